@@ -1,0 +1,578 @@
+#include "platform/ado/ado.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace ado {
+
+Error::Error(ErrorKind kind, const QString& message, const QString& statement, const QString& database)
+    : std::runtime_error(message.toStdString()),
+      kind_(kind),
+      message_(message),
+      statement_(statement),
+      database_(database) {}
+
+// --- StatementLog ------------------------------------------------------------
+
+void StatementLog::add(const QString& text) {
+  if (!enabled) return;
+  QString t = text;
+  for (const QString& s : secrets_) {
+    if (!s.isEmpty()) t.replace(s, QStringLiteral("*****"));
+  }
+  entries_.append(t);
+}
+
+void StatementLog::addSecret(const QString& secret) {
+  if (!secret.isEmpty()) secrets_.append(secret);
+}
+
+void StatementLog::removeSecret(const QString& secret) { secrets_.removeOne(secret); }
+
+// --- Connection --------------------------------------------------------------
+
+Connection::Connection(std::unique_ptr<Backend> backend) { Open(std::move(backend)); }
+
+Connection::~Connection() {
+  if (backend_ && transactionLevel_ > 0) {
+    try {
+      backend_->rollback();
+    } catch (...) {
+    }
+  }
+}
+
+void Connection::Open(std::unique_ptr<Backend> backend) {
+  backend_ = std::move(backend);
+  transactionLevel_ = 0;
+  if (backend_) backend_->setTimeout(commandTimeout_);
+}
+
+void Connection::Close() {
+  if (backend_ && transactionLevel_ > 0) {
+    try {
+      backend_->rollback();
+    } catch (...) {
+    }
+  }
+  transactionLevel_ = 0;
+  backend_.reset();
+}
+
+Backend& Connection::requireOpen(const QString& statement) const {
+  if (!backend_)
+    throw Error(ErrorKind::Connection, QStringLiteral("Operation is not allowed when the object is closed."),
+                statement);
+  return *backend_;
+}
+
+void Connection::setCommandTimeout(int seconds) {
+  commandTimeout_ = seconds;
+  if (backend_) backend_->setTimeout(seconds);
+}
+
+ExecResult Connection::run(const QString& sql, const QVariantList& params) {
+  Backend& b = requireOpen(sql);
+  log_.add(params.isEmpty() ? sql : RenderWithParams(sql, params));
+  return b.execute(sql, params);
+}
+
+ExecResult Connection::runProcedure(const QString& name, std::vector<Parameter>& params) {
+  Backend& b = requireOpen(name);
+  QVariantList values;
+  for (const Parameter& p : params) {
+    if (p.Direction != adParamReturnValue) values.append(p.Value);
+  }
+  log_.add(ProcCall(name, values));
+  return b.callProcedure(name, params);
+}
+
+RecordsetPtr Connection::Execute(const QString& sql, qint64* recordsAffected) {
+  return Execute(sql, QVariantList{}, recordsAffected);
+}
+
+RecordsetPtr Connection::Execute(const QString& sql, const QVariantList& params, qint64* recordsAffected) {
+  ExecResult r = run(sql, params);
+  if (recordsAffected) *recordsAffected = r.rowsAffected;
+  ConnectionPtr self = weak_from_this().lock();
+  auto rs = std::make_shared<Recordset>();
+  rs->CursorLocation = CursorLocation;
+  if (!r.sets.empty()) rs->adopt(std::move(r), sql, self, this);
+  return rs;
+}
+
+void Connection::BeginTrans() {
+  Backend& b = requireOpen(QStringLiteral("BEGIN TRANSACTION"));
+  if (transactionLevel_ == 0) {
+    log_.add(QStringLiteral("BEGIN TRANSACTION"));
+    b.begin();
+  }
+  ++transactionLevel_;
+}
+
+void Connection::CommitTrans() {
+  Backend& b = requireOpen(QStringLiteral("COMMIT TRANSACTION"));
+  if (transactionLevel_ == 0)
+    throw Error(ErrorKind::General, QStringLiteral("No transaction is active."), QStringLiteral("COMMIT"));
+  if (transactionLevel_ == 1) {
+    log_.add(QStringLiteral("COMMIT TRANSACTION"));
+    b.commit();
+  }
+  --transactionLevel_;
+}
+
+void Connection::RollbackTrans() {
+  Backend& b = requireOpen(QStringLiteral("ROLLBACK TRANSACTION"));
+  if (transactionLevel_ == 0)
+    throw Error(ErrorKind::General, QStringLiteral("No transaction is active."), QStringLiteral("ROLLBACK"));
+  // A rollback always ends the whole transaction, nested or not.
+  transactionLevel_ = 0;
+  log_.add(QStringLiteral("ROLLBACK TRANSACTION"));
+  b.rollback();
+}
+
+// --- Transaction -------------------------------------------------------------
+
+Transaction::Transaction(Connection& conn) : conn_(conn) { conn_.BeginTrans(); }
+
+Transaction::~Transaction() {
+  if (open_ && conn_.TransactionLevel() > 0) {
+    try {
+      conn_.RollbackTrans();
+    } catch (...) {
+    }
+  }
+}
+
+void Transaction::Commit() {
+  if (!open_) return;
+  open_ = false;
+  conn_.CommitTrans();
+}
+
+void Transaction::Rollback() {
+  if (!open_) return;
+  open_ = false;
+  if (conn_.TransactionLevel() > 0) conn_.RollbackTrans();
+}
+
+// --- Field -------------------------------------------------------------------
+
+QString Field::Name() const { return rs_->fieldName(index_); }
+
+QVariant Field::Value() const {
+  rs_->requireCurrent();
+  return rs_->data_->at(int(rs_->row_), index_);
+}
+
+DataTypeEnum Field::Type() const {
+  rs_->requireOpen();
+  return rs_->data_->types.value(index_, adVarChar);
+}
+
+void Field::setValue(const QVariant& v) {
+  rs_->requireCurrent();
+  if (rs_->LockType == adLockReadOnly)
+    throw Error(ErrorKind::General,
+                QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
+                               "provider, or of the selected locktype."),
+                rs_->Source);
+  const int cols = rs_->data_->columnCount();
+  if (rs_->original_.isEmpty()) {
+    rs_->original_.resize(cols);
+    rs_->dirty_.fill(false, cols);
+    for (int c = 0; c < cols; ++c) rs_->original_[c] = rs_->data_->at(int(rs_->row_), c);
+  }
+  rs_->data_->at(int(rs_->row_), index_) = v;
+  rs_->dirty_[index_] = true;
+}
+
+// --- Recordset ---------------------------------------------------------------
+
+Recordset::Recordset(ResultSetPtr data, ConnectionPtr conn, const QString& source)
+    : Source(source), data_(std::move(data)), conn_(std::move(conn)) {
+  rawConn_ = conn_.get();
+  row_ = 0;
+  bof_ = data_ && data_->rowCount == 0;
+}
+
+void Recordset::adopt(ExecResult&& result, const QString& source, const ConnectionPtr& conn, Connection* raw) {
+  Source = source;
+  conn_ = conn;
+  rawConn_ = raw;
+  original_.clear();
+  dirty_.clear();
+  more_.clear();
+  if (result.sets.empty()) {
+    // A statement without rows still opens as an empty set, so callers can test EOF.
+    data_ = std::make_shared<ResultSet>();
+  } else {
+    data_ = result.sets.front();
+    for (size_t i = 1; i < result.sets.size(); ++i) more_.push_back(result.sets[i]);
+  }
+  row_ = 0;
+  bof_ = data_->rowCount == 0;
+}
+
+void Recordset::Open(const QString& source, const ConnectionPtr& conn, CursorTypeEnum cursor, LockTypeEnum lock) {
+  if (!conn) throw Error(ErrorKind::Connection, QStringLiteral("The connection cannot be used to perform this operation."), source);
+  CursorType = cursor;
+  LockType = lock;
+  ExecResult r = conn->run(source, {});
+  adopt(std::move(r), source, conn, conn.get());
+}
+
+void Recordset::Open(const QString& source, Connection& conn, CursorTypeEnum cursor, LockTypeEnum lock) {
+  CursorType = cursor;
+  LockType = lock;
+  ExecResult r = conn.run(source, {});
+  adopt(std::move(r), source, conn.weak_from_this().lock(), &conn);
+}
+
+void Recordset::Close() {
+  requireOpen();
+  data_.reset();
+  more_.clear();
+  original_.clear();
+  dirty_.clear();
+}
+
+void Recordset::requireOpen() const {
+  if (!data_)
+    throw Error(ErrorKind::General, QStringLiteral("Operation is not allowed when the object is closed."), Source);
+}
+
+void Recordset::requireCurrent() const {
+  requireOpen();
+  if (bof_ || row_ < 0 || row_ >= data_->rowCount)
+    throw Error(ErrorKind::NoCurrentRecord,
+                QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
+                               "operation requires a current record."),
+                Source);
+}
+
+bool Recordset::Eof() const {
+  requireOpen();
+  return row_ >= data_->rowCount;
+}
+
+bool Recordset::Bof() const {
+  requireOpen();
+  return bof_ || data_->rowCount == 0;
+}
+
+long Recordset::RecordCount() const {
+  requireOpen();
+  return data_->rowCount;
+}
+
+long Recordset::AbsolutePosition() const {
+  requireOpen();
+  if (bof_ || row_ >= data_->rowCount) return -1;
+  return row_ + 1;
+}
+
+void Recordset::setAbsolutePosition(long position) {
+  requireOpen();
+  if (position < 1 || position > data_->rowCount)
+    throw Error(ErrorKind::General, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."), Source);
+  CancelUpdate();
+  row_ = position - 1;
+  bof_ = false;
+}
+
+void Recordset::MoveFirst() {
+  requireOpen();
+  CancelUpdate();
+  row_ = 0;
+  bof_ = data_->rowCount == 0;
+}
+
+void Recordset::MoveNext() {
+  requireOpen();
+  if (row_ >= data_->rowCount)
+    throw Error(ErrorKind::NoCurrentRecord,
+                QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
+                               "operation requires a current record."),
+                Source);
+  CancelUpdate();
+  if (bof_) {
+    bof_ = false;
+    row_ = 0;
+    return;
+  }
+  ++row_;
+}
+
+void Recordset::MovePrevious() {
+  requireOpen();
+  CancelUpdate();
+  if (row_ <= 0) {
+    bof_ = true;
+    row_ = 0;
+    return;
+  }
+  --row_;
+}
+
+void Recordset::MoveLast() {
+  requireOpen();
+  CancelUpdate();
+  row_ = data_->rowCount > 0 ? data_->rowCount - 1 : 0;
+  bof_ = data_->rowCount == 0;
+}
+
+int Recordset::FieldCount() const {
+  requireOpen();
+  return data_->columnCount();
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+  requireOpen();
+  const QStringList& names = data_->names;
+  for (int i = 0; i < names.size(); ++i) {
+    if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+QString Recordset::fieldName(int index) const {
+  requireOpen();
+  return data_->names.value(index);
+}
+
+static Error itemNotFound(const QString& what, const QString& source) {
+  return Error(ErrorKind::NotFound,
+               QStringLiteral("Item cannot be found in the collection corresponding to the requested name or "
+                              "ordinal. (%1)")
+                   .arg(what),
+               source);
+}
+
+Field Recordset::Fields(int index) {
+  requireOpen();
+  if (index < 0 || index >= data_->columnCount()) throw itemNotFound(QString::number(index), Source);
+  return Field(this, index);
+}
+
+Field Recordset::Fields(const QString& name) {
+  const int i = fieldIndex(name);
+  if (i < 0) throw itemNotFound(name, Source);
+  return Field(this, i);
+}
+
+QVariant Recordset::value(const QString& name) const {
+  const int i = fieldIndex(name);
+  if (i < 0 || bof_ || row_ >= data_->rowCount) return {};
+  return data_->at(int(row_), i);
+}
+
+void Recordset::CancelUpdate() {
+  if (!data_ || original_.isEmpty()) return;
+  if (row_ >= 0 && row_ < data_->rowCount) {
+    for (int c = 0; c < original_.size(); ++c) data_->at(int(row_), c) = original_[c];
+  }
+  original_.clear();
+  dirty_.clear();
+}
+
+// The single table that "select <cols> from <table> [where ...]" reads, if any.
+static QString singleSourceTable(const QString& source) {
+  static const QRegularExpression re(
+      QStringLiteral(R"(^\s*select\s+.+?\s+from\s+([A-Za-z_][\w]*(?:\.{1,2}[A-Za-z_][\w]*)*)\s*(?:where\b.*|order\s+by\b.*)?;?\s*$)"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const auto m = re.match(source);
+  if (!m.hasMatch()) return {};
+  const QString rest = source.mid(m.capturedEnd(1));
+  if (rest.contains(QRegularExpression(QStringLiteral(R"(\bjoin\b|,)"), QRegularExpression::CaseInsensitiveOption)))
+    return {};
+  return m.captured(1);
+}
+
+void Recordset::Update() {
+  requireOpen();
+  if (original_.isEmpty()) return;  // nothing assigned
+  requireCurrent();
+  Connection* conn = rawConn_;
+  const QString table = singleSourceTable(Source);
+  if (!conn || table.isEmpty())
+    throw Error(ErrorKind::General,
+                QStringLiteral("Insufficient base table information for updating or refreshing."), Source);
+  QStringList sets;
+  QVariantList params;
+  for (int c = 0; c < dirty_.size(); ++c) {
+    if (!dirty_[c]) continue;
+    sets << data_->names[c] + QStringLiteral(" = ?");
+    params << data_->at(int(row_), c);
+  }
+  QStringList where;
+  for (int c = 0; c < original_.size(); ++c) {
+    if (original_[c].isNull()) {
+      where << data_->names[c] + QStringLiteral(" IS NULL");
+    } else {
+      where << data_->names[c] + QStringLiteral(" = ?");
+      params << original_[c];
+    }
+  }
+  const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")),
+                                                                       where.join(QStringLiteral(" AND ")));
+  ExecResult r = conn->run(sql, params);
+  if (r.rowsAffected == 0) {
+    CancelUpdate();
+    throw Error(ErrorKind::General,
+                QStringLiteral("Row cannot be located for updating. Some values may have been changed since it "
+                               "was last read."),
+                sql);
+  }
+  original_.clear();
+  dirty_.clear();
+}
+
+RecordsetPtr Recordset::NextRecordset() {
+  auto next = std::make_shared<Recordset>();
+  if (!more_.empty()) {
+    ResultSetPtr d = more_.front();
+    *next = Recordset(d, conn_, Source);
+    next->rawConn_ = rawConn_;
+    next->more_.assign(more_.begin() + 1, more_.end());
+  }
+  return next;
+}
+
+// --- Command -----------------------------------------------------------------
+
+Parameter Command::CreateParameter(const QString& name, DataTypeEnum type, ParameterDirectionEnum direction,
+                                   long size, const QVariant& value) const {
+  Parameter p;
+  p.Name = name;
+  p.Type = type;
+  p.Direction = direction;
+  p.Size = size;
+  p.Value = value;
+  return p;
+}
+
+Parameter& Command::Parameters(int index) {
+  if (index < 0 || index >= int(params_.size())) throw itemNotFound(QString::number(index), CommandText);
+  return params_[size_t(index)];
+}
+
+Parameter& Command::Parameters(const QString& name) {
+  for (Parameter& p : params_) {
+    if (p.Name.compare(name, Qt::CaseInsensitive) == 0) return p;
+  }
+  throw itemNotFound(name, CommandText);
+}
+
+RecordsetPtr Command::Execute(qint64* recordsAffected) {
+  if (!ActiveConnection)
+    throw Error(ErrorKind::Connection, QStringLiteral("The connection cannot be used to perform this operation."),
+                CommandText);
+  ExecResult r;
+  if (CommandType == adCmdStoredProc) {
+    r = ActiveConnection->runProcedure(CommandText, params_);
+  } else {
+    QVariantList values;
+    for (const Parameter& p : params_) values << p.Value;
+    r = ActiveConnection->run(CommandText, values);
+  }
+  if (recordsAffected) *recordsAffected = r.rowsAffected;
+  auto rs = std::make_shared<Recordset>();
+  if (!r.sets.empty()) rs->adopt(std::move(r), CommandText, ActiveConnection, ActiveConnection.get());
+  return rs;
+}
+
+// --- Quoting -----------------------------------------------------------------
+
+QString Quote(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 2);
+  out += QLatin1Char('\'');
+  for (QChar c : text) {
+    if (c == QLatin1Char('\'')) out += QLatin1Char('\'');
+    out += c;
+  }
+  out += QLatin1Char('\'');
+  return out;
+}
+
+QString Number(double value) {
+  if (!std::isfinite(value)) return QStringLiteral("0");
+  if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qlonglong(value));
+  return QString::number(value, 'g', 15);
+}
+
+QString Number(qlonglong value) { return QString::number(value); }
+
+QString Literal(const QVariant& value) {
+  if (value.isNull() || !value.isValid()) return QStringLiteral("NULL");
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+      return Number(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return Number(value.toDouble());
+    case QMetaType::QDateTime:
+      return Quote(QLocale::c().toString(value.toDateTime(), QStringLiteral("MM/dd/yyyy hh:mm:ss AP")));
+    case QMetaType::QDate:
+      return Quote(value.toDate().toString(QStringLiteral("MM/dd/yyyy")));
+    default:
+      return Quote(value.toString());
+  }
+}
+
+QString ProcCall(const QString& name, const QVariantList& values) {
+  if (values.isEmpty()) return name;
+  QStringList parts;
+  parts.reserve(values.size());
+  for (const QVariant& v : values) parts << Literal(v);
+  return name + QLatin1Char(' ') + parts.join(QLatin1Char(','));
+}
+
+QString RenderWithParams(const QString& sql, const QVariantList& params) {
+  QString out;
+  out.reserve(sql.size() + params.size() * 8);
+  int next = 0;
+  bool inQuote = false;
+  for (QChar c : sql) {
+    if (c == QLatin1Char('\'')) inQuote = !inQuote;
+    if (c == QLatin1Char('?') && !inQuote && next < params.size()) {
+      out += Literal(params[next++]);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool ToBool(const QVariant& v) {
+  if (v.isNull()) return false;
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+      return v.toBool();
+    case QMetaType::QString: {
+      const QString s = v.toString().trimmed();
+      bool ok = false;
+      const double d = s.toDouble(&ok);
+      if (ok) return d != 0;
+      return s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    }
+    default: {
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      return ok && d != 0;
+    }
+  }
+}
+
+}  // namespace ado

@@ -1,0 +1,173 @@
+#pragma once
+// The embedded stand-in of the hospital's database server: the suite's nine
+// databases as SQLite files in one data folder, the server's SQL dialect as far
+// as the program uses it, and procedures written in C++ (registered by server/).
+
+#include "platform/ado/ado.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+namespace engine {
+
+// The databases of the suite, each one SQLite file "<NAME>.db" in the data folder.
+const QStringList& DatabaseNames();
+
+// The server clock behind GETDATE(). Real time unless a test fixes or shifts it.
+class Clock {
+ public:
+  static QDateTime now();
+  static void set(const QDateTime& fixed);  // frozen at this instant
+  static void advance(qint64 seconds);      // moves a frozen clock (or shifts the real one)
+  static void reset();                      // back to real time
+};
+
+class Session;
+
+// What a procedure gets: its values and a way to run SQL on the same session
+// (inside the caller's transaction, if one is open).
+struct ProcContext {
+  Session& session;
+  QVariantList args;                             // values as passed (text, numbers, Null)
+  std::vector<ado::Parameter>* params = nullptr; // set for typed calls; outputs are written here
+  ado::ExecResult result;                        // record sets the procedure returns
+
+  QString text(int i) const;      // argument i as text; empty when missing or Null
+  QVariant value(int i) const;    // argument i; Null when missing
+  // Runs SQL of the server's dialect with '?' markers bound to values.
+  ado::ResultSetPtr query(const QString& sql, const QVariantList& values = {});
+  qint64 exec(const QString& sql, const QVariantList& values = {});
+  // Adds a record set to the procedure's result.
+  void returnRows(const ado::ResultSetPtr& rows);
+  void returnQuery(const QString& sql, const QVariantList& values = {});
+  // Fails the call with the server's message.
+  [[noreturn]] void raise(const QString& message) const;
+};
+using Procedure = std::function<void(ProcContext&)>;
+
+// What server/ declares: schema, views, procedures and demo rows per database.
+class Registry {
+ public:
+  static Registry& global();
+
+  // A CREATE TABLE/INDEX statement in SQLite syntax, without a database
+  // prefix; it is created in `db`.
+  void addSchema(const QString& db, const QString& ddl);
+  // A view that may read across databases ("STATION..LaboratoryExams" over BUILD_FILE tables).
+  void addView(const QString& db, const QString& name, const QString& selectSql);
+  void addProcedure(const QString& db, const QString& name, Procedure fn);
+  // Demo rows of the station, run once when a data folder is created.
+  void addDemo(std::function<void(ado::Connection&)> fn);
+
+  struct View {
+    QString db, name, select;
+  };
+  const QVector<QPair<QString, QString>>& schema() const { return schema_; }
+  const QVector<View>& views() const { return views_; }
+  const std::vector<std::function<void(ado::Connection&)>>& demos() const { return demos_; }
+  // Looks a procedure up by database (empty: the default database, then STATION) and name, ignoring case.
+  const Procedure* findProcedure(const QString& db, const QString& name, const QString& defaultDb) const;
+  // Bumped whenever schema or demo rows change; a data folder of another version is rebuilt.
+  int version = 1;
+  void clear();
+
+ private:
+  QVector<QPair<QString, QString>> schema_;
+  QVector<View> views_;
+  QHash<QString, Procedure> procedures_;  // key: "DB.name" in lower case
+  std::vector<std::function<void(ado::Connection&)>> demos_;
+};
+
+// One SQLite connection with the nine databases attached under their names.
+class Session {
+ public:
+  struct Options {
+    QString dataFolder;               // empty: every database in memory (tests of the dialect)
+    QString defaultDatabase = QStringLiteral("STATION");
+    int busyTimeoutMs = 5000;
+    const Registry* registry = nullptr;  // null: Registry::global()
+  };
+  explicit Session(const Options& options);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  ado::ExecResult execute(const QString& sql, const QVariantList& params);
+  ado::ExecResult callProcedure(const QString& name, std::vector<ado::Parameter>& params);
+  void begin();
+  void commit();
+  void rollback();
+  bool inTransaction() const;
+  void setBusyTimeout(int ms);
+
+  const Options& options() const { return options_; }
+  const Registry& registry() const;
+  sqlite3* handle() const { return db_; }
+
+ private:
+  friend struct ProcContext;
+  ado::ExecResult runTranslated(const QString& original, const QString& sql, const QVariantList& params);
+  Options options_;
+  sqlite3* db_ = nullptr;
+  struct Cache;
+  std::unique_ptr<Cache> cache_;
+};
+
+// ado's view of the embedded server.
+class EmbeddedBackend : public ado::Backend {
+ public:
+  explicit EmbeddedBackend(const Session::Options& options);
+  ado::ExecResult execute(const QString& sql, const QVariantList& params) override;
+  ado::ExecResult callProcedure(const QString& name, std::vector<ado::Parameter>& params) override;
+  void begin() override;
+  void commit() override;
+  void rollback() override;
+  void setTimeout(int seconds) override;
+  QString serverName() const override { return QStringLiteral("(embedded)"); }
+  QString databaseName() const override;
+  Session& session() { return session_; }
+
+ private:
+  Session session_;
+};
+
+// Opens a connection on a data folder (creating it when missing).
+ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaultDatabase = QStringLiteral("STATION"));
+
+// --- The server's dialect -----------------------------------------------------
+
+// What a statement text turned out to be.
+struct Translation {
+  enum Kind { Sql, ProcedureCall, BareName } kind = Sql;
+  QString sql;           // SQLite text (kind Sql)
+  QString database;      // procedure or bare name's database ("" when not given)
+  QString name;          // procedure or bare name
+  QVariantList args;     // procedure values, parsed as SQL literals
+};
+// Throws ado::Error (kind Syntax) naming the statement when it cannot be translated.
+Translation Translate(const QString& statement);
+
+// Date-time texts of the server: "mm/dd/yyyy[ hh:mm:ss AM/PM]", "yyyy/mm/dd", ISO.
+QDateTime ParseServerDateTime(const QString& text, bool* ok = nullptr);
+// How date-times are stored: "yyyy-MM-dd hh:mm:ss".
+QString StoreDateTime(const QDateTime& dt);
+
+// --- Data folders --------------------------------------------------------------
+
+struct DataFolderStatus {
+  bool created = false;
+  bool rebuilt = false;   // an older demo folder was replaced
+  int version = 0;
+  QString message;        // what a person should be told, if anything
+};
+// Makes sure `folder` holds the nine databases at the registry's schema version,
+// creating the schema and demo rows on first start.
+DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registry = nullptr);
+
+}  // namespace engine

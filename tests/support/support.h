@@ -1,0 +1,42 @@
+#pragma once
+// Shared fixtures: a fresh embedded station per test, built by copying a
+// template folder that is made once per test program.
+
+#include "platform/ado/ado.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+
+// A data folder holding the schema and the demo station, private to one test.
+class Station {
+ public:
+  Station();
+  const QString& folder() const { return dir_.path(); }
+  // A new connection on this station (as another program instance would open it).
+  ado::ConnectionPtr connect(const QString& defaultDatabase = QStringLiteral("STATION")) const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// The folder of the project's sources (for Reports/ and reference files).
+QString SourceDir();
+
+// Every test that touches the server: a fresh station, a connection to it,
+// the server clock back on real time.
+class StationTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  QVariant scalar(const QString& sql);  // first field of the first row; Null when none
+  std::unique_ptr<Station> station;
+  ado::ConnectionPtr conn;
+};
+
+}  // namespace testsupport

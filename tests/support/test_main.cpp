@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+#include <cstdio>
+
+namespace {
+
+// The platform plugin's own notices are let through; anything else the
+// program warns about is a fault the test should show.
+void failOnWarnings(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
+  const QByteArray local = msg.toLocal8Bit();
+  std::fprintf(stderr, "%s\n", local.constData());
+  if (type == QtDebugMsg || type == QtInfoMsg) return;
+  const QString category = QString::fromLatin1(ctx.category ? ctx.category : "");
+  if (category.startsWith(QStringLiteral("qt.qpa")) || category.startsWith(QStringLiteral("qt.text.font")))
+    return;
+  if (msg.contains(QStringLiteral("This plugin does not support")) ||
+      msg.contains(QStringLiteral("propagateSizeHints")))
+    return;
+  if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+    ADD_FAILURE() << "Qt warning: " << local.constData();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("rrstation-tests"));
+  qInstallMessageHandler(failOnWarnings);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
