@@ -2,10 +2,11 @@
 set(RRS_PCH_HEADERS <QString> <QVariant> <QDateTime> <QVector> <QHash> <QStringList> <memory> <vector> <functional>)
 set(RRS_WIDGET_PCH_HEADERS ${RRS_PCH_HEADERS} <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QLayout>)
 
-# rrs_library(name SOURCES ... DEPS ... [WIDGETS])
+# rrs_library(name DEPS ... [WIDGETS]): every .cpp and .h of the folder (and its subfolders).
 function(rrs_library name)
   cmake_parse_arguments(A "WIDGETS" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources} ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)

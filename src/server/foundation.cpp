@@ -1,0 +1,7 @@
+#include "server/topics.h"
+
+namespace server {
+
+void InstallFoundation(engine::Registry&) {}
+
+}  // namespace server

@@ -1,0 +1,7 @@
+#include "server/topics.h"
+
+namespace server {
+
+void InstallPatients(engine::Registry&) {}
+
+}  // namespace server

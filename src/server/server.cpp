@@ -1,0 +1,27 @@
+#include "server/server.h"
+
+#include "server/topics.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace server {
+
+void Install(engine::Registry& registry) {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  InstallFoundation(registry);
+  InstallPatients(registry);
+  InstallSettings(registry);
+}
+
+QString DefaultDataFolder() {
+  const QByteArray env = qgetenv("RRS_DATA_DIR");
+  if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");
+  return base + QStringLiteral("/rrstation/data");
+}
+
+}  // namespace server

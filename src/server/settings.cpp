@@ -1,0 +1,7 @@
+#include "server/topics.h"
+
+namespace server {
+
+void InstallSettings(engine::Registry&) {}
+
+}  // namespace server

@@ -1,0 +1,12 @@
+#pragma once
+// Each file of server/ declares one area of the hospital's databases.
+
+#include "platform/engine/engine.h"
+
+namespace server {
+
+void InstallFoundation(engine::Registry& registry);  // foundation.cpp: bookkeeping tables
+void InstallPatients(engine::Registry& registry);    // patients.cpp: patients, admissions, rooms, users
+void InstallSettings(engine::Registry& registry);    // settings.cpp: hospital, nursing settings, rights
+
+}  // namespace server
