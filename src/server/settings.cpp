@@ -1,7 +1,145 @@
+// Hospital and nursing settings, station setup flags, and the nurses' rights.
+
 #include "server/topics.h"
 
 namespace server {
 
-void InstallSettings(engine::Registry&) {}
+namespace {
+
+void schema(engine::Registry& r) {
+  r.addSchema(QStringLiteral("PATIENT_DATA"), QStringLiteral(R"(
+    CREATE TABLE tbHospitalInfo (
+      Company TEXT COLLATE NOCASE, Address1 TEXT COLLATE NOCASE, Bygeneric BIT, MTSServerName TEXT COLLATE NOCASE,
+      IsNursePrint BIT, PhoneNum TEXT COLLATE NOCASE, clientname TEXT COLLATE NOCASE,
+      IsLBDirectCharging BIT, IsXRDirectCharging BIT, IsUSDirectCharging BIT, IsCTDirectCharging BIT,
+      IsHSDirectCharging BIT, IsShowAmount BIT, IsPrintChargeSlip BIT,
+      IsAllowSupervisorCodeForCancellationOfCharges BIT, IsAllowClinicalAssessmentWithoutValidation BIT,
+      IsAllowEntryOfReasonForCancellation BIT, IsAllowByPassClinicalDepartmentCashBasis BIT,
+      PSIOxygenComputationType SMALLINT, isstat BIT, isAllowEditAmount BIT, blnRequireRadioReason BIT,
+      AllowZeroOnHand BIT, isCompanyPrice BIT, HighAlert BIT, IsAllowPostReturnMedicinesInRR BIT,
+      OPDPAssword TEXT COLLATE BINARY))"));
+  r.addSchema(QStringLiteral("STATION"), QStringLiteral(R"(
+    CREATE TABLE tbNursing_Settings (
+      AssessmentMaxItems SMALLINT, NoRequestingAfterFinalNotice BIT, ValidateUnusedMedClearance BIT,
+      PrintPHCSRequest BIT, PHQtyBaseFrequency BIT, AppendDrugDescCharge BIT, RRNoPreprinted BIT))"));
+  // Field names are compared with their case by the client; the server keeps them as typed.
+  r.addSchema(QStringLiteral("STATION"),
+              QStringLiteral("CREATE TABLE tbNurseSetup (Field TEXT COLLATE BINARY, value TEXT COLLATE BINARY)"));
+  r.addSchema(QStringLiteral("STATION"), QStringLiteral(R"(
+    CREATE TABLE tbNurseUserRights (
+      EmployeeID TEXT COLLATE NOCASE PRIMARY KEY, EmployeeRights TEXT COLLATE BINARY,
+      UpdatedBy TEXT COLLATE NOCASE, UpdatedOn DATETIME))"));
+  r.addSchema(QStringLiteral("STATION"), QStringLiteral(R"(
+    CREATE TABLE tbNurseUserSettings (
+      ItemID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE, Status TEXT COLLATE NOCASE))"));
+}
+
+// Keeps every ticked code findable by readers that take each code as followed by "|".
+QString normaliseRights(const QString& text) {
+  QStringList codes;
+  for (const QString& piece : text.split(QLatin1Char('|'))) {
+    const QString code = piece.trimmed();
+    if (!code.isEmpty() && !codes.contains(code)) codes << code;
+  }
+  return codes.isEmpty() ? QString() : codes.join(QLatin1Char('|')) + QLatin1Char('|');
+}
+
+void procedures(engine::Registry& r) {
+  // Nurse users of a station whose code or name starts with (or contains) the text.
+  r.addProcedure(QStringLiteral("STATION"), QStringLiteral("spNurse_SearchNurseUsers"), [](engine::ProcContext& c) {
+    const QString text = c.text(1).trimmed();
+    const QString like = QLatin1Char('%') + text + QLatin1Char('%');
+    c.returnQuery(QStringLiteral(
+                      "SELECT EmployeeID AS [Employee Code], "
+                      "LastName || ', ' || FirstName || ' ' || ifnull(MiddleName,'') AS [Employee Name], "
+                      "ifnull(Position,'') AS Position "
+                      "FROM STATION..tbNurseUsers "
+                      "WHERE ifnull(Status,'A') = 'A' AND (EmployeeID LIKE ? OR LastName LIKE ? OR FirstName LIKE ? "
+                      "OR (LastName || ', ' || FirstName) LIKE ?) "
+                      "ORDER BY LastName, FirstName"),
+                  {like, like, like, like});
+  });
+  r.addProcedure(QStringLiteral("STATION"), QStringLiteral("spNurse_SaveUserRights"), [](engine::ProcContext& c) {
+    const QString employee = c.text(0).trimmed();
+    if (employee.isEmpty()) c.raise(QStringLiteral("An employee ID is required."));
+    c.exec(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {employee});
+    c.exec(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights, UpdatedBy, UpdatedOn) "
+                          "VALUES (?, ?, ?, GETDATE())"),
+           {employee, normaliseRights(c.text(1)), c.text(2)});
+  });
+}
+
+struct Right {
+  const char* code;
+  const char* description;
+};
+const Right kRights[] = {
+    {"1", "Request exams, medicines and supplies"},
+    {"2", "Cancel requested exams"},
+    {"3", "Post charges"},
+    {"4", "Discharge patients"},
+    {"5", "Room transfer"},
+    {"6", "Post new diet, send clearance or discharge order"},
+    {"9", "Assessment entry"},
+    {"10", "View results"},
+    {"11", "Update patient profile"},
+    {"12", "Schedule operation"},
+    {"13", "Receivable update"},
+    {"16", "Print results"},
+    {"17", "Print statement of account"},
+    {"18", "Detailed income report"},
+    {"19", "View statement of account"},
+    {"20", "Charge slip setting"},
+    {"21", "Summary income report"},
+    {"22", "Revoke posted charges and assessments"},
+    {"29", "Supervisory rights"},
+};
+
+void demo(ado::Connection& conn) {
+  conn.Execute(QStringLiteral(
+      "INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, Address1, Bygeneric, MTSServerName, IsNursePrint, PhoneNum, "
+      "clientname, IsLBDirectCharging, IsXRDirectCharging, IsUSDirectCharging, IsCTDirectCharging, IsHSDirectCharging, "
+      "IsShowAmount, IsPrintChargeSlip, IsAllowSupervisorCodeForCancellationOfCharges, "
+      "IsAllowClinicalAssessmentWithoutValidation, IsAllowEntryOfReasonForCancellation, "
+      "IsAllowByPassClinicalDepartmentCashBasis, PSIOxygenComputationType, isstat, isAllowEditAmount, "
+      "blnRequireRadioReason, AllowZeroOnHand, isCompanyPrice, HighAlert, IsAllowPostReturnMedicinesInRR, OPDPAssword) "
+      "VALUES ('SAINT ELSEWHERE GENERAL HOSPITAL', '100 Riverside Avenue, Port Mira', 0, 'APPSERVER', 1, "
+      "'(02) 555-0100', 'SEGH', 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1, 'admin-pacu')"));
+  conn.Execute(QStringLiteral(
+      "INSERT INTO STATION..tbNursing_Settings (AssessmentMaxItems, NoRequestingAfterFinalNotice, "
+      "ValidateUnusedMedClearance, PrintPHCSRequest, PHQtyBaseFrequency, AppendDrugDescCharge, RRNoPreprinted) "
+      "VALUES (20, 1, 0, 1, 0, 0, 1)"));
+  const char* flags[][2] = {
+      {"RRChangeNamePACU", "0"},        {"RRHideORScheduleTab", "0"},      {"DisableLBCancellation", "0"},
+      {"RRHMORateByRoomClass", "0"},    {"EnableRRHMORate", "1"},          {"RRDisableDcrOrder", "0"},
+      {"NurseHideCSPHRequestAmt", "0"}, {"RRNoDefaultDosage", "0"},        {"ClinAssessRequireDx", "1"},
+      {"HidePackageItemPrice", "0"},    {"OnlyShowPackageCSlip", "0"},     {"DontMixPackages", "1"},
+      {"NoDirectReturnSupplies", "0"},  {"RRSupplyRateBasePType", "1"},    {"NoPackageItemExclude", "0"},
+      {"RRAllowRequestPersonalPx", "0"}, {"InventoryRoomClassRate", "0"},  {"DisablePackageIfNotTagged", "0"},
+      {"RRAllowPostChargeCashBasisPx", "0"}, {"EnablePulmoResultPrint", "1"},
+      {"RRSupervisorEditAmountPostCharge", "1"},
+  };
+  for (const auto& f : flags) {
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES (?, ?)"),
+                 {QString::fromLatin1(f[0]), QString::fromLatin1(f[1])});
+  }
+  for (const Right& right : kRights) {
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserSettings (ItemID, Description, Status) VALUES (?, ?, 'A')"),
+                 {QString::fromLatin1(right.code), QString::fromLatin1(right.description)});
+  }
+  // A retired right stays in the catalogue but is not offered.
+  conn.Execute(QStringLiteral(
+      "INSERT INTO STATION..tbNurseUserSettings (ItemID, Description, Status) VALUES ('7', 'Old census entry', 'I')"));
+}
+
+}  // namespace
+
+void InstallSettings(engine::Registry& registry) {
+  schema(registry);
+  procedures(registry);
+  registry.addDemo(demo);
+}
+
+QString NormaliseRightsText(const QString& text) { return normaliseRights(text); }
 
 }  // namespace server
