@@ -1,7 +1,398 @@
+// Patients, admissions, out-patient visits, rooms, doctors, guarantor companies
+// and the station's nurse users, with the procedures that check a login and
+// discharge an admission.
+
+#include "components/encryption.h"
+#include "server/generator.h"
 #include "server/topics.h"
+
+#include <iterator>
 
 namespace server {
 
-void InstallPatients(engine::Registry&) {}
+namespace {
+
+void schema(engine::Registry& r) {
+  const QString patientData = QStringLiteral("PATIENT_DATA");
+  const QString buildFile = QStringLiteral("BUILD_FILE");
+  const QString station = QStringLiteral("STATION");
+
+  // The patient master: one row per hospital number.
+  r.addSchema(patientData, QStringLiteral(R"(
+    CREATE TABLE tbMaster (
+      HospNum TEXT COLLATE NOCASE PRIMARY KEY,
+      LastName TEXT COLLATE NOCASE, FirstName TEXT COLLATE NOCASE, MiddleName TEXT COLLATE NOCASE,
+      Sex TEXT COLLATE NOCASE, CivilStatusID TEXT COLLATE NOCASE, BirthDate DATETIME,
+      BirthPlace TEXT COLLATE NOCASE, NationalityID TEXT COLLATE NOCASE, ReligionID TEXT COLLATE NOCASE,
+      BloodType TEXT COLLATE NOCASE,
+      Street TEXT COLLATE NOCASE, Barangay TEXT COLLATE NOCASE, City TEXT COLLATE NOCASE,
+      Province TEXT COLLATE NOCASE, ZipCode TEXT COLLATE NOCASE,
+      SpouseName TEXT COLLATE NOCASE, FatherName TEXT COLLATE NOCASE, MotherName TEXT COLLATE NOCASE,
+      AccountNum TEXT COLLATE NOCASE, SeniorCitizen BIT, CreatedOn DATETIME))"));
+  r.addSchema(patientData, QStringLiteral("CREATE INDEX ixMasterName ON tbMaster (LastName, FirstName)"));
+  // Insurance membership ("0" or null = none).
+  r.addSchema(patientData, QStringLiteral(
+      "CREATE TABLE tbMaster2 (Hospnum TEXT COLLATE NOCASE PRIMARY KEY, Philhealth TEXT COLLATE NOCASE)"));
+
+  // In-patient admissions: stay, room, doctors, accounts and billing state.
+  r.addSchema(patientData, QStringLiteral(R"(
+    CREATE TABLE tbPatient (
+      IDNum TEXT COLLATE NOCASE PRIMARY KEY, HospNum TEXT COLLATE NOCASE NOT NULL,
+      AdmissionDate DATETIME, DischargeDate DATETIME, BillingDate DATETIME,
+      AccountNum TEXT COLLATE NOCASE, AccountNumII TEXT COLLATE NOCASE,
+      RoomID TEXT COLLATE NOCASE, HowAdmittedID TEXT COLLATE NOCASE,
+      AdmittingDr TEXT COLLATE NOCASE, AttendingDr1 TEXT COLLATE NOCASE, AttendingDr2 TEXT COLLATE NOCASE,
+      ResultID TEXT COLLATE NOCASE, DispositionID TEXT COLLATE NOCASE, DischargedBy TEXT COLLATE NOCASE,
+      DischargeDr TEXT COLLATE NOCASE, PharmaSeniorDiscounted BIT, LateCharges BIT))"));
+  r.addSchema(patientData, QStringLiteral("CREATE INDEX ixPatientHospNum ON tbPatient (HospNum)"));
+  // The admission's flags. An Okey flag that is false, 0 or null puts that
+  // department's charges on cash basis.
+  r.addSchema(patientData, QStringLiteral(R"(
+    CREATE TABLE tbPatient2 (
+      IDNum TEXT COLLATE NOCASE PRIMARY KEY,
+      OkeyLab BIT, OkeyXray BIT, OkeyUltra BIT, OkeyPH BIT, OkeyCS BIT, OkeyCT BIT, OkeyPT BIT,
+      OkeyHS BIT, OkeyRTS BIT, OkeyNU BIT, OkeyAU BIT, OkeyRR BIT,
+      PatientsMed BIT, PackageID TEXT COLLATE NOCASE, transplantID TEXT COLLATE NOCASE,
+      dialysisID TEXT COLLATE NOCASE, VIP BIT, DietID TEXT COLLATE NOCASE, DietRemarks TEXT COLLATE NOCASE,
+      PatientClass TEXT COLLATE NOCASE))"));
+  // Out-patient (OPD and emergency) visits; their numbers end in "B". A visit
+  // carries its own cash-basis flags, read the same way as an admission's.
+  r.addSchema(patientData, QStringLiteral(R"(
+    CREATE TABLE tbOutPatient (
+      IDNum TEXT COLLATE NOCASE PRIMARY KEY, HospNum TEXT COLLATE NOCASE NOT NULL,
+      AdmissionDate DATETIME, DischargeDate DATETIME, BillingDate DATETIME,
+      AccountNum TEXT COLLATE NOCASE, AccountNumII TEXT COLLATE NOCASE,
+      Doctor1 TEXT COLLATE NOCASE, Doctor2 TEXT COLLATE NOCASE, Doctor3 TEXT COLLATE NOCASE,
+      HowAdmittedID TEXT COLLATE NOCASE, ChiefComplaint TEXT COLLATE NOCASE, Diagnosis1 TEXT COLLATE NOCASE,
+      PatientType TEXT COLLATE NOCASE, RateType TEXT COLLATE NOCASE, PackageID TEXT COLLATE NOCASE,
+      LateCharges BIT,
+      OkeyLab BIT, OkeyXray BIT, OkeyUltra BIT, OkeyPH BIT, OkeyCS BIT, OkeyCT BIT, OkeyPT BIT,
+      OkeyHS BIT, OkeyRTS BIT, OkeyNU BIT, OkeyAU BIT, OkeyRR BIT))"));
+  r.addSchema(patientData, QStringLiteral("CREATE INDEX ixOutPatientHospNum ON tbOutPatient (HospNum)"));
+  r.addSchema(patientData, QStringLiteral(R"(
+    CREATE TABLE tbPatientHistory (
+      IDNum TEXT COLLATE NOCASE PRIMARY KEY,
+      ADMDiagnosis TEXT COLLATE NOCASE, ChiefComplaint TEXT COLLATE NOCASE,
+      AdmittingImpression TEXT COLLATE NOCASE, BriefHistory TEXT COLLATE NOCASE,
+      PhysicalExamination TEXT COLLATE NOCASE, FinalDiagnosis TEXT COLLATE NOCASE,
+      Procedures TEXT COLLATE NOCASE, Height REAL, Weight REAL))"));
+
+  r.addSchema(buildFile, QStringLiteral(
+      "CREATE TABLE tbCoStation (StationID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE, "
+      "Status TEXT COLLATE NOCASE)"));
+  // The room class is the rate letter of every price look-up; its description
+  // is the room's accommodation.
+  r.addSchema(buildFile, QStringLiteral(
+      "CREATE TABLE tbCoRoomClass (RoomClassID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE)"));
+  r.addSchema(buildFile, QStringLiteral(R"(
+    CREATE TABLE tbCoRoom (
+      RoomID TEXT COLLATE NOCASE PRIMARY KEY, RoomClassID TEXT COLLATE NOCASE, StationID TEXT COLLATE NOCASE,
+      RoomRate MONEY, Beds INTEGER, Occupied INTEGER, Status TEXT COLLATE NOCASE))"));
+  r.addSchema(buildFile, QStringLiteral(R"(
+    CREATE TABLE tbCoDoctor (
+      DoctorID TEXT COLLATE NOCASE PRIMARY KEY, LastName TEXT COLLATE NOCASE, FirstName TEXT COLLATE NOCASE,
+      MiddleName TEXT COLLATE NOCASE, Specialization TEXT COLLATE NOCASE, Status TEXT COLLATE NOCASE))"));
+  // Joined without aliases on its columns by the guarantor look-up, so it must
+  // not hold HospNum, Idnum or AccountNumII.
+  r.addSchema(buildFile, QStringLiteral(
+      "CREATE TABLE TBCOCOMPANY (ACCOUNTNUM TEXT COLLATE NOCASE PRIMARY KEY, COMPANY TEXT COLLATE NOCASE, "
+      "CompanyType TEXT COLLATE NOCASE)"));
+  r.addSchema(buildFile, QStringLiteral(
+      "CREATE TABLE tbCoCivilStatus (CivilStatusID TEXT COLLATE NOCASE PRIMARY KEY, "
+      "Description TEXT COLLATE NOCASE)"));
+  r.addSchema(buildFile, QStringLiteral(
+      "CREATE TABLE tbCoHowAdmitted (HowAdmittedID TEXT COLLATE NOCASE PRIMARY KEY, "
+      "Description TEXT COLLATE NOCASE)"));
+  r.addSchema(buildFile, QStringLiteral(
+      "CREATE TABLE tbCoNationality (NationalityID TEXT COLLATE NOCASE PRIMARY KEY, "
+      "Description TEXT COLLATE NOCASE)"));
+  r.addSchema(buildFile, QStringLiteral(
+      "CREATE TABLE tbCoReligion (ReligionID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE)"));
+  r.addSchema(buildFile, QStringLiteral(
+      "CREATE TABLE tbCoDiet (DietID TEXT COLLATE NOCASE PRIMARY KEY, Diet TEXT COLLATE NOCASE)"));
+
+  // Nurse users. The access code is stored only scrambled and compared exactly.
+  r.addSchema(station, QStringLiteral(R"(
+    CREATE TABLE tbNurseUsers (
+      EmployeeID TEXT COLLATE NOCASE PRIMARY KEY, LastName TEXT COLLATE NOCASE, FirstName TEXT COLLATE NOCASE,
+      MiddleName TEXT COLLATE NOCASE, Initial TEXT COLLATE NOCASE, Position TEXT COLLATE NOCASE,
+      StationID TEXT COLLATE NOCASE, AccessCode TEXT COLLATE BINARY, Status TEXT COLLATE NOCASE))"));
+  // The departments a user may sign in to ("PACU" for the recovery room).
+  r.addSchema(station, QStringLiteral(R"(
+    CREATE TABLE tbNurseUserDepartment (
+      EmployeeID TEXT COLLATE NOCASE, DeptCode TEXT COLLATE NOCASE, PRIMARY KEY (EmployeeID, DeptCode)))"));
+}
+
+void procedures(engine::Registry& r) {
+  // A row with the user's name when the user is active, the scrambled code is
+  // the stored one and the user may work in the department; no row otherwise.
+  r.addProcedure(QStringLiteral("STATION"), QStringLiteral("sp_Check_User_Department_Access"),
+                 [](engine::ProcContext& c) {
+                   c.returnQuery(QStringLiteral(
+                                     "SELECT U.EmployeeID, U.LastName AS Lastname, U.FirstName, U.MiddleName, "
+                                     "U.Initial, U.Position "
+                                     "FROM STATION..tbNurseUsers U "
+                                     "WHERE U.EmployeeID = ? AND U.AccessCode = ? AND ifnull(U.Status,'A') = 'A' "
+                                     "AND EXISTS (SELECT 1 FROM STATION..tbNurseUserDepartment D "
+                                     "WHERE D.EmployeeID = U.EmployeeID AND D.DeptCode = ?)"),
+                                 {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed()});
+                 });
+
+  // Discharges an admission (or closes an out-patient visit): discharge
+  // date-time, result, disposition, the user and the doctor are recorded and
+  // the room is released. One row: Discharged 1, or 0 with the reason.
+  r.addProcedure(
+      QStringLiteral("PATIENT_DATA"), QStringLiteral("sp_Adm_DischargePatient"), [](engine::ProcContext& c) {
+        const QString id = c.text(0).trimmed();
+        auto answer = [&c](bool done, const QString& why) {
+          c.returnQuery(QStringLiteral("SELECT ? AS Discharged, ? AS Message"), {done ? 1 : 0, why});
+        };
+        bool ok = false;
+        const QDateTime when = engine::ParseServerDateTime(c.text(1).trimmed(), &ok);
+        if (id.isEmpty()) return answer(false, QStringLiteral("No admission number was given."));
+        if (!ok || !when.isValid()) return answer(false, QStringLiteral("The discharge date is not a date."));
+        const bool outPatient = id.endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+        const QString table = outPatient ? QStringLiteral("PATIENT_DATA..tbOutPatient")
+                                         : QStringLiteral("PATIENT_DATA..tbPatient");
+        const QString roomColumn = outPatient ? QStringLiteral("NULL") : QStringLiteral("RoomID");
+        auto row = c.query(QStringLiteral("SELECT AdmissionDate, DischargeDate, %1 AS RoomID FROM %2 WHERE IDNum = ?")
+                               .arg(roomColumn, table),
+                           {id});
+        if (!row || row->rowCount == 0) return answer(false, QStringLiteral("The admission does not exist."));
+        if (!row->at(0, 1).isNull()) return answer(false, QStringLiteral("The patient is already discharged."));
+        const QDateTime admitted = row->at(0, 0).toDateTime();
+        if (admitted.isValid() && when < admitted)
+          return answer(false, QStringLiteral("The discharge date is before the admission date."));
+        if (when > engine::Clock::now().addSecs(60))
+          return answer(false, QStringLiteral("The discharge date is later than the server time."));
+        const QString stamp = engine::StoreDateTime(when);
+        if (outPatient) {
+          c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET DischargeDate = ? WHERE IDNum = ?"),
+                 {stamp, id});
+        } else {
+          c.exec(QStringLiteral(
+                     "UPDATE PATIENT_DATA..tbPatient SET DischargeDate = ?, ResultID = ?, DispositionID = ?, "
+                     "DischargedBy = ?, DischargeDr = ? WHERE IDNum = ?"),
+                 {stamp, c.text(2).trimmed(), c.text(3).trimmed(), c.text(4).trimmed(), c.text(6).trimmed(), id});
+          const QString room = row->at(0, 2).toString();
+          if (!room.isEmpty()) {
+            c.exec(QStringLiteral(
+                       "UPDATE BUILD_FILE..tbCoRoom SET Occupied = CASE WHEN ifnull(Occupied,0) > 0 "
+                       "THEN Occupied - 1 ELSE 0 END WHERE RoomID = ?"),
+                   {room});
+          }
+        }
+        answer(true, QString());
+      });
+}
+
+// A second hospital number may have no tbPatient row; a visit and an admission
+// of one patient are kept under the same hospital number.
+struct HandPatient {
+  const char* hospNum;
+  const char* last;
+  const char* first;
+  const char* middle;
+  const char* sex;
+  const char* civil;
+  const char* birth;  // yyyy-MM-dd
+  const char* blood;
+  const char* street;
+  const char* city;
+  const char* philhealth;  // null pointer: no row
+};
+
+const HandPatient kHandPatients[] = {
+    {"900001", "DELA CRUZ", "JUAN", "SANTOS", "M", "M", "1961-04-12", "O+", "12 Mabini Street", "Port Mira", "1"},
+    {"900002", "REYES", "MARIA LOURDES", "BAUTISTA", "F", "S", "1988-09-30", "A+", "4 Rizal Avenue", "Port Mira",
+     "0"},
+    {"900003", "GARCIA", "PEDRO", "", "M", "W", "1949-01-05", "B-", "77 Luna Road", "San Isidro", nullptr},
+    {"900004", "SANTOS", "ANA", "VILLANUEVA", "F", "M", "1975-06-18", "AB+", "9 Del Pilar Street", "Port Mira",
+     "1"},
+    {"900005", "O'BRIEN", "PATRICK", "MENDOZA", "M", "S", "1992-11-02", "O-", "3 Bonifacio Street", "San Isidro",
+     "0"},
+    {"900006", "LIM", "GRACE", "TAN", "F", "S", "2001-02-14", "A-", "18 Quezon Boulevard", "Port Mira", "0"},
+    {"900007", "TAN", "ROBERTO", "CHUA", "M", "M", "1968-08-08", "B+", "5 Aguinaldo Street", "Port Mira", "1"},
+};
+
+const QList<DemoUser> kDemoUsers = {
+    {"1001", "nurse", "recovery room nurse with the everyday rights"},
+    {"2001", "super", "supervisor (right 29)"},
+    {"3001", "guest", "recovery room user without rights"},
+    {"4001", "ward", "ward nurse without access to the recovery room"},
+};
+
+void handWrittenRows(ado::Connection& conn, const QDateTime& now) {
+  // A time of day some days back; today's times that lie ahead fall back to a
+  // little before now, so nothing is admitted or billed in the future.
+  auto at = [&now](int daysAgo, int hour) {
+    QDateTime t(now.date().addDays(-daysAgo), QTime(hour, 0));
+    if (t > now) t = now.addSecs(-600 * (hour % 5 + 1));
+    return engine::StoreDateTime(t);
+  };
+  for (const HandPatient& p : kHandPatients) {
+    conn.Execute(QStringLiteral(
+                     "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, "
+                     "CivilStatusID, BirthDate, BirthPlace, NationalityID, ReligionID, BloodType, Street, Barangay, "
+                     "City, Province, ZipCode, AccountNum, SeniorCitizen, CreatedOn) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'FIL', 'RC', ?, ?, '', ?, 'RIVERSIDE', '4100', ?, ?, ?)"),
+                 {QString::fromLatin1(p.hospNum), QString::fromLatin1(p.last), QString::fromLatin1(p.first),
+                  QString::fromLatin1(p.middle), QString::fromLatin1(p.sex), QString::fromLatin1(p.civil),
+                  QString::fromLatin1(p.birth) + QStringLiteral(" 00:00:00"), QString::fromLatin1(p.city),
+                  QString::fromLatin1(p.blood), QString::fromLatin1(p.street), QString::fromLatin1(p.city),
+                  QString::fromLatin1(p.hospNum), QString::fromLatin1(p.birth) < QStringLiteral("1966") ? 1 : 0,
+                  at(400, 9)});
+    if (p.philhealth) {
+      conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster2 (Hospnum, Philhealth) VALUES (?, ?)"),
+                   {QString::fromLatin1(p.hospNum), QString::fromLatin1(p.philhealth)});
+    }
+  }
+
+  struct HandAdmission {
+    const char* id;
+    const char* hospNum;
+    int admittedDaysAgo;
+    const char* room;
+    const char* account;
+    const char* accountII;
+    int dischargedDaysAgo;  // -1: still admitted
+    int billedDaysAgo;      // -1: account open
+    // Okey flags in the order Lab, Xray, Ultra, PH, CS, CT, PT, HS, RTS, NU, AU, RR: 1, 0 or -1 (null)
+    int okey[12];
+    const char* diagnosis;
+  };
+  const HandAdmission admissions[] = {
+      {"900101", "900001", 2, "RR-01", "900001", "", -1, -1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+       "ACUTE APPENDICITIS"},
+      {"900102", "900002", 5, "RR-02", "C0001", "900002", -1, 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+       "CHOLELITHIASIS"},
+      {"900103", "900003", 1, "RR-03", "900003", "", -1, -1, {0, -1, 1, 0, 1, 1, 1, 1, 1, -1, 1, 0},
+       "FRACTURE, LEFT FEMUR"},
+      {"900104", "900004", 6, "RR-04", "C0002", "", 1, 1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+       "UTERINE MYOMA"},
+      {"900105", "900005", 0, "RR-05", "900005", "C0003", -1, -1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+       "INGUINAL HERNIA, RIGHT"},
+  };
+  for (const HandAdmission& a : admissions) {
+    const QString id = QString::fromLatin1(a.id);
+    conn.Execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate, DischargeDate, "
+                       "BillingDate, AccountNum, AccountNumII, RoomID, HowAdmittedID, AdmittingDr, AttendingDr1, "
+                       "AttendingDr2, ResultID, DispositionID, DischargedBy, PharmaSeniorDiscounted, LateCharges) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'ER', 'D0001', 'D0002', 'D0003', ?, ?, ?, 0, 0)"),
+        {id, QString::fromLatin1(a.hospNum), at(a.admittedDaysAgo, 8),
+         a.dischargedDaysAgo < 0 ? QVariant() : QVariant(at(a.dischargedDaysAgo, 15)),
+         a.billedDaysAgo < 0 ? QVariant() : QVariant(at(a.billedDaysAgo, 11)), QString::fromLatin1(a.account),
+         QString::fromLatin1(a.accountII), QString::fromLatin1(a.room),
+         a.dischargedDaysAgo < 0 ? QVariant() : QVariant(QStringLiteral("1")),
+         a.dischargedDaysAgo < 0 ? QVariant() : QVariant(QStringLiteral("1")),
+         a.dischargedDaysAgo < 0 ? QVariant() : QVariant(QStringLiteral("1001"))});
+    QVariantList flags{id};
+    for (int f : a.okey) flags << (f < 0 ? QVariant() : QVariant(f));
+    conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyLab, OkeyXray, OkeyUltra, OkeyPH, "
+                                "OkeyCS, OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, OkeyAU, OkeyRR, PatientsMed, "
+                                "transplantID, dialysisID, VIP, DietID, PatientClass) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '0', '0', 0, 'NPO', 'P')"),
+                 flags);
+    conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, "
+                                "AdmittingImpression, FinalDiagnosis, Procedures, Height, Weight) "
+                                "VALUES (?, ?, 'ABDOMINAL PAIN', ?, ?, '', 165, 62)"),
+                 {id, QString::fromLatin1(a.diagnosis), QString::fromLatin1(a.diagnosis),
+                  a.dischargedDaysAgo < 0 ? QString() : QString::fromLatin1(a.diagnosis)});
+    if (a.dischargedDaysAgo < 0) {
+      conn.Execute(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Occupied = ifnull(Occupied,0) + 1 "
+                                  "WHERE RoomID = ?"),
+                   {QString::fromLatin1(a.room)});
+    }
+  }
+
+  struct HandVisit {
+    const char* id;
+    const char* hospNum;
+    int daysAgo;
+    const char* type;  // "O" out-patient department, "E" emergency room
+    int dischargedDaysAgo;
+    int billedDaysAgo;
+    const char* complaint;
+  };
+  const HandVisit visits[] = {
+      {"900201B", "900006", 0, "O", -1, -1, "FOLLOW-UP AFTER MINOR SURGERY"},
+      {"900202B", "900007", 1, "E", -1, 0, "LACERATED WOUND, RIGHT HAND"},
+      {"900203B", "900001", 30, "O", 30, 30, "PRE-OPERATIVE WORK-UP"},
+  };
+  for (const HandVisit& v : visits) {
+    conn.Execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AdmissionDate, DischargeDate, "
+                       "BillingDate, AccountNum, AccountNumII, Doctor1, Doctor2, Doctor3, HowAdmittedID, "
+                       "ChiefComplaint, Diagnosis1, PatientType, RateType, LateCharges, OkeyLab, OkeyXray, "
+                       "OkeyUltra, OkeyPH, OkeyCS, OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, OkeyAU, OkeyRR) "
+                       "VALUES (?, ?, ?, ?, ?, ?, '', 'D0004', 'D0005', '', ?, ?, '', ?, 'A', 0, "
+                       "1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)"),
+        {QString::fromLatin1(v.id), QString::fromLatin1(v.hospNum), at(v.daysAgo, 10),
+         v.dischargedDaysAgo < 0 ? QVariant() : QVariant(at(v.dischargedDaysAgo, 14)),
+         v.billedDaysAgo < 0 ? QVariant() : QVariant(at(v.billedDaysAgo, 13)), QString::fromLatin1(v.hospNum),
+         QString::fromLatin1(v.type) == QLatin1String("E") ? QStringLiteral("ER") : QStringLiteral("WI"),
+         QString::fromLatin1(v.complaint), QString::fromLatin1(v.type)});
+  }
+
+  struct HandUser {
+    const char* id;
+    const char* last;
+    const char* first;
+    const char* middle;
+    const char* initial;
+    const char* position;
+    const char* station;
+    const char* departments;  // separated by '|'
+  };
+  const HandUser users[] = {
+      {"1001", "NAVARRO", "CLARISSA", "DIAZ", "CDN", "STAFF NURSE", "RR", "PACU|RR"},
+      {"2001", "AQUINO", "ROSARIO", "LOPEZ", "RLA", "NURSE SUPERVISOR", "RR", "PACU|RR|3F"},
+      {"3001", "FLORES", "DANILO", "", "DF", "NURSING AIDE", "RR", "PACU"},
+      {"4001", "MERCADO", "LIZA", "RAMOS", "LRM", "STAFF NURSE", "3F", "3F"},
+  };
+  for (int i = 0; i < int(std::size(users)); ++i) {
+    const HandUser& u = users[i];
+    // Stored as the installation's default scrambling makes it.
+    const QString code = modEncryption::EncryptWithStart(QStringLiteral("E"), modEncryption::DefaultKey(),
+                                                         QString::fromLatin1(kDemoUsers[i].accessCode),
+                                                         modEncryption::kDefaultStartValue);
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUsers (EmployeeID, LastName, FirstName, MiddleName, "
+                                "Initial, Position, StationID, AccessCode, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'A')"),
+                 {QString::fromLatin1(u.id), QString::fromLatin1(u.last), QString::fromLatin1(u.first),
+                  QString::fromLatin1(u.middle), QString::fromLatin1(u.initial), QString::fromLatin1(u.position),
+                  QString::fromLatin1(u.station), code});
+    for (const QString& dept : QString::fromLatin1(u.departments).split(QLatin1Char('|'))) {
+      conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserDepartment (EmployeeID, DeptCode) VALUES (?, ?)"),
+                   {QString::fromLatin1(u.id), dept});
+    }
+  }
+}
+
+void demo(ado::Connection& conn) {
+  GeneratorOptions options;
+  options.seed = 20260101;
+  options.admissions = 60;
+  options.outpatients = 24;
+  options.users = 6;
+  const QDateTime now = engine::Clock::now();
+  options.now = now;
+  GenerateStation(conn, options);
+  handWrittenRows(conn, now);
+}
+
+}  // namespace
+
+void InstallPatientSchema(engine::Registry& registry) {
+  schema(registry);
+  procedures(registry);
+}
+
+void InstallPatients(engine::Registry& registry) {
+  InstallPatientSchema(registry);
+  registry.addDemo(demo);
+}
+
+const QList<DemoUser>& DemoUsers() { return kDemoUsers; }
 
 }  // namespace server

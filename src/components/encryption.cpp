@@ -1,0 +1,84 @@
+#include "components/encryption.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace modEncryption {
+
+namespace {
+
+bool usableKey(const QString& key) {
+  if (key.isEmpty()) return false;
+  for (QChar c : key) {
+    const int b = detail::AnsiCode(c);
+    // A character the code page cannot hold would silently become '?'.
+    if (b == 0 || (b == '?' && c != QLatin1Char('?'))) return false;
+  }
+  return true;
+}
+
+// Two hexadecimal digits, as the value appears at the head of a scrambled code.
+int parseStart(const QString& text, bool* ok) {
+  const QString t = text.trimmed();
+  bool good = false;
+  const int v = t.toInt(&good, 16);
+  *ok = good && t.size() <= 2 && v >= 16 && v <= 255;
+  return v;
+}
+
+}  // namespace
+
+Scrambling LoadScrambling(const QString& iniFile, QString* problem) {
+  Scrambling s;
+  QStringList problems;
+  QString key;
+  QString start;
+  if (!iniFile.isEmpty() && QFileInfo::exists(iniFile)) {
+    QSettings ini(iniFile, QSettings::IniFormat);
+    key = ini.value(QStringLiteral("Security/ScrambleKey")).toString();
+    start = ini.value(QStringLiteral("Security/ScrambleStart")).toString();
+  }
+  const QByteArray envKey = qgetenv("RRS_SCRAMBLE_KEY");
+  const QByteArray envStart = qgetenv("RRS_SCRAMBLE_START");
+  if (!envKey.isEmpty()) key = QString::fromLocal8Bit(envKey);
+  if (!envStart.isEmpty()) start = QString::fromLocal8Bit(envStart);
+
+  if (!key.isEmpty()) {
+    if (usableKey(key))
+      s.key = key;
+    else
+      problems << QStringLiteral("the scrambling key holds characters the code page cannot hold");
+  }
+  if (!start.isEmpty()) {
+    bool ok = false;
+    const int v = parseStart(start, &ok);
+    if (ok)
+      s.startValue = v;
+    else
+      problems << QStringLiteral("the scrambling start value must be two hexadecimal digits from 10 to FF");
+  }
+  if (problem) *problem = problems.join(QStringLiteral("; "));
+  return s;
+}
+
+QString InstallationSettingsFile() {
+  const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+  return QDir(dir).filePath(QStringLiteral("rrstation.ini"));
+}
+
+const Scrambling& Installed() {
+  static const Scrambling installed = LoadScrambling(InstallationSettingsFile());
+  return installed;
+}
+
+QString AccessKey() { return Installed().key; }
+
+QString Encrypt(const QString& action, const QString& key, const QString& text) {
+  return EncryptWithStart(action, key, text, Installed().startValue);
+}
+
+QString ScrambleAccessCode(const QString& code) { return Encrypt(QStringLiteral("E"), AccessKey(), code); }
+
+}  // namespace modEncryption

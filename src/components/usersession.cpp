@@ -1,0 +1,525 @@
+#include "components/usersession.h"
+
+#include "components/encryption.h"
+#include "platform/engine/engine.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+#include "platform/odbc/odbc.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace usersession {
+
+namespace {
+
+struct Attribute {
+  QString key;   // trimmed
+  QString text;  // the attribute as written, "KEY=value"
+  QString value; // the value, braces removed
+};
+
+// ODBC attributes are KEY=value separated by ';'; a value in braces may hold
+// ';' and '=' and writes '}' as "}}".
+QList<Attribute> parse(const QString& s) {
+  QList<Attribute> out;
+  int i = 0;
+  const int n = s.size();
+  while (i < n) {
+    const int start = i;
+    while (i < n && s[i] != QLatin1Char('=') && s[i] != QLatin1Char(';')) ++i;
+    Attribute a;
+    a.key = s.mid(start, i - start).trimmed();
+    if (i < n && s[i] == QLatin1Char('=')) {
+      ++i;
+      int v = i;
+      while (v < n && s[v] == QLatin1Char(' ')) ++v;
+      if (v < n && s[v] == QLatin1Char('{')) {
+        int j = v + 1;
+        QString value;
+        while (j < n) {
+          if (s[j] == QLatin1Char('}')) {
+            if (j + 1 < n && s[j + 1] == QLatin1Char('}')) {
+              value += QLatin1Char('}');
+              j += 2;
+              continue;
+            }
+            ++j;
+            break;
+          }
+          value += s[j++];
+        }
+        a.value = value;
+        i = j;
+        while (i < n && s[i] != QLatin1Char(';')) ++i;
+      } else {
+        const int vs = i;
+        while (i < n && s[i] != QLatin1Char(';')) ++i;
+        a.value = s.mid(vs, i - vs).trimmed();
+      }
+    }
+    a.text = s.mid(start, i - start).trimmed();
+    if (!a.text.isEmpty()) out << a;
+    if (i < n && s[i] == QLatin1Char(';')) ++i;
+  }
+  return out;
+}
+
+bool isPasswordKey(const QString& key) {
+  return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 ||
+         key.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0;
+}
+
+bool isUserKey(const QString& key) {
+  return key.compare(QLatin1String("UID"), Qt::CaseInsensitive) == 0 ||
+         key.compare(QLatin1String("USER"), Qt::CaseInsensitive) == 0 ||
+         key.compare(QLatin1String("USER ID"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+SplitConnectionString SplitPassword(const QString& connectionString) {
+  SplitConnectionString out;
+  QStringList kept;
+  for (const Attribute& a : parse(connectionString)) {
+    if (isPasswordKey(a.key)) {
+      out.password = a.value;
+      continue;
+    }
+    if (isUserKey(a.key)) out.user = a.value;
+    kept << a.text;
+  }
+  out.withoutPassword = kept.join(QLatin1Char(';'));
+  return out;
+}
+
+QString WithPassword(const QString& connectionStringWithoutPassword, const QString& password) {
+  QString s = connectionStringWithoutPassword.trimmed();
+  if (password.isEmpty()) return s;
+  if (!s.isEmpty() && !s.endsWith(QLatin1Char(';'))) s += QLatin1Char(';');
+  QString escaped = password;
+  escaped.replace(QLatin1Char('}'), QStringLiteral("}}"));
+  return s + QStringLiteral("PWD={") + escaped + QLatin1Char('}');
+}
+
+QString UserName(const QVariant& last, const QVariant& first, const QVariant& middle) {
+  auto part = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+  return (part(last) + QStringLiteral(", ") + part(first) + QLatin1Char(' ') + part(middle)).trimmed();
+}
+
+}  // namespace usersession
+
+namespace {
+
+QString scrub(QString text, const QStringList& secrets) {
+  for (const QString& s : secrets) {
+    if (!s.isEmpty()) text.replace(s, QStringLiteral("*****"));
+  }
+  return text;
+}
+
+QString initialsOf(const QString& first, const QString& middle, const QString& last) {
+  QString out;
+  for (const QString& part : {first, middle, last}) {
+    const QString t = part.trimmed();
+    if (!t.isEmpty()) out += t.at(0).toUpper();
+  }
+  return out;
+}
+
+std::unique_ptr<QSettings> openSettings(const QString& file) {
+  if (file.isEmpty()) return std::make_unique<QSettings>();
+  return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+}  // namespace
+
+// --- The component --------------------------------------------------------------
+
+UserSessionComponent::UserSessionComponent() = default;
+
+UserSessionComponent::~UserSessionComponent() = default;
+
+void UserSessionComponent::Logout() {
+  if (sqlconnection) {
+    try {
+      sqlconnection->Close();
+    } catch (const ado::Error&) {
+      // A connection that is already gone needs no closing.
+    }
+  }
+  sqlconnection.reset();
+  Connected = false;
+  Initial.clear();
+  EmployeeName.clear();
+  EmployeeCode.clear();
+  ServerName.clear();
+  Database.clear();
+  UserID.clear();
+  ServerPassword.clear();
+  loginUserId_.clear();
+}
+
+UserSessionComponent::CheckResult UserSessionComponent::checkUser(ado::Connection& conn, const QString& userId,
+                                                                  const QString& accessCode, QString* failure,
+                                                                  QString* employeeId, QString* name,
+                                                                  QString* initial) {
+  const QString scrambled =
+      modEncryption::Encrypt(QStringLiteral("E"), modEncryption::AccessKey(), accessCode.trimmed()).trimmed();
+  // The scrambled code is as good as the code to whoever reads the log.
+  conn.log().addSecret(scrambled);
+  struct Forget {
+    ado::Connection& c;
+    const QString& s;
+    ~Forget() { c.log().removeSecret(s); }
+  } forget{conn, scrambled};
+
+  try {
+    auto rs = conn.Execute(ado::ProcCall(QStringLiteral("Station..sp_Check_User_Department_Access"),
+                                         {userId, scrambled, PasswordDeptCode.trimmed()}));
+    if (rs->State() != ado::adStateOpen || rs->Eof()) return CheckResult::Refused;
+    const QVariant last = rs->value(QStringLiteral("Lastname"));
+    const QVariant first = rs->value(QStringLiteral("FirstName"));
+    const QVariant middle = rs->value(QStringLiteral("MiddleName"));
+    if (name) *name = usersession::UserName(last, first, middle);
+    if (employeeId) {
+      const QString id = rs->value(QStringLiteral("EmployeeID")).toString().trimmed();
+      *employeeId = id.isEmpty() ? userId : id;
+    }
+    if (initial) {
+      const QString given = rs->value(QStringLiteral("Initial")).toString().trimmed();
+      *initial = given.isEmpty() ? initialsOf(first.toString(), middle.toString(), last.toString()) : given;
+    }
+    return CheckResult::Accepted;
+  } catch (const ado::Error& e) {
+    if (failure) *failure = scrub(e.message(), {scrambled});
+    return CheckResult::Failed;
+  }
+}
+
+bool UserSessionComponent::Login(const QString& userIdTyped, const QString& accessCode, const LoginServer& server,
+                                 QString* message) {
+  Logout();
+  QString notice;
+  auto fail = [&](LoginOutcome outcome, const QString& text) {
+    lastOutcome = outcome;
+    if (message) *message = text;
+    return false;
+  };
+  const QString userId = userIdTyped.trimmed();
+  if (userId.isEmpty()) return fail(LoginOutcome::Refused, QStringLiteral("Please enter your user ID."));
+
+  ado::ConnectionPtr conn;
+  QString serverPassword;
+  QString dbUser;
+  QString database;
+  if (server.kind == LoginServer::Embedded) {
+    const QString folder = server.dataFolder.trimmed().isEmpty() ? defaultDataFolder : server.dataFolder.trimmed();
+    if (folder.isEmpty())
+      return fail(LoginOutcome::Unreachable, QStringLiteral("No data folder is set for the embedded server."));
+    try {
+      const engine::DataFolderStatus status = engine::EnsureDataFolder(folder);
+      if (status.rebuilt) notice = status.message;
+      conn = engine::OpenEmbedded(folder);
+    } catch (const ado::Error& e) {
+      return fail(LoginOutcome::Unreachable,
+                  QStringLiteral("Cannot open the data folder %1.\n\n%2").arg(folder, e.message()));
+    }
+    database = folder;
+  } else {
+    const usersession::SplitConnectionString split = usersession::SplitPassword(server.connectionString);
+    serverPassword = server.password.isEmpty() ? split.password : server.password;
+    dbUser = split.user;
+    if (split.withoutPassword.trimmed().isEmpty())
+      return fail(LoginOutcome::Unreachable, QStringLiteral("Please enter the connection string of the server."));
+    try {
+      conn = odbc::ODBC::OpenConnection(usersession::WithPassword(split.withoutPassword, serverPassword));
+    } catch (const ado::Error& e) {
+      return fail(LoginOutcome::Unreachable,
+                  QStringLiteral("Cannot connect to the database server.\n\n%1")
+                      .arg(scrub(e.message(), {serverPassword})));
+    }
+    try {
+      database = conn->backend() ? conn->backend()->databaseName() : QString();
+    } catch (const ado::Error&) {
+      database.clear();
+    }
+  }
+
+  QString failure;
+  QString employeeId;
+  QString name;
+  QString initial;
+  switch (checkUser(*conn, userId, accessCode, &failure, &employeeId, &name, &initial)) {
+    case CheckResult::Refused:
+      conn->Close();
+      return fail(LoginOutcome::Refused,
+                  QStringLiteral("The user ID or the access code is not valid, or the user has no access to "
+                                 "this department (%1). Please try again.")
+                      .arg(PasswordDeptCode.trimmed()));
+    case CheckResult::Failed:
+      conn->Close();
+      return fail(LoginOutcome::CheckFailed,
+                  QStringLiteral("The server could not check the login.\n\n%1").arg(failure));
+    case CheckResult::Accepted:
+      break;
+  }
+
+  sqlconnection = conn;
+  Connected = true;
+  loginUserId_ = userId;
+  EmployeeCode = employeeId;
+  EmployeeName = name;
+  Initial = initial;
+  ServerName = conn->backend() ? conn->backend()->serverName() : QString();
+  Database = database;
+  UserID = dbUser;
+  ServerPassword = serverPassword;
+  lastOutcome = LoginOutcome::Connected;
+  if (message) *message = notice;
+  remember(userId, server);
+  return true;
+}
+
+bool UserSessionComponent::ShowMain() {
+  frmLogin window(hwndParentForm);
+  window.setServer(rememberedServer());
+  window.txtUserID->setText(rememberedUserId());
+  for (;;) {
+    window.txtAccessCode->clear();
+    if (window.txtUserID->text().trimmed().isEmpty())
+      window.txtUserID->setFocus();
+    else
+      window.txtAccessCode->setFocus();
+    if (forms::ShowModal(window) != QDialog::Accepted) {
+      Logout();
+      lastOutcome = LoginOutcome::None;
+      return false;
+    }
+    QString code = window.takeAccessCode();
+    QString message;
+    const bool ok = Login(window.userId(), code, window.server(), &message);
+    code.fill(QLatin1Char(' '));
+    code.clear();
+    if (ok) {
+      if (!message.isEmpty()) forms::MsgBox(message, forms::vbInformation, QStringLiteral("Login"));
+      return true;
+    }
+    const int icon = lastOutcome == LoginOutcome::Refused ? forms::vbExclamation : forms::vbCritical;
+    forms::MsgBox(message, forms::vbOKOnly | icon, QStringLiteral("Login"));
+  }
+}
+
+bool UserSessionComponent::hasRight(const QString& employeeId, const QString& right) {
+  if (!sqlconnection) return false;
+  try {
+    auto rs = sqlconnection->Execute(
+        QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {employeeId});
+    if (rs->State() != ado::adStateOpen || rs->Eof()) return false;
+    const QStringList codes = rs->value(QStringLiteral("EmployeeRights")).toString().split(QLatin1Char('|'));
+    for (const QString& c : codes) {
+      if (c.trimmed() == right) return true;
+    }
+  } catch (const ado::Error&) {
+    // No rights table, no rights: the editor stays closed.
+  }
+  return false;
+}
+
+bool UserSessionComponent::checkusersettings(const QString& accessCode) {
+  if (!Connected || !sqlconnection) return false;
+  const CheckResult r = checkUser(*sqlconnection, loginUserId_, accessCode, nullptr);
+  return r == CheckResult::Accepted && hasRight(EmployeeCode, QStringLiteral("29"));
+}
+
+bool UserSessionComponent::checkusersettings() {
+  if (!Connected || !sqlconnection) return false;
+  frmUserSettingsAccess window(hwndParentForm);
+  if (forms::ShowModal(window) != QDialog::Accepted) return false;
+  QString code = window.takeAccessCode();
+  const bool ok = checkusersettings(code);
+  code.fill(QLatin1Char(' '));
+  code.clear();
+  return ok;
+}
+
+// --- What the login remembers ------------------------------------------------------------
+
+void UserSessionComponent::remember(const QString& userId, const LoginServer& server) const {
+  auto settings = openSettings(settingsFile);
+  settings->setValue(QStringLiteral("Login/UserID"), userId);
+  settings->setValue(QStringLiteral("Login/Server"),
+                     server.kind == LoginServer::Odbc ? QStringLiteral("odbc") : QStringLiteral("embedded"));
+  settings->setValue(QStringLiteral("Login/DataFolder"), server.dataFolder.trimmed());
+  // Never the password: the string is kept without it.
+  settings->setValue(QStringLiteral("Login/ConnectionString"),
+                     usersession::SplitPassword(server.connectionString).withoutPassword);
+  settings->sync();
+}
+
+LoginServer UserSessionComponent::rememberedServer() const {
+  auto settings = openSettings(settingsFile);
+  LoginServer s;
+  s.kind = settings->value(QStringLiteral("Login/Server")).toString() == QLatin1String("odbc") ? LoginServer::Odbc
+                                                                                                  : LoginServer::Embedded;
+  s.dataFolder = settings->value(QStringLiteral("Login/DataFolder")).toString();
+  s.connectionString = settings->value(QStringLiteral("Login/ConnectionString")).toString();
+  return s;
+}
+
+QString UserSessionComponent::rememberedUserId() const {
+  return openSettings(settingsFile)->value(QStringLiteral("Login/UserID")).toString();
+}
+
+// --- The login window ---------------------------------------------------------------
+
+frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmLogin"));
+  setWindowTitle(QStringLiteral("Recovery Room Station - Login"));
+
+  auto* heading = new QLabel(QStringLiteral("Please sign in."), this);
+  heading->setObjectName(QStringLiteral("lblHeading"));
+
+  txtUserID = new QLineEdit(this);
+  txtUserID->setObjectName(QStringLiteral("txtUserID"));
+  txtAccessCode = new QLineEdit(this);
+  txtAccessCode->setObjectName(QStringLiteral("txtAccessCode"));
+  txtAccessCode->setEchoMode(QLineEdit::Password);
+  auto* form = new QGridLayout;
+  form->addWidget(new QLabel(QStringLiteral("User Code / ID"), this), 0, 0);
+  form->addWidget(txtUserID, 0, 1);
+  form->addWidget(new QLabel(QStringLiteral("Access Code"), this), 1, 0);
+  form->addWidget(txtAccessCode, 1, 1);
+
+  auto* frame = new QGroupBox(QStringLiteral("Server"), this);
+  frame->setObjectName(QStringLiteral("fraServer"));
+  optServer_0 = new QRadioButton(QStringLiteral("This computer (data folder)"), frame);
+  optServer_0->setObjectName(QStringLiteral("optServer_0"));
+  optServer_1 = new QRadioButton(QStringLiteral("Hospital database server (ODBC)"), frame);
+  optServer_1->setObjectName(QStringLiteral("optServer_1"));
+  txtDataFolder = new QLineEdit(frame);
+  txtDataFolder->setObjectName(QStringLiteral("txtDataFolder"));
+  txtDataFolder->setPlaceholderText(QStringLiteral("(the default data folder)"));
+  txtConnectionString = new QLineEdit(frame);
+  txtConnectionString->setObjectName(QStringLiteral("txtConnectionString"));
+  txtConnectionString->setPlaceholderText(QStringLiteral("DRIVER=...;SERVER=...;DATABASE=...;UID=..."));
+  txtServerPassword = new QLineEdit(frame);
+  txtServerPassword->setObjectName(QStringLiteral("txtServerPassword"));
+  txtServerPassword->setEchoMode(QLineEdit::Password);
+  auto* serverLayout = new QGridLayout(frame);
+  serverLayout->addWidget(optServer_0, 0, 0, 1, 2);
+  serverLayout->addWidget(new QLabel(QStringLiteral("Data folder"), frame), 1, 0);
+  serverLayout->addWidget(txtDataFolder, 1, 1);
+  serverLayout->addWidget(optServer_1, 2, 0, 1, 2);
+  serverLayout->addWidget(new QLabel(QStringLiteral("Connection string"), frame), 3, 0);
+  serverLayout->addWidget(txtConnectionString, 3, 1);
+  serverLayout->addWidget(new QLabel(QStringLiteral("Server password"), frame), 4, 0);
+  serverLayout->addWidget(txtServerPassword, 4, 1);
+
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK->setDefault(true);
+  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdOK);
+  buttons->addWidget(cmdCancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(heading);
+  layout->addLayout(form);
+  layout->addWidget(frame);
+  layout->addLayout(buttons);
+  setMinimumWidth(460);
+
+  connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+  connect(optServer_0, &QRadioButton::toggled, this, &frmLogin::optServer_Click);
+  connect(optServer_1, &QRadioButton::toggled, this, &frmLogin::optServer_Click);
+  setServer(LoginServer());
+}
+
+void frmLogin::setServer(const LoginServer& server) {
+  optServer_0->setChecked(server.kind == LoginServer::Embedded);
+  optServer_1->setChecked(server.kind == LoginServer::Odbc);
+  txtDataFolder->setText(server.dataFolder);
+  txtConnectionString->setText(server.connectionString);
+  txtServerPassword->setText(server.password);
+  optServer_Click();
+}
+
+LoginServer frmLogin::server() const {
+  LoginServer s;
+  s.kind = optServer_1->isChecked() ? LoginServer::Odbc : LoginServer::Embedded;
+  s.dataFolder = txtDataFolder->text().trimmed();
+  s.connectionString = txtConnectionString->text().trimmed();
+  s.password = txtServerPassword->text();
+  return s;
+}
+
+QString frmLogin::userId() const { return txtUserID->text().trimmed(); }
+
+QString frmLogin::takeAccessCode() {
+  const QString code = txtAccessCode->text();
+  txtAccessCode->clear();
+  return code;
+}
+
+void frmLogin::cmdOK_Click() { accept(); }
+
+void frmLogin::cmdCancel_Click() {
+  txtAccessCode->clear();
+  reject();
+}
+
+void frmLogin::optServer_Click() {
+  const bool odbc = optServer_1->isChecked();
+  txtDataFolder->setEnabled(!odbc);
+  txtConnectionString->setEnabled(odbc);
+  txtServerPassword->setEnabled(odbc);
+}
+
+// --- The user settings access window -----------------------------------------------------
+
+frmUserSettingsAccess::frmUserSettingsAccess(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmUserSettingsAccess"));
+  setWindowTitle(QStringLiteral("User Settings"));
+  auto* label = new QLabel(QStringLiteral("Please enter your access code to open the user settings."), this);
+  txtAccessCode = new QLineEdit(this);
+  txtAccessCode->setObjectName(QStringLiteral("txtAccessCode"));
+  txtAccessCode->setEchoMode(QLineEdit::Password);
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK->setDefault(true);
+  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdOK);
+  buttons->addWidget(cmdCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label);
+  layout->addWidget(txtAccessCode);
+  layout->addLayout(buttons);
+  connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cmdCancel, &QPushButton::clicked, this, [this] {
+    txtAccessCode->clear();
+    reject();
+  });
+}
+
+QString frmUserSettingsAccess::takeAccessCode() {
+  const QString code = txtAccessCode->text();
+  txtAccessCode->clear();
+  return code;
+}

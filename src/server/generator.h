@@ -1,0 +1,75 @@
+#pragma once
+// Builds a station of any size on the embedded server from a seed: stations,
+// room classes, rooms, doctors, guarantor companies, patients, in-patient
+// admissions and out-patient visits in every billing state, and nurse users
+// with scrambled access codes and department access. The same seed and options
+// give the same rows, so a test states only the rows that matter to it.
+
+#include "platform/ado/ado.h"
+#include "platform/engine/engine.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace server {
+
+struct GeneratorOptions {
+  quint32 seed = 1;
+  int admissions = 200;   // in-patient admissions
+  int outpatients = 60;   // out-patient (OPD and emergency) visits, numbers ending in "B"
+  int patients = 0;       // 0: about four patients for every five stays
+  int doctors = 24;
+  int rooms = 0;          // 0: enough beds for every admission still in the house
+  int companies = 12;
+  int users = 8;          // nurse users besides the fixed demo users
+  // Shares of the admissions in each state (the rest are open accounts).
+  double dischargedShare = 0.25;
+  double billedShare = 0.15;     // billed while still admitted
+  double cashBasisShare = 0.20;  // on cash basis for some departments
+  // "Now" of the generated station; invalid: the server clock.
+  QDateTime now;
+  // Where the generated numbers start, so a second run can add to a station.
+  int firstHospitalNumber = 100001;
+  int firstAdmission = 200001;
+  int firstOutPatient = 300001;
+  int firstEmployee = 5001;
+};
+
+// What was made, for tests to pick rows by state.
+struct GeneratedStation {
+  QStringList hospitalNumbers;
+  QStringList admissions;            // every in-patient admission number
+  QStringList openAdmissions;        // admitted, account open, no cash basis
+  QStringList billedAdmissions;      // billing date set, still admitted
+  QStringList cashBasisAdmissions;   // admitted, some Okey flag false, 0 or null
+  QStringList dischargedAdmissions;  // discharge date set
+  QStringList outpatients;           // every visit number (ends in "B")
+  QStringList openOutpatients;
+  QStringList billedOutpatients;
+  QStringList rooms;
+  QStringList doctors;
+  QStringList companies;
+  QList<QPair<QString, QString>> users;  // employee ID, access code in clear
+};
+
+// Fills the station's tables through `conn` in one transaction. Catalogue rows
+// that already exist are kept.
+GeneratedStation GenerateStation(ado::Connection& conn, const GeneratorOptions& options);
+
+// The patients' schema and procedures without demo rows (for tests and benchmarks
+// that build their own station).
+void InstallPatientSchema(engine::Registry& registry);
+
+// The fixed demo rows that the README names: in-patients in each state, out-patient
+// visits and the demo users. Added by the demo station after the generated rows.
+struct DemoUser {
+  const char* employeeId;
+  const char* accessCode;
+  const char* role;
+};
+const QList<DemoUser>& DemoUsers();
+
+}  // namespace server
