@@ -1,8 +1,8 @@
 #include "platform/odbc/connection_string.h"
 
-#include "platform/odbc/odbc.h"
-
 #include <algorithm>
+
+#include "platform/odbc/odbc.h"
 
 namespace odbc::detail {
 

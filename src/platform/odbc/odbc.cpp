@@ -1,17 +1,16 @@
 #include "platform/odbc/odbc.h"
 
-#include "platform/odbc/connection_string.h"
-
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
 
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <deque>
 #include <limits>
 #include <optional>
+
+#include "platform/odbc/connection_string.h"
 
 namespace odbc {
 
@@ -119,8 +118,8 @@ QString messageOf(const QVector<Diag>& diags, const char* call) {
 bool isIdentifierPath(const QString& name) {
   // Plain or bracketed parts joined by '.' or '..' (DB..proc); nothing else
   // may reach the call text.
-  static const QRegularExpression re(QStringLiteral(
-      R"(^(?:[A-Za-z_@#][\w@#$]*|\[[\w @#$-]+\])(?:\.{1,2}(?:[A-Za-z_@#][\w@#$]*|\[[\w @#$-]+\]))*$)"));
+  static const QRegularExpression re(
+      QStringLiteral(R"(^(?:[A-Za-z_@#][\w@#$]*|\[[\w @#$-]+\])(?:\.{1,2}(?:[A-Za-z_@#][\w@#$]*|\[[\w @#$-]+\]))*$)"));
   return re.match(name).hasMatch();
 }
 
@@ -361,8 +360,12 @@ void fill(Bound& b, Kind kind, const QVariant& value, long outputSize, const QSt
       if (!dt.isValid()) null = true;
       const QDate d = dt.date();
       const QTime t = dt.time();
-      b.v.ts = {SQLSMALLINT(d.year()),   SQLUSMALLINT(d.month()),  SQLUSMALLINT(d.day()),
-                SQLUSMALLINT(t.hour()),  SQLUSMALLINT(t.minute()), SQLUSMALLINT(t.second()),
+      b.v.ts = {SQLSMALLINT(d.year()),
+                SQLUSMALLINT(d.month()),
+                SQLUSMALLINT(d.day()),
+                SQLUSMALLINT(t.hour()),
+                SQLUSMALLINT(t.minute()),
+                SQLUSMALLINT(t.second()),
                 SQLUINTEGER(std::max(t.msec(), 0)) * 1000000u};
       b.cType = SQL_C_TYPE_TIMESTAMP;
       b.sqlType = SQL_TYPE_TIMESTAMP;
@@ -671,8 +674,7 @@ QVariant readCell(const Statement& st, SQLUSMALLINT col, Kind kind, const QStrin
     case Kind::Timestamp: {
       SQL_TIMESTAMP_STRUCT t{};
       if (!readFixed(st, col, SQL_C_TYPE_TIMESTAMP, &t, sql)) return {};
-      return QDateTime(QDate(t.year, t.month, t.day),
-                       QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000u)));
+      return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000u)));
     }
   }
   return {};
@@ -807,10 +809,10 @@ ado::ExecResult OdbcBackend::callProcedure(const QString& name, std::vector<ado:
     }
   }
   QStringList markers(qsizetype(order.size()), QStringLiteral("?"));
-  QString call = QStringLiteral("{") + (returnValue ? QStringLiteral("? = ") : QString()) + QStringLiteral("call ") +
-                 name + (order.empty() ? QString() : QStringLiteral("(") + markers.join(QLatin1Char(',')) +
-                                                         QStringLiteral(")")) +
-                 QStringLiteral("}");
+  QString call =
+      QStringLiteral("{") + (returnValue ? QStringLiteral("? = ") : QString()) + QStringLiteral("call ") + name +
+      (order.empty() ? QString() : QStringLiteral("(") + markers.join(QLatin1Char(',')) + QStringLiteral(")")) +
+      QStringLiteral("}");
   if (returnValue) order.insert(order.begin(), *returnValue);
 
   Statement st(h, call);
@@ -834,7 +836,8 @@ ado::ExecResult OdbcBackend::callProcedure(const QString& name, std::vector<ado:
     }
     // A pure output carries nothing in.
     const QVariant in = b.io == SQL_PARAM_OUTPUT ? QVariant() : p.Value;
-    fill(b, kindOfParameter(p), in, output ? std::max(p.Size, 0L) : -1, p.Name.isEmpty() ? QString::number(n + 1) : p.Name);
+    fill(b, kindOfParameter(p), in, output ? std::max(p.Size, 0L) : -1,
+         p.Name.isEmpty() ? QString::number(n + 1) : p.Name);
     bind(st, SQLUSMALLINT(n + 1), b, call);
   }
   ado::ExecResult result = collect(h, st, SQLExecute(st.get()), call, "SQLExecute");

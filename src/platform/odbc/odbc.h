@@ -3,11 +3,10 @@
 // server of the hospital, reached through unixODBC. SQL text is sent as it
 // stands; values are bound to '?' markers, never spliced.
 
-#include "platform/ado/ado.h"
-
 #include <QString>
-
 #include <memory>
+
+#include "platform/ado/ado.h"
 
 namespace odbc {
 

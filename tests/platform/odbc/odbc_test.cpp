@@ -4,12 +4,11 @@
 
 #include "platform/odbc/odbc.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <string>
 
@@ -40,9 +39,8 @@ bool registerDriver() {
     static QTemporaryDir dir;
     QFile ini(QDir(dir.path()).filePath(QStringLiteral("odbcinst.ini")));
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-    ini.write(QStringLiteral("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%1\nSetup=%1\n")
-                  .arg(library)
-                  .toUtf8());
+    ini.write(
+        QStringLiteral("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%1\nSetup=%1\n").arg(library).toUtf8());
     ini.close();
     qputenv("ODBCSYSINI", QFile::encodeName(dir.path()));
     qputenv("ODBCINSTINI", "odbcinst.ini");
@@ -87,7 +85,8 @@ TEST(OdbcConnectionString, PasswordsAreMaskedInEveryForm) {
       {"DRIVER=x;PWD={ab;c=1}}2};UID=u", "DRIVER=x;PWD=*****;UID=u"},
       {"DRIVER=x;PWD={abc;UID=u", "DRIVER=x;PWD=*****"},
       {"Password=abc123;DRIVER=x", "Password=*****;DRIVER=x"},
-      {"DRIVER={SQL Server};SERVER=db1;UID=u;PWD=abc123;PWD=second", "DRIVER={SQL Server};SERVER=db1;UID=u;PWD=*****;PWD=*****"},
+      {"DRIVER={SQL Server};SERVER=db1;UID=u;PWD=abc123;PWD=second",
+       "DRIVER={SQL Server};SERVER=db1;UID=u;PWD=*****;PWD=*****"},
       {"DRIVER=x;UID=pwd;Database=PWD", "DRIVER=x;UID=pwd;Database=PWD"},
       // Written twice, hidden twice.
       {"DRIVER=x;UID=abc123;PWD=abc123", "DRIVER=x;UID=*****;PWD=*****"},
@@ -239,15 +238,17 @@ TEST_F(OdbcTest, NonAsciiStatementTextSurvivesInEveryLocale) {
     const bool wide = static_cast<odbc::OdbcBackend*>(c->backend())->wideText();
     SCOPED_TRACE(std::string(locale) + (wide ? " wide" : " narrow"));
 
-    const QString table = QStringLiteral("t_") + QString::fromLatin1(locale).remove(QLatin1Char('.')).remove(QLatin1Char('-'));
+    const QString table =
+        QStringLiteral("t_") + QString::fromLatin1(locale).remove(QLatin1Char('.')).remove(QLatin1Char('-'));
     c->Execute(QStringLiteral("create table %1 (name text)").arg(table));
     c->Execute(QStringLiteral(u"insert into %1 values ('Grüße aus 東京')").arg(table));
-    auto rs = c->Execute(QStringLiteral(u"select name as \"Größe\", hex(name) as h from %1 where name = 'Grüße aus 東京'")
-                             .arg(table));
+    auto rs = c->Execute(
+        QStringLiteral(u"select name as \"Größe\", hex(name) as h from %1 where name = 'Grüße aus 東京'").arg(table));
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_EQ(rs->fieldName(0), QStringLiteral(u"Größe"));
     EXPECT_TRUE(rs->Fields(0).toString() == QStringLiteral(u"Grüße aus 東京"));
-    EXPECT_EQ(rs->Fields(1).toString(), QString::fromLatin1(QStringLiteral(u"Grüße aus 東京").toUtf8().toHex().toUpper()));
+    EXPECT_EQ(rs->Fields(1).toString(),
+              QString::fromLatin1(QStringLiteral(u"Grüße aus 東京").toUtf8().toHex().toUpper()));
   }
 }
 
@@ -287,8 +288,8 @@ TEST_F(OdbcTest, TypedTextStaysDataThroughParametersAndQuoting) {
 
 TEST_F(OdbcTest, EachParameterTypeIsBoundAsItself) {
   conn->Execute(QStringLiteral("create table vals (id integer, v)"));
-  conn->Execute(QStringLiteral(
-      "create table typed (i integer, big bigint, d real, b bit, ts datetime, day date, s text)"));
+  conn->Execute(
+      QStringLiteral("create table typed (i integer, big bigint, d real, b bit, ts datetime, day date, s text)"));
   struct Case {
     const char* what;
     QVariant value;
@@ -393,6 +394,28 @@ TEST_F(OdbcTest, RollbackLeavesNothingAndCommitKeepsAll) {
   EXPECT_EQ(ids, QList<int>({4, 5}));
 }
 
+// A commit the server refuses must not leave the transaction open, where the
+// next statements would join it and vanish with it.
+TEST_F(OdbcTest, RefusedCommitLeavesNothingPending) {
+  conn->Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+  conn->Execute(QStringLiteral("create table rooms (id integer primary key)"));
+  conn->Execute(QStringLiteral("create table stays (room integer references rooms(id) deferrable initially deferred)"));
+  auto other = odbc::ODBC::OpenConnection(connectionString());
+
+  auto* backend = conn->backend();
+  backend->begin();
+  backend->execute(QStringLiteral("insert into stays values (5)"), {});
+  try {
+    backend->commit();  // the deferred key is checked here
+    ADD_FAILURE() << "committed a stay in a room that does not exist";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("FOREIGN KEY"))) << e.message().toStdString();
+  }
+  backend->execute(QStringLiteral("insert into rooms values (1)"), {});
+  EXPECT_EQ(other->Execute(QStringLiteral("select count(*) from stays"))->Fields(0).Value().toInt(), 0);
+  EXPECT_EQ(other->Execute(QStringLiteral("select count(*) from rooms"))->Fields(0).Value().toInt(), 1);
+}
+
 TEST_F(OdbcTest, RecordsetUpdatesTheRowItStandsOn) {
   conn->Execute(QStringLiteral("create table items (id integer, name text, qty integer, note text, price real)"));
   conn->Execute(QStringLiteral(
@@ -461,11 +484,8 @@ TEST_F(OdbcTest, BadStatementsGiveTheDriverTextAndTheStatement) {
 TEST_F(OdbcTest, ProcedureNamesNeverCarrySql) {
   conn->Execute(QStringLiteral("create table guard (id integer)"));
   const QString names[] = {
-      QStringLiteral("x(1)}; drop table guard; --"),
-      QStringLiteral("proc name"),
-      QStringLiteral("p'q"),
-      QStringLiteral("[a]]; drop table guard]"),
-      QStringLiteral(""),
+      QStringLiteral("x(1)}; drop table guard; --"), QStringLiteral("proc name"), QStringLiteral("p'q"),
+      QStringLiteral("[a]]; drop table guard]"),     QStringLiteral(""),
   };
   for (const QString& name : names) {
     SCOPED_TRACE(name.toStdString());
