@@ -17,7 +17,7 @@ namespace testsupport {
 class Station {
  public:
   Station();
-  const QString& folder() const { return dir_.path(); }
+  QString folder() const { return dir_.path(); }
   // A new connection on this station (as another program instance would open it).
   ado::ConnectionPtr connect(const QString& defaultDatabase = QStringLiteral("STATION")) const;
 

@@ -116,11 +116,23 @@ void Connection::CommitTrans() {
   Backend& b = requireOpen(QStringLiteral("COMMIT TRANSACTION"));
   if (transactionLevel_ == 0)
     throw Error(ErrorKind::General, QStringLiteral("No transaction is active."), QStringLiteral("COMMIT"));
-  if (transactionLevel_ == 1) {
-    log_.add(QStringLiteral("COMMIT TRANSACTION"));
-    b.commit();
+  if (transactionLevel_ > 1) {
+    --transactionLevel_;
+    return;
   }
-  --transactionLevel_;
+  // A commit that fails must not leave a transaction open behind the caller's
+  // back: later statements would join it and be lost.
+  transactionLevel_ = 0;
+  log_.add(QStringLiteral("COMMIT TRANSACTION"));
+  try {
+    b.commit();
+  } catch (...) {
+    try {
+      b.rollback();
+    } catch (...) {
+    }
+    throw;
+  }
 }
 
 void Connection::RollbackTrans() {

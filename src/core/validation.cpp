@@ -1,0 +1,438 @@
+#include "core/validation.h"
+
+#include "components/encryption.h"
+#include "core/modGlobals.h"
+#include "core/rights.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/vb.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace core {
+
+AccessCheck CheckUserAccess(const QString& userId, const QString& accessCode) {
+  AccessCheck check;
+  modGlobals::ValidatedUserName.clear();
+  const QString scrambled =
+      modEncryption::Encrypt(QStringLiteral("E"), modEncryption::AccessKey(), accessCode.trimmed()).trimmed();
+  try {
+    ado::Connection& conn = modGlobals::Conn();
+    // The scrambled code travels in the statement text; keep it out of the log.
+    conn.log().addSecret(scrambled);
+    struct Unmask {
+      ado::Connection& c;
+      QString s;
+      ~Unmask() { c.log().removeSecret(s); }
+    } unmask{conn, scrambled};
+    ado::Recordset rs;
+    rs.Open(ado::ProcCall(QStringLiteral("Station..sp_Check_User_Department_Access"),
+                          {userId.trimmed(), scrambled, QStringLiteral("PACU")}),
+            conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    if (!rs.Eof()) {
+      auto part = [&rs](const char* name) { return rs.value(QString::fromLatin1(name)).toString(); };
+      check.name = part("Lastname") + QStringLiteral(", ") + part("FirstName") + QLatin1Char(' ') + part("MiddleName");
+      modGlobals::ValidatedUserName = check.name;
+      check.result = AccessCheck::Accepted;
+    }
+    rs.Close();
+  } catch (const ado::Error& e) {
+    check.result = AccessCheck::Failed;
+    check.failure = e.Description();
+  }
+  return check;
+}
+
+QString UnauthorizedUserMessage() {
+  return QStringLiteral("Unauthorized User for this department(") + modGlobals::StationCode.trimmed() +
+         QLatin1Char('-') + modGlobals::StationName.trimmed() + QLatin1Char(')');
+}
+
+QString AppendRemark(const QString& reasonText, const QString& remark) {
+  const QString pick = remark.trimmed();
+  if (reasonText.contains(pick)) return reasonText;
+  if (!reasonText.trimmed().isEmpty()) return reasonText + QStringLiteral(", ") + pick;
+  return reasonText + pick;
+}
+
+QString OneLineReason(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return t.trimmed();
+}
+
+}  // namespace core
+
+namespace {
+
+// Shared look of the two sign-in dialogs: a bordered window without a title bar.
+QLabel* heading(const QString& text, QWidget* parent, bool bold) {
+  auto* l = new QLabel(text, parent);
+  if (bold) {
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    l->setFont(f);
+  }
+  return l;
+}
+
+void signInFrame(QDialog* d) {
+  d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+  d->setModal(true);
+}
+
+// Refused or failed: the nurse is told why, and nothing is validated.
+void tellRefusal(const core::AccessCheck& check) {
+  if (check.result == core::AccessCheck::Failed) {
+    modGlobals::ShowErrorMessage(check.failure);
+  } else {
+    forms::MsgBox(core::UnauthorizedUserMessage(), forms::vbInformation, QStringLiteral("Notification"));
+  }
+}
+
+}  // namespace
+
+// --- frmTransaction_UserValidation ---------------------------------------------
+
+frmTransaction_UserValidation::frmTransaction_UserValidation() {
+  setObjectName(QStringLiteral("frmTransaction_UserValidation"));
+  signInFrame(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(12, 8, 12, 8);
+  outer->addWidget(heading(QStringLiteral("Access Code Entry"), this, true));
+  outer->addWidget(heading(QStringLiteral("Please sign in to validate user..."), this, false));
+  auto* grid = new QGridLayout;
+  txtUserID = new QLineEdit(this);
+  txtUserID->setObjectName(QStringLiteral("txtUserID"));
+  txtAccessCode = new QLineEdit(this);
+  txtAccessCode->setObjectName(QStringLiteral("txtAccessCode"));
+  txtAccessCode->setEchoMode(QLineEdit::Password);
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK->setAutoDefault(false);
+  grid->addWidget(new QLabel(QStringLiteral("User Code / ID"), this), 0, 0);
+  grid->addWidget(txtUserID, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("User Password"), this), 1, 0);
+  grid->addWidget(txtAccessCode, 1, 1);
+  grid->addWidget(cmdOK, 1, 2);
+  outer->addLayout(grid);
+
+  fraRemarks = new QFrame(this);
+  fraRemarks->setObjectName(QStringLiteral("fraRemarks"));
+  fraRemarks->setFrameShape(QFrame::StyledPanel);
+  auto* remarks = new QGridLayout(fraRemarks);
+  remarks->addWidget(new QLabel(QStringLiteral("Reason"), fraRemarks), 0, 0, 1, 2);
+  txtRemarks = new QPlainTextEdit(fraRemarks);
+  txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
+  Command1 = new QToolButton(fraRemarks);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setToolTip(QStringLiteral("Search CM Remarks"));
+  Command1->setText(QStringLiteral("..."));
+  remarks->addWidget(txtRemarks, 1, 0);
+  remarks->addWidget(Command1, 1, 1, Qt::AlignTop);
+  outer->addWidget(fraRemarks);
+
+  forms::DiscardApostrophe(this);
+  connect(forms::KeyEvents::of(txtUserID), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyReturn) {
+      KeyAscii = 0;
+      txtAccessCode->setFocus();
+    }
+  });
+  connect(forms::KeyEvents::of(txtAccessCode), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyReturn) {
+      KeyAscii = 0;
+      cmdOK_Click();
+    }
+  });
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  connect(Command1, &QToolButton::clicked, this, [this] { Command1_Click(); });
+  applyMode();
+}
+
+void frmTransaction_UserValidation::setPostOrCancel(qint16 mode) {
+  postOrCancel_ = mode;
+  applyMode();
+}
+
+void frmTransaction_UserValidation::applyMode() {
+  const bool cancellation = postOrCancel_ == 1;
+  fraRemarks->setVisible(cancellation);
+  setFixedSize(forms::TwipsToPixels(4800), forms::TwipsToPixels(cancellation ? 4155 : 2505));
+}
+
+void frmTransaction_UserValidation::showEvent(QShowEvent* e) {
+  modGlobals::ValidatedUserID.clear();
+  modGlobals::ValidatedUserName.clear();
+  applyMode();
+  txtUserID->setFocus();
+  QDialog::showEvent(e);
+}
+
+void frmTransaction_UserValidation::hideEvent(QHideEvent* e) {
+  // The access code is not kept once the window is gone.
+  txtAccessCode->clear();
+  setPostOrCancel(0);
+  QDialog::hideEvent(e);
+}
+
+void frmTransaction_UserValidation::reject() {
+  modGlobals::ValidatedUserID.clear();
+  QDialog::reject();
+}
+
+void frmTransaction_UserValidation::cmdOK_Click() {
+  const core::AccessCheck check = core::CheckUserAccess(txtUserID->text(), txtAccessCode->text());
+  if (check.result != core::AccessCheck::Accepted) {
+    tellRefusal(check);
+    modGlobals::ValidatedUserID.clear();
+    txtAccessCode->clear();
+    QDialog::reject();
+    return;
+  }
+  modGlobals::ValidatedUserID = txtUserID->text().trimmed();
+  if (postOrCancel_ == 1) {
+    if (modGlobals::IsAllowEntryOfReasonForCancellation) {
+      modGlobals::ValidationRemarks.clear();
+      if (core::OneLineReason(txtRemarks->toPlainText()).isEmpty()) {
+        forms::MsgBox(QStringLiteral("Please enter reason of cancellation!"), forms::vbCritical,
+                      QStringLiteral("Notification"));
+        txtRemarks->setFocus();
+        return;
+      }
+    }
+    modGlobals::ValidationRemarks = core::OneLineReason(txtRemarks->toPlainText());
+  }
+  txtAccessCode->clear();
+  accept();
+}
+
+void frmTransaction_UserValidation::Command1_Click() {
+  frmCMRemarks& picker = forms::Form<frmCMRemarks>::instance();
+  forms::ShowModal(picker);
+  const QString pick = picker.SelectedRemarks().trimmed();
+  forms::Form<frmCMRemarks>::unload();
+  const QString updated = core::AppendRemark(txtRemarks->toPlainText(), pick);
+  if (updated != txtRemarks->toPlainText()) txtRemarks->setPlainText(updated);
+}
+
+// --- frmSupervisorAccessCode ----------------------------------------------------
+
+frmSupervisorAccessCode::frmSupervisorAccessCode() {
+  setObjectName(QStringLiteral("frmSupervisorAccessCode"));
+  signInFrame(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(12, 8, 12, 8);
+  outer->addWidget(heading(QStringLiteral("Supervisor Access"), this, true));
+  outer->addWidget(heading(QStringLiteral("Please sign in to validate user."), this, false));
+  auto* grid = new QGridLayout;
+  txtUserID = new QLineEdit(this);
+  txtUserID->setObjectName(QStringLiteral("txtUserID"));
+  txtAccessCode = new QLineEdit(this);
+  txtAccessCode->setObjectName(QStringLiteral("txtAccessCode"));
+  txtAccessCode->setEchoMode(QLineEdit::Password);
+  grid->addWidget(new QLabel(QStringLiteral("User ID/Code"), this), 0, 0);
+  grid->addWidget(txtUserID, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("User Password"), this), 1, 0);
+  grid->addWidget(txtAccessCode, 1, 1);
+  outer->addLayout(grid);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  cmdOption_0 = new QPushButton(QStringLiteral("OK"), this);
+  cmdOption_0->setObjectName(QStringLiteral("cmdOption_0"));
+  cmdOption_1 = new QPushButton(QStringLiteral("Close"), this);
+  cmdOption_1->setObjectName(QStringLiteral("cmdOption_1"));
+  for (QPushButton* b : {cmdOption_0, cmdOption_1}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  outer->addLayout(buttons);
+  setFixedSize(forms::TwipsToPixels(4800), forms::TwipsToPixels(2505));
+
+  forms::DiscardApostrophe(this);
+  connect(forms::KeyEvents::of(txtUserID), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyReturn) {
+      KeyAscii = 0;
+      txtAccessCode->setFocus();
+    }
+  });
+  connect(forms::KeyEvents::of(txtAccessCode), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyReturn) {
+      KeyAscii = 0;
+      cmdOption_Click(0);
+    }
+  });
+  connect(cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
+  connect(cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+}
+
+void frmSupervisorAccessCode::showEvent(QShowEvent* e) {
+  modGlobals::SupervisorUserID.clear();
+  modGlobals::ValidationRemarks.clear();
+  txtUserID->setFocus();
+  QDialog::showEvent(e);
+}
+
+void frmSupervisorAccessCode::reject() {
+  modGlobals::SupervisorUserID.clear();
+  modGlobals::ValidationRemarks.clear();
+  txtAccessCode->clear();
+  QDialog::reject();
+}
+
+void frmSupervisorAccessCode::cmdOption_Click(int index) {
+  if (index != 0) {
+    reject();
+    return;
+  }
+  const QString userId = txtUserID->text().trimmed();
+  const core::AccessCheck check = core::CheckUserAccess(userId, txtAccessCode->text());
+  txtAccessCode->clear();
+  if (check.result != core::AccessCheck::Accepted) {
+    tellRefusal(check);
+    modGlobals::SupervisorUserID.clear();
+    QDialog::reject();
+    return;
+  }
+  // The approval must come from the supervisor who signed in, not from the nurse at the keyboard.
+  bool supervisor = false;
+  try {
+    supervisor = core::HasUserRight(core::UserRightCode::Supervisory, userId);
+  } catch (const ado::Error& e) {
+    modGlobals::ShowErrorMessage(e);
+    modGlobals::SupervisorUserID.clear();
+    QDialog::reject();
+    return;
+  }
+  if (!supervisor) {
+    forms::MsgBox(core::Refusal::Supervisory, forms::vbInformation, QStringLiteral("Notification"));
+    modGlobals::SupervisorUserID.clear();
+    QDialog::reject();
+    return;
+  }
+  modGlobals::SupervisorUserID = userId;
+  modGlobals::ValidationRemarks = QStringLiteral("Allowed ");
+  accept();
+}
+
+// --- frmCMRemarks -----------------------------------------------------------------
+
+frmCMRemarks::frmCMRemarks() {
+  setObjectName(QStringLiteral("frmCMRemarks"));
+  setWindowTitle(QStringLiteral("CM Remarks"));
+  auto* outer = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  lblDoctor = new QLabel(this);
+  lblDoctor->setObjectName(QStringLiteral("lblDoctor"));
+  imgLegend = new QToolButton(this);
+  imgLegend->setObjectName(QStringLiteral("imgLegend"));
+  imgLegend->setToolTip(QStringLiteral("Exit"));
+  imgLegend->setText(QStringLiteral("X"));
+  top->addWidget(lblDoctor, 1);
+  top->addWidget(imgLegend);
+  outer->addLayout(top);
+  mshFlexCMRemarks = new controls::FlexGrid(this);
+  mshFlexCMRemarks->setObjectName(QStringLiteral("mshFlexCMRemarks"));
+  outer->addWidget(mshFlexCMRemarks);
+  resize(forms::TwipsToPixels(3800), forms::TwipsToPixels(4000));
+
+  connect(imgLegend, &QToolButton::clicked, this, [this] { close(); });
+  connect(mshFlexCMRemarks, &controls::FlexGrid::DblClick, this, [this] { choose(); });
+  connect(mshFlexCMRemarks, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyReturn) {
+      KeyAscii = 0;
+      choose();
+    }
+  });
+}
+
+void frmCMRemarks::showEvent(QShowEvent* e) {
+  LoadCMRemarks();
+  QDialog::showEvent(e);
+}
+
+void frmCMRemarks::LoadCMRemarks() {
+  try {
+    mshFlexCMRemarks->Clear();
+    mshFlexCMRemarks->setCols(3);
+    mshFlexCMRemarks->setRows(2);
+    mshFlexCMRemarks->setColWidth(0, 0);
+    mshFlexCMRemarks->setColWidth(1, 800);
+    mshFlexCMRemarks->setColWidth(2, 2500);
+    ado::Recordset rs;
+    rs.CursorLocation = ado::adUseClient;
+    rs.Open(QStringLiteral("STATION..sp_Nurse_Get_CMRemarks 10"), modGlobals::Conn(), ado::adOpenForwardOnly,
+            ado::adLockReadOnly);
+    if (!rs.Eof()) {
+      mshFlexCMRemarks->setDataSource(rs);
+      mshFlexCMRemarks->setColWidth(0, 0);
+      mshFlexCMRemarks->setColWidth(1, 800);
+      mshFlexCMRemarks->setColWidth(2, 2500);
+      mshFlexCMRemarks->setEnabled(true);
+    } else {
+      mshFlexCMRemarks->setEnabled(false);
+    }
+    rs.Close();
+  } catch (const ado::Error& e) {
+    modGlobals::ShowErrorMessage(e);
+  }
+  lblDoctor->setText(QStringLiteral("List of CM Remarks"));
+}
+
+void frmCMRemarks::choose() {
+  if (!mshFlexCMRemarks->isEnabled()) return;
+  const int row = mshFlexCMRemarks->Row();
+  if (row < mshFlexCMRemarks->FixedRows()) return;
+  selected_ = mshFlexCMRemarks->TextMatrix(row, 2);
+  close();
+}
+
+// --- frmMessage ----------------------------------------------------------------------
+
+frmMessage::frmMessage() {
+  setObjectName(QStringLiteral("frmMessage"));
+  setWindowTitle(QStringLiteral("IMPORTANT MESSAGE"));
+  auto* outer = new QVBoxLayout(this);
+  auto* body = new QHBoxLayout;
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+  lblMessage = new QLabel(this);
+  lblMessage->setObjectName(QStringLiteral("lblMessage"));
+  lblMessage->setWordWrap(true);
+  lblMessage->setText(QStringLiteral(
+      "  The request entered were not yet sent to the departments!                      Press Yes Button to send "
+      "the request now                                  Press No Button to cancel the request."));
+  body->addWidget(Image1, 0, Qt::AlignTop);
+  body->addWidget(lblMessage, 1);
+  outer->addLayout(body);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  cmdOption_0 = new QPushButton(QStringLiteral("YES"), this);
+  cmdOption_0->setObjectName(QStringLiteral("cmdOption_0"));
+  cmdOption_1 = new QPushButton(QStringLiteral("NO"), this);
+  cmdOption_1->setObjectName(QStringLiteral("cmdOption_1"));
+  buttons->addWidget(cmdOption_0);
+  buttons->addWidget(cmdOption_1);
+  outer->addLayout(buttons);
+  resize(forms::TwipsToPixels(6000), forms::TwipsToPixels(2200));
+  connect(cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
+  connect(cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+}
+
+void frmMessage::cmdOption_Click(int index) {
+  modGlobals::MessageChoice = index == 0;
+  close();
+}

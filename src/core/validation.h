@@ -1,0 +1,119 @@
+#pragma once
+// Who performs an action: the user validation dialog, the supervisor dialog,
+// the cancellation-remarks picker and the two-button message window.
+
+#include <QDialog>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace controls {
+class FlexGrid;
+}
+
+namespace core {
+
+// The server's answer to an access check.
+struct AccessCheck {
+  enum Result { Accepted, Refused, Failed } result = Refused;
+  QString name;     // "Lastname, FirstName MiddleName" when accepted
+  QString failure;  // the server's message when the check itself failed
+};
+// Checks a user ID and access code for the recovery-room department on the
+// server. The code is scrambled before it leaves, and neither form of it
+// reaches the statement log.
+AccessCheck CheckUserAccess(const QString& userId, const QString& accessCode);
+
+// "Unauthorized User for this department(RR-RECOVERY ROOM)"
+QString UnauthorizedUserMessage();
+
+// Adds a picked remark to a reason text: once, after ", " when the text is not empty.
+QString AppendRemark(const QString& reasonText, const QString& remark);
+// A reason as stored: every carriage return and line feed a blank, trimmed.
+QString OneLineReason(const QString& text);
+
+}  // namespace core
+
+class frmTransaction_UserValidation : public QDialog {
+  Q_OBJECT
+ public:
+  frmTransaction_UserValidation();
+  // 0 posting, 1 cancellation (shows the reason frame); back to 0 whenever the window closes.
+  qint16 PostOrCancel() const { return postOrCancel_; }
+  void setPostOrCancel(qint16 mode);
+
+  QLineEdit* txtUserID;
+  QLineEdit* txtAccessCode;
+  QPushButton* cmdOK;
+  QFrame* fraRemarks;
+  QPlainTextEdit* txtRemarks;
+  QToolButton* Command1;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void reject() override;
+
+ private:
+  void cmdOK_Click();
+  void Command1_Click();
+  void applyMode();
+  qint16 postOrCancel_ = 0;
+};
+
+class frmSupervisorAccessCode : public QDialog {
+  Q_OBJECT
+ public:
+  frmSupervisorAccessCode();
+  QLineEdit* txtUserID;
+  QLineEdit* txtAccessCode;
+  QPushButton* cmdOption_0;
+  QPushButton* cmdOption_1;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void reject() override;
+
+ private:
+  void cmdOption_Click(int index);
+};
+
+class frmCMRemarks : public QDialog {
+  Q_OBJECT
+ public:
+  frmCMRemarks();
+  QString CMRemarks;
+  QString CMRemarksID;
+  QString SelectedRemarks() const { return selected_; }
+
+  QLabel* lblDoctor;
+  controls::FlexGrid* mshFlexCMRemarks;
+  QToolButton* imgLegend;
+
+  void LoadCMRemarks();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void choose();
+  QString selected_;
+};
+
+class frmMessage : public QDialog {
+  Q_OBJECT
+ public:
+  frmMessage();
+  QLabel* lblMessage;
+  QLabel* Image1;
+  QPushButton* cmdOption_0;
+  QPushButton* cmdOption_1;
+
+ private:
+  void cmdOption_Click(int index);
+};
