@@ -1,0 +1,711 @@
+#include "platform/report/layout.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace report::detail {
+
+namespace {
+
+constexpr double kGap = 1;             // width units between two columns
+constexpr double kLineFactor = 1.45;   // line height per point of font size
+constexpr double kMmToPt = 72.0 / 25.4;
+
+double lineHeight(double size) { return size * kLineFactor; }
+
+QString countText(qlonglong n) {
+  static const QLocale us(QLocale::English, QLocale::UnitedStates);
+  return us.toString(n);
+}
+
+bool isNumber(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Group order: nothing first, then numbers and date-times by value, text ignoring case.
+int compareKeys(const QVariant& a, const QVariant& b) {
+  const bool an = !a.isValid() || a.isNull();
+  const bool bn = !b.isValid() || b.isNull();
+  if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+  if (isNumber(a) && isNumber(b)) {
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  const bool ad = a.typeId() == QMetaType::QDateTime || a.typeId() == QMetaType::QDate;
+  const bool bd = b.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDate;
+  if (ad && bd) {
+    const QDateTime x = a.typeId() == QMetaType::QDate ? a.toDate().startOfDay() : a.toDateTime();
+    const QDateTime y = b.typeId() == QMetaType::QDate ? b.toDate().startOfDay() : b.toDateTime();
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+}
+
+class Builder {
+ public:
+  Builder(Layout& layout, const QDateTime& printTime) : L_(layout), printTime_(printTime) {}
+
+  void buildMain(const Source& src) {
+    const Template& t = *src.tpl;
+    const double units = unitsOf(t);
+    L_.units = units;
+    const ado::ResultSet* rows = detailRows(src);
+    const int first = rows && rows->rowCount > 0 ? 0 : -1;
+    Ctx ctx{&src, rows, first, rows ? rows->rowCount : 0};
+    for (const Line& l : t.title) L_.title << lineBand(l, units, ctx, Band::Title);
+    for (const Line& l : t.pageHeader) L_.pageHeader << lineBand(l, units, ctx, Band::Header);
+    for (const Line& l : t.pageFooter) L_.pageFooter << lineBand(l, units, ctx, Band::Footer);
+    body(src, rows, units, 0);
+  }
+
+ private:
+  struct Ctx {
+    const Source* src;
+    const ado::ResultSet* rows;
+    int row;
+    int records;
+  };
+
+  static double unitsOf(const Template& t) {
+    if (t.columns.isEmpty()) return 80;
+    double u = kGap * (t.columns.size() - 1);
+    for (const Column& c : t.columns) u += c.width;
+    return u;
+  }
+
+  static const ado::ResultSet* detailRows(const Source& src) {
+    const Template& t = *src.tpl;
+    if (t.detailBlock < 0 || !src.data) return nullptr;
+    const auto it = src.data->find(t.blocks[t.detailBlock].name.toLower());
+    return it == src.data->end() || !*it ? nullptr : it->get();
+  }
+
+  // A field of the rows, or -1 when the rows have no columns at all (a block not run).
+  static int requireField(const ado::ResultSet* rows, const QString& name, const QString& report) {
+    if (!rows || rows->columnCount() == 0) return -1;
+    const int idx = FieldIndex(*rows, name);
+    if (idx < 0)
+      throw Error(ErrorKind::MissingField,
+                  QStringLiteral("The report %1 shows the field '%2', which its data does not return.").arg(report, name));
+    return idx;
+  }
+
+  QString eval(const Expr& e, const Ctx& c, bool* dynamic) const {
+    QString out;
+    const Template& t = *c.src->tpl;
+    for (const Segment& s : e) {
+      switch (s.kind) {
+        case Segment::Literal:
+          out += s.text;
+          break;
+        case Segment::Param: {
+          const ParameterField& f = (*c.src->params)[t.paramIndex(s.text)];
+          out += s.hasFormat ? (f.hasValue ? FormatValue(f.value, s.format) : QString()) : DisplayParameter(f);
+          break;
+        }
+        case Segment::Text:
+          out += c.src->texts.value(t.textIndex(s.text));
+          break;
+        case Segment::Field: {
+          const int idx = requireField(c.rows, s.text, t.name);
+          if (idx >= 0 && c.row >= 0 && c.row < c.rows->rowCount)
+            out += FormatValue(c.rows->at(c.row, idx), s.hasFormat ? s.format : Format{});
+          break;
+        }
+        case Segment::BlockField: {
+          const ado::ResultSet* rs = nullptr;
+          if (c.src->data) {
+            const auto it = c.src->data->find(s.block.toLower());
+            if (it != c.src->data->end()) rs = it->get();
+          }
+          const int idx = requireField(rs, s.text, t.name);
+          if (idx >= 0 && rs->rowCount > 0) out += FormatValue(rs->at(0, idx), s.hasFormat ? s.format : Format{});
+          break;
+        }
+        case Segment::Page:
+          out += kPageMark;
+          *dynamic = true;
+          break;
+        case Segment::Pages:
+          out += kPagesMark;
+          *dynamic = true;
+          break;
+        case Segment::PrintDate:
+          out += printTime_.date().toString(QStringLiteral("MM/dd/yyyy"));
+          break;
+        case Segment::PrintTime:
+          out += QLocale::c().toString(printTime_.time(), QStringLiteral("hh:mm AP"));
+          break;
+        case Segment::Records:
+          out += countText(c.records);
+          break;
+      }
+    }
+    return out;
+  }
+
+  double cellSize(const Cell& c) const { return c.size > 0 ? c.size : L_.fontSize; }
+
+  Band lineBand(const Line& l, double units, const Ctx& c, Band::Kind kind) const {
+    Band b;
+    b.kind = l.cells.isEmpty() ? Band::Line : kind;
+    b.units = units;
+    double size = L_.fontSize;
+    for (const Cell& cell : l.cells) {
+      LCell lc;
+      lc.text = eval(cell.text, c, &b.dynamic);
+      lc.x = 0;
+      lc.w = units;
+      lc.align = cell.align == Align::Auto ? Align::Left : cell.align;
+      lc.bold = cell.bold;
+      lc.italic = cell.italic;
+      lc.size = cell.size;
+      size = std::max(size, cellSize(cell));
+      b.cells << lc;
+    }
+    b.height = lineHeight(size);
+    return b;
+  }
+
+  struct Acc {
+    QVector<double> sum;
+    QVector<qlonglong> count;
+    void reset(int n) {
+      sum.fill(0, n);
+      count.fill(0, n);
+    }
+  };
+
+  static void accumulate(Acc& acc, const QVector<Total>& totals, const QVector<int>& fields,
+                         const ado::ResultSet* rows, int row) {
+    for (int i = 0; i < totals.size(); ++i) {
+      if (fields[i] < 0) continue;
+      const QVariant& v = rows->at(row, fields[i]);
+      if (!v.isValid() || v.isNull()) continue;
+      ++acc.count[i];
+      if (totals[i].kind == Total::Sum) {
+        bool ok = true;
+        const double d = isNumber(v) || v.typeId() == QMetaType::Bool ? v.toDouble() : v.toString().toDouble(&ok);
+        if (ok) acc.sum[i] += d;
+      }
+    }
+  }
+
+  Band totalsBand(const Template& t, const QVector<double>& x, const Line* label, const QVector<Total>& totals,
+                  const Acc& acc, double units, const Ctx& c) const {
+    Band b;
+    b.kind = Band::Totals;
+    b.units = units;
+    double size = L_.fontSize;
+    double labelEnd = units;
+    for (const Total& tot : totals) labelEnd = std::min(labelEnd, x[tot.column] - kGap);
+    if (labelEnd <= 0) labelEnd = units;
+    if (label) {
+      for (const Cell& cell : label->cells) {
+        LCell lc;
+        lc.text = eval(cell.text, c, &b.dynamic);
+        lc.x = 0;
+        lc.w = labelEnd;
+        lc.align = cell.align == Align::Auto ? Align::Left : cell.align;
+        lc.bold = cell.bold;
+        lc.italic = cell.italic;
+        lc.size = cell.size;
+        size = std::max(size, cellSize(cell));
+        b.cells << lc;
+      }
+    }
+    for (int i = 0; i < totals.size(); ++i) {
+      const Total& tot = totals[i];
+      const Column& col = t.columns[tot.column];
+      LCell lc;
+      if (tot.kind == Total::Count) {
+        lc.text = countText(acc.count[i]);
+      } else {
+        Format f = col.format;
+        if (f.kind != Format::Number) f = Format{Format::Number, 2, false};
+        lc.text = FormatValue(acc.sum[i], f);
+      }
+      lc.x = x[tot.column];
+      lc.w = col.width;
+      lc.align = Align::Right;
+      lc.bold = true;
+      b.cells << lc;
+      b.rules << Rule{lc.x, lc.x + lc.w, true};
+    }
+    b.height = lineHeight(size) + 2;
+    return b;
+  }
+
+  // Column header, groups, details and footers of one report (or sub-report instance).
+  void body(const Source& src, const ado::ResultSet* rows, double units, int treeLevel) {
+    const Template& t = *src.tpl;
+    const int n = rows ? rows->rowCount : 0;
+    Ctx ctx{&src, rows, n > 0 ? 0 : -1, n};
+
+    QVector<double> x;
+    double at = 0;
+    for (const Column& col : t.columns) {
+      x << at;
+      at += col.width + kGap;
+    }
+    QVector<int> colField;
+    for (const Column& col : t.columns) colField << requireField(rows, col.field, t.name);
+    QVector<int> groupField;
+    for (const Group& g : t.groups) groupField << requireField(rows, g.field, t.name);
+
+    auto totalFields = [&](const QVector<Total>& totals) {
+      QVector<int> f;
+      for (const Total& tot : totals) f << colField[tot.column];
+      return f;
+    };
+
+    int header = -1;
+    if (t.hasColumns) {
+      Band b;
+      b.kind = Band::ColumnHeader;
+      b.units = units;
+      for (int i = 0; i < t.columns.size(); ++i) {
+        const Column& col = t.columns[i];
+        LCell lc;
+        lc.text = col.caption;
+        lc.x = x[i];
+        lc.w = col.width;
+        lc.align = col.align;
+        lc.bold = true;
+        b.cells << lc;
+      }
+      b.rules << Rule{0, units, false};
+      b.height = lineHeight(L_.fontSize) + 2;
+      b.keepWithNext = true;
+      header = int(L_.body.size());
+      L_.body << b;
+    }
+
+    // Rows in group order; rows of one group stay in the order the data gave them.
+    QVector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = i;
+    bool sorted = false;
+    for (const Group& g : t.groups) sorted = sorted || g.sort != Group::None;
+    if (sorted && rows && rows->columnCount() > 0) {
+      std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (int gi = 0; gi < t.groups.size(); ++gi) {
+          const Group& g = t.groups[gi];
+          if (g.sort == Group::None) continue;
+          const int c = compareKeys(rows->at(a, groupField[gi]), rows->at(b, groupField[gi]));
+          if (c != 0) return g.sort == Group::Ascending ? c < 0 : c > 0;
+        }
+        return false;
+      });
+    }
+
+    const int levels = int(t.groups.size());
+    QVector<Acc> acc(levels);
+    QVector<QVector<int>> accFields(levels);
+    for (int g = 0; g < levels; ++g) {
+      acc[g].reset(int(t.groups[g].totals.size()));
+      accFields[g] = totalFields(t.groups[g].totals);
+    }
+    Acc grand;
+    grand.reset(int(t.reportFooter.totals.size()));
+    const QVector<int> grandFields = totalFields(t.reportFooter.totals);
+    QVector<int> groupStart(levels, -1);  // first row (in `order`) of the open group instance per level
+    QVector<int> instances(levels, 0);
+
+    auto closeGroups = [&](int from) {
+      for (int g = levels - 1; g >= from; --g) {
+        if (groupStart[g] < 0) continue;
+        const Group& grp = t.groups[g];
+        Ctx gc{&src, rows, order[groupStart[g]], n};
+        if (grp.hasFooter) {
+          Band b = totalsBand(t, x, &grp.footer, grp.totals, acc[g], units, gc);
+          b.repeatHeader = header;
+          L_.body << b;
+        }
+        placeSubs(src, g, gc);
+        groupStart[g] = -1;
+      }
+    };
+
+    const double detailHeight = lineHeight(L_.fontSize);
+    for (int k = 0; k < n; ++k) {
+      const int r = order[k];
+      int changed = levels;
+      for (int g = 0; g < levels; ++g) {
+        if (groupStart[g] < 0 ||
+            (groupField[g] >= 0 &&
+             compareKeys(rows->at(order[groupStart[g]], groupField[g]), rows->at(r, groupField[g])) != 0)) {
+          changed = g;
+          break;
+        }
+      }
+      if (changed < levels) {
+        closeGroups(changed);
+        for (int g = changed; g < levels; ++g) {
+          const Group& grp = t.groups[g];
+          groupStart[g] = k;
+          acc[g].reset(int(grp.totals.size()));
+          Ctx gc{&src, rows, r, n};
+          bool dyn = false;
+          L_.tree << TreeEntry{treeLevel + g, eval(grp.tree, gc, &dyn).remove(kPageMark).remove(kPagesMark),
+                               int(L_.body.size())};
+          for (int h = 0; h < grp.header.size(); ++h) {
+            Band b = lineBand(grp.header[h], units, gc, Band::GroupHeader);
+            if (h == 0) {
+              b.height += L_.fontSize * 0.4;  // air above a group
+              b.newPageBefore = grp.newPage && instances[g] > 0;
+            }
+            b.keepWithNext = true;
+            b.repeatHeader = header;
+            L_.body << b;
+          }
+          ++instances[g];
+        }
+      }
+      if (t.hasColumns) {
+        Band b;
+        b.kind = Band::Detail;
+        b.units = units;
+        b.height = detailHeight;
+        b.repeatHeader = header;
+        b.cells.reserve(t.columns.size());
+        for (int i = 0; i < t.columns.size(); ++i) {
+          const Column& col = t.columns[i];
+          LCell lc;
+          lc.text = colField[i] >= 0 ? FormatValue(rows->at(r, colField[i]), col.format) : QString();
+          lc.x = x[i];
+          lc.w = col.width;
+          lc.align = col.align;
+          b.cells << lc;
+        }
+        L_.body << b;
+      }
+      for (int g = 0; g < levels; ++g) accumulate(acc[g], t.groups[g].totals, accFields[g], rows, r);
+      accumulate(grand, t.reportFooter.totals, grandFields, rows, r);
+    }
+    closeGroups(0);
+
+    const Footer& f = t.reportFooter;
+    if (f.hasLabel || !f.totals.isEmpty()) {
+      Band b = totalsBand(t, x, f.hasLabel ? &f.label : nullptr, f.totals, grand, units, ctx);
+      b.repeatHeader = header;
+      b.height += L_.fontSize * 0.4;
+      L_.body << b;
+    }
+    for (const Line& l : f.lines) L_.body << lineBand(l, units, ctx, Band::Footer);
+    placeSubs(src, -1, ctx);
+  }
+
+  // The sub-reports placed at the end (group -1) or in group g's footer.
+  void placeSubs(const Source& src, int group, const Ctx& at) {
+    if (!src.subs) return;
+    for (const auto& p : *src.subs) {
+      if (p->spec->groupIndex != group) continue;
+      Source sub = Access::source(*p->report);
+      sub.subs = nullptr;
+      Instance fallback;
+      if (!p->links.isEmpty()) {
+        QVariantList values;
+        for (const auto& link : p->links) {
+          const int idx = requireField(at.rows, link.second, src.tpl->name);
+          values << (idx >= 0 && at.row >= 0 ? at.rows->at(at.row, idx) : QVariant());
+        }
+        const auto it = p->linked.find(Placement::LinkKey(values));
+        if (it != p->linked.end()) {
+          sub.params = &it->params;
+          sub.data = &it->data;
+        } else {
+          // Not run for this value (data given directly): the linked fields still show the group's value.
+          fallback.params = *sub.params;
+          for (int i = 0; i < p->links.size(); ++i) {
+            ParameterField& pf = fallback.params[p->links[i].first];
+            pf.value = ConvertParameter(pf, values[i]);
+            pf.hasValue = true;
+          }
+          fallback.data = *sub.data;
+          sub.params = &fallback.params;
+          sub.data = &fallback.data;
+        }
+      }
+      const Template& st = *sub.tpl;
+      const double units = unitsOf(st);
+      const ado::ResultSet* rows = detailRows(sub);
+      Ctx sc{&sub, rows, rows && rows->rowCount > 0 ? 0 : -1, rows ? rows->rowCount : 0};
+      for (int i = 0; i < st.title.size(); ++i) {
+        Band b = lineBand(st.title[i], units, sc, Band::Title);
+        if (i == 0) b.height += L_.fontSize * 0.6;
+        b.keepWithNext = true;
+        L_.body << b;
+      }
+      body(sub, rows, units, group + 1);
+    }
+  }
+
+  Layout& L_;
+  QDateTime printTime_;
+};
+
+void paginate(Layout& L) {
+  double titleH = 0, headerH = 0, footerH = 0;
+  for (const Band& b : L.title) titleH += b.height;
+  for (const Band& b : L.pageHeader) headerH += b.height;
+  for (const Band& b : L.pageFooter) footerH += b.height;
+  const double bottom = L.printableHeight() - footerH;
+  L.pages.clear();
+  L.pages.append(Page{});
+  double y = titleH + headerH;
+  bool hasBody = false;
+  auto newPage = [&](const Band& next) {
+    L.pages.append(Page{});
+    y = headerH;
+    hasBody = false;
+    if (next.repeatHeader >= 0 && next.kind != Band::ColumnHeader) {
+      L.pages.last().bands << PlacedBand{next.repeatHeader, y};
+      y += L.body[next.repeatHeader].height;
+    }
+  };
+  const int n = int(L.body.size());
+  for (int i = 0; i < n; ++i) {
+    const Band& b = L.body[i];
+    if (b.newPageBefore && hasBody) newPage(b);
+    double need = b.height;
+    for (int j = i; j + 1 < n && L.body[j].keepWithNext; ++j) need += L.body[j + 1].height;
+    if (y + need > bottom + 0.01 && hasBody) newPage(b);
+    L.pages.last().bands << PlacedBand{i, y};
+    y += b.height;
+    hasBody = true;
+  }
+
+  QVector<int> pageOf(n, 0);
+  for (int p = 0; p < L.pages.size(); ++p)
+    for (const PlacedBand& pb : L.pages[p].bands) pageOf[pb.band] = p;
+  // The tree: each entry under the last entry of the level above it.
+  L.groupTree.clear();
+  QVector<QVector<GroupNode>*> stack;
+  for (const TreeEntry& e : L.tree) {
+    GroupNode node;
+    node.label = e.label;
+    node.page = e.band < n ? pageOf[e.band] : int(L.pages.size()) - 1;
+    while (stack.size() > e.level) stack.removeLast();
+    QVector<GroupNode>* into = stack.isEmpty() ? &L.groupTree : stack.last();
+    into->append(node);
+    stack.append(&into->last().children);
+  }
+}
+
+QString substitutePage(QString text, int page, int pages) {
+  text.replace(kPageMark, QString::number(page + 1));
+  text.replace(kPagesMark, QString::number(pages));
+  return text;
+}
+
+}  // namespace
+
+QString Placement::LinkKey(const QVariantList& values) {
+  QStringList parts;
+  for (const QVariant& v : values) parts << FormatValue(v, Format{Format::Text, 2, true});
+  return parts.join(QChar(0x1f));
+}
+
+int FieldIndex(const ado::ResultSet& rows, const QString& name) {
+  for (int i = 0; i < rows.names.size(); ++i)
+    if (rows.names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+std::unique_ptr<Layout> BuildLayout(const Source& main, const QDateTime& printTime) {
+  auto L = std::make_unique<Layout>();
+  const Template& t = *main.tpl;
+  L->fontFamily = t.fontFamily;
+  L->fontSize = t.fontSize;
+  const QPageSize size(t.pageSize);
+  QSizeF pt = size.size(QPageSize::Point);
+  if (t.orientation == QPageLayout::Landscape) pt.transpose();
+  L->page = pt;
+  for (int i = 0; i < 4; ++i) L->margins[i] = t.margins[i] * kMmToPt;
+  Builder b(*L, printTime);
+  b.buildMain(main);
+  paginate(*L);
+  return L;
+}
+
+// --- Text ------------------------------------------------------------------------
+
+namespace {
+
+void put(QString& line, const LCell& c, const QString& text) {
+  const int x0 = int(std::lround(c.x));
+  const int w = std::max(0, int(std::lround(c.x + c.w)) - x0);
+  QString t = text;
+  t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  if (t.size() > w) t.truncate(w);
+  int at = x0;
+  if (c.align == Align::Right) at = x0 + w - int(t.size());
+  else if (c.align == Align::Center) at = x0 + (w - int(t.size())) / 2;
+  if (line.size() < at + t.size()) line.resize(at + t.size(), QLatin1Char(' '));
+  line.replace(at, t.size(), t);
+}
+
+QString ruleLine(const Band& b, bool top) {
+  QString line;
+  bool any = false;
+  for (const Rule& r : b.rules) {
+    if (r.top != top) continue;
+    any = true;
+    const int x0 = int(std::lround(r.x0));
+    const int x1 = int(std::lround(r.x1));
+    if (line.size() < x1) line.resize(x1, QLatin1Char(' '));
+    for (int i = x0; i < x1; ++i) line[i] = QLatin1Char('-');
+  }
+  return any ? line : QString();
+}
+
+void bandText(QStringList& out, const Band& b, int page, int pages) {
+  const QString above = ruleLine(b, true);
+  if (!above.isEmpty()) out << above;
+  QString line;
+  for (const LCell& c : b.cells) put(line, c, b.dynamic ? substitutePage(c.text, page, pages) : c.text);
+  out << line;
+  const QString below = ruleLine(b, false);
+  if (!below.isEmpty()) out << below;
+}
+
+}  // namespace
+
+QString RenderText(const Layout& L) {
+  QStringList out;
+  const int pages = int(L.pages.size());
+  for (int p = 0; p < pages; ++p) {
+    out << QStringLiteral("==== page %1 of %2 ====").arg(p + 1).arg(pages);
+    if (p == 0)
+      for (const Band& b : L.title) bandText(out, b, p, pages);
+    for (const Band& b : L.pageHeader) bandText(out, b, p, pages);
+    for (const PlacedBand& pb : L.pages[p].bands) bandText(out, L.body[pb.band], p, pages);
+    for (const Band& b : L.pageFooter) bandText(out, b, p, pages);
+  }
+  for (QString& s : out) {
+    int end = int(s.size());
+    while (end > 0 && s[end - 1] == QLatin1Char(' ')) --end;
+    s.truncate(end);
+  }
+  return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// --- Painting ----------------------------------------------------------------------
+
+namespace {
+
+class Painter {
+ public:
+  Painter(const Layout& L, QPainter& p, double dpi) : L_(L), p_(p), k_(dpi / 72.0) {}
+
+  void band(const Band& b, double y, int page, int pages) {
+    const double scale = L_.printableWidth() / b.units;
+    const double left = L_.margins[0];
+    const double top = L_.margins[1] + y;
+    if (!b.rules.isEmpty()) {
+      QPen pen(Qt::black);
+      pen.setWidthF(0.6 * k_);
+      p_.setPen(pen);
+      for (const Rule& r : b.rules) {
+        const double ry = (r.top ? top + 0.5 : top + b.height - 0.5) * k_;
+        p_.drawLine(QPointF((left + r.x0 * scale) * k_, ry), QPointF((left + r.x1 * scale - 1) * k_, ry));
+      }
+      p_.setPen(Qt::black);
+    }
+    for (const LCell& c : b.cells) {
+      if (c.text.isEmpty()) continue;
+      const Face& f = face(c.bold, c.italic, c.size > 0 ? c.size : L_.fontSize);
+      if (current_ != &f) {
+        p_.setFont(f.font);
+        current_ = &f;
+      }
+      QString text = b.dynamic ? substitutePage(c.text, page, pages) : c.text;
+      const double x0 = (left + c.x * scale) * k_;
+      const double w = c.w * scale * k_ - (c.x + c.w < b.units - 0.01 ? 0.6 * k_ : 0);
+      double adv = f.metrics.horizontalAdvance(text);
+      if (adv > w) {
+        text = f.metrics.elidedText(text, Qt::ElideRight, w);
+        adv = f.metrics.horizontalAdvance(text);
+      }
+      double x = x0;
+      if (c.align == Align::Right) x = x0 + w - adv;
+      else if (c.align == Align::Center) x = x0 + (w - adv) / 2;
+      const double h = b.height * k_;
+      const double baseline = top * k_ + h - (h - f.metrics.ascent() - f.metrics.descent()) / 2 - f.metrics.descent();
+      p_.drawText(QPointF(x, baseline), text);
+    }
+  }
+
+ private:
+  struct Face {
+    QFont font;
+    QFontMetricsF metrics;
+  };
+  const Face& face(bool bold, bool italic, double size) {
+    const int key = int(size * 10) * 4 + (bold ? 2 : 0) + (italic ? 1 : 0);
+    auto it = faces_.find(key);
+    if (it == faces_.end()) {
+      QFont font(L_.fontFamily);
+      font.setPointSizeF(size);
+      font.setBold(bold);
+      font.setItalic(italic);
+      it = faces_.emplace(key, Face{font, QFontMetricsF(font, p_.device())}).first;
+    }
+    return it->second;
+  }
+
+  const Layout& L_;
+  QPainter& p_;
+  double k_;
+  std::map<int, Face> faces_;
+  const Face* current_ = nullptr;
+};
+
+}  // namespace
+
+void PaintPage(const Layout& L, QPainter& painter, int page, double dpi) {
+  if (page < 0 || page >= L.pages.size()) return;
+  const int pages = int(L.pages.size());
+  Painter p(L, painter, dpi);
+  painter.setPen(Qt::black);
+  double y = 0;
+  if (page == 0)
+    for (const Band& b : L.title) {
+      p.band(b, y, page, pages);
+      y += b.height;
+    }
+  for (const Band& b : L.pageHeader) {
+    p.band(b, y, page, pages);
+    y += b.height;
+  }
+  for (const PlacedBand& pb : L.pages[page].bands) p.band(L.body[pb.band], pb.y, page, pages);
+  double footerH = 0;
+  for (const Band& b : L.pageFooter) footerH += b.height;
+  y = L.printableHeight() - footerH;
+  for (const Band& b : L.pageFooter) {
+    p.band(b, y, page, pages);
+    y += b.height;
+  }
+}
+
+}  // namespace report::detail

@@ -1,0 +1,79 @@
+#pragma once
+// The viewer the report windows embed: one page at a time at a zoom in per
+// cent, page buttons, a print button whose enabled state the window sets, and
+// the group tree (hidden unless asked for).
+//
+// Child objectNames: btnFirstPage, btnPreviousPage, btnNextPage, btnLastPage,
+// lblPage ("Page 1 of 3"), cboZoom, btnPrint, treeGroups, scrollPage, lblPageImage.
+
+#include "platform/report/report.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace report {
+
+class ReportView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ReportView(QWidget* parent = nullptr);
+  ~ReportView() override;
+
+  // Lays the report out (report::Error reaches the caller) and shows its first page.
+  void setReport(ReportPtr report);
+  ReportPtr report() const { return report_; }
+
+  int zoom() const { return zoom_; }
+  void setZoom(int percent);  // 10 to 400
+  bool printEnabled() const;
+  void setPrintEnabled(bool enabled);
+  bool groupTreeVisible() const;
+  void setGroupTreeVisible(bool visible);
+
+  int currentPage() const { return page_; }  // 0-based
+  int pageCount() const { return pages_; }
+  void showPage(int page);
+
+ public Q_SLOTS:
+  void firstPage();
+  void previousPage();
+  void nextPage();
+  void lastPage();
+  // Prints as Report::PrintOut does; the outcome is signalled, errors too (nothing is shown here).
+  void printReport();
+
+ Q_SIGNALS:
+  void printed(bool toPrinter, const QString& where);
+  void printFailed(const QString& message);
+  void pageChanged(int page);
+
+ private:
+  void render();
+  void fillTree();
+  void addNodes(QTreeWidgetItem* parent, const QVector<GroupNode>& nodes);
+  void updateButtons();
+
+  ReportPtr report_;
+  int zoom_ = 100;
+  int page_ = 0;
+  int pages_ = 0;
+  QPushButton* first_;
+  QPushButton* previous_;
+  QPushButton* next_;
+  QPushButton* last_;
+  QLabel* pageLabel_;
+  QComboBox* zoomBox_;
+  QPushButton* print_;
+  QTreeWidget* tree_;
+  QScrollArea* scroll_;
+  QLabel* image_;
+};
+
+}  // namespace report

@@ -1,0 +1,143 @@
+#pragma once
+// The parsed form of a template (see FORMAT.md). Internal to the engine.
+
+#include "platform/report/report.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+namespace report::detail {
+
+enum class Align { Auto, Left, Center, Right };
+
+struct Format {
+  enum Kind { Text, Number, Date, Time, DateTime, Flag } kind = Text;
+  int decimals = 2;
+  bool seconds = false;
+};
+// "number:2", "date", "datetime:seconds", ...; false when the name is unknown.
+bool ParseFormat(const QString& text, Format* out);
+
+// A piece of a text with substitutions: literal text or a reference.
+struct Segment {
+  enum Kind { Literal, Param, Text, Field, BlockField, Page, Pages, PrintDate, PrintTime, Records } kind = Literal;
+  QString text;   // the literal, or the name referred to
+  QString block;  // BlockField: the block's name
+  bool hasFormat = false;
+  Format format;
+};
+using Expr = QVector<Segment>;
+
+struct Cell {
+  Align align = Align::Left;
+  bool bold = false;
+  bool italic = false;
+  double size = 0;  // points; 0: the report's font size
+  Expr text;
+};
+// One line of a title, header or footer: cells overlaid across the full width.
+struct Line {
+  QVector<Cell> cells;
+};
+
+struct Column {
+  QString field;
+  QString caption;
+  double width = 10;
+  Align align = Align::Auto;
+  Format format;
+};
+
+struct Total {
+  enum Kind { Sum, Count } kind = Sum;
+  QString field;
+  int column = -1;  // the column it is printed under
+};
+
+struct Group {
+  QString name;
+  QString field;
+  enum Sort { Ascending, Descending, None } sort = Ascending;
+  QVector<Line> header;
+  Line footer;  // label of the totals row
+  bool hasFooter = false;
+  QVector<Total> totals;
+  Expr tree;  // label in the group tree
+  bool newPage = false;
+};
+
+struct Footer {
+  Line label;
+  bool hasLabel = false;
+  QVector<Total> totals;
+  QVector<Line> lines;
+};
+
+struct DataBlock {
+  QString name;
+  QString query;
+  bool bind = false;  // '?' markers with bound values instead of literals in the text
+  int result = 1;     // which record set of the statement (1-based)
+  int line = 0;
+  // The query split at its placeholders: literal SQL and parameter indexes alternating.
+  QStringList sqlParts;     // sqlParts.size() == placeholders.size() + 1
+  QVector<int> placeholders;
+};
+
+struct SubreportSpec;
+
+struct Template {
+  QString name;
+  QString folder;
+  // [report]
+  int detailBlock = -1;
+  QString fontFamily = QStringLiteral("DejaVu Sans");
+  double fontSize = 9;
+  // [page]
+  QPageSize::PageSizeId pageSize = QPageSize::A4;
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
+  double margins[4] = {12.7, 12.7, 12.7, 12.7};  // mm: left, top, right, bottom
+  // [parameters], [texts]
+  QVector<ParameterField> params;
+  QStringList textNames;
+  QStringList textDefaults;
+  QVector<DataBlock> blocks;
+  QVector<Line> title;
+  QVector<Line> pageHeader;
+  QVector<Column> columns;
+  bool hasColumns = false;
+  QVector<Group> groups;
+  Footer reportFooter;
+  QVector<Line> pageFooter;
+  std::vector<std::unique_ptr<SubreportSpec>> subreports;
+
+  int paramIndex(const QString& name) const;
+  int blockIndex(const QString& name) const;
+  int columnIndex(const QString& field) const;
+  int textIndex(const QString& name) const;
+};
+
+struct SubreportSpec {
+  QString name;
+  QString file;              // when the sub-report lives in a file of its own
+  QString text;              // its template text (inline sections or the file's content)
+  int groupIndex = -1;       // -1: after the main body; else in this group's footer
+  QVector<QPair<QString, QString>> links;  // sub-report parameter <- main field
+};
+
+// Throws Error (Syntax, UnknownParameterType, MissingTemplate for sub-report files).
+std::unique_ptr<Template> Parse(const QString& text, const QString& name, const QString& folder, bool isSub);
+
+// Conversions shared by parameters, columns and substitutions.
+QVariant ConvertParameter(const ParameterField& field, const QVariant& value);
+QString FormatValue(const QVariant& value, const Format& format);
+QString DisplayParameter(const ParameterField& field);
+QString ParameterLiteral(const ParameterField& field);
+QVariant ParameterBound(const ParameterField& field);
+QString ParameterTypeName(ParameterType type);
+
+}  // namespace report::detail
