@@ -282,6 +282,39 @@ class Generator {
 
   QString doctor() { return out_.doctors[rnd_.below(int(out_.doctors.size()))]; }
 
+  // The free beds of the station as it stands (a second run finds the first
+  // run's patients in their beds), recovery-room beds apart from the wards'.
+  void freeBeds() {
+    for (auto rs = conn_.Execute(QStringLiteral("SELECT RoomID, StationID, Beds, Occupied FROM BUILD_FILE..tbCoRoom "
+                                                "WHERE ifnull(Status,'A') = 'A' ORDER BY RoomID"));
+         !rs->Eof(); rs->MoveNext()) {
+      const QString id = rs->value(QStringLiteral("RoomID")).toString();
+      if (o_.reservedRooms.contains(id, Qt::CaseInsensitive)) continue;
+      usable_ << id;
+      const int free = rs->value(QStringLiteral("Beds")).toInt() - rs->value(QStringLiteral("Occupied")).toInt();
+      auto& slots = rs->value(QStringLiteral("StationID")).toString() == QLatin1String("RR") ? rrBeds_ : wardBeds_;
+      for (int b = 0; b < free; ++b) slots << id;
+    }
+    for (auto* slots : {&rrBeds_, &wardBeds_}) {
+      for (int i = int(slots->size()) - 1; i > 0; --i) std::swap((*slots)[i], (*slots)[rnd_.below(i + 1)]);
+    }
+  }
+
+  // Most patients in the house lie in the recovery room, the rest in the
+  // wards; when every bed is taken the station is over capacity.
+  QString bedFor() {
+    QStringList* first = rnd_.chance(0.6) ? &rrBeds_ : &wardBeds_;
+    QStringList* second = first == &rrBeds_ ? &wardBeds_ : &rrBeds_;
+    if (!first->isEmpty()) return first->takeLast();
+    if (!second->isEmpty()) return second->takeLast();
+    return anyRoom();
+  }
+
+  QString anyRoom() {
+    const QStringList& from = usable_.isEmpty() ? out_.rooms : usable_;
+    return from[rnd_.below(int(from.size()))];
+  }
+
   // A patient's account: the patient himself, or a guarantor company.
   QPair<QString, QString> accounts(const QString& hosp) {
     QString first = hosp;
@@ -330,7 +363,7 @@ class Generator {
     for (int i = 0; i < cash && k < n; ++i) states[k++] = 2;
     for (int i = n - 1; i > 0; --i) std::swap(states[i], states[rnd_.below(i + 1)]);
 
-    const int rrRooms = std::min(8, int(out_.rooms.size()));
+    freeBeds();
     for (int i = 0; i < n; ++i) {
       const QString id = QString::number(o_.firstAdmission + i);
       const QString hosp = out_.hospitalNumbers[rnd_.below(int(out_.hospitalNumbers.size()))];
@@ -354,12 +387,7 @@ class Generator {
         if (bill > now_) bill = now_.addSecs(-60);
         billingDate = stamp(bill);
       }
-      // Most patients in the house lie in the recovery room; the rest in the wards.
-      QString room;
-      if (inHouse && rrRooms > 0 && rnd_.chance(0.6))
-        room = out_.rooms[rnd_.below(rrRooms)];
-      else
-        room = out_.rooms[rnd_.below(int(out_.rooms.size()))];
+      const QString room = inHouse ? bedFor() : anyRoom();
       if (inHouse) occupied_[room] += 1;
       const auto acc = accounts(hosp);
       conn_.Execute(sql1, {id, hosp, stamp(admitted), dischargeDate, billingDate, acc.first, acc.second, room,
@@ -463,6 +491,7 @@ class Generator {
   QDateTime now_;
   GeneratedStation out_;
   QHash<QString, int> occupied_;
+  QStringList usable_, rrBeds_, wardBeds_;
 };
 
 }  // namespace

@@ -36,6 +36,8 @@ struct GeneratorOptions {
   int firstAdmission = 200001;
   int firstOutPatient = 300001;
   int firstEmployee = 5001;
+  // Rooms whose beds the generated admissions leave free (for rows a caller adds itself).
+  QStringList reservedRooms;
 };
 
 // What was made, for tests to pick rows by state.

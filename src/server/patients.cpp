@@ -375,6 +375,9 @@ void demo(ado::Connection& conn) {
   options.admissions = 60;
   options.outpatients = 24;
   options.users = 6;
+  // The hand-written admissions below lie in these beds.
+  options.reservedRooms = {QStringLiteral("RR-01"), QStringLiteral("RR-02"), QStringLiteral("RR-03"),
+                           QStringLiteral("RR-04"), QStringLiteral("RR-05")};
   const QDateTime now = engine::Clock::now();
   options.now = now;
   GenerateStation(conn, options);

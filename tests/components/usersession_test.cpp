@@ -1,0 +1,250 @@
+#include "components/encryption.h"
+#include "components/usersession.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/script.h"
+#include "support.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+using forms::Script;
+
+class UserSessionTest : public testsupport::StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    Script::instance().reset();
+    session.settingsFile = settingsDir.filePath(QStringLiteral("login.ini"));
+    session.defaultDataFolder = station->folder();
+  }
+  void TearDown() override {
+    Script::instance().verifyDone();
+    Script::instance().reset();
+    session.Logout();
+    StationTest::TearDown();
+  }
+
+  LoginServer embedded() const {
+    LoginServer s;
+    s.dataFolder = station->folder();
+    return s;
+  }
+
+  // Fills the login window as the nurse would and presses a button.
+  static void fillLogin(QWidget& w, const QString& user, const QString& code, const QString& button = "cmdOK",
+                        const QString& odbc = QString()) {
+    w.findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(user);
+    w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"))->setText(code);
+    if (!odbc.isNull()) {
+      w.findChild<QRadioButton*>(QStringLiteral("optServer_1"))->setChecked(true);
+      w.findChild<QLineEdit*>(QStringLiteral("txtConnectionString"))->setText(odbc);
+    }
+    w.findChild<QPushButton*>(button)->click();
+  }
+
+  QString settingsText() const {
+    QFile f(session.settingsFile);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+  }
+
+  QTemporaryDir settingsDir;
+  UserSessionComponent session;
+};
+
+TEST_F(UserSessionTest, DemoNurseLogsIn) {
+  QString message;
+  ASSERT_TRUE(session.Login(QStringLiteral(" 1001 "), QStringLiteral("nurse"), embedded(), &message)) << message.toStdString();
+  EXPECT_TRUE(session.Connected);
+  EXPECT_EQ(session.EmployeeCode, QStringLiteral("1001"));
+  EXPECT_EQ(session.EmployeeName, QStringLiteral("NAVARRO, CLARISSA DIAZ"));
+  EXPECT_EQ(session.Initial, QStringLiteral("CDN"));
+  EXPECT_EQ(session.ServerName, QStringLiteral("(embedded)"));
+  EXPECT_EQ(session.Database, station->folder());
+  EXPECT_TRUE(session.UserID.isEmpty());
+  EXPECT_TRUE(session.ServerPassword.isEmpty());
+  ASSERT_TRUE(session.sqlconnection);
+  EXPECT_EQ(session.sqlconnection->State(), ado::adStateOpen);
+}
+
+TEST_F(UserSessionTest, RefusalsAndWhatTheyLeave) {
+  struct Case {
+    const char* user;
+    const char* code;
+  } cases[] = {
+      {"1001", "wrong"},                // wrong code
+      {"1001", "NURSE"},                // codes keep their case
+      {"1001", ""},                     // no code at all is still checked and refused
+      {"9999", "nurse"},                // unknown user
+      {"4001", "ward"},                 // a ward nurse without access to the recovery room
+      {"1001' OR '1'='1", "nurse"},     // typed quotes stay data
+      {"1001'; DELETE FROM STATION..tbNurseUsers; --", "x"},
+      {"", "nurse"},
+  };
+  for (const Case& c : cases) {
+    QString message;
+    EXPECT_FALSE(session.Login(QString::fromUtf8(c.user), QString::fromUtf8(c.code), embedded(), &message)) << c.user;
+    EXPECT_FALSE(session.Connected) << c.user;
+    EXPECT_EQ(session.lastOutcome, UserSessionComponent::LoginOutcome::Refused) << c.user;
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_TRUE(session.EmployeeCode.isEmpty());
+    EXPECT_FALSE(session.sqlconnection);
+  }
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseUsers WHERE EmployeeID = '1001'")).toInt(), 1);
+}
+
+TEST_F(UserSessionTest, TheAccessCodeNeverReachesTheLog) {
+  ASSERT_TRUE(session.Login(QStringLiteral("1001"), QStringLiteral("nurse"), embedded()));
+  const QString scrambled = modEncryption::ScrambleAccessCode(QStringLiteral("nurse"));
+  const QStringList log = session.sqlconnection->log().entries();
+  ASSERT_FALSE(log.isEmpty());
+  bool sawCheck = false;
+  for (const QString& entry : log) {
+    EXPECT_FALSE(entry.contains(scrambled)) << entry.toStdString();
+    EXPECT_FALSE(entry.contains(QStringLiteral("nurse"))) << entry.toStdString();
+    if (entry.contains(QStringLiteral("sp_Check_User_Department_Access"))) {
+      sawCheck = true;
+      EXPECT_EQ(entry, QStringLiteral("Station..sp_Check_User_Department_Access '1001','*****','PACU'"));
+    }
+  }
+  EXPECT_TRUE(sawCheck);
+  // Once the check is over, the log no longer hides that text.
+  session.sqlconnection->Execute(QStringLiteral("SELECT ") + ado::Quote(scrambled) + QStringLiteral(" AS x"));
+  EXPECT_TRUE(session.sqlconnection->log().entries().last().contains(scrambled));
+}
+
+TEST_F(UserSessionTest, WindowRetriesAfterAWrongCodeAndRemembersUserNotCode) {
+  auto& s = Script::instance();
+  s.onModal(QStringLiteral("frmLogin"), [](QWidget& w) { fillLogin(w, "1001", "wrong"); });
+  s.expectMessageContaining(QStringLiteral("not valid"), QStringLiteral("Login"), forms::vbExclamation, forms::vbOK);
+  s.onModal(QStringLiteral("frmLogin"), [](QWidget& w) {
+    // The window keeps the user ID and empties the code for the second try.
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("txtUserID"))->text(), QStringLiteral("1001"));
+    EXPECT_TRUE(w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"))->text().isEmpty());
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"))->echoMode(), QLineEdit::Password);
+    fillLogin(w, "1001", "nurse");
+  });
+  EXPECT_TRUE(session.ShowMain());
+  EXPECT_TRUE(session.Connected);
+  EXPECT_EQ(session.EmployeeCode, QStringLiteral("1001"));
+
+  const QString saved = settingsText();
+  EXPECT_TRUE(saved.contains(QStringLiteral("1001")));
+  EXPECT_FALSE(saved.contains(QStringLiteral("nurse")));
+  EXPECT_FALSE(saved.contains(modEncryption::ScrambleAccessCode(QStringLiteral("nurse"))));
+
+  // The next start offers the same user and server.
+  UserSessionComponent next;
+  next.settingsFile = session.settingsFile;
+  EXPECT_EQ(next.rememberedUserId(), QStringLiteral("1001"));
+  EXPECT_EQ(next.rememberedServer().kind, LoginServer::Embedded);
+  s.onModal(QStringLiteral("frmLogin"), [](QWidget& w) {
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("txtUserID"))->text(), QStringLiteral("1001"));
+    EXPECT_TRUE(w.findChild<QRadioButton*>(QStringLiteral("optServer_0"))->isChecked());
+    fillLogin(w, "1001", "", "cmdCancel");
+  });
+  EXPECT_FALSE(next.ShowMain());
+}
+
+TEST_F(UserSessionTest, GivingUpLeavesConnectedFalse) {
+  Script::instance().onModal(QStringLiteral("frmLogin"),
+                             [](QWidget& w) { fillLogin(w, "1001", "nurse", "cmdCancel"); });
+  EXPECT_FALSE(session.ShowMain());
+  EXPECT_FALSE(session.Connected);
+  EXPECT_FALSE(session.sqlconnection);
+  EXPECT_FALSE(QFile::exists(session.settingsFile));
+}
+
+TEST_F(UserSessionTest, UnreachableServerIsExplainedNotACrash) {
+  auto& s = Script::instance();
+  s.onModal(QStringLiteral("frmLogin"), [](QWidget& w) {
+    w.findChild<QLineEdit*>(QStringLiteral("txtServerPassword"))->setText(QStringLiteral("s3cret"));
+    fillLogin(w, "1001", "nurse", "cmdOK", "DRIVER={No Such Driver For Tests};SERVER=nowhere;UID=nurse_app");
+  });
+  s.expectMessageContaining(QStringLiteral("Cannot connect to the database server."), QStringLiteral("Login"),
+                            forms::vbCritical, forms::vbOK);
+  s.onModal(QStringLiteral("frmLogin"), [](QWidget& w) { fillLogin(w, "1001", "nurse", "cmdCancel"); });
+  EXPECT_FALSE(session.ShowMain());
+  EXPECT_FALSE(session.Connected);
+  ASSERT_FALSE(s.messages().isEmpty());
+  EXPECT_FALSE(s.messages().first().text.contains(QStringLiteral("s3cret")));
+  EXPECT_FALSE(QFile::exists(session.settingsFile));
+}
+
+TEST_F(UserSessionTest, UnreachableServerWithoutTheWindow) {
+  LoginServer odbc;
+  odbc.kind = LoginServer::Odbc;
+  odbc.connectionString = QStringLiteral("DRIVER={No Such Driver For Tests};PWD={pa;ss}");
+  QString message;
+  EXPECT_FALSE(session.Login(QStringLiteral("1001"), QStringLiteral("nurse"), odbc, &message));
+  EXPECT_EQ(session.lastOutcome, UserSessionComponent::LoginOutcome::Unreachable);
+  EXPECT_FALSE(message.contains(QStringLiteral("pa;ss")));
+  EXPECT_FALSE(session.Connected);
+}
+
+TEST_F(UserSessionTest, UserSettingsNeedTheCodeAgainAndTheSupervisoryRight) {
+  conn->Execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID IN ('1001','2001')"));
+  conn->Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) "
+                               "VALUES ('2001', '1|22|29|'), ('1001', '1|2|3|')"));
+  struct Case {
+    const char* user;
+    const char* code;
+    const char* codeAgain;
+    bool allowed;
+  } cases[] = {
+      {"2001", "super", "super", true},
+      {"2001", "super", "wrong", false},
+      {"1001", "nurse", "nurse", false},  // a nurse without right 29
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(session.Login(QString::fromLatin1(c.user), QString::fromLatin1(c.code), embedded()));
+    EXPECT_EQ(session.checkusersettings(QString::fromLatin1(c.codeAgain)), c.allowed) << c.user << c.codeAgain;
+  }
+
+  ASSERT_TRUE(session.Login(QStringLiteral("2001"), QStringLiteral("super"), embedded()));
+  auto& s = Script::instance();
+  s.onModal(QStringLiteral("frmUserSettingsAccess"), [](QWidget& w) {
+    auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"));
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    box->setText(QStringLiteral("super"));
+    w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  });
+  EXPECT_TRUE(session.checkusersettings());
+  s.onModal(QStringLiteral("frmUserSettingsAccess"),
+            [](QWidget& w) { w.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
+  EXPECT_FALSE(session.checkusersettings());
+
+  session.Logout();
+  EXPECT_FALSE(session.checkusersettings(QStringLiteral("super")));
+}
+
+TEST(UserSessionConnectionString, PasswordIsSplitOffAndPutBack) {
+  struct Case {
+    const char* in;
+    const char* without;
+    const char* password;
+    const char* user;
+  } cases[] = {
+      {"DSN=hospital;UID=app;PWD=secret", "DSN=hospital;UID=app", "secret", "app"},
+      {"Driver={FreeTDS};Server=db1;pwd={a;b}}c};Database=PATIENT_DATA", "Driver={FreeTDS};Server=db1;Database=PATIENT_DATA",
+       "a;b}c", ""},
+      {"DSN=x;Password=p w;User=u", "DSN=x;User=u", "p w", "u"},
+      {"DSN=x", "DSN=x", "", ""},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const auto split = usersession::SplitPassword(QString::fromLatin1(c.in));
+    EXPECT_EQ(split.withoutPassword, QString::fromLatin1(c.without)) << c.in;
+    EXPECT_EQ(split.password, QString::fromLatin1(c.password)) << c.in;
+    EXPECT_EQ(split.user, QString::fromLatin1(c.user)) << c.in;
+    const QString back = usersession::WithPassword(split.withoutPassword, split.password);
+    EXPECT_EQ(usersession::SplitPassword(back).password, split.password) << c.in;
+  }
+}
+
+}  // namespace

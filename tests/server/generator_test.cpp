@@ -1,0 +1,212 @@
+#include "components/encryption.h"
+#include "platform/engine/engine.h"
+#include "server/generator.h"
+#include "support.h"
+
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+// A station holding only the patients' schema, so the generator's rows are all there is.
+class GeneratorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server::InstallPatientSchema(registry);
+    ASSERT_TRUE(dir.isValid());
+    engine::EnsureDataFolder(dir.path(), &registry);
+    conn = open();
+  }
+  ado::ConnectionPtr open() {
+    engine::Session::Options o;
+    o.dataFolder = dir.path();
+    o.registry = &registry;
+    return std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
+  }
+  QVariant scalar(const QString& sql, const QVariantList& params = {}) {
+    auto rs = conn->Execute(sql, params);
+    return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+  }
+  // Every row of a table as text, in key order, to compare two stations.
+  QStringList dump(ado::Connection& c, const QString& sql) {
+    QStringList rows;
+    for (auto rs = c.Execute(sql); !rs->Eof(); rs->MoveNext()) {
+      QStringList cells;
+      for (int i = 0; i < rs->FieldCount(); ++i) cells << rs->Fields(i).Value().toString();
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+  }
+
+  engine::Registry registry;
+  QTemporaryDir dir;
+  ado::ConnectionPtr conn;
+  const QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(14, 30));
+};
+
+TEST_F(GeneratorTest, SameSeedSameStationOtherSeedAnother) {
+  server::GeneratorOptions o;
+  o.seed = 7;
+  o.admissions = 40;
+  o.outpatients = 10;
+  o.now = now;
+  server::GenerateStation(*conn, o);
+
+  QTemporaryDir other;
+  engine::EnsureDataFolder(other.path(), &registry);
+  engine::Session::Options so;
+  so.dataFolder = other.path();
+  so.registry = &registry;
+  ado::Connection second(std::make_unique<engine::EmbeddedBackend>(so));
+  server::GenerateStation(second, o);
+
+  const QStringList tables = {
+      QStringLiteral("SELECT * FROM PATIENT_DATA..tbMaster ORDER BY HospNum"),
+      QStringLiteral("SELECT * FROM PATIENT_DATA..tbPatient ORDER BY IDNum"),
+      QStringLiteral("SELECT * FROM PATIENT_DATA..tbPatient2 ORDER BY IDNum"),
+      QStringLiteral("SELECT * FROM PATIENT_DATA..tbOutPatient ORDER BY IDNum"),
+      QStringLiteral("SELECT * FROM STATION..tbNurseUsers ORDER BY EmployeeID"),
+  };
+  for (const QString& t : tables) EXPECT_EQ(dump(*conn, t), dump(second, t)) << t.toStdString();
+
+  QTemporaryDir third;
+  engine::EnsureDataFolder(third.path(), &registry);
+  so.dataFolder = third.path();
+  ado::Connection reseeded(std::make_unique<engine::EmbeddedBackend>(so));
+  o.seed = 8;
+  server::GenerateStation(reseeded, o);
+  EXPECT_NE(dump(*conn, tables[1]), dump(reseeded, tables[1]));
+}
+
+TEST_F(GeneratorTest, RowsAreInTheStatesTheyAreListedIn) {
+  server::GeneratorOptions o;
+  o.seed = 42;
+  o.admissions = 300;
+  o.outpatients = 80;
+  o.users = 5;
+  o.now = now;
+  const server::GeneratedStation made = server::GenerateStation(*conn, o);
+
+  EXPECT_EQ(made.admissions.size(), 300);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient")).toInt(), 300);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient2")).toInt(), 300);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatientHistory")).toInt(), 300);
+  EXPECT_EQ(made.openAdmissions.size() + made.billedAdmissions.size() + made.cashBasisAdmissions.size() +
+                made.dischargedAdmissions.size(),
+            300);
+  for (const auto* list : {&made.openAdmissions, &made.billedAdmissions, &made.cashBasisAdmissions,
+                           &made.dischargedAdmissions, &made.openOutpatients, &made.billedOutpatients})
+    EXPECT_FALSE(list->isEmpty());
+
+  const QString stateOf = QStringLiteral(
+      "SELECT P.DischargeDate, P.BillingDate, P.AdmissionDate, "
+      "(CASE WHEN ifnull(A.OkeyLab,0)=0 OR ifnull(A.OkeyXray,0)=0 OR ifnull(A.OkeyUltra,0)=0 OR ifnull(A.OkeyPH,0)=0 "
+      "OR ifnull(A.OkeyCS,0)=0 OR ifnull(A.OkeyCT,0)=0 OR ifnull(A.OkeyPT,0)=0 OR ifnull(A.OkeyHS,0)=0 "
+      "OR ifnull(A.OkeyRTS,0)=0 OR ifnull(A.OkeyNU,0)=0 OR ifnull(A.OkeyAU,0)=0 OR ifnull(A.OkeyRR,0)=0 "
+      "THEN 1 ELSE 0 END) AS Cash "
+      "FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbPatient2 A ON A.IDNum = P.IDNum WHERE P.IDNum = ?");
+  auto check = [&](const QStringList& ids, bool discharged, bool billed, bool cash) {
+    for (const QString& id : ids) {
+      auto rs = conn->Execute(stateOf, {id});
+      ASSERT_FALSE(rs->Eof()) << id.toStdString();
+      EXPECT_EQ(!rs->value(QStringLiteral("DischargeDate")).isNull(), discharged) << id.toStdString();
+      if (!discharged) EXPECT_EQ(!rs->value(QStringLiteral("BillingDate")).isNull(), billed) << id.toStdString();
+      EXPECT_EQ(rs->value(QStringLiteral("Cash")).toInt() == 1, cash) << id.toStdString();
+      EXPECT_LE(rs->value(QStringLiteral("AdmissionDate")).toDateTime(), now) << id.toStdString();
+    }
+  };
+  check(made.openAdmissions, false, false, false);
+  check(made.billedAdmissions, false, true, false);
+  check(made.cashBasisAdmissions, false, false, true);
+  check(made.dischargedAdmissions, true, false, false);
+
+  // Nothing happens after "now", and nothing is discharged before it was admitted.
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE DischargeDate < AdmissionDate "
+                                  "OR DischargeDate > ? OR BillingDate > ?"),
+                   {engine::StoreDateTime(now), engine::StoreDateTime(now)})
+                .toInt(),
+            0);
+
+  // Visits end in "B" and belong to patients that exist.
+  for (const QString& id : made.outpatients) EXPECT_TRUE(id.endsWith(QLatin1Char('B')));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient O WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM PATIENT_DATA..tbMaster M WHERE M.HospNum = O.HospNum)"))
+                .toInt(),
+            0);
+  // Every admission names a patient, a room and doctors that exist.
+  EXPECT_EQ(scalar(QStringLiteral(
+                       "SELECT COUNT(*) FROM PATIENT_DATA..tbPatient P "
+                       "LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                       "LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
+                       "LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = P.AttendingDr1 "
+                       "WHERE M.HospNum IS NULL OR R.RoomID IS NULL OR D.DoctorID IS NULL"))
+                .toInt(),
+            0);
+  // A room's occupancy is the number of its patients still in the house.
+  EXPECT_EQ(scalar(QStringLiteral(
+                       "SELECT COUNT(*) FROM BUILD_FILE..tbCoRoom R WHERE ifnull(R.Occupied,0) <> "
+                       "(SELECT COUNT(*) FROM PATIENT_DATA..tbPatient P WHERE P.RoomID = R.RoomID "
+                       "AND P.DischargeDate IS NULL)"))
+                .toInt(),
+            0);
+
+  // Users' codes are stored scrambled, and only so.
+  ASSERT_EQ(made.users.size(), 5);
+  for (const auto& [id, code] : made.users) {
+    const QString stored =
+        scalar(QStringLiteral("SELECT AccessCode FROM STATION..tbNurseUsers WHERE EmployeeID = ?"), {id}).toString();
+    EXPECT_NE(stored, code);
+    EXPECT_EQ(stored, modEncryption::EncryptWithStart(QStringLiteral("E"), modEncryption::DefaultKey(), code,
+                                                      modEncryption::kDefaultStartValue));
+  }
+}
+
+TEST_F(GeneratorTest, ASecondRunAddsToTheStation) {
+  server::GeneratorOptions o;
+  o.admissions = 20;
+  o.outpatients = 5;
+  o.now = now;
+  server::GenerateStation(*conn, o);
+  const int rooms = scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoRoom")).toInt();
+  o.seed = 2;
+  o.firstHospitalNumber = 600001;
+  o.firstAdmission = 700001;
+  o.firstOutPatient = 800001;
+  o.firstEmployee = 9001;
+  const auto made = server::GenerateStation(*conn, o);
+  EXPECT_EQ(made.admissions.first(), QStringLiteral("700001"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient")).toInt(), 40);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoRoom")).toInt(), rooms);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoStation")).toInt(), 6);
+}
+
+// The demo station every test and the first start get.
+class DemoStationTest : public testsupport::StationTest {};
+
+TEST_F(DemoStationTest, HoldsTheRowsTheReadmeNames) {
+  for (const auto& user : server::DemoUsers()) {
+    const QString stored = scalar(QStringLiteral("SELECT AccessCode FROM STATION..tbNurseUsers WHERE EmployeeID = ") +
+                                  ado::Quote(QString::fromLatin1(user.employeeId)))
+                               .toString();
+    EXPECT_EQ(stored, modEncryption::EncryptWithStart(QStringLiteral("E"), modEncryption::DefaultKey(),
+                                                      QString::fromLatin1(user.accessCode),
+                                                      modEncryption::kDefaultStartValue))
+        << user.employeeId;
+  }
+  struct Row {
+    const char* sql;
+    int count;
+  } rows[] = {
+      {"SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum = '900101' AND BillingDate IS NULL "
+       "AND DischargeDate IS NULL", 1},
+      {"SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum = '900102' AND BillingDate IS NOT NULL", 1},
+      {"SELECT COUNT(*) FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '900103' AND OkeyLab = 0 AND OkeyXray IS NULL", 1},
+      {"SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum = '900104' AND DischargeDate IS NOT NULL", 1},
+      {"SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE IDNum LIKE '%B'", 27},
+      {"SELECT COUNT(*) FROM STATION..tbNurseUserDepartment WHERE EmployeeID = '4001' AND DeptCode = 'PACU'", 0},
+      {"SELECT COUNT(*) FROM STATION..tbNurseUserDepartment WHERE EmployeeID = '3001' AND DeptCode = 'PACU'", 1},
+  };
+  for (const Row& r : rows) EXPECT_EQ(scalar(QString::fromLatin1(r.sql)).toInt(), r.count) << r.sql;
+}
+
+}  // namespace
