@@ -3,15 +3,14 @@
 // folder given as the only argument. The character files beside the pictures
 // are written by hand; see src/platform/agent/FORMAT.md.
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QRadialGradient>
-#include <QLinearGradient>
-#include <QDir>
-
 #include <cmath>
 #include <cstdio>
 
@@ -39,8 +38,10 @@ QPainterPath Star(QPointF c, double outer, double inner, int points = 5, double 
     const double r = (i % 2 == 0) ? outer : inner;
     const double a = turn + i * M_PI / points;
     const QPointF p(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-    if (i == 0) path.moveTo(p);
-    else path.lineTo(p);
+    if (i == 0)
+      path.moveTo(p);
+    else
+      path.lineTo(p);
   }
   path.closeSubpath();
   return path;

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QScreen>
-
 #include <algorithm>
 
 namespace agent {
@@ -57,8 +56,7 @@ QRect SpeechBalloon::TextRect() const {
 QSize SpeechBalloon::BalloonSize() const {
   const QFontMetrics fm(font());
   const QRect r = fm.boundingRect(QRect(0, 0, kBalloonTextWidth, 100000), Qt::TextWordWrap, text());
-  return QSize(std::max(kBalloonMinWidth, r.width() + 2 * kBalloonPad + 2),
-               r.height() + 2 * kBalloonPad + kTailHeight);
+  return QSize(std::max(kBalloonMinWidth, r.width() + 2 * kBalloonPad + 2), r.height() + 2 * kBalloonPad + kTailHeight);
 }
 
 void SpeechBalloon::setTailX(int x) {
@@ -144,8 +142,8 @@ void Character::Stop() {
 
 void Character::Play(const QString& animation) {
   if (!file_.HasAnimation(animation))
-    throw Error(ErrorKind::UnknownAnimation,
-                QStringLiteral("Character %1 has no animation %2").arg(name_, animation), file_.path);
+    throw Error(ErrorKind::UnknownAnimation, QStringLiteral("Character %1 has no animation %2").arg(name_, animation),
+                file_.path);
   log_ << QStringLiteral("Play ") + animation;
   Enqueue(Request::Play, animation);
 }

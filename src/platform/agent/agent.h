@@ -11,8 +11,6 @@
 // other (the speech follows the animation); Show and Hide act at once. Names
 // of characters and animations are matched without regard to case.
 
-#include "platform/agent/character_file.h"
-
 #include <QLabel>
 #include <QObject>
 #include <QPainterPath>
@@ -23,10 +21,11 @@
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
-
 #include <deque>
 #include <map>
 #include <memory>
+
+#include "platform/agent/character_file.h"
 
 namespace agent {
 

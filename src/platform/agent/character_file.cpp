@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
-
 #include <cstdlib>
 
 namespace agent {
@@ -139,9 +138,12 @@ class Reader {
           Fail(QStringLiteral("picture must be a PNG file name beside the character file: %1").arg(t[2]));
         if (out.frames.size() >= kMaxFrames) Fail(QStringLiteral("more than %1 frames").arg(kMaxFrames));
         QImage image = ReadPicture(t[2]);
-        if (out.frames.isEmpty()) out.frameSize = image.size();
+        if (out.frames.isEmpty())
+          out.frameSize = image.size();
         else if (image.size() != out.frameSize)
-          Fail(QStringLiteral("picture %1 is not %2x%3 like the first").arg(t[2]).arg(out.frameSize.width())
+          Fail(QStringLiteral("picture %1 is not %2x%3 like the first")
+                   .arg(t[2])
+                   .arg(out.frameSize.width())
                    .arg(out.frameSize.height()));
         frameIndex.insert(t[1].toLower(), out.frames.size());
         out.frameNames.append(t[1]);

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
 #include <stdexcept>
 
 namespace agent {
@@ -33,16 +32,16 @@ class Error : public std::runtime_error {
 };
 
 struct AnimationStep {
-  int frame = 0;        // index into CharacterFile::frames
-  int durationMs = 0;   // how long the frame stays up
-  QPoint offset;        // where the picture is drawn, relative to its rest place
+  int frame = 0;       // index into CharacterFile::frames
+  int durationMs = 0;  // how long the frame stays up
+  QPoint offset;       // where the picture is drawn, relative to its rest place
 };
 
 struct CharacterFile {
-  QString path;                 // the file as read, absolute
-  QString name;                 // the character's own name, as the file gives it
-  QStringList frameNames;       // in file order; the first one is the rest picture
-  QVector<QImage> frames;       // same order, all of frameSize
+  QString path;            // the file as read, absolute
+  QString name;            // the character's own name, as the file gives it
+  QStringList frameNames;  // in file order; the first one is the rest picture
+  QVector<QImage> frames;  // same order, all of frameSize
   QSize frameSize;
   QHash<QString, QVector<AnimationStep>> animations;  // keyed by lower-case name
 

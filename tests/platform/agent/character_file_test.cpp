@@ -1,11 +1,11 @@
 #include "platform/agent/character_file.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -129,19 +129,24 @@ TEST_F(CharacterFileErrors, BadFilesNameTheFault) {
       {"picture not png by name", "rrs-character 1\nname X\nframe rest a.bmp\n", "picture must be"},
       {"picture not png inside", "rrs-character 1\nname X\nframe rest fake.png\n", "line 3: not a PNG picture"},
       {"picture too large", "rrs-character 1\nname X\nframe rest huge.png\n", "larger than 256x256"},
-      {"pictures of two sizes", "rrs-character 1\nname X\nframe rest a.png\nframe w wide.png\n", "line 4: picture wide.png"},
-      {"frame twice", "rrs-character 1\nname X\nframe rest a.png\nframe REST b.png\n", "line 4: frame REST given twice"},
+      {"pictures of two sizes", "rrs-character 1\nname X\nframe rest a.png\nframe w wide.png\n",
+       "line 4: picture wide.png"},
+      {"frame twice", "rrs-character 1\nname X\nframe rest a.png\nframe REST b.png\n",
+       "line 4: frame REST given twice"},
       {"step outside animation", "rrs-character 1\nname X\nframe rest a.png\nstep rest 10\n", "line 4: unknown entry"},
       {"unknown frame", "rrs-character 1\nname X\nframe rest a.png\nanimation go\nstep jump 10\nend\n",
        "line 5: unknown frame jump"},
-      {"zero duration", "rrs-character 1\nname X\nframe rest a.png\nanimation go\nstep rest 0\nend\n", "line 5: duration"},
+      {"zero duration", "rrs-character 1\nname X\nframe rest a.png\nanimation go\nstep rest 0\nend\n",
+       "line 5: duration"},
       {"long duration", "rrs-character 1\nname X\nframe rest a.png\nanimation go\nstep rest 5001\nend\n", "duration"},
       {"duration not a number", "rrs-character 1\nname X\nframe rest a.png\nanimation go\nstep rest 1e3\nend\n",
        "duration"},
       {"offset too far", "rrs-character 1\nname X\nframe rest a.png\nanimation go\nstep rest 10 0 -33\nend\n",
        "line 5: offsets"},
-      {"one offset", "rrs-character 1\nname X\nframe rest a.png\nanimation go\nstep rest 10 4\nend\n", "expected: step"},
-      {"no steps", "rrs-character 1\nname X\nframe rest a.png\nanimation go\nend\n", "line 5: animation go has no steps"},
+      {"one offset", "rrs-character 1\nname X\nframe rest a.png\nanimation go\nstep rest 10 4\nend\n",
+       "expected: step"},
+      {"no steps", "rrs-character 1\nname X\nframe rest a.png\nanimation go\nend\n",
+       "line 5: animation go has no steps"},
       {"no end", "rrs-character 1\nname X\nframe rest a.png\nanimation go\nstep rest 10\n", "animation go has no end"},
       {"animation twice",
        "rrs-character 1\nname X\nframe rest a.png\nanimation go\nstep rest 10\nend\nanimation GO\nstep rest 10\nend\n",

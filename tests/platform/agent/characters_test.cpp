@@ -1,4 +1,4 @@
-#include "platform/agent/agent.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -8,10 +8,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include "platform/agent/agent.h"
 
 namespace {
 
@@ -75,8 +74,8 @@ TEST_F(CharactersTest, LoadAndUnloadByNameWithoutRegardToCase) {
   EXPECT_FALSE(agents.Unload(QStringLiteral("genie")));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(gone.isNull());
-  EXPECT_EQ(agents.Log(), (QStringList{QStringLiteral("Load merlin"), QStringLiteral("Load genie"),
-                                       QStringLiteral("Unload genie")}));
+  EXPECT_EQ(agents.Log(),
+            (QStringList{QStringLiteral("Load merlin"), QStringLiteral("Load genie"), QStringLiteral("Unload genie")}));
 
   // A name can be loaded again once it is free.
   agents.Load(QStringLiteral("genie"), Shipped(QStringLiteral("genie.acs")));
@@ -142,8 +141,8 @@ TEST_F(CharactersTest, AnnounceThenSpeakIsRecordedAndShown) {
   merlin->Show();
   merlin->Play(QStringLiteral("announce"));
   merlin->Speak(text);
-  EXPECT_EQ(merlin->Log(), (QStringList{QStringLiteral("Show"), QStringLiteral("Play announce"),
-                                        QStringLiteral("Speak ") + text}));
+  EXPECT_EQ(merlin->Log(),
+            (QStringList{QStringLiteral("Show"), QStringLiteral("Play announce"), QStringLiteral("Speak ") + text}));
   EXPECT_TRUE(merlin->Visible());
   EXPECT_TRUE(merlin->Playing());
   EXPECT_EQ(merlin->CurrentAnimation(), QStringLiteral("announce"));
@@ -170,7 +169,8 @@ TEST_F(CharactersTest, AnnounceThenSpeakIsRecordedAndShown) {
   EXPECT_EQ(merlin->BalloonText(), text);
   // The balloon sits inside the window, above the picture, which stayed where it was.
   EXPECT_TRUE(merlin->rect().contains(balloon->geometry()));
-  EXPECT_EQ(merlin->mapToGlobal(QPoint(0, 0)).y() + balloon->geometry().bottom() + 1, merlin->Position().y() - merlin->File().MaxOffset());
+  EXPECT_EQ(merlin->mapToGlobal(QPoint(0, 0)).y() + balloon->geometry().bottom() + 1,
+            merlin->Position().y() - merlin->File().MaxOffset());
   EXPECT_TRUE(merlin->mask().contains(balloon->geometry().center()));
 
   // After a few seconds the balloon goes and the character rests.

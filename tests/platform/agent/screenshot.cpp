@@ -1,20 +1,19 @@
 // Shows "merlin" speaking over a plain window and saves the whole screen:
 //   xvfb-run -a agent_screenshot /tmp/merlin.png
-#include "platform/agent/agent.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
-
 #include <cstdio>
+
+#include "platform/agent/agent.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/merlin.png");
-  const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                  : QStringLiteral(RRS_SOURCE_DIR "/assets/characters");
+  const QString folder =
+      argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(RRS_SOURCE_DIR "/assets/characters");
 
   QLabel window(QStringLiteral("Recovery Room"));
   window.setAlignment(Qt::AlignCenter);
