@@ -20,11 +20,13 @@ bool usableKey(const QString& key) {
 }
 
 // Two hexadecimal digits, as the value appears at the head of a scrambled code.
+// FF is refused: restoring cannot tell a first character of code 255 from 0
+// when the start value is 255.
 int parseStart(const QString& text, bool* ok) {
   const QString t = text.trimmed();
   bool good = false;
   const int v = t.toInt(&good, 16);
-  *ok = good && t.size() <= 2 && v >= 16 && v <= 255;
+  *ok = good && t.size() <= 2 && v >= 0x10 && v <= 0xFE;
   return v;
 }
 
@@ -57,7 +59,7 @@ Scrambling LoadScrambling(const QString& iniFile, QString* problem) {
     if (ok)
       s.startValue = v;
     else
-      problems << QStringLiteral("the scrambling start value must be two hexadecimal digits from 10 to FF");
+      problems << QStringLiteral("the scrambling start value must be two hexadecimal digits from 10 to FE");
   }
   if (problem) *problem = problems.join(QStringLiteral("; "));
   return s;

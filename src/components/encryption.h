@@ -123,7 +123,7 @@ QString Encrypt(const QString& action, const QString& key, const QString& text);
 // The installation's key and start value, read once on first use from the
 // installation settings file (the file "rrstation.ini" beside the program,
 // section [Security], keys ScrambleKey and ScrambleStart as two hexadecimal
-// digits) or from the environment variables RRS_SCRAMBLE_KEY and
+// digits from 10 to FE) or from the environment variables RRS_SCRAMBLE_KEY and
 // RRS_SCRAMBLE_START, which win over the file. Missing or unusable values fall
 // back to the defaults.
 const Scrambling& Installed();

@@ -35,7 +35,7 @@ TEST(Encrypt, KnownPairsFixTheFormat) {
 }
 
 TEST(Encrypt, RestoresEveryByteAndEveryLength) {
-  for (int start : {0x10, 0x5A, 0xFF}) {
+  for (int start : {0x10, 0x5A, 0xFE}) {
     for (int b = 1; b <= 255; ++b) {
       const QString one(modEncryption::detail::FromAnsi(b));
       const QString three = one + QStringLiteral("x") + one;
@@ -133,7 +133,7 @@ TEST_F(ScramblingSettings, FileAndEnvironment) {
 TEST_F(ScramblingSettings, UnusableValuesFallBackToTheDefaults) {
   struct Case {
     const char* start;
-  } cases[] = {{"0F"}, {"100"}, {"zz"}, {"-1"}};
+  } cases[] = {{"0F"}, {"FF"}, {"100"}, {"zz"}, {"-1"}};
   for (const Case& c : cases) {
     const QString path = ini(QStringLiteral("[Security]\nScrambleStart=%1\n").arg(QString::fromLatin1(c.start)));
     QString problem;
