@@ -1,0 +1,878 @@
+#include "platform/controls/flexgrid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/forms/format.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/vb.h"
+
+namespace controls {
+
+namespace {
+
+constexpr int kDefaultColWidthTwips = 960;
+constexpr int kHeadingMarginPixels = 8;
+
+Qt::Alignment qtAlignment(int alignment, const QString& text) {
+  if (alignment == flexAlignGeneral) {
+    bool numeric = false;
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    if (!t.isEmpty()) t.toDouble(&numeric);
+    return (numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+  }
+  Qt::Alignment h = Qt::AlignLeft;
+  if (alignment >= flexAlignCenterTop && alignment <= flexAlignCenterBottom) h = Qt::AlignHCenter;
+  if (alignment >= flexAlignRightTop && alignment <= flexAlignRightBottom) h = Qt::AlignRight;
+  Qt::Alignment v = Qt::AlignVCenter;
+  if (alignment % 3 == 0) v = Qt::AlignTop;
+  if (alignment % 3 == 2) v = Qt::AlignBottom;
+  return h | v;
+}
+
+QString gridText(const QVariant& v) { return forms::VbText(v); }
+
+}  // namespace
+
+ParsedFormat ParseFormatString(const QString& format) {
+  ParsedFormat out;
+  const int semicolon = format.indexOf(QLatin1Char(';'));
+  const QString columnPart = semicolon < 0 ? format : format.left(semicolon);
+  if (semicolon >= 0) {
+    out.hasRowSection = true;
+    out.rowHeadings = format.mid(semicolon + 1).split(QLatin1Char('|'));
+  }
+  for (const QString& section : columnPart.split(QLatin1Char('|'))) {
+    FormatColumn column;
+    column.heading = section;
+    if (!section.isEmpty()) {
+      const QChar c = section.at(0);
+      if (c == QLatin1Char('<') || c == QLatin1Char('^') || c == QLatin1Char('>')) {
+        column.aligned = true;
+        column.alignment = c == QLatin1Char('<')   ? flexAlignLeftCenter
+                           : c == QLatin1Char('^') ? flexAlignCenterCenter
+                                                   : flexAlignRightCenter;
+        column.heading = section.mid(1);
+      }
+    }
+    out.columns.append(column);
+  }
+  return out;
+}
+
+namespace detail {
+
+// The cells of the grid. Row 0 is shown as the heading of the table view when
+// the grid has fixed rows; every other grid row is one model row.
+class FlexGridModel : public QAbstractTableModel {
+ public:
+  struct Cell {
+    QString text;
+    QRgb back = 0;
+    QRgb fore = 0;
+    bool hasBack = false;
+    bool hasFore = false;
+  };
+  using RowCells = QVector<Cell>;
+
+  explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), grid_(grid) {
+    rows_ = QVector<RowCells>(2, RowCells(2));
+    widths_ = QVector<int>(2, -1);
+    align_ = QVector<int>(2, flexAlignGeneral);
+    fixedAlign_ = QVector<int>(2, flexAlignGeneral);
+  }
+
+  int headerRows() const { return fixedRows_ > 0 && !rows_.isEmpty() ? 1 : 0; }
+  int toModelRow(int gridRow) const { return gridRow - headerRows(); }
+  int toGridRow(int modelRow) const { return modelRow + headerRows(); }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : std::max(0, int(rows_.size()) - headerRows());
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : cols_; }
+
+  const Cell* cellAt(int gridRow, int col) const {
+    if (gridRow < 0 || gridRow >= rows_.size() || col < 0 || col >= cols_) return nullptr;
+    return &rows_[gridRow][col];
+  }
+  bool isFixed(int gridRow, int col) const { return gridRow < fixedRows_ || col < fixedCols_; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const int r = toGridRow(index.row());
+    const int c = index.column();
+    const Cell* cell = cellAt(r, c);
+    if (!cell) return {};
+    switch (role) {
+      case Qt::DisplayRole:
+        return cell->text;
+      case Qt::TextAlignmentRole:
+        return QVariant::fromValue(qtAlignment(isFixed(r, c) ? fixedAlign_[c] : align_[c], cell->text));
+      case Qt::BackgroundRole:
+        if (grid_->isHighlighted(r, c)) return QBrush(backSel());
+        if (cell->hasBack) return QBrush(QColor::fromRgb(cell->back));
+        if (isFixed(r, c)) return QBrush(QApplication::palette().color(QPalette::Button));
+        return {};
+      case Qt::ForegroundRole:
+        if (grid_->isHighlighted(r, c)) return QBrush(foreSel());
+        if (cell->hasFore) return QBrush(QColor::fromRgb(cell->fore));
+        if (isFixed(r, c)) return QBrush(QApplication::palette().color(QPalette::ButtonText));
+        return {};
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || headerRows() == 0) return {};
+    const Cell* cell = cellAt(0, section);
+    if (!cell) return {};
+    if (role == Qt::DisplayRole) return cell->text;
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(qtAlignment(fixedAlign_[section], cell->text));
+    if (role == Qt::ForegroundRole && cell->hasFore) return QBrush(QColor::fromRgb(cell->fore));
+    return {};
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    if (isFixed(toGridRow(index.row()), index.column())) return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  }
+
+  QColor backSel() const { return backSel_.isValid() ? backSel_ : QApplication::palette().color(QPalette::Highlight); }
+  QColor foreSel() const {
+    return foreSel_.isValid() ? foreSel_ : QApplication::palette().color(QPalette::HighlightedText);
+  }
+
+  // --- changes, told to the view unless redrawing is off -------------------
+
+  void setRedraw(bool on) {
+    if (on == redraw_) return;
+    redraw_ = on;
+    if (!on)
+      beginResetModel();
+    else
+      endResetModel();
+  }
+  bool redraw() const { return redraw_; }
+
+  void cellsChanged(int gridRow1, int gridRow2, int col1, int col2) {
+    if (!redraw_ || cols_ == 0) return;
+    gridRow1 = std::max(gridRow1, 0);
+    gridRow2 = std::min(gridRow2, int(rows_.size()) - 1);
+    col1 = std::max(col1, 0);
+    col2 = std::min(col2, cols_ - 1);
+    if (gridRow1 > gridRow2 || col1 > col2) return;
+    if (gridRow1 < headerRows()) {
+      Q_EMIT headerDataChanged(Qt::Horizontal, col1, col2);
+      gridRow1 = headerRows();
+      if (gridRow1 > gridRow2) return;
+    }
+    Q_EMIT dataChanged(index(toModelRow(gridRow1), col1), index(toModelRow(gridRow2), col2));
+  }
+  void rowsChanged(int gridRow1, int gridRow2) { cellsChanged(gridRow1, gridRow2, 0, cols_ - 1); }
+
+  // A change of shape that the view cannot follow row by row.
+  template <class F>
+  void reshape(F&& change) {
+    if (redraw_) beginResetModel();
+    change();
+    if (redraw_) endResetModel();
+  }
+
+  void setRowCount(int rows) {
+    const int old = rows_.size();
+    if (rows == old) return;
+    const bool headerChanges = (old == 0) != (rows == 0) && fixedRows_ > 0;
+    if (!redraw_ || headerChanges) {
+      reshape([&] { rows_.resize(rows, RowCells(cols_)); });
+      return;
+    }
+    if (rows > old) {
+      beginInsertRows(QModelIndex(), toModelRow(old), toModelRow(rows) - 1);
+      rows_.resize(rows, RowCells(cols_));
+      endInsertRows();
+    } else {
+      beginRemoveRows(QModelIndex(), toModelRow(rows), toModelRow(old) - 1);
+      rows_.resize(rows);
+      endRemoveRows();
+    }
+  }
+
+  void insertRow(int at, RowCells cells) {
+    if (!redraw_ || at < headerRows()) {
+      reshape([&] { rows_.insert(at, std::move(cells)); });
+      return;
+    }
+    beginInsertRows(QModelIndex(), toModelRow(at), toModelRow(at));
+    rows_.insert(at, std::move(cells));
+    endInsertRows();
+  }
+
+  void removeRow(int at) {
+    if (!redraw_ || at < headerRows()) {
+      reshape([&] { rows_.remove(at); });
+      return;
+    }
+    beginRemoveRows(QModelIndex(), toModelRow(at), toModelRow(at));
+    rows_.remove(at);
+    endRemoveRows();
+  }
+
+  void setColCount(int cols) {
+    if (cols == cols_) return;
+    auto change = [&] {
+      for (RowCells& r : rows_) r.resize(cols);
+      widths_.resize(cols, -1);
+      align_.resize(cols, flexAlignGeneral);
+      fixedAlign_.resize(cols, flexAlignGeneral);
+      cols_ = cols;
+    };
+    if (!redraw_) {
+      change();
+    } else if (cols > cols_) {
+      beginInsertColumns(QModelIndex(), cols_, cols - 1);
+      change();
+      endInsertColumns();
+    } else {
+      beginRemoveColumns(QModelIndex(), cols, cols_ - 1);
+      change();
+      endRemoveColumns();
+    }
+  }
+
+  void setFixedRows(int n) {
+    if ((n > 0) != (fixedRows_ > 0))
+      reshape([&] { fixedRows_ = n; });
+    else {
+      fixedRows_ = n;
+      rowsChanged(0, int(rows_.size()) - 1);
+    }
+  }
+  void setFixedCols(int n) {
+    fixedCols_ = n;
+    rowsChanged(0, int(rows_.size()) - 1);
+  }
+
+  FlexGrid* grid_;
+  QVector<RowCells> rows_;
+  int cols_ = 2;
+  int fixedRows_ = 1;
+  int fixedCols_ = 1;
+  QVector<int> widths_;  // twips; -1 default
+  QVector<int> align_;
+  QVector<int> fixedAlign_;
+  QColor backSel_;
+  QColor foreSel_;
+  bool redraw_ = true;
+};
+
+class FlexGridView : public QTableView {
+ public:
+  explicit FlexGridView(FlexGrid* grid) : QTableView(grid), grid_(grid) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const int code = forms::VbKeyCode(e->key());
+    const int shift = forms::VbShift(e->modifiers());
+    if (code != 0) {
+      int keyCode = code;
+      Q_EMIT grid_->KeyDown(keyCode, shift);
+      if (keyCode == 0) return;
+    }
+    const int ascii = forms::KeyAsciiOf(*e);
+    if (ascii != 0) {
+      int keyAscii = ascii;
+      Q_EMIT grid_->KeyPress(keyAscii);
+      if (keyAscii == 0) return;
+    }
+    QTableView::keyPressEvent(e);
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    const int code = forms::VbKeyCode(e->key());
+    if (code != 0) {
+      int keyCode = code;
+      Q_EMIT grid_->KeyUp(keyCode, forms::VbShift(e->modifiers()));
+      if (keyCode == 0) return;
+    }
+    QTableView::keyReleaseEvent(e);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    grid_->trackMouse(e->position().toPoint(), false);
+    // Only the left button moves the current cell.
+    if (e->button() == Qt::LeftButton) {
+      grid_->pressed_ = true;
+      QTableView::mousePressEvent(e);
+    }
+    Q_EMIT grid_->MouseDown(button(e->button()), forms::VbShift(e->modifiers()), twipsX(e), twipsY(e));
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    grid_->trackMouse(e->position().toPoint(), false);
+    if (e->button() == Qt::LeftButton) QTableView::mouseReleaseEvent(e);
+    Q_EMIT grid_->MouseUp(button(e->button()), forms::VbShift(e->modifiers()), twipsX(e), twipsY(e));
+    if (e->button() == Qt::LeftButton && grid_->pressed_) {
+      grid_->pressed_ = false;
+      Q_EMIT grid_->Click();
+    }
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    grid_->trackMouse(e->position().toPoint(), false);
+    grid_->pressed_ = false;
+    if (e->button() == Qt::LeftButton) Q_EMIT grid_->DblClick();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    grid_->trackMouse(e->position().toPoint(), false);
+    if (e->buttons() & Qt::LeftButton) QTableView::mouseMoveEvent(e);
+  }
+
+ private:
+  static int button(Qt::MouseButton b) {
+    if (b == Qt::RightButton) return vbRightButton;
+    if (b == Qt::MiddleButton) return vbMiddleButton;
+    return vbLeftButton;
+  }
+  int twipsX(QMouseEvent* e) const {
+    return forms::PixelsToTwips(viewport()->mapTo(grid_, e->position().toPoint()).x());
+  }
+  int twipsY(QMouseEvent* e) const {
+    return forms::PixelsToTwips(viewport()->mapTo(grid_, e->position().toPoint()).y());
+  }
+  FlexGrid* grid_;
+};
+
+}  // namespace detail
+
+using detail::FlexGridModel;
+
+FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent) {
+  model_ = new FlexGridModel(this);
+  view_ = new detail::FlexGridView(this);
+  view_->setModel(model_);
+  view_->setSelectionMode(QAbstractItemView::NoSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setWordWrap(false);
+  view_->setMouseTracking(true);
+  view_->verticalHeader()->hide();
+  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view_->verticalHeader()->setDefaultSectionSize(std::max(16, view_->fontMetrics().height() + 4));
+  view_->horizontalHeader()->setSectionsClickable(false);
+  view_->horizontalHeader()->setHighlightSections(false);
+  view_->horizontalHeader()->setMinimumSectionSize(1);
+  view_->horizontalHeader()->setDefaultSectionSize(forms::TwipsToPixels(kDefaultColWidthTwips));
+  view_->horizontalHeader()->viewport()->installEventFilter(this);
+  view_->horizontalHeader()->viewport()->setMouseTracking(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  setFocusProxy(view_);
+
+  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) {
+            if (current.isValid()) onViewCurrentChanged(current.row(), current.column());
+          });
+  connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Q_EMIT Scroll(); });
+  connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Q_EMIT Scroll(); });
+
+  row_ = rowSel_ = 1;
+  col_ = colSel_ = 1;
+  applyColumnLayout();
+  syncView();
+}
+
+FlexGrid::~FlexGrid() = default;
+
+QTableView* FlexGrid::view() const { return view_; }
+
+// --- checks -------------------------------------------------------------------
+
+void FlexGrid::requireRow(int row) const {
+  if (row < 0 || row >= Rows())
+    throw GridError(QStringLiteral("Invalid row value %1 (the grid has %2 rows)").arg(row).arg(Rows()).toStdString());
+}
+
+void FlexGrid::requireCol(int col) const {
+  if (col < 0 || col >= Cols())
+    throw GridError(
+        QStringLiteral("Invalid column value %1 (the grid has %2 columns)").arg(col).arg(Cols()).toStdString());
+}
+
+void FlexGrid::requireCell(int row, int col) const {
+  requireRow(row);
+  requireCol(col);
+}
+
+// --- size ---------------------------------------------------------------------
+
+int FlexGrid::Rows() const { return model_->rows_.size(); }
+int FlexGrid::Cols() const { return model_->cols_; }
+int FlexGrid::FixedRows() const { return model_->fixedRows_; }
+int FlexGrid::FixedCols() const { return model_->fixedCols_; }
+
+void FlexGrid::setRows(int rows) {
+  if (rows < 0) throw GridError("Invalid number of rows");
+  if (rows < model_->fixedRows_) model_->setFixedRows(rows);
+  model_->setRowCount(rows);
+  row_ = std::clamp(row_, 0, std::max(0, rows - 1));
+  rowSel_ = std::clamp(rowSel_, 0, std::max(0, rows - 1));
+  if (row_ < model_->fixedRows_ && rows > model_->fixedRows_) row_ = rowSel_ = model_->fixedRows_;
+  updateHeaderVisibility();
+  syncView();
+}
+
+void FlexGrid::setCols(int cols) {
+  if (cols < 0) throw GridError("Invalid number of columns");
+  if (cols < model_->fixedCols_) model_->setFixedCols(cols);
+  const int old = model_->cols_;
+  model_->setColCount(cols);
+  col_ = std::clamp(col_, 0, std::max(0, cols - 1));
+  colSel_ = std::clamp(colSel_, 0, std::max(0, cols - 1));
+  if (col_ < model_->fixedCols_ && cols > model_->fixedCols_) col_ = colSel_ = model_->fixedCols_;
+  for (int c = old; c < cols; ++c) applyColumnWidth(c);
+  syncView();
+}
+
+void FlexGrid::setFixedRows(int rows) {
+  if (rows < 0 || rows > Rows()) throw GridError("Invalid number of fixed rows");
+  model_->setFixedRows(rows);
+  if (row_ < rows && Rows() > rows) row_ = rowSel_ = rows;
+  updateHeaderVisibility();
+  applyColumnLayout();
+  syncView();
+}
+
+void FlexGrid::setFixedCols(int cols) {
+  if (cols < 0 || cols > Cols()) throw GridError("Invalid number of fixed columns");
+  model_->setFixedCols(cols);
+  if (col_ < cols && Cols() > cols) col_ = colSel_ = cols;
+  syncView();
+}
+
+void FlexGrid::updateHeaderVisibility() { view_->horizontalHeader()->setVisible(model_->headerRows() > 0); }
+
+// --- cells --------------------------------------------------------------------
+
+QString FlexGrid::TextMatrix(int row, int col) const {
+  requireCell(row, col);
+  return model_->rows_[row][col].text;
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+  requireCell(row, col);
+  model_->rows_[row][col].text = text;
+  model_->cellsChanged(row, row, col, col);
+}
+
+QString FlexGrid::Text() const { return TextMatrix(row_, col_); }
+void FlexGrid::setText(const QString& text) { setTextMatrix(row_, col_, text); }
+
+void FlexGrid::Clear() {
+  for (auto& row : model_->rows_)
+    for (auto& cell : row) cell = FlexGridModel::Cell();
+  model_->rowsChanged(0, Rows() - 1);
+}
+
+bool FlexGrid::Redraw() const { return model_->redraw(); }
+
+void FlexGrid::setRedraw(bool on) {
+  if (on == model_->redraw()) return;
+  view_->setUpdatesEnabled(on);
+  model_->setRedraw(on);
+  if (on) {
+    updateHeaderVisibility();
+    applyColumnLayout();
+    syncView();
+  }
+}
+
+void FlexGrid::AddItem(const QString& item, int index) {
+  if (index == -1) index = Rows();
+  if (index < model_->fixedRows_ || index > Rows())
+    throw GridError(QStringLiteral("Invalid row value %1 for AddItem (rows %2 to %3)")
+                        .arg(index)
+                        .arg(model_->fixedRows_)
+                        .arg(Rows())
+                        .toStdString());
+  FlexGridModel::RowCells cells(Cols());
+  const QStringList parts = item.split(QLatin1Char('\t'));
+  for (int c = 0; c < parts.size() && c < Cols(); ++c) cells[c].text = parts[c];
+  model_->insertRow(index, std::move(cells));
+  updateHeaderVisibility();
+  if (row_ < model_->fixedRows_ && Rows() > model_->fixedRows_) row_ = rowSel_ = model_->fixedRows_;
+  syncView();
+}
+
+void FlexGrid::RemoveItem(int index) {
+  requireRow(index);
+  if (index < model_->fixedRows_) throw GridError("A fixed row cannot be removed");
+  if (Rows() - model_->fixedRows_ == 1) {
+    // The grid keeps its one non-fixed row; it is emptied instead.
+    for (auto& cell : model_->rows_[index]) cell = FlexGridModel::Cell();
+    model_->rowsChanged(index, index);
+    return;
+  }
+  model_->removeRow(index);
+  row_ = std::clamp(row_, model_->fixedRows_, Rows() - 1);
+  rowSel_ = std::clamp(rowSel_, model_->fixedRows_, Rows() - 1);
+  syncView();
+}
+
+// --- current cell and selection -------------------------------------------------
+
+int FlexGrid::Row() const { return row_; }
+int FlexGrid::Col() const { return col_; }
+int FlexGrid::RowSel() const { return rowSel_; }
+int FlexGrid::ColSel() const { return colSel_; }
+
+void FlexGrid::setRow(int row) {
+  requireRow(row);
+  moveCurrent(row, col_, false);
+}
+
+void FlexGrid::setCol(int col) {
+  requireCol(col);
+  moveCurrent(row_, col, false);
+}
+
+void FlexGrid::setCurrentCell(int row, int col) {
+  requireCell(row, col);
+  moveCurrent(row, col, false);
+}
+
+bool FlexGrid::isHighlighted(int row, int col) const {
+  if (row < model_->fixedRows_ || col < model_->fixedCols_) return false;
+  const int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
+  const int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
+  switch (selectionMode_) {
+    case flexSelectionByRow:
+      return row >= r1 && row <= r2;
+    case flexSelectionByColumn:
+      return col >= c1 && col <= c2;
+    default:
+      return (r1 != r2 || c1 != c2) && row >= r1 && row <= r2 && col >= c1 && col <= c2;
+  }
+}
+
+void FlexGrid::moveCurrent(int row, int col, bool fromView) {
+  const int oldRow1 = std::min(row_, rowSel_), oldRow2 = std::max(row_, rowSel_);
+  const bool moves = row != row_ || col != col_;
+  const bool collapses = rowSel_ != row || colSel_ != col;
+  if (!moves && !collapses) return;
+  if (moves) Q_EMIT LeaveCell();
+  row_ = rowSel_ = row;
+  col_ = colSel_ = col;
+  model_->rowsChanged(oldRow1, oldRow2);
+  model_->rowsChanged(row, row);
+  if (!fromView) syncView();
+  if (moves) {
+    Q_EMIT EnterCell();
+    Q_EMIT RowColChange();
+  }
+  Q_EMIT SelChange();
+}
+
+void FlexGrid::setRowSel(int row) {
+  requireRow(row);
+  const int old1 = std::min(row_, rowSel_), old2 = std::max(row_, rowSel_);
+  rowSel_ = row;
+  model_->rowsChanged(std::min(old1, std::min(row_, row)), std::max(old2, std::max(row_, row)));
+  Q_EMIT SelChange();
+}
+
+void FlexGrid::setColSel(int col) {
+  requireCol(col);
+  colSel_ = col;
+  model_->rowsChanged(std::min(row_, rowSel_), std::max(row_, rowSel_));
+  Q_EMIT SelChange();
+}
+
+int FlexGrid::SelectionMode() const { return selectionMode_; }
+void FlexGrid::setSelectionMode(int mode) {
+  selectionMode_ = mode;
+  model_->rowsChanged(0, Rows() - 1);
+}
+
+void FlexGrid::onViewCurrentChanged(int modelRow, int modelCol) {
+  if (syncing_) return;
+  const int row = model_->toGridRow(modelRow);
+  int col = modelCol;
+  // Fixed cells never become current; a click on one keeps the column.
+  if (col < model_->fixedCols_) col = col_ >= model_->fixedCols_ ? col_ : model_->fixedCols_;
+  if (row < model_->fixedRows_ || row >= Rows() || col >= Cols()) {
+    syncView();
+    return;
+  }
+  moveCurrent(row, col, true);
+  if (col != modelCol) syncView();
+}
+
+void FlexGrid::syncView() {
+  if (!model_->redraw()) return;
+  syncing_ = true;
+  const int modelRow = model_->toModelRow(row_);
+  if (modelRow >= 0 && modelRow < model_->rowCount() && col_ >= 0 && col_ < Cols())
+    view_->selectionModel()->setCurrentIndex(model_->index(modelRow, col_), QItemSelectionModel::NoUpdate);
+  else
+    view_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  syncing_ = false;
+}
+
+int FlexGrid::TopRow() const {
+  const int modelRow = view_->rowAt(0);
+  if (modelRow < 0) return model_->fixedRows_;
+  return std::max(model_->fixedRows_, model_->toGridRow(modelRow));
+}
+
+void FlexGrid::setTopRow(int row) {
+  requireRow(row);
+  const int modelRow = model_->toModelRow(row);
+  if (modelRow < 0) return;
+  view_->scrollTo(model_->index(modelRow, std::max(0, std::min(col_, Cols() - 1))), QAbstractItemView::PositionAtTop);
+}
+
+// --- columns --------------------------------------------------------------------
+
+int FlexGrid::ColWidth(int col) const {
+  requireCol(col);
+  const int w = model_->widths_[col];
+  return w < 0 ? kDefaultColWidthTwips : w;
+}
+
+void FlexGrid::setColWidth(int col, int twips) {
+  requireCol(col);
+  model_->widths_[col] = twips < 0 ? -1 : twips;
+  applyColumnWidth(col);
+}
+
+void FlexGrid::applyColumnWidth(int col) {
+  if (!model_->redraw()) return;
+  const int twips = model_->widths_[col] < 0 ? kDefaultColWidthTwips : model_->widths_[col];
+  const int pixels = forms::TwipsToPixels(twips);
+  if (pixels <= 0) {
+    view_->setColumnHidden(col, true);
+  } else {
+    view_->setColumnHidden(col, false);
+    view_->horizontalHeader()->resizeSection(col, pixels);
+  }
+}
+
+void FlexGrid::applyColumnLayout() {
+  for (int c = 0; c < Cols(); ++c) applyColumnWidth(c);
+}
+
+int FlexGrid::RowHeight(int row) const {
+  requireRow(row);
+  return forms::PixelsToTwips(view_->verticalHeader()->defaultSectionSize());
+}
+
+int FlexGrid::ColAlignment(int col) const {
+  requireCol(col);
+  return model_->align_[col];
+}
+
+void FlexGrid::setColAlignment(int col, int alignment) {
+  requireCol(col);
+  model_->align_[col] = alignment;
+  model_->cellsChanged(0, Rows() - 1, col, col);
+}
+
+int FlexGrid::FixedAlignment(int col) const {
+  requireCol(col);
+  return model_->fixedAlign_[col];
+}
+
+void FlexGrid::setFixedAlignment(int col, int alignment) {
+  requireCol(col);
+  model_->fixedAlign_[col] = alignment;
+  model_->cellsChanged(0, Rows() - 1, col, col);
+}
+
+QString FlexGrid::FormatString() const { return formatString_; }
+
+void FlexGrid::setFormatString(const QString& format) {
+  const ParsedFormat parsed = ParseFormatString(format);
+  formatString_ = format;
+  if (parsed.columns.size() > Cols()) setCols(parsed.columns.size());
+  if (Rows() == 0) setRows(1);
+  const QFontMetrics metrics(view_->horizontalHeader()->font());
+  auto widthOf = [&](const QString& text) {
+    return forms::PixelsToTwips(metrics.horizontalAdvance(text) + kHeadingMarginPixels);
+  };
+  for (int c = 0; c < parsed.columns.size(); ++c) {
+    const FormatColumn& column = parsed.columns[c];
+    if (model_->fixedRows_ > 0) model_->rows_[0][c].text = column.heading;
+    if (column.aligned) {
+      model_->align_[c] = column.alignment;
+      model_->fixedAlign_[c] = column.alignment;
+    }
+    model_->widths_[c] = widthOf(column.heading);
+  }
+  if (parsed.hasRowSection && Cols() > 0) {
+    if (parsed.rowHeadings.size() > Rows()) setRows(parsed.rowHeadings.size());
+    int widest = 0;
+    for (int r = 0; r < parsed.rowHeadings.size(); ++r) {
+      model_->rows_[r][0].text = parsed.rowHeadings[r];
+      widest = std::max(widest, widthOf(parsed.rowHeadings[r]));
+    }
+    model_->widths_[0] = std::max(model_->widths_[0], widest);
+  }
+  model_->rowsChanged(0, Rows() - 1);
+  applyColumnLayout();
+}
+
+// --- colours --------------------------------------------------------------------
+
+QColor FlexGrid::cellBackColor(int row, int col) const {
+  requireCell(row, col);
+  const auto& cell = model_->rows_[row][col];
+  if (cell.hasBack) return QColor::fromRgb(cell.back);
+  return QApplication::palette().color(model_->isFixed(row, col) ? QPalette::Button : QPalette::Base);
+}
+
+QColor FlexGrid::cellForeColor(int row, int col) const {
+  requireCell(row, col);
+  const auto& cell = model_->rows_[row][col];
+  if (cell.hasFore) return QColor::fromRgb(cell.fore);
+  return QApplication::palette().color(model_->isFixed(row, col) ? QPalette::ButtonText : QPalette::Text);
+}
+
+void FlexGrid::setCellBackColor(int row, int col, const QColor& color) {
+  requireCell(row, col);
+  auto& cell = model_->rows_[row][col];
+  cell.hasBack = color.isValid();
+  cell.back = color.rgb();
+  model_->cellsChanged(row, row, col, col);
+}
+
+void FlexGrid::setCellForeColor(int row, int col, const QColor& color) {
+  requireCell(row, col);
+  auto& cell = model_->rows_[row][col];
+  cell.hasFore = color.isValid();
+  cell.fore = color.rgb();
+  model_->cellsChanged(row, row, col, col);
+}
+
+QColor FlexGrid::CellBackColor() const { return cellBackColor(row_, col_); }
+void FlexGrid::setCellBackColor(const QColor& color) { setCellBackColor(row_, col_, color); }
+QColor FlexGrid::CellForeColor() const { return cellForeColor(row_, col_); }
+void FlexGrid::setCellForeColor(const QColor& color) { setCellForeColor(row_, col_, color); }
+
+void FlexGrid::setRowBackColor(int row, const QColor& color, int fromCol) {
+  requireRow(row);
+  const int from = fromCol < 0 ? model_->fixedCols_ : fromCol;
+  for (int c = from; c < Cols(); ++c) {
+    auto& cell = model_->rows_[row][c];
+    cell.hasBack = color.isValid();
+    cell.back = color.rgb();
+  }
+  model_->cellsChanged(row, row, from, Cols() - 1);
+}
+
+void FlexGrid::setRowForeColor(int row, const QColor& color, int fromCol) {
+  requireRow(row);
+  const int from = fromCol < 0 ? model_->fixedCols_ : fromCol;
+  for (int c = from; c < Cols(); ++c) {
+    auto& cell = model_->rows_[row][c];
+    cell.hasFore = color.isValid();
+    cell.fore = color.rgb();
+  }
+  model_->cellsChanged(row, row, from, Cols() - 1);
+}
+
+QColor FlexGrid::BackColorSel() const { return model_->backSel(); }
+void FlexGrid::setBackColorSel(const QColor& color) {
+  model_->backSel_ = color;
+  model_->rowsChanged(std::min(row_, rowSel_), std::max(row_, rowSel_));
+}
+QColor FlexGrid::ForeColorSel() const { return model_->foreSel(); }
+void FlexGrid::setForeColorSel(const QColor& color) {
+  model_->foreSel_ = color;
+  model_->rowsChanged(std::min(row_, rowSel_), std::max(row_, rowSel_));
+}
+
+// --- binding --------------------------------------------------------------------
+
+void FlexGrid::setDataSource(const ado::Recordset& recordset) {
+  if (recordset.State() != ado::adStateOpen || !recordset.data())
+    throw std::invalid_argument("The record set given to the grid is closed");
+  setDataSource(*recordset.data());
+}
+
+void FlexGrid::setDataSource(const ado::ResultSet& data) {
+  const int fixedCols = model_->fixedCols_;
+  const int fixedRows = model_->fixedRows_;
+  const int fields = data.columnCount();
+  const int cols = fixedCols + fields;
+  const int rows = fixedRows + data.rowCount;
+  model_->reshape([&] {
+    QVector<FlexGridModel::RowCells> cells(rows, FlexGridModel::RowCells(cols));
+    if (fixedRows > 0)
+      for (int f = 0; f < fields; ++f) cells[0][fixedCols + f].text = data.names[f];
+    for (int r = 0; r < data.rowCount; ++r) {
+      FlexGridModel::RowCells& row = cells[fixedRows + r];
+      for (int f = 0; f < fields; ++f) row[fixedCols + f].text = gridText(data.at(r, f));
+    }
+    model_->rows_ = std::move(cells);
+    model_->cols_ = cols;
+    model_->widths_.resize(cols, -1);
+    model_->align_.resize(cols, flexAlignGeneral);
+    model_->fixedAlign_.resize(cols, flexAlignGeneral);
+  });
+  row_ = rowSel_ = rows > fixedRows ? fixedRows : std::max(0, rows - 1);
+  col_ = colSel_ = cols > fixedCols ? fixedCols : std::max(0, cols - 1);
+  updateHeaderVisibility();
+  applyColumnLayout();
+  syncView();
+}
+
+// --- geometry and mouse -----------------------------------------------------------
+
+QRect FlexGrid::cellRect(int row, int col) const {
+  requireCell(row, col);
+  const int modelRow = model_->toModelRow(row);
+  QRect r;
+  if (modelRow < 0) {
+    QHeaderView* header = view_->horizontalHeader();
+    if (header->isSectionHidden(col)) return {};
+    r = QRect(header->sectionViewportPosition(col), 0, header->sectionSize(col), header->height());
+    return QRect(header->viewport()->mapTo(this, r.topLeft()), r.size());
+  }
+  r = view_->visualRect(model_->index(modelRow, col));
+  if (r.isEmpty() || !view_->viewport()->rect().intersects(r)) return {};
+  return QRect(view_->viewport()->mapTo(this, r.topLeft()), r.size());
+}
+
+void FlexGrid::ensureVisible(int row, int col) {
+  requireCell(row, col);
+  const int modelRow = model_->toModelRow(row);
+  if (modelRow >= 0) view_->scrollTo(model_->index(modelRow, col));
+}
+
+void FlexGrid::trackMouse(const QPoint& viewportPos, bool inHeader) {
+  if (inHeader) {
+    mouseRow_ = 0;
+  } else {
+    const int modelRow = view_->rowAt(viewportPos.y());
+    mouseRow_ = modelRow < 0 ? 0 : model_->toGridRow(modelRow);
+  }
+  const int col = view_->columnAt(viewportPos.x());
+  mouseCol_ = col < 0 ? 0 : col;
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_->horizontalHeader()->viewport()) {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::MouseMove || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease)
+      trackMouse(static_cast<QMouseEvent*>(event)->position().toPoint(), true);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace controls

@@ -1,0 +1,221 @@
+#pragma once
+// The flex grid the windows list and enter data in: a table of text cells
+// addressed by row and column, where Rows and Cols count the fixed (heading)
+// rows and columns too, row 0 is usually the heading row and column 0 a fixed
+// column. It can be bound to a record set (one column per field after the
+// fixed column 0, field names as headings).
+//
+// Rows, columns and cells outside the grid are errors (GridError), as a
+// subscript out of range is: a window's error trap reports them.
+//
+// The current cell (Row, Col) moves by the nurse's clicks and arrow keys or by
+// setting Row/Col; either way LeaveCell, EnterCell and RowColChange follow.
+// Setting Row or Col collapses the selection (RowSel, ColSel) onto the current
+// cell.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+#include <stdexcept>
+
+#include "platform/ado/ado.h"
+
+class QTableView;
+class QAbstractItemModel;
+
+namespace controls {
+
+// Cell alignment (ColAlignment).
+enum AlignmentSettings {
+  flexAlignLeftTop = 0,
+  flexAlignLeftCenter = 1,
+  flexAlignLeftBottom = 2,
+  flexAlignCenterTop = 3,
+  flexAlignCenterCenter = 4,
+  flexAlignCenterBottom = 5,
+  flexAlignRightTop = 6,
+  flexAlignRightCenter = 7,
+  flexAlignRightBottom = 8,
+  flexAlignGeneral = 9,  // text left, numbers right
+};
+enum SelectionModeSettings { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
+// Mouse buttons of MouseDown/MouseUp.
+enum MouseButtonConstants { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+
+class GridError : public std::out_of_range {
+ public:
+  using std::out_of_range::out_of_range;
+};
+
+// One column of a FormatString: its heading and the alignment its first character gave.
+struct FormatColumn {
+  QString heading;
+  int alignment = flexAlignGeneral;
+  bool aligned = false;  // "<", "^" or ">" given
+};
+struct ParsedFormat {
+  QVector<FormatColumn> columns;
+  QStringList rowHeadings;  // the part after ";", one per row from row 0
+  bool hasRowSection = false;
+};
+// "<Name|^Qty|>Amount;|Row 1|Row 2": "|" separates columns, a leading "<", "^" or
+// ">" aligns the column left, centre or right, ";" starts the row headings.
+ParsedFormat ParseFormatString(const QString& format);
+
+namespace detail {
+class FlexGridModel;
+class FlexGridView;
+}  // namespace detail
+
+class FlexGrid : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FlexGrid(QWidget* parent = nullptr);
+  ~FlexGrid() override;
+
+  // Size, including the fixed rows and columns. Setting truncates or extends
+  // (new cells are empty); fewer rows or columns than fixed ones lower the fixed count.
+  int Rows() const;
+  void setRows(int rows);
+  int Cols() const;
+  void setCols(int cols);
+  int FixedRows() const;
+  void setFixedRows(int rows);
+  int FixedCols() const;
+  void setFixedCols(int cols);
+
+  QString TextMatrix(int row, int col) const;
+  void setTextMatrix(int row, int col, const QString& text);
+  // The current cell's text.
+  QString Text() const;
+  void setText(const QString& text);
+
+  int Row() const;
+  void setRow(int row);
+  int Col() const;
+  void setCol(int col);
+  // Both at once, with one round of cell events.
+  void setCurrentCell(int row, int col);
+  int RowSel() const;
+  void setRowSel(int row);
+  int ColSel() const;
+  void setColSel(int col);
+  // The first non-fixed row on show; setting scrolls it to the top.
+  int TopRow() const;
+  void setTopRow(int row);
+
+  // Widths in twips; 0 (or anything under one pixel, such as 1) hides the column, -1 gives the default width.
+  int ColWidth(int col) const;
+  void setColWidth(int col, int twips);
+  int RowHeight(int row) const;  // twips
+  int ColAlignment(int col) const;
+  void setColAlignment(int col, int alignment);
+  int FixedAlignment(int col) const;
+  void setFixedAlignment(int col, int alignment);
+  // Headings, alignments and widths (each column as wide as its heading), as ParseFormatString reads them.
+  QString FormatString() const;
+  void setFormatString(const QString& format);
+  int SelectionMode() const;
+  void setSelectionMode(int mode);
+
+  // Empties every cell (text and colours); rows, columns, widths and alignments stay.
+  void Clear();
+  // While off, changes are not painted; turning it on shows them all at once.
+  bool Redraw() const;
+  void setRedraw(bool on);
+
+  // Inserts a row at `index` (default: after the last row), its cells from the
+  // tab-separated `item` starting at column 0.
+  void AddItem(const QString& item, int index = -1);
+  // Removes row `index`. The grid keeps at least one non-fixed row: removing
+  // the only one empties its cells instead.
+  void RemoveItem(int index);
+
+  // Colours of the current cell; an unset colour reads as the grid's own.
+  QColor CellBackColor() const;
+  void setCellBackColor(const QColor& color);
+  QColor CellForeColor() const;
+  void setCellForeColor(const QColor& color);
+  // Colours of any cell, and of a whole row from `fromCol` (default: the first non-fixed column) to the last.
+  QColor cellBackColor(int row, int col) const;
+  QColor cellForeColor(int row, int col) const;
+  void setCellBackColor(int row, int col, const QColor& color);
+  void setCellForeColor(int row, int col, const QColor& color);
+  void setRowBackColor(int row, const QColor& color, int fromCol = -1);
+  void setRowForeColor(int row, const QColor& color, int fromCol = -1);
+  // Colours of the selected cells (default: the desktop's selection colours).
+  QColor BackColorSel() const;
+  void setBackColorSel(const QColor& color);
+  QColor ForeColorSel() const;
+  void setForeColorSel(const QColor& color);
+
+  bool Enabled() const { return isEnabled(); }
+
+  // The cell under the mouse pointer (last move, press or release over the grid).
+  int MouseRow() const { return mouseRow_; }
+  int MouseCol() const { return mouseCol_; }
+
+  // Fills the grid from a record set: one column per field after the fixed
+  // columns, field names in row 0, one row per record after the fixed rows.
+  // Widths and alignments set before stay. The grid keeps a copy.
+  void setDataSource(const ado::ResultSet& data);
+  void setDataSource(const ado::Recordset& recordset);
+
+  // Where a cell lies, in pixels of the grid's own coordinates; empty when hidden or scrolled away.
+  QRect cellRect(int row, int col) const;
+  // Scrolls until the cell is on show.
+  void ensureVisible(int row, int col);
+
+  QTableView* view() const;
+
+ Q_SIGNALS:
+  void Click();
+  void DblClick();
+  // KeyCode set to 0 keeps the key from the grid.
+  void KeyDown(int& KeyCode, int Shift);
+  void KeyPress(int& KeyAscii);
+  void KeyUp(int& KeyCode, int Shift);
+  // Button: vbLeftButton, vbRightButton, vbMiddleButton; x and y in twips.
+  void MouseDown(int Button, int Shift, int x, int y);
+  void MouseUp(int Button, int Shift, int x, int y);
+  void EnterCell();
+  void LeaveCell();
+  void RowColChange();
+  void SelChange();
+  void Scroll();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend class detail::FlexGridModel;
+  friend class detail::FlexGridView;
+  bool isHighlighted(int row, int col) const;
+  void requireRow(int row) const;
+  void requireCol(int col) const;
+  void requireCell(int row, int col) const;
+  void moveCurrent(int row, int col, bool fromView);
+  void syncView();
+  void applyColumnLayout();
+  void applyColumnWidth(int col);
+  void updateHeaderVisibility();
+  void trackMouse(const QPoint& viewportPos, bool inHeader);
+  void onViewCurrentChanged(int modelRow, int modelCol);
+
+  detail::FlexGridModel* model_;
+  detail::FlexGridView* view_;
+  int row_ = 0;
+  int col_ = 0;
+  int rowSel_ = 0;
+  int colSel_ = 0;
+  int mouseRow_ = 0;
+  int mouseCol_ = 0;
+  int selectionMode_ = flexSelectionFree;
+  bool syncing_ = false;
+  bool pressed_ = false;
+  QString formatString_;
+};
+
+}  // namespace controls

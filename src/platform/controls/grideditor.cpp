@@ -1,0 +1,168 @@
+#include "platform/controls/grideditor.h"
+
+#include <QKeyEvent>
+#include <QTableView>
+
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/keys.h"
+
+namespace controls {
+
+GridEditor::GridEditor(FlexGrid* grid, const QString& objectName) : QLineEdit(grid->view()->viewport()), grid_(grid) {
+  setObjectName(objectName);
+  setFrame(false);
+  hide();
+  connect(grid_, &FlexGrid::LeaveCell, this, &GridEditor::dismiss);
+  connect(grid_, &FlexGrid::EnterCell, this, &GridEditor::place);
+  connect(grid_, &FlexGrid::Click, this, &GridEditor::place);
+  connect(grid_, &FlexGrid::Scroll, this, &GridEditor::reposition);
+}
+
+bool GridEditor::isEditable(int row, int col) const {
+  if (row < grid_->FixedRows() || row >= grid_->Rows()) return false;
+  if (col < grid_->FixedCols() || col >= grid_->Cols()) return false;
+  if (excepted_.contains(col)) return false;
+  if (grid_->view()->isColumnHidden(col)) return false;
+  return !canEdit || canEdit(row, col);
+}
+
+int GridEditor::editableColumnLeft(int row, int col) const {
+  for (int c = col - 1; c >= grid_->FixedCols(); --c)
+    if (isEditable(row, c)) return c;
+  return -1;
+}
+
+int GridEditor::editableColumnRight(int row, int col) const {
+  for (int c = col + 1; c < grid_->Cols(); ++c)
+    if (isEditable(row, c)) return c;
+  return -1;
+}
+
+void GridEditor::dismiss() {
+  hide();
+  clear();
+}
+
+void GridEditor::place() {
+  const int row = grid_->Row();
+  const int col = grid_->Col();
+  if (!isEditable(row, col)) {
+    dismiss();
+    return;
+  }
+  setMaxLength(maxLengths_.value(col, 0) > 0 ? maxLengths_.value(col) : 32767);
+  setText(grid_->TextMatrix(row, col));
+  grid_->ensureVisible(row, col);
+  reposition();
+  show();
+  raise();
+  selectAll();
+  setFocus();
+  Q_EMIT Placed(row, col);
+}
+
+void GridEditor::reposition() {
+  if (grid_->Rows() == 0 || grid_->Cols() == 0) return;
+  const QRect cell = grid_->cellRect(grid_->Row(), grid_->Col());
+  if (cell.isNull()) return;
+  QWidget* viewport = grid_->view()->viewport();
+  setGeometry(QRect(viewport->mapFrom(grid_, cell.topLeft()), cell.size()));
+}
+
+void GridEditor::advance() {
+  const int row = grid_->Row();
+  const int col = grid_->Col();
+  if (beforeAdvance) beforeAdvance(row);
+  const int last = lastEditableColumn ? lastEditableColumn(row) : editableColumnLeft(row, grid_->Cols());
+  int next = col >= last ? -1 : editableColumnRight(row, col);
+  if (next >= 0 && next <= last) {
+    grid_->setCol(next);
+  } else {
+    const int nextRow = row < grid_->Rows() - 1 ? row + 1 : row;
+    int first = editableColumnRight(nextRow, grid_->FixedCols() - 1);
+    if (first < 0) first = grid_->FixedCols();
+    grid_->setCurrentCell(nextRow, first);
+  }
+  place();
+}
+
+void GridEditor::deleteCurrentRow() {
+  const int row = grid_->Row();
+  if (row < grid_->FixedRows()) return;
+  if (deleteRow) {
+    deleteRow(row);
+  } else if (row == grid_->FixedRows()) {
+    for (int c = grid_->FixedCols(); c < grid_->Cols(); ++c) grid_->setTextMatrix(row, c, QString());
+  } else {
+    grid_->RemoveItem(row);
+  }
+  if (grid_->Rows() <= grid_->FixedRows()) {
+    dismiss();
+    return;
+  }
+  grid_->setCurrentCell(grid_->Rows() - 1, std::min(grid_->FixedCols(), grid_->Cols() - 1));
+  place();
+}
+
+void GridEditor::enter() {
+  const int row = grid_->Row();
+  const int col = grid_->Col();
+  bool accepted = true;
+  if (onEnter)
+    accepted = onEnter(row, col, text());
+  else
+    grid_->setTextMatrix(row, col, text());
+  if (accepted) advance();
+}
+
+void GridEditor::keyPressEvent(QKeyEvent* event) {
+  // Every key stays with the box; the grid underneath must not act on it too.
+  event->accept();
+  const int row = grid_->Row();
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      enter();
+      return;
+    case Qt::Key_Up:
+      if (row > grid_->FixedRows()) grid_->setRow(row - 1);
+      return;
+    case Qt::Key_Down:
+      if (row < grid_->Rows() - 1) grid_->setRow(row + 1);
+      return;
+    case Qt::Key_Home: {
+      const int c = editableColumnLeft(row, grid_->Col());
+      if (c >= 0) grid_->setCol(c);
+      place();
+      return;
+    }
+    case Qt::Key_End: {
+      const int c = editableColumnRight(row, grid_->Col());
+      if (c >= 0) grid_->setCol(c);
+      place();
+      return;
+    }
+    case Qt::Key_F3:
+      if (f3DeletesRow) deleteCurrentRow();
+      return;
+    default:
+      break;
+  }
+  const int ascii = forms::KeyAsciiOf(*event);
+  const bool typed = ascii >= 32 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if (typed && numeric_.contains(grid_->Col())) {
+    if (!numericKeys.contains(QChar(ascii))) return;
+  } else if (typed && upperCase) {
+    const QChar upper = QChar(ascii).toUpper();
+    if (upper != QChar(ascii)) {
+      QKeyEvent capital(QEvent::KeyPress, event->key(), event->modifiers(), QString(upper), event->isAutoRepeat(),
+                        event->count());
+      QLineEdit::keyPressEvent(&capital);
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+  event->accept();
+}
+
+}  // namespace controls

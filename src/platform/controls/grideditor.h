@@ -1,0 +1,95 @@
+#pragma once
+// The floating edit box of the entry grids: one text box laid over the grid's
+// current cell, the only way to type into a cell. Enter runs the window's step
+// for the column and, when the step accepts, moves on to the next editable
+// cell; typed letters arrive upper-cased (numeric columns take only their
+// keys); F3 deletes the current row; Up, Down, Home and End move the cell.
+// The box is hidden whenever no cell is being edited.
+//
+//   auto* txtEntry = new controls::GridEditor(mshflexEntry);   // objectName "txtEntry"
+//   txtEntry->setExceptedColumns({0, 3, 6});
+//   txtEntry->setNumericColumns({4});
+//   txtEntry->setMaxLengths({{1, 3}, {2, 8}});
+//   txtEntry->canEdit = [this](int row, int col) { return col < 2 || !grid->TextMatrix(row, 1).isEmpty(); };
+//   txtEntry->onEnter = [this](int row, int col, const QString& text) { return DepartmentStep(row, text); };
+//   txtEntry->beforeAdvance = [this](int row) { if (CompleteRow(row)) AddRow(row); };
+//   txtEntry->place();
+
+#include <QHash>
+#include <QLineEdit>
+#include <QSet>
+#include <functional>
+
+namespace controls {
+
+class FlexGrid;
+
+class GridEditor : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit GridEditor(FlexGrid* grid, const QString& objectName = QStringLiteral("txtEntry"));
+
+  FlexGrid* grid() const { return grid_; }
+
+  // Columns that never take the box (besides fixed and hidden ones).
+  void setExceptedColumns(const QSet<int>& cols) { excepted_ = cols; }
+  const QSet<int>& exceptedColumns() const { return excepted_; }
+  bool isExcepted(int col) const { return excepted_.contains(col); }
+  // Columns that take only Backspace and the characters of numericKeys.
+  void setNumericColumns(const QSet<int>& cols) { numeric_ = cols; }
+  QString numericKeys = QStringLiteral("0123456789./");
+  // Longest text by column; a column not listed has no limit.
+  void setMaxLengths(const QHash<int, int>& lengths) { maxLengths_ = lengths; }
+  // Letters typed in the other columns arrive in capitals.
+  bool upperCase = true;
+  // F3 deletes the current row (turn off when the window handles F3 itself).
+  bool f3DeletesRow = true;
+
+  // A further rule of the window: may (row, col) take the box now?
+  std::function<bool(int row, int col)> canEdit;
+  // Enter on a cell: the column's step. True moves on; false stays on the cell
+  // (the step has shown its message and set the box's text as it wants).
+  // Without a step the text is written into the cell and the box moves on.
+  std::function<bool(int row, int col, const QString& text)> onEnter;
+  // Runs first when the box moves on from `row` (a complete row adds the next one).
+  std::function<void(int row)> beforeAdvance;
+  // The last column of a line that Enter moves along; after it the box goes to
+  // the first editable column of the next row. Default: the last editable column.
+  std::function<int(int row)> lastEditableColumn;
+  // F3: empties or removes the row. Default: the first data row is emptied
+  // (all but its fixed columns), any other row removed.
+  std::function<void(int row)> deleteRow;
+
+  // May the box go over this cell: not fixed, not hidden, not excepted, and canEdit agrees.
+  bool isEditable(int row, int col) const;
+  // The nearest editable column left or right of `col` in `row`; -1 when none.
+  int editableColumnLeft(int row, int col) const;
+  int editableColumnRight(int row, int col) const;
+
+  // Lays the box over the current cell with its text, all selected, and gives
+  // it the focus; hides it when the cell may not be edited.
+  void place();
+  // Moves on from the current cell as an accepted Enter does.
+  void advance();
+  // F3: deletes the current row and goes to the first column of the last row.
+  void deleteCurrentRow();
+  // Hides and empties the box.
+  void dismiss();
+
+ Q_SIGNALS:
+  // The box lies over (row, col) (after every place()).
+  void Placed(int row, int col);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void enter();
+  void reposition();
+  FlexGrid* grid_;
+  QSet<int> excepted_;
+  QSet<int> numeric_;
+  QHash<int, int> maxLengths_;
+};
+
+}  // namespace controls

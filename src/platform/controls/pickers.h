@@ -1,0 +1,48 @@
+#pragma once
+// Date pickers and the month view, with the members the windows use.
+
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+
+namespace controls {
+
+// A date (and time) box with a drop-down calendar. Value stays within
+// MinDate..MaxDate: a value outside is brought to the nearer end.
+class DatePicker : public QDateTimeEdit {
+  Q_OBJECT
+ public:
+  explicit DatePicker(QWidget* parent = nullptr);
+
+  QDateTime Value() const { return dateTime(); }
+  void setValue(const QDateTime& value);
+  void setValue(const QDate& value) { setValue(QDateTime(value, time())); }
+  QDateTime MinDate() const { return minimumDateTime(); }
+  void setMinDate(const QDateTime& value) { setMinimumDateTime(value); }
+  void setMinDate(const QDate& value) { setMinimumDateTime(QDateTime(value, QTime(0, 0))); }
+  QDateTime MaxDate() const { return maximumDateTime(); }
+  void setMaxDate(const QDateTime& value) { setMaximumDateTime(value); }
+  void setMaxDate(const QDate& value) { setMaximumDateTime(QDateTime(value, QTime(23, 59, 59))); }
+  // The picker's display format in the desktop picker's notation
+  // ("MM/dd/yyyy", "MM/dd/yyy hh:mm:ss tt", "hh:mm tt").
+  void setCustomFormat(const QString& format);
+
+ Q_SIGNALS:
+  void Change();
+};
+
+// The desktop picker's format notation in Qt's: "tt" is AM/PM, "yyy" the full year.
+QString PickerFormatToQt(const QString& format);
+
+// A month calendar; Value is the date chosen.
+class MonthView : public QCalendarWidget {
+  Q_OBJECT
+ public:
+  explicit MonthView(QWidget* parent = nullptr);
+  QDate Value() const { return selectedDate(); }
+  void setValue(const QDate& value) { setSelectedDate(value); }
+
+ Q_SIGNALS:
+  void DateClick(const QDate& DateClicked);
+};
+
+}  // namespace controls

@@ -1,0 +1,41 @@
+#pragma once
+// Values as text, the way the windows show them: the runtime's Format function
+// (named formats such as "Long Date" and "Short Date", user formats such as
+// "mm/dd/yyyy hh:mm:ss AM/PM", "h:00:00 AM/PM", "#,##0.00", "#####.##") and the
+// plain conversion of a value to text. Dates and names are those of the US
+// desktop the program was written for.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace forms {
+
+// `value` formatted by `format`. An empty format gives VbText(value); a value
+// that does not fit the format (text that is no date for a date format, no
+// number for a number format) comes back as its own text; Null gives "".
+//
+// Date and time formats: d dd ddd dddd, m mm mmm mmmm (m after h, or before s,
+// is minutes), yy yyyy, h hh, n nn, s ss, AM/PM am/pm A/P a/p, w, q, "/" and
+// ":", "quoted" or \escaped literals. Named: "General Date", "Long Date",
+// "Medium Date", "Short Date", "Long Time", "Medium Time", "Short Time".
+// Number formats: 0 (digit), # (digit when needed), "." (always shown when in
+// the format), "," (thousands), %, literal prefix and suffix, up to four
+// sections "positive;negative;zero;null". Named: "General Number", "Currency",
+// "Fixed", "Standard", "Percent", "Yes/No", "True/False", "On/Off".
+// Halves round away from zero on the value's decimal digits (2.675 -> 2.68).
+QString Format(const QVariant& value, const QString& format = QString());
+
+// A value as the runtime turns it into text: dates "m/d/yyyy", times
+// "h:mm:ss AM/PM" (both when the value has both), numbers without grouping,
+// flags "True"/"False", Null "".
+QString VbText(const QVariant& value);
+
+// A date-time read from a value: QDateTime/QDate/QTime, a date serial number
+// (days since 12/30/1899), or text as the program writes dates ("m/d/yyyy",
+// "mm/dd/yyyy hh:mm:ss AM/PM", ISO, "hh:mm:ss AM/PM", "Long Date"). A time
+// alone falls on 12/30/1899. Invalid when the value is no date.
+QDateTime ToDateTime(const QVariant& value);
+bool IsDate(const QVariant& value);
+
+}  // namespace forms

@@ -1,0 +1,206 @@
+#include "platform/forms/forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <vector>
+
+#include "platform/forms/script.h"
+
+namespace forms {
+
+namespace {
+
+QPointer<QMdiArea> g_mdiArea;
+QPointer<QWidget> g_mainWindow;
+QString g_appTitle;
+
+// Keeps the loaded Form windows in loading order and turns an accepted close
+// into an unload.
+class Registry : public QObject {
+ public:
+  static Registry& instance() {
+    static Registry* r = new Registry();
+    return *r;
+  }
+
+  void add(QWidget* w, detail::DetachFn detach) {
+    entries_.push_back({w, detach, false});
+    w->installEventFilter(this);
+    QObject::connect(w, &QObject::destroyed, this, [this](QObject* o) { forget(o); });
+  }
+
+  QList<QWidget*> windows() const {
+    QList<QWidget*> out;
+    for (const Entry& e : entries_) out.append(e.window);
+    return out;
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Close) return false;
+    Entry* entry = find(o);
+    if (!entry || entry->inClose) return false;
+    // The window's own close handler decides first; it refuses by ignoring the event.
+    entry->inClose = true;
+    static_cast<QObject*>(o)->event(e);
+    entry = find(o);
+    if (!entry) return true;
+    entry->inClose = false;
+    if (e->isAccepted()) {
+      forget(o);
+      o->deleteLater();
+    }
+    return true;
+  }
+
+ private:
+  struct Entry {
+    QWidget* window;
+    detail::DetachFn detach;
+    bool inClose;
+  };
+
+  Entry* find(QObject* o) {
+    for (Entry& e : entries_)
+      if (e.window == o) return &e;
+    return nullptr;
+  }
+
+  void forget(QObject* o) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->window == o) {
+        const detail::DetachFn detach = it->detach;
+        entries_.erase(it);
+        o->removeEventFilter(this);
+        detach();
+        return;
+      }
+    }
+  }
+
+  std::vector<Entry> entries_;
+};
+
+// Ends a modal loop when its window is hidden.
+class HideWatcher : public QObject {
+ public:
+  HideWatcher(QWidget* w, QEventLoop* loop) : loop_(loop) { w->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide) loop_->quit();
+    return false;
+  }
+
+ private:
+  QEventLoop* loop_;
+};
+
+}  // namespace
+
+void SetMdiArea(QMdiArea* area) { g_mdiArea = area; }
+QMdiArea* MdiArea() { return g_mdiArea; }
+
+void SetMainWindow(QWidget* window) { g_mainWindow = window; }
+QWidget* MainWindow() {
+  if (g_mainWindow) return g_mainWindow;
+  return g_mdiArea ? g_mdiArea->window() : nullptr;
+}
+
+void SetAppTitle(const QString& title) { g_appTitle = title; }
+QString AppTitle() {
+  if (!g_appTitle.isNull()) return g_appTitle;
+  return QCoreApplication::applicationName();
+}
+
+void ShowMdiChild(QWidget* window) {
+  if (!window) return;
+  QMdiArea* area = g_mdiArea;
+  if (!area) {
+    ShowModeless(*window);
+    return;
+  }
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  if (!sub || sub->mdiArea() != area) sub = area->addSubWindow(window);
+  window->show();
+  sub->show();
+  area->setActiveSubWindow(sub);
+}
+
+void ShowModeless(QWidget& window) {
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+int ShowModal(QWidget& window) {
+  Script& script = Script::instance();
+  if (script.active()) return script.runModal(window);
+
+  if (auto* dialog = qobject_cast<QDialog*>(&window)) return dialog->exec();
+
+  QPointer<QWidget> guard(&window);
+  const Qt::WindowModality before = window.windowModality();
+  window.setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  HideWatcher watcher(&window, &loop);
+  QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+  window.show();
+  window.raise();
+  window.activateWindow();
+  if (window.isVisible()) loop.exec(QEventLoop::DialogExec);
+  if (guard) {
+    guard->removeEventFilter(&watcher);
+    if (!guard->isVisible()) guard->setWindowModality(before);
+  }
+  return 0;
+}
+
+bool Unload(QWidget* window) {
+  if (!window) return true;
+  // An MDI child goes with its frame; the frame passes the close on to it.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    if (sub->widget() == window) return sub->close();
+  }
+  return window->close();
+}
+
+void UnloadAllForms() {
+  QWidget* main = MainWindow();
+  const QList<QWidget*> loaded = Registry::instance().windows();
+  for (auto it = loaded.crbegin(); it != loaded.crend(); ++it) {
+    QPointer<QWidget> w = *it;
+    if (!w || w == main) continue;
+    if (!Registry::instance().windows().contains(w.data())) continue;  // went with an earlier one
+    try {
+      Unload(w);
+    } catch (...) {
+      // Shutting down: a window that fails to close is passed over.
+    }
+  }
+}
+
+QList<QWidget*> LoadedForms() { return Registry::instance().windows(); }
+
+void FlushUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+namespace detail {
+
+void RegisterForm(QWidget* window, DetachFn detach) {
+  if (window->objectName().isEmpty()) {
+    QString name = QString::fromLatin1(window->metaObject()->className());
+    const int scope = name.lastIndexOf(QStringLiteral("::"));
+    if (scope >= 0) name = name.mid(scope + 2);
+    window->setObjectName(name);
+  }
+  Registry::instance().add(window, detach);
+}
+
+}  // namespace detail
+
+}  // namespace forms

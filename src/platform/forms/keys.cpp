@@ -1,0 +1,276 @@
+#include "platform/forms/keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+namespace forms {
+
+namespace {
+
+// Punctuation keys by the key they sit on (US layout), as the Windows key codes name them.
+int punctuationKeyCode(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+      return 186;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+      return 187;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+      return 188;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+      return 189;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+      return 190;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+      return 191;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+      return 192;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+      return 219;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+      return 220;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+      return 221;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+      return 222;
+    case Qt::Key_Exclam:
+      return '1';
+    case Qt::Key_At:
+      return '2';
+    case Qt::Key_NumberSign:
+      return '3';
+    case Qt::Key_Dollar:
+      return '4';
+    case Qt::Key_Percent:
+      return '5';
+    case Qt::Key_AsciiCircum:
+      return '6';
+    case Qt::Key_Ampersand:
+      return '7';
+    case Qt::Key_Asterisk:
+      return '8';
+    case Qt::Key_ParenLeft:
+      return '9';
+    case Qt::Key_ParenRight:
+      return '0';
+    default:
+      return 0;
+  }
+}
+
+struct KeyPair {
+  int qt;
+  int vb;
+};
+constexpr KeyPair kNamedKeys[] = {
+    {Qt::Key_Backspace, vbKeyBack},   {Qt::Key_Tab, vbKeyTab},           {Qt::Key_Backtab, vbKeyTab},
+    {Qt::Key_Return, vbKeyReturn},    {Qt::Key_Enter, vbKeyReturn},      {Qt::Key_Shift, vbKeyShift},
+    {Qt::Key_Control, vbKeyControl},  {Qt::Key_Alt, vbKeyMenu},          {Qt::Key_Pause, vbKeyPause},
+    {Qt::Key_CapsLock, vbKeyCapital}, {Qt::Key_Escape, vbKeyEscape},     {Qt::Key_Space, vbKeySpace},
+    {Qt::Key_PageUp, vbKeyPageUp},    {Qt::Key_PageDown, vbKeyPageDown}, {Qt::Key_End, vbKeyEnd},
+    {Qt::Key_Home, vbKeyHome},        {Qt::Key_Left, vbKeyLeft},         {Qt::Key_Up, vbKeyUp},
+    {Qt::Key_Right, vbKeyRight},      {Qt::Key_Down, vbKeyDown},         {Qt::Key_Insert, vbKeyInsert},
+    {Qt::Key_Delete, vbKeyDelete},
+};
+
+int qtKeyForAscii(int ascii) {
+  switch (ascii) {
+    case 8:
+      return Qt::Key_Backspace;
+    case 9:
+      return Qt::Key_Tab;
+    case 13:
+      return Qt::Key_Return;
+    case 27:
+      return Qt::Key_Escape;
+    default:
+      break;
+  }
+  const QChar c(ascii);
+  if (c.isLetter() && c.unicode() < 128) return Qt::Key_A + (c.toUpper().unicode() - 'A');
+  return ascii;
+}
+
+bool isStrictAncestor(QObject* ancestor, QObject* child) {
+  for (QObject* p = child ? child->parent() : nullptr; p; p = p->parent())
+    if (p == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+int VbKeyCode(int qtKey) {
+  for (const KeyPair& k : kNamedKeys)
+    if (k.qt == qtKey) return k.vb;
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return vbKeyF1 + (qtKey - Qt::Key_F1);
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
+  return punctuationKeyCode(qtKey);
+}
+
+int QtKeyOf(int vbKeyCode) {
+  for (const KeyPair& k : kNamedKeys)
+    if (k.vb == vbKeyCode) return k.qt;
+  if (vbKeyCode >= vbKeyF1 && vbKeyCode <= vbKeyF12) return Qt::Key_F1 + (vbKeyCode - vbKeyF1);
+  if ((vbKeyCode >= 'A' && vbKeyCode <= 'Z') || (vbKeyCode >= '0' && vbKeyCode <= '9')) return vbKeyCode;
+  return 0;
+}
+
+int VbShift(Qt::KeyboardModifiers modifiers) {
+  int shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= vbShiftMask;
+  if (modifiers & Qt::ControlModifier) shift |= vbCtrlMask;
+  if (modifiers & Qt::AltModifier) shift |= vbAltMask;
+  return shift;
+}
+
+int KeyAsciiOf(const QKeyEvent& event) {
+  const QString text = event.text();
+  if (!text.isEmpty()) {
+    const QChar c = text.at(0);
+    if (c.unicode() == 127) return 0;  // Delete types nothing
+    return c.unicode();
+  }
+  switch (event.key()) {
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Tab:
+      return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Escape:
+      return 27;
+    default:
+      return 0;
+  }
+}
+
+KeyEvents::KeyEvents(QWidget* target, bool preview) : QObject(target), target_(target), preview_(preview) {
+  if (preview)
+    qApp->installEventFilter(this);
+  else
+    target->installEventFilter(this);
+}
+
+KeyEvents* KeyEvents::of(QWidget* control) {
+  for (QObject* child : control->children()) {
+    auto* k = qobject_cast<KeyEvents*>(child);
+    if (k && !k->preview_) return k;
+  }
+  return new KeyEvents(control, false);
+}
+
+KeyEvents* KeyEvents::preview(QWidget* window) {
+  for (QObject* child : window->children()) {
+    auto* k = qobject_cast<KeyEvents*>(child);
+    if (k && k->preview_) return k;
+  }
+  return new KeyEvents(window, true);
+}
+
+bool KeyEvents::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+  if (substituting_ || !watched->isWidgetType()) return false;
+  if (preview_) {
+    auto* w = static_cast<QWidget*>(watched);
+    if (w != target_ && !target_->isAncestorOf(w)) return false;
+    // A key the focused control leaves unused climbs to its parents; the
+    // window has seen it already.
+    const bool propagated = event == lastEvent_ && type == lastType_ && isStrictAncestor(watched, lastReceiver_);
+    lastEvent_ = event;
+    lastType_ = type;
+    lastReceiver_ = watched;
+    if (propagated) return false;
+  }
+  return handle(watched, static_cast<QKeyEvent*>(event));
+}
+
+bool KeyEvents::handle(QObject* receiver, QKeyEvent* event) {
+  const int code = VbKeyCode(event->key());
+  const int shift = VbShift(event->modifiers());
+  if (event->type() == QEvent::KeyRelease) {
+    if (code == 0) return false;
+    int keyCode = code;
+    Q_EMIT KeyUp(keyCode, shift);
+    return keyCode == 0;
+  }
+  if (code != 0) {
+    int keyCode = code;
+    Q_EMIT KeyDown(keyCode, shift);
+    if (keyCode == 0) return true;
+  }
+  const int ascii = KeyAsciiOf(*event);
+  if (ascii == 0) return false;
+  if (discardApostrophe && ascii == '\'') return true;
+  int keyAscii = ascii;
+  Q_EMIT KeyPress(keyAscii);
+  if (keyAscii == 0) return true;
+  if (keyAscii == ascii) return false;
+  // Another character in its place, as if that key had been typed.
+  QKeyEvent substitute(QEvent::KeyPress, qtKeyForAscii(keyAscii), event->modifiers() & ~Qt::ShiftModifier,
+                       QString(QChar(keyAscii)), event->isAutoRepeat(), event->count());
+  substituting_ = true;
+  QCoreApplication::sendEvent(receiver, &substitute);
+  substituting_ = false;
+  return true;
+}
+
+void DiscardApostrophe(QWidget* window) { KeyEvents::preview(window)->discardApostrophe = true; }
+
+void SendKeys(const QString& keys, QWidget* target) {
+  QWidget* to = target ? target : QApplication::focusWidget();
+  if (!to) return;
+  auto send = [&](int key, const QString& text) {
+    QPointer<QWidget> guard(to);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(to, &press);
+    if (!guard) return;
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(to, &release);
+  };
+  for (int i = 0; i < keys.size(); ++i) {
+    const QChar c = keys.at(i);
+    if (c == QLatin1Char('~')) {
+      send(Qt::Key_Return, QStringLiteral("\r"));
+      continue;
+    }
+    if (c == QLatin1Char('{')) {
+      const int close = keys.indexOf(QLatin1Char('}'), i + 1);
+      if (close > i) {
+        const QString name = keys.mid(i + 1, close - i - 1).toUpper();
+        i = close;
+        if (name == QLatin1String("TAB"))
+          send(Qt::Key_Tab, QStringLiteral("\t"));
+        else if (name == QLatin1String("ENTER"))
+          send(Qt::Key_Return, QStringLiteral("\r"));
+        else if (name == QLatin1String("ESC"))
+          send(Qt::Key_Escape, QString(QChar(27)));
+        else if (name == QLatin1String("BACKSPACE") || name == QLatin1String("BS"))
+          send(Qt::Key_Backspace, QString(QChar(8)));
+        else if (name.startsWith(QLatin1Char('F')) && name.mid(1).toInt() >= 1 && name.mid(1).toInt() <= 12)
+          send(Qt::Key_F1 + name.mid(1).toInt() - 1, QString());
+        else if (name.size() == 1)
+          send(qtKeyForAscii(name.at(0).unicode()), keys.mid(close - 1, 1));
+        continue;
+      }
+    }
+    send(qtKeyForAscii(c.unicode()), QString(c));
+  }
+}
+
+}  // namespace forms

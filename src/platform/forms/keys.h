@@ -1,0 +1,113 @@
+#pragma once
+// Keys as the windows handle them: KeyDown with a key code and shift state,
+// KeyPress with the character code, either on one control or previewed by the
+// whole window before its controls see them.
+//
+//   forms::DiscardApostrophe(this);                 // entry windows drop ' everywhere
+//   connect(forms::KeyEvents::of(txtSearch0), &forms::KeyEvents::KeyPress, this, [](int& KeyAscii) {
+//     KeyAscii = ... ;                               // 0 drops the key, another code replaces it
+//   });
+//   connect(forms::KeyEvents::preview(this), &forms::KeyEvents::KeyDown, this, [this](int& KeyCode, int) {
+//     if (KeyCode == forms::vbKeyF3) DeleteRow(grid->Row());
+//   });
+
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QKeyEvent;
+class QWidget;
+
+namespace forms {
+
+// Key codes of KeyDown (the Windows virtual-key codes).
+enum KeyCodeConstants {
+  vbKeyBack = 8,
+  vbKeyTab = 9,
+  vbKeyReturn = 13,
+  vbKeyShift = 16,
+  vbKeyControl = 17,
+  vbKeyMenu = 18,
+  vbKeyPause = 19,
+  vbKeyCapital = 20,
+  vbKeyEscape = 27,
+  vbKeySpace = 32,
+  vbKeyPageUp = 33,
+  vbKeyPageDown = 34,
+  vbKeyEnd = 35,
+  vbKeyHome = 36,
+  vbKeyLeft = 37,
+  vbKeyUp = 38,
+  vbKeyRight = 39,
+  vbKeyDown = 40,
+  vbKeyInsert = 45,
+  vbKeyDelete = 46,
+  vbKey0 = 48,
+  vbKeyA = 65,
+  vbKeyF1 = 112,
+  vbKeyF2 = 113,
+  vbKeyF3 = 114,
+  vbKeyF4 = 115,
+  vbKeyF5 = 116,
+  vbKeyF6 = 117,
+  vbKeyF7 = 118,
+  vbKeyF8 = 119,
+  vbKeyF9 = 120,
+  vbKeyF10 = 121,
+  vbKeyF11 = 122,
+  vbKeyF12 = 123,
+};
+// Shift state of KeyDown.
+enum ShiftConstants { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+
+// The KeyDown code of a Qt key; 0 when it has none.
+int VbKeyCode(int qtKey);
+// The Qt key of a KeyDown code.
+int QtKeyOf(int vbKeyCode);
+int VbShift(Qt::KeyboardModifiers modifiers);
+// The KeyPress character code of a key event; 0 when the key types no character.
+int KeyAsciiOf(const QKeyEvent& event);
+
+class KeyEvents : public QObject {
+  Q_OBJECT
+ public:
+  // The keys typed into `control` (made on first use; lives as long as the control).
+  static KeyEvents* of(QWidget* control);
+  // The window's key preview: sees the keys typed into `window` or any control
+  // inside it before they do.
+  static KeyEvents* preview(QWidget* window);
+
+  // Drops the apostrophe (character code 39) before anyone sees it.
+  bool discardApostrophe = false;
+
+ Q_SIGNALS:
+  // Setting KeyCode to 0 keeps the key from the control (and from KeyPress).
+  void KeyDown(int& KeyCode, int Shift);
+  // Setting KeyAscii to 0 drops the character; another code types that character instead.
+  void KeyPress(int& KeyAscii);
+  void KeyUp(int& KeyCode, int Shift);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  KeyEvents(QWidget* target, bool preview);
+  bool handle(QObject* receiver, QKeyEvent* event);
+  QWidget* target_;
+  bool preview_;
+  bool substituting_ = false;
+  // The key event last seen, to tell a key climbing up the parents from a new one.
+  const QEvent* lastEvent_ = nullptr;
+  QEvent::Type lastType_ = QEvent::None;
+  QPointer<QObject> lastReceiver_;
+};
+
+// The window drops the apostrophe typed into any of its controls.
+void DiscardApostrophe(QWidget* window);
+
+// Sends keys to `target` (by default the focused control) as if typed:
+// "{TAB}", "{ENTER}" or "~", "{ESC}", "{BACKSPACE}", "{F3}", other text as characters.
+void SendKeys(const QString& keys, QWidget* target = nullptr);
+
+}  // namespace forms
