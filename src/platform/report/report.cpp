@@ -425,9 +425,8 @@ QString PrintFolder() {
   // Beside the data folder (same rule as the data folder's own default).
   const QString data = QString::fromLocal8Bit(qgetenv("RRS_DATA_DIR"));
   if (!data.isEmpty()) {
-    QDir parent(QDir(data).absolutePath());
-    parent.cdUp();
-    return parent.filePath(QStringLiteral("prints"));
+    const QString parent = QFileInfo(QDir::cleanPath(QDir(data).absolutePath())).absolutePath();
+    return QDir(parent).filePath(QStringLiteral("prints"));
   }
   QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");

@@ -11,6 +11,10 @@
 
 #include <initializer_list>
 #include <memory>
+#include <ostream>
+
+// Readable QStrings in the messages of failed expectations.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace reporttest {
 

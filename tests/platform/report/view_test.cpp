@@ -1,0 +1,189 @@
+// The viewer widget the report windows embed: page buttons, zoom, the print
+// button's enabled state, the group tree, and printing to the print folder.
+
+#include "helpers.h"
+
+#include "platform/report/report.h"
+#include "platform/report/reportview.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+using report::Report;
+using report::ReportView;
+using reporttest::AddRow;
+using reporttest::Rows;
+
+namespace {
+
+// Three groups, each on a page of its own.
+std::shared_ptr<Report> threePages() {
+  auto r = Report::fromText(QStringLiteral(
+      "[page]\nsize = A5\n[data main]\nquery = x\n[columns]\ncolumn = Ward | Ward | 10\ncolumn = Fee | Fee | 10 | | number\n"
+      "[group Ward]\nfield = Ward\nnew-page = yes\nheader = Ward {Ward}\ntree = Ward {Ward}\n"
+      "[page-footer]\nline = right | Page {#Page} of {#Pages}\n"),
+      QStringLiteral("Wards.RPT"));
+  r->setData("main", Rows({"Ward", "Fee"}, {{"A", 1}, {"B", 2}, {"C", 3}}));
+  return r;
+}
+
+// What a signal of the viewer carried, call by call.
+struct Spy {
+  QList<QVariantList> calls;
+  int count() const { return int(calls.size()); }
+  const QVariantList& operator[](int i) const { return calls[i]; }
+};
+
+template <typename T>
+T* child(QWidget& w, const char* name) {
+  T* c = w.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(c, nullptr) << name;
+  return c;
+}
+
+class ViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    view.resize(800, 600);
+    view.setReport(threePages());
+    view.show();
+  }
+  ReportView view;
+};
+
+TEST_F(ViewTest, PageButtonsWalkThePages) {
+  auto* label = child<QLabel>(view, "lblPage");
+  auto* first = child<QPushButton>(view, "btnFirstPage");
+  auto* previous = child<QPushButton>(view, "btnPreviousPage");
+  auto* next = child<QPushButton>(view, "btnNextPage");
+  auto* last = child<QPushButton>(view, "btnLastPage");
+  EXPECT_EQ(view.pageCount(), 3);
+  EXPECT_EQ(label->text(), "Page 1 of 3");
+  EXPECT_FALSE(previous->isEnabled());
+  EXPECT_FALSE(first->isEnabled());
+  next->click();
+  EXPECT_EQ(view.currentPage(), 1);
+  EXPECT_EQ(label->text(), "Page 2 of 3");
+  EXPECT_TRUE(previous->isEnabled());
+  last->click();
+  EXPECT_EQ(label->text(), "Page 3 of 3");
+  EXPECT_FALSE(next->isEnabled());
+  EXPECT_FALSE(last->isEnabled());
+  next->click();  // nothing beyond the last page
+  EXPECT_EQ(view.currentPage(), 2);
+  first->click();
+  EXPECT_EQ(view.currentPage(), 0);
+}
+
+TEST_F(ViewTest, ZoomScalesThePage) {
+  auto* image = child<QLabel>(view, "lblPageImage");
+  auto* zoom = child<QComboBox>(view, "cboZoom");
+  const double dpi = view.logicalDpiX();
+  const double widthPt = view.report()->pageSizePoints().width();
+  for (int z : {100, 125, 50, 110}) {
+    view.setZoom(z);
+    EXPECT_EQ(view.zoom(), z);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("%1%").arg(z));
+    EXPECT_NEAR(image->pixmap().width(), widthPt * dpi / 72.0 * z / 100.0, 2) << z;
+  }
+  // A zoom chosen from the box applies.
+  const int idx = zoom->findData(200);
+  ASSERT_GE(idx, 0);
+  zoom->activated(idx);
+  EXPECT_EQ(view.zoom(), 200);
+}
+
+TEST_F(ViewTest, PrintButtonFollowsItsSetting) {
+  auto* print = child<QPushButton>(view, "btnPrint");
+  EXPECT_TRUE(print->isEnabled());
+  view.setPrintEnabled(false);
+  EXPECT_FALSE(print->isEnabled());
+  EXPECT_FALSE(view.printEnabled());
+  Spy printed;
+  QObject::connect(&view, &ReportView::printed, [&](bool p, const QString& w) { printed.calls.append({p, w}); });
+  view.printReport();  // a disabled button prints nothing, even when called
+  EXPECT_EQ(printed.count(), 0);
+}
+
+TEST_F(ViewTest, GroupTreeShownOnlyWhenAskedAndLeadsToTheGroupsPage) {
+  auto* tree = child<QTreeWidget>(view, "treeGroups");
+  EXPECT_FALSE(view.groupTreeVisible());
+  EXPECT_FALSE(tree->isVisible());
+  view.setGroupTreeVisible(true);
+  EXPECT_TRUE(tree->isVisible());
+  EXPECT_TRUE(tree->isEnabled());
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  EXPECT_EQ(tree->topLevelItem(2)->text(0), "Ward C");
+  tree->itemClicked(tree->topLevelItem(2), 0);
+  EXPECT_EQ(view.currentPage(), 2);
+  view.setGroupTreeVisible(false);
+  EXPECT_FALSE(tree->isVisible());
+}
+
+class PrintTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    oldPrinter = qgetenv("RRS_PRINTER");
+    oldDir = qgetenv("RRS_PRINT_DIR");
+    qputenv("RRS_PRINTER", "pdf");
+    qputenv("RRS_PRINT_DIR", QFile::encodeName(dir.filePath("prints")));
+  }
+  void TearDown() override {
+    qputenv("RRS_PRINTER", oldPrinter);
+    qputenv("RRS_PRINT_DIR", oldDir);
+  }
+  QTemporaryDir dir;
+  QByteArray oldPrinter, oldDir;
+};
+
+TEST_F(PrintTest, WithoutAPrinterThePdfGoesToThePrintFolder) {
+  EXPECT_EQ(report::PrintFolder(), dir.filePath("prints"));
+  Spy printed;
+  QObject::connect(&view, &ReportView::printed, [&](bool p, const QString& w) { printed.calls.append({p, w}); });
+  child<QPushButton>(view, "btnPrint")->click();
+  ASSERT_EQ(printed.count(), 1);
+  EXPECT_FALSE(printed[0][0].toBool());
+  const QString path = printed[0][1].toString();
+  EXPECT_TRUE(path.startsWith(dir.filePath("prints/Wards_"))) << path.toStdString();
+  EXPECT_TRUE(path.endsWith(".pdf"));
+  EXPECT_TRUE(QFileInfo(path).size() > 0);
+  // A second print the same second gets a file of its own.
+  const report::PrintOutcome again = view.report()->PrintOut();
+  EXPECT_NE(again.where, path);
+  EXPECT_EQ(QDir(dir.filePath("prints")).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(PrintTest, AFolderThatCannotBeMadeIsReportedNotThrown) {
+  QFile blocker(dir.filePath("file"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  qputenv("RRS_PRINT_DIR", QFile::encodeName(dir.filePath("file/prints")));
+  Spy failed;
+  QObject::connect(&view, &ReportView::printFailed, [&](const QString& m) { failed.calls.append({m}); });
+  child<QPushButton>(view, "btnPrint")->click();
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_TRUE(failed[0][0].toString().contains("print folder")) << failed[0][0].toString().toStdString();
+}
+
+TEST(PrintFolder, BesideTheDataFolderUnlessSet) {
+  const QByteArray oldDir = qgetenv("RRS_PRINT_DIR"), oldData = qgetenv("RRS_DATA_DIR");
+  qunsetenv("RRS_PRINT_DIR");
+  qputenv("RRS_DATA_DIR", "/srv/rrstation/data");
+  EXPECT_EQ(report::PrintFolder(), "/srv/rrstation/prints");
+  report::SetPrintFolder("/var/prints");
+  EXPECT_EQ(report::PrintFolder(), "/var/prints");
+  qputenv("RRS_PRINT_DIR", "/tmp/p");
+  EXPECT_EQ(report::PrintFolder(), "/tmp/p");
+  report::SetPrintFolder({});
+  qputenv("RRS_PRINT_DIR", oldDir);
+  qputenv("RRS_DATA_DIR", oldData);
+  if (oldDir.isEmpty()) qunsetenv("RRS_PRINT_DIR");
+  if (oldData.isEmpty()) qunsetenv("RRS_DATA_DIR");
+}
+
+}  // namespace
