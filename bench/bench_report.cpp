@@ -2,13 +2,13 @@
 // groups with group and grand totals, laid out and written to PDF.
 // Targets: 1,000 rows under one second, 10,000 rows under five.
 
-#include "platform/report/report.h"
+#include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include "platform/report/report.h"
 
 namespace {
 
@@ -101,7 +101,8 @@ BENCHMARK(BM_ReportLayoutAndText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

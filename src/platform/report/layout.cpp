@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -13,8 +12,8 @@ namespace report::detail {
 
 namespace {
 
-constexpr double kGap = 1;             // width units between two columns
-constexpr double kLineFactor = 1.45;   // line height per point of font size
+constexpr double kGap = 1;            // width units between two columns
+constexpr double kLineFactor = 1.45;  // line height per point of font size
 constexpr double kMmToPt = 72.0 / 25.4;
 
 double lineHeight(double size) { return size * kLineFactor; }
@@ -105,8 +104,9 @@ class Builder {
     if (!rows || rows->columnCount() == 0) return -1;
     const int idx = FieldIndex(*rows, name);
     if (idx < 0)
-      throw Error(ErrorKind::MissingField,
-                  QStringLiteral("The report %1 shows the field '%2', which its data does not return.").arg(report, name));
+      throw Error(
+          ErrorKind::MissingField,
+          QStringLiteral("The report %1 shows the field '%2', which its data does not return.").arg(report, name));
     return idx;
   }
 
@@ -196,8 +196,8 @@ class Builder {
     }
   };
 
-  static void accumulate(Acc& acc, const QVector<Total>& totals, const QVector<int>& fields,
-                         const ado::ResultSet* rows, int row) {
+  static void accumulate(Acc& acc, const QVector<Total>& totals, const QVector<int>& fields, const ado::ResultSet* rows,
+                         int row) {
     for (int i = 0; i < totals.size(); ++i) {
       if (fields[i] < 0) continue;
       const QVariant& v = rows->at(row, fields[i]);
@@ -351,9 +351,8 @@ class Builder {
       const int r = order[k];
       int changed = levels;
       for (int g = 0; g < levels; ++g) {
-        if (groupStart[g] < 0 ||
-            (groupField[g] >= 0 &&
-             compareKeys(rows->at(order[groupStart[g]], groupField[g]), rows->at(r, groupField[g])) != 0)) {
+        if (groupStart[g] < 0 || (groupField[g] >= 0 && compareKeys(rows->at(order[groupStart[g]], groupField[g]),
+                                                                    rows->at(r, groupField[g])) != 0)) {
           changed = g;
           break;
         }
@@ -559,8 +558,10 @@ void put(QString& line, const LCell& c, const QString& text) {
   t.replace(QLatin1Char('\n'), QLatin1Char(' '));
   if (t.size() > w) t.truncate(w);
   int at = x0;
-  if (c.align == Align::Right) at = x0 + w - int(t.size());
-  else if (c.align == Align::Center) at = x0 + (w - int(t.size())) / 2;
+  if (c.align == Align::Right)
+    at = x0 + w - int(t.size());
+  else if (c.align == Align::Center)
+    at = x0 + (w - int(t.size())) / 2;
   if (line.size() < at + t.size()) line.resize(at + t.size(), QLatin1Char(' '));
   line.replace(at, t.size(), t);
 }
@@ -648,8 +649,10 @@ class Painter {
         adv = f.metrics.horizontalAdvance(text);
       }
       double x = x0;
-      if (c.align == Align::Right) x = x0 + w - adv;
-      else if (c.align == Align::Center) x = x0 + (w - adv) / 2;
+      if (c.align == Align::Right)
+        x = x0 + w - adv;
+      else if (c.align == Align::Center)
+        x = x0 + (w - adv) / 2;
       const double h = b.height * k_;
       const double baseline = top * k_ + h - (h - f.metrics.ascent() - f.metrics.descent()) / 2 - f.metrics.descent();
       p_.drawText(QPointF(x, baseline), text);

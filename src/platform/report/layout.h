@@ -3,12 +3,12 @@
 // heights, so that the text rendering, the PDF, the printer and the viewer
 // all break pages in the same places. Internal to the engine.
 
-#include "platform/report/report.h"
-#include "platform/report/template.h"
-
 #include <QHash>
 #include <QString>
 #include <QVector>
+
+#include "platform/report/report.h"
+#include "platform/report/template.h"
 
 namespace report::detail {
 
@@ -28,7 +28,7 @@ struct LCell {
 
 struct Rule {
   double x0 = 0, x1 = 0;  // width units
-  bool top = true;         // above the band's text, else below
+  bool top = true;        // above the band's text, else below
 };
 
 struct Band {
@@ -40,7 +40,7 @@ struct Band {
   int repeatHeader = -1;  // a column header band shown again at the top of a page this band starts
   bool keepWithNext = false;
   bool newPageBefore = false;
-  bool dynamic = false;   // holds page marks
+  bool dynamic = false;  // holds page marks
 };
 
 // A sub-report's values for one group instance (linked sub-reports).

@@ -1,8 +1,5 @@
 #include "platform/report/report.h"
 
-#include "platform/report/layout.h"
-#include "platform/report/template.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +9,9 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include "platform/report/layout.h"
+#include "platform/report/template.h"
 
 namespace report {
 
@@ -81,8 +81,9 @@ void Report::load(const QString& text, const QString& name, const QString& folde
     for (const auto& link : spec->links) {
       const int idx = p->report->tpl_->paramIndex(link.first);
       if (idx < 0)
-        throw Error(ErrorKind::Syntax, QStringLiteral("%1: sub-report '%2' has no parameter '%3' to link")
-                                           .arg(name, spec->name, link.first));
+        throw Error(
+            ErrorKind::Syntax,
+            QStringLiteral("%1: sub-report '%2' has no parameter '%3' to link").arg(name, spec->name, link.first));
       p->links.append({idx, link.second});
     }
     subs_.push_back(std::move(p));
@@ -195,8 +196,7 @@ QStringList Report::subreportNames() const {
 Report& Report::OpenSubreport(const QString& name) {
   for (const auto& p : subs_)
     if (p->spec->name.compare(name, Qt::CaseInsensitive) == 0) return *p->report;
-  throw Error(ErrorKind::MissingSubreport,
-              QStringLiteral("The report %1 has no sub-report '%2'.").arg(name_, name));
+  throw Error(ErrorKind::MissingSubreport, QStringLiteral("The report %1 has no sub-report '%2'.").arg(name_, name));
 }
 
 // --- Data ----------------------------------------------------------------------------
@@ -346,7 +346,8 @@ void Report::renderPdf(const QString& path) {
   const detail::Layout& L = layout();
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw Error(ErrorKind::Output, QStringLiteral("The PDF file '%1' cannot be written: %2").arg(path, file.errorString()));
+    throw Error(ErrorKind::Output,
+                QStringLiteral("The PDF file '%1' cannot be written: %2").arg(path, file.errorString()));
   {
     QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("Recovery Room Station"));
@@ -364,7 +365,8 @@ void Report::renderPdf(const QString& path) {
   }
   file.close();
   if (file.error() != QFileDevice::NoError)
-    throw Error(ErrorKind::Output, QStringLiteral("The PDF file '%1' cannot be written: %2").arg(path, file.errorString()));
+    throw Error(ErrorKind::Output,
+                QStringLiteral("The PDF file '%1' cannot be written: %2").arg(path, file.errorString()));
 }
 
 void Report::print(QPrinter& printer) {
@@ -374,8 +376,8 @@ void Report::print(QPrinter& printer) {
   printer.setDocName(name_);
   QPainter p;
   if (!p.begin(&printer))
-    throw Error(ErrorKind::Output, QStringLiteral("The report %1 could not be sent to the printer %2.")
-                                       .arg(name_, printer.printerName()));
+    throw Error(ErrorKind::Output,
+                QStringLiteral("The report %1 could not be sent to the printer %2.").arg(name_, printer.printerName()));
   for (int i = 0; i < L.pages.size(); ++i) {
     if (i > 0) printer.newPage();
     detail::PaintPage(L, p, i, printer.resolution());
@@ -402,7 +404,8 @@ PrintOutcome Report::PrintOut() {
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
   const QDir dir(folder);
   QString path = dir.filePath(QStringLiteral("%1_%2.pdf").arg(base, stamp));
-  for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1_%2_%3.pdf").arg(base, stamp).arg(n));
+  for (int n = 2; QFileInfo::exists(path); ++n)
+    path = dir.filePath(QStringLiteral("%1_%2_%3.pdf").arg(base, stamp).arg(n));
   renderPdf(path);
   return PrintOutcome{PrintOutcome::File, QFileInfo(path).absoluteFilePath()};
 }

@@ -4,8 +4,6 @@
 // connection, lays the pages out and renders them as plain text, PDF, on a
 // printer or into the viewer (reportview.h).
 
-#include "platform/ado/ado.h"
-
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
@@ -15,9 +13,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-
 #include <memory>
 #include <stdexcept>
+
+#include "platform/ado/ado.h"
 
 class QPainter;
 class QPrinter;

@@ -6,9 +6,9 @@
 // Child objectNames: btnFirstPage, btnPreviousPage, btnNextPage, btnLastPage,
 // lblPage ("Page 1 of 3"), cboZoom, btnPrint, treeGroups, scrollPage, lblPageImage.
 
-#include "platform/report/report.h"
-
 #include <QWidget>
+
+#include "platform/report/report.h"
 
 class QComboBox;
 class QLabel;

@@ -91,7 +91,8 @@ class Parser {
       }
       if (raw.startsWith(QLatin1Char('#')) || raw.startsWith(QLatin1Char(';')) || trimmed.isEmpty()) continue;
       if (header) {
-        if (!trimmed.endsWith(QLatin1Char(']'))) fail(name_, lineNo, QStringLiteral("a section name must end with ']'"));
+        if (!trimmed.endsWith(QLatin1Char(']')))
+          fail(name_, lineNo, QStringLiteral("a section name must end with ']'"));
         const QString inner = trimmed.mid(1, trimmed.size() - 2).trimmed();
         const int sp = inner.indexOf(QRegularExpression(QStringLiteral("\\s")));
         Section s;
@@ -163,7 +164,8 @@ class Parser {
   void subKey(SubreportSpec* sub, const Entry& e) {
     if (e.key == QLatin1String("file")) {
       const QString f = e.value;
-      if (f.isEmpty() || f.contains(QLatin1Char('/')) || f.contains(QLatin1Char('\\')) || f.contains(QLatin1String("..")))
+      if (f.isEmpty() || f.contains(QLatin1Char('/')) || f.contains(QLatin1Char('\\')) ||
+          f.contains(QLatin1String("..")))
         fail(name_, e.line, QStringLiteral("a sub-report file is a plain file name beside the template"));
       sub->file = f;
     } else if (e.key == QLatin1String("place")) {
@@ -210,9 +212,10 @@ class Parser {
 
   void section(const Section& s) {
     const QString& k = s.kind;
-    if (isSub_ && (k == QLatin1String("page") || k == QLatin1String("page-header") || k == QLatin1String("page-footer")))
-      fail(name_, s.line, QStringLiteral("a sub-report prints on its report's pages: [%1] belongs to the main template")
-                              .arg(k));
+    if (isSub_ &&
+        (k == QLatin1String("page") || k == QLatin1String("page-header") || k == QLatin1String("page-footer")))
+      fail(name_, s.line,
+           QStringLiteral("a sub-report prints on its report's pages: [%1] belongs to the main template").arg(k));
     if (k == QLatin1String("report")) return reportSection(s);
     if (k == QLatin1String("page")) return pageSection(s);
     if (k == QLatin1String("parameters")) return parametersSection(s);
@@ -257,11 +260,13 @@ class Parser {
 
   void pageSection(const Section& s) {
     noArg(s);
-    static const QHash<QString, QPageSize::PageSizeId> sizes = {
-        {QStringLiteral("a3"), QPageSize::A3},         {QStringLiteral("a4"), QPageSize::A4},
-        {QStringLiteral("a5"), QPageSize::A5},         {QStringLiteral("letter"), QPageSize::Letter},
-        {QStringLiteral("legal"), QPageSize::Legal},   {QStringLiteral("folio"), QPageSize::Folio},
-        {QStringLiteral("executive"), QPageSize::Executive}};
+    static const QHash<QString, QPageSize::PageSizeId> sizes = {{QStringLiteral("a3"), QPageSize::A3},
+                                                                {QStringLiteral("a4"), QPageSize::A4},
+                                                                {QStringLiteral("a5"), QPageSize::A5},
+                                                                {QStringLiteral("letter"), QPageSize::Letter},
+                                                                {QStringLiteral("legal"), QPageSize::Legal},
+                                                                {QStringLiteral("folio"), QPageSize::Folio},
+                                                                {QStringLiteral("executive"), QPageSize::Executive}};
     for (const Entry& e : s.entries) {
       if (e.key == QLatin1String("size")) {
         const auto it = sizes.find(e.value.toLower());
@@ -440,13 +445,20 @@ class Parser {
       const QString k = x.toLower();
       bool ok = false;
       const double size = k.toDouble(&ok);
-      if (ok && size >= 4 && size <= 72) c->size = size;
-      else if (k == QLatin1String("left")) c->align = Align::Left;
-      else if (k == QLatin1String("center") || k == QLatin1String("centre")) c->align = Align::Center;
-      else if (k == QLatin1String("right")) c->align = Align::Right;
-      else if (k == QLatin1String("bold")) c->bold = true;
-      else if (k == QLatin1String("italic")) c->italic = true;
-      else return false;
+      if (ok && size >= 4 && size <= 72)
+        c->size = size;
+      else if (k == QLatin1String("left"))
+        c->align = Align::Left;
+      else if (k == QLatin1String("center") || k == QLatin1String("centre"))
+        c->align = Align::Center;
+      else if (k == QLatin1String("right"))
+        c->align = Align::Right;
+      else if (k == QLatin1String("bold"))
+        c->bold = true;
+      else if (k == QLatin1String("italic"))
+        c->italic = true;
+      else
+        return false;
     }
     return true;
   }
@@ -513,12 +525,18 @@ class Parser {
         pendingRefs_.append({s.text, line, false});
       } else if (ref.startsWith(QLatin1Char('#'))) {
         const QString k = ref.mid(1).trimmed().toLower();
-        if (k == QLatin1String("page")) s.kind = Segment::Page;
-        else if (k == QLatin1String("pages")) s.kind = Segment::Pages;
-        else if (k == QLatin1String("printdate")) s.kind = Segment::PrintDate;
-        else if (k == QLatin1String("printtime")) s.kind = Segment::PrintTime;
-        else if (k == QLatin1String("records")) s.kind = Segment::Records;
-        else fail(name_, line, QStringLiteral("unknown page field '{%1}'").arg(ref));
+        if (k == QLatin1String("page"))
+          s.kind = Segment::Page;
+        else if (k == QLatin1String("pages"))
+          s.kind = Segment::Pages;
+        else if (k == QLatin1String("printdate"))
+          s.kind = Segment::PrintDate;
+        else if (k == QLatin1String("printtime"))
+          s.kind = Segment::PrintTime;
+        else if (k == QLatin1String("records"))
+          s.kind = Segment::Records;
+        else
+          fail(name_, line, QStringLiteral("unknown page field '{%1}'").arg(ref));
       } else {
         if (ref.isEmpty()) fail(name_, line, QStringLiteral("'{}' names nothing"));
         s.kind = Segment::Field;  // a block's field is told apart once the blocks are known
@@ -552,19 +570,24 @@ class Parser {
       bool ok = false;
       c.width = p[2].trimmed().toDouble(&ok);
       if (c.field.isEmpty()) fail(name_, e.line, QStringLiteral("a column needs a field"));
-      if (!ok || c.width <= 0 || c.width > 500) fail(name_, e.line, QStringLiteral("a column's width is a number above 0"));
+      if (!ok || c.width <= 0 || c.width > 500)
+        fail(name_, e.line, QStringLiteral("a column's width is a number above 0"));
       if (p.size() > 3) {
         const QString a = p[3].trimmed().toLower();
-        if (a.isEmpty() || a == QLatin1String("auto")) c.align = Align::Auto;
-        else if (a == QLatin1String("left")) c.align = Align::Left;
-        else if (a == QLatin1String("center") || a == QLatin1String("centre")) c.align = Align::Center;
-        else if (a == QLatin1String("right")) c.align = Align::Right;
-        else fail(name_, e.line, QStringLiteral("unknown alignment '%1'").arg(p[3].trimmed()));
+        if (a.isEmpty() || a == QLatin1String("auto"))
+          c.align = Align::Auto;
+        else if (a == QLatin1String("left"))
+          c.align = Align::Left;
+        else if (a == QLatin1String("center") || a == QLatin1String("centre"))
+          c.align = Align::Center;
+        else if (a == QLatin1String("right"))
+          c.align = Align::Right;
+        else
+          fail(name_, e.line, QStringLiteral("unknown alignment '%1'").arg(p[3].trimmed()));
       }
       if (p.size() > 4 && !p[4].trimmed().isEmpty() && !ParseFormat(p[4].trimmed(), &c.format))
         fail(name_, e.line, QStringLiteral("unknown format '%1'").arg(p[4].trimmed()));
-      if (c.align == Align::Auto)
-        c.align = c.format.kind == Format::Number ? Align::Right : Align::Left;
+      if (c.align == Align::Auto) c.align = c.format.kind == Format::Number ? Align::Right : Align::Left;
       t_->columns.append(c);
     }
     if (t_->columns.isEmpty()) fail(name_, s.line, QStringLiteral("[columns] holds no column"));
@@ -575,9 +598,12 @@ class Parser {
     const int sp = v.indexOf(QRegularExpression(QStringLiteral("\\s")));
     Total t;
     const QString kind = sp < 0 ? v.toLower() : v.left(sp).toLower();
-    if (kind == QLatin1String("sum")) t.kind = Total::Sum;
-    else if (kind == QLatin1String("count")) t.kind = Total::Count;
-    else fail(name_, e.line, QStringLiteral("total is 'sum <field>' or 'count <field>'"));
+    if (kind == QLatin1String("sum"))
+      t.kind = Total::Sum;
+    else if (kind == QLatin1String("count"))
+      t.kind = Total::Count;
+    else
+      fail(name_, e.line, QStringLiteral("total is 'sum <field>' or 'count <field>'"));
     t.field = sp < 0 ? QString() : v.mid(sp + 1).trimmed();
     if (t.field.isEmpty()) fail(name_, e.line, QStringLiteral("total is 'sum <field>' or 'count <field>'"));
     totalLines_.append({t.field, e.line});
@@ -596,10 +622,14 @@ class Parser {
         g.field = e.value;
       } else if (e.key == QLatin1String("sort")) {
         const QString v = e.value.toLower();
-        if (v == QLatin1String("ascending")) g.sort = Group::Ascending;
-        else if (v == QLatin1String("descending")) g.sort = Group::Descending;
-        else if (v == QLatin1String("none")) g.sort = Group::None;
-        else fail(name_, e.line, QStringLiteral("sort is 'ascending', 'descending' or 'none'"));
+        if (v == QLatin1String("ascending"))
+          g.sort = Group::Ascending;
+        else if (v == QLatin1String("descending"))
+          g.sort = Group::Descending;
+        else if (v == QLatin1String("none"))
+          g.sort = Group::None;
+        else
+          fail(name_, e.line, QStringLiteral("sort is 'ascending', 'descending' or 'none'"));
       } else if (e.key == QLatin1String("header")) {
         g.header.append(parseLine(e.value, e.line));
       } else if (e.key == QLatin1String("footer")) {
@@ -650,7 +680,6 @@ class Parser {
     }
   }
 
-
   // --- Names across sections ------------------------------------------------
 
   void resolve() {
@@ -661,7 +690,8 @@ class Parser {
     } else if (t.blocks.size() == 1) {
       t.detailBlock = 0;
     } else if (t.blocks.size() > 1 && (t.hasColumns || !t.groups.isEmpty())) {
-      fail(name_, 1, QStringLiteral("with several data blocks, [report] names the one of the details: detail = <block>"));
+      fail(name_, 1,
+           QStringLiteral("with several data blocks, [report] names the one of the details: detail = <block>"));
     }
     if ((t.hasColumns || !t.groups.isEmpty()) && t.detailBlock < 0)
       fail(name_, 1, QStringLiteral("columns and groups need a [data] block"));
@@ -676,8 +706,7 @@ class Parser {
         }
     }
     for (const auto& r : pendingRefs_) {
-      if (r.param && t.paramIndex(r.name) < 0)
-        fail(name_, r.line, QStringLiteral("no parameter '%1'").arg(r.name));
+      if (r.param && t.paramIndex(r.name) < 0) fail(name_, r.line, QStringLiteral("no parameter '%1'").arg(r.name));
       if (!r.param && t.textIndex(r.name) < 0) fail(name_, r.line, QStringLiteral("no text '%1'").arg(r.name));
     }
     auto resolveTotals = [&](QVector<Total>& totals) {
@@ -761,8 +790,10 @@ class Parser {
 bool ParseFormat(const QString& text, Format* out) {
   const QString t = text.trimmed().toLower();
   Format f;
-  if (t == QLatin1String("text")) f.kind = Format::Text;
-  else if (t == QLatin1String("number")) f.kind = Format::Number;
+  if (t == QLatin1String("text"))
+    f.kind = Format::Text;
+  else if (t == QLatin1String("number"))
+    f.kind = Format::Number;
   else if (t == QLatin1String("integer")) {
     f.kind = Format::Number;
     f.decimals = 0;
@@ -771,17 +802,22 @@ bool ParseFormat(const QString& text, Format* out) {
     f.kind = Format::Number;
     f.decimals = t.mid(7).toInt(&ok);
     if (!ok || f.decimals < 0 || f.decimals > 6) return false;
-  } else if (t == QLatin1String("date")) f.kind = Format::Date;
-  else if (t == QLatin1String("time")) f.kind = Format::Time;
+  } else if (t == QLatin1String("date"))
+    f.kind = Format::Date;
+  else if (t == QLatin1String("time"))
+    f.kind = Format::Time;
   else if (t == QLatin1String("time:seconds")) {
     f.kind = Format::Time;
     f.seconds = true;
-  } else if (t == QLatin1String("datetime")) f.kind = Format::DateTime;
+  } else if (t == QLatin1String("datetime"))
+    f.kind = Format::DateTime;
   else if (t == QLatin1String("datetime:seconds")) {
     f.kind = Format::DateTime;
     f.seconds = true;
-  } else if (t == QLatin1String("flag")) f.kind = Format::Flag;
-  else return false;
+  } else if (t == QLatin1String("flag"))
+    f.kind = Format::Flag;
+  else
+    return false;
   *out = f;
   return true;
 }
@@ -828,11 +864,11 @@ const QLocale& usLocale() {
 
 QDateTime parseDateTime(const QString& text, bool dateOnly) {
   static const QStringList dateTimeFormats = {
-      QStringLiteral("MM/dd/yyyy hh:mm:ss AP"), QStringLiteral("M/d/yyyy h:mm:ss AP"),
-      QStringLiteral("MM/dd/yyyy hh:mm AP"),    QStringLiteral("M/d/yyyy h:mm AP"),
-      QStringLiteral("yyyy-MM-dd hh:mm:ss"),    QStringLiteral("yyyy-MM-ddThh:mm:ss"),
+      QStringLiteral("MM/dd/yyyy hh:mm:ss AP"),  QStringLiteral("M/d/yyyy h:mm:ss AP"),
+      QStringLiteral("MM/dd/yyyy hh:mm AP"),     QStringLiteral("M/d/yyyy h:mm AP"),
+      QStringLiteral("yyyy-MM-dd hh:mm:ss"),     QStringLiteral("yyyy-MM-ddThh:mm:ss"),
       QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddThh:mm:ss.zzz"),
-      QStringLiteral("MM/dd/yyyy HH:mm:ss"),    QStringLiteral("yyyy-MM-dd hh:mm")};
+      QStringLiteral("MM/dd/yyyy HH:mm:ss"),     QStringLiteral("yyyy-MM-dd hh:mm")};
   static const QStringList dateFormats = {QStringLiteral("MM/dd/yyyy"), QStringLiteral("M/d/yyyy"),
                                           QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/MM/dd")};
   const QString t = text.trimmed();
@@ -946,8 +982,8 @@ QVariant ConvertParameter(const ParameterField& f, const QVariant& v) {
       if (!isText) badValue(f, v);
       const QString t = text.toLower();
       if (t.isEmpty()) return {};
-      if (t == QLatin1String("true") || t == QLatin1String("yes") || t == QLatin1String("y") || t == QLatin1String("1") ||
-          t == QLatin1String("-1"))
+      if (t == QLatin1String("true") || t == QLatin1String("yes") || t == QLatin1String("y") ||
+          t == QLatin1String("1") || t == QLatin1String("-1"))
         return true;
       if (t == QLatin1String("false") || t == QLatin1String("no") || t == QLatin1String("n") || t == QLatin1String("0"))
         return false;
@@ -964,7 +1000,7 @@ QString DisplayParameter(const ParameterField& f) {
       return f.value.toString();
     case ParameterType::Number:
       return f.value.typeId() == QMetaType::Double ? ado::Number(f.value.toDouble())
-                                                    : QString::number(f.value.toLongLong());
+                                                   : QString::number(f.value.toLongLong());
     case ParameterType::Date:
       return f.value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
     case ParameterType::DateTime:

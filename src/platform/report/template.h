@@ -1,14 +1,13 @@
 #pragma once
 // The parsed form of a template (see FORMAT.md). Internal to the engine.
 
-#include "platform/report/report.h"
-
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 #include <QVector>
-
 #include <memory>
+
+#include "platform/report/report.h"
 
 namespace report::detail {
 
@@ -84,7 +83,7 @@ struct DataBlock {
   int result = 1;     // which record set of the statement (1-based)
   int line = 0;
   // The query split at its placeholders: literal SQL and parameter indexes alternating.
-  QStringList sqlParts;     // sqlParts.size() == placeholders.size() + 1
+  QStringList sqlParts;  // sqlParts.size() == placeholders.size() + 1
   QVector<int> placeholders;
 };
 
@@ -123,9 +122,9 @@ struct Template {
 
 struct SubreportSpec {
   QString name;
-  QString file;              // when the sub-report lives in a file of its own
-  QString text;              // its template text (inline sections or the file's content)
-  int groupIndex = -1;       // -1: after the main body; else in this group's footer
+  QString file;                            // when the sub-report lives in a file of its own
+  QString text;                            // its template text (inline sections or the file's content)
+  int groupIndex = -1;                     // -1: after the main body; else in this group's footer
   QVector<QPair<QString, QString>> links;  // sub-report parameter <- main field
 };
 

@@ -1,17 +1,16 @@
 #pragma once
 // Small builders shared by the report engine's tests.
 
-#include "platform/ado/ado.h"
-#include "platform/report/report.h"
+#include <gtest/gtest.h>
 
 #include <QStringList>
 #include <QVariant>
-
-#include <gtest/gtest.h>
-
 #include <initializer_list>
 #include <memory>
 #include <ostream>
+
+#include "platform/ado/ado.h"
+#include "platform/report/report.h"
 
 // Readable QStrings in the messages of failed expectations.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -3,7 +3,6 @@
 // the field's type, and values reaching SQL only as quoted literals.
 
 #include "helpers.h"
-
 #include "platform/report/report.h"
 
 using report::ErrorKind;
@@ -36,16 +35,16 @@ TEST_P(UpperBound, ValuesFillFieldsInOrderAndNoFurther) {
   }
   QStringList lits;
   for (int i = 0; i < 5; ++i) lits << (i < b.set ? ado::Quote(b.values[i].toString()) : QStringLiteral("NULL"));
-  EXPECT_EQ(r->statement("main"), QStringLiteral("SELECT * FROM t WHERE a = %1 AND b = %2 AND c = %3 AND d = %4 AND e = %5")
-                                      .arg(lits[0], lits[1], lits[2], lits[3], lits[4]));
+  EXPECT_EQ(r->statement("main"),
+            QStringLiteral("SELECT * FROM t WHERE a = %1 AND b = %2 AND c = %3 AND d = %4 AND e = %5")
+                .arg(lits[0], lits[1], lits[2], lits[3], lits[4]));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parameters, UpperBound,
-    ::testing::Values(Bound{"NoValues", {}, 0}, Bound{"ThreeOfFive", {"a", "b", "c"}, 3},
-                      Bound{"AllFive", {"a", "b", "c", "d", "e"}, 5},
-                      Bound{"SevenForFive", {"a", "b", "c", "d", "e", "f", "g"}, 5}),
-    [](const ::testing::TestParamInfo<Bound>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Parameters, UpperBound,
+                         ::testing::Values(Bound{"NoValues", {}, 0}, Bound{"ThreeOfFive", {"a", "b", "c"}, 3},
+                                           Bound{"AllFive", {"a", "b", "c", "d", "e"}, 5},
+                                           Bound{"SevenForFive", {"a", "b", "c", "d", "e", "f", "g"}, 5}),
+                         [](const ::testing::TestParamInfo<Bound>& info) { return std::string(info.param.name); });
 
 TEST(Parameters, SettingBeyondTheFieldsChangesNothing) {
   auto r = Report::fromText(kFive);
@@ -112,29 +111,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "05/01/2024 10:30 PM"},
         Conversion{"DateTimeFromDate", "datetime", QDate(2024, 5, 1), "'05/01/2024 12:00:00 AM'",
                    "05/01/2024 12:00 AM"},
-        Conversion{"DateTimeGarbage", "datetime", "soon", nullptr},
-        Conversion{"FlagFromY", "flag", "Y", "1", "True"},
+        Conversion{"DateTimeGarbage", "datetime", "soon", nullptr}, Conversion{"FlagFromY", "flag", "Y", "1", "True"},
         Conversion{"FlagFromFalseText", "flag", "False", "0", "False"},
-        Conversion{"FlagFromBool", "flag", true, "1", "True"},
-        Conversion{"FlagFromZero", "flag", 0, "0", "False"},
+        Conversion{"FlagFromBool", "flag", true, "1", "True"}, Conversion{"FlagFromZero", "flag", 0, "0", "False"},
         Conversion{"FlagFromMinusOne", "flag", -1, "1", "True"},
         Conversion{"FlagFromWordIsRefused", "flag", "maybe", nullptr},
         Conversion{"NullIsNull", "text", QVariant(), "NULL", ""}),
     [](const ::testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
 
 TEST(Parameters, BoundBlocksSendMarkersAndValues) {
-  auto r = Report::fromText(QStringLiteral("[parameters]\nName = text\nFrom = date\n"
-                                           "[data main]\nbind = parameters\n"
-                                           "query = SELECT * FROM t WHERE n = {?Name} AND d >= {?From} AND e = {?Name}\n"));
+  auto r =
+      Report::fromText(QStringLiteral("[parameters]\nName = text\nFrom = date\n"
+                                      "[data main]\nbind = parameters\n"
+                                      "query = SELECT * FROM t WHERE n = {?Name} AND d >= {?From} AND e = {?Name}\n"));
   r->setParameters({QStringLiteral("a'b"), QStringLiteral("05/01/2024")});
   EXPECT_EQ(r->statement("main"), "SELECT * FROM t WHERE n = ? AND d >= ? AND e = ?");
   EXPECT_EQ(r->boundValues("main"), (QVariantList{QStringLiteral("a'b"), QDate(2024, 5, 1), QStringLiteral("a'b")}));
 }
 
 TEST(Texts, HospitalNameAndAddressAreTheFirstTwo) {
-  auto r = Report::fromText(QStringLiteral("[texts]\nSubtitle = default\n"
-                                           "[title]\nline = {@HospitalName}\nline = {@HospitalAddress}\n"
-                                           "line = {@Subtitle}\n"));
+  auto r =
+      Report::fromText(QStringLiteral("[texts]\nSubtitle = default\n"
+                                      "[title]\nline = {@HospitalName}\nline = {@HospitalAddress}\n"
+                                      "line = {@Subtitle}\n"));
   EXPECT_TRUE(r->setText(0, QStringLiteral("ST. LUKE'S")));
   EXPECT_TRUE(r->setText(1, QStringLiteral("1 Main Street")));
   EXPECT_FALSE(r->setText(3, QStringLiteral("nowhere")));

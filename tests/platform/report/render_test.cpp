@@ -7,18 +7,17 @@
 //   RRS_UPDATE_REFERENCE=1 <build>/tests/platform/report/report_tests
 // and read the difference before committing it.
 
-#include "helpers.h"
-
-#include "platform/report/report.h"
-#include "support/support.h"
-
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
 #include <map>
+
+#include "helpers.h"
+#include "platform/report/report.h"
+#include "support/support.h"
 
 using report::ErrorKind;
 using report::Report;
@@ -28,7 +27,9 @@ using reporttest::Thrown;
 
 namespace {
 
-QString sourcePath(const QString& rel) { return testsupport::SourceDir() + QStringLiteral("/tests/platform/report/") + rel; }
+QString sourcePath(const QString& rel) {
+  return testsupport::SourceDir() + QStringLiteral("/tests/platform/report/") + rel;
+}
 
 const char* const kDepts[][2] = {{"PH", "PHARMACY"}, {"LB", "LABORATORY"}, {"XR", "X-RAY"}, {"CS", "CENTRAL SUPPLY"}};
 
@@ -42,7 +43,7 @@ ado::ResultSetPtr chargeLines() {
     if (i == 5) desc = QStringLiteral("Patient's own gauze");
     if (i == 6) desc = QStringLiteral("Paracetamol 500 mg tablet, box of 100");
     QVariant amount = i * 13.75 + 1000;
-    if (i == 10) amount = -250.5;  // a refund
+    if (i == 10) amount = -250.5;      // a refund
     if (i == 21) amount = QVariant();  // not priced yet
     AddRow(*rs, {QString::fromLatin1(d[0]), QString::fromLatin1(d[1]), start.addSecs(i * 3600),
                  QStringLiteral("S%1").arg(1000 + i), desc, 1 + i % 3, amount});
@@ -61,14 +62,14 @@ std::shared_ptr<Report> chargesReport() {
   report::Report& sub = r->OpenSubreport("Remarks");
   sub.setParameters({QStringLiteral("JDELACRUZ")});
   sub.setData("remarks", Rows({"Remark"}, {{QStringLiteral("Two slips reprinted at the patient's request.")},
-                                            {QStringLiteral("Refund of S1010 approved by the supervisor.")}}));
+                                           {QStringLiteral("Refund of S1010 approved by the supervisor.")}}));
   return r;
 }
 
 QStringList pagesOf(const QString& text) {
-  QStringList pages = text.split(QRegularExpression(QStringLiteral("^==== page \\d+ of \\d+ ====\\n"),
-                                                    QRegularExpression::MultilineOption),
-                                 Qt::SkipEmptyParts);
+  QStringList pages = text.split(
+      QRegularExpression(QStringLiteral("^==== page \\d+ of \\d+ ====\\n"), QRegularExpression::MultilineOption),
+      Qt::SkipEmptyParts);
   return pages;
 }
 
@@ -180,6 +181,23 @@ TEST(Render, PdfHasTheLaidOutPages) {
   EXPECT_EQ(Thrown([&] { r->renderPdf(dir.filePath("no/such/folder/x.pdf")); }).kind(), ErrorKind::Output);
 }
 
+// The printer path draws the same pages (here a printer that writes a PDF file).
+TEST(Render, PrinterGetsEveryPage) {
+  auto r = chargesReport();
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("printed.pdf"));
+  r->print(printer);
+  QFile f(dir.filePath("printed.pdf"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString pdf = QString::fromLatin1(f.readAll());
+  EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))), r->pageCount());
+  // A5 portrait, whatever the printer was set to.
+  EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 4(19|20)[.0-9]* 595[.0-9]*\\]"))))
+      << pdf.mid(pdf.indexOf("/MediaBox"), 40).toStdString();
+}
+
 const QString kSimple = QStringLiteral(
     "[page]\nsize = A5\n[data main]\nquery = x\n"
     "[columns]\ncolumn = Ward | Ward | 10\ncolumn = Name | Name | 20\ncolumn = Fee | Fee | 10 | | number\n"
@@ -188,8 +206,7 @@ const QString kSimple = QStringLiteral(
 
 TEST(Layout, GroupsOnNewPagesWhenAsked) {
   auto r = Report::fromText(kSimple.arg("new-page = yes"));
-  r->setData("main", Rows({"Ward", "Name", "Fee"},
-                          {{"A", "x", 1}, {"B", "y", 2}, {"A", "z", 3}, {"C", "w", 4}}));
+  r->setData("main", Rows({"Ward", "Name", "Fee"}, {{"A", "x", 1}, {"B", "y", 2}, {"A", "z", 3}, {"C", "w", 4}}));
   const QStringList pages = pagesOf(r->renderText());
   ASSERT_EQ(pages.size(), 3);
   const QStringList wards{"A", "B", "C"};
@@ -240,17 +257,18 @@ TEST(Layout, ManyRowsBreakIntoFullPages) {
   EXPECT_EQ(pages.size(), r->pageCount());
   // Every detail row once, and pages used to their foot except the last.
   int details = 0;
-  for (const QString& p : pages) details += p.count(QRegularExpression("^W\\d +n\\d+", QRegularExpression::MultilineOption));
+  for (const QString& p : pages)
+    details += p.count(QRegularExpression("^W\\d +n\\d+", QRegularExpression::MultilineOption));
   EXPECT_EQ(details, 500);
   const int first = pages[0].count('\n');
   for (int p = 1; p + 1 < pages.size(); ++p) EXPECT_GE(pages[p].count('\n'), first - 4) << p;
 }
 
 TEST(Subreports, InAGroupFooterShowEachGroupsValue) {
-  auto r = Report::fromText(
-      kSimple.arg("") +
-      "[subreport Notes]\nplace = group-footer Ward\nlink = Ward = Ward\n[parameters]\nWard = text\n"
-      "[title]\nline = Notes of ward {?Ward}\n[end subreport]\n");
+  auto r =
+      Report::fromText(kSimple.arg("") +
+                       "[subreport Notes]\nplace = group-footer Ward\nlink = Ward = Ward\n[parameters]\nWard = text\n"
+                       "[title]\nline = Notes of ward {?Ward}\n[end subreport]\n");
   r->setData("main", Rows({"Ward", "Name", "Fee"}, {{"B", "x", 1}, {"A", "y", 2}}));
   const QString text = r->renderText();
   const qsizetype a = text.indexOf("Total A"), b = text.indexOf("Ward B");
@@ -281,8 +299,8 @@ TEST(Formats, ColumnsShowValuesAsTheirFormatSays) {
       {"number", QVariant(), ""},
   };
   for (const Case& c : cases) {
-    auto r = Report::fromText(QStringLiteral("[data main]\nquery = x\n[columns]\ncolumn = V | V | 30 | left | %1\n")
-                                  .arg(c.format));
+    auto r = Report::fromText(
+        QStringLiteral("[data main]\nquery = x\n[columns]\ncolumn = V | V | 30 | left | %1\n").arg(c.format));
     r->setData("main", Rows({"V"}, {{c.value}}));
     const QStringList lines = r->renderText().split('\n');
     ASSERT_GE(lines.size(), 4);

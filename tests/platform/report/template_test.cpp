@@ -1,15 +1,13 @@
 // The template reader: good templates give the parameter fields, tables and
 // sub-reports they declare; bad ones give a typed error naming the line.
 
-#include "helpers.h"
-
-#include "platform/report/report.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <functional>
+
+#include "helpers.h"
+#include "platform/report/report.h"
 
 using report::ErrorKind;
 using report::ParameterType;
@@ -111,62 +109,63 @@ TEST_P(GoodTemplate, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, GoodTemplate,
-    ::testing::Values(
-        Good{"Empty", QString(),
-             [](Report& r) {
-               EXPECT_EQ(r.parameterCount(), 0);
-               EXPECT_TRUE(r.tables().isEmpty());
-               EXPECT_EQ(r.textNames(), (QStringList{"HospitalName", "HospitalAddress"}));
-               EXPECT_EQ(r.pageCount(), 1);
-             }},
-        Good{"Full", QString::fromUtf8(kFull),
-             [](Report& r) {
-               ASSERT_EQ(r.parameterCount(), 5);
-               const QStringList names{"DateFrom", "DateTo", "Station", "Amounts", "Limit"};
-               const ParameterType types[] = {ParameterType::Date, ParameterType::DateTime, ParameterType::Text,
-                                              ParameterType::Flag, ParameterType::Number};
-               for (int i = 0; i < 5; ++i) {
-                 EXPECT_EQ(r.ParameterFields()[i].name, names[i]);
-                 EXPECT_EQ(r.ParameterFields()[i].type, types[i]) << i;
-                 EXPECT_FALSE(r.ParameterFields()[i].hasValue);
-               }
-               EXPECT_EQ(r.tables(), (QStringList{"header", "lines"}));
-               EXPECT_EQ(r.textNames(), (QStringList{"HospitalName", "HospitalAddress", "Title"}));
-               EXPECT_EQ(r.text("title"), "CHARGES");
-               EXPECT_EQ(r.subreportNames(), QStringList{"Notes"});
-               EXPECT_EQ(r.OpenSubreport("notes").parameterCount(), 1);
-               // Letter landscape.
-               EXPECT_NEAR(r.pageSizePoints().width(), 792, 1);
-               EXPECT_NEAR(r.pageSizePoints().height(), 612, 1);
-               // The comment's apostrophe does not swallow the placeholder after it.
-               EXPECT_EQ(r.statement("lines"),
-                         "SELECT Dept, Amount\nFROM BILLING..tbCharges  -- a comment with a quote: don't\n"
-                         "WHERE Station = ? AND Posted >= ?");
-               EXPECT_EQ(r.statement("header"),
-                         "SELECT StationName FROM STATION..tbStations WHERE StationCode = NULL");
-             }},
-        Good{"WindowsLineEndsAndComments",
-             QStringLiteral("; a comment\r\n[parameters]\r\nAdmissionNo = text\r\n# another\r\n\r\n"
-                            "[data main]\r\nquery = STATION..Nurse_GetNeuro {?AdmissionNo}\r\n"),
-             [](Report& r) {
-               ASSERT_EQ(r.parameterCount(), 1);
-               EXPECT_EQ(r.ParameterFields()[0].name, "AdmissionNo");
-               r.setParameter(0, QStringLiteral("A-1"));
-               EXPECT_EQ(r.statement("main"), "STATION..Nurse_GetNeuro 'A-1'");
-             }},
-        Good{"TextsRedeclaringTheHospitalKeepTheirPlace",
-             QStringLiteral("[texts]\nHospitalAddress = Somewhere\nFooter = x\n"),
-             [](Report& r) {
-               EXPECT_EQ(r.textNames(), (QStringList{"HospitalName", "HospitalAddress", "Footer"}));
-               EXPECT_EQ(r.text("HospitalAddress"), "Somewhere");
-             }},
-        Good{"BracketsAndQuotesInSqlAreNotPlaceholders",
-             QStringLiteral("[parameters]\nA = number\n[data main]\n"
-                            "query = SELECT [x{y}] AS \"a{b}\", '{not}' FROM t WHERE n = {?A}\n"),
-             [](Report& r) {
-               r.setParameter(0, 5);
-               EXPECT_EQ(r.statement("main"), "SELECT [x{y}] AS \"a{b}\", '{not}' FROM t WHERE n = 5");
-             }}),
+    ::testing::Values(Good{"Empty", QString(),
+                           [](Report& r) {
+                             EXPECT_EQ(r.parameterCount(), 0);
+                             EXPECT_TRUE(r.tables().isEmpty());
+                             EXPECT_EQ(r.textNames(), (QStringList{"HospitalName", "HospitalAddress"}));
+                             EXPECT_EQ(r.pageCount(), 1);
+                           }},
+                      Good{"Full", QString::fromUtf8(kFull),
+                           [](Report& r) {
+                             ASSERT_EQ(r.parameterCount(), 5);
+                             const QStringList names{"DateFrom", "DateTo", "Station", "Amounts", "Limit"};
+                             const ParameterType types[] = {ParameterType::Date, ParameterType::DateTime,
+                                                            ParameterType::Text, ParameterType::Flag,
+                                                            ParameterType::Number};
+                             for (int i = 0; i < 5; ++i) {
+                               EXPECT_EQ(r.ParameterFields()[i].name, names[i]);
+                               EXPECT_EQ(r.ParameterFields()[i].type, types[i]) << i;
+                               EXPECT_FALSE(r.ParameterFields()[i].hasValue);
+                             }
+                             EXPECT_EQ(r.tables(), (QStringList{"header", "lines"}));
+                             EXPECT_EQ(r.textNames(), (QStringList{"HospitalName", "HospitalAddress", "Title"}));
+                             EXPECT_EQ(r.text("title"), "CHARGES");
+                             EXPECT_EQ(r.subreportNames(), QStringList{"Notes"});
+                             EXPECT_EQ(r.OpenSubreport("notes").parameterCount(), 1);
+                             // Letter landscape.
+                             EXPECT_NEAR(r.pageSizePoints().width(), 792, 1);
+                             EXPECT_NEAR(r.pageSizePoints().height(), 612, 1);
+                             // The comment's apostrophe does not swallow the placeholder after it.
+                             EXPECT_EQ(
+                                 r.statement("lines"),
+                                 "SELECT Dept, Amount\nFROM BILLING..tbCharges  -- a comment with a quote: don't\n"
+                                 "WHERE Station = ? AND Posted >= ?");
+                             EXPECT_EQ(r.statement("header"),
+                                       "SELECT StationName FROM STATION..tbStations WHERE StationCode = NULL");
+                           }},
+                      Good{"WindowsLineEndsAndComments",
+                           QStringLiteral("; a comment\r\n[parameters]\r\nAdmissionNo = text\r\n# another\r\n\r\n"
+                                          "[data main]\r\nquery = STATION..Nurse_GetNeuro {?AdmissionNo}\r\n"),
+                           [](Report& r) {
+                             ASSERT_EQ(r.parameterCount(), 1);
+                             EXPECT_EQ(r.ParameterFields()[0].name, "AdmissionNo");
+                             r.setParameter(0, QStringLiteral("A-1"));
+                             EXPECT_EQ(r.statement("main"), "STATION..Nurse_GetNeuro 'A-1'");
+                           }},
+                      Good{"TextsRedeclaringTheHospitalKeepTheirPlace",
+                           QStringLiteral("[texts]\nHospitalAddress = Somewhere\nFooter = x\n"),
+                           [](Report& r) {
+                             EXPECT_EQ(r.textNames(), (QStringList{"HospitalName", "HospitalAddress", "Footer"}));
+                             EXPECT_EQ(r.text("HospitalAddress"), "Somewhere");
+                           }},
+                      Good{"BracketsAndQuotesInSqlAreNotPlaceholders",
+                           QStringLiteral("[parameters]\nA = number\n[data main]\n"
+                                          "query = SELECT [x{y}] AS \"a{b}\", '{not}' FROM t WHERE n = {?A}\n"),
+                           [](Report& r) {
+                             r.setParameter(0, 5);
+                             EXPECT_EQ(r.statement("main"), "SELECT [x{y}] AS \"a{b}\", '{not}' FROM t WHERE n = 5");
+                           }}),
     [](const ::testing::TestParamInfo<Good>& info) { return std::string(info.param.name); });
 
 struct Bad {
@@ -216,9 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"ColumnWidthNotANumber", kData + "[columns]\ncolumn = A | A | wide\n", ErrorKind::Syntax, "width"},
         Bad{"UnknownColumnFormat", kData + "[columns]\ncolumn = A | A | 10 | left | money\n", ErrorKind::Syntax,
             "unknown format 'money'"},
-        Bad{"TotalOfAFieldWithoutColumn",
-            kData + "[columns]\ncolumn = A | A | 10\n[report-footer]\ntotal = sum B\n", ErrorKind::Syntax,
-            "line 6: a total is printed under its column"},
+        Bad{"TotalOfAFieldWithoutColumn", kData + "[columns]\ncolumn = A | A | 10\n[report-footer]\ntotal = sum B\n",
+            ErrorKind::Syntax, "line 6: a total is printed under its column"},
         Bad{"TotalKindUnknown", kData + "[columns]\ncolumn = A | A | 10\n[report-footer]\ntotal = avg A\n",
             ErrorKind::Syntax, "sum <field>"},
         Bad{"GroupWithoutField", kData + "[group G]\nheader = x\n", ErrorKind::Syntax, "has no field"},
@@ -230,8 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"SubreportWithoutEnd", "[subreport S]\n[title]\nline = x\n", ErrorKind::Syntax, "no [end subreport]"},
         Bad{"SubreportEmpty", "[subreport S]\n[end subreport]\n", ErrorKind::Syntax, "neither a file nor sections"},
         Bad{"SubreportFileOutsideFolder", "[subreport S]\nfile = ../x.rpt\n", ErrorKind::Syntax, "plain file name"},
-        Bad{"SubreportFileMissing", "[subreport S]\nfile = missing.rsub\n", ErrorKind::MissingTemplate,
-            "missing.rsub"},
+        Bad{"SubreportFileMissing", "[subreport S]\nfile = missing.rsub\n", ErrorKind::MissingTemplate, "missing.rsub"},
         Bad{"SubreportInSubreport", "[subreport S]\n[title]\n[subreport T]\n[end subreport]\n[end subreport]\n",
             ErrorKind::Syntax, "cannot hold sub-reports"},
         Bad{"SubreportWithPages", "[subreport S]\n[page]\nsize = A4\n[end subreport]\n", ErrorKind::Syntax,

@@ -1,17 +1,16 @@
 // The viewer widget the report windows embed: page buttons, zoom, the print
 // button's enabled state, the group tree, and printing to the print folder.
 
-#include "helpers.h"
-
-#include "platform/report/report.h"
-#include "platform/report/reportview.h"
-
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include "helpers.h"
+#include "platform/report/report.h"
+#include "platform/report/reportview.h"
 
 using report::Report;
 using report::ReportView;
@@ -22,10 +21,11 @@ namespace {
 
 // Three groups, each on a page of its own.
 std::shared_ptr<Report> threePages() {
-  auto r = Report::fromText(QStringLiteral(
-      "[page]\nsize = A5\n[data main]\nquery = x\n[columns]\ncolumn = Ward | Ward | 10\ncolumn = Fee | Fee | 10 | | number\n"
-      "[group Ward]\nfield = Ward\nnew-page = yes\nheader = Ward {Ward}\ntree = Ward {Ward}\n"
-      "[page-footer]\nline = right | Page {#Page} of {#Pages}\n"),
+  auto r = Report::fromText(
+      QStringLiteral("[page]\nsize = A5\n[data main]\nquery = x\n[columns]\ncolumn = Ward | Ward | 10\ncolumn = Fee | "
+                     "Fee | 10 | | number\n"
+                     "[group Ward]\nfield = Ward\nnew-page = yes\nheader = Ward {Ward}\ntree = Ward {Ward}\n"
+                     "[page-footer]\nline = right | Page {#Page} of {#Pages}\n"),
       QStringLiteral("Wards.RPT"));
   r->setData("main", Rows({"Ward", "Fee"}, {{"A", 1}, {"B", 2}, {"C", 3}}));
   return r;
