@@ -1,0 +1,124 @@
+// Key events on a control and the window's key preview.
+
+#include "platform/forms/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// An entry window: two boxes and a button inside a frame.
+struct EntryWindow {
+  QWidget window;
+  QWidget* frame = new QWidget(&window);
+  QLineEdit* txtName = new QLineEdit(frame);
+  QLineEdit* txtCode = new QLineEdit(frame);
+  QPushButton* cmdSave = new QPushButton(QStringLiteral("&Save"), frame);
+  EntryWindow() {
+    auto* inner = new QVBoxLayout(frame);
+    inner->addWidget(txtName);
+    inner->addWidget(txtCode);
+    inner->addWidget(cmdSave);
+    auto* outer = new QVBoxLayout(&window);
+    outer->addWidget(frame);
+  }
+};
+
+TEST(KeysTest, PreviewDiscardsTheApostropheInEveryControl) {
+  EntryWindow w;
+  forms::DiscardApostrophe(&w.window);
+  QTest::keyClicks(w.txtName, QStringLiteral("O'NEIL"));
+  QTest::keyClicks(w.txtCode, QStringLiteral("'A'"));
+  EXPECT_EQ(w.txtName->text(), QStringLiteral("ONEIL"));
+  EXPECT_EQ(w.txtCode->text(), QStringLiteral("A"));
+}
+
+TEST(KeysTest, RightArrowIsNotTakenForTheApostrophe) {
+  // Both are code 39: the apostrophe as a character, Right as a key.
+  EntryWindow w;
+  forms::DiscardApostrophe(&w.window);
+  w.txtName->setText(QStringLiteral("AB"));
+  w.txtName->setCursorPosition(0);
+  QTest::keyClick(w.txtName, Qt::Key_Right);
+  EXPECT_EQ(w.txtName->cursorPosition(), 1);
+}
+
+TEST(KeysTest, ApostropheStaysInAWindowWithoutPreview) {
+  EntryWindow w;
+  EntryWindow other;
+  forms::DiscardApostrophe(&other.window);
+  QTest::keyClicks(w.txtName, QStringLiteral("O'NEIL"));
+  EXPECT_EQ(w.txtName->text(), QStringLiteral("O'NEIL"));
+}
+
+TEST(KeysTest, KeyPressHandlerReplacesOrDropsCharacters) {
+  EntryWindow w;
+  QObject::connect(forms::KeyEvents::of(w.txtName), &forms::KeyEvents::KeyPress, [](int& KeyAscii) {
+    if (KeyAscii >= '0' && KeyAscii <= '9')
+      KeyAscii = 0;
+    else if (KeyAscii >= 'a' && KeyAscii <= 'z')
+      KeyAscii -= 32;
+  });
+  QTest::keyClicks(w.txtName, QStringLiteral("de1la c2ruz"));
+  EXPECT_EQ(w.txtName->text(), QStringLiteral("DELA CRUZ"));
+  QTest::keyClick(w.txtName, Qt::Key_Backspace);
+  EXPECT_EQ(w.txtName->text(), QStringLiteral("DELA CRU")) << "Backspace reaches the box";
+}
+
+TEST(KeysTest, PreviewSeesAKeyOnceAndBeforeTheControl) {
+  EntryWindow w;
+  QStringList seen;
+  QObject::connect(forms::KeyEvents::preview(&w.window), &forms::KeyEvents::KeyDown,
+                   [&](int& KeyCode, int) { seen << QStringLiteral("window %1").arg(KeyCode); });
+  QObject::connect(forms::KeyEvents::of(w.txtName), &forms::KeyEvents::KeyDown,
+                   [&](int& KeyCode, int) { seen << QStringLiteral("box %1").arg(KeyCode); });
+  // F3 is of no use to a text box and climbs up to the frame and the window.
+  QTest::keyClick(w.txtName, Qt::Key_F3);
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("window 114"), QStringLiteral("box 114")}));
+  seen.clear();
+  QTest::keyClick(w.txtName, Qt::Key_F3);
+  EXPECT_EQ(seen.size(), 2) << "a second press is a new key";
+}
+
+TEST(KeysTest, KeyDownSetToZeroKeepsTheKeyFromTheControl) {
+  EntryWindow w;
+  QObject::connect(forms::KeyEvents::preview(&w.window), &forms::KeyEvents::KeyDown, [](int& KeyCode, int Shift) {
+    if (KeyCode == 'X' && (Shift & forms::vbShiftMask)) KeyCode = 0;
+  });
+  QTest::keyClicks(w.txtCode, QStringLiteral("ab"));
+  QTest::keyClick(w.txtCode, Qt::Key_X, Qt::ShiftModifier);
+  QTest::keyClick(w.txtCode, Qt::Key_X);
+  EXPECT_EQ(w.txtCode->text(), QStringLiteral("abx"));
+}
+
+TEST(KeysTest, KeyCodesFollowTheDesktopsCodes) {
+  struct Case {
+    int qt;
+    int vb;
+  };
+  const Case cases[] = {{Qt::Key_F3, 114},     {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},  {Qt::Key_Escape, 27},
+                        {Qt::Key_Up, 38},      {Qt::Key_Right, 39},  {Qt::Key_Home, 36},   {Qt::Key_End, 35},
+                        {Qt::Key_A, 65},       {Qt::Key_7, 55},      {Qt::Key_Delete, 46}, {Qt::Key_Apostrophe, 222},
+                        {Qt::Key_Exclam, '1'}, {Qt::Key_Tab, 9},     {Qt::Key_Space, 32}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(forms::VbKeyCode(c.qt), c.vb) << "Qt key " << c.qt;
+    if (c.vb != 222 && c.qt != Qt::Key_Exclam && c.qt != Qt::Key_Enter)
+      EXPECT_EQ(forms::QtKeyOf(c.vb), c.qt) << "code " << c.vb;
+  }
+}
+
+TEST(KeysTest, SendKeysTabMovesTheFocusOn) {
+  EntryWindow w;
+  w.window.show();
+  w.txtName->setFocus();
+  forms::SendKeys(QStringLiteral("{TAB}"), w.txtName);
+  EXPECT_EQ(w.window.focusWidget(), w.txtCode);
+  forms::SendKeys(QStringLiteral("ab~"), w.txtCode);
+  EXPECT_EQ(w.txtCode->text(), QStringLiteral("ab"));
+}
+
+}  // namespace
