@@ -1,0 +1,364 @@
+#include "core/userrights.h"
+
+#include "components/usersession.h"
+#include "core/modGlobals.h"
+#include "core/rights.h"
+#include "platform/controls/checklist.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/vb.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace core {
+
+bool SearchNurseUsers(controls::FlexGrid& grid, QGroupBox& frame, const QString& text) {
+  frame.setVisible(true);
+  grid.Clear();
+  grid.setRows(2);
+  grid.setCols(4);
+  grid.setFormatString(QStringLiteral(" | Employee Code | Employee Name | Position "));
+  const int widths[] = {80, 1200, 3000, 1900};
+  for (int c = 0; c < 4; ++c) grid.setColWidth(c, widths[c]);
+  ado::Recordset rs;
+  rs.CursorLocation = ado::adUseClient;
+  rs.Open(ado::ProcCall(QStringLiteral("STATION..spNurse_SearchNurseUsers"),
+                        {modGlobals::StationCode.trimmed(), text}),
+          modGlobals::Conn(), ado::adOpenDynamic, ado::adLockReadOnly);
+  const bool found = !rs.Eof();
+  if (found) {
+    grid.setDataSource(rs);
+    grid.setFormatString(QStringLiteral(" | Employee Code | Employee Name | Position "));
+    for (int c = 0; c < 4; ++c) grid.setColWidth(c, widths[c]);
+    grid.setEnabled(true);
+    frame.setEnabled(true);
+    grid.setVisible(true);
+    grid.setFocus();
+  } else {
+    grid.setEnabled(false);
+    frame.setEnabled(false);
+  }
+  rs.Close();
+  return found;
+}
+
+QString RightsTextOf(const QStringList& codes) {
+  QString text;
+  for (const QString& c : codes) text += c + QLatin1Char('|');
+  return text;
+}
+
+}  // namespace core
+
+namespace {
+
+QGroupBox* usersFrame(QWidget* parent, controls::FlexGrid*& grid) {
+  auto* frame = new QGroupBox(parent);
+  frame->setObjectName(QStringLiteral("fmeUsers"));
+  auto* l = new QVBoxLayout(frame);
+  grid = new controls::FlexGrid(frame);
+  grid->setObjectName(QStringLiteral("grdUsers"));
+  grid->setMinimumHeight(forms::TwipsToPixels(2000));
+  l->addWidget(grid);
+  return frame;
+}
+
+QLineEdit* lineEdit(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  return e;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+// Down arrow in the search box moves to a grid that lists someone.
+void downToGrid(QLineEdit* box, controls::FlexGrid* grid, QObject* context) {
+  QObject::connect(forms::KeyEvents::of(box), &forms::KeyEvents::KeyDown, context, [grid](int& KeyCode, int) {
+    if (KeyCode == forms::vbKeyDown && grid->Rows() > 1 && !grid->TextMatrix(1, 1).isEmpty()) grid->setFocus();
+  });
+}
+
+// Search errors are reported and end the step; the window stays open.
+template <class F>
+void trapped(F&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    modGlobals::ShowErrorMessage(e);
+  }
+}
+
+}  // namespace
+
+// --- frmUserRights ----------------------------------------------------------------
+
+frmUserRights::frmUserRights() {
+  setObjectName(QStringLiteral("frmUserRights"));
+  setWindowTitle(QStringLiteral("Add/ Edit User Rights "));
+  auto* outer = new QVBoxLayout(this);
+
+  Frame1 = new QGroupBox(QStringLiteral("1. Search User"), this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  auto* f1 = new QGridLayout(Frame1);
+  txtEmployeeID = lineEdit(Frame1, "txtEmployeeID");
+  txtEmployee = lineEdit(Frame1, "txtEmployee");
+  txtEmployee->setReadOnly(true);
+  cmdSearch = button(Frame1, "cmdSearch", QStringLiteral("Search"));
+  f1->addWidget(txtEmployeeID, 0, 0);
+  f1->addWidget(cmdSearch, 0, 1);
+  f1->addWidget(txtEmployee, 1, 0, 1, 2);
+  outer->addWidget(Frame1);
+
+  fmeUsers = usersFrame(this, grdUsers);
+  fmeUsers->setVisible(false);
+  outer->addWidget(fmeUsers);
+
+  Frame2 = new QGroupBox(QStringLiteral("2. Select User Rights"), this);
+  Frame2->setObjectName(QStringLiteral("Frame2"));
+  auto* f2 = new QVBoxLayout(Frame2);
+  chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), Frame2);
+  chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
+  lstRights = new controls::CheckList(Frame2);
+  lstRights->setObjectName(QStringLiteral("lstRights"));
+  lstRights->setFixedPitch(true);
+  lstRights->setCheckBoxes(true);
+  f2->addWidget(chkSelectAll);
+  f2->addWidget(lstRights);
+  outer->addWidget(Frame2, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  cmdSave = button(this, "cmdSave", QStringLiteral("&Save"));
+  cmdClose = button(this, "cmdClose", QStringLiteral("&Close"));
+  buttons->addWidget(cmdSave);
+  buttons->addWidget(cmdClose);
+  outer->addLayout(buttons);
+  resize(forms::TwipsToPixels(7000), forms::TwipsToPixels(7500));
+
+  forms::DiscardApostrophe(this);
+  connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+  connect(forms::KeyEvents::of(txtEmployeeID), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyReturn) {
+      KeyAscii = 0;
+      cmdSearch_Click();
+    }
+  });
+  downToGrid(txtEmployeeID, grdUsers, this);
+  connect(grdUsers, &controls::FlexGrid::DblClick, this, [this] { ChooseEmployee(); });
+  connect(grdUsers, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyReturn) {
+      KeyAscii = 0;
+      ChooseEmployee();
+    }
+  });
+  connect(chkSelectAll, &QCheckBox::toggled, this, [this](bool on) {
+    for (int i = 0; i < lstRights->ListCount(); ++i) lstRights->setSelected(i, on);
+  });
+  connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+  connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+
+  LoadRights();
+}
+
+QString frmUserRights::ItemCode(const QString& item) { return item.right(2).trimmed(); }
+
+void frmUserRights::LoadRights() {
+  trapped([this] {
+    ado::Recordset rs;
+    rs.CursorLocation = ado::adUseClient;
+    rs.Open(QStringLiteral("Select Description,ItemID From  STATION..tbNurseUserSettings Where Status = 'A'"),
+            modGlobals::Conn(), ado::adOpenDynamic, ado::adLockReadOnly);
+    while (!rs.Eof()) {
+      lstRights->AddItem(rs.Fields(QStringLiteral("Description")).toString() + QString(120, QLatin1Char(' ')) +
+                         rs.Fields(QStringLiteral("ItemID")).toString());
+      rs.MoveNext();
+    }
+    rs.Close();
+  });
+  Frame2->setEnabled(false);
+  cmdSave->setEnabled(false);
+}
+
+void frmUserRights::cmdSearch_Click() {
+  trapped([this] { core::SearchNurseUsers(*grdUsers, *fmeUsers, txtEmployeeID->text()); });
+}
+
+void frmUserRights::ChooseEmployee() {
+  if (!grdUsers->isEnabled()) return;
+  const int row = grdUsers->Row();
+  if (row < grdUsers->FixedRows() || grdUsers->TextMatrix(row, 1).isEmpty()) return;
+  txtEmployeeID->setText(grdUsers->TextMatrix(row, 1));
+  txtEmployee->setText(grdUsers->TextMatrix(row, 2));
+  // Another employee's ticks must not carry over to this one.
+  chkSelectAll->blockSignals(true);
+  chkSelectAll->setChecked(false);
+  chkSelectAll->blockSignals(false);
+  for (int i = 0; i < lstRights->ListCount(); ++i) lstRights->setSelected(i, false);
+  LoadUserRights();
+  fmeUsers->setVisible(false);
+  Frame2->setEnabled(true);
+  cmdSave->setEnabled(true);
+}
+
+void frmUserRights::LoadUserRights() {
+  trapped([this] {
+    ado::Recordset rs;
+    rs.CursorLocation = ado::adUseClient;
+    rs.Open(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ") +
+                ado::Quote(txtEmployeeID->text().trimmed()),
+            modGlobals::Conn(), ado::adOpenDynamic, ado::adLockReadOnly);
+    QString rights;
+    if (!rs.Eof()) rights = rs.Fields(QStringLiteral("EmployeeRights")).toString();
+    rs.Close();
+    for (const QString& code : core::RightsTextCodes(rights)) {
+      for (int i = 0; i < lstRights->ListCount(); ++i) {
+        if (ItemCode(lstRights->List(i)) == code) {
+          lstRights->setSelected(i, true);
+          break;
+        }
+      }
+    }
+  });
+}
+
+void frmUserRights::cmdSave_Click() {
+  QStringList codes;
+  for (int i = 0; i < lstRights->ListCount(); ++i) {
+    if (lstRights->Selected(i)) codes << ItemCode(lstRights->List(i));
+  }
+  try {
+    modGlobals::Conn().Execute(ado::ProcCall(
+        QStringLiteral("STATION..spNurse_SaveUserRights"),
+        {txtEmployeeID->text().trimmed(), core::RightsTextOf(codes),
+         modGlobals::UserSession ? modGlobals::UserSession->EmployeeCode : QString()}));
+  } catch (const std::exception& e) {
+    modGlobals::ShowErrorMessage(e);
+    return;
+  }
+  forms::MsgBox(QStringLiteral("User rights updated."), forms::vbInformation, QStringLiteral("Notification"));
+  close();
+}
+
+// --- frmUser -------------------------------------------------------------------------
+
+frmUser::frmUser() {
+  setObjectName(QStringLiteral("frmUser"));
+  setWindowTitle(QStringLiteral("List Of Users"));
+  auto* outer = new QVBoxLayout(this);
+  auto* top = new QGridLayout;
+  txtEmployeeID = lineEdit(this, "txtEmployeeID");
+  txtEmployee = lineEdit(this, "txtEmployee");
+  txtEmployee->setReadOnly(true);
+  cmdSearch = button(this, "cmdSearch", QStringLiteral("Search"));
+  top->addWidget(txtEmployeeID, 0, 0);
+  top->addWidget(cmdSearch, 0, 1);
+  top->addWidget(txtEmployee, 1, 0, 1, 2);
+  outer->addLayout(top);
+  fmeUsers = usersFrame(this, grdUsers);
+  outer->addWidget(fmeUsers, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  cmdClose = button(this, "cmdClose", QStringLiteral("&Close"));
+  buttons->addWidget(cmdClose);
+  outer->addLayout(buttons);
+  resize(forms::TwipsToPixels(7000), forms::TwipsToPixels(5000));
+
+  forms::DiscardApostrophe(this);
+  connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+  connect(forms::KeyEvents::of(txtEmployeeID), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyReturn) {
+      KeyAscii = 0;
+      cmdSearch_Click();
+    }
+  });
+  downToGrid(txtEmployeeID, grdUsers, this);
+  connect(grdUsers, &controls::FlexGrid::DblClick, this, [this] { choose(); });
+  connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void frmUser::showEvent(QShowEvent* e) {
+  txtEmployee->clear();
+  txtEmployeeID->clear();
+  modGlobals::SelectedUserCode.clear();
+  modGlobals::SelectedUserName.clear();
+  QDialog::showEvent(e);
+}
+
+void frmUser::cmdSearch_Click() {
+  trapped([this] { core::SearchNurseUsers(*grdUsers, *fmeUsers, txtEmployeeID->text()); });
+}
+
+void frmUser::choose() {
+  if (!grdUsers->isEnabled()) return;
+  const int row = grdUsers->Row();
+  if (row < grdUsers->FixedRows() || grdUsers->TextMatrix(row, 1).isEmpty()) return;
+  txtEmployeeID->setText(grdUsers->TextMatrix(row, 1));
+  modGlobals::SelectedUserCode = grdUsers->TextMatrix(row, 1);
+  txtEmployee->setText(grdUsers->TextMatrix(row, 2));
+  modGlobals::SelectedUserName = grdUsers->TextMatrix(row, 2);
+  close();
+}
+
+// --- frmAccessCode -------------------------------------------------------------------
+
+frmAccessCode::frmAccessCode() {
+  setObjectName(QStringLiteral("frmAccessCode"));
+  setWindowTitle(QStringLiteral("Access Code Entry"));
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(new QLabel(QStringLiteral("Please sign in to access the system"), this));
+  txtAccessCode = lineEdit(this, "txtAccessCode");
+  txtAccessCode->setEchoMode(QLineEdit::Password);
+  outer->addWidget(txtAccessCode);
+  forms::DiscardApostrophe(this);
+  connect(forms::KeyEvents::of(txtAccessCode), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyReturn) {
+      KeyAscii = 0;
+      txtAccessCode_Enter();
+    }
+  });
+}
+
+void frmAccessCode::txtAccessCode_Enter() {
+  QString password;
+  bool found = false;
+  try {
+    ado::Recordset rs;
+    rs.CursorLocation = ado::adUseClient;
+    rs.Open(QStringLiteral("select OPDPAssword from patient_data..tbhospitalinfo"), modGlobals::Conn(),
+            ado::adOpenDynamic, ado::adLockReadOnly);
+    if (!rs.Eof()) {
+      found = true;
+      password = rs.Fields(QStringLiteral("OPDPAssword")).toString();
+    }
+    rs.Close();
+  } catch (const std::exception& e) {
+    modGlobals::ShowErrorMessage(e);
+    return;
+  }
+  if (!found) return;
+  const bool right = password == txtAccessCode->text().trimmed();
+  txtAccessCode->clear();
+  password.fill(QLatin1Char(' '));
+  if (right) {
+    frmUserRights& editor = forms::Form<frmUserRights>::instance();
+    forms::ShowModal(editor);
+    forms::Form<frmUserRights>::unload();
+    close();
+  } else {
+    forms::MsgBox(QStringLiteral("Invalid Password"), forms::vbCritical);
+  }
+}
