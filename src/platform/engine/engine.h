@@ -13,6 +13,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -110,12 +111,35 @@ class Session {
   const Registry& registry() const;
   sqlite3* handle() const { return db_; }
 
+  // Upkeep of a data folder (EnsureDataFolder): the version the station was
+  // made at (-1: none), whether any database holds a table, making the schema
+  // and demo rows in one transaction, and folding the WAL files back.
+  int metaVersion();
+  bool hasTables() const;
+  void createStation();
+  void checkpoint();
+
  private:
   friend struct ProcContext;
+  struct Entry;
+  struct Cache;
   ado::ExecResult runTranslated(const QString& original, const QString& sql, const QVariantList& params);
+  Entry& entry(const QString& statement);
+  sqlite3_stmt* prepare(const QString& sql, const QString& original);
+  ado::ExecResult run(sqlite3_stmt* st, const QString& original, const QVariantList& params);
+  ado::ExecResult runEntry(Entry& e, const QString& sql, const QVariantList& params);
+  ado::ExecResult invoke(const Procedure& fn, const QVariantList& args, std::vector<ado::Parameter>* params,
+                         const QString& statement);
+  [[noreturn]] void raiseSqlite(const QString& statement) const;
+  void execRaw(const QString& sql);
+  void refreshSchema(bool markDated);
+  void createViews();
+  void installDateTriggers(const QString& db, const QString& table);
+  void afterSchemaChange();
+  bool objectExists(const QString& db, const QString& name) const;
+
   Options options_;
   sqlite3* db_ = nullptr;
-  struct Cache;
   std::unique_ptr<Cache> cache_;
 };
 
@@ -131,6 +155,8 @@ class EmbeddedBackend : public ado::Backend {
   void setTimeout(int seconds) override;
   QString serverName() const override { return QStringLiteral("(embedded)"); }
   QString databaseName() const override;
+  QString rowUpdateStatement(const QString& table, const QString& assignments,
+                             const QString& condition) const override;
   Session& session() { return session_; }
 
  private:
@@ -145,13 +171,24 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 // What a statement text turned out to be.
 struct Translation {
   enum Kind { Sql, ProcedureCall, BareName } kind = Sql;
-  QString sql;           // SQLite text (kind Sql)
+  QString sql;           // SQLite text (kind Sql; kind BareName: "SELECT * FROM <name>")
   QString database;      // procedure or bare name's database ("" when not given)
   QString name;          // procedure or bare name
   QVariantList args;     // procedure values, parsed as SQL literals
+  QVector<int> argMarkers;  // per value: the 0-based '?' marker it stands for, -1 for a literal
+  QString written;       // the procedure or bare name as the statement spells it
+};
+// What the translation needs to know of a session: its registered views.
+struct TranslateContext {
+  // The SQLite name (in the temp schema) of the view `db`.`name`; "" when it is no
+  // view. `db` is "" for an unqualified name.
+  std::function<QString(const QString& db, const QString& name)> view;
 };
 // Throws ado::Error (kind Syntax) naming the statement when it cannot be translated.
+// A lone name (no values, no EXEC) is kind BareName: a procedure when one is
+// registered under it, otherwise a table or view read whole.
 Translation Translate(const QString& statement);
+Translation Translate(const QString& statement, const TranslateContext& context);
 
 // Date-time texts of the server: "mm/dd/yyyy[ hh:mm:ss AM/PM]", "yyyy/mm/dd", ISO.
 QDateTime ParseServerDateTime(const QString& text, bool* ok = nullptr);

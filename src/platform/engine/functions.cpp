@@ -1,0 +1,641 @@
+// The server's built-in functions, as SQLite functions named rrs_* that the
+// translated statements call. Date-times travel as stored text
+// ("yyyy-MM-dd hh:mm:ss"); every function also takes the server's other
+// date texts and the server's day numbers (days since 1900-01-01).
+
+#include "platform/engine/internal.h"
+
+#include <QSysInfo>
+
+#include <cmath>
+
+namespace engine::detail {
+
+namespace {
+
+const char kConversionFailed[] = "Conversion failed when converting date and/or time from character string.";
+
+QString textOf(sqlite3_value* v) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return QString::fromUtf8(p, sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& s) {
+  const QByteArray u = s.toUtf8();
+  sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void resultStored(sqlite3_context* ctx, const QDateTime& dt) { resultText(ctx, StoreDateTime(dt)); }
+
+const QDate kBaseDay(1900, 1, 1);
+
+// Naive date-time arithmetic: the server has no time zones, so none of this
+// may shift across a daylight-saving change.
+QDateTime naive(const QDate& d, const QTime& t) { return QDateTime(d, t, Qt::UTC); }
+QDateTime naive(const QDateTime& local) { return naive(local.date(), local.time()); }
+
+// A date-time argument: stored or server text, or a day number. False (with
+// the error set) when the value is no date-time; *isNull for Null.
+bool dateArg(sqlite3_context* ctx, sqlite3_value* v, QDateTime* out, bool* isNull) {
+  *isNull = false;
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      *isNull = true;
+      return false;
+    case SQLITE_INTEGER:
+      *out = naive(kBaseDay.addDays(sqlite3_value_int64(v)), QTime(0, 0));
+      return true;
+    case SQLITE_FLOAT: {
+      const double days = sqlite3_value_double(v);
+      const double whole = std::floor(days);
+      *out = naive(kBaseDay.addDays(qint64(whole)), QTime(0, 0)).addMSecs(qint64(std::llround((days - whole) * 86400000.0)));
+      return true;
+    }
+    default: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      const int n = sqlite3_value_bytes(v);
+      QDateTime dt;
+      if (ParseStored(p, n, &dt) || ParseDateTime(QString::fromUtf8(p, n), &dt, true)) {
+        *out = naive(dt);
+        return true;
+      }
+      if (QString::fromUtf8(p, n).trimmed().isEmpty()) {
+        *out = naive(kBaseDay, QTime(0, 0));
+        return true;
+      }
+      sqlite3_result_error(ctx, kConversionFailed, -1);
+      return false;
+    }
+  }
+}
+
+enum Unit { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Millisecond, BadUnit };
+
+Unit unitOf(sqlite3_value* v) {
+  const QString u = textOf(v).toLower();
+  if (u == QLatin1String("year")) return Year;
+  if (u == QLatin1String("quarter")) return Quarter;
+  if (u == QLatin1String("month")) return Month;
+  if (u == QLatin1String("dayofyear")) return DayOfYear;
+  if (u == QLatin1String("day")) return Day;
+  if (u == QLatin1String("week")) return Week;
+  if (u == QLatin1String("weekday")) return Weekday;
+  if (u == QLatin1String("hour")) return Hour;
+  if (u == QLatin1String("minute")) return Minute;
+  if (u == QLatin1String("second")) return Second;
+  if (u == QLatin1String("millisecond")) return Millisecond;
+  return BadUnit;
+}
+
+// Sunday = 1 ... Saturday = 7, the server's default first day of the week.
+int sundayBased(const QDate& d) { return d.dayOfWeek() % 7 + 1; }
+
+int weekOfYear(const QDate& d) {
+  const int jan1 = sundayBased(QDate(d.year(), 1, 1));
+  return (d.dayOfYear() - 1 + jan1 - 1) / 7 + 1;
+}
+
+qint64 secondsOf(const QDateTime& dt) {
+  return dt.date().toJulianDay() * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
+}
+
+qint64 msecsOf(const QDateTime& dt) {
+  return dt.date().toJulianDay() * 86400000 + dt.time().msecsSinceStartOfDay();
+}
+
+qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// --- functions ---
+
+void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**) { resultStored(ctx, Clock::now()); }
+
+void fnHostName(sqlite3_context* ctx, int, sqlite3_value**) {
+  static const QString host = [] {
+    const QString h = QSysInfo::machineHostName();
+    return h.isEmpty() ? QStringLiteral("LOCALHOST") : h.toUpper();
+  }();
+  resultText(ctx, host);
+}
+
+// Comparison operand: a server date text becomes the stored form; any other
+// value stays as it is (a text that is no date compares as text).
+void fnDt(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_value* v = argv[0];
+  if (sqlite3_value_type(v) != SQLITE_TEXT) {
+    sqlite3_result_value(ctx, v);
+    return;
+  }
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  const int n = sqlite3_value_bytes(v);
+  if (LooksStored(p, n)) {
+    sqlite3_result_value(ctx, v);
+    return;
+  }
+  QDateTime dt;
+  if (n <= 40 && ParseDateTime(QString::fromUtf8(p, n), &dt, false))
+    resultStored(ctx, dt);
+  else
+    sqlite3_result_value(ctx, v);
+}
+
+// What a date-time column holds: the stored form, or Null for a text that is
+// no date-time (the trigger that calls this refuses the write). A blank text is
+// the server's base day, as the server stores it.
+void fnDtStore(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_value* v = argv[0];
+  if (sqlite3_value_type(v) != SQLITE_TEXT) {
+    sqlite3_result_value(ctx, v);
+    return;
+  }
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  const int n = sqlite3_value_bytes(v);
+  QDateTime dt;
+  if (LooksStored(p, n) && ParseStored(p, n, &dt)) {
+    sqlite3_result_value(ctx, v);
+    return;
+  }
+  const QString s = QString::fromUtf8(p, n);
+  if (s.trimmed().isEmpty()) {
+    resultStored(ctx, QDateTime(kBaseDay, QTime(0, 0)));
+  } else if (ParseDateTime(s, &dt, true)) {
+    resultStored(ctx, dt);
+  } else {
+    sqlite3_result_null(ctx);
+  }
+}
+
+// rrs_totext(value, style, length, pad): CONVERT/CAST to a character type.
+void fnToText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_value* v = argv[0];
+  QString s;
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      sqlite3_result_null(ctx);
+      return;
+    case SQLITE_INTEGER:
+      s = QString::number(sqlite3_value_int64(v));
+      break;
+    case SQLITE_FLOAT:
+      s = QString::number(sqlite3_value_double(v), 'g', 15);
+      break;
+    default: {
+      s = textOf(v);
+      if (sqlite3_value_type(argv[1]) != SQLITE_NULL) {
+        const int style = sqlite3_value_int(argv[1]);
+        QDateTime dt;
+        if (ParseStored(s, &dt) || ParseDateTime(s, &dt, true)) {
+          QString styled;
+          if (!FormatStyle(dt, style, &styled)) {
+            sqlite3_result_error(ctx, QStringLiteral("%1 is not a valid style number when converting from datetime to a character string.")
+                                          .arg(style).toUtf8().constData(), -1);
+            return;
+          }
+          s = styled;
+        }
+      }
+      break;
+    }
+  }
+  const int length = sqlite3_value_int(argv[2]);
+  if (length > 0 && s.size() > length) s.truncate(length);
+  if (length > 0 && sqlite3_value_int(argv[3]) && s.size() < length) s = s.leftJustified(length, QLatin1Char(' '));
+  resultText(ctx, s);
+}
+
+// rrs_todatetime(value, style, dateOnly): CONVERT/CAST to a date-time type.
+void fnToDateTime(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_value* v = argv[0];
+  QDateTime dt;
+  if (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_type(argv[1]) != SQLITE_NULL) {
+    const int style = sqlite3_value_int(argv[1]);
+    const bool dayFirst = style == 3 || style == 103 || style == 4 || style == 104 || style == 5 || style == 105;
+    const QString s = textOf(v);
+    if (!ParseDateTime(s, &dt, true, dayFirst)) {
+      if (!s.trimmed().isEmpty()) {
+        sqlite3_result_error(ctx, kConversionFailed, -1);
+        return;
+      }
+      dt = QDateTime(kBaseDay, QTime(0, 0));
+    }
+    dt = naive(dt);
+  } else {
+    bool isNull = false;
+    if (!dateArg(ctx, v, &dt, &isNull)) {
+      if (isNull) sqlite3_result_null(ctx);
+      return;
+    }
+  }
+  if (sqlite3_value_int(argv[2])) dt.setTime(QTime(0, 0));
+  resultText(ctx, StoreDateTime(dt));
+}
+
+int partOf(Unit u, const QDateTime& dt) {
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  switch (u) {
+    case Year: return d.year();
+    case Quarter: return (d.month() - 1) / 3 + 1;
+    case Month: return d.month();
+    case DayOfYear: return d.dayOfYear();
+    case Day: return d.day();
+    case Week: return weekOfYear(d);
+    case Weekday: return sundayBased(d);
+    case Hour: return t.hour();
+    case Minute: return t.minute();
+    case Second: return t.second();
+    case Millisecond: return t.msec();
+    case BadUnit: break;
+  }
+  return 0;
+}
+
+void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const Unit u = unitOf(argv[0]);
+  if (u == BadUnit) {
+    sqlite3_result_error(ctx, "Invalid date part.", -1);
+    return;
+  }
+  QDateTime dt;
+  bool isNull = false;
+  if (!dateArg(ctx, argv[1], &dt, &isNull)) {
+    if (isNull) sqlite3_result_null(ctx);
+    return;
+  }
+  sqlite3_result_int(ctx, partOf(u, dt));
+}
+
+void fnDateName(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+  static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  const Unit u = unitOf(argv[0]);
+  if (u == BadUnit) {
+    sqlite3_result_error(ctx, "Invalid date part.", -1);
+    return;
+  }
+  QDateTime dt;
+  bool isNull = false;
+  if (!dateArg(ctx, argv[1], &dt, &isNull)) {
+    if (isNull) sqlite3_result_null(ctx);
+    return;
+  }
+  if (u == Month)
+    sqlite3_result_text(ctx, months[dt.date().month() - 1], -1, SQLITE_STATIC);
+  else if (u == Weekday)
+    sqlite3_result_text(ctx, days[sundayBased(dt.date()) - 1], -1, SQLITE_STATIC);
+  else
+    resultText(ctx, QString::number(partOf(u, dt)));
+}
+
+void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  QDateTime dt;
+  bool isNull = false;
+  if (!dateArg(ctx, argv[2], &dt, &isNull)) {
+    if (isNull) sqlite3_result_null(ctx);
+    return;
+  }
+  // The server takes the whole part of a fractional number.
+  const qint64 n = qint64(std::trunc(sqlite3_value_double(argv[1])));
+  switch (unitOf(argv[0])) {
+    case Year: dt = dt.addYears(int(n)); break;
+    case Quarter: dt = dt.addMonths(int(n * 3)); break;
+    case Month: dt = dt.addMonths(int(n)); break;
+    case DayOfYear:
+    case Day:
+    case Weekday: dt = dt.addDays(n); break;
+    case Week: dt = dt.addDays(n * 7); break;
+    case Hour: dt = dt.addSecs(n * 3600); break;
+    case Minute: dt = dt.addSecs(n * 60); break;
+    case Second: dt = dt.addSecs(n); break;
+    case Millisecond: dt = dt.addMSecs(n); break;
+    case BadUnit:
+      sqlite3_result_error(ctx, "Invalid date part.", -1);
+      return;
+  }
+  if (!dt.isValid() || dt.date().year() < 1753 || dt.date().year() > 9999) {
+    sqlite3_result_error(ctx, "Adding a value to a 'datetime' column caused an overflow.", -1);
+    return;
+  }
+  resultText(ctx, StoreDateTime(dt));
+}
+
+// Counts the boundaries crossed between the two date-times, as the server does
+// (one day from 23:59 to 00:01).
+void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  QDateTime a, b;
+  bool nullA = false, nullB = false;
+  if (!dateArg(ctx, argv[1], &a, &nullA)) {
+    if (nullA) sqlite3_result_null(ctx);
+    return;
+  }
+  if (!dateArg(ctx, argv[2], &b, &nullB)) {
+    if (nullB) sqlite3_result_null(ctx);
+    return;
+  }
+  const QDate da = a.date(), db = b.date();
+  qint64 r = 0;
+  switch (unitOf(argv[0])) {
+    case Year: r = db.year() - da.year(); break;
+    case Quarter:
+      r = (db.year() * 4 + (db.month() - 1) / 3) - (da.year() * 4 + (da.month() - 1) / 3);
+      break;
+    case Month: r = (db.year() * 12 + db.month()) - (da.year() * 12 + da.month()); break;
+    case DayOfYear:
+    case Day:
+    case Weekday: r = da.daysTo(db); break;
+    case Week: {
+      const QDate sa = da.addDays(-(sundayBased(da) - 1));
+      const QDate sb = db.addDays(-(sundayBased(db) - 1));
+      r = sa.daysTo(sb) / 7;
+      break;
+    }
+    case Hour: r = floorDiv(secondsOf(b), 3600) - floorDiv(secondsOf(a), 3600); break;
+    case Minute: r = floorDiv(secondsOf(b), 60) - floorDiv(secondsOf(a), 60); break;
+    case Second: r = secondsOf(b) - secondsOf(a); break;
+    case Millisecond: r = msecsOf(b) - msecsOf(a); break;
+    case BadUnit:
+      sqlite3_result_error(ctx, "Invalid date part.", -1);
+      return;
+  }
+  sqlite3_result_int64(ctx, r);
+}
+
+void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const qint64 n = sqlite3_value_int64(argv[1]);
+  if (n < 0) {
+    sqlite3_result_error(ctx, "Invalid length parameter passed to the right function.", -1);
+    return;
+  }
+  const QString s = textOf(argv[0]);
+  resultText(ctx, n >= s.size() ? s : s.right(int(n)));
+}
+
+void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const qint64 n = sqlite3_value_int64(argv[1]);
+  if (n < 0) {
+    sqlite3_result_error(ctx, "Invalid length parameter passed to the left function.", -1);
+    return;
+  }
+  const QString s = textOf(argv[0]);
+  resultText(ctx, n >= s.size() ? s : s.left(int(n)));
+}
+
+// CHARINDEX(needle, haystack[, start]): 1-based, 0 when absent, ignoring case.
+void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const QString needle = textOf(argv[0]);
+  const QString hay = textOf(argv[1]);
+  qint64 start = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? sqlite3_value_int64(argv[2]) : 1;
+  if (start < 1) start = 1;
+  if (needle.isEmpty() || start > hay.size()) {
+    sqlite3_result_int(ctx, 0);
+    return;
+  }
+  sqlite3_result_int64(ctx, hay.indexOf(needle, int(start - 1), Qt::CaseInsensitive) + 1);
+}
+
+void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_int64(argv[0]) < 0) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  resultText(ctx, QString(int(qMin<qint64>(sqlite3_value_int64(argv[0]), 8000)), QLatin1Char(' ')));
+}
+
+void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL ||
+      sqlite3_value_int64(argv[1]) < 0) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const QString s = textOf(argv[0]);
+  const qint64 n = sqlite3_value_int64(argv[1]);
+  if (s.size() * n > 8000) {
+    resultText(ctx, s.repeated(int(8000 / qMax<qsizetype>(1, s.size()))));
+    return;
+  }
+  resultText(ctx, s.repeated(int(n)));
+}
+
+// STR(number[, length[, decimals]]): right-aligned; stars when it does not fit.
+void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const int length = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
+  const int decimals = argc > 2 ? qBound(0, sqlite3_value_int(argv[2]), 16) : 0;
+  const QString s = QString::number(sqlite3_value_double(argv[0]), 'f', decimals);
+  if (length <= 0) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  resultText(ctx, s.size() > length ? QString(length, QLatin1Char('*')) : s.rightJustified(length, QLatin1Char(' ')));
+}
+
+bool numericText(const QString& text, double* out) {
+  QString s = text.trimmed();
+  if (s.startsWith(QLatin1Char('$'))) s.remove(0, 1);
+  if (s.isEmpty()) return false;
+  bool ok = false;
+  const double d = s.toDouble(&ok);
+  if (ok && out) *out = d;
+  return ok;
+}
+
+void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: sqlite3_result_int(ctx, 1); return;
+    case SQLITE_NULL: sqlite3_result_int(ctx, 0); return;
+    default: sqlite3_result_int(ctx, numericText(textOf(argv[0]), nullptr) ? 1 : 0);
+  }
+}
+
+// `+` where the translator could not tell numbers from text: numbers add,
+// texts join, a date-time and a number add days, and a text that holds a
+// number adds to a number (as the server converts it).
+void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_value* a = argv[0];
+  sqlite3_value* b = argv[1];
+  const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+  if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
+  const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
+  if (na && nb) {
+    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER)
+      sqlite3_result_int64(ctx, sqlite3_value_int64(a) + sqlite3_value_int64(b));
+    else
+      sqlite3_result_double(ctx, sqlite3_value_double(a) + sqlite3_value_double(b));
+    return;
+  }
+  if (!na && !nb) {
+    resultText(ctx, textOf(a) + textOf(b));
+    return;
+  }
+  sqlite3_value* text = na ? b : a;
+  sqlite3_value* num = na ? a : b;
+  const QString s = textOf(text);
+  QDateTime dt;
+  if (ParseStored(s, &dt) || ParseDateTime(s, &dt, false)) {
+    const double days = sqlite3_value_double(num);
+    resultStored(ctx, naive(dt).addMSecs(qint64(std::llround(days * 86400000.0))));
+    return;
+  }
+  double d = 0;
+  if (numericText(s, &d)) {
+    if (sqlite3_value_type(num) == SQLITE_INTEGER && d == std::floor(d) && std::fabs(d) < 9e15)
+      sqlite3_result_int64(ctx, qint64(d) + sqlite3_value_int64(num));
+    else
+      sqlite3_result_double(ctx, d + sqlite3_value_double(num));
+    return;
+  }
+  sqlite3_result_error(
+      ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(s).toUtf8().constData(),
+      -1);
+}
+
+// LIKE with the server's character classes ("[a-c]", "[^x]"), ignoring case.
+bool likeMatch(const QChar* s, const QChar* se, const QChar* p, const QChar* pe, QChar esc) {
+  while (p < pe) {
+    const QChar c = *p;
+    if (!esc.isNull() && c == esc && p + 1 < pe) {
+      if (s >= se || s->toCaseFolded() != p[1].toCaseFolded()) return false;
+      ++s;
+      p += 2;
+      continue;
+    }
+    if (c == QLatin1Char('%')) {
+      while (p < pe && *p == QLatin1Char('%')) ++p;
+      if (p == pe) return true;
+      for (const QChar* t = s; t <= se; ++t) {
+        if (likeMatch(t, se, p, pe, esc)) return true;
+      }
+      return false;
+    }
+    if (s >= se) return false;
+    if (c == QLatin1Char('_')) {
+      ++s;
+      ++p;
+      continue;
+    }
+    if (c == QLatin1Char('[')) {
+      const QChar* q = p + 1;
+      bool negate = false;
+      if (q < pe && *q == QLatin1Char('^')) {
+        negate = true;
+        ++q;
+      }
+      const QChar* close = q;
+      while (close < pe && *close != QLatin1Char(']')) ++close;
+      if (close == pe) {
+        // An unclosed bracket is a plain character.
+        if (s->toCaseFolded() != c.toCaseFolded()) return false;
+        ++s;
+        ++p;
+        continue;
+      }
+      bool hit = false;
+      const QChar sc = s->toCaseFolded();
+      for (const QChar* r = q; r < close; ++r) {
+        if (r + 2 < close && r[1] == QLatin1Char('-')) {
+          if (sc >= r[0].toCaseFolded() && sc <= r[2].toCaseFolded()) hit = true;
+          r += 2;
+        } else if (r->toCaseFolded() == sc) {
+          hit = true;
+        }
+      }
+      if (hit == negate) return false;
+      ++s;
+      p = close + 1;
+      continue;
+    }
+    if (s->toCaseFolded() != c.toCaseFolded()) return false;
+    ++s;
+    ++p;
+  }
+  return s == se;
+}
+
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const QString s = textOf(argv[0]);
+  const QString p = textOf(argv[1]);
+  const QString e = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? textOf(argv[2]) : QString();
+  sqlite3_result_int(ctx, likeMatch(s.constData(), s.constData() + s.size(), p.constData(), p.constData() + p.size(),
+                                    e.isEmpty() ? QChar() : e[0])
+                              ? 1
+                              : 0);
+}
+
+void fnCeiling(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
+    default: sqlite3_result_double(ctx, std::ceil(sqlite3_value_double(argv[0])));
+  }
+}
+
+void fnFloor(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
+    default: sqlite3_result_double(ctx, std::floor(sqlite3_value_double(argv[0])));
+  }
+}
+
+}  // namespace
+
+void RegisterFunctions(sqlite3* db) {
+  struct Def {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+  };
+  static const Def defs[] = {
+      {"rrs_getdate", 0, fnGetDate, false},     {"rrs_host_name", 0, fnHostName, false},
+      {"rrs_dt", 1, fnDt, true},                {"rrs_dt_store", 1, fnDtStore, true},
+      {"rrs_totext", 4, fnToText, true},        {"rrs_todatetime", 3, fnToDateTime, true},
+      {"rrs_datepart", 2, fnDatePart, true},    {"rrs_datename", 2, fnDateName, true},
+      {"rrs_dateadd", 3, fnDateAdd, true},      {"rrs_datediff", 3, fnDateDiff, true},
+      {"rrs_right", 2, fnRight, true},          {"rrs_left", 2, fnLeft, true},
+      {"rrs_charindex", 2, fnCharIndex, true},  {"rrs_charindex", 3, fnCharIndex, true},
+      {"rrs_space", 1, fnSpace, true},          {"rrs_replicate", 2, fnReplicate, true},
+      {"rrs_str", 1, fnStr, true},              {"rrs_str", 2, fnStr, true},
+      {"rrs_str", 3, fnStr, true},              {"rrs_isnumeric", 1, fnIsNumeric, true},
+      {"rrs_add", 2, fnAdd, true},              {"rrs_like", 2, fnLike, true},
+      {"rrs_like", 3, fnLike, true},            {"rrs_ceiling", 1, fnCeiling, true},
+      {"rrs_floor", 1, fnFloor, true},
+  };
+  for (const Def& d : defs) {
+    int flags = SQLITE_UTF8;
+    // Deterministic functions may sit in triggers and indexes and are
+    // evaluated once per statement when their arguments are constant.
+    if (d.deterministic) flags |= SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(db, d.name, d.args, flags, nullptr, d.fn, nullptr, nullptr, nullptr);
+  }
+}
+
+}  // namespace engine::detail

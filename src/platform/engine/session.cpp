@@ -1,0 +1,934 @@
+// One SQLite connection holding the suite's nine databases, the statement and
+// translation cache, procedures, transactions, and the data folder.
+
+#include "platform/engine/internal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <climits>
+#include <list>
+
+namespace engine {
+
+const QStringList& DatabaseNames() {
+  static const QStringList names = {
+      QStringLiteral("STATION"),    QStringLiteral("PATIENT_DATA"), QStringLiteral("BILLING"),
+      QStringLiteral("INVENTORY"),  QStringLiteral("BUILD_FILE"),   QStringLiteral("LABORATORY"),
+      QStringLiteral("RADIOLOGY"),  QStringLiteral("SCHEDULE"),     QStringLiteral("HEMODIALYSIS"),
+  };
+  return names;
+}
+
+namespace {
+
+const QString kStation = QStringLiteral("STATION");
+const int kCacheSize = 512;
+
+QString canonicalDb(const QString& name) {
+  for (const QString& db : DatabaseNames()) {
+    if (db.compare(name, Qt::CaseInsensitive) == 0) return db;
+  }
+  return {};
+}
+
+QString viewName(const QString& db, const QString& name) {
+  return QStringLiteral("rrs_view_") + db.toUpper() + QLatin1Char('_') + name;
+}
+
+QString withStatement(const QString& message, const QString& statement) {
+  return QStringLiteral("%1 in the statement: %2").arg(message, statement.trimmed());
+}
+
+// How a column's values are read, decided once per statement from its declared type.
+enum class Mode : quint8 { Int, Bool, Double, DateTime, Text, Dynamic };
+
+void planColumn(const char* decl, Mode* mode, ado::DataTypeEnum* type) {
+  if (!decl) {
+    *mode = Mode::Dynamic;
+    *type = ado::adVarChar;
+    return;
+  }
+  const QByteArray d = QByteArray(decl).toUpper();
+  if (d.startsWith("BIT") || d.startsWith("BOOL")) {
+    *mode = Mode::Bool;
+    *type = ado::adBoolean;
+  } else if (d.contains("INT")) {
+    *mode = Mode::Int;
+    *type = d.startsWith("BIGINT")                                  ? ado::adBigInt
+            : (d.startsWith("SMALLINT") || d.startsWith("TINYINT")) ? ado::adSmallInt
+                                                                    : ado::adInteger;
+  } else if (d.contains("MONEY")) {
+    *mode = Mode::Double;
+    *type = ado::adCurrency;
+  } else if (d.startsWith("NUMERIC") || d.startsWith("DECIMAL")) {
+    *mode = Mode::Double;
+    *type = ado::adNumeric;
+  } else if (d.startsWith("REAL") || d.startsWith("FLOAT") || d.startsWith("DOUBLE")) {
+    *mode = Mode::Double;
+    *type = ado::adDouble;
+  } else if (d.startsWith("DATE") || d.startsWith("SMALLDATETIME") || d.startsWith("TIMESTAMP")) {
+    *mode = Mode::DateTime;
+    *type = ado::adDBTimeStamp;
+  } else if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB")) {
+    *mode = Mode::Text;
+    *type = ado::adVarChar;
+  } else {
+    *mode = Mode::Dynamic;
+    *type = ado::adVarChar;
+  }
+}
+
+inline QVariant intValue(qint64 v) {
+  if (v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
+  return QVariant(qlonglong(v));
+}
+
+inline QString textCell(sqlite3_stmt* st, int c) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+  return QString::fromUtf8(p, sqlite3_column_bytes(st, c));
+}
+
+inline QVariant readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* dynamicType) {
+  const int t = sqlite3_column_type(st, c);
+  if (t == SQLITE_NULL) return QVariant();
+  switch (mode) {
+    case Mode::Int:
+      if (t == SQLITE_INTEGER) return intValue(sqlite3_column_int64(st, c));
+      if (t == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, c));
+      return QVariant(textCell(st, c));
+    case Mode::Bool:
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, c) != 0);
+      return QVariant(textCell(st, c));
+    case Mode::Double:
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, c));
+      return QVariant(textCell(st, c));
+    case Mode::DateTime: {
+      if (t != SQLITE_TEXT) return t == SQLITE_INTEGER ? intValue(sqlite3_column_int64(st, c))
+                                                       : QVariant(sqlite3_column_double(st, c));
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      const int n = sqlite3_column_bytes(st, c);
+      QDateTime dt;
+      if (detail::ParseStored(p, n, &dt)) return QVariant(dt);
+      const QString s = QString::fromUtf8(p, n);
+      if (detail::ParseDateTime(s, &dt, true)) return QVariant(dt);
+      return QVariant(s);
+    }
+    case Mode::Text:
+      return QVariant(textCell(st, c));
+    case Mode::Dynamic:
+      switch (t) {
+        case SQLITE_INTEGER:
+          if (*dynamicType == ado::adVarChar) *dynamicType = ado::adInteger;
+          return intValue(sqlite3_column_int64(st, c));
+        case SQLITE_FLOAT:
+          if (*dynamicType == ado::adVarChar) *dynamicType = ado::adDouble;
+          return QVariant(sqlite3_column_double(st, c));
+        case SQLITE_TEXT: {
+          const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+          const int n = sqlite3_column_bytes(st, c);
+          QDateTime dt;
+          if (n == 19 && detail::ParseStored(p, n, &dt)) {
+            if (*dynamicType == ado::adVarChar) *dynamicType = ado::adDBTimeStamp;
+            return QVariant(dt);
+          }
+          return QVariant(QString::fromUtf8(p, n));
+        }
+        default:
+          return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+      }
+  }
+  return QVariant();
+}
+
+bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, index) == SQLITE_OK;
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+      return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0) == SQLITE_OK;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+      return sqlite3_bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return sqlite3_bind_double(st, index, v.toDouble()) == SQLITE_OK;
+    case QMetaType::QDateTime: {
+      const QDateTime dt = v.toDateTime();
+      if (!dt.isValid()) return sqlite3_bind_null(st, index) == SQLITE_OK;
+      const QByteArray u = StoreDateTime(dt).toUtf8();
+      return sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case QMetaType::QDate: {
+      const QDate d = v.toDate();
+      if (!d.isValid()) return sqlite3_bind_null(st, index) == SQLITE_OK;
+      const QByteArray u = StoreDateTime(QDateTime(d, QTime(0, 0))).toUtf8();
+      return sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      return sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: {
+      const QByteArray u = v.toString().toUtf8();
+      return sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+  }
+}
+
+// The program never attaches or detaches anything itself once the session stands.
+int authorizer(void* user, int action, const char*, const char*, const char*, const char*) {
+  const bool locked = *static_cast<bool*>(user);
+  if (locked && (action == SQLITE_ATTACH || action == SQLITE_DETACH)) return SQLITE_DENY;
+  return SQLITE_OK;
+}
+
+// A connection of ado over a session it does not own, for the demo rows:
+// their transactions nest inside the one that creates the station.
+class SessionRef : public ado::Backend {
+ public:
+  explicit SessionRef(Session& s) : s_(s) {}
+  ado::ExecResult execute(const QString& sql, const QVariantList& params) override { return s_.execute(sql, params); }
+  ado::ExecResult callProcedure(const QString& name, std::vector<ado::Parameter>& params) override {
+    return s_.callProcedure(name, params);
+  }
+  void begin() override { run("SAVEPOINT rrs_nested"); }
+  void commit() override { run("RELEASE rrs_nested"); }
+  void rollback() override {
+    run("ROLLBACK TO rrs_nested");
+    run("RELEASE rrs_nested");
+  }
+  void setTimeout(int) override {}
+  QString serverName() const override { return QStringLiteral("(embedded)"); }
+  QString databaseName() const override { return s_.options().defaultDatabase; }
+
+ private:
+  void run(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(s_.handle(), sql, nullptr, nullptr, &err) != SQLITE_OK) {
+      const QString msg = QString::fromUtf8(err ? err : "error");
+      sqlite3_free(err);
+      throw ado::Error(ado::ErrorKind::General, msg, QString::fromLatin1(sql));
+    }
+  }
+  Session& s_;
+};
+
+}  // namespace
+
+// --- Registry ------------------------------------------------------------------
+
+Registry& Registry::global() {
+  static Registry registry;
+  return registry;
+}
+
+void Registry::addSchema(const QString& db, const QString& ddl) { schema_.append({db.toUpper(), ddl}); }
+
+void Registry::addView(const QString& db, const QString& name, const QString& selectSql) {
+  views_.append(View{db.toUpper(), name, selectSql});
+}
+
+void Registry::addProcedure(const QString& db, const QString& name, Procedure fn) {
+  procedures_.insert((db + QLatin1Char('.') + name).toLower(), std::move(fn));
+}
+
+void Registry::addDemo(std::function<void(ado::Connection&)> fn) { demos_.push_back(std::move(fn)); }
+
+const Procedure* Registry::findProcedure(const QString& db, const QString& name, const QString& defaultDb) const {
+  auto find = [&](const QString& d) -> const Procedure* {
+    const auto it = procedures_.constFind((d + QLatin1Char('.') + name).toLower());
+    return it == procedures_.constEnd() ? nullptr : &it.value();
+  };
+  if (!db.isEmpty()) return find(db);
+  if (const Procedure* p = find(defaultDb.isEmpty() ? kStation : defaultDb)) return p;
+  return find(kStation);
+}
+
+void Registry::clear() {
+  schema_.clear();
+  views_.clear();
+  procedures_.clear();
+  demos_.clear();
+  version = 1;
+}
+
+// --- ProcContext ---------------------------------------------------------------
+
+QString ProcContext::text(int i) const {
+  const QVariant v = args.value(i);
+  return v.isNull() ? QString() : v.toString();
+}
+
+QVariant ProcContext::value(int i) const { return args.value(i); }
+
+ado::ResultSetPtr ProcContext::query(const QString& sql, const QVariantList& values) {
+  ado::ExecResult r = session.execute(sql, values);
+  if (r.sets.empty()) return std::make_shared<ado::ResultSet>();
+  return r.sets.front();
+}
+
+qint64 ProcContext::exec(const QString& sql, const QVariantList& values) {
+  return session.execute(sql, values).rowsAffected;
+}
+
+void ProcContext::returnRows(const ado::ResultSetPtr& rows) {
+  result.sets.push_back(rows ? rows : std::make_shared<ado::ResultSet>());
+}
+
+void ProcContext::returnQuery(const QString& sql, const QVariantList& values) { returnRows(query(sql, values)); }
+
+void ProcContext::raise(const QString& message) const {
+  throw ado::Error(ado::ErrorKind::Server, message, {}, session.options().defaultDatabase);
+}
+
+// --- Session -------------------------------------------------------------------
+
+struct Session::Entry {
+  QString text;
+  Translation tr;
+  sqlite3_stmt* stmt = nullptr;
+  bool busy = false;
+};
+
+struct Session::Cache {
+  std::list<Entry> lru;  // most recently used first
+  QHash<QString, std::list<Entry>::iterator> index;
+  QHash<QString, QSet<QString>> tables;  // database -> table and view names in lower case
+  QHash<QString, QString> views;         // "db.name" in lower case -> name in the temp schema
+  QSet<QString> baseTables;              // "db.table" in lower case
+  QSet<QString> dated;                   // "db.table" in lower case whose date-time triggers stand
+  TranslateContext context;
+  bool locked = false;  // set once the databases are attached
+
+  ~Cache() {
+    for (Entry& e : lru) sqlite3_finalize(e.stmt);
+  }
+};
+
+Session::Session(const Options& options) : options_(options), cache_(std::make_unique<Cache>()) {
+  const QString defaultDb = canonicalDb(options_.defaultDatabase);
+  if (defaultDb.isEmpty())
+    throw ado::Error(ado::ErrorKind::Connection,
+                     QStringLiteral("Cannot open database \"%1\" requested by the login.").arg(options_.defaultDatabase));
+  options_.defaultDatabase = defaultDb;
+
+  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw ado::Error(ado::ErrorKind::Connection, QStringLiteral("The embedded server cannot start: %1").arg(msg));
+  }
+  try {
+    sqlite3_extended_result_codes(db_, 1);
+    // "double quoted" is always a name, as on the suite's server.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    detail::RegisterFunctions(db_);
+    sqlite3_set_authorizer(db_, authorizer, &cache_->locked);
+    sqlite3_exec(db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+
+    QStringList order{defaultDb};
+    if (defaultDb != kStation) order << kStation;
+    for (const QString& db : DatabaseNames()) {
+      if (!order.contains(db)) order << db;
+    }
+    const bool memory = options_.dataFolder.isEmpty();
+    if (!memory && !QDir().mkpath(options_.dataFolder))
+      throw ado::Error(ado::ErrorKind::Connection,
+                       QStringLiteral("The data folder %1 cannot be created.").arg(options_.dataFolder));
+    for (const QString& db : order) {
+      const QString path = memory ? QStringLiteral(":memory:") : QDir(options_.dataFolder).filePath(db + QStringLiteral(".db"));
+      sqlite3_stmt* st = nullptr;
+      const QByteArray sql = QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(db).toUtf8();
+      sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr);
+      const QByteArray p = path.toUtf8();
+      sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+      const int rc = sqlite3_step(st);
+      sqlite3_finalize(st);
+      if (rc != SQLITE_DONE)
+        throw ado::Error(ado::ErrorKind::Connection,
+                         QStringLiteral("The database %1 cannot be opened: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+      if (!memory) {
+        // WAL lets readers go on while one program writes; NORMAL syncs at checkpoints.
+        const QByteArray wal = QStringLiteral("PRAGMA \"%1\".journal_mode = WAL; PRAGMA \"%1\".synchronous = NORMAL")
+                                   .arg(db)
+                                   .toUtf8();
+        sqlite3_exec(db_, wal.constData(), nullptr, nullptr, nullptr);
+      }
+    }
+    cache_->locked = true;
+
+    Cache* cache = cache_.get();
+    const QString defDb = defaultDb;
+    cache_->context.view = [cache, defDb](const QString& db, const QString& name) -> QString {
+      const QString lname = name.toLower();
+      if (!db.isEmpty()) return cache->views.value(db.toLower() + QLatin1Char('.') + lname);
+      const QString inDefault = cache->views.value(defDb.toLower() + QLatin1Char('.') + lname);
+      if (!inDefault.isEmpty()) return inDefault;
+      if (cache->tables.value(defDb).contains(lname)) return {};
+      return cache->views.value(QStringLiteral("station.") + lname);
+    };
+    refreshSchema(true);
+    createViews();
+    if (memory) createStation();
+  } catch (...) {
+    cache_.reset();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+Session::~Session() {
+  cache_.reset();  // finalizes the statements first
+  if (db_) sqlite3_close_v2(db_);
+}
+
+const Registry& Session::registry() const { return options_.registry ? *options_.registry : Registry::global(); }
+
+void Session::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
+
+bool Session::inTransaction() const { return !sqlite3_get_autocommit(db_); }
+
+void Session::raiseSqlite(const QString& statement) const {
+  const int ext = sqlite3_extended_errcode(db_);
+  const int rc = ext & 0xff;
+  const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    throw ado::Error(ado::ErrorKind::Busy,
+                     withStatement(QStringLiteral("The database is busy: another connection is writing to the data "
+                                                  "folder and did not finish in time. Try again in a moment"),
+                                   statement),
+                     statement, options_.defaultDatabase);
+  ado::ErrorKind kind = ado::ErrorKind::General;
+  if (rc == SQLITE_CONSTRAINT && ext != SQLITE_CONSTRAINT_TRIGGER) kind = ado::ErrorKind::Constraint;
+  throw ado::Error(kind, withStatement(msg, statement), statement, options_.defaultDatabase);
+}
+
+void Session::execRaw(const QString& sql) {
+  char* err = nullptr;
+  const QByteArray u = sql.toUtf8();
+  if (sqlite3_exec(db_, u.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    sqlite3_free(err);
+    raiseSqlite(sql);
+  }
+}
+
+void Session::begin() {
+  // IMMEDIATE takes the write lock now (waiting up to the busy time-out), so a
+  // transaction never fails halfway because another program wrote meanwhile.
+  execRaw(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Session::commit() { execRaw(QStringLiteral("COMMIT")); }
+
+void Session::rollback() {
+  // SQLite may already have rolled back on its own (disk full, interrupted).
+  if (inTransaction()) execRaw(QStringLiteral("ROLLBACK"));
+}
+
+void Session::refreshSchema(bool markDated) {
+  cache_->tables.clear();
+  cache_->baseTables.clear();
+  for (const QString& db : DatabaseNames()) {
+    QSet<QString>& names = cache_->tables[db];
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql =
+        QStringLiteral("SELECT name, type FROM \"%1\".sqlite_master WHERE type IN ('table','view')").arg(db).toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) continue;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+      names.insert(name);
+      if (QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) != "table") continue;
+      cache_->baseTables.insert(db.toLower() + QLatin1Char('.') + name);
+      // Tables found at opening got their triggers when they were made.
+      if (markDated) cache_->dated.insert(db.toLower() + QLatin1Char('.') + name);
+    }
+    sqlite3_finalize(st);
+  }
+}
+
+void Session::createViews() {
+  const Registry& reg = registry();
+  for (const Registry::View& v : reg.views())
+    cache_->views.insert(v.db.toLower() + QLatin1Char('.') + v.name.toLower(), viewName(v.db, v.name));
+  for (const Registry::View& v : reg.views()) {
+    const Translation tr = Translate(v.select, cache_->context);
+    if (tr.kind != Translation::Sql)
+      throw ado::Error(ado::ErrorKind::Syntax, QStringLiteral("The view %1..%2 is no SELECT.").arg(v.db, v.name), v.select);
+    execRaw(QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS %1 AS %2")
+                .arg(detail::SqlName(viewName(v.db, v.name)), tr.sql));
+  }
+}
+
+// A date-time column keeps the stored form whatever text the program writes
+// ("5/13/2014 10:30:00 AM" as typed on the workstation), and refuses a text
+// that is no date-time, as the server does.
+void Session::installDateTriggers(const QString& db, const QString& table) {
+  const QString key = db.toLower() + QLatin1Char('.') + table.toLower();
+  if (cache_->dated.contains(key)) return;
+  cache_->dated.insert(key);
+  QStringList dated;
+  {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT sql FROM \"%1\".sqlite_master WHERE type = 'table' AND name = ?1")
+                               .arg(db)
+                               .toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return;
+    const QByteArray t = table.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    QString ddl;
+    if (sqlite3_step(st) == SQLITE_ROW) ddl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (ddl.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive)) return;
+  }
+  {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT name, type FROM pragma_table_info(?1, ?2)").toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return;
+    const QByteArray t = table.toUtf8();
+    const QByteArray d = db.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper();
+      if (type.startsWith(QLatin1String("DATE")) || type.startsWith(QLatin1String("SMALLDATETIME")))
+        dated << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+  }
+  for (const QString& col : dated) {
+    const QString c = detail::SqlName(col);
+    const QString check = QStringLiteral(
+                              "WHEN typeof(NEW.%1) = 'text' AND rrs_dt_store(NEW.%1) IS NOT NEW.%1 BEGIN "
+                              "SELECT RAISE(ABORT, 'Conversion failed when converting date and/or time from character "
+                              "string.') WHERE rrs_dt_store(NEW.%1) IS NULL; "
+                              "UPDATE %2 SET %1 = rrs_dt_store(NEW.%1) WHERE rowid = NEW.rowid; END")
+                              .arg(c, detail::SqlName(table));
+    const QString base = QStringLiteral("rrs_dt_") + table + QLatin1Char('_') + col;
+    execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.%2 AFTER INSERT ON %3 FOR EACH ROW %4")
+                .arg(detail::SqlName(db), detail::SqlName(base + QStringLiteral("_ins")), detail::SqlName(table), check));
+    execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.%2 AFTER UPDATE OF %3 ON %4 FOR EACH ROW %5")
+                .arg(detail::SqlName(db), detail::SqlName(base + QStringLiteral("_upd")), c, detail::SqlName(table), check));
+  }
+}
+
+void Session::afterSchemaChange() {
+  refreshSchema(false);
+  for (const QString& key : std::as_const(cache_->baseTables)) {
+    if (cache_->dated.contains(key)) continue;
+    const int dot = int(key.indexOf(QLatin1Char('.')));
+    installDateTriggers(canonicalDb(key.left(dot)), key.mid(dot + 1));
+  }
+}
+
+int Session::metaVersion() {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT version FROM STATION._meta", -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return -1;
+  }
+  int v = -1;
+  if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+
+bool Session::hasTables() const {
+  for (const QSet<QString>& names : cache_->tables) {
+    if (!names.isEmpty()) return true;
+  }
+  return false;
+}
+
+void Session::createStation() {
+  begin();
+  try {
+    if (metaVersion() >= 0) {
+      // Another program made it meanwhile.
+      rollback();
+      return;
+    }
+    for (const auto& [db, ddl] : registry().schema()) {
+      const QString canonical = canonicalDb(db);
+      if (canonical.isEmpty())
+        throw ado::Error(ado::ErrorKind::Syntax, QStringLiteral("The schema names an unknown database %1.").arg(db), ddl);
+      execRaw(detail::SchemaDdl(canonical, ddl));
+    }
+    execRaw(QStringLiteral("CREATE TABLE STATION._meta (version INTEGER, demo INTEGER, created TEXT)"));
+    afterSchemaChange();
+    if (!registry().demos().empty()) {
+      auto conn = std::make_shared<ado::Connection>(std::make_unique<SessionRef>(*this));
+      conn->log().enabled = false;
+      for (const auto& demo : registry().demos()) demo(*conn);
+    }
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_, "INSERT INTO STATION._meta (version, demo, created) VALUES (?1, 1, ?2)", -1, &st, nullptr);
+    sqlite3_bind_int(st, 1, registry().version);
+    const QByteArray now = StoreDateTime(Clock::now()).toUtf8();
+    sqlite3_bind_text(st, 2, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) raiseSqlite(QStringLiteral("INSERT INTO STATION._meta"));
+    commit();
+  } catch (...) {
+    try {
+      rollback();
+    } catch (...) {
+    }
+    refreshSchema(false);
+    throw;
+  }
+}
+
+void Session::checkpoint() {
+  for (const QString& db : DatabaseNames()) {
+    sqlite3_wal_checkpoint_v2(db_, db.toUtf8().constData(), SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  }
+}
+
+Session::Entry& Session::entry(const QString& statement) {
+  Cache& c = *cache_;
+  const auto found = c.index.constFind(statement);
+  if (found != c.index.constEnd()) {
+    auto it = found.value();
+    if (it != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it);
+    return *it;
+  }
+  Entry e;
+  e.text = statement;
+  e.tr = Translate(statement, c.context);
+  c.lru.push_front(std::move(e));
+  c.index.insert(statement, c.lru.begin());
+  // Forget the least recently used, never one that is running.
+  if (c.lru.size() > size_t(kCacheSize)) {
+    for (auto it = std::prev(c.lru.end()); it != c.lru.begin(); --it) {
+      if (it->busy) continue;
+      sqlite3_finalize(it->stmt);
+      c.index.remove(it->text);
+      c.lru.erase(it);
+      break;
+    }
+  }
+  return c.lru.front();
+}
+
+sqlite3_stmt* Session::prepare(const QString& sql, const QString& original) {
+  sqlite3_stmt* st = nullptr;
+  const QByteArray u = sql.toUtf8();
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v3(db_, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK) {
+    const int rc = sqlite3_errcode(db_) & 0xff;
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_finalize(st);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) raiseSqlite(original);
+    throw ado::Error(ado::ErrorKind::Syntax, withStatement(msg, original), original, options_.defaultDatabase);
+  }
+  if (!st)
+    throw ado::Error(ado::ErrorKind::Syntax, withStatement(QStringLiteral("The statement is empty"), original), original,
+                     options_.defaultDatabase);
+  return st;
+}
+
+ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QVariantList& params) {
+  const int markers = sqlite3_bind_parameter_count(st);
+  if (markers != params.size()) {
+    sqlite3_reset(st);
+    throw ado::Error(ado::ErrorKind::General,
+                     withStatement(QStringLiteral("The statement has %1 '?' marker(s) but %2 value(s) were given")
+                                       .arg(markers)
+                                       .arg(params.size()),
+                                   original),
+                     original, options_.defaultDatabase);
+  }
+  for (int k = 0; k < params.size(); ++k) {
+    if (!bindValue(st, k + 1, params[k])) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+      raiseSqlite(original);
+    }
+  }
+  struct Reset {
+    sqlite3_stmt* st;
+    bool bound;
+    ~Reset() {
+      sqlite3_reset(st);
+      if (bound) sqlite3_clear_bindings(st);
+    }
+  } reset{st, !params.isEmpty()};
+
+  ado::ExecResult result;
+  const int nc = sqlite3_column_count(st);
+  if (nc == 0) {
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) raiseSqlite(original);
+    result.rowsAffected = sqlite3_changes64(db_);
+    return result;
+  }
+  auto rs = std::make_shared<ado::ResultSet>();
+  std::vector<Mode> modes(static_cast<size_t>(nc));
+  rs->names.reserve(nc);
+  rs->types.resize(nc);
+  for (int c = 0; c < nc; ++c) {
+    rs->names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
+    planColumn(sqlite3_column_decltype(st, c), &modes[size_t(c)], &rs->types[c]);
+  }
+  QVector<ado::DataTypeEnum> dynamicTypes(nc, ado::adVarChar);
+  int rows = 0;
+  int rc;
+  QVector<QVariant>& cells = rs->cells;
+  cells.reserve(nc * 16);
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (int c = 0; c < nc; ++c) cells.emplaceBack(readCell(st, c, modes[size_t(c)], &dynamicTypes[c]));
+    ++rows;
+  }
+  if (rc != SQLITE_DONE) raiseSqlite(original);
+  for (int c = 0; c < nc; ++c) {
+    if (modes[size_t(c)] == Mode::Dynamic) rs->types[c] = dynamicTypes[c];
+  }
+  rs->rowCount = rows;
+  result.sets.push_back(std::move(rs));
+  result.rowsAffected = -1;
+  return result;
+}
+
+ado::ExecResult Session::runEntry(Entry& e, const QString& sql, const QVariantList& params) {
+  if (e.busy) {
+    // The same text running again from inside itself: a statement of its own.
+    sqlite3_stmt* st = prepare(sql, e.text);
+    struct Finalize {
+      sqlite3_stmt* st;
+      ~Finalize() { sqlite3_finalize(st); }
+    } fin{st};
+    return run(st, e.text, params);
+  }
+  if (!e.stmt) e.stmt = prepare(sql, e.text);
+  e.busy = true;
+  struct Release {
+    Entry& e;
+    ~Release() { e.busy = false; }
+  } release{e};
+  return run(e.stmt, e.text, params);
+}
+
+ado::ExecResult Session::runTranslated(const QString& original, const QString& sql, const QVariantList& params) {
+  sqlite3_stmt* st = prepare(sql, original);
+  struct Finalize {
+    sqlite3_stmt* st;
+    ~Finalize() { sqlite3_finalize(st); }
+  } fin{st};
+  return run(st, original, params);
+}
+
+ado::ExecResult Session::invoke(const Procedure& fn, const QVariantList& args, std::vector<ado::Parameter>* params,
+                                const QString& statement) {
+  ProcContext ctx{*this, args, params, {}};
+  // A procedure's writes stand or fall together, inside or outside a transaction.
+  execRaw(QStringLiteral("SAVEPOINT rrs_call"));
+  auto undo = [this] {
+    if (!inTransaction()) return;
+    sqlite3_exec(db_, "ROLLBACK TO rrs_call; RELEASE rrs_call", nullptr, nullptr, nullptr);
+  };
+  try {
+    fn(ctx);
+  } catch (const ado::Error& e) {
+    undo();
+    if (e.statement().isEmpty()) throw ado::Error(e.kind(), e.message(), statement, e.database());
+    throw;
+  } catch (const std::exception& e) {
+    undo();
+    throw ado::Error(ado::ErrorKind::Server, QString::fromLocal8Bit(e.what()), statement, options_.defaultDatabase);
+  } catch (...) {
+    undo();
+    throw;
+  }
+  execRaw(QStringLiteral("RELEASE rrs_call"));
+  return std::move(ctx.result);
+}
+
+ado::ExecResult Session::execute(const QString& sql, const QVariantList& params) {
+  Entry& e = entry(sql);
+  switch (e.tr.kind) {
+    case Translation::Sql: {
+      const bool ddl = e.tr.sql.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) ||
+                       e.tr.sql.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive) ||
+                       e.tr.sql.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive);
+      const QString translated = e.tr.sql;
+      ado::ExecResult r = runEntry(e, translated, params);
+      if (ddl) afterSchemaChange();
+      return r;
+    }
+    case Translation::ProcedureCall:
+    case Translation::BareName: {
+      const Translation tr = e.tr;  // the entry may be evicted while the procedure runs
+      const Procedure* fn = registry().findProcedure(tr.database, tr.name, options_.defaultDatabase);
+      if (!fn) {
+        if (tr.kind == Translation::BareName && objectExists(tr.database, tr.name))
+          return runEntry(e, tr.sql, params);
+        throw ado::Error(ado::ErrorKind::NotFound,
+                         QStringLiteral("Could not find stored procedure '%1'.").arg(tr.written), sql,
+                         options_.defaultDatabase);
+      }
+      QVariantList args = tr.args;
+      int used = 0;
+      for (int k = 0; k < tr.argMarkers.size(); ++k) {
+        const int m = tr.argMarkers[k];
+        if (m < 0) continue;
+        if (m >= params.size())
+          throw ado::Error(ado::ErrorKind::General,
+                           withStatement(QStringLiteral("A '?' marker has no value"), sql), sql,
+                           options_.defaultDatabase);
+        args[k] = params[m];
+        ++used;
+      }
+      if (used != params.size())
+        throw ado::Error(ado::ErrorKind::General,
+                         withStatement(QStringLiteral("The statement has %1 '?' marker(s) but %2 value(s) were given")
+                                           .arg(used)
+                                           .arg(params.size()),
+                                       sql),
+                         sql, options_.defaultDatabase);
+      return invoke(*fn, args, nullptr, sql);
+    }
+  }
+  return {};
+}
+
+bool Session::objectExists(const QString& db, const QString& name) const {
+  const QString lname = name.toLower();
+  if (!cache_->context.view(db, name).isEmpty()) return true;
+  if (!db.isEmpty()) {
+    const QString canonical = canonicalDb(db);
+    return !canonical.isEmpty() && cache_->tables.value(canonical).contains(lname);
+  }
+  for (const QSet<QString>& names : cache_->tables) {
+    if (names.contains(lname)) return true;
+  }
+  return false;
+}
+
+ado::ExecResult Session::callProcedure(const QString& name, std::vector<ado::Parameter>& params) {
+  const Translation tr = Translate(name, cache_->context);
+  if ((tr.kind != Translation::BareName && tr.kind != Translation::ProcedureCall) || !tr.args.isEmpty())
+    throw ado::Error(ado::ErrorKind::Syntax,
+                     QStringLiteral("'%1' is no procedure name.").arg(name.trimmed()), name, options_.defaultDatabase);
+  const Procedure* fn = registry().findProcedure(tr.database, tr.name, options_.defaultDatabase);
+  if (!fn)
+    throw ado::Error(ado::ErrorKind::NotFound, QStringLiteral("Could not find stored procedure '%1'.").arg(tr.written),
+                     name, options_.defaultDatabase);
+  QVariantList values;
+  for (const ado::Parameter& p : params) {
+    if (p.Direction != ado::adParamReturnValue) values << p.Value;
+  }
+  return invoke(*fn, values, &params, ado::ProcCall(name, values));
+}
+
+// --- EmbeddedBackend -----------------------------------------------------------
+
+EmbeddedBackend::EmbeddedBackend(const Session::Options& options) : session_(options) {}
+
+ado::ExecResult EmbeddedBackend::execute(const QString& sql, const QVariantList& params) {
+  return session_.execute(sql, params);
+}
+
+ado::ExecResult EmbeddedBackend::callProcedure(const QString& name, std::vector<ado::Parameter>& params) {
+  return session_.callProcedure(name, params);
+}
+
+void EmbeddedBackend::begin() { session_.begin(); }
+void EmbeddedBackend::commit() { session_.commit(); }
+void EmbeddedBackend::rollback() { session_.rollback(); }
+
+void EmbeddedBackend::setTimeout(int seconds) {
+  // No time-out ("wait for ever") would let a stuck writer hang the program:
+  // it means the session's own time-out here.
+  session_.setBusyTimeout(seconds > 0 ? int(qMin<qint64>(qint64(seconds) * 1000, INT_MAX))
+                                      : session_.options().busyTimeoutMs);
+}
+
+QString EmbeddedBackend::databaseName() const { return session_.options().defaultDatabase; }
+
+QString EmbeddedBackend::rowUpdateStatement(const QString& table, const QString& assignments,
+                                            const QString& condition) const {
+  // Two rows that look alike: the first one only, as the record set holds one row.
+  return QStringLiteral("UPDATE TOP (1) %1 SET %2 WHERE %3").arg(table, assignments, condition);
+}
+
+// --- Data folders --------------------------------------------------------------
+
+DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registry) {
+  const Registry& reg = registry ? *registry : Registry::global();
+  const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  DataFolderStatus status;
+  status.version = reg.version;
+  Session::Options options;
+  options.dataFolder = path;
+  options.registry = &reg;
+  int found = -1;
+  {
+    Session s(options);
+    found = s.metaVersion();
+    if (found == reg.version) return status;
+    if (found < 0 && !s.hasTables()) {
+      s.createStation();
+      s.checkpoint();
+      status.created = s.metaVersion() == reg.version;
+      if (status.created) status.message = QStringLiteral("Created the demo station in %1.").arg(path);
+      return status;
+    }
+  }
+  // Made by another version, or left unfinished: start afresh.
+  for (const QString& db : DatabaseNames()) {
+    for (const char* suffix : {".db", ".db-wal", ".db-shm", ".db-journal"}) {
+      const QString file = QDir(path).filePath(db + QLatin1String(suffix));
+      if (QFile::exists(file) && !QFile::remove(file))
+        throw ado::Error(ado::ErrorKind::Connection,
+                         QStringLiteral("The data folder %1 holds an older station that cannot be replaced (%2 is in use).")
+                             .arg(path, file));
+    }
+  }
+  {
+    Session s(options);
+    s.createStation();
+    s.checkpoint();
+  }
+  status.created = true;
+  status.rebuilt = found >= 0;
+  if (!status.rebuilt)
+    status.message = QStringLiteral("Created the demo station in %1.").arg(path);
+  else if (found < reg.version)
+    status.message =
+        QStringLiteral("The data folder %1 was made by an older version and has been rebuilt with the demo station.")
+            .arg(path);
+  else
+    status.message =
+        QStringLiteral("The data folder %1 was made by a newer version and has been rebuilt with the demo station.")
+            .arg(path);
+  return status;
+}
+
+ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaultDatabase) {
+  EnsureDataFolder(dataFolder);
+  Session::Options options;
+  options.dataFolder = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+  options.defaultDatabase = defaultDatabase;
+  auto conn = std::make_shared<ado::Connection>(std::make_unique<EmbeddedBackend>(options));
+  conn->ConnectionString =
+      QStringLiteral("Provider=Embedded;Data Source=%1;Initial Catalog=%2").arg(dataFolder, defaultDatabase);
+  return conn;
+}
+
+}  // namespace engine

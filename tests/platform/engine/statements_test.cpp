@@ -1,0 +1,226 @@
+// The statement forms the program sends, run on an in-memory station of the
+// test registry: each returns the rows the server would.
+
+#include "platform/engine/fixture.h"
+
+using enginetest::query;
+
+namespace {
+
+struct Case {
+  const char* name;
+  const char* sql;       // the statement under test
+  const char* check;     // read afterwards instead of the statement's own rows (DML); may be null
+  const char* expected;  // rows as "a|b;c|d"
+};
+
+const Case kCases[] = {
+    // Procedure calls as text.
+    {"unquoted number", "STATION..sp_Echo 10", nullptr, "10:int"},
+    {"quoted then unquoted", "STATION..sp_Echo 'A1',1", nullptr, "A1:QString|1:int"},
+    {"quoted values", "Station..sp_Echo 'A1','PACU','x y'", nullptr, "A1:QString|PACU:QString|x y:QString"},
+    {"mixed values", "STATION..sp_Echo '5',0,'name',-2.5,'reason'", nullptr,
+     "5:QString|0:int|name:QString|-2.5:double|reason:QString"},
+    {"exec, Null and doubled apostrophe", "exec station..SP_ECHO NULL, 'it''s'", nullptr, "NULL|it's:QString"},
+    {"empty text values", "STATION..sp_Echo 'A1','U1','',''", nullptr, "A1:QString|U1:QString|:QString|:QString"},
+    {"no values, trailing blank", "STATION..spRR_LoadDischargeNoticeCount ", nullptr, "3"},
+    {"procedure returning rows", "STATION..sp_Nurse_Get_CMRemarks 10", nullptr, "01|Doctor cancelled;02|Patient refused"},
+    {"default database", "sp_RR_ChargingCodes", nullptr, "RR|RECOVERY ROOM"},
+    {"leading blank", " STATION..sp_Echo 'x'", nullptr, "x:QString"},
+    {"owner dbo", "STATION.dbo.sp_Echo 7", nullptr, "7:int"},
+    // Bare names as a record-set source.
+    {"bare view", "STATION..LaboratoryExams", nullptr,
+     "Complete blood count|CBC|HEM|A|Y;Fasting blood sugar|FBS|CHE|A|N"},
+    {"bare table", "STATION..tbRRChargeSlip", nullptr, "1001"},
+    {"view in a select", "SELECT Code FROM STATION..LaboratoryExams WHERE LaboratoryExams.Common = 'Y'", nullptr,
+     "CBC"},
+    // Names in any letter case.
+    {"mixed-case names",
+     "Select Isnull(OkeyRR,0) as OKeyRR from Patient_data..tbpatient2 where IDNum ='a1'", nullptr, "1"},
+    {"lower-case database", "select OPDPAssword from patient_data..tbhospitalinfo", nullptr, "Secret"},
+    {"upper-case table", "SELECT EntryDateTime,ExitDateTime FROM STATION..TBRRSTAY WHERE IDNUM = 'A1' and "
+                         "ISNULL(PREVIOUS,0) = 0 and CancelDateTime is null",
+     nullptr, "2014-05-13 08:00:00|NULL"},
+    // T-SQL features.
+    {"bracket alias and empty text",
+     "Select ReportType,'',ReportName [Report Name] From STATION..tbNurse_ReportList Where RecordStatus=1 Order By "
+     "ReportName",
+     nullptr, "0||Admissions;1||Census"},
+    {"TOP 1 1", "SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = 'A1' AND (RECORDSTATUS = 'F' OR "
+                "RECORDSTATUS = 'P') ",
+     nullptr, "1"},
+    {"TOP 1 1 without a row", "SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = 'A2' AND "
+                              "(RECORDSTATUS = 'F' OR RECORDSTATUS = 'P') ",
+     nullptr, ""},
+    {"TOP with ORDER BY", "SELECT top 2 ReportName From STATION..tbNurse_ReportList ORDER BY ReportName DESC", nullptr,
+     "Census;Archive"},
+    {"TOP in a member of UNION ALL",
+     "SELECT TOP 1 Refnum FROM BILLING..tbBillDailyBill UNION ALL SELECT Refnum FROM BILLING..tbBillOPDailyOut", nullptr,
+     "R1;R1"},
+    {"alias without AS", "Select Isnull(Requestnum,'') Requestnum From STATION..tbNurseCommunicationFile Where IDNum "
+                         "='A1' and RevenueID ='LB' and ItemID = 'CBC' and Isnull(RecordStatus,'') = ''",
+     nullptr, "R-77"},
+    {"count alias without AS", "Select count(*) Exams from STATION..tbNurse_StatRequest where UserID = 'U1'", nullptr,
+     "2"},
+    {"Union All across databases",
+     "Select Refnum From BILLING..tbBillDailyBill Where Refnum = 'R1' Union All  Select Refnum From "
+     "BILLING..tbBillOPDailyOut Where Refnum = 'R1' Union All  Select Refnum From INVENTORY..tbInvStockcard Where "
+     "Refnum = 'R1'",
+     nullptr, "R1;R1;R1"},
+    {"cross-database left join",
+     "SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 LEFT OUTER JOIN "
+     "BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID where tbpatient2.Idnum = 'A1'",
+     nullptr, "Soft diet|D1"},
+    {"A.* with a join", "Select A.*,Isnull(B.Package,'') AS Package from Patient_data..tbPatient2 A Left Outer Join "
+                        "Build_file..tbCoADmPackage B On A.PackageID = B.PackageID Where A.IDnum ='A1'",
+     nullptr, "A1|D1|P1|true|Maternity package"},
+    {"join with upper-case names",
+     "Select isnull(HospNum,'') as HospNum,isnull(P.AccountNum,'') as AccountNum, ISNULL(C.COMPANY,'') as "
+     "CompanyName  From PATIENT_DATA..tbpatient P  LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C ON C.ACCOUNTNUM = "
+     "P.ACCOUNTNUM  Where Idnum = 'A1'",
+     nullptr, "H1|C9|ACME Corp"},
+    {"CASE and trailing semicolon",
+     "Select Case When IsNull(Isprocedure,0) = 1 and IsNull(Openquantity,0) = 1 then MaxQty Else 1 End As MaxQty "
+     "From BUILD_FILE..tbcoLabExam Where LabexamID = 'FBS';",
+     nullptr, "1"},
+    {"CASE taking the column", "Select Case When IsNull(Isprocedure,0) = 1 and IsNull(Openquantity,0) = 1 then "
+                               "MaxQty Else 1 End As MaxQty From BUILD_FILE..tbCoLabExam Where LabexamID = 'CBC';",
+     nullptr, "3"},
+    {"three-part name with dbo", "SELECT Diet FROM BUILD_FILE.dbo.tbCoDiet", nullptr, "Soft diet"},
+    {"LIKE ignores case", "Select DialyzerID AS Code,Description from HEMODIALYSIS..tbHemoDialyzer  where description "
+                          "like 'AB%'  Order by Description",
+     nullptr, "AB|abacus 2"},
+    {"LIKE with a character class",
+     "SELECT DialyzerID FROM HEMODIALYSIS..tbHemoDialyzer WHERE Description LIKE '[a-f]%' ORDER BY DialyzerID", nullptr,
+     "AB;F8"},
+    {"= ignores case", "SELECT ReportName FROM STATION..tbNurse_ReportList WHERE ReportName = 'CENSUS'", nullptr,
+     "Census"},
+    {"sum with alias", "Select sum(Amount) as amount from BILLING..tbBillDailyBill", nullptr, "150"},
+    {"+ joins text", "SELECT LabexamID + ' - ' + Description FROM BUILD_FILE..tbCoLabExam WHERE LabexamID = 'CBC'",
+     nullptr, "CBC - Complete blood count"},
+    {"+ adds numbers", "SELECT MaxQty + 1, MaxQty + Isprocedure FROM BUILD_FILE..tbCoLabExam WHERE LabexamID = 'CBC'",
+     nullptr, "4|4"},
+    {"string functions",
+     "SELECT LEN('abc  '), SUBSTRING('abcdef', 2, 3), LEFT('abcdef', 2), RIGHT('abcdef', 2), LTRIM('  x'), "
+     "UPPER('a') + LOWER('B'), CHARINDEX('C', 'abcd'), REPLICATE('-', 3), SPACE(2) + '|'",
+     nullptr, "3|bcd|ab|ef|x|Ab|3|---|  |"},
+    {"EXISTS and IN", "SELECT IDNum FROM PATIENT_DATA..tbPatient2 P WHERE EXISTS (SELECT 1 FROM "
+                      "STATION..TBNURSEDISCHARGENOTICE N WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F','P'))",
+     nullptr, "A1"},
+    {"NOT IN with a sub-select", "SELECT IDNum FROM PATIENT_DATA..tbPatient2 WHERE IDNum NOT IN (SELECT IDNUM FROM "
+                                 "STATION..TBNURSEDISCHARGENOTICE WHERE RECORDSTATUS = 'F')",
+     nullptr, "A2"},
+    {"Alias = expression", "SELECT Total = count(*) FROM STATION..tbNurse_StatRequest", nullptr, "3"},
+    {"CAST and CONVERT to numbers", "SELECT CAST('12' AS int) + 1, CONVERT(money, '2.5') * 2, CONVERT(int, 7.9)",
+     nullptr, "13|5|7"},
+    // Data changes.
+    {"DELETE without FROM", "DELETE STATION..tbNurse_StatRequest Where UserID = 'U1'",
+     "SELECT UserID FROM STATION..tbNurse_StatRequest", "U2"},
+    {"Delete whole table, two blanks", "Delete  STATION..tbRRChargePrint", "SELECT count(*) FROM STATION..tbRRChargePrint",
+     "0"},
+    {"UPDATE with trailing semicolon", "Update Station..tbRRChargeSlip Set ChargeSlip =1002;",
+     "Select ChargeSlip from STATION..tbRRChargeSlip", "1002"},
+    {"UPDATE with leading blank", " Update Patient_Data..tbPatient  Set AccountNum = 'X'  Where IDNum ='A2';",
+     "SELECT AccountNum FROM PATIENT_DATA..tbPatient ORDER BY IDNum", "C9;X"},
+    {"UPDATE TOP (1)", "UPDATE TOP (1) STATION..tbTwins SET Qty = 5 WHERE Code = 'T'",
+     "SELECT Qty FROM STATION..tbTwins ORDER BY rowid", "5;1;2"},
+    {"INSERT of a typed date-time",
+     "INSERT INTO STATION..TBRRSTAY (IDnum, EntryDateTime, ExitDateTime, EntryUser, Hostname, Previous, Transdate) "
+     "VALUES ('B7','5/13/2014 10:30:00 AM',NULL,'U1',HOST_NAME(),0,getdate())",
+     "SELECT EntryDateTime, ExitDateTime, Hostname <> '' FROM STATION..tbRRStay WHERE IDnum = 'b7'",
+     "2014-05-13 10:30:00|NULL|1"},
+    {"UPDATE of a typed date-time", "UPDATE STATION..TBRRSTAY SET ExitDateTime = '05/13/2014 11:45:00 PM' WHERE "
+                                    "IDNUM = 'A1' and CancelDateTime is null and Previous = 0",
+     "SELECT ExitDateTime FROM STATION..tbRRStay WHERE Previous = 0", "2014-05-13 23:45:00"},
+    {"TRUNCATE TABLE", "TRUNCATE TABLE STATION..tbTwins", "SELECT count(*) FROM STATION..tbTwins", "0"},
+};
+
+class Statements : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Statements, ReturnTheServersRows) {
+  const Case& c = GetParam();
+  auto conn = enginetest::memoryConnection();
+  if (c.check) {
+    conn->Execute(QString::fromUtf8(c.sql));
+    EXPECT_EQ(query(*conn, QString::fromUtf8(c.check)), QString::fromUtf8(c.expected)) << c.sql;
+  } else {
+    EXPECT_EQ(query(*conn, QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Statements, ::testing::ValuesIn(kCases), [](const auto& info) {
+  QString n = QString::fromUtf8(info.param.name);
+  for (QChar& ch : n) {
+    if (!ch.isLetterOrNumber()) ch = QLatin1Char('_');
+  }
+  return n.toStdString();
+});
+
+// Column names come back as the statement gives them; a computed column
+// without alias has none, as on the server.
+TEST(StatementNames, AliasesKeptExactly) {
+  auto conn = enginetest::memoryConnection();
+  auto rs = conn->Execute(
+      "Select ReportType,'',ReportName [Report Name], count(*) Exams, 1 AS 'AFter5', isnull(ReportName,'') "
+      "From STATION..tbNurse_ReportList GROUP BY ReportType, ReportName");
+  EXPECT_EQ(rs->data()->names,
+            (QStringList{"ReportType", "", "Report Name", "Exams", "AFter5", ""}));
+}
+
+TEST(StatementNames, FieldTypesFollowTheColumns) {
+  auto conn = enginetest::memoryConnection();
+  auto rs = conn->Execute("SELECT ID, Name, Amount, Flag, Stamp, GETDATE() AS Now, 1.5 AS Half FROM STATION..tbX "
+                          "WHERE ID = 1");
+  const QVector<ado::DataTypeEnum> types = rs->data()->types;
+  EXPECT_EQ(types, (QVector<ado::DataTypeEnum>{ado::adInteger, ado::adVarChar, ado::adCurrency, ado::adBoolean,
+                                               ado::adDBTimeStamp, ado::adDBTimeStamp, ado::adDouble}));
+  EXPECT_EQ(rs->Fields("ID").Value().typeId(), QMetaType::Int);
+  EXPECT_EQ(rs->Fields("Amount").Value().typeId(), QMetaType::Double);
+  EXPECT_EQ(rs->Fields("Flag").Value(), QVariant(true));
+  EXPECT_EQ(rs->Fields("Stamp").Value(), QVariant(QDateTime(QDate(2014, 5, 13), QTime(10, 30))));
+  EXPECT_EQ(rs->Fields("Now").Value().typeId(), QMetaType::QDateTime);
+}
+
+TEST(StatementResults, AffectedRowsAndSelects) {
+  auto conn = enginetest::memoryConnection();
+  qint64 n = 0;
+  conn->Execute("UPDATE STATION..tbNurse_StatRequest SET ExamID = 'X' WHERE UserID = 'U1'", &n);
+  EXPECT_EQ(n, 2);
+  conn->Execute("SELECT * FROM STATION..tbNurse_StatRequest", &n);
+  EXPECT_EQ(n, -1);
+}
+
+TEST(StatementResults, ProcedureWithSeveralRecordSets) {
+  auto conn = enginetest::memoryConnection();
+  auto first = conn->Execute("PATIENT_DATA..sp_Twice");
+  EXPECT_EQ(enginetest::render(first->data()), "1");
+  auto second = first->NextRecordset();
+  ASSERT_EQ(second->State(), ado::adStateOpen);
+  EXPECT_EQ(second->Fields(0).Name(), "Second");
+  EXPECT_EQ(enginetest::render(second->data()), "2;3");
+  EXPECT_EQ(second->NextRecordset()->State(), ado::adStateClosed);
+}
+
+// The default database decides where unqualified names and procedures are found.
+TEST(StatementResults, DefaultDatabaseFirstThenStation) {
+  auto conn = enginetest::memoryConnection("PATIENT_DATA");
+  EXPECT_EQ(query(*conn, "SELECT IDNum FROM tbPatient2 ORDER BY IDNum"), "A1;A2");
+  EXPECT_EQ(query(*conn, "SELECT ChargeSlip FROM tbRRChargeSlip"), "1001");
+  EXPECT_EQ(query(*conn, "sp_Twice"), "1");
+  EXPECT_EQ(query(*conn, "sp_RR_ChargingCodes"), "RR|RECOVERY ROOM");
+  EXPECT_EQ(query(*conn, "LaboratoryExams").count(QLatin1Char(';')), 1);
+}
+
+// '?' values stand anywhere a literal may, also in a procedure call.
+TEST(StatementResults, ParametersBindInOrder) {
+  auto conn = enginetest::memoryConnection();
+  auto rs = conn->Execute("SELECT ? + ?, ? AS T, ? AS D, ? AS N", {2, 3, QStringLiteral("x"),
+                                                                  QDateTime(QDate(2014, 5, 13), QTime(8, 0)), QVariant()});
+  EXPECT_EQ(enginetest::render(rs->data()), "5|x|2014-05-13 08:00:00|NULL");
+  EXPECT_EQ(query(*conn, "SELECT 1"), "1");
+  EXPECT_EQ(enginetest::render(conn->Execute("STATION..sp_Echo ?, 'b', ?", {1.5, QStringLiteral("c")})->data()),
+            "1.5:double|b:QString|c:QString");
+  EXPECT_THROW(conn->Execute("SELECT ?, ?", {1}), ado::Error);
+}
+
+}  // namespace
