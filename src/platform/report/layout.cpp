@@ -74,6 +74,17 @@ class Builder {
     for (const Line& l : t.title) L_.title << lineBand(l, units, ctx, Band::Title);
     for (const Line& l : t.pageHeader) L_.pageHeader << lineBand(l, units, ctx, Band::Header);
     for (const Line& l : t.pageFooter) L_.pageFooter << lineBand(l, units, ctx, Band::Footer);
+    for (const FormText& f : t.form) {
+      Line l;
+      l.cells << f.cell;
+      Band b = lineBand(l, units, ctx, Band::Header);
+      if (b.cells.isEmpty()) continue;
+      LCell& c = b.cells[0];
+      c.x = f.x * kMmToPt;
+      c.w = f.w > 0 ? f.w * kMmToPt : std::max(0.0, L_.page.width() - L_.margins[2] - c.x);
+      L_.form << b;
+      L_.formY << f.y * kMmToPt;
+    }
     body(src, rows, units, 0);
   }
 
@@ -597,6 +608,19 @@ QString RenderText(const Layout& L) {
   const int pages = int(L.pages.size());
   for (int p = 0; p < pages; ++p) {
     out << QStringLiteral("==== page %1 of %2 ====").arg(p + 1).arg(pages);
+    // Form texts by their place on the paper, top to bottom.
+    QVector<int> form(L.form.size());
+    for (int i = 0; i < form.size(); ++i) form[i] = i;
+    std::stable_sort(form.begin(), form.end(), [&](int a, int b) {
+      return L.formY[a] != L.formY[b] ? L.formY[a] < L.formY[b] : L.form[a].cells[0].x < L.form[b].cells[0].x;
+    });
+    for (int i : form) {
+      const Band& b = L.form[i];
+      out << QStringLiteral("@(%1,%2) %3")
+                 .arg(b.cells[0].x / kMmToPt, 0, 'f', 0)
+                 .arg(L.formY[i] / kMmToPt, 0, 'f', 0)
+                 .arg(b.dynamic ? substitutePage(b.cells[0].text, p, pages) : b.cells[0].text);
+    }
     if (p == 0)
       for (const Band& b : L.title) bandText(out, b, p, pages);
     for (const Band& b : L.pageHeader) bandText(out, b, p, pages);
@@ -634,15 +658,30 @@ class Painter {
       p_.setPen(Qt::black);
     }
     for (const LCell& c : b.cells) {
-      if (c.text.isEmpty()) continue;
+      // A column's text keeps clear of the next column.
+      const double gap = c.x + c.w < b.units - 0.01 ? 0.6 : 0;
+      cell(c, left + c.x * scale, c.w * scale - gap, top, b.height, b.dynamic, page, pages);
+    }
+  }
+
+  // A form text: placed from the paper's corner.
+  void at(const Band& b, double y, int page, int pages) {
+    for (const LCell& c : b.cells) cell(c, c.x, c.w, y, b.height, b.dynamic, page, pages);
+  }
+
+ private:
+  // One cell in points: left edge, width, top and height.
+  void cell(const LCell& c, double xPt, double wPt, double top, double height, bool dynamic, int page, int pages) {
+    if (c.text.isEmpty()) return;
+    {
       const Face& f = face(c.bold, c.italic, c.size > 0 ? c.size : L_.fontSize);
       if (current_ != &f) {
         p_.setFont(f.font);
         current_ = &f;
       }
-      QString text = b.dynamic ? substitutePage(c.text, page, pages) : c.text;
-      const double x0 = (left + c.x * scale) * k_;
-      const double w = c.w * scale * k_ - (c.x + c.w < b.units - 0.01 ? 0.6 * k_ : 0);
+      QString text = dynamic ? substitutePage(c.text, page, pages) : c.text;
+      const double x0 = xPt * k_;
+      const double w = wPt * k_;
       double adv = f.metrics.horizontalAdvance(text);
       if (adv > w) {
         text = f.metrics.elidedText(text, Qt::ElideRight, w);
@@ -653,13 +692,12 @@ class Painter {
         x = x0 + w - adv;
       else if (c.align == Align::Center)
         x = x0 + (w - adv) / 2;
-      const double h = b.height * k_;
+      const double h = height * k_;
       const double baseline = top * k_ + h - (h - f.metrics.ascent() - f.metrics.descent()) / 2 - f.metrics.descent();
       p_.drawText(QPointF(x, baseline), text);
     }
   }
 
- private:
   struct Face {
     QFont font;
     QFontMetricsF metrics;
@@ -691,6 +729,7 @@ void PaintPage(const Layout& L, QPainter& painter, int page, double dpi) {
   const int pages = int(L.pages.size());
   Painter p(L, painter, dpi);
   painter.setPen(Qt::black);
+  for (int i = 0; i < L.form.size(); ++i) p.at(L.form[i], L.formY[i], page, pages);
   double y = 0;
   if (page == 0)
     for (const Band& b : L.title) {

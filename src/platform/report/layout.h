@@ -83,6 +83,8 @@ struct Layout {
   QVector<Band> title;
   QVector<Band> pageHeader;
   QVector<Band> pageFooter;
+  QVector<Band> form;  // one band per form text; its cell's x and w in points from the paper's corner
+  QVector<double> formY;
   QVector<Band> body;
   QVector<Page> pages;
   QVector<TreeEntry> tree;

@@ -212,8 +212,8 @@ class Parser {
 
   void section(const Section& s) {
     const QString& k = s.kind;
-    if (isSub_ &&
-        (k == QLatin1String("page") || k == QLatin1String("page-header") || k == QLatin1String("page-footer")))
+    if (isSub_ && (k == QLatin1String("page") || k == QLatin1String("page-header") ||
+                   k == QLatin1String("page-footer") || k == QLatin1String("form")))
       fail(name_, s.line,
            QStringLiteral("a sub-report prints on its report's pages: [%1] belongs to the main template").arg(k));
     if (k == QLatin1String("report")) return reportSection(s);
@@ -224,6 +224,7 @@ class Parser {
     if (k == QLatin1String("title")) return linesSection(s, &t_->title);
     if (k == QLatin1String("page-header")) return linesSection(s, &t_->pageHeader);
     if (k == QLatin1String("page-footer")) return linesSection(s, &t_->pageFooter);
+    if (k == QLatin1String("form")) return formSection(s);
     if (k == QLatin1String("columns")) return columnsSection(s);
     if (k == QLatin1String("group")) return groupSection(s);
     if (k == QLatin1String("report-footer")) return footerSection(s);
@@ -556,6 +557,31 @@ class Parser {
     }
   }
 
+  void formSection(const Section& s) {
+    noArg(s);
+    for (const Entry& e : s.entries) {
+      if (e.key != QLatin1String("text")) unknownKey(s, e);
+      const int bar = e.value.indexOf(QLatin1Char('|'));
+      const QStringList pos = (bar < 0 ? QString() : e.value.left(bar))
+                                  .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+      FormText f;
+      bool ok = pos.size() == 2 || pos.size() == 3;
+      double v[3] = {0, 0, 0};
+      for (int i = 0; ok && i < pos.size(); ++i) {
+        v[i] = pos[i].toDouble(&ok);
+        ok = ok && v[i] >= 0 && v[i] <= 1000;
+      }
+      if (!ok) fail(name_, e.line, QStringLiteral("a form text is '<x mm> <y mm> [<width mm>] | [options |] text'"));
+      f.x = v[0];
+      f.y = v[1];
+      f.w = v[2];
+      const Line l = parseLine(e.value.mid(bar + 1), e.line);
+      if (l.cells.size() > 1) fail(name_, e.line, QStringLiteral("a form text holds one cell"));
+      if (!l.cells.isEmpty()) f.cell = l.cells[0];
+      t_->form.append(f);
+    }
+  }
+
   void columnsSection(const Section& s) {
     noArg(s);
     t_->hasColumns = true;
@@ -742,6 +768,7 @@ class Parser {
     fixLines(t.pageHeader);
     fixLines(t.pageFooter);
     fixLines(t.reportFooter.lines);
+    for (FormText& f : t.form) fixExpr(f.cell.text);
     for (Cell& c : t.reportFooter.label.cells) fixExpr(c.text);
     for (Group& g : t.groups) {
       fixLines(g.header);

@@ -43,6 +43,13 @@ struct Line {
   QVector<Cell> cells;
 };
 
+// A text at a fixed place of every page (pre-printed forms), in mm from the paper's corner.
+struct FormText {
+  double x = 0, y = 0;
+  double w = 0;  // 0: up to the right margin
+  Cell cell;
+};
+
 struct Column {
   QString field;
   QString caption;
@@ -112,6 +119,7 @@ struct Template {
   QVector<Group> groups;
   Footer reportFooter;
   QVector<Line> pageFooter;
+  QVector<FormText> form;
   std::vector<std::unique_ptr<SubreportSpec>> subreports;
 
   int paramIndex(const QString& name) const;

@@ -277,6 +277,31 @@ TEST(Subreports, InAGroupFooterShowEachGroupsValue) {
   EXPECT_LT(text.indexOf("Total B"), text.indexOf("Notes of ward B"));
 }
 
+// Pre-printed forms: texts at fixed places of every page, the body between the margins.
+TEST(Layout, FormTextsSitAtTheirPlaceOnEveryPage) {
+  auto r =
+      Report::fromText(QStringLiteral("[page]\nsize = A5\nmargins = 10 60 10 20\n"
+                                      "[parameters]\nSlipNo = text\nPatient = text\n"
+                                      "[form]\ntext = 120 20 | right bold | No. {?SlipNo}\n"
+                                      "text = 25 40 90 | {?Patient}\n"
+                                      "text = 10 195 | Page {#Page} of {#Pages}\n"
+                                      "[data main]\nquery = x\n[columns]\ncolumn = Item | Item | 30\n"));
+  r->setParameters({QStringLiteral("000123"), QStringLiteral("DELA CRUZ, JUAN")});
+  auto rs = Rows({"Item"}, {});
+  for (int i = 0; i < 40; ++i) AddRow(*rs, {QStringLiteral("Item %1").arg(i)});
+  r->setData("main", rs);
+  const QStringList pages = pagesOf(r->renderText());
+  ASSERT_EQ(pages.size(), 2);
+  for (int p = 0; p < 2; ++p) {
+    const QStringList lines = pages[p].split('\n');
+    EXPECT_EQ(lines[0], "@(120,20) No. 000123");
+    EXPECT_EQ(lines[1], "@(25,40) DELA CRUZ, JUAN");
+    EXPECT_EQ(lines[2], QStringLiteral("@(10,195) Page %1 of 2").arg(p + 1));
+  }
+  EXPECT_EQ(Thrown([&] { Report::fromText(QStringLiteral("[form]\ntext = 1 1 | a || b\n")); }).kind(),
+            ErrorKind::Syntax);
+}
+
 TEST(Formats, ColumnsShowValuesAsTheirFormatSays) {
   struct Case {
     const char* format;

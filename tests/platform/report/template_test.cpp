@@ -241,6 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
             kData + "[group G]\nfield = X\n[subreport S]\nplace = group-footer G\nlink = A = X\n[title]\n"
                     "[end subreport]\n",
             ErrorKind::Syntax, "no parameter 'A' to link"},
+        Bad{"FormTextWithoutPlace", "[form]\ntext = 20 | Slip\n", ErrorKind::Syntax, "'<x mm> <y mm>"},
+        Bad{"FormTextOffThePaper", "[form]\ntext = 20 -3 | Slip\n", ErrorKind::Syntax, "'<x mm> <y mm>"},
+        Bad{"FormTextInSubreport", "[subreport S]\n[form]\ntext = 1 1 | x\n[end subreport]\n", ErrorKind::Syntax,
+            "belongs to the main template"},
         Bad{"EndWithoutSubreport", "[end subreport]\n", ErrorKind::Syntax, "without a [subreport]"}),
     [](const ::testing::TestParamInfo<Bad>& info) { return std::string(info.param.name); });
 
