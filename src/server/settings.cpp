@@ -127,6 +127,17 @@ void demo(ado::Connection& conn) {
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserSettings (ItemID, Description, Status) VALUES (?, ?, 'A')"),
                  {QString::fromLatin1(right.code), QString::fromLatin1(right.description)});
   }
+  // The demo users' rights: the nurse holds the everyday ones, the supervisor
+  // all of them, the guest none.
+  const char* rights[][2] = {
+      {"1001", "1|2|3|4|5|6|9|10|11|12|13|16|17|18|19|21|"},
+      {"2001", "1|2|3|4|5|6|9|10|11|12|13|16|17|18|19|20|21|22|29|"},
+  };
+  for (const auto& r : rights) {
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights, UpdatedBy, "
+                                "UpdatedOn) VALUES (?, ?, 'SETUP', GETDATE())"),
+                 {QString::fromLatin1(r[0]), QString::fromLatin1(r[1])});
+  }
   // A retired right stays in the catalogue but is not offered.
   conn.Execute(QStringLiteral(
       "INSERT INTO STATION..tbNurseUserSettings (ItemID, Description, Status) VALUES ('7', 'Old census entry', 'I')"));
@@ -139,7 +150,5 @@ void InstallSettings(engine::Registry& registry) {
   procedures(registry);
   registry.addDemo(demo);
 }
-
-QString NormaliseRightsText(const QString& text) { return normaliseRights(text); }
 
 }  // namespace server
