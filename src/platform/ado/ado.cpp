@@ -18,11 +18,22 @@ Error::Error(ErrorKind kind, const QString& message, const QString& statement, c
 
 void StatementLog::add(const QString& text) {
   if (!enabled) return;
+  entries_.append(mask(text));
+}
+
+QString StatementLog::mask(const QString& text) const {
   QString t = text;
   for (const QString& s : secrets_) {
-    if (!s.isEmpty()) t.replace(s, QStringLiteral("*****"));
+    if (s.isEmpty()) continue;
+    // Quote() doubles apostrophes, so a secret holding one reaches the text doubled.
+    if (s.contains(QLatin1Char('\''))) {
+      QString quoted = s;
+      quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+      t.replace(quoted, QStringLiteral("*****"));
+    }
+    t.replace(s, QStringLiteral("*****"));
   }
-  entries_.append(t);
+  return t;
 }
 
 void StatementLog::addSecret(const QString& secret) {
@@ -73,10 +84,20 @@ void Connection::setCommandTimeout(int seconds) {
   if (backend_) backend_->setTimeout(seconds);
 }
 
+// An error's message and statement may end up on screen: secrets are masked
+// there as in the log.
+static Error masked(const Error& e, const StatementLog& log) {
+  return Error(e.kind(), log.mask(e.message()), log.mask(e.statement()), e.database());
+}
+
 ExecResult Connection::run(const QString& sql, const QVariantList& params) {
   Backend& b = requireOpen(sql);
   log_.add(params.isEmpty() ? sql : RenderWithParams(sql, params));
-  return b.execute(sql, params);
+  try {
+    return b.execute(sql, params);
+  } catch (const Error& e) {
+    throw masked(e, log_);
+  }
 }
 
 ExecResult Connection::runProcedure(const QString& name, std::vector<Parameter>& params) {
@@ -86,7 +107,11 @@ ExecResult Connection::runProcedure(const QString& name, std::vector<Parameter>&
     if (p.Direction != adParamReturnValue) values.append(p.Value);
   }
   log_.add(ProcCall(name, values));
-  return b.callProcedure(name, params);
+  try {
+    return b.callProcedure(name, params);
+  } catch (const Error& e) {
+    throw masked(e, log_);
+  }
 }
 
 RecordsetPtr Connection::Execute(const QString& sql, qint64* recordsAffected) {
@@ -403,6 +428,15 @@ static QString singleSourceTable(const QString& source) {
   return m.captured(1);
 }
 
+// A column name as SQL text: bracketed unless it is a plain identifier.
+static QString columnName(const QString& name) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  if (plain.match(name).hasMatch()) return name;
+  QString n = name;
+  n.replace(QLatin1Char(']'), QLatin1String("]]"));
+  return QLatin1Char('[') + n + QLatin1Char(']');
+}
+
 void Recordset::Update() {
   requireOpen();
   if (original_.isEmpty()) return;  // nothing assigned
@@ -412,24 +446,26 @@ void Recordset::Update() {
   if (!conn || table.isEmpty())
     throw Error(ErrorKind::General,
                 QStringLiteral("Insufficient base table information for updating or refreshing."), Source);
+  if (!conn->backend())
+    throw Error(ErrorKind::Connection, QStringLiteral("Operation is not allowed when the object is closed."), Source);
   QStringList sets;
   QVariantList params;
   for (int c = 0; c < dirty_.size(); ++c) {
     if (!dirty_[c]) continue;
-    sets << data_->names[c] + QStringLiteral(" = ?");
+    sets << columnName(data_->names[c]) + QStringLiteral(" = ?");
     params << data_->at(int(row_), c);
   }
   QStringList where;
   for (int c = 0; c < original_.size(); ++c) {
     if (original_[c].isNull()) {
-      where << data_->names[c] + QStringLiteral(" IS NULL");
+      where << columnName(data_->names[c]) + QStringLiteral(" IS NULL");
     } else {
-      where << data_->names[c] + QStringLiteral(" = ?");
+      where << columnName(data_->names[c]) + QStringLiteral(" = ?");
       params << original_[c];
     }
   }
-  const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")),
-                                                                       where.join(QStringLiteral(" AND ")));
+  const QString sql = conn->backend()->rowUpdateStatement(table, sets.join(QStringLiteral(", ")),
+                                                          where.join(QStringLiteral(" AND ")));
   ExecResult r = conn->run(sql, params);
   if (r.rowsAffected == 0) {
     CancelUpdate();

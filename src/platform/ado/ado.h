@@ -94,6 +94,12 @@ class Backend {
   virtual void setTimeout(int seconds) = 0;
   virtual QString serverName() const = 0;
   virtual QString databaseName() const = 0;
+  // The UPDATE that Recordset::Update sends for the row it holds; a backend
+  // whose server can limit it to one row says so here.
+  virtual QString rowUpdateStatement(const QString& table, const QString& assignments,
+                                     const QString& condition) const {
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignments, condition);
+  }
 };
 
 // The statement log: every text sent, in order, with bound values rendered.
@@ -105,6 +111,8 @@ class StatementLog {
   // Texts that must never appear in the log (an access code, scrambled or not).
   void addSecret(const QString& secret);
   void removeSecret(const QString& secret);
+  // `text` with every secret masked, also where quoting doubled its apostrophes.
+  QString mask(const QString& text) const;
   bool enabled = true;
 
  private:
