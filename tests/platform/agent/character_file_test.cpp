@@ -16,6 +16,8 @@ struct ShippedCase {
   const char* name;
 };
 
+void PrintTo(const ShippedCase& c, std::ostream* os) { *os << c.file; }
+
 class ShippedCharacter : public ::testing::TestWithParam<ShippedCase> {};
 
 // The files the program loads at start-up parse, and their "announce" is a
@@ -45,7 +47,10 @@ TEST_P(ShippedCharacter, ReadsWithAnnounceAndSpeak) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedCharacter,
-                         ::testing::Values(ShippedCase{"merlin.acs", "Merlin"}, ShippedCase{"genie.acs", "Genie"}));
+                         ::testing::Values(ShippedCase{"merlin.acs", "Merlin"}, ShippedCase{"genie.acs", "Genie"}),
+                         [](const ::testing::TestParamInfo<ShippedCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A folder with two pictures (24x24 and 30x30), a text posing as a PNG and an
 // oversized picture, where each case writes its own character file.
