@@ -255,6 +255,7 @@ struct Ex {
   Ty ty = Ty::Unknown;
   K kind = K::Other;
   QString str;            // K::Str: the literal's value
+  QString column;         // K::Column: the column's own name, lower case
   bool simple = true;     // needs no parentheses as an operand
   bool dateText = false;  // a text that may hold a date-time (CONVERT with a style, ...)
   bool wrapped = false;   // already normalised for a date comparison
@@ -1016,11 +1017,21 @@ class Translator {
     }
   }
 
-  static void comparePair(Ex& a, Ex& b) {
-    dateLiteral(a);
-    dateLiteral(b);
-    wrapDate(a, b);
-    wrapDate(b, a);
+  // A column the schema never declares a date-time: what it is compared with stays as typed.
+  bool textColumn(const Ex& e) const {
+    return e.kind == K::Column && ctx_ && ctx_->columnKind && ctx_->columnKind(e.column) == 1;
+  }
+
+  void comparePair(Ex& a, Ex& b) const {
+    const bool textA = textColumn(a), textB = textColumn(b);
+    if (!textB) {
+      dateLiteral(a);
+      wrapDate(a, b);
+    }
+    if (!textA) {
+      dateLiteral(b);
+      wrapDate(b, a);
+    }
   }
 
   Ex predicate() {
@@ -1058,7 +1069,7 @@ class Translator {
           QStringList items;
           do {
             Ex item = expr();
-            if (a.ty != Ty::Number) dateLiteral(item);
+            if (a.ty != Ty::Number && !textColumn(a)) dateLiteral(item);
             items << item.sql;
           } while (takeOp(","));
           list = items.join(QStringLiteral(", "));
@@ -1290,6 +1301,7 @@ class Translator {
     Ex e;
     e.sql = kept.join(QLatin1Char('.'));
     e.kind = K::Column;
+    e.column = parts.last().toLower();
     return e;
   }
 

@@ -137,6 +137,7 @@ class Session {
   void installDateTriggers(const QString& db, const QString& table);
   void afterSchemaChange();
   bool objectExists(const QString& db, const QString& name) const;
+  int columnKind(const QString& column);
 
   Options options_;
   sqlite3* db_ = nullptr;
@@ -183,6 +184,10 @@ struct TranslateContext {
   // The SQLite name (in the temp schema) of the view `db`.`name`; "" when it is no
   // view. `db` is "" for an unqualified name.
   std::function<QString(const QString& db, const QString& name)> view;
+  // What the schema declares a column name (any table, lower case) to be: 0 unknown,
+  // 1 never a date-time, 2 a date-time somewhere. A date text compared with a
+  // column that is never a date-time stays text.
+  std::function<int(const QString& column)> columnKind;
 };
 // Throws ado::Error (kind Syntax) naming the statement when it cannot be translated.
 // A lone name (no values, no EXEC) is kind BareName: a procedure when one is

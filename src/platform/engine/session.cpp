@@ -308,6 +308,8 @@ struct Session::Cache {
   QHash<QString, QString> views;         // "db.name" in lower case -> name in the temp schema
   QSet<QString> baseTables;              // "db.table" in lower case
   QSet<QString> dated;                   // "db.table" in lower case whose date-time triggers stand
+  QHash<QString, int> columnKinds;       // column name in lower case -> TranslateContext::columnKind
+  bool columnsKnown = false;
   TranslateContext context;
   bool locked = false;  // set once the databases are attached
 
@@ -381,6 +383,7 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
       if (cache->tables.value(defDb).contains(lname)) return {};
       return cache->views.value(QStringLiteral("station.") + lname);
     };
+    cache_->context.columnKind = [this](const QString& column) { return columnKind(column); };
     refreshSchema(true);
     createViews();
     if (memory) createStation();
@@ -441,6 +444,17 @@ void Session::rollback() {
 }
 
 void Session::refreshSchema(bool markDated) {
+  cache_->columnsKnown = false;
+  // Translations read the schema (views, column types): made again from now on.
+  for (auto it = cache_->lru.begin(); it != cache_->lru.end();) {
+    if (it->busy) {
+      ++it;
+      continue;
+    }
+    sqlite3_finalize(it->stmt);
+    cache_->index.remove(it->text);
+    it = cache_->lru.erase(it);
+  }
   cache_->tables.clear();
   cache_->baseTables.clear();
   for (const QString& db : DatabaseNames()) {
@@ -533,6 +547,36 @@ void Session::afterSchemaChange() {
     const int dot = int(key.indexOf(QLatin1Char('.')));
     installDateTriggers(canonicalDb(key.left(dot)), key.mid(dot + 1));
   }
+}
+
+int Session::columnKind(const QString& column) {
+  Cache& c = *cache_;
+  if (!c.columnsKnown) {
+    c.columnKinds.clear();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1, ?2)", -1, &st, nullptr) == SQLITE_OK) {
+      auto scan = [&](const QString& db, const QString& table) {
+        const QByteArray t = table.toUtf8(), d = db.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+          const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+          const QByteArray type = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper();
+          const bool date = type.startsWith("DATE") || type.startsWith("SMALLDATETIME");
+          int& kind = c.columnKinds[name];
+          kind = qMax(kind, date ? 2 : 1);
+        }
+        sqlite3_reset(st);
+      };
+      for (auto it = c.tables.cbegin(); it != c.tables.cend(); ++it) {
+        for (const QString& table : it.value()) scan(it.key(), table);
+      }
+      for (const QString& v : c.views) scan(QStringLiteral("temp"), v);
+      sqlite3_finalize(st);
+    }
+    c.columnsKnown = true;
+  }
+  return c.columnKinds.value(column, 0);
 }
 
 int Session::metaVersion() {

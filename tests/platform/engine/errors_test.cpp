@@ -1,0 +1,181 @@
+// What the engine refuses (naming the statement), and typed values that stay data.
+
+#include "platform/engine/fixture.h"
+
+using enginetest::query;
+
+namespace {
+
+struct Bad {
+  const char* sql;
+  ado::ErrorKind kind;
+  const char* says;  // part of the message besides the statement
+};
+
+const Bad kBad[] = {
+    {"SELECT * FROM STATION..tbX WHERE Name = 'abc", ado::ErrorKind::Syntax, "unclosed quotation mark"},
+    {"SELECT (1 FROM STATION..tbX", ado::ErrorKind::Syntax, "near 'FROM'"},
+    {"SELECT 1 FROM STATION..tbX WHERE (ID = 1", ado::ErrorKind::Syntax, "end of the statement"},
+    {"SELECT [Name FROM STATION..tbX", ado::ErrorKind::Syntax, "unclosed bracket"},
+    {"SELECT * INTO #copy FROM STATION..tbX", ado::ErrorKind::Syntax, "temporary tables"},
+    {"DECLARE @n int", ado::ErrorKind::Syntax, "variables"},
+    {"SELECT TOP 10 PERCENT * FROM STATION..tbX", ado::ErrorKind::Syntax, "PERCENT"},
+    {"SELECT * FROM SRV.STATION.dbo.tbX", ado::ErrorKind::Syntax, "other servers"},
+    {"SELECT * FROM STATION.owner.tbX", ado::ErrorKind::Syntax, "unknown owner"},
+    {"SELECT 1; DELETE STATION..tbX", ado::ErrorKind::Syntax, "one statement"},
+    {"SELECT CONVERT(varchar(10), GETDATE(), 999)", ado::ErrorKind::Syntax, "999"},
+    {"SELECT CONVERT(xml, 'a')", ado::ErrorKind::Syntax, "xml"},
+    {"SELECT DATEPART(fortnight, GETDATE())", ado::ErrorKind::Syntax, "fortnight"},
+    {"SELECT GETDATE() - GETDATE()", ado::ErrorKind::Syntax, "DATEDIFF"},
+    {"SELECT * FROM STATION..tbNoSuchTable", ado::ErrorKind::Syntax, "no such table"},
+    {"SELECT NoSuchColumn FROM STATION..tbX", ado::ErrorKind::Syntax, "no such column"},
+    {"SELECT NOSUCHFUNCTION(1)", ado::ErrorKind::Syntax, "no such function"},
+    {"SELEC * FROM STATION..tbX", ado::ErrorKind::Syntax, "syntax error"},
+    {"STATION..sp_NoSuch 'a',1", ado::ErrorKind::NotFound, "Could not find stored procedure 'STATION..sp_NoSuch'."},
+    {"exec STATION..sp_NoSuch", ado::ErrorKind::NotFound, "Could not find stored procedure 'STATION..sp_NoSuch'."},
+    {"STATION..NothingByThisName", ado::ErrorKind::NotFound, "Could not find stored procedure"},
+    {"exec STATION..sp_Echo 'a' 'b'", ado::ErrorKind::Syntax, "',' expected"},
+    {"INSERT INTO STATION..tbX (ID, Name) VALUES (1, 'dup')", ado::ErrorKind::Constraint, "UNIQUE"},
+    {"SELECT Name + ID FROM STATION..tbX", ado::ErrorKind::General,
+     "Conversion failed when converting the varchar value 'alpha' to data type int."},
+    {"ATTACH DATABASE '/tmp/other.db' AS OTHER", ado::ErrorKind::Syntax, "not authorized"},
+};
+
+TEST(Refused, StatementsTheEngineDoesNotUnderstandNameThemselves) {
+  auto conn = enginetest::memoryConnection();
+  for (const Bad& b : kBad) {
+    const QString sql = QString::fromUtf8(b.sql);
+    try {
+      conn->Execute(sql);
+      ADD_FAILURE() << "ran: " << b.sql;
+    } catch (const ado::Error& e) {
+      EXPECT_EQ(int(e.kind()), int(b.kind)) << b.sql << " -> " << e.message().toStdString();
+      // The server's own "Could not find stored procedure 'name'." names the call.
+      if (b.kind != ado::ErrorKind::NotFound)
+        EXPECT_TRUE(e.message().contains(sql.trimmed())) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(b.says))) << e.message().toStdString();
+      EXPECT_EQ(e.statement(), sql);
+    }
+  }
+}
+
+TEST(Refused, ProcedureErrorsCarryTheServersMessage) {
+  auto conn = enginetest::memoryConnection();
+  try {
+    conn->Execute("STATION..sp_WriteThenFail 1");
+    FAIL();
+  } catch (const ado::Error& e) {
+    EXPECT_EQ(e.kind(), ado::ErrorKind::Server);
+    EXPECT_EQ(e.message(), "The slip cannot be printed.");
+    EXPECT_EQ(e.statement(), "STATION..sp_WriteThenFail 1");
+  }
+  // Its writes in two databases went with it.
+  EXPECT_EQ(query(*conn, "SELECT count(*) FROM STATION..tbRRChargePrint WHERE SlipNo = 99"), "0");
+  EXPECT_EQ(query(*conn, "SELECT count(*) FROM PATIENT_DATA..tbPatient2 WHERE IDNum = 'HALF'"), "0");
+}
+
+// Every row of every table, to see that nothing else changed.
+QString everything(ado::Connection& conn) {
+  QStringList out;
+  for (const char* t : {"STATION..tbX", "STATION..tbRemarks", "STATION..tbRRChargeSlip", "STATION..tbRRChargePrint",
+                        "STATION..tbNurse_StatRequest", "PATIENT_DATA..tbPatient2", "PATIENT_DATA..tbHospitalInfo",
+                        "BUILD_FILE..tbCoLabExam", "BILLING..tbBillDailyBill"}) {
+    out << QString::fromUtf8(t) + QLatin1Char('=') + query(conn, QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t)));
+  }
+  return out.join(QLatin1Char('\n'));
+}
+
+const char* const kHostile[] = {
+    "O'Brien",
+    "it''s",
+    "'; DELETE STATION..tbX; --",
+    "x' OR '1'='1",
+    "\"quoted\" [bracketed]",
+    "semi;colon -- comment /* open",
+    "?",
+    "' + GETDATE() + '",
+    "05/13/2014",
+    "back\\slash\nnew line\ttab",
+    "",
+};
+
+TEST(TypedValues, StayDataThroughQuoting) {
+  auto conn = enginetest::memoryConnection();
+  const QString before = everything(*conn);
+  int code = 0;
+  for (const char* h : kHostile) {
+    const QString value = QString::fromUtf8(h);
+    const QString id = QStringLiteral("H%1").arg(++code);
+    conn->Execute(QStringLiteral("INSERT INTO STATION..tbRemarks (Code, Remarks, Category) VALUES (%1, %2, 99)")
+                      .arg(ado::Quote(id), ado::Quote(value)));
+    auto rs = conn->Execute(QStringLiteral("SELECT Remarks FROM STATION..tbRemarks WHERE Remarks = %1 AND Code = %2")
+                                .arg(ado::Quote(value), ado::Quote(id)));
+    ASSERT_FALSE(rs->Eof()) << h;
+    EXPECT_EQ(rs->Fields("Remarks").Value().toString(), value) << h;
+    // Through a procedure call as text, too.
+    auto echo = conn->Execute(ado::ProcCall(QStringLiteral("STATION..sp_Echo"), {value, 5}));
+    EXPECT_EQ(echo->Fields(0).Value().toString(), value + QStringLiteral(":QString")) << h;
+  }
+  conn->Execute("DELETE STATION..tbRemarks WHERE Category = 99");
+  EXPECT_EQ(everything(*conn), before);
+}
+
+TEST(TypedValues, StayDataThroughParameters) {
+  auto conn = enginetest::memoryConnection();
+  const QString before = everything(*conn);
+  for (const char* h : kHostile) {
+    const QString value = QString::fromUtf8(h);
+    conn->Execute("INSERT INTO STATION..tbRemarks (Code, Remarks, Category) VALUES ('P', ?, 98)", {value});
+    EXPECT_EQ(enginetest::render(
+                  conn->Execute("SELECT Remarks FROM STATION..tbRemarks WHERE Category = 98 AND Remarks = ?", {value})
+                      ->data()),
+              value.isEmpty() ? QString() : value)
+        << h;
+    EXPECT_EQ(enginetest::render(conn->Execute("STATION..sp_Echo ?", {value})->data()), value + ":QString") << h;
+    conn->Execute("DELETE STATION..tbRemarks WHERE Category = 98");
+  }
+  EXPECT_EQ(everything(*conn), before);
+}
+
+TEST(Translation, KindsOfText) {
+  using K = engine::Translation;
+  struct T {
+    const char* text;
+    K::Kind kind;
+    const char* db;
+    const char* name;
+    int args;
+  } const cases[] = {
+      {"STATION..spRR_LoadDischargeNoticeCount ", K::BareName, "STATION", "spRR_LoadDischargeNoticeCount", 0},
+      {"exec STATION..spRR_LoadDischargeNoticeCount", K::ProcedureCall, "STATION", "spRR_LoadDischargeNoticeCount", 0},
+      {"EXECUTE sp_x 1", K::ProcedureCall, "", "sp_x", 1},
+      {"Patient_data..sp_Get_OPD_Classification 'A1'", K::ProcedureCall, "Patient_data", "sp_Get_OPD_Classification", 1},
+      {"[STATION]..[sp x] 'a', -1.5", K::ProcedureCall, "STATION", "sp x", 2},
+      {"STATION..LaboratoryExams", K::BareName, "STATION", "LaboratoryExams", 0},
+      {"SELECT 1", K::Sql, "", "", 0},
+      {"Delete STATION..tbRRChargePrint", K::Sql, "", "", 0},
+      {"tbX where 1 = 1", K::Sql, "", "", 0},
+  };
+  for (const T& c : cases) {
+    engine::Translation t;
+    try {
+      t = engine::Translate(QString::fromUtf8(c.text));
+    } catch (const ado::Error&) {
+      // "tbX where 1 = 1" is no call: it goes to SQLite (which refuses it) as text.
+      ADD_FAILURE() << c.text;
+      continue;
+    }
+    EXPECT_EQ(t.kind, c.kind) << c.text;
+    EXPECT_EQ(t.database, QString::fromUtf8(c.db)) << c.text;
+    EXPECT_EQ(t.name, QString::fromUtf8(c.name)) << c.text;
+    EXPECT_EQ(t.args.size(), c.args) << c.text;
+  }
+  const engine::Translation t = engine::Translate("STATION..sp_x 'it''s', -3, 2.5, NULL, ?");
+  EXPECT_EQ(t.args.value(0), QVariant(QStringLiteral("it's")));
+  EXPECT_EQ(t.args.value(1), QVariant(-3));
+  EXPECT_EQ(t.args.value(2), QVariant(2.5));
+  EXPECT_TRUE(t.args.value(3).isNull());
+  EXPECT_EQ(t.argMarkers, (QVector<int>{-1, -1, -1, -1, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// Data folders on disk: creation and rebuilding, transactions across the
+// database files, and two program instances on one folder.
+
+#include "platform/engine/fixture.h"
+#include "support/support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <functional>
+
+using enginetest::query;
+
+namespace {
+
+class Folder : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+  QString path() const { return dir.path(); }
+  QTemporaryDir dir;
+};
+
+TEST_F(Folder, FirstStartCreatesTheStationOnce) {
+  const engine::DataFolderStatus first = engine::EnsureDataFolder(path(), &enginetest::registry());
+  EXPECT_TRUE(first.created);
+  EXPECT_FALSE(first.rebuilt);
+  EXPECT_EQ(first.message, QStringLiteral("Created the demo station in %1.").arg(QDir::cleanPath(path())));
+  for (const QString& db : engine::DatabaseNames()) EXPECT_TRUE(QFile::exists(QDir(path()).filePath(db + ".db"))) << db.toStdString();
+  // Closed and checkpointed: no write-ahead log is left to copy around.
+  EXPECT_FALSE(QFile::exists(QDir(path()).filePath("STATION.db-wal")) &&
+               QFile(QDir(path()).filePath("STATION.db-wal")).size() > 0);
+
+  const engine::DataFolderStatus again = engine::EnsureDataFolder(path(), &enginetest::registry());
+  EXPECT_FALSE(again.created);
+  EXPECT_TRUE(again.message.isEmpty());
+  auto conn = enginetest::folderConnection(path());
+  EXPECT_EQ(query(*conn, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1001");
+  EXPECT_EQ(query(*conn, "SELECT version, demo FROM STATION.._meta"), "1|1");
+}
+
+TEST_F(Folder, AnOlderVersionIsRebuiltAndSaysSo) {
+  engine::EnsureDataFolder(path(), &enginetest::registry());
+  {
+    auto conn = enginetest::folderConnection(path());
+    conn->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 5000");
+  }
+  engine::Registry newer = enginetest::registry();
+  newer.version = 2;
+  newer.addSchema("STATION", "CREATE TABLE tbAddedLater (Code TEXT)");
+  const engine::DataFolderStatus st = engine::EnsureDataFolder(path(), &newer);
+  EXPECT_TRUE(st.rebuilt);
+  EXPECT_EQ(st.version, 2);
+  EXPECT_EQ(st.message, QStringLiteral("The data folder %1 was made by an older version and has been rebuilt with the "
+                                       "demo station.")
+                            .arg(QDir::cleanPath(path())));
+  engine::Session::Options o;
+  o.dataFolder = path();
+  o.registry = &newer;
+  auto conn = std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
+  EXPECT_EQ(query(*conn, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1001");
+  EXPECT_EQ(query(*conn, "SELECT count(*) FROM STATION..tbAddedLater"), "0");
+  EXPECT_EQ(query(*conn, "SELECT version FROM STATION.._meta"), "2");
+}
+
+// A transaction that fails halfway leaves nothing in any database.
+TEST_F(Folder, FailedTransactionLeavesNothingBehind) {
+  auto conn = enginetest::folderConnection(path());
+  const QString before = query(*conn, "SELECT count(*) FROM STATION..tbRRChargePrint") + "/" +
+                         query(*conn, "SELECT count(*) FROM PATIENT_DATA..tbPatient2") + "/" +
+                         query(*conn, "SELECT count(*) FROM INVENTORY..tbInvStockcard");
+  auto writeHalf = [&] {
+    conn->Execute("INSERT INTO STATION..tbRRChargePrint (SlipNo, Line) VALUES (7, 'x')");
+    conn->Execute("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum) VALUES ('NEW')");
+    conn->Execute("UPDATE INVENTORY..tbInvStockcard SET PackageID = 'P'");
+    conn->Execute("INSERT INTO STATION..tbX (ID, Name) VALUES (9, 'alpha')");  // duplicate name: fails
+  };
+  {
+    ado::Transaction t(*conn);
+    EXPECT_THROW(writeHalf(), ado::Error);
+  }  // the guard rolls back
+  conn->BeginTrans();
+  try {
+    writeHalf();
+    conn->CommitTrans();
+    FAIL();
+  } catch (const ado::Error& e) {
+    EXPECT_EQ(e.kind(), ado::ErrorKind::Constraint);
+    conn->RollbackTrans();
+  }
+  // A procedure failing inside an open transaction takes its own writes with it.
+  conn->BeginTrans();
+  conn->Execute("INSERT INTO STATION..tbRRChargePrint (SlipNo, Line) VALUES (8, 'kept')");
+  EXPECT_THROW(conn->Execute("STATION..sp_WriteThenFail"), ado::Error);
+  conn->CommitTrans();
+  EXPECT_EQ(query(*conn, "SELECT SlipNo FROM STATION..tbRRChargePrint WHERE SlipNo >= 1000 OR SlipNo < 10"), "1000;8");
+  conn->Execute("DELETE STATION..tbRRChargePrint WHERE SlipNo = 8");
+
+  auto other = enginetest::folderConnection(path());
+  const QString after = query(*other, "SELECT count(*) FROM STATION..tbRRChargePrint") + "/" +
+                        query(*other, "SELECT count(*) FROM PATIENT_DATA..tbPatient2") + "/" +
+                        query(*other, "SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE PackageID IS NULL");
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(Folder, CommittedTransactionReachesEveryDatabase) {
+  auto conn = enginetest::folderConnection(path());
+  {
+    ado::Transaction t(*conn);
+    conn->Execute("INSERT INTO STATION..tbRRChargePrint (SlipNo, Line) VALUES (7, 'x')");
+    conn->Execute("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum) VALUES ('NEW')");
+    t.Commit();
+  }
+  auto other = enginetest::folderConnection(path());
+  EXPECT_EQ(query(*other, "SELECT Line FROM STATION..tbRRChargePrint WHERE SlipNo = 7"), "x");
+  EXPECT_EQ(query(*other, "SELECT IDNum FROM PATIENT_DATA..tbPatient2 WHERE IDNum = 'NEW'"), "NEW");
+}
+
+// One instance writes inside a transaction; another reads the data as it was,
+// without waiting and without error.
+TEST_F(Folder, ReaderSeesTheOldDataWhileAnotherWrites) {
+  auto writer = enginetest::folderConnection(path());
+  auto reader = enginetest::folderConnection(path(), 1);
+  writer->BeginTrans();
+  writer->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 2000");
+  writer->Execute("INSERT INTO BILLING..tbBillDailyBill VALUES ('R9', 1)");
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(query(*reader, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1001");
+  EXPECT_EQ(query(*reader, "SELECT count(*) FROM BILLING..tbBillDailyBill"), "2");
+  EXPECT_LT(timer.elapsed(), 500);
+  writer->CommitTrans();
+  EXPECT_EQ(query(*reader, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "2000");
+  EXPECT_EQ(query(*reader, "SELECT count(*) FROM BILLING..tbBillDailyBill"), "3");
+}
+
+// Two writers: the second gets a clear busy error once its time-out is over,
+// not a hang and not a corrupted file; afterwards it can write.
+TEST_F(Folder, SecondWriterGetsBusyWithinItsTimeout) {
+  auto first = enginetest::folderConnection(path());
+  auto second = enginetest::folderConnection(path(), 1);
+  first->BeginTrans();
+  first->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 3000");
+  for (const auto& attempt : std::vector<std::function<void()>>{
+           [&] { second->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 4000"); },
+           [&] { second->BeginTrans(); },
+           [&] { second->Execute("STATION..sp_WriteThenFail"); }}) {
+    QElapsedTimer timer;
+    timer.start();
+    try {
+      attempt();
+      FAIL() << "the second writer was not stopped";
+    } catch (const ado::Error& e) {
+      EXPECT_EQ(e.kind(), ado::ErrorKind::Busy) << e.message().toStdString();
+      EXPECT_TRUE(e.message().startsWith("The database is busy")) << e.message().toStdString();
+    }
+    EXPECT_GE(timer.elapsed(), 800);
+    EXPECT_LT(timer.elapsed(), 5000);
+  }
+  EXPECT_EQ(second->TransactionLevel(), 0);
+  first->CommitTrans();
+  second->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = ChargeSlip + 1");
+  EXPECT_EQ(query(*first, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "3001");
+  for (const QString& db : engine::DatabaseNames())
+    EXPECT_EQ(query(*second, QStringLiteral("PRAGMA %1.integrity_check").arg(db)), "ok") << db.toStdString();
+}
+
+// The program's own connection: the embedded server over the real schema.
+class ProgramStation : public testsupport::StationTest {};
+
+TEST_F(ProgramStation, OpenEmbeddedNamesItsFolder) {
+  EXPECT_EQ(conn->ConnectionString,
+            QStringLiteral("Provider=Embedded;Data Source=%1;Initial Catalog=STATION").arg(station->folder()));
+  EXPECT_EQ(conn->backend()->databaseName(), "STATION");
+  engine::Clock::set(QDateTime(QDate(2014, 5, 13), QTime(10, 30)));
+  EXPECT_EQ(scalar("select GETDATE() AS Tdate").toDateTime(), QDateTime(QDate(2014, 5, 13), QTime(10, 30)));
+  auto other = station->connect("PATIENT_DATA");
+  EXPECT_EQ(other->backend()->databaseName(), "PATIENT_DATA");
+}
+
+}  // namespace
