@@ -1,0 +1,404 @@
+// The flex grid: format strings, cells at the edges, binding, current cell and events.
+
+#include "platform/controls/flexgrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+#include "platform/forms/keys.h"
+#include "platform/forms/vb.h"
+
+namespace {
+
+using controls::FlexGrid;
+using controls::GridError;
+
+const QString kPatientList = QStringLiteral(
+    "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     |<Discharged Date    "
+    "|<Billing Date       ");
+const QString kOrderBasket =
+    QStringLiteral(" |<DEPT|<CODE|<DESCRIPTION") + QString(38, QLatin1Char(' ')) +
+    QStringLiteral("|QTY|<AMOUNT|<SECTION|STAT|<REMARKS|LIST|STRING|INDEX|SPECIMEN|TRANSPLANT|DIALYSIS");
+const QString kChargeEntry =
+    QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount ");
+
+TEST(FormatStringTest, ParsesHeadingsAndAlignments) {
+  struct Case {
+    QString format;
+    QStringList headings;
+    QList<int> alignments;  // controls::AlignmentSettings per column
+  };
+  const int L = controls::flexAlignLeftCenter, C = controls::flexAlignCenterCenter, R = controls::flexAlignRightCenter,
+            G = controls::flexAlignGeneral;
+  const Case cases[] = {
+      {kPatientList,
+       {QStringLiteral("  "), QStringLiteral("Hospital #"), QStringLiteral("ADM. Num."),
+        QStringLiteral(" Patient Name                    "), QStringLiteral("Admission Date     "),
+        QStringLiteral("Discharged Date    "), QStringLiteral("Billing Date       ")},
+       {G, L, L, L, L, L, L}},
+      {kOrderBasket,
+       {QStringLiteral(" "), QStringLiteral("DEPT"), QStringLiteral("CODE"),
+        QStringLiteral("DESCRIPTION") + QString(38, QLatin1Char(' ')), QStringLiteral("QTY"), QStringLiteral("AMOUNT"),
+        QStringLiteral("SECTION"), QStringLiteral("STAT"), QStringLiteral("REMARKS"), QStringLiteral("LIST"),
+        QStringLiteral("STRING"), QStringLiteral("INDEX"), QStringLiteral("SPECIMEN"), QStringLiteral("TRANSPLANT"),
+        QStringLiteral("DIALYSIS")},
+       {G, L, L, L, G, L, L, G, L, G, G, G, G, G, G}},
+      {kChargeEntry,
+       {QStringLiteral("# "), QStringLiteral("Dept.Code"), QStringLiteral("Item Code"),
+        QStringLiteral(" Item   Description    "), QStringLiteral("Quantity "), QStringLiteral("Unit Price"),
+        QStringLiteral("Amount ")},
+       {L, L, L, L, L, L, L}},
+      {QStringLiteral("^Code|>Amount|"), {QStringLiteral("Code"), QStringLiteral("Amount"), QString()}, {C, R, G}},
+      {QStringLiteral("|<ProfileID|<ProfileName"),
+       {QString(), QStringLiteral("ProfileID"), QStringLiteral("ProfileName")},
+       {G, L, L}},
+  };
+  for (const Case& c : cases) {
+    const controls::ParsedFormat p = controls::ParseFormatString(c.format);
+    ASSERT_EQ(p.columns.size(), c.headings.size()) << c.format.toStdString();
+    EXPECT_FALSE(p.hasRowSection);
+    for (int i = 0; i < p.columns.size(); ++i) {
+      EXPECT_EQ(p.columns[i].heading, c.headings[i]) << c.format.toStdString() << " column " << i;
+      EXPECT_EQ(p.columns[i].alignment, c.alignments[i]) << c.format.toStdString() << " column " << i;
+    }
+  }
+}
+
+TEST(FormatStringTest, SemicolonStartsTheRowHeadings) {
+  const controls::ParsedFormat p = controls::ParseFormatString(QStringLiteral("|Name|>Sales;|Q1|Q2"));
+  ASSERT_EQ(p.columns.size(), 3);
+  EXPECT_TRUE(p.hasRowSection);
+  EXPECT_EQ(p.rowHeadings, (QStringList{QString(), QStringLiteral("Q1"), QStringLiteral("Q2")}));
+
+  FlexGrid grid;
+  grid.setFormatString(QStringLiteral("|Name|>Sales;|Q1|Q2"));
+  EXPECT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(grid.TextMatrix(2, 0), QStringLiteral("Q2"));
+  EXPECT_EQ(grid.TextMatrix(0, 2), QStringLiteral("Sales"));
+}
+
+TEST(FlexGridTest, FormatStringSetsHeadingsAlignmentsAndWidthsAndKeepsExtraColumns) {
+  // The order basket's layout: 2 rows and 18 columns, then the 15 headings.
+  FlexGrid grid;
+  grid.setRows(2);
+  grid.setCols(18);
+  grid.setFormatString(kOrderBasket);
+  EXPECT_EQ(grid.Cols(), 18) << "columns past the headings stay";
+  EXPECT_EQ(grid.FormatString(), kOrderBasket);
+  EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("DEPT"));
+  EXPECT_EQ(grid.TextMatrix(0, 14), QStringLiteral("DIALYSIS"));
+  EXPECT_EQ(grid.TextMatrix(0, 15), QString());
+  EXPECT_EQ(grid.ColAlignment(1), controls::flexAlignLeftCenter);
+  EXPECT_EQ(grid.ColAlignment(4), controls::flexAlignGeneral);
+  EXPECT_GT(grid.ColWidth(3), grid.ColWidth(1)) << "a column is as wide as its heading";
+  EXPECT_GT(grid.ColWidth(1), 0);
+  EXPECT_EQ(grid.view()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("DEPT"));
+
+  // A format string with more columns than the grid has adds them.
+  FlexGrid small;
+  small.setCols(2);
+  small.setFormatString(kChargeEntry);
+  EXPECT_EQ(small.Cols(), 7);
+}
+
+TEST(FlexGridTest, TextMatrixAtTheEdges) {
+  FlexGrid grid;
+  grid.setRows(4);
+  grid.setCols(3);
+  grid.setTextMatrix(3, 2, QStringLiteral("last"));
+  EXPECT_EQ(grid.TextMatrix(3, 2), QStringLiteral("last"));
+  EXPECT_EQ(grid.TextMatrix(0, 0), QString());
+  const std::pair<int, int> outside[] = {{4, 0}, {0, 3}, {-1, 0}, {0, -1}, {100, 100}};
+  for (const auto& [r, c] : outside) {
+    EXPECT_THROW(grid.TextMatrix(r, c), GridError) << r << "," << c;
+    EXPECT_THROW(grid.setTextMatrix(r, c, QStringLiteral("x")), GridError) << r << "," << c;
+  }
+  // A grid of its heading row only has no row 1.
+  grid.setRows(1);
+  EXPECT_THROW(grid.TextMatrix(1, 1), GridError);
+  EXPECT_EQ(grid.TextMatrix(0, 1), QString());
+}
+
+TEST(FlexGridTest, SettingRowsTruncatesOrExtendsKeepingTheCells) {
+  FlexGrid grid;
+  grid.setCols(3);
+  grid.setRows(5);
+  grid.setTextMatrix(2, 1, QStringLiteral("kept"));
+  grid.setTextMatrix(4, 1, QStringLiteral("cut"));
+  grid.setRows(3);
+  EXPECT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("kept"));
+  grid.setRows(5);
+  EXPECT_EQ(grid.TextMatrix(4, 1), QString()) << "rows that come back are empty";
+  EXPECT_EQ(grid.view()->model()->rowCount(), 4) << "the view shows every row after the heading";
+}
+
+TEST(FlexGridTest, AddItemSplitsAtTabsAndInsertsWhereAsked) {
+  FlexGrid grid;
+  grid.setCols(3);
+  grid.setRows(1);  // heading only
+  grid.AddItem(QStringLiteral("1\tLB\tCBC"));
+  grid.AddItem(QStringLiteral("3\tXR"));
+  grid.AddItem(QStringLiteral("2\tUS\tABDOMEN\textra ignored"), 2);
+  ASSERT_EQ(grid.Rows(), 4);
+  const QStringList firstColumn{grid.TextMatrix(1, 0), grid.TextMatrix(2, 0), grid.TextMatrix(3, 0)};
+  EXPECT_EQ(firstColumn, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+  EXPECT_EQ(grid.TextMatrix(2, 2), QStringLiteral("ABDOMEN"));
+  EXPECT_EQ(grid.TextMatrix(3, 2), QString()) << "missing parts leave cells empty";
+  grid.AddItem(QStringLiteral("4"), grid.Rows());  // at the end, by index
+  EXPECT_EQ(grid.TextMatrix(4, 0), QStringLiteral("4"));
+  EXPECT_THROW(grid.AddItem(QStringLiteral("x"), grid.Rows() + 1), GridError) << "past the end";
+  EXPECT_THROW(grid.AddItem(QStringLiteral("x"), 0), GridError) << "into the heading row";
+  EXPECT_EQ(grid.Rows(), 5);
+}
+
+TEST(FlexGridTest, RemoveItemDeletesRowsButEmptiesTheLastDataRow) {
+  FlexGrid grid;
+  grid.setCols(2);
+  grid.setRows(1);
+  for (const char* t : {"a", "b", "c"}) grid.AddItem(QStringLiteral("\t") + QString::fromLatin1(t));
+  grid.RemoveItem(2);
+  ASSERT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("a"));
+  EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("c"));
+  EXPECT_THROW(grid.RemoveItem(3), GridError) << "past the end";
+  EXPECT_THROW(grid.RemoveItem(0), GridError) << "the heading row";
+  grid.RemoveItem(2);
+  grid.setCellBackColor(1, 1, forms::VbColor(0xFF));
+  // The only data row stays and is emptied.
+  grid.RemoveItem(1);
+  EXPECT_EQ(grid.Rows(), 2);
+  EXPECT_EQ(grid.TextMatrix(1, 1), QString());
+  EXPECT_EQ(grid.cellBackColor(1, 1), grid.palette().color(QPalette::Base));
+}
+
+ado::ResultSet patients(int count) {
+  ado::ResultSet rs;
+  rs.names = {QStringLiteral("HospNum"),       QStringLiteral("IDNum"),         QStringLiteral("PatientName"),
+              QStringLiteral("AdmissionDate"), QStringLiteral("DischargeDate"), QStringLiteral("BillingDate"),
+              QStringLiteral("CashBasis"),     QStringLiteral("CashText")};
+  rs.types = QVector<ado::DataTypeEnum>(rs.names.size(), ado::adVarChar);
+  rs.rowCount = count;
+  rs.cells.reserve(count * rs.names.size());
+  for (int i = 0; i < count; ++i) {
+    rs.cells << QString::number(100000 + i) << QStringLiteral("%1A").arg(i) << QStringLiteral("PATIENT %1, JUAN").arg(i)
+             << QVariant(QDateTime(QDate(2024, 1, 1 + i % 28), QTime(8, 30, 0))) << QVariant() << QVariant()
+             << QVariant(i % 2) << QStringLiteral("CASH BASIS |");
+  }
+  return rs;
+}
+
+TEST(FlexGridTest, BindingMakesOneColumnPerFieldAfterTheFixedColumn) {
+  for (int count : {0, 1, 5000}) {
+    FlexGrid grid;
+    grid.setCols(9);
+    grid.setColWidth(7, 1);  // hidden before binding, as the patient list does
+    const ado::ResultSet rs = patients(count);
+    grid.setDataSource(rs);
+    EXPECT_EQ(grid.Rows(), count + 1) << count;
+    EXPECT_EQ(grid.Cols(), 9) << count;
+    EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("HospNum"));
+    EXPECT_EQ(grid.TextMatrix(0, 8), QStringLiteral("CashText"));
+    EXPECT_EQ(grid.TextMatrix(0, 0), QString());
+    EXPECT_EQ(grid.ColWidth(7), 1) << "widths set before binding stay";
+    EXPECT_TRUE(grid.view()->isColumnHidden(7));
+    EXPECT_EQ(grid.view()->model()->rowCount(), count);
+    if (count == 0) {
+      EXPECT_THROW(grid.TextMatrix(1, 1), GridError);
+      continue;
+    }
+    const int last = count;  // grid row of the last record
+    EXPECT_EQ(grid.TextMatrix(last, 1), QString::number(100000 + count - 1));
+    EXPECT_EQ(grid.TextMatrix(1, 4), QStringLiteral("1/1/2024 8:30:00 AM"));
+    EXPECT_EQ(grid.TextMatrix(1, 5), QString()) << "Null shows empty";
+    EXPECT_EQ(grid.TextMatrix(last, 7), QString::number((count - 1) % 2));
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+  }
+}
+
+TEST(FlexGridTest, BindingAClosedRecordsetIsAnError) {
+  FlexGrid grid;
+  ado::Recordset closed;
+  EXPECT_THROW(grid.setDataSource(closed), std::invalid_argument);
+  ado::Recordset open(std::make_shared<ado::ResultSet>(patients(3)));
+  grid.setDataSource(open);
+  EXPECT_EQ(grid.Rows(), 4);
+}
+
+TEST(FlexGridTest, MovingTheCurrentCellRaisesLeaveEnterAndRowColChange) {
+  FlexGrid grid;
+  grid.setRows(5);
+  grid.setCols(4);
+  QStringList events;
+  QObject::connect(&grid, &FlexGrid::LeaveCell,
+                   [&] { events << QStringLiteral("leave %1,%2").arg(grid.Row()).arg(grid.Col()); });
+  QObject::connect(&grid, &FlexGrid::EnterCell,
+                   [&] { events << QStringLiteral("enter %1,%2").arg(grid.Row()).arg(grid.Col()); });
+  QObject::connect(&grid, &FlexGrid::RowColChange, [&] { events << QStringLiteral("change"); });
+  grid.setRow(3);
+  EXPECT_EQ(events, (QStringList{QStringLiteral("leave 1,1"), QStringLiteral("enter 3,1"), QStringLiteral("change")}));
+  events.clear();
+  grid.setRow(3);
+  EXPECT_TRUE(events.isEmpty()) << "the same row again moves nothing";
+  grid.setCol(2);
+  EXPECT_EQ(events.value(1), QStringLiteral("enter 3,2"));
+  EXPECT_THROW(grid.setRow(5), GridError);
+  EXPECT_EQ(grid.Row(), 3);
+}
+
+TEST(FlexGridTest, SettingRowCollapsesTheSelection) {
+  FlexGrid grid;
+  grid.setRows(6);
+  grid.setCols(4);
+  grid.setRow(2);
+  grid.setRowSel(4);
+  grid.setColSel(3);
+  EXPECT_EQ(grid.RowSel(), 4);
+  EXPECT_EQ(grid.view()->model()->data(grid.view()->model()->index(2, 2), Qt::BackgroundRole).value<QBrush>().color(),
+            grid.BackColorSel())
+      << "cells of the selection show the selection colour";
+  grid.setRow(5);
+  EXPECT_EQ(grid.RowSel(), 5);
+  EXPECT_EQ(grid.ColSel(), grid.Col());
+}
+
+TEST(FlexGridTest, NursesClickMovesTheCurrentCellAndRaisesClick) {
+  FlexGrid grid;
+  grid.resize(400, 300);
+  grid.setRows(5);
+  grid.setCols(4);
+  grid.show();
+  int clicks = 0, doubles = 0, entered = 0;
+  QObject::connect(&grid, &FlexGrid::Click, [&] { ++clicks; });
+  QObject::connect(&grid, &FlexGrid::DblClick, [&] { ++doubles; });
+  QObject::connect(&grid, &FlexGrid::EnterCell, [&] { ++entered; });
+  QTableView* view = grid.view();
+  const QPoint cell = view->visualRect(view->model()->index(2, 2)).center();  // grid row 3, column 2
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_EQ(grid.Col(), 2);
+  EXPECT_EQ(grid.MouseRow(), 3);
+  EXPECT_EQ(grid.MouseCol(), 2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(entered, 1);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+  EXPECT_EQ(doubles, 1);
+
+  // A right click tells where it was without moving the current cell.
+  int button = 0;
+  QObject::connect(&grid, &FlexGrid::MouseUp, [&](int Button, int, int, int) { button = Button; });
+  QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(view->model()->index(0, 1)).center());
+  EXPECT_EQ(button, controls::vbRightButton);
+  EXPECT_EQ(grid.MouseRow(), 1);
+  EXPECT_EQ(grid.Row(), 3);
+}
+
+TEST(FlexGridTest, ArrowKeysMoveTheCurrentCellAndKeysReachTheWindow) {
+  FlexGrid grid;
+  grid.setRows(5);
+  grid.setCols(4);
+  grid.show();
+  QList<int> downs, presses;
+  QObject::connect(&grid, &FlexGrid::KeyDown, [&](int& KeyCode, int) { downs << KeyCode; });
+  QObject::connect(&grid, &FlexGrid::KeyPress, [&](int& KeyAscii) {
+    presses << KeyAscii;
+    if (KeyAscii == 13) KeyAscii = 0;
+  });
+  QTest::keyClick(grid.view(), Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 2);
+  QTest::keyClick(grid.view(), Qt::Key_Left);  // into the fixed column: stays
+  EXPECT_EQ(grid.Col(), 1);
+  QTest::keyClick(grid.view(), Qt::Key_Return);
+  EXPECT_EQ(downs, (QList<int>{forms::vbKeyDown, forms::vbKeyLeft, forms::vbKeyReturn}));
+  EXPECT_EQ(presses, QList<int>{13});
+}
+
+TEST(FlexGridTest, ColoursOfCellsAndRows) {
+  FlexGrid grid;
+  grid.setRows(3);
+  grid.setCols(4);
+  const QColor lightBlue = forms::VbColor(0xFEE2C5);
+  const QColor red = forms::VbColor(0xFF);
+  grid.setRowBackColor(2, lightBlue);
+  grid.setRowForeColor(2, red);
+  EXPECT_EQ(grid.cellBackColor(2, 0), grid.palette().color(QPalette::Button)) << "fixed column untouched";
+  for (int c = 1; c < 4; ++c) {
+    EXPECT_EQ(grid.cellBackColor(2, c), lightBlue);
+    EXPECT_EQ(grid.cellForeColor(2, c), red);
+  }
+  grid.setRow(1);
+  grid.setCol(3);
+  grid.setCellForeColor(forms::VbColor(0xFF0000));
+  EXPECT_EQ(grid.cellForeColor(1, 3), QColor(0, 0, 255));
+  EXPECT_EQ(grid.CellForeColor(), QColor(0, 0, 255));
+  EXPECT_EQ(grid.cellForeColor(1, 2), grid.palette().color(QPalette::Text));
+  auto* model = grid.view()->model();
+  EXPECT_EQ(model->data(model->index(1, 1), Qt::BackgroundRole).value<QBrush>().color(), lightBlue);
+}
+
+TEST(FlexGridTest, ZeroOrOneTwipWidthHidesAColumn) {
+  FlexGrid grid;
+  grid.setCols(4);
+  grid.setColWidth(0, 1);
+  grid.setColWidth(2, 0);
+  grid.setColWidth(3, 1500);
+  EXPECT_TRUE(grid.view()->isColumnHidden(0));
+  EXPECT_TRUE(grid.view()->isColumnHidden(2));
+  EXPECT_FALSE(grid.view()->isColumnHidden(3));
+  EXPECT_EQ(grid.view()->columnWidth(3), 100);
+  EXPECT_EQ(grid.ColWidth(0), 1);
+  grid.setColWidth(2, -1);
+  EXPECT_FALSE(grid.view()->isColumnHidden(2));
+  EXPECT_EQ(grid.ColWidth(2), 960);
+}
+
+TEST(FlexGridTest, ChangesWhileRedrawIsOffShowAllAtOnce) {
+  FlexGrid grid;
+  grid.setCols(3);
+  grid.setColWidth(2, 0);
+  grid.show();
+  grid.setRedraw(false);
+  grid.setRows(1);
+  for (int i = 0; i < 50; ++i) grid.AddItem(QStringLiteral("\t%1").arg(i));
+  grid.RemoveItem(10);
+  grid.setRowBackColor(3, Qt::red);
+  EXPECT_EQ(grid.TextMatrix(10, 1), QStringLiteral("10")) << "the grid itself is current while not painted";
+  grid.setRedraw(true);
+  auto* model = grid.view()->model();
+  EXPECT_EQ(model->rowCount(), 49);
+  EXPECT_EQ(model->data(model->index(9, 1)).toString(), QStringLiteral("10"));
+  EXPECT_TRUE(grid.view()->isColumnHidden(2)) << "widths survive the redraw";
+}
+
+TEST(FlexGridTest, ClearEmptiesCellsAndKeepsTheShape) {
+  FlexGrid grid;
+  grid.setRows(3);
+  grid.setCols(3);
+  grid.setFormatString(QStringLiteral("|<A|>B"));
+  grid.setTextMatrix(2, 2, QStringLiteral("x"));
+  grid.setCellBackColor(2, 2, Qt::red);
+  grid.setColWidth(1, 0);
+  grid.Clear();
+  EXPECT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(grid.TextMatrix(2, 2), QString());
+  EXPECT_EQ(grid.TextMatrix(0, 1), QString());
+  EXPECT_EQ(grid.cellBackColor(2, 2), grid.palette().color(QPalette::Base));
+  EXPECT_EQ(grid.ColWidth(1), 0);
+  EXPECT_EQ(grid.ColAlignment(2), controls::flexAlignRightCenter);
+}
+
+TEST(FlexGridTest, WithoutFixedRowsThereIsNoHeading) {
+  FlexGrid grid;
+  grid.setRows(3);
+  grid.setFixedRows(0);
+  grid.setTextMatrix(0, 1, QStringLiteral("first"));
+  EXPECT_FALSE(grid.view()->horizontalHeader()->isVisibleTo(&grid));
+  EXPECT_EQ(grid.view()->model()->rowCount(), 3);
+  EXPECT_EQ(grid.view()->model()->data(grid.view()->model()->index(0, 1)).toString(), QStringLiteral("first"));
+}
+
+}  // namespace
