@@ -833,9 +833,11 @@ class Translator {
     QString out = QStringLiteral("UPDATE ") + target + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
     if (!top.isEmpty()) {
       if (!from.isEmpty()) fail(QStringLiteral("UPDATE TOP with FROM is not supported"));
+      // "The first n" in the order the rows were written, which is also the
+      // order a record set over the table reads them in.
       return out + QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + target +
-             (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + QStringLiteral(" LIMIT ") + top +
-             QLatin1Char(')');
+             (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) +
+             QStringLiteral(" ORDER BY rowid LIMIT ") + top + QLatin1Char(')');
     }
     return out + from + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
   }
@@ -853,8 +855,8 @@ class Translator {
     QString out = QStringLiteral("DELETE FROM ") + target;
     if (!top.isEmpty())
       return out + QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") + target +
-             (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) + QStringLiteral(" LIMIT ") + top +
-             QLatin1Char(')');
+             (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) +
+             QStringLiteral(" ORDER BY rowid LIMIT ") + top + QLatin1Char(')');
     return out + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
   }
 
