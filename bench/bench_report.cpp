@@ -1,5 +1,5 @@
-// The report engine on station-sized data: a report of N detail rows in 20
-// groups with group and grand totals, laid out and written to PDF.
+// The report engine on an embedded station: a report of N detail rows in 20
+// groups with group and grand totals, read, laid out and written to PDF.
 // Targets: 1,000 rows under one second, 10,000 rows under five.
 
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/report/report.h"
+#include "support/support.h"
 
 namespace {
 
@@ -53,44 +54,56 @@ total = sum Amount
 line = right | Page {#Page} of {#Pages}
 )");
 
-ado::ResultSetPtr lines(int rows) {
-  auto rs = std::make_shared<ado::ResultSet>();
-  rs->names = QStringList{"Dept", "ChargeDate", "SlipNo", "Description", "Qty", "Amount"};
-  rs->types.fill(ado::adVarChar, rs->names.size());
-  rs->cells.reserve(rows * rs->names.size());
-  const QDateTime start(QDate(2024, 5, 1), QTime(7, 0));
-  for (int i = 0; i < rows; ++i) {
-    rs->cells << QStringLiteral("D%1").arg(i % 20, 2, 10, QLatin1Char('0')) << start.addSecs(i * 97)
-              << QStringLiteral("S%1").arg(100000 + i) << QStringLiteral("Charge item number %1 of the station").arg(i)
-              << 1 + i % 5 << 10.0 + (i * 7919 % 100000) / 100.0;
-    ++rs->rowCount;
+// A station holding `rows` charge lines in 20 departments, in a table of its own.
+struct Data {
+  explicit Data(int rows) {
+    conn = station.connect();
+    conn->Execute(QStringLiteral(
+        "CREATE TABLE STATION.tbReportBench (StationCode TEXT, Dept TEXT, ChargeDate DATETIME, SlipNo TEXT, "
+        "Description TEXT, Qty INTEGER, Amount REAL)"));
+    ado::Transaction t(*conn);
+    conn->log().enabled = false;
+    const QDateTime start(QDate(2024, 5, 1), QTime(7, 0));
+    for (int i = 0; i < rows; ++i)
+      conn->Execute(
+          QStringLiteral("INSERT INTO STATION..tbReportBench VALUES ('RR', ?, ?, ?, ?, ?, ?)"),
+          {QStringLiteral("D%1").arg(i % 20, 2, 10, QLatin1Char('0')), start.addSecs(i * 97),
+           QStringLiteral("S%1").arg(100000 + i), QStringLiteral("Charge item number %1 of the station").arg(i),
+           1 + i % 5, 10.0 + (i * 7919 % 100000) / 100.0});
+    t.Commit();
   }
-  return rs;
-}
+  testsupport::Station station;
+  ado::ConnectionPtr conn;
+};
 
-std::shared_ptr<report::Report> prepared(int rows) {
+std::shared_ptr<report::Report> prepared() {
   auto r = report::Report::fromText(kTemplate, QStringLiteral("Bench.RPT"));
   r->setText(0, QStringLiteral("GENERAL HOSPITAL"));
   r->setText(1, QStringLiteral("1 Main Street"));
   r->setParameters({QStringLiteral("05/01/2024"), QStringLiteral("06/01/2024"), QStringLiteral("RR")});
-  r->setData("lines", lines(rows));
   return r;
 }
 
+// What a nurse waits for: the data read, the pages laid out and written to PDF.
 void BM_ReportToPdf(benchmark::State& state) {
-  auto r = prepared(int(state.range(0)));
+  Data data(int(state.range(0)));
+  auto r = prepared();
   QTemporaryDir dir;
   const QString path = QDir(dir.path()).filePath(QStringLiteral("bench.pdf"));
   for (auto _ : state) {
-    r->invalidate();  // lay out again every time, as a fresh report would be
+    r->run(*data.conn);
     r->renderPdf(path);
   }
+  state.counters["rows"] = r->data("lines")->rowCount;
   state.counters["pages"] = r->pageCount();
 }
 BENCHMARK(BM_ReportToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The layout alone (the text rendering the tests compare).
 void BM_ReportLayoutAndText(benchmark::State& state) {
-  auto r = prepared(int(state.range(0)));
+  Data data(int(state.range(0)));
+  auto r = prepared();
+  r->run(*data.conn);
   for (auto _ : state) {
     r->invalidate();
     benchmark::DoNotOptimize(r->renderText());
