@@ -1,7 +1,7 @@
 #include "components/patientsearch.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/script.h"
-#include "support.h"
+#include "support/support.h"
 
 #include <QLineEdit>
 #include <QPushButton>

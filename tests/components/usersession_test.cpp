@@ -2,7 +2,7 @@
 #include "components/usersession.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/script.h"
-#include "support.h"
+#include "support/support.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "components/encryption.h"
 #include "platform/engine/engine.h"
 #include "server/generator.h"
-#include "support.h"
+#include "support/support.h"
 
 #include <QSet>
 #include <QTemporaryDir>
