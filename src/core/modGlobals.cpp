@@ -3,6 +3,7 @@
 #include "components/usersession.h"
 #include "core/clsSettings.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
 
 #include <QProgressBar>
 
