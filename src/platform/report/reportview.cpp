@@ -67,6 +67,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
   split->addWidget(tree_);
   split->addWidget(scroll_);
   split->setStretchFactor(1, 1);
+  split->setSizes({180, 820});
   split->setChildrenCollapsible(false);
 
   auto* main = new QVBoxLayout(this);
