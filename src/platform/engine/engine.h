@@ -126,7 +126,7 @@ class Session {
   ado::ExecResult runTranslated(const QString& original, const QString& sql, const QVariantList& params);
   Entry& entry(const QString& statement);
   sqlite3_stmt* prepare(const QString& sql, const QString& original);
-  ado::ExecResult run(sqlite3_stmt* st, const QString& original, const QVariantList& params);
+  ado::ExecResult run(sqlite3_stmt* st, const QString& original, const QVariantList& params, int* rowsHint = nullptr);
   ado::ExecResult runEntry(Entry& e, const QString& sql, const QVariantList& params);
   ado::ExecResult invoke(const Procedure& fn, const QVariantList& args, std::vector<ado::Parameter>* params,
                          const QString& statement);

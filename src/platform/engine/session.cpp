@@ -299,6 +299,7 @@ struct Session::Entry {
   Translation tr;
   sqlite3_stmt* stmt = nullptr;
   bool busy = false;
+  int lastRows = 0;
 };
 
 struct Session::Cache {
@@ -687,7 +688,7 @@ sqlite3_stmt* Session::prepare(const QString& sql, const QString& original) {
   return st;
 }
 
-ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QVariantList& params) {
+ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QVariantList& params, int* rowsHint) {
   const int markers = sqlite3_bind_parameter_count(st);
   if (markers != params.size()) {
     sqlite3_reset(st);
@@ -734,7 +735,10 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
   int rows = 0;
   int rc;
   QVector<QVariant>& cells = rs->cells;
-  cells.reserve(nc * 16);
+  // The same text tends to bring about as many rows as last time: growing a
+  // large set step by step costs more than reading it.
+  const qsizetype expected = qMax<qsizetype>(16, rowsHint ? *rowsHint : 0);
+  cells.reserve(expected * nc);
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     for (int c = 0; c < nc; ++c) cells.emplaceBack(readCell(st, c, modes[size_t(c)], &dynamicTypes[c]));
     ++rows;
@@ -744,6 +748,8 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
     if (modes[size_t(c)] == Mode::Dynamic) rs->types[c] = dynamicTypes[c];
   }
   rs->rowCount = rows;
+  if (rowsHint) *rowsHint = rows;
+  if (cells.capacity() > 2 * cells.size() + 4096) cells.squeeze();
   result.sets.push_back(std::move(rs));
   result.rowsAffected = -1;
   return result;
@@ -765,7 +771,7 @@ ado::ExecResult Session::runEntry(Entry& e, const QString& sql, const QVariantLi
     Entry& e;
     ~Release() { e.busy = false; }
   } release{e};
-  return run(e.stmt, e.text, params);
+  return run(e.stmt, e.text, params, &e.lastRows);
 }
 
 ado::ExecResult Session::runTranslated(const QString& original, const QString& sql, const QVariantList& params) {

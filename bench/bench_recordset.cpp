@@ -1,0 +1,183 @@
+// Opening a record set through ado on the embedded server against reading the
+// same rows through the SQLite C API into QVariants (the same value
+// conversions: numbers, text, flags, date-times). Target: ado at most 1.5
+// times the raw read at 10,000 and 100,000 rows.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "platform/ado/ado.h"
+#include "platform/engine/engine.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+struct Station {
+  QTemporaryDir dir;
+  engine::Registry registry;
+  ado::ConnectionPtr conn;
+  sqlite3* raw = nullptr;
+  sqlite3_stmt* rawSelect = nullptr;
+
+  Station() {
+    registry.addSchema("STATION",
+                       "CREATE TABLE tbBench (id INTEGER PRIMARY KEY, Code VARCHAR(10), Name VARCHAR(60), Qty INTEGER, "
+                       "Price MONEY, Active BIT, Stamp DATETIME, Remark TEXT)");
+    engine::EnsureDataFolder(dir.path(), &registry);
+    engine::Session::Options o;
+    o.dataFolder = dir.path();
+    o.registry = &registry;
+    conn = std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
+    ado::Transaction t(*conn);
+    const QDateTime base(QDate(2014, 1, 1), QTime(8, 0));
+    for (int i = 1; i <= kRows; ++i) {
+      conn->Execute("INSERT INTO STATION..tbBench (id, Code, Name, Qty, Price, Active, Stamp, Remark) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                    {i, QStringLiteral("C%1").arg(i % 997), QStringLiteral("Item number %1 of the catalogue").arg(i),
+                     i % 50, 12.5 + (i % 300) * 0.25, i % 3 != 0, base.addSecs(qint64(i) * 37),
+                     i % 4 == 0 ? QVariant() : QVariant(QStringLiteral("remark %1").arg(i % 11))});
+    }
+    t.Commit();
+    conn->log().clear();
+
+    const QByteArray file = QDir(dir.path()).filePath("STATION.db").toUtf8();
+    sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_prepare_v2(raw, "select * from tbBench where id <= ?1", -1, &rawSelect, nullptr);
+  }
+  ~Station() {
+    sqlite3_finalize(rawSelect);
+    sqlite3_close_v2(raw);
+  }
+};
+
+Station& station() {
+  static Station s;
+  return s;
+}
+
+// Seconds per iteration of the last run of each benchmark, by (ado?, rows).
+std::map<std::pair<bool, int>, double>& timings() {
+  // Never destroyed: the summary reads it while the program ends.
+  static auto* t = new std::map<std::pair<bool, int>, double>;
+  return *t;
+}
+
+QDateTime parseStamp(const char* s, int n) {
+  if (n != 19) return {};
+  auto num = [s](int at, int len) {
+    int v = 0;
+    for (int i = 0; i < len; ++i) v = v * 10 + (s[at + i] - '0');
+    return v;
+  };
+  return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(num(11, 2), num(14, 2), num(17, 2)));
+}
+
+// The raw read: every column into a QVariant, converted by its declared type.
+void readRaw(sqlite3_stmt* st, int upTo, std::vector<QVariant>& cells) {
+  sqlite3_bind_int(st, 1, upTo);
+  const int nc = sqlite3_column_count(st);
+  std::vector<int> kind(static_cast<size_t>(nc));  // 0 plain, 1 flag, 2 date-time
+  for (int c = 0; c < nc; ++c) {
+    const char* d = sqlite3_column_decltype(st, c);
+    kind[size_t(c)] = !d ? 0 : (qstrcmp(d, "BIT") == 0 ? 1 : (qstrcmp(d, "DATETIME") == 0 ? 2 : 0));
+  }
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < nc; ++c) {
+      switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL:
+          cells.emplace_back();
+          break;
+        case SQLITE_INTEGER:
+          if (kind[size_t(c)] == 1)
+            cells.emplace_back(sqlite3_column_int64(st, c) != 0);
+          else
+            cells.emplace_back(int(sqlite3_column_int64(st, c)));
+          break;
+        case SQLITE_FLOAT:
+          cells.emplace_back(sqlite3_column_double(st, c));
+          break;
+        default: {
+          const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+          const int n = sqlite3_column_bytes(st, c);
+          if (kind[size_t(c)] == 2)
+            cells.emplace_back(parseStamp(p, n));
+          else
+            cells.emplace_back(QString::fromUtf8(p, n));
+        }
+      }
+    }
+  }
+  sqlite3_reset(st);
+}
+
+void BM_Raw(benchmark::State& state) {
+  Station& s = station();
+  const int n = int(state.range(0));
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<QVariant> cells;
+    cells.reserve(size_t(n) * 8);
+    readRaw(s.rawSelect, n, cells);
+    benchmark::DoNotOptimize(cells.data());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  timings()[{false, n}] = seconds / double(state.iterations());
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_Ado(benchmark::State& state) {
+  Station& s = station();
+  const int n = int(state.range(0));
+  const QString sql = QStringLiteral("select * from STATION..tbBench where id <= %1").arg(n);
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    ado::Recordset rs;
+    rs.Open(sql, s.conn);
+    benchmark::DoNotOptimize(rs.RecordCount());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (rs.RecordCount() != n) state.SkipWithError("wrong row count");
+    s.conn->log().clear();
+  }
+  timings()[{true, n}] = seconds / double(state.iterations());
+  state.SetItemsProcessed(state.iterations() * n);
+  const auto raw = timings().find({false, n});
+  if (raw != timings().end() && raw->second > 0) state.counters["x_raw"] = timings()[{true, n}] / raw->second;
+}
+
+// Raw first at each size, so the ado run can state its ratio.
+BENCHMARK(BM_Raw)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ado)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ado)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ado)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Printed when the program ends, after the benchmark table.
+struct Summary {
+  ~Summary() {
+    for (int n : {1000, 10000, 100000}) {
+      const auto a = timings().find({true, n});
+      const auto r = timings().find({false, n});
+      if (a == timings().end() || r == timings().end() || r->second <= 0) continue;
+      const double ratio = a->second / r->second;
+      std::printf("ado / raw at %6d rows: %.2f (%.2f ms / %.2f ms)%s\n", n, ratio, a->second * 1e3, r->second * 1e3,
+                  n >= 10000 ? (ratio <= 1.5 ? "  within 1.5" : "  OVER 1.5") : "");
+    }
+  }
+} summary;
+
+}  // namespace
+
+BENCHMARK_MAIN();
