@@ -160,10 +160,14 @@ int KeyAsciiOf(const QKeyEvent& event) {
 }
 
 KeyEvents::KeyEvents(QWidget* target, bool preview) : QObject(target), target_(target), preview_(preview) {
-  if (preview)
+  if (preview) {
     qApp->installEventFilter(this);
-  else
-    target->installEventFilter(this);
+    return;
+  }
+  // A control made of parts (a grid and its table) takes its keys in the part it hands the focus to.
+  QWidget* keys = target;
+  while (keys->focusProxy()) keys = keys->focusProxy();
+  keys->installEventFilter(this);
 }
 
 KeyEvents* KeyEvents::of(QWidget* control) {

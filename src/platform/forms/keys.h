@@ -73,6 +73,7 @@ class KeyEvents : public QObject {
   Q_OBJECT
  public:
   // The keys typed into `control` (made on first use; lives as long as the control).
+  // A control with a focus proxy is heard through the proxy.
   static KeyEvents* of(QWidget* control);
   // The window's key preview: sees the keys typed into `window` or any control
   // inside it before they do.

@@ -315,6 +315,16 @@ TEST(FlexGridTest, ArrowKeysMoveTheCurrentCellAndKeysReachTheWindow) {
   QTest::keyClick(grid.view(), Qt::Key_Return);
   EXPECT_EQ(downs, (QList<int>{forms::vbKeyDown, forms::vbKeyLeft, forms::vbKeyReturn}));
   EXPECT_EQ(presses, QList<int>{13});
+
+  // A window that hooks the grid as a control hears the same keys, first.
+  int heard = 0;
+  QObject::connect(forms::KeyEvents::of(&grid), &forms::KeyEvents::KeyDown, [&](int& KeyCode, int) {
+    ++heard;
+    KeyCode = 0;
+  });
+  QTest::keyClick(grid.view(), Qt::Key_Down);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(grid.Row(), 2) << "the key was kept from the grid";
 }
 
 TEST(FlexGridTest, ColoursOfCellsAndRows) {
