@@ -29,6 +29,10 @@ void schema(engine::Registry& r) {
     CREATE TABLE tbNurseUserRights (
       EmployeeID TEXT COLLATE NOCASE PRIMARY KEY, EmployeeRights TEXT COLLATE BINARY,
       UpdatedBy TEXT COLLATE NOCASE, UpdatedOn DATETIME))"));
+  // Standard remarks offered when something is cancelled, by category (10: cancellations).
+  r.addSchema(QStringLiteral("STATION"), QStringLiteral(R"(
+    CREATE TABLE tbNurseCMRemarks (
+      RemarksID TEXT COLLATE NOCASE PRIMARY KEY, Category INTEGER, Remarks TEXT COLLATE NOCASE))"));
   r.addSchema(QStringLiteral("STATION"), QStringLiteral(R"(
     CREATE TABLE tbNurseUserSettings (
       ItemID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE, Status TEXT COLLATE NOCASE))"));
@@ -58,6 +62,11 @@ void procedures(engine::Registry& r) {
                       "OR (LastName || ', ' || FirstName) LIKE ?) "
                       "ORDER BY LastName, FirstName"),
                   {like, like, like, like});
+  });
+  r.addProcedure(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Get_CMRemarks"), [](engine::ProcContext& c) {
+    c.returnQuery(QStringLiteral("SELECT RemarksID AS Code, Remarks FROM STATION..tbNurseCMRemarks "
+                                 "WHERE Category = ? ORDER BY RemarksID"),
+                  {c.value(0).toInt()});
   });
   r.addProcedure(QStringLiteral("STATION"), QStringLiteral("spNurse_SaveUserRights"), [](engine::ProcContext& c) {
     const QString employee = c.text(0).trimmed();
@@ -138,6 +147,15 @@ void demo(ado::Connection& conn) {
                                 "UpdatedOn) VALUES (?, ?, 'SETUP', GETDATE())"),
                  {QString::fromLatin1(r[0]), QString::fromLatin1(r[1])});
   }
+  const char* remarks[] = {"Wrong patient", "Duplicate request", "Ordered by mistake", "Doctor cancelled the order",
+                           "Patient transferred", "Patient refused"};
+  int n = 0;
+  for (const char* r : remarks) {
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseCMRemarks (RemarksID, Category, Remarks) VALUES (?, 10, ?)"),
+                 {QStringLiteral("CM%1").arg(++n, 2, 10, QLatin1Char('0')), QString::fromLatin1(r)});
+  }
+  conn.Execute(QStringLiteral(
+      "INSERT INTO STATION..tbNurseCMRemarks (RemarksID, Category, Remarks) VALUES ('RT01', 20, 'Returned unused')"));
   // A retired right stays in the catalogue but is not offered.
   conn.Execute(QStringLiteral(
       "INSERT INTO STATION..tbNurseUserSettings (ItemID, Description, Status) VALUES ('7', 'Old census entry', 'I')"));

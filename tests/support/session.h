@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include "components/usersession.h"
+#include "platform/forms/msgbox.h"
 #include "platform/forms/script.h"
 
 namespace testsupport {

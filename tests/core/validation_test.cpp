@@ -1,0 +1,212 @@
+// The user validation and supervisor dialogs, the remarks picker and the
+// message window.
+
+#include "components/encryption.h"
+#include "core/modGlobals.h"
+#include "core/validation.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
+#include "support/session.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using testsupport::LoggedInTest;
+namespace g = modGlobals;
+
+namespace {
+
+const QString kUnauthorized = QStringLiteral("Unauthorized User for this department(RR-RECOVERY ROOM)");
+
+class ValidationTest : public LoggedInTest {
+ protected:
+  // Shows the validation dialog modally as a caller does, typing into it as the nurse would.
+  void validate(qint16 mode, const QString& user, const QString& code, const QString& reason = QString(),
+                bool pressEscAfter = false) {
+    auto& w = forms::Form<frmTransaction_UserValidation>::instance();
+    w.setPostOrCancel(mode);
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& win) {
+      auto& d = static_cast<frmTransaction_UserValidation&>(win);
+      d.txtUserID->setText(user);
+      forms::SendKeys(QStringLiteral("{ENTER}"), d.txtUserID);
+      d.txtAccessCode->setText(code);
+      if (!reason.isNull()) d.txtRemarks->setPlainText(reason);
+      forms::SendKeys(QStringLiteral("{ENTER}"), d.txtAccessCode);
+      if (pressEscAfter && d.isVisible()) forms::SendKeys(QStringLiteral("{ESC}"), d.txtRemarks);
+    });
+    forms::ShowModal(w);
+  }
+  void supervise(const QString& user, const QString& code) {
+    auto& w = forms::Form<frmSupervisorAccessCode>::instance();
+    script().onModal(QStringLiteral("frmSupervisorAccessCode"), [=](QWidget& win) {
+      auto& d = static_cast<frmSupervisorAccessCode&>(win);
+      d.txtUserID->setText(user);
+      d.txtAccessCode->setText(code);
+      d.cmdOption_0->click();
+    });
+    forms::ShowModal(w);
+  }
+};
+
+TEST_F(ValidationTest, PostingLeavesTheUserAndKeepsTheRemarks) {
+  g::ValidationRemarks = QStringLiteral("untouched");
+  validate(0, QStringLiteral(" 1001 "), QStringLiteral("nurse"));
+  EXPECT_EQ(g::ValidatedUserID, "1001");
+  EXPECT_FALSE(g::ValidatedUserName.isEmpty());
+  EXPECT_EQ(g::ValidationRemarks, "untouched");
+  const QString scrambled = modEncryption::ScrambleAccessCode(QStringLiteral("nurse"));
+  for (const QString& s : statements()) {
+    EXPECT_FALSE(s.contains(scrambled)) << s.toStdString();
+    EXPECT_FALSE(s.contains(QStringLiteral("nurse"))) << s.toStdString();
+  }
+  EXPECT_TRUE(statements().contains(
+      QStringLiteral("Station..sp_Check_User_Department_Access '1001','*****','PACU'")));
+}
+
+TEST_F(ValidationTest, CancellationLeavesTheReasonOnOneLine) {
+  validate(1, QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral("  wrong\r\npatient\r\nchart  "));
+  EXPECT_EQ(g::ValidatedUserID, "1001");
+  EXPECT_EQ(g::ValidationRemarks, "wrong  patient  chart");
+  EXPECT_EQ(forms::Form<frmTransaction_UserValidation>::instance().PostOrCancel(), 0);
+}
+
+TEST_F(ValidationTest, CancellationWithoutAReasonAsksForOneAndEscGivesUp) {
+  script().expectMessage(QStringLiteral("Please enter reason of cancellation!"), QStringLiteral("Notification"),
+                         forms::vbCritical, forms::vbOK);
+  validate(1, QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral(" \r\n "), true);
+  EXPECT_TRUE(g::ValidatedUserID.isEmpty());
+  EXPECT_TRUE(g::ValidationRemarks.isEmpty());
+}
+
+TEST_F(ValidationTest, ReasonIsOptionalWhenTheHospitalDoesNotAskForIt) {
+  g::IsAllowEntryOfReasonForCancellation = false;
+  g::ValidationRemarks = QStringLiteral("old");
+  validate(1, QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral(""));
+  EXPECT_EQ(g::ValidatedUserID, "1001");
+  EXPECT_EQ(g::ValidationRemarks, "");
+}
+
+TEST_F(ValidationTest, RefusalsLeaveNoUser) {
+  const struct {
+    const char* user;
+    const char* code;
+  } cases[] = {{"1001", "wrong"}, {"1001", ""}, {"4001", "ward"}, {"O'Hara'; --", "x"}, {"", ""}};
+  for (const auto& c : cases) {
+    g::ValidatedUserID = QStringLiteral("stale");
+    script().expectMessage(kUnauthorized, QStringLiteral("Notification"), forms::vbInformation, forms::vbOK);
+    validate(0, QString::fromLatin1(c.user), QString::fromLatin1(c.code));
+    EXPECT_TRUE(g::ValidatedUserID.isEmpty()) << c.user;
+    EXPECT_TRUE(g::ValidatedUserName.isEmpty()) << c.user;
+  }
+}
+
+TEST_F(ValidationTest, AFailedServerCheckRefusesWithTheError) {
+  conn->Execute(QStringLiteral("DROP TABLE STATION.tbNurseUsers"));
+  script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
+                                   forms::vbOK);
+  validate(0, QStringLiteral("1001"), QStringLiteral("nurse"));
+  EXPECT_TRUE(g::ValidatedUserID.isEmpty());
+}
+
+TEST_F(ValidationTest, EscEmptiesTheUser) {
+  g::ValidatedUserID = QStringLiteral("stale");
+  auto& w = forms::Form<frmTransaction_UserValidation>::instance();
+  script().onModal(QStringLiteral("frmTransaction_UserValidation"),
+                   [](QWidget& win) { forms::SendKeys(QStringLiteral("{ESC}"), &win); });
+  forms::ShowModal(w);
+  EXPECT_TRUE(g::ValidatedUserID.isEmpty());
+}
+
+TEST_F(ValidationTest, SupervisorApprovalComesFromASupervisor) {
+  // The nurse at the keyboard lacks right 29; the supervisor who signs in holds it.
+  supervise(QStringLiteral("2001"), QStringLiteral("super"));
+  EXPECT_EQ(g::SupervisorUserID, "2001");
+  EXPECT_EQ(g::ValidationRemarks, "Allowed ");
+
+  // A valid user without right 29 is refused, even when the logged-in user has it.
+  loginAs(QStringLiteral("2001"), QStringLiteral("super"));
+  script().expectMessage(QStringLiteral("Sorry, you don't have supervisory rights."), QStringLiteral("Notification"),
+                         forms::vbInformation, forms::vbOK);
+  supervise(QStringLiteral("1001"), QStringLiteral("nurse"));
+  EXPECT_TRUE(g::SupervisorUserID.isEmpty());
+  EXPECT_TRUE(g::ValidationRemarks.isEmpty());
+
+  script().expectMessage(kUnauthorized, QStringLiteral("Notification"), forms::vbInformation, forms::vbOK);
+  supervise(QStringLiteral("2001"), QStringLiteral("wrong"));
+  EXPECT_TRUE(g::SupervisorUserID.isEmpty());
+}
+
+TEST(Remarks, AddingAPickedRemark) {
+  const struct {
+    const char* box;
+    const char* pick;
+    const char* result;
+  } cases[] = {
+      {"", "Wrong patient", "Wrong patient"},
+      {"   ", "Wrong patient", "   Wrong patient"},
+      {"Duplicate", "Wrong patient", "Duplicate, Wrong patient"},
+      {"Duplicate, Wrong patient", "Wrong patient", "Duplicate, Wrong patient"},
+      {"Duplicate", "", "Duplicate"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(core::AppendRemark(QString::fromLatin1(c.box), QString::fromLatin1(c.pick)), QString::fromLatin1(c.result))
+        << c.box << " + " << c.pick;
+  }
+}
+
+TEST_F(ValidationTest, RemarksPickerFillsTheReason) {
+  auto& w = forms::Form<frmTransaction_UserValidation>::instance();
+  w.setPostOrCancel(1);
+  script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this](QWidget& win) {
+    auto& d = static_cast<frmTransaction_UserValidation&>(win);
+    EXPECT_TRUE(d.fraRemarks->isVisible());
+    for (int pass = 0; pass < 2; ++pass) {
+      script().onModal(QStringLiteral("frmCMRemarks"), [](QWidget& picker) {
+        auto& p = static_cast<frmCMRemarks&>(picker);
+        EXPECT_EQ(p.lblDoctor->text(), "List of CM Remarks");
+        ASSERT_TRUE(p.mshFlexCMRemarks->isEnabled());
+        p.mshFlexCMRemarks->setRow(1);
+        Q_EMIT p.mshFlexCMRemarks->DblClick();
+      });
+      d.Command1->click();
+    }
+    d.txtUserID->setText(QStringLiteral("1001"));
+    d.txtAccessCode->setText(QStringLiteral("nurse"));
+    d.cmdOK->click();
+  });
+  forms::ShowModal(w);
+  EXPECT_EQ(g::ValidatedUserID, "1001");
+  EXPECT_FALSE(g::ValidationRemarks.isEmpty());
+  EXPECT_FALSE(g::ValidationRemarks.contains(QStringLiteral(", ")));  // picked twice, added once
+  EXPECT_TRUE(statements().contains(QStringLiteral("STATION..sp_Nurse_Get_CMRemarks 10")));
+}
+
+TEST_F(ValidationTest, AnEmptyRemarksListLeavesTheBoxAsItWas) {
+  conn->Execute(QStringLiteral("DELETE FROM STATION..tbNurseCMRemarks"));
+  auto& picker = forms::Form<frmCMRemarks>::instance();
+  script().onModal(QStringLiteral("frmCMRemarks"), [](QWidget& p) {
+    EXPECT_FALSE(static_cast<frmCMRemarks&>(p).mshFlexCMRemarks->isEnabled());
+    static_cast<frmCMRemarks&>(p).imgLegend->click();
+  });
+  forms::ShowModal(picker);
+  EXPECT_TRUE(picker.SelectedRemarks().isEmpty());
+}
+
+TEST_F(ValidationTest, MessageWindowTellsWhichButton) {
+  for (int index : {0, 1}) {
+    auto& w = forms::Form<frmMessage>::instance();
+    EXPECT_EQ(w.windowTitle(), "IMPORTANT MESSAGE");
+    script().onModal(QStringLiteral("frmMessage"), [index](QWidget& m) {
+      auto& msg = static_cast<frmMessage&>(m);
+      (index == 0 ? msg.cmdOption_0 : msg.cmdOption_1)->click();
+    });
+    forms::ShowModal(w);
+    EXPECT_EQ(g::MessageChoice, index == 0);
+  }
+}
+
+}  // namespace
