@@ -3,7 +3,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${RRS_BUILD_DIR:-$ROOT/build}"
-PACKAGES=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+PACKAGES=(cmake ninja-build g++ ccache lld pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libsqlite3-dev unixodbc-dev odbcinst libsqliteodbc libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils fonts-dejavu-core)
 
@@ -28,7 +28,7 @@ configure_and_build() {
   export CCACHE_NOHASHDIR=1
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
   if [ ! -f "$BUILD/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
   cmake --build "$BUILD" -j "$(nproc)"
 }

@@ -207,17 +207,25 @@ void frmTransaction_UserValidation::cmdOK_Click() {
   if (postOrCancel_ == 1) {
     if (modGlobals::IsAllowEntryOfReasonForCancellation) {
       modGlobals::ValidationRemarks.clear();
-      if (core::OneLineReason(txtRemarks->toPlainText()).isEmpty()) {
+      if (core::OneLineReason(reasonText()).isEmpty()) {
         forms::MsgBox(QStringLiteral("Please enter reason of cancellation!"), forms::vbCritical,
                       QStringLiteral("Notification"));
         txtRemarks->setFocus();
         return;
       }
     }
-    modGlobals::ValidationRemarks = core::OneLineReason(txtRemarks->toPlainText());
+    modGlobals::ValidationRemarks = core::OneLineReason(reasonText());
   }
   txtAccessCode->clear();
   accept();
+}
+
+// The reason as the nurse typed it, each line break a carriage return and a line
+// feed as the suite's reason boxes hold them.
+QString frmTransaction_UserValidation::reasonText() const {
+  QString text = txtRemarks->toPlainText();
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return text;
 }
 
 void frmTransaction_UserValidation::Command1_Click() {

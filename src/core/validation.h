@@ -63,6 +63,7 @@ class frmTransaction_UserValidation : public QDialog {
   void cmdOK_Click();
   void Command1_Click();
   void applyMode();
+  QString reasonText() const;
   qint16 postOrCancel_ = 0;
 };
 

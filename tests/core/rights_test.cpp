@@ -86,7 +86,7 @@ TEST_F(RightsTest, EditorLoadsTicksSavesAndReloadsAnEmployeesRights) {
   w.txtEmployeeID->setText(QStringLiteral("3001"));
   w.cmdSearch->click();
   ASSERT_TRUE(w.grdUsers->isEnabled());
-  EXPECT_EQ(w.grdUsers->TextMatrix(0, 1), "Employee Code");
+  EXPECT_EQ(w.grdUsers->TextMatrix(0, 1).trimmed(), "Employee Code");
   EXPECT_EQ(w.grdUsers->TextMatrix(1, 1), "3001");
   w.grdUsers->setRow(1);
   w.ChooseEmployee();

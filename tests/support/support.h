@@ -11,6 +11,11 @@
 
 #include <memory>
 
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace testsupport {
 
 // A data folder holding the schema and the demo station, private to one test.
