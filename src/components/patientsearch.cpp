@@ -449,6 +449,8 @@ bool OutPatientRecord::load(const QString& idNumber, const QString& hospitalNumb
 // --- Rooms ---------------------------------------------------------------------
 
 namespace {
+// Statements of the components travel unchanged to an ODBC server, so they are
+// written in the server's dialect, which the embedded server translates.
 const char* const kRoomSelect =
     "SELECT RM.RoomID, RM.RoomClassID, RC.Description AS Accomodation, RM.StationID, ST.Description AS StationName, "
     "RM.RoomRate, RM.Beds, RM.Occupied "
@@ -459,7 +461,7 @@ const char* const kRoomSelect =
 
 QList<RoomChoice> ListRooms(ado::Connection& conn) {
   auto rs = conn.Execute(QString::fromLatin1(kRoomSelect) +
-                         QStringLiteral("WHERE ifnull(RM.Status,'A') = 'A' ORDER BY RM.StationID, RM.RoomID"));
+                         QStringLiteral("WHERE ISNULL(RM.Status,'A') = 'A' ORDER BY RM.StationID, RM.RoomID"));
   QList<RoomChoice> rooms;
   for (; !rs->Eof(); rs->MoveNext()) {
     RoomChoice r;

@@ -202,7 +202,8 @@ TEST_F(DemoStationTest, HoldsTheRowsTheReadmeNames) {
       {"SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum = '900102' AND BillingDate IS NOT NULL", 1},
       {"SELECT COUNT(*) FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '900103' AND OkeyLab = 0 AND OkeyXray IS NULL", 1},
       {"SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum = '900104' AND DischargeDate IS NOT NULL", 1},
-      {"SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE IDNum LIKE '%B'", 27},
+      {"SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE IDNum IN ('900201B', '900202B', '900203B') "
+       "AND BillingDate IS NULL", 1},
       {"SELECT COUNT(*) FROM STATION..tbNurseUserDepartment WHERE EmployeeID = '4001' AND DeptCode = 'PACU'", 0},
       {"SELECT COUNT(*) FROM STATION..tbNurseUserDepartment WHERE EmployeeID = '3001' AND DeptCode = 'PACU'", 1},
   };
