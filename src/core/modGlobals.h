@@ -15,6 +15,18 @@ class QProgressBar;
 class UserSessionComponent;
 class PatientSearchComponent;
 class KeyPressComponent;
+class DrugListComponent;
+class DrugComponent;
+class CodeSearchComponent;
+class IcdCodeSearchComponent;
+class LabResultViewerComponent;
+class NurseRequestComponent;
+class NurseResultsComponent;
+class ConfinementResultsComponent;
+class ConfinementComponent;
+class ChargeSlipListComponent;
+class IssuedMedicinesComponent;
+class PatientRecordComponent;
 
 namespace core {
 class clsSettings;
@@ -27,6 +39,20 @@ extern std::shared_ptr<UserSessionComponent> UserSession;
 extern std::shared_ptr<PatientSearchComponent> PatientSearch;
 extern std::shared_ptr<KeyPressComponent> KeyFilter;
 extern std::shared_ptr<KeyPressComponent> KeyFilter2;
+// Created and connected by the main window at start-up, released at its unload.
+extern std::shared_ptr<DrugListComponent> DrugListByMode;  // a GenericDrugListComponent when Bygeneric
+extern std::shared_ptr<DrugListComponent> SupplyList;
+extern std::shared_ptr<DrugComponent> DrugData;
+extern std::shared_ptr<CodeSearchComponent> CodeSearch;
+extern std::shared_ptr<IcdCodeSearchComponent> IcdSearch;
+extern std::shared_ptr<LabResultViewerComponent> LabResultViewer;
+extern std::shared_ptr<NurseRequestComponent> NurseRequest;
+extern std::shared_ptr<NurseResultsComponent> NurseResults;
+extern std::shared_ptr<ConfinementResultsComponent> ConfinementResults;
+extern std::shared_ptr<ConfinementComponent> Confinement;
+extern std::shared_ptr<ChargeSlipListComponent> ChargeSlipList;
+extern std::shared_ptr<IssuedMedicinesComponent> IssuedMedicines;
+extern std::shared_ptr<PatientRecordComponent> PatientRecord;
 extern bool ComponentsReady;
 extern bool GenieLoaded;
 extern std::shared_ptr<core::clsSettings> Settings;
