@@ -1,13 +1,13 @@
 // How long the generator takes to build a station of a given size on a fresh
 // embedded data folder. The station of 5,000 admissions must take under 10 s.
 
-#include "platform/engine/engine.h"
-#include "server/generator.h"
+#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include "platform/engine/engine.h"
+#include "server/generator.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "components/patientsearch.h"
 
-#include "components/roompicker.h"
-
 #include <QStringList>
+
+#include "components/roompicker.h"
 
 namespace patientsearch {
 
@@ -12,16 +12,15 @@ struct Context {
 
   ado::Connection& db() const {
     if (!conn || conn->State() != ado::adStateOpen)
-      throw ado::Error(ado::ErrorKind::Connection, QStringLiteral("The patient search component has no open connection."));
+      throw ado::Error(ado::ErrorKind::Connection,
+                       QStringLiteral("The patient search component has no open connection."));
     return *conn;
   }
 };
 
 namespace {
 
-QString text(const ado::RecordsetPtr& rs, const char* name) {
-  return rs->value(QString::fromLatin1(name)).toString();
-}
+QString text(const ado::RecordsetPtr& rs, const char* name) { return rs->value(QString::fromLatin1(name)).toString(); }
 
 // Servers of the suite keep "no date" as null or as their zero date (1900-01-01).
 QDateTime dateOf(const QVariant& v) {
@@ -336,8 +335,7 @@ bool AdmissionRecord::load(const QString& idNumber) {
   PackageID = text(rs, "PackageID");
   readFlags(*this, rs);
 
-  const auto doctors =
-      loadDoctors(db, {text(rs, "AdmittingDr"), text(rs, "AttendingDr1"), text(rs, "AttendingDr2")});
+  const auto doctors = loadDoctors(db, {text(rs, "AdmittingDr"), text(rs, "AttendingDr1"), text(rs, "AttendingDr2")});
   AdmittingDoctor = doctors[0];
   AttendingDoctor1 = doctors[1];
   AttendingDoctor2 = doctors[2];
@@ -356,9 +354,9 @@ bool AdmissionRecord::DischargePatient(const QString& idNumber, const QString& d
   bool done = false;
   {
     ado::Transaction transaction(db);
-    auto rs = db.Execute(ado::ProcCall(QStringLiteral("PATIENT_DATA..sp_Adm_DischargePatient"),
-                                       {idNumber.trimmed(), dischargeDateTime, resultCode, dispositionCode, userCode,
-                                        room, attendingDoctorCode}));
+    auto rs = db.Execute(ado::ProcCall(
+        QStringLiteral("PATIENT_DATA..sp_Adm_DischargePatient"),
+        {idNumber.trimmed(), dischargeDateTime, resultCode, dispositionCode, userCode, room, attendingDoctorCode}));
     done = rs->State() == ado::adStateOpen && !rs->Eof() && IsOkey(rs->value(QStringLiteral("Discharged")));
     transaction.Commit();
   }
@@ -408,18 +406,18 @@ bool OutPatientRecord::load(const QString& idNumber, const QString& hospitalNumb
     clear();
     return false;
   }
-  auto rs = db.Execute(
-      QStringLiteral("SELECT O.IDNum, O.HospNum, O.AdmissionDate, O.DischargeDate, O.BillingDate, "
-                     "O.AccountNum, C1.COMPANY AS Company, O.AccountNumII, C2.COMPANY AS Company2, "
-                     "O.Doctor1, O.Doctor2, O.Doctor3, O.HowAdmittedID, HA.Description AS HowAdmitted, "
-                     "O.ChiefComplaint, O.Diagnosis1, O.PatientType, O.RateType, %1 "
-                     "FROM PATIENT_DATA..tbOutPatient O "
-                     "LEFT OUTER JOIN BUILD_FILE..tbCoHowAdmitted HA ON HA.HowAdmittedID = O.HowAdmittedID "
-                     "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C1 ON C1.ACCOUNTNUM = O.AccountNum "
-                     "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C2 ON C2.ACCOUNTNUM = O.AccountNumII "
-                     "WHERE O.IDNum = ? AND O.HospNum = ?")
-          .arg(flagColumns(QStringLiteral("O"))),
-      {id, hosp});
+  auto rs =
+      db.Execute(QStringLiteral("SELECT O.IDNum, O.HospNum, O.AdmissionDate, O.DischargeDate, O.BillingDate, "
+                                "O.AccountNum, C1.COMPANY AS Company, O.AccountNumII, C2.COMPANY AS Company2, "
+                                "O.Doctor1, O.Doctor2, O.Doctor3, O.HowAdmittedID, HA.Description AS HowAdmitted, "
+                                "O.ChiefComplaint, O.Diagnosis1, O.PatientType, O.RateType, %1 "
+                                "FROM PATIENT_DATA..tbOutPatient O "
+                                "LEFT OUTER JOIN BUILD_FILE..tbCoHowAdmitted HA ON HA.HowAdmittedID = O.HowAdmittedID "
+                                "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C1 ON C1.ACCOUNTNUM = O.AccountNum "
+                                "LEFT OUTER JOIN BUILD_FILE..TBCOCOMPANY C2 ON C2.ACCOUNTNUM = O.AccountNumII "
+                                "WHERE O.IDNum = ? AND O.HospNum = ?")
+                     .arg(flagColumns(QStringLiteral("O"))),
+                 {id, hosp});
   if (rs->Eof()) {
     clear();
     return false;
@@ -457,7 +455,7 @@ const char* const kRoomSelect =
     "FROM BUILD_FILE..tbCoRoom RM "
     "LEFT OUTER JOIN BUILD_FILE..tbCoStation ST ON ST.StationID = RM.StationID "
     "LEFT OUTER JOIN BUILD_FILE..tbCoRoomClass RC ON RC.RoomClassID = RM.RoomClassID ";
-}
+}  // namespace
 
 QList<RoomChoice> ListRooms(ado::Connection& conn) {
   auto rs = conn.Execute(QString::fromLatin1(kRoomSelect) +

@@ -11,13 +11,12 @@
 // (QVariant, null included); IsOkey()/OnCashBasis() apply the rule so every
 // caller reads a null flag the same way.
 
-#include "platform/ado/ado.h"
-
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-
 #include <memory>
+
+#include "platform/ado/ado.h"
 
 class QWidget;
 
@@ -119,7 +118,7 @@ class PatientRecord {
     QString MotherName;
   } Mother;
 
- // The component hands every object its connection.
+  // The component hands every object its connection.
   void setContext(const std::shared_ptr<Context>& ctx) { ctx_ = ctx; }
 
  private:

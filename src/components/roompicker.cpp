@@ -1,7 +1,5 @@
 #include "components/roompicker.h"
 
-#include "platform/forms/forms.h"
-
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +7,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "platform/forms/forms.h"
 
 RoomPickerWindow::RoomPickerWindow(const QList<patientsearch::RoomChoice>& rooms, QWidget* parent)
     : QDialog(parent), rooms_(rooms) {

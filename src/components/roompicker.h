@@ -2,11 +2,11 @@
 // The small window in which the user chooses a room when a room is asked for
 // without a number: rooms with their class, station, rate and free beds.
 
-#include "components/patientsearch.h"
-
 #include <QDialog>
 #include <QList>
 #include <QString>
+
+#include "components/patientsearch.h"
 
 class QLineEdit;
 class QPushButton;

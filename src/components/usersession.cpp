@@ -1,11 +1,5 @@
 #include "components/usersession.h"
 
-#include "components/encryption.h"
-#include "platform/engine/engine.h"
-#include "platform/forms/forms.h"
-#include "platform/forms/msgbox.h"
-#include "platform/odbc/odbc.h"
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,17 +9,22 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QVBoxLayout>
-
 #include <memory>
+
+#include "components/encryption.h"
+#include "platform/engine/engine.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+#include "platform/odbc/odbc.h"
 
 namespace usersession {
 
 namespace {
 
 struct Attribute {
-  QString key;   // trimmed
-  QString text;  // the attribute as written, "KEY=value"
-  QString value; // the value, braces removed
+  QString key;    // trimmed
+  QString text;   // the attribute as written, "KEY=value"
+  QString value;  // the value, braces removed
 };
 
 // ODBC attributes are KEY=value separated by ';'; a value in braces may hold
@@ -244,9 +243,9 @@ bool UserSessionComponent::Login(const QString& userIdTyped, const QString& acce
     try {
       conn = odbc::ODBC::OpenConnection(usersession::WithPassword(split.withoutPassword, serverPassword));
     } catch (const ado::Error& e) {
-      return fail(LoginOutcome::Unreachable,
-                  QStringLiteral("Cannot connect to the database server.\n\n%1")
-                      .arg(scrub(e.message(), {serverPassword})));
+      return fail(
+          LoginOutcome::Unreachable,
+          QStringLiteral("Cannot connect to the database server.\n\n%1").arg(scrub(e.message(), {serverPassword})));
     }
     try {
       database = conn->backend() ? conn->backend()->databaseName() : QString();
@@ -370,7 +369,7 @@ LoginServer UserSessionComponent::rememberedServer() const {
   auto settings = openSettings(settingsFile);
   LoginServer s;
   s.kind = settings->value(QStringLiteral("Login/Server")).toString() == QLatin1String("odbc") ? LoginServer::Odbc
-                                                                                                  : LoginServer::Embedded;
+                                                                                               : LoginServer::Embedded;
   s.dataFolder = settings->value(QStringLiteral("Login/DataFolder")).toString();
   s.connectionString = settings->value(QStringLiteral("Login/ConnectionString")).toString();
   return s;

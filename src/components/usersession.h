@@ -11,10 +11,10 @@
 // it) but is never logged, shown or written to disk; the remembered
 // connection string is stored without it.
 
-#include "platform/ado/ado.h"
-
 #include <QDialog>
 #include <QString>
+
+#include "platform/ado/ado.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,12 +1,11 @@
 #include "server/generator.h"
 
-#include "components/encryption.h"
-
 #include <QHash>
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+
+#include "components/encryption.h"
 
 namespace server {
 
@@ -36,60 +35,82 @@ class Random {
 };
 
 const char* const kLastNames[] = {
-    "SANTOS",   "REYES",   "CRUZ",     "BAUTISTA", "OCAMPO",  "GARCIA",   "MENDOZA", "TORRES",   "TOMAS",
-    "ANDRADA",  "CASTILLO", "FLORES",  "VILLANUEVA", "RAMOS", "CASTRO",   "RIVERA",  "AQUINO",   "NAVARRO",
-    "SALAZAR",  "MERCADO", "AGUILAR",  "PASCUAL",  "SANTIAGO", "DOMINGO", "GONZALES", "LOPEZ",   "DE LEON",
-    "DEL ROSARIO", "SORIANO", "VALDEZ", "GUTIERREZ", "MORALES", "DIZON",  "MANALO",   "SALVADOR", "ESTRADA",
-    "MAGBANUA", "PANGILINAN", "LACSON", "TAN",     "LIM",      "CHUA",    "GO",       "SY",       "O'NEAL"};
+    "SANTOS",      "REYES",      "CRUZ",    "BAUTISTA",   "OCAMPO",   "GARCIA",  "MENDOZA",  "TORRES",   "TOMAS",
+    "ANDRADA",     "CASTILLO",   "FLORES",  "VILLANUEVA", "RAMOS",    "CASTRO",  "RIVERA",   "AQUINO",   "NAVARRO",
+    "SALAZAR",     "MERCADO",    "AGUILAR", "PASCUAL",    "SANTIAGO", "DOMINGO", "GONZALES", "LOPEZ",    "DE LEON",
+    "DEL ROSARIO", "SORIANO",    "VALDEZ",  "GUTIERREZ",  "MORALES",  "DIZON",   "MANALO",   "SALVADOR", "ESTRADA",
+    "MAGBANUA",    "PANGILINAN", "LACSON",  "TAN",        "LIM",      "CHUA",    "GO",       "SY",       "O'NEAL"};
 const char* const kMaleNames[] = {"JOSE",    "JUAN",  "ANTONIO", "PEDRO",  "MANUEL", "RICARDO", "EDUARDO",
                                   "ROBERTO", "MARIO", "RAMON",   "CARLOS", "MIGUEL", "PAOLO",   "RAFAEL",
                                   "GABRIEL", "MARK",  "JOHN",    "DANIEL", "NOEL",   "ARNEL",   "ROLANDO"};
-const char* const kFemaleNames[] = {"MARIA",  "ANA",      "ROSARIO", "CARMEN", "TERESITA", "JOSEFINA", "LUZ",
-                                    "ELENA",  "CRISTINA", "MARICEL", "JOCELYN", "GRACE",   "PATRICIA", "ANGELICA",
-                                    "SHEILA", "KRISTINE", "MAY",     "JOY",    "LIZA",     "DIANA",    "ERLINDA"};
-const char* const kStreets[] = {"Mabini Street", "Rizal Avenue", "Luna Road",      "Del Pilar Street",
+const char* const kFemaleNames[] = {"MARIA",  "ANA",      "ROSARIO", "CARMEN",  "TERESITA", "JOSEFINA", "LUZ",
+                                    "ELENA",  "CRISTINA", "MARICEL", "JOCELYN", "GRACE",    "PATRICIA", "ANGELICA",
+                                    "SHEILA", "KRISTINE", "MAY",     "JOY",     "LIZA",     "DIANA",    "ERLINDA"};
+const char* const kStreets[] = {"Mabini Street",    "Rizal Avenue",     "Luna Road",        "Del Pilar Street",
                                 "Bonifacio Street", "Quezon Boulevard", "Aguinaldo Street", "Burgos Street",
-                                "Jacinto Street", "Magsaysay Avenue"};
+                                "Jacinto Street",   "Magsaysay Avenue"};
 const char* const kBarangays[] = {"Poblacion", "San Roque", "Santa Cruz", "Bagong Silang", "Malinis", "Riverside"};
 const char* const kCities[] = {"Port Mira", "San Isidro", "Santa Lucia", "Bayview", "Mabuhay"};
 const char* const kBloodTypes[] = {"O+", "O-", "A+", "A-", "B+", "B-", "AB+", "AB-", ""};
-const char* const kDiagnoses[] = {
-    "ACUTE APPENDICITIS",        "CHOLELITHIASIS",          "INGUINAL HERNIA",      "UTERINE MYOMA",
-    "FRACTURE, RADIUS",          "CATARACT, LEFT EYE",      "BENIGN PROSTATIC HYPERPLASIA",
-    "THYROID NODULE",            "PERFORATED PEPTIC ULCER", "BREAST MASS, RIGHT",   "CHRONIC TONSILLITIS",
-    "HEMORRHOIDS",               "LIPOMA, BACK",            "PREGNANCY UTERINE, TERM, CESAREAN SECTION"};
-const char* const kComplaints[] = {"ABDOMINAL PAIN", "FEVER",        "VOMITING",     "BLURRED VISION",
-                                   "DIFFICULTY OF URINATION",       "NECK MASS",    "BREAST LUMP",
-                                   "SORE THROAT",    "RECTAL BLEEDING", "LABOR PAINS", "INJURY, FALL"};
-const char* const kProcedures[] = {"APPENDECTOMY",   "CHOLECYSTECTOMY", "HERNIORRHAPHY", "HYSTERECTOMY",
-                                   "OPEN REDUCTION", "PHACOEMULSIFICATION", "TURP",       "THYROIDECTOMY",
-                                   "GRAHAM PATCH",   "EXCISION BIOPSY", "TONSILLECTOMY", "HEMORRHOIDECTOMY",
+const char* const kDiagnoses[] = {"ACUTE APPENDICITIS",
+                                  "CHOLELITHIASIS",
+                                  "INGUINAL HERNIA",
+                                  "UTERINE MYOMA",
+                                  "FRACTURE, RADIUS",
+                                  "CATARACT, LEFT EYE",
+                                  "BENIGN PROSTATIC HYPERPLASIA",
+                                  "THYROID NODULE",
+                                  "PERFORATED PEPTIC ULCER",
+                                  "BREAST MASS, RIGHT",
+                                  "CHRONIC TONSILLITIS",
+                                  "HEMORRHOIDS",
+                                  "LIPOMA, BACK",
+                                  "PREGNANCY UTERINE, TERM, CESAREAN SECTION"};
+const char* const kComplaints[] = {"ABDOMINAL PAIN",          "FEVER",       "VOMITING",    "BLURRED VISION",
+                                   "DIFFICULTY OF URINATION", "NECK MASS",   "BREAST LUMP", "SORE THROAT",
+                                   "RECTAL BLEEDING",         "LABOR PAINS", "INJURY, FALL"};
+const char* const kProcedures[] = {"APPENDECTOMY",   "CHOLECYSTECTOMY",
+                                   "HERNIORRHAPHY",  "HYSTERECTOMY",
+                                   "OPEN REDUCTION", "PHACOEMULSIFICATION",
+                                   "TURP",           "THYROIDECTOMY",
+                                   "GRAHAM PATCH",   "EXCISION BIOPSY",
+                                   "TONSILLECTOMY",  "HEMORRHOIDECTOMY",
                                    "EXCISION",       "LOW SEGMENT CESAREAN SECTION"};
-const char* const kSpecializations[] = {"SURGERY", "ANESTHESIOLOGY", "INTERNAL MEDICINE", "OBSTETRICS-GYNECOLOGY",
-                                        "ORTHOPEDICS", "OPHTHALMOLOGY", "UROLOGY", "PEDIATRICS", "ENT"};
-const char* const kCompanies[] = {"PACIFIC HEALTH CARE (HMO)", "MEDICARD PHILIPPINES", "INTELLICARE",
-                                  "MAXICARE HEALTHCARE",       "RIVERSIDE ELECTRIC COOPERATIVE",
-                                  "PORT MIRA CITY GOVERNMENT", "BAYVIEW SHIPPING LINES",
-                                  "SAN ISIDRO RURAL BANK",     "ASIAN LIFE INSURANCE", "VALUECARE",
-                                  "GOLDEN HARVEST MILLS",      "MABUHAY TELECOMS"};
+const char* const kSpecializations[] = {"SURGERY",     "ANESTHESIOLOGY", "INTERNAL MEDICINE", "OBSTETRICS-GYNECOLOGY",
+                                        "ORTHOPEDICS", "OPHTHALMOLOGY",  "UROLOGY",           "PEDIATRICS",
+                                        "ENT"};
+const char* const kCompanies[] = {"PACIFIC HEALTH CARE (HMO)",
+                                  "MEDICARD PHILIPPINES",
+                                  "INTELLICARE",
+                                  "MAXICARE HEALTHCARE",
+                                  "RIVERSIDE ELECTRIC COOPERATIVE",
+                                  "PORT MIRA CITY GOVERNMENT",
+                                  "BAYVIEW SHIPPING LINES",
+                                  "SAN ISIDRO RURAL BANK",
+                                  "ASIAN LIFE INSURANCE",
+                                  "VALUECARE",
+                                  "GOLDEN HARVEST MILLS",
+                                  "MABUHAY TELECOMS"};
 
 struct Code {
   const char* id;
   const char* description;
 };
-const Code kStations[] = {{"RR", "RECOVERY ROOM"},      {"2F", "SECOND FLOOR WARD"}, {"3F", "THIRD FLOOR WARD"},
-                          {"ICU", "INTENSIVE CARE UNIT"}, {"OR", "OPERATING ROOM"},  {"ER", "EMERGENCY ROOM"}};
+const Code kStations[] = {{"RR", "RECOVERY ROOM"},        {"2F", "SECOND FLOOR WARD"}, {"3F", "THIRD FLOOR WARD"},
+                          {"ICU", "INTENSIVE CARE UNIT"}, {"OR", "OPERATING ROOM"},    {"ER", "EMERGENCY ROOM"}};
 const Code kRoomClasses[] = {
     {"A", "PRIVATE"}, {"B", "SEMI-PRIVATE"}, {"C", "WARD"}, {"D", "SUITE"}, {"E", "INTENSIVE CARE"}};
-const Code kCivilStatuses[] = {{"S", "SINGLE"}, {"M", "MARRIED"}, {"W", "WIDOWED"}, {"X", "SEPARATED"},
-                               {"C", "CHILD"}};
-const Code kHowAdmitted[] = {{"ER", "EMERGENCY ROOM"}, {"WI", "WALK-IN"}, {"TR", "TRANSFER"},
-                             {"OR", "DIRECT FROM OR"}, {"RF", "REFERRAL"}};
+const Code kCivilStatuses[] = {{"S", "SINGLE"}, {"M", "MARRIED"}, {"W", "WIDOWED"}, {"X", "SEPARATED"}, {"C", "CHILD"}};
+const Code kHowAdmitted[] = {
+    {"ER", "EMERGENCY ROOM"}, {"WI", "WALK-IN"}, {"TR", "TRANSFER"}, {"OR", "DIRECT FROM OR"}, {"RF", "REFERRAL"}};
 const Code kNationalities[] = {{"FIL", "FILIPINO"}, {"AME", "AMERICAN"}, {"CHI", "CHINESE"}, {"JAP", "JAPANESE"}};
-const Code kReligions[] = {{"RC", "ROMAN CATHOLIC"}, {"INC", "IGLESIA NI CRISTO"}, {"ISL", "ISLAM"},
-                           {"PRO", "PROTESTANT"},    {"BUD", "BUDDHIST"}};
-const Code kDiets[] = {{"NPO", "NOTHING PER ORAL"}, {"REG", "REGULAR DIET"},     {"SOF", "SOFT DIET"},
-                       {"CLD", "CLEAR LIQUID DIET"}, {"DM", "DIABETIC DIET"},    {"LSL", "LOW SALT, LOW FAT DIET"}};
+const Code kReligions[] = {{"RC", "ROMAN CATHOLIC"},
+                           {"INC", "IGLESIA NI CRISTO"},
+                           {"ISL", "ISLAM"},
+                           {"PRO", "PROTESTANT"},
+                           {"BUD", "BUDDHIST"}};
+const Code kDiets[] = {{"NPO", "NOTHING PER ORAL"},  {"REG", "REGULAR DIET"}, {"SOF", "SOFT DIET"},
+                       {"CLD", "CLEAR LIQUID DIET"}, {"DM", "DIABETIC DIET"}, {"LSL", "LOW SALT, LOW FAT DIET"}};
 
 // The department flags of an admission, in column order.
 const char* const kOkeyColumns[] = {"OkeyLab", "OkeyXray", "OkeyUltra", "OkeyPH", "OkeyCS", "OkeyCT",
@@ -117,8 +138,9 @@ class Generator {
     outpatients();
     users();
     for (auto it = occupied_.cbegin(); it != occupied_.cend(); ++it) {
-      conn_.Execute(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Occupied = ifnull(Occupied,0) + ? WHERE RoomID = ?"),
-                    {it.value(), it.key()});
+      conn_.Execute(
+          QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Occupied = ifnull(Occupied,0) + ? WHERE RoomID = ?"),
+          {it.value(), it.key()});
     }
     return std::move(out_);
   }
@@ -145,16 +167,16 @@ class Generator {
                                    "VALUES (?, ?, 'A')"),
                     {L(c.id), L(c.description)});
     }
-    codeTable(QStringLiteral("BUILD_FILE..tbCoRoomClass"), QStringLiteral("RoomClassID"),
-              QStringLiteral("Description"), kRoomClasses);
+    codeTable(QStringLiteral("BUILD_FILE..tbCoRoomClass"), QStringLiteral("RoomClassID"), QStringLiteral("Description"),
+              kRoomClasses);
     codeTable(QStringLiteral("BUILD_FILE..tbCoCivilStatus"), QStringLiteral("CivilStatusID"),
               QStringLiteral("Description"), kCivilStatuses);
     codeTable(QStringLiteral("BUILD_FILE..tbCoHowAdmitted"), QStringLiteral("HowAdmittedID"),
               QStringLiteral("Description"), kHowAdmitted);
     codeTable(QStringLiteral("BUILD_FILE..tbCoNationality"), QStringLiteral("NationalityID"),
               QStringLiteral("Description"), kNationalities);
-    codeTable(QStringLiteral("BUILD_FILE..tbCoReligion"), QStringLiteral("ReligionID"),
-              QStringLiteral("Description"), kReligions);
+    codeTable(QStringLiteral("BUILD_FILE..tbCoReligion"), QStringLiteral("ReligionID"), QStringLiteral("Description"),
+              kReligions);
     codeTable(QStringLiteral("BUILD_FILE..tbCoDiet"), QStringLiteral("DietID"), QStringLiteral("Diet"), kDiets);
   }
 
@@ -180,10 +202,10 @@ class Generator {
       if (exists(QStringLiteral("BUILD_FILE..TBCOCOMPANY"), QStringLiteral("ACCOUNTNUM"), id)) continue;
       QString name = L(kCompanies[(i - 1) % int(std::size(kCompanies))]);
       if (i > int(std::size(kCompanies))) name += QStringLiteral(" %1").arg(i);
-      conn_.Execute(QStringLiteral("INSERT INTO BUILD_FILE..TBCOCOMPANY (ACCOUNTNUM, COMPANY, CompanyType) "
-                                   "VALUES (?, ?, ?)"),
-                    {id, name, name.contains(QStringLiteral("HMO")) || i <= 4 ? QStringLiteral("H")
-                                                                              : QStringLiteral("C")});
+      conn_.Execute(
+          QStringLiteral("INSERT INTO BUILD_FILE..TBCOCOMPANY (ACCOUNTNUM, COMPANY, CompanyType) "
+                         "VALUES (?, ?, ?)"),
+          {id, name, name.contains(QStringLiteral("HMO")) || i <= 4 ? QStringLiteral("H") : QStringLiteral("C")});
     }
   }
 
@@ -205,28 +227,28 @@ class Generator {
       const QString last = L(rnd_.pick(kLastNames));
       const QString civil = age < 13 ? QStringLiteral("C") : L(kCivilStatuses[rnd_.below(4)].id);
       const QString city = L(rnd_.pick(kCities));
-      conn_.Execute(sql, {hosp,
-                          last,
-                          L(male ? rnd_.pick(kMaleNames) : rnd_.pick(kFemaleNames)),
-                          rnd_.chance(0.1) ? QString() : L(rnd_.pick(kLastNames)),
-                          male ? QStringLiteral("M") : QStringLiteral("F"),
-                          civil,
-                          engine::StoreDateTime(QDateTime(birth, QTime(0, 0))),
-                          L(rnd_.pick(kCities)),
-                          L(kNationalities[rnd_.chance(0.92) ? 0 : rnd_.below(4)].id),
-                          L(rnd_.pick(kReligions).id),
-                          L(rnd_.pick(kBloodTypes)),
-                          QStringLiteral("%1 %2").arg(rnd_.between(1, 250)).arg(L(rnd_.pick(kStreets))),
-                          L(rnd_.pick(kBarangays)),
-                          city,
-                          QString::number(4100 + rnd_.below(40)),
-                          civil == QLatin1String("M") ? L(rnd_.pick(kFemaleNames)) + QLatin1Char(' ') + last
-                                                      : QString(),
-                          L(rnd_.pick(kMaleNames)) + QLatin1Char(' ') + last,
-                          L(rnd_.pick(kFemaleNames)) + QLatin1Char(' ') + L(rnd_.pick(kLastNames)),
-                          hosp,
-                          age >= 60 ? 1 : 0,
-                          engine::StoreDateTime(now_.addDays(-rnd_.between(30, 3000)))});
+      conn_.Execute(sql,
+                    {hosp,
+                     last,
+                     L(male ? rnd_.pick(kMaleNames) : rnd_.pick(kFemaleNames)),
+                     rnd_.chance(0.1) ? QString() : L(rnd_.pick(kLastNames)),
+                     male ? QStringLiteral("M") : QStringLiteral("F"),
+                     civil,
+                     engine::StoreDateTime(QDateTime(birth, QTime(0, 0))),
+                     L(rnd_.pick(kCities)),
+                     L(kNationalities[rnd_.chance(0.92) ? 0 : rnd_.below(4)].id),
+                     L(rnd_.pick(kReligions).id),
+                     L(rnd_.pick(kBloodTypes)),
+                     QStringLiteral("%1 %2").arg(rnd_.between(1, 250)).arg(L(rnd_.pick(kStreets))),
+                     L(rnd_.pick(kBarangays)),
+                     city,
+                     QString::number(4100 + rnd_.below(40)),
+                     civil == QLatin1String("M") ? L(rnd_.pick(kFemaleNames)) + QLatin1Char(' ') + last : QString(),
+                     L(rnd_.pick(kMaleNames)) + QLatin1Char(' ') + last,
+                     L(rnd_.pick(kFemaleNames)) + QLatin1Char(' ') + L(rnd_.pick(kLastNames)),
+                     hosp,
+                     age >= 60 ? 1 : 0,
+                     engine::StoreDateTime(now_.addDays(-rnd_.between(30, 3000)))});
       const int phic = rnd_.below(10);
       if (phic < 8) conn_.Execute(sql2, {hosp, phic < 5 ? QStringLiteral("1") : QStringLiteral("0")});
       out_.hospitalNumbers << hosp;
@@ -251,7 +273,10 @@ class Generator {
     for (int i = 1; i <= rr; ++i) {
       const QString cls = L(kRoomClasses[(i - 1) % 3].id);
       plans.push_back({QStringLiteral("RR-%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("RR"), cls,
-                       cls == QLatin1String("C") ? 4 : cls == QLatin1String("B") ? 2 : 1, 0});
+                       cls == QLatin1String("C")   ? 4
+                       : cls == QLatin1String("B") ? 2
+                                                   : 1,
+                       0});
     }
     const char* const wards[] = {"2F", "3F", "ICU"};
     for (int i = 0; int(plans.size()) < wanted; ++i) {
@@ -268,8 +293,10 @@ class Generator {
       plans.push_back({id, station, cls, cls == QLatin1String("C") ? 6 : cls == QLatin1String("B") ? 2 : 1, 0});
     }
     for (Plan& p : plans) {
-      static const QHash<QString, double> rates = {{QStringLiteral("A"), 3500}, {QStringLiteral("B"), 2200},
-                                                   {QStringLiteral("C"), 1200}, {QStringLiteral("D"), 6500},
+      static const QHash<QString, double> rates = {{QStringLiteral("A"), 3500},
+                                                   {QStringLiteral("B"), 2200},
+                                                   {QStringLiteral("C"), 1200},
+                                                   {QStringLiteral("D"), 6500},
                                                    {QStringLiteral("E"), 8000}};
       p.rate = rates.value(p.roomClass, 1500);
       out_.rooms << p.id;
@@ -369,9 +396,8 @@ class Generator {
       const QString hosp = out_.hospitalNumbers[rnd_.below(int(out_.hospitalNumbers.size()))];
       const int state = states[i];
       const bool inHouse = state != 3;
-      const QDateTime admitted =
-          inHouse ? now_.addSecs(-qint64(rnd_.between(1, 20 * 24 * 60)) * 60)
-                  : now_.addSecs(-qint64(rnd_.between(3 * 24 * 60, 90 * 24 * 60)) * 60);
+      const QDateTime admitted = inHouse ? now_.addSecs(-qint64(rnd_.between(1, 20 * 24 * 60)) * 60)
+                                         : now_.addSecs(-qint64(rnd_.between(3 * 24 * 60, 90 * 24 * 60)) * 60);
       QVariant dischargeDate, billingDate, result, disposition, by, dischargeDr;
       if (state == 3) {
         QDateTime out = admitted.addSecs(qint64(rnd_.between(12 * 60, 12 * 24 * 60)) * 60);
@@ -391,9 +417,8 @@ class Generator {
       if (inHouse) occupied_[room] += 1;
       const auto acc = accounts(hosp);
       conn_.Execute(sql1, {id, hosp, stamp(admitted), dischargeDate, billingDate, acc.first, acc.second, room,
-                           L(rnd_.pick(kHowAdmitted).id), doctor(), doctor(),
-                           rnd_.chance(0.4) ? doctor() : QString(), result, disposition, by, dischargeDr,
-                           state == 3 ? 0 : (rnd_.chance(0.1) ? 1 : 0)});
+                           L(rnd_.pick(kHowAdmitted).id), doctor(), doctor(), rnd_.chance(0.4) ? doctor() : QString(),
+                           result, disposition, by, dischargeDr, state == 3 ? 0 : (rnd_.chance(0.1) ? 1 : 0)});
 
       QVariantList flags{id};
       QVector<QVariant> okey(kOkeyCount, QVariant(1));
@@ -409,18 +434,27 @@ class Generator {
       conn_.Execute(sql2, flags);
 
       const int idx = rnd_.below(int(std::size(kDiagnoses)));
-      conn_.Execute(sql3, {id, L(kDiagnoses[idx]), L(rnd_.pick(kComplaints)), L(kDiagnoses[idx]), QStringLiteral("No known allergies."),
-                           QStringLiteral("Conscious, coherent, not in distress."),
-                           state == 3 ? QVariant(L(kDiagnoses[idx])) : QVariant(),
-                           L(kProcedures[idx % int(std::size(kProcedures))]), double(rnd_.between(50, 190)),
-                           double(rnd_.between(30, 110))});
+      conn_.Execute(
+          sql3,
+          {id, L(kDiagnoses[idx]), L(rnd_.pick(kComplaints)), L(kDiagnoses[idx]), QStringLiteral("No known allergies."),
+           QStringLiteral("Conscious, coherent, not in distress."),
+           state == 3 ? QVariant(L(kDiagnoses[idx])) : QVariant(), L(kProcedures[idx % int(std::size(kProcedures))]),
+           double(rnd_.between(50, 190)), double(rnd_.between(30, 110))});
 
       out_.admissions << id;
       switch (state) {
-        case 0: out_.openAdmissions << id; break;
-        case 1: out_.billedAdmissions << id; break;
-        case 2: out_.cashBasisAdmissions << id; break;
-        default: out_.dischargedAdmissions << id; break;
+        case 0:
+          out_.openAdmissions << id;
+          break;
+        case 1:
+          out_.billedAdmissions << id;
+          break;
+        case 2:
+          out_.cashBasisAdmissions << id;
+          break;
+        default:
+          out_.dischargedAdmissions << id;
+          break;
       }
     }
   }

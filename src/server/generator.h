@@ -5,26 +5,26 @@
 // with scrambled access codes and department access. The same seed and options
 // give the same rows, so a test states only the rows that matter to it.
 
-#include "platform/ado/ado.h"
-#include "platform/engine/engine.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
+#include "platform/ado/ado.h"
+#include "platform/engine/engine.h"
+
 namespace server {
 
 struct GeneratorOptions {
   quint32 seed = 1;
-  int admissions = 200;   // in-patient admissions
-  int outpatients = 60;   // out-patient (OPD and emergency) visits, numbers ending in "B"
-  int patients = 0;       // 0: about four patients for every five stays
+  int admissions = 200;  // in-patient admissions
+  int outpatients = 60;  // out-patient (OPD and emergency) visits, numbers ending in "B"
+  int patients = 0;      // 0: about four patients for every five stays
   int doctors = 24;
-  int rooms = 0;          // 0: enough beds for every admission still in the house
+  int rooms = 0;  // 0: enough beds for every admission still in the house
   int companies = 12;
-  int users = 8;          // nurse users besides the fixed demo users
+  int users = 8;  // nurse users besides the fixed demo users
   // Shares of the admissions in each state (the rest are open accounts).
   double dischargedShare = 0.25;
   double billedShare = 0.15;     // billed while still admitted

@@ -2,11 +2,11 @@
 // and the station's nurse users, with the procedures that check a login and
 // discharge an admission.
 
+#include <iterator>
+
 #include "components/encryption.h"
 #include "server/generator.h"
 #include "server/topics.h"
-
-#include <iterator>
 
 namespace server {
 
@@ -31,8 +31,9 @@ void schema(engine::Registry& r) {
       AccountNum TEXT COLLATE NOCASE, SeniorCitizen BIT, CreatedOn DATETIME))"));
   r.addSchema(patientData, QStringLiteral("CREATE INDEX ixMasterName ON tbMaster (LastName, FirstName)"));
   // Insurance membership ("0" or null = none).
-  r.addSchema(patientData, QStringLiteral(
-      "CREATE TABLE tbMaster2 (Hospnum TEXT COLLATE NOCASE PRIMARY KEY, Philhealth TEXT COLLATE NOCASE)"));
+  r.addSchema(patientData,
+              QStringLiteral(
+                  "CREATE TABLE tbMaster2 (Hospnum TEXT COLLATE NOCASE PRIMARY KEY, Philhealth TEXT COLLATE NOCASE)"));
 
   // In-patient admissions: stay, room, doctors, accounts and billing state.
   r.addSchema(patientData, QStringLiteral(R"(
@@ -77,13 +78,17 @@ void schema(engine::Registry& r) {
       PhysicalExamination TEXT COLLATE NOCASE, FinalDiagnosis TEXT COLLATE NOCASE,
       Procedures TEXT COLLATE NOCASE, Height REAL, Weight REAL))"));
 
-  r.addSchema(buildFile, QStringLiteral(
-      "CREATE TABLE tbCoStation (StationID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE, "
-      "Status TEXT COLLATE NOCASE)"));
+  r.addSchema(
+      buildFile,
+      QStringLiteral(
+          "CREATE TABLE tbCoStation (StationID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE, "
+          "Status TEXT COLLATE NOCASE)"));
   // The room class is the rate letter of every price look-up; its description
   // is the room's accommodation.
-  r.addSchema(buildFile, QStringLiteral(
-      "CREATE TABLE tbCoRoomClass (RoomClassID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE)"));
+  r.addSchema(
+      buildFile,
+      QStringLiteral(
+          "CREATE TABLE tbCoRoomClass (RoomClassID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE)"));
   r.addSchema(buildFile, QStringLiteral(R"(
     CREATE TABLE tbCoRoom (
       RoomID TEXT COLLATE NOCASE PRIMARY KEY, RoomClassID TEXT COLLATE NOCASE, StationID TEXT COLLATE NOCASE,
@@ -94,22 +99,23 @@ void schema(engine::Registry& r) {
       MiddleName TEXT COLLATE NOCASE, Specialization TEXT COLLATE NOCASE, Status TEXT COLLATE NOCASE))"));
   // Joined without aliases on its columns by the guarantor look-up, so it must
   // not hold HospNum, Idnum or AccountNumII.
-  r.addSchema(buildFile, QStringLiteral(
-      "CREATE TABLE TBCOCOMPANY (ACCOUNTNUM TEXT COLLATE NOCASE PRIMARY KEY, COMPANY TEXT COLLATE NOCASE, "
-      "CompanyType TEXT COLLATE NOCASE)"));
-  r.addSchema(buildFile, QStringLiteral(
-      "CREATE TABLE tbCoCivilStatus (CivilStatusID TEXT COLLATE NOCASE PRIMARY KEY, "
-      "Description TEXT COLLATE NOCASE)"));
-  r.addSchema(buildFile, QStringLiteral(
-      "CREATE TABLE tbCoHowAdmitted (HowAdmittedID TEXT COLLATE NOCASE PRIMARY KEY, "
-      "Description TEXT COLLATE NOCASE)"));
-  r.addSchema(buildFile, QStringLiteral(
-      "CREATE TABLE tbCoNationality (NationalityID TEXT COLLATE NOCASE PRIMARY KEY, "
-      "Description TEXT COLLATE NOCASE)"));
-  r.addSchema(buildFile, QStringLiteral(
-      "CREATE TABLE tbCoReligion (ReligionID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE)"));
-  r.addSchema(buildFile, QStringLiteral(
-      "CREATE TABLE tbCoDiet (DietID TEXT COLLATE NOCASE PRIMARY KEY, Diet TEXT COLLATE NOCASE)"));
+  r.addSchema(buildFile,
+              QStringLiteral(
+                  "CREATE TABLE TBCOCOMPANY (ACCOUNTNUM TEXT COLLATE NOCASE PRIMARY KEY, COMPANY TEXT COLLATE NOCASE, "
+                  "CompanyType TEXT COLLATE NOCASE)"));
+  r.addSchema(buildFile, QStringLiteral("CREATE TABLE tbCoCivilStatus (CivilStatusID TEXT COLLATE NOCASE PRIMARY KEY, "
+                                        "Description TEXT COLLATE NOCASE)"));
+  r.addSchema(buildFile, QStringLiteral("CREATE TABLE tbCoHowAdmitted (HowAdmittedID TEXT COLLATE NOCASE PRIMARY KEY, "
+                                        "Description TEXT COLLATE NOCASE)"));
+  r.addSchema(buildFile, QStringLiteral("CREATE TABLE tbCoNationality (NationalityID TEXT COLLATE NOCASE PRIMARY KEY, "
+                                        "Description TEXT COLLATE NOCASE)"));
+  r.addSchema(
+      buildFile,
+      QStringLiteral(
+          "CREATE TABLE tbCoReligion (ReligionID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE)"));
+  r.addSchema(
+      buildFile,
+      QStringLiteral("CREATE TABLE tbCoDiet (DietID TEXT COLLATE NOCASE PRIMARY KEY, Diet TEXT COLLATE NOCASE)"));
 
   // Nurse users. The access code is stored only scrambled and compared exactly.
   r.addSchema(station, QStringLiteral(R"(
@@ -126,64 +132,59 @@ void schema(engine::Registry& r) {
 void procedures(engine::Registry& r) {
   // A row with the user's name when the user is active, the scrambled code is
   // the stored one and the user may work in the department; no row otherwise.
-  r.addProcedure(QStringLiteral("STATION"), QStringLiteral("sp_Check_User_Department_Access"),
-                 [](engine::ProcContext& c) {
-                   c.returnQuery(QStringLiteral(
-                                     "SELECT U.EmployeeID, U.LastName AS Lastname, U.FirstName, U.MiddleName, "
+  r.addProcedure(
+      QStringLiteral("STATION"), QStringLiteral("sp_Check_User_Department_Access"), [](engine::ProcContext& c) {
+        c.returnQuery(QStringLiteral("SELECT U.EmployeeID, U.LastName AS Lastname, U.FirstName, U.MiddleName, "
                                      "U.Initial, U.Position "
                                      "FROM STATION..tbNurseUsers U "
                                      "WHERE U.EmployeeID = ? AND U.AccessCode = ? AND ifnull(U.Status,'A') = 'A' "
                                      "AND EXISTS (SELECT 1 FROM STATION..tbNurseUserDepartment D "
                                      "WHERE D.EmployeeID = U.EmployeeID AND D.DeptCode = ?)"),
-                                 {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed()});
-                 });
+                      {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed()});
+      });
 
   // Discharges an admission (or closes an out-patient visit): discharge
   // date-time, result, disposition, the user and the doctor are recorded and
   // the room is released. One row: Discharged 1, or 0 with the reason.
-  r.addProcedure(
-      QStringLiteral("PATIENT_DATA"), QStringLiteral("sp_Adm_DischargePatient"), [](engine::ProcContext& c) {
-        const QString id = c.text(0).trimmed();
-        auto answer = [&c](bool done, const QString& why) {
-          c.returnQuery(QStringLiteral("SELECT ? AS Discharged, ? AS Message"), {done ? 1 : 0, why});
-        };
-        bool ok = false;
-        const QDateTime when = engine::ParseServerDateTime(c.text(1).trimmed(), &ok);
-        if (id.isEmpty()) return answer(false, QStringLiteral("No admission number was given."));
-        if (!ok || !when.isValid()) return answer(false, QStringLiteral("The discharge date is not a date."));
-        const bool outPatient = id.endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
-        const QString table = outPatient ? QStringLiteral("PATIENT_DATA..tbOutPatient")
-                                         : QStringLiteral("PATIENT_DATA..tbPatient");
-        const QString roomColumn = outPatient ? QStringLiteral("NULL") : QStringLiteral("RoomID");
-        auto row = c.query(QStringLiteral("SELECT AdmissionDate, DischargeDate, %1 AS RoomID FROM %2 WHERE IDNum = ?")
-                               .arg(roomColumn, table),
-                           {id});
-        if (!row || row->rowCount == 0) return answer(false, QStringLiteral("The admission does not exist."));
-        if (!row->at(0, 1).isNull()) return answer(false, QStringLiteral("The patient is already discharged."));
-        const QDateTime admitted = row->at(0, 0).toDateTime();
-        if (admitted.isValid() && when < admitted)
-          return answer(false, QStringLiteral("The discharge date is before the admission date."));
-        if (when > engine::Clock::now().addSecs(60))
-          return answer(false, QStringLiteral("The discharge date is later than the server time."));
-        const QString stamp = engine::StoreDateTime(when);
-        if (outPatient) {
-          c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET DischargeDate = ? WHERE IDNum = ?"),
-                 {stamp, id});
-        } else {
-          c.exec(QStringLiteral(
-                     "UPDATE PATIENT_DATA..tbPatient SET DischargeDate = ?, ResultID = ?, DispositionID = ?, "
-                     "DischargedBy = ?, DischargeDr = ? WHERE IDNum = ?"),
-                 {stamp, c.text(2).trimmed(), c.text(3).trimmed(), c.text(4).trimmed(), c.text(6).trimmed(), id});
-          const QString room = row->at(0, 2).toString();
-          if (!room.isEmpty()) {
-            c.exec(QStringLiteral(
-                       "UPDATE BUILD_FILE..tbCoRoom SET Occupied = CASE WHEN ifnull(Occupied,0) > 0 "
-                       "THEN Occupied - 1 ELSE 0 END WHERE RoomID = ?"),
-                   {room});
-          }
-        }
-        answer(true, QString());
-      });
+  r.addProcedure(QStringLiteral("PATIENT_DATA"), QStringLiteral("sp_Adm_DischargePatient"), [](engine::ProcContext& c) {
+    const QString id = c.text(0).trimmed();
+    auto answer = [&c](bool done, const QString& why) {
+      c.returnQuery(QStringLiteral("SELECT ? AS Discharged, ? AS Message"), {done ? 1 : 0, why});
+    };
+    bool ok = false;
+    const QDateTime when = engine::ParseServerDateTime(c.text(1).trimmed(), &ok);
+    if (id.isEmpty()) return answer(false, QStringLiteral("No admission number was given."));
+    if (!ok || !when.isValid()) return answer(false, QStringLiteral("The discharge date is not a date."));
+    const bool outPatient = id.endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+    const QString table =
+        outPatient ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+    const QString roomColumn = outPatient ? QStringLiteral("NULL") : QStringLiteral("RoomID");
+    auto row = c.query(QStringLiteral("SELECT AdmissionDate, DischargeDate, %1 AS RoomID FROM %2 WHERE IDNum = ?")
+                           .arg(roomColumn, table),
+                       {id});
+    if (!row || row->rowCount == 0) return answer(false, QStringLiteral("The admission does not exist."));
+    if (!row->at(0, 1).isNull()) return answer(false, QStringLiteral("The patient is already discharged."));
+    const QDateTime admitted = row->at(0, 0).toDateTime();
+    if (admitted.isValid() && when < admitted)
+      return answer(false, QStringLiteral("The discharge date is before the admission date."));
+    if (when > engine::Clock::now().addSecs(60))
+      return answer(false, QStringLiteral("The discharge date is later than the server time."));
+    const QString stamp = engine::StoreDateTime(when);
+    if (outPatient) {
+      c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET DischargeDate = ? WHERE IDNum = ?"), {stamp, id});
+    } else {
+      c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DischargeDate = ?, ResultID = ?, DispositionID = ?, "
+                            "DischargedBy = ?, DischargeDr = ? WHERE IDNum = ?"),
+             {stamp, c.text(2).trimmed(), c.text(3).trimmed(), c.text(4).trimmed(), c.text(6).trimmed(), id});
+      const QString room = row->at(0, 2).toString();
+      if (!room.isEmpty()) {
+        c.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Occupied = CASE WHEN ifnull(Occupied,0) > 0 "
+                              "THEN Occupied - 1 ELSE 0 END WHERE RoomID = ?"),
+               {room});
+      }
+    }
+    answer(true, QString());
+  });
 }
 
 // A second hospital number may have no tbPatient row; a visit and an admission
@@ -204,13 +205,10 @@ struct HandPatient {
 
 const HandPatient kHandPatients[] = {
     {"900001", "DELA CRUZ", "JUAN", "SANTOS", "M", "M", "1961-04-12", "O+", "12 Mabini Street", "Port Mira", "1"},
-    {"900002", "REYES", "MARIA LOURDES", "BAUTISTA", "F", "S", "1988-09-30", "A+", "4 Rizal Avenue", "Port Mira",
-     "0"},
+    {"900002", "REYES", "MARIA LOURDES", "BAUTISTA", "F", "S", "1988-09-30", "A+", "4 Rizal Avenue", "Port Mira", "0"},
     {"900003", "GARCIA", "PEDRO", "", "M", "W", "1949-01-05", "B-", "77 Luna Road", "San Isidro", nullptr},
-    {"900004", "SANTOS", "ANA", "VILLANUEVA", "F", "M", "1975-06-18", "AB+", "9 Del Pilar Street", "Port Mira",
-     "1"},
-    {"900005", "O'BRIEN", "PATRICK", "MENDOZA", "M", "S", "1992-11-02", "O-", "3 Bonifacio Street", "San Isidro",
-     "0"},
+    {"900004", "SANTOS", "ANA", "VILLANUEVA", "F", "M", "1975-06-18", "AB+", "9 Del Pilar Street", "Port Mira", "1"},
+    {"900005", "O'BRIEN", "PATRICK", "MENDOZA", "M", "S", "1992-11-02", "O-", "3 Bonifacio Street", "San Isidro", "0"},
     {"900006", "LIM", "GRACE", "TAN", "F", "S", "2001-02-14", "A-", "18 Quezon Boulevard", "Port Mira", "0"},
     {"900007", "TAN", "ROBERTO", "CHUA", "M", "M", "1968-08-08", "B+", "5 Aguinaldo Street", "Port Mira", "1"},
 };
@@ -231,17 +229,16 @@ void handWrittenRows(ado::Connection& conn, const QDateTime& now) {
     return engine::StoreDateTime(t);
   };
   for (const HandPatient& p : kHandPatients) {
-    conn.Execute(QStringLiteral(
-                     "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, "
-                     "CivilStatusID, BirthDate, BirthPlace, NationalityID, ReligionID, BloodType, Street, Barangay, "
-                     "City, Province, ZipCode, AccountNum, SeniorCitizen, CreatedOn) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'FIL', 'RC', ?, ?, '', ?, 'RIVERSIDE', '4100', ?, ?, ?)"),
-                 {QString::fromLatin1(p.hospNum), QString::fromLatin1(p.last), QString::fromLatin1(p.first),
-                  QString::fromLatin1(p.middle), QString::fromLatin1(p.sex), QString::fromLatin1(p.civil),
-                  QString::fromLatin1(p.birth) + QStringLiteral(" 00:00:00"), QString::fromLatin1(p.city),
-                  QString::fromLatin1(p.blood), QString::fromLatin1(p.street), QString::fromLatin1(p.city),
-                  QString::fromLatin1(p.hospNum), QString::fromLatin1(p.birth) < QStringLiteral("1966") ? 1 : 0,
-                  at(400, 9)});
+    conn.Execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, "
+                       "CivilStatusID, BirthDate, BirthPlace, NationalityID, ReligionID, BloodType, Street, Barangay, "
+                       "City, Province, ZipCode, AccountNum, SeniorCitizen, CreatedOn) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'FIL', 'RC', ?, ?, '', ?, 'RIVERSIDE', '4100', ?, ?, ?)"),
+        {QString::fromLatin1(p.hospNum), QString::fromLatin1(p.last), QString::fromLatin1(p.first),
+         QString::fromLatin1(p.middle), QString::fromLatin1(p.sex), QString::fromLatin1(p.civil),
+         QString::fromLatin1(p.birth) + QStringLiteral(" 00:00:00"), QString::fromLatin1(p.city),
+         QString::fromLatin1(p.blood), QString::fromLatin1(p.street), QString::fromLatin1(p.city),
+         QString::fromLatin1(p.hospNum), QString::fromLatin1(p.birth) < QStringLiteral("1966") ? 1 : 0, at(400, 9)});
     if (p.philhealth) {
       conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster2 (Hospnum, Philhealth) VALUES (?, ?)"),
                    {QString::fromLatin1(p.hospNum), QString::fromLatin1(p.philhealth)});
@@ -262,15 +259,46 @@ void handWrittenRows(ado::Connection& conn, const QDateTime& now) {
     const char* diagnosis;
   };
   const HandAdmission admissions[] = {
-      {"900101", "900001", 2, "RR-01", "900001", "", -1, -1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+      {"900101",
+       "900001",
+       2,
+       "RR-01",
+       "900001",
+       "",
+       -1,
+       -1,
+       {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
        "ACUTE APPENDICITIS"},
-      {"900102", "900002", 5, "RR-02", "C0001", "900002", -1, 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+      {"900102",
+       "900002",
+       5,
+       "RR-02",
+       "C0001",
+       "900002",
+       -1,
+       0,
+       {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
        "CHOLELITHIASIS"},
-      {"900103", "900003", 1, "RR-03", "900003", "", -1, -1, {0, -1, 1, 0, 1, 1, 1, 1, 1, -1, 1, 0},
+      {"900103",
+       "900003",
+       1,
+       "RR-03",
+       "900003",
+       "",
+       -1,
+       -1,
+       {0, -1, 1, 0, 1, 1, 1, 1, 1, -1, 1, 0},
        "FRACTURE, LEFT FEMUR"},
-      {"900104", "900004", 6, "RR-04", "C0002", "", 1, 1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-       "UTERINE MYOMA"},
-      {"900105", "900005", 0, "RR-05", "900005", "C0003", -1, -1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+      {"900104", "900004", 6, "RR-04", "C0002", "", 1, 1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, "UTERINE MYOMA"},
+      {"900105",
+       "900005",
+       0,
+       "RR-05",
+       "900005",
+       "C0003",
+       -1,
+       -1,
+       {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
        "INGUINAL HERNIA, RIGHT"},
   };
   for (const HandAdmission& a : admissions) {
@@ -321,18 +349,17 @@ void handWrittenRows(ado::Connection& conn, const QDateTime& now) {
       {"900203B", "900001", 30, "O", 30, 30, "PRE-OPERATIVE WORK-UP"},
   };
   for (const HandVisit& v : visits) {
-    conn.Execute(
-        QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AdmissionDate, DischargeDate, "
-                       "BillingDate, AccountNum, AccountNumII, Doctor1, Doctor2, Doctor3, HowAdmittedID, "
-                       "ChiefComplaint, Diagnosis1, PatientType, RateType, LateCharges, OkeyLab, OkeyXray, "
-                       "OkeyUltra, OkeyPH, OkeyCS, OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, OkeyAU, OkeyRR) "
-                       "VALUES (?, ?, ?, ?, ?, ?, '', 'D0004', 'D0005', '', ?, ?, '', ?, 'A', 0, "
-                       "1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)"),
-        {QString::fromLatin1(v.id), QString::fromLatin1(v.hospNum), at(v.daysAgo, 10),
-         v.dischargedDaysAgo < 0 ? QVariant() : QVariant(at(v.dischargedDaysAgo, 14)),
-         v.billedDaysAgo < 0 ? QVariant() : QVariant(at(v.billedDaysAgo, 13)), QString::fromLatin1(v.hospNum),
-         QString::fromLatin1(v.type) == QLatin1String("E") ? QStringLiteral("ER") : QStringLiteral("WI"),
-         QString::fromLatin1(v.complaint), QString::fromLatin1(v.type)});
+    conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AdmissionDate, DischargeDate, "
+                                "BillingDate, AccountNum, AccountNumII, Doctor1, Doctor2, Doctor3, HowAdmittedID, "
+                                "ChiefComplaint, Diagnosis1, PatientType, RateType, LateCharges, OkeyLab, OkeyXray, "
+                                "OkeyUltra, OkeyPH, OkeyCS, OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, OkeyAU, OkeyRR) "
+                                "VALUES (?, ?, ?, ?, ?, ?, '', 'D0004', 'D0005', '', ?, ?, '', ?, 'A', 0, "
+                                "1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)"),
+                 {QString::fromLatin1(v.id), QString::fromLatin1(v.hospNum), at(v.daysAgo, 10),
+                  v.dischargedDaysAgo < 0 ? QVariant() : QVariant(at(v.dischargedDaysAgo, 14)),
+                  v.billedDaysAgo < 0 ? QVariant() : QVariant(at(v.billedDaysAgo, 13)), QString::fromLatin1(v.hospNum),
+                  QString::fromLatin1(v.type) == QLatin1String("E") ? QStringLiteral("ER") : QStringLiteral("WI"),
+                  QString::fromLatin1(v.complaint), QString::fromLatin1(v.type)});
   }
 
   struct HandUser {
@@ -357,11 +384,12 @@ void handWrittenRows(ado::Connection& conn, const QDateTime& now) {
     const QString code = modEncryption::EncryptWithStart(QStringLiteral("E"), modEncryption::DefaultKey(),
                                                          QString::fromLatin1(kDemoUsers[i].accessCode),
                                                          modEncryption::kDefaultStartValue);
-    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUsers (EmployeeID, LastName, FirstName, MiddleName, "
-                                "Initial, Position, StationID, AccessCode, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'A')"),
-                 {QString::fromLatin1(u.id), QString::fromLatin1(u.last), QString::fromLatin1(u.first),
-                  QString::fromLatin1(u.middle), QString::fromLatin1(u.initial), QString::fromLatin1(u.position),
-                  QString::fromLatin1(u.station), code});
+    conn.Execute(
+        QStringLiteral("INSERT INTO STATION..tbNurseUsers (EmployeeID, LastName, FirstName, MiddleName, "
+                       "Initial, Position, StationID, AccessCode, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'A')"),
+        {QString::fromLatin1(u.id), QString::fromLatin1(u.last), QString::fromLatin1(u.first),
+         QString::fromLatin1(u.middle), QString::fromLatin1(u.initial), QString::fromLatin1(u.position),
+         QString::fromLatin1(u.station), code});
     for (const QString& dept : QString::fromLatin1(u.departments).split(QLatin1Char('|'))) {
       conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserDepartment (EmployeeID, DeptCode) VALUES (?, ?)"),
                    {QString::fromLatin1(u.id), dept});

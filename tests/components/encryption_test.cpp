@@ -1,9 +1,9 @@
 #include "components/encryption.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,11 +22,11 @@ TEST(Encrypt, KnownPairsFixTheFormat) {
     QString scrambled;
   } cases[] = {
       {QString(), 0x5A, QStringLiteral("5A")},
-      {QStringLiteral("A"), 0x5A, QStringLiteral("5ACA")},      // (65+90)%255=155, 155^81=202
-      {QStringLiteral("AB"), 0x5A, QStringLiteral("5ACA58")},   // (66+202)%255=13, 13^85=88
-      {QString(QChar(0xF9)), 0x5A, QStringLiteral("5A 5")},     // (249+90)%255=84, 84^81=5: blank, one digit
-      {QString(QChar(0x20AC)), 0x5A, QStringLiteral("5A8B")},   // the euro sign is byte 0x80 of the code page
-      {QStringLiteral("A"), 0x10, QStringLiteral("10 0")},      // (65+16)%255=81, 81^81=0
+      {QStringLiteral("A"), 0x5A, QStringLiteral("5ACA")},     // (65+90)%255=155, 155^81=202
+      {QStringLiteral("AB"), 0x5A, QStringLiteral("5ACA58")},  // (66+202)%255=13, 13^85=88
+      {QString(QChar(0xF9)), 0x5A, QStringLiteral("5A 5")},    // (249+90)%255=84, 84^81=5: blank, one digit
+      {QString(QChar(0x20AC)), 0x5A, QStringLiteral("5A8B")},  // the euro sign is byte 0x80 of the code page
+      {QStringLiteral("A"), 0x10, QStringLiteral("10 0")},     // (65+16)%255=81, 81^81=0
   };
   for (const Case& c : cases) {
     EXPECT_EQ(E(c.text, c.start), c.scrambled) << c.text.toStdString();
@@ -64,8 +64,7 @@ TEST(Encrypt, RestoresEveryByteAndEveryLength) {
 
 TEST(Encrypt, OtherActionsGiveNothing) {
   for (const char* action : {"", "e", "d", "X", "ED"}) {
-    EXPECT_EQ(EncryptWithStart(QString::fromLatin1(action), kKey, QStringLiteral("secret"), 0x5A), QString())
-        << action;
+    EXPECT_EQ(EncryptWithStart(QString::fromLatin1(action), kKey, QStringLiteral("secret"), 0x5A), QString()) << action;
   }
 }
 

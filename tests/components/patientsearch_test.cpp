@@ -1,11 +1,12 @@
 #include "components/patientsearch.h"
-#include "platform/engine/engine.h"
-#include "platform/forms/script.h"
-#include "support/support.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include "platform/engine/engine.h"
+#include "platform/forms/script.h"
+#include "support/support.h"
 
 namespace {
 
@@ -30,24 +31,31 @@ class PatientSearchTest : public testsupport::StationTest {
   void exec(const QString& sql, const QVariantList& values = {}) { conn->Execute(sql, values); }
 
   void seed() {
-    exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoStation (StationID, Description, Status) VALUES ('TS', 'TEST STATION', 'A')"));
+    exec(QStringLiteral(
+        "INSERT INTO BUILD_FILE..tbCoStation (StationID, Description, Status) VALUES ('TS', 'TEST STATION', 'A')"));
     exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, Description) VALUES ('T', 'TEST SUITE')"));
-    exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, Occupied, Status) "
-                        "VALUES ('TR-01', 'T', 'TS', 2750.5, 2, 2, 'A'), ('TR-02', 'T', 'TS', 1000, 1, 0, 'A'), "
-                        "('TR-03', 'T', 'TS', 1200, 1, 0, 'A'), ('TR-09', 'T', 'TS', 900, 1, 0, 'I')"));
-    exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Specialization, Status) "
-                        "VALUES ('TD01', 'ILAGAN', 'ROMEO', 'LUNA', 'SURGERY', 'A'), "
-                        "('TD02', 'BALTAZAR', 'NENITA', '', 'ANESTHESIOLOGY', 'A'), "
-                        "('TD03', 'CORPUZ', 'ALFREDO', 'SY', 'INTERNAL MEDICINE', 'A')"));
-    exec(QStringLiteral("INSERT INTO BUILD_FILE..TBCOCOMPANY (ACCOUNTNUM, COMPANY, CompanyType) "
-                        "VALUES ('TC01', 'TEST GUARANTOR INC.', 'C')"));
-    exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoHowAdmitted (HowAdmittedID, Description) VALUES ('TA', 'TEST ARRIVAL')"));
-    exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoCivilStatus (CivilStatusID, Description) VALUES ('TW', 'TEST WIDOWER')"));
+    exec(QStringLiteral(
+        "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, Occupied, Status) "
+        "VALUES ('TR-01', 'T', 'TS', 2750.5, 2, 2, 'A'), ('TR-02', 'T', 'TS', 1000, 1, 0, 'A'), "
+        "('TR-03', 'T', 'TS', 1200, 1, 0, 'A'), ('TR-09', 'T', 'TS', 900, 1, 0, 'I')"));
+    exec(QStringLiteral(
+        "INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Specialization, Status) "
+        "VALUES ('TD01', 'ILAGAN', 'ROMEO', 'LUNA', 'SURGERY', 'A'), "
+        "('TD02', 'BALTAZAR', 'NENITA', '', 'ANESTHESIOLOGY', 'A'), "
+        "('TD03', 'CORPUZ', 'ALFREDO', 'SY', 'INTERNAL MEDICINE', 'A')"));
+    exec(
+        QStringLiteral("INSERT INTO BUILD_FILE..TBCOCOMPANY (ACCOUNTNUM, COMPANY, CompanyType) "
+                       "VALUES ('TC01', 'TEST GUARANTOR INC.', 'C')"));
+    exec(QStringLiteral(
+        "INSERT INTO BUILD_FILE..tbCoHowAdmitted (HowAdmittedID, Description) VALUES ('TA', 'TEST ARRIVAL')"));
+    exec(QStringLiteral(
+        "INSERT INTO BUILD_FILE..tbCoCivilStatus (CivilStatusID, Description) VALUES ('TW', 'TEST WIDOWER')"));
     exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES ('TDI', 'TEST DIET')"));
 
     const QString master = QStringLiteral(
         "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, CivilStatusID, BirthDate, "
-        "BloodType, Street, Barangay, City, Province, AccountNum) VALUES (?, ?, ?, ?, ?, 'TW', ?, ?, ?, '', ?, 'RIVERSIDE', ?)");
+        "BloodType, Street, Barangay, City, Province, AccountNum) VALUES (?, ?, ?, ?, ?, 'TW', ?, ?, ?, '', ?, "
+        "'RIVERSIDE', ?)");
     exec(master, {"T0001", "MAGSAYSAY", "RUFINO", "ABAD", "M", "1960-04-12 00:00:00", "O+", "12 Mabini Street",
                   "Port Mira", "T0001"});
     exec(master, {"T0002", "O'HARA", "LOURDES", "", "F", "1990-10-30 00:00:00", "A-", "", "San Isidro", "TC01"});
@@ -59,22 +67,25 @@ class PatientSearchTest : public testsupport::StationTest {
         "AccountNumII, RoomID, HowAdmittedID, AdmittingDr, AttendingDr1, AttendingDr2) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'TA', 'TD01', 'TD02', ?)");
     exec(admission, {"T1001", "T0001", "2026-03-01 08:15:00", QVariant(), QVariant(), "T0001", "", "TR-01", "TD03"});
-    exec(admission, {"T1002", "T0002", "2026-02-20 10:00:00", QVariant(), "2026-02-25 16:00:00", "TC01", "T0002",
-                     "TR-01", ""});
-    exec(admission, {"T1003", "T0003", "2026-01-10 09:00:00", "2026-01-15 11:00:00", "2026-01-15 10:00:00", "T0003",
-                     "", "TR-02", ""});
-    exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyLab, OkeyXray, OkeyUltra, OkeyPH, OkeyCS, "
-                        "OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, OkeyAU, OkeyRR, DietID) "
-                        "VALUES ('T1001', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 'TDI'), "
-                        "('T1002', 0, NULL, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, NULL)"));
-    exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, "
-                        "AdmittingImpression, FinalDiagnosis, Procedures, Height, Weight) "
-                        "VALUES ('T1001', 'ACUTE APPENDICITIS', 'ABDOMINAL PAIN', 'R/O APPENDICITIS', NULL, "
-                        "'APPENDECTOMY', 165, 62.5), "
-                        "('T1003', 'CHOLELITHIASIS', 'RUQ PAIN', '', 'CHOLELITHIASIS, S/P CHOLECYSTECTOMY', '', NULL, NULL)"));
+    exec(admission,
+         {"T1002", "T0002", "2026-02-20 10:00:00", QVariant(), "2026-02-25 16:00:00", "TC01", "T0002", "TR-01", ""});
+    exec(admission, {"T1003", "T0003", "2026-01-10 09:00:00", "2026-01-15 11:00:00", "2026-01-15 10:00:00", "T0003", "",
+                     "TR-02", ""});
+    exec(
+        QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyLab, OkeyXray, OkeyUltra, OkeyPH, OkeyCS, "
+                       "OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, OkeyAU, OkeyRR, DietID) "
+                       "VALUES ('T1001', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 'TDI'), "
+                       "('T1002', 0, NULL, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, NULL)"));
+    exec(QStringLiteral(
+        "INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, "
+        "AdmittingImpression, FinalDiagnosis, Procedures, Height, Weight) "
+        "VALUES ('T1001', 'ACUTE APPENDICITIS', 'ABDOMINAL PAIN', 'R/O APPENDICITIS', NULL, "
+        "'APPENDECTOMY', 165, 62.5), "
+        "('T1003', 'CHOLELITHIASIS', 'RUQ PAIN', '', 'CHOLELITHIASIS, S/P CHOLECYSTECTOMY', '', NULL, NULL)"));
 
     const QString visit = QStringLiteral(
-        "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AdmissionDate, DischargeDate, BillingDate, AccountNum, "
+        "INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AdmissionDate, DischargeDate, BillingDate, "
+        "AccountNum, "
         "Doctor1, Doctor2, Doctor3, HowAdmittedID, ChiefComplaint, Diagnosis1, PatientType, RateType, OkeyLab) "
         "VALUES (?, ?, ?, NULL, ?, ?, 'TD03', ?, '', 'TA', ?, 'LACERATION', 'E', 'A', ?)");
     exec(visit, {"T2001B", "T0003", "2026-03-02 09:30:00", QVariant(), "T0003", "TD01", "CUT ON THE RIGHT HAND", 1});
@@ -99,7 +110,7 @@ TEST_F(PatientSearchTest, FindsWhatExistsAndRefusesWhatDoesNot) {
       {Patient, "T0001' OR '1'='1", "", false},
       {Admission, "T1001", "", true},
       {Admission, "T1001  ", "", true},
-      {Admission, "T1003", "", true},   // discharged admissions are still found
+      {Admission, "T1003", "", true},  // discharged admissions are still found
       {Admission, "T1099", "", false},
       {Admission, "", "", false},
       {Admission, "T10'01", "", false},
@@ -109,7 +120,7 @@ TEST_F(PatientSearchTest, FindsWhatExistsAndRefusesWhatDoesNot) {
       {OutPatient, "T2002B", "T0002", true},
       {OutPatient, "T2001B", "T0002", false},  // another patient's visit
       {OutPatient, "T2001B", "", false},
-      {OutPatient, "T1001", "T0001", false},   // an admission is not a visit
+      {OutPatient, "T1001", "T0001", false},  // an admission is not a visit
       {OutPatient, "T2099B", "T0003", false},
   };
   for (const Case& c : cases) {
@@ -233,11 +244,13 @@ TEST_F(PatientSearchTest, RefreshSeesWhatAnotherStationWrote) {
   EXPECT_FALSE(search.PatientClass.clsOutPatient.IsBilled());
 
   auto billing = station->connect();
-  billing->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-03-05 10:30:00' "
-                                  "WHERE IDNum = 'T1001'"));
+  billing->Execute(
+      QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-03-05 10:30:00' "
+                     "WHERE IDNum = 'T1001'"));
   billing->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = 0 WHERE IDNum = 'T1001'"));
-  billing->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET BillingDate = '2026-03-05 11:00:00' "
-                                  "WHERE IDNum = 'T2001B'"));
+  billing->Execute(
+      QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET BillingDate = '2026-03-05 11:00:00' "
+                     "WHERE IDNum = 'T2001B'"));
 
   // Until refreshed the component still answers what it read.
   EXPECT_FALSE(search.Admission.IsBilled());
@@ -258,8 +271,13 @@ TEST_F(PatientSearchTest, CashBasisFlagsFollowOneRule) {
     QVariant flag;
     bool okey;
   } cases[] = {
-      {QVariant(true), true}, {QVariant(false), false}, {QVariant(1), true}, {QVariant(0), false},
-      {QVariant(), false},    {QVariant(-1), true},     {QVariant(QStringLiteral("1")), true},
+      {QVariant(true), true},
+      {QVariant(false), false},
+      {QVariant(1), true},
+      {QVariant(0), false},
+      {QVariant(), false},
+      {QVariant(-1), true},
+      {QVariant(QStringLiteral("1")), true},
       {QVariant(QStringLiteral("0")), false},
   };
   for (const Case& c : cases) {
@@ -331,13 +349,14 @@ TEST_F(PatientSearchTest, ValidateRoomTypedAndChosen) {
 TEST_F(PatientSearchTest, DischargePatientChangesTheServer) {
   ASSERT_TRUE(search.ValidateAdmission(QStringLiteral("T1001")));
   const QString when = QStringLiteral("03/01/2026 02:45:00 PM");
-  EXPECT_TRUE(search.Admission.DischargePatient(QStringLiteral("T1001"), when, QStringLiteral("1"),
-                                                QStringLiteral("2"), QStringLiteral("2001"), QStringLiteral("TR-01"),
+  EXPECT_TRUE(search.Admission.DischargePatient(QStringLiteral("T1001"), when, QStringLiteral("1"), QStringLiteral("2"),
+                                                QStringLiteral("2001"), QStringLiteral("TR-01"),
                                                 QStringLiteral("TD02")));
   // The current admission shows the discharge at once.
   EXPECT_EQ(search.Admission.DischargeDate, QDateTime(QDate(2026, 3, 1), QTime(14, 45)));
-  auto row = conn->Execute(QStringLiteral("SELECT DischargeDate, ResultID, DispositionID, DischargedBy, DischargeDr "
-                                          "FROM PATIENT_DATA..tbPatient WHERE IDNum = 'T1001'"));
+  auto row =
+      conn->Execute(QStringLiteral("SELECT DischargeDate, ResultID, DispositionID, DischargedBy, DischargeDr "
+                                   "FROM PATIENT_DATA..tbPatient WHERE IDNum = 'T1001'"));
   ASSERT_FALSE(row->Eof());
   EXPECT_EQ(row->value(QStringLiteral("DischargeDate")).toDateTime(), QDateTime(QDate(2026, 3, 1), QTime(14, 45)));
   EXPECT_EQ(row->value(QStringLiteral("ResultID")).toString(), QStringLiteral("1"));
@@ -352,10 +371,10 @@ TEST_F(PatientSearchTest, DischargePatientChangesTheServer) {
     const char* id;
     QString date;
   } refused[] = {
-      {"T1001", when},                                       // already discharged
-      {"T1099", when},                                       // no such admission
-      {"T1002", QStringLiteral("13/45/2026 99:00:00 AM")},   // not a date
-      {"T1002", QStringLiteral("01/01/2026 08:00:00 AM")},   // before the admission
+      {"T1001", when},                                      // already discharged
+      {"T1099", when},                                      // no such admission
+      {"T1002", QStringLiteral("13/45/2026 99:00:00 AM")},  // not a date
+      {"T1002", QStringLiteral("01/01/2026 08:00:00 AM")},  // before the admission
       {"T1002", engine::Clock::now().addDays(2).toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))},  // ahead
       {"", when},
   };
@@ -364,7 +383,8 @@ TEST_F(PatientSearchTest, DischargePatientChangesTheServer) {
                                                    QStringLiteral("1"), QStringLiteral("1001"), QString(), QString()))
         << r.id << " " << r.date.toStdString();
   }
-  EXPECT_TRUE(scalar(QStringLiteral("SELECT DischargeDate FROM PATIENT_DATA..tbPatient WHERE IDNum = 'T1002'")).isNull());
+  EXPECT_TRUE(
+      scalar(QStringLiteral("SELECT DischargeDate FROM PATIENT_DATA..tbPatient WHERE IDNum = 'T1002'")).isNull());
   EXPECT_EQ(scalar(QStringLiteral("SELECT Occupied FROM BUILD_FILE..tbCoRoom WHERE RoomID = 'TR-01'")).toInt(), 1);
   // Discharging another admission leaves the current one as it is.
   EXPECT_EQ(search.Admission.IDNumber, QStringLiteral("T1001"));

@@ -1,14 +1,15 @@
-#include "components/encryption.h"
 #include "components/usersession.h"
-#include "platform/forms/msgbox.h"
-#include "platform/forms/script.h"
-#include "support/support.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include "components/encryption.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/script.h"
+#include "support/support.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ class UserSessionTest : public testsupport::StationTest {
 
 TEST_F(UserSessionTest, DemoNurseLogsIn) {
   QString message;
-  ASSERT_TRUE(session.Login(QStringLiteral(" 1001 "), QStringLiteral("nurse"), embedded(), &message)) << message.toStdString();
+  ASSERT_TRUE(session.Login(QStringLiteral(" 1001 "), QStringLiteral("nurse"), embedded(), &message))
+      << message.toStdString();
   EXPECT_TRUE(session.Connected);
   EXPECT_EQ(session.EmployeeCode, QStringLiteral("1001"));
   EXPECT_EQ(session.EmployeeName, QStringLiteral("NAVARRO, CLARISSA DIAZ"));
@@ -77,12 +79,12 @@ TEST_F(UserSessionTest, RefusalsAndWhatTheyLeave) {
     const char* user;
     const char* code;
   } cases[] = {
-      {"1001", "wrong"},                // wrong code
-      {"1001", "NURSE"},                // codes keep their case
-      {"1001", ""},                     // no code at all is still checked and refused
-      {"9999", "nurse"},                // unknown user
-      {"4001", "ward"},                 // a ward nurse without access to the recovery room
-      {"1001' OR '1'='1", "nurse"},     // typed quotes stay data
+      {"1001", "wrong"},             // wrong code
+      {"1001", "NURSE"},             // codes keep their case
+      {"1001", ""},                  // no code at all is still checked and refused
+      {"9999", "nurse"},             // unknown user
+      {"4001", "ward"},              // a ward nurse without access to the recovery room
+      {"1001' OR '1'='1", "nurse"},  // typed quotes stay data
       {"1001'; DELETE FROM STATION..tbNurseUsers; --", "x"},
       {"", "nurse"},
   };
@@ -189,8 +191,9 @@ TEST_F(UserSessionTest, UnreachableServerWithoutTheWindow) {
 
 TEST_F(UserSessionTest, UserSettingsNeedTheCodeAgainAndTheSupervisoryRight) {
   conn->Execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID IN ('1001','2001')"));
-  conn->Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) "
-                               "VALUES ('2001', '1|22|29|'), ('1001', '1|2|3|')"));
+  conn->Execute(
+      QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) "
+                     "VALUES ('2001', '1|22|29|'), ('1001', '1|2|3|')"));
   struct Case {
     const char* user;
     const char* code;
@@ -231,8 +234,8 @@ TEST(UserSessionConnectionString, PasswordIsSplitOffAndPutBack) {
     const char* user;
   } cases[] = {
       {"DSN=hospital;UID=app;PWD=secret", "DSN=hospital;UID=app", "secret", "app"},
-      {"Driver={FreeTDS};Server=db1;pwd={a;b}}c};Database=PATIENT_DATA", "Driver={FreeTDS};Server=db1;Database=PATIENT_DATA",
-       "a;b}c", ""},
+      {"Driver={FreeTDS};Server=db1;pwd={a;b}}c};Database=PATIENT_DATA",
+       "Driver={FreeTDS};Server=db1;Database=PATIENT_DATA", "a;b}c", ""},
       {"DSN=x;Password=p w;User=u", "DSN=x;User=u", "p w", "u"},
       {"DSN=x", "DSN=x", "", ""},
       {"", "", "", ""},

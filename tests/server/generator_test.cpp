@@ -1,10 +1,11 @@
-#include "components/encryption.h"
-#include "platform/engine/engine.h"
 #include "server/generator.h"
-#include "support/support.h"
 
 #include <QSet>
 #include <QTemporaryDir>
+
+#include "components/encryption.h"
+#include "platform/engine/engine.h"
+#include "support/support.h"
 
 namespace {
 
@@ -134,19 +135,17 @@ TEST_F(GeneratorTest, RowsAreInTheStatesTheyAreListedIn) {
                 .toInt(),
             0);
   // Every admission names a patient, a room and doctors that exist.
-  EXPECT_EQ(scalar(QStringLiteral(
-                       "SELECT COUNT(*) FROM PATIENT_DATA..tbPatient P "
-                       "LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
-                       "LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
-                       "LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = P.AttendingDr1 "
-                       "WHERE M.HospNum IS NULL OR R.RoomID IS NULL OR D.DoctorID IS NULL"))
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient P "
+                                  "LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                                  "LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
+                                  "LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = P.AttendingDr1 "
+                                  "WHERE M.HospNum IS NULL OR R.RoomID IS NULL OR D.DoctorID IS NULL"))
                 .toInt(),
             0);
   // A room's occupancy is the number of its patients still in the house.
-  EXPECT_EQ(scalar(QStringLiteral(
-                       "SELECT COUNT(*) FROM BUILD_FILE..tbCoRoom R WHERE ifnull(R.Occupied,0) <> "
-                       "(SELECT COUNT(*) FROM PATIENT_DATA..tbPatient P WHERE P.RoomID = R.RoomID "
-                       "AND P.DischargeDate IS NULL)"))
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoRoom R WHERE ifnull(R.Occupied,0) <> "
+                                  "(SELECT COUNT(*) FROM PATIENT_DATA..tbPatient P WHERE P.RoomID = R.RoomID "
+                                  "AND P.DischargeDate IS NULL)"))
                 .toInt(),
             0);
 
@@ -188,9 +187,9 @@ TEST_F(DemoStationTest, HoldsTheRowsTheReadmeNames) {
     const QString stored = scalar(QStringLiteral("SELECT AccessCode FROM STATION..tbNurseUsers WHERE EmployeeID = ") +
                                   ado::Quote(QString::fromLatin1(user.employeeId)))
                                .toString();
-    EXPECT_EQ(stored, modEncryption::EncryptWithStart(QStringLiteral("E"), modEncryption::DefaultKey(),
-                                                      QString::fromLatin1(user.accessCode),
-                                                      modEncryption::kDefaultStartValue))
+    EXPECT_EQ(stored,
+              modEncryption::EncryptWithStart(QStringLiteral("E"), modEncryption::DefaultKey(),
+                                              QString::fromLatin1(user.accessCode), modEncryption::kDefaultStartValue))
         << user.employeeId;
   }
   struct Row {
@@ -198,12 +197,14 @@ TEST_F(DemoStationTest, HoldsTheRowsTheReadmeNames) {
     int count;
   } rows[] = {
       {"SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum = '900101' AND BillingDate IS NULL "
-       "AND DischargeDate IS NULL", 1},
+       "AND DischargeDate IS NULL",
+       1},
       {"SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum = '900102' AND BillingDate IS NOT NULL", 1},
       {"SELECT COUNT(*) FROM PATIENT_DATA..tbPatient2 WHERE IDNum = '900103' AND OkeyLab = 0 AND OkeyXray IS NULL", 1},
       {"SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IDNum = '900104' AND DischargeDate IS NOT NULL", 1},
       {"SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE IDNum IN ('900201B', '900202B', '900203B') "
-       "AND BillingDate IS NULL", 1},
+       "AND BillingDate IS NULL",
+       1},
       {"SELECT COUNT(*) FROM STATION..tbNurseUserDepartment WHERE EmployeeID = '4001' AND DeptCode = 'PACU'", 0},
       {"SELECT COUNT(*) FROM STATION..tbNurseUserDepartment WHERE EmployeeID = '3001' AND DeptCode = 'PACU'", 1},
   };
