@@ -198,6 +198,7 @@ bool reserved(const QString& up) {
       QStringLiteral("ASC"),     QStringLiteral("DESC"),    QStringLiteral("WITH"),    QStringLiteral("NULL"),
       QStringLiteral("EXISTS"),  QStringLiteral("ESCAPE"),  QStringLiteral("COLLATE"), QStringLiteral("FOR"),
       QStringLiteral("OPTION"),  QStringLiteral("APPLY"),   QStringLiteral("OVER"),    QStringLiteral("PERCENT"),
+      QStringLiteral("LIMIT"),   QStringLiteral("OFFSET"),
   };
   return words.contains(up);
 }
@@ -573,8 +574,19 @@ class Translator {
       expectWord("BY");
       order = QStringLiteral(" ORDER BY ") + orderItems();
     }
+    // SQLite's own LIMIT (procedures of server/ may write it) goes as written.
+    QString limit;
+    if (takeWord("LIMIT")) {
+      limit = QStringLiteral(" LIMIT ") + expr().sql;
+      if (takeWord("OFFSET")) limit += QStringLiteral(" OFFSET ") + expr().sql;
+    }
     if (word("OFFSET") || word("FOR") || word("OPTION") || word("COMPUTE"))
       fail(QStringLiteral("'%1' is not supported").arg(cur().text));
+    if (!limit.isEmpty()) {
+      if (members.size() == 1 && !members.front().limit.isEmpty()) fail(QStringLiteral("TOP and LIMIT together"));
+      if (members.size() == 1 && !members.front().paren) return members.front().text + order + limit;
+      order += limit;
+    }
     if (members.size() == 1) {
       const Member& m = members.front();
       if (m.paren) return order.isEmpty() ? m.text : QStringLiteral("SELECT * FROM (") + m.text + QLatin1Char(')') + order;
@@ -769,8 +781,15 @@ class Translator {
 
   QString insertStatement() {
     expectWord("INSERT");
+    // SQLite's INSERT OR REPLACE / OR IGNORE, as procedures of server/ may write it.
+    QString conflict;
+    if (takeWord("OR")) {
+      if (!word("REPLACE") && !word("IGNORE") && !word("ABORT") && !word("FAIL") && !word("ROLLBACK")) unexpected();
+      conflict = QStringLiteral(" OR ") + cur().up;
+      ++i_;
+    }
     takeWord("INTO");
-    QString out = QStringLiteral("INSERT INTO ") + plainTable(objectName());
+    QString out = QStringLiteral("INSERT") + conflict + QStringLiteral(" INTO ") + plainTable(objectName());
     if (op("(") && !word("SELECT", 1)) {
       ++i_;
       QStringList cols;
@@ -1103,8 +1122,13 @@ class Translator {
       }
       if (takeWord("IS")) {
         const bool isNot = takeWord("NOT");
-        expectWord("NULL");
-        a = composite(paren(a) + (isNot ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")), Ty::Number);
+        if (takeWord("NULL")) {
+          a = composite(paren(a) + (isNot ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")), Ty::Number);
+        } else {
+          // SQLite's "a IS b": equal, Nulls included.
+          const Ex b = additive();
+          a = composite(paren(a) + (isNot ? QStringLiteral(" IS NOT ") : QStringLiteral(" IS ")) + paren(b), Ty::Number);
+        }
         continue;
       }
       if (cur().type == T::Op) {

@@ -168,6 +168,31 @@ class EmbeddedBackend : public ado::Backend {
 ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaultDatabase = QStringLiteral("STATION"));
 
 // --- The server's dialect -----------------------------------------------------
+//
+// What the translation does, in short (dialect.cpp has the details):
+// - `DB..name`, `DB.dbo.name` name a table of an attached database; an unqualified
+//   name is found in the default database first, then STATION, then the others.
+//   A registered view is read under its own name, qualified or not.
+// - `NAME 'a',2,NULL` (with or without EXEC, `?` allowed as a value) calls the
+//   procedure registered under NAME; a lone name is a procedure when one is
+//   registered, otherwise the table or view read whole.
+// - `+` joins text when either side is text (a literal, CONVERT/CAST to a
+//   character type, LTRIM, UPPER, SUBSTRING, ISNULL over text, ...), adds days
+//   to a date-time when the other side is a number, adds numbers when both are;
+//   otherwise the values decide when the statement runs.
+// - A date text ("mm/dd/yyyy[ hh:mm:ss AM/PM]", "yyyy/mm/dd", "yyyy-mm-dd[ ...]")
+//   compared with something (=, <>, <, >, <=, >=, BETWEEN, IN) is the stored form,
+//   unless the other side is a column the schema never declares a date-time;
+//   '?' values and CONVERTs with a date style in comparisons are normalised the
+//   same way when the statement runs. Elsewhere texts stay as typed.
+// - A column declared DATETIME/DATE keeps the stored form whatever text is
+//   written to it (a trigger converts; a text that is no date-time is refused;
+//   a blank text is 1900-01-01, as on the server).
+// - TOP n becomes LIMIT n; UPDATE/DELETE TOP (n) write the first n rows in the
+//   order they were written. A computed column without alias has no name.
+// - Text columns of the schema without a collation get COLLATE NOCASE.
+// - More than one statement in a text, variables, temporary tables and other
+//   T-SQL the program does not use are refused with an error naming the text.
 
 // What a statement text turned out to be.
 struct Translation {

@@ -113,6 +113,14 @@ const Case kCases[] = {
     {"Alias = expression", "SELECT Total = count(*) FROM STATION..tbNurse_StatRequest", nullptr, "3"},
     {"CAST and CONVERT to numbers", "SELECT CAST('12' AS int) + 1, CONVERT(money, '2.5') * 2, CONVERT(int, 7.9)",
      nullptr, "13|5|7"},
+    // What procedures of server/ may write in SQLite's own words.
+    {"SQLite LIMIT and OFFSET", "SELECT ReportName FROM STATION..tbNurse_ReportList ORDER BY ReportName LIMIT 1 OFFSET 1",
+     nullptr, "Archive"},
+    {"SQLite || and IS", "SELECT LabexamID || ':' || MaxQty FROM BUILD_FILE..tbCoLabExam WHERE stat IS NULL AND "
+                         "Isprocedure IS NOT 1 ORDER BY 1",
+     nullptr, "FBS:5;OLD:1"},
+    {"INSERT OR REPLACE", "INSERT OR REPLACE INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES ('D1', 'Liquid diet')",
+     "SELECT DietID, Diet FROM BUILD_FILE..tbCoDiet", "D1|Liquid diet"},
     // Data changes.
     {"DELETE without FROM", "DELETE STATION..tbNurse_StatRequest Where UserID = 'U1'",
      "SELECT UserID FROM STATION..tbNurse_StatRequest", "U2"},
