@@ -129,6 +129,9 @@ TEST_F(Folder, ReaderSeesTheOldDataWhileAnotherWrites) {
   EXPECT_EQ(query(*reader, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1001");
   EXPECT_EQ(query(*reader, "SELECT count(*) FROM BILLING..tbBillDailyBill"), "2");
   EXPECT_LT(timer.elapsed(), 500);
+  // A program starting meanwhile opens the folder and reads as well.
+  auto late = enginetest::folderConnection(path(), 1);
+  EXPECT_EQ(query(*late, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1001");
   writer->CommitTrans();
   EXPECT_EQ(query(*reader, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "2000");
   EXPECT_EQ(query(*reader, "SELECT count(*) FROM BILLING..tbBillDailyBill"), "3");

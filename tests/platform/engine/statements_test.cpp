@@ -219,6 +219,19 @@ TEST(StatementResults, DefaultDatabaseFirstThenStation) {
   EXPECT_EQ(query(*conn, "LaboratoryExams").count(QLatin1Char(';')), 1);
 }
 
+// A table made through Execute follows the same rules as the schema's:
+// text ignores case, date-times keep the stored form.
+TEST(StatementResults, TablesMadeAtRunTime) {
+  auto conn = enginetest::memoryConnection();
+  conn->Execute("CREATE TABLE STATION..tbNew (Code VARCHAR(10), Note TEXT COLLATE BINARY, At DATETIME)");
+  conn->Execute("INSERT INTO STATION..tbNew VALUES ('abc', 'Abc', '5/13/2014 10:30:00 AM')");
+  EXPECT_EQ(query(*conn, "SELECT Code, At FROM STATION..tbNew WHERE Code = 'ABC'"), "abc|2014-05-13 10:30:00");
+  EXPECT_EQ(query(*conn, "SELECT count(*) FROM STATION..tbNew WHERE Note = 'abc'"), "0");
+  EXPECT_EQ(query(*conn, "tbNew"), "abc|Abc|2014-05-13 10:30:00");
+  conn->Execute("DROP TABLE STATION..tbNew");
+  EXPECT_THROW(conn->Execute("SELECT * FROM STATION..tbNew"), ado::Error);
+}
+
 // '?' values stand anywhere a literal may, also in a procedure call.
 TEST(StatementResults, ParametersBindInOrder) {
   auto conn = enginetest::memoryConnection();
