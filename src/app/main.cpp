@@ -1,19 +1,37 @@
-#include "platform/engine/engine.h"
-#include "server/server.h"
+// The recovery-room station: the main window logs the nurse in and runs the
+// program; the embedded server's objects are installed first so that the
+// login can open (or create) the data folder.
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/engine/engine.h"
+#include "platform/forms/forms.h"
+#include "server/server.h"
+#include "shell/mdiOrMenu.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("rrstation"));
+  QCoreApplication::setApplicationName(QStringLiteral("rrstation"));
+  QCoreApplication::setApplicationVersion(shell::ProgramVersion());
+  forms::SetAppTitle(QStringLiteral("Recovery Room Station"));
+  // The character windows stay up on their own; the program ends with the main window.
+  QApplication::setQuitOnLastWindowClosed(false);
+
   server::Install(engine::Registry::global());
-  const QString folder = server::DefaultDataFolder();
-  const engine::DataFolderStatus status = engine::EnsureDataFolder(folder);
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Recovery Room Station"));
-  w.setCentralWidget(new QLabel(QStringLiteral("Data folder: %1\n%2").arg(folder, status.message)));
-  w.resize(800, 600);
-  w.show();
+
+  StartOptions options;
+  options.programFolder = QCoreApplication::applicationDirPath();
+  options.dataFolder = server::DefaultDataFolder();
+  // One copy per workstation user: the lock sits beside the default data folder.
+  options.instanceLockFile = QFileInfo(options.dataFolder).absoluteDir().filePath(QStringLiteral("rrstation.lock"));
+  mdiOrMenu::SetStartOptions(options);
+
+  mdiOrMenu& main = forms::Form<mdiOrMenu>::instance();
+  if (!main.Form_Load()) return 1;
+  QObject::connect(&main, &QObject::destroyed, &app, &QCoreApplication::quit);
+  main.showMaximized();
   return app.exec();
 }

@@ -3,9 +3,9 @@
 // program sets it up at start-up; the searches join it with the windows that
 // use them.
 
-#include "platform/ado/ado.h"
-
 #include <QString>
+
+#include "platform/ado/ado.h"
 
 class CodeSearchComponent {
  public:

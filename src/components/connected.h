@@ -5,9 +5,9 @@
 // program published under it, so no component opens a second connection of
 // its own (and none needs the server password, which the string never holds).
 
-#include "platform/ado/ado.h"
-
 #include <QString>
+
+#include "platform/ado/ado.h"
 
 namespace components {
 

@@ -2,9 +2,9 @@
 // The suite's item pickers: the drug list (by brand, or by generic name in the
 // generic variant) and, as a second instance, the supply list.
 
-#include "components/connected.h"
-
 #include <memory>
+
+#include "components/connected.h"
 
 class DrugListComponent : public components::ConnectedComponent {
  public:

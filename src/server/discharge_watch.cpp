@@ -14,8 +14,8 @@ void schema(engine::Registry& r) {
   // number. One row for the whole database; the posting windows read it
   // through an updatable record set. Other areas draw from it too, so it is
   // made only when nobody made it before.
-  r.addSchema(station, QStringLiteral(
-      "CREATE TABLE IF NOT EXISTS tbRRChargeSlip (Chargeslip INTEGER, AssessNum INTEGER)"));
+  r.addSchema(station,
+              QStringLiteral("CREATE TABLE IF NOT EXISTS tbRRChargeSlip (Chargeslip INTEGER, AssessNum INTEGER)"));
   // The discharge order (notice) of an admission: "S" saved as preliminary,
   // "F" final order sent, "P" processing sheet printed by billing; ClearDate
   // stays Null until the recovery room clears the patient. The chart reads and
@@ -36,10 +36,9 @@ void procedures(engine::Registry& r) {
   // The bill runs up to "Good Up To"; the earliest comes first, since the
   // watch reads the first row. The fields are in the order the discharge
   // list binds them to its columns 1 to 8.
-  r.addProcedure(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Get_Patient_ForDischarge"),
-                 [](engine::ProcContext& c) {
-                   c.returnQuery(QStringLiteral(
-                                     "SELECT P.IDNum AS IDNum, P.HospNum AS HospNum, "
+  r.addProcedure(
+      QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Get_Patient_ForDischarge"), [](engine::ProcContext& c) {
+        c.returnQuery(QStringLiteral("SELECT P.IDNum AS IDNum, P.HospNum AS HospNum, "
                                      "M.LastName || ', ' || M.FirstName || ' ' || ifnull(M.MiddleName,'') "
                                      "AS [Patient Name], "
                                      "N.Noticedate AS [Notice Date], N.BillUpTo AS [Good Up To], "
@@ -51,16 +50,16 @@ void procedures(engine::Registry& r) {
                                      "JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
                                      "WHERE N.RECORDSTATUS = 'P' AND P.DischargeDate IS NULL AND R.StationID = ? "
                                      "ORDER BY N.BillUpTo, P.IDNum"),
-                                 {c.text(0).trimmed()});
-                 });
+                      {c.text(0).trimmed()});
+      });
   // How many discharge notices wait for the recovery room to clear the patient.
-  r.addProcedure(QStringLiteral("STATION"), QStringLiteral("spRR_LoadDischargeNoticeCount"),
-                 [](engine::ProcContext& c) {
-                   c.returnQuery(QStringLiteral(
-                       "SELECT COUNT(*) AS RecCount FROM STATION..TBNURSEDISCHARGENOTICE N "
-                       "JOIN PATIENT_DATA..tbPatient P ON P.IDNum = N.IDNUM "
-                       "WHERE N.RECORDSTATUS IN ('F', 'P') AND N.ClearDate IS NULL AND P.DischargeDate IS NULL"));
-                 });
+  r.addProcedure(
+      QStringLiteral("STATION"), QStringLiteral("spRR_LoadDischargeNoticeCount"), [](engine::ProcContext& c) {
+        c.returnQuery(
+            QStringLiteral("SELECT COUNT(*) AS RecCount FROM STATION..TBNURSEDISCHARGENOTICE N "
+                           "JOIN PATIENT_DATA..tbPatient P ON P.IDNum = N.IDNUM "
+                           "WHERE N.RECORDSTATUS IN ('F', 'P') AND N.ClearDate IS NULL AND P.DischargeDate IS NULL"));
+      });
 }
 
 bool hasRow(ado::Connection& conn, const QString& sql, const QVariantList& values = {}) {

@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <any>
 #include <functional>
 #include <map>
@@ -43,7 +42,8 @@ class ComponentRegistry {
   // as a DrugListComponent).
   template <class T>
   void Register(const QString& classId, std::function<std::shared_ptr<T>()> make) {
-    makers_[classId.toLower()] = {classId, [make = std::move(make)]() -> std::any { return std::shared_ptr<T>(make()); }};
+    makers_[classId.toLower()] = {classId,
+                                  [make = std::move(make)]() -> std::any { return std::shared_ptr<T>(make()); }};
   }
   void Unregister(const QString& classId);
   // Back to the program's own makers.

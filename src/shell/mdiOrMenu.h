@@ -1,0 +1,175 @@
+#pragma once
+// The program's main window: the multiple-document parent of every work
+// window, and the start of the program. Its load handler refuses a second copy,
+// logs the nurse in, fixes the station identity, creates and connects the
+// suite's components and arms the start-up timer; its unload handler releases
+// them again. It also carries the discharge watch (a blinking button and the
+// character "genie") and the discharge-notice count (the character "merlin").
+//
+//   mdiOrMenu::SetStartOptions(options);
+//   mdiOrMenu& w = forms::Form<mdiOrMenu>::instance();
+//   if (w.Form_Load()) w.showMaximized();   // false: the program ends (the window unloaded itself)
+
+#include <QDateTime>
+#include <QLockFile>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "shell/dischargewindows.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace agent {
+class Character;
+class Characters;
+}  // namespace agent
+
+namespace controls {
+class ProgressBar;
+class StatusBar;
+class ToolBar;
+}  // namespace controls
+
+namespace shell {
+
+// The suite's title at the head of the main window's caption.
+inline const QString kSuiteTitle = QStringLiteral("Hospital Information System");
+
+// The program's version as major.minor.revision.
+QString ProgramVersion();
+// The main window's caption for the station mode (the PACU name or the recovery room's).
+QString MainWindowTitle(bool pacuName, const QString& version);
+
+// The colour (&HBBGGRR) the discharge button takes at blink step 0..11: from
+// light red to near black and back.
+quint32 BlinkColour(int step);
+// The step after `step` (11 goes back to 0).
+int NextBlinkStep(int step);
+// How many minute boundaries lie between two times (seconds do not count; a
+// `to` before `from` gives a negative number); none when either is no time.
+std::optional<qint64> MinuteBoundaries(const QDateTime& from, const QDateTime& to);
+// "genie" speaks once the first patient's "Good Up To" lies this many minutes back.
+constexpr qint64 kGenieMinutes = 20;
+
+// Where a window goes when the display changes: narrowed to the work area's
+// width (and moved to its left edge) when it is wider, then lowered to its
+// height (and moved to its top) when it is taller.
+QRect RefitToWorkArea(const QRect& window, const QRect& workArea);
+
+}  // namespace shell
+
+// Where the program finds what it needs at start-up.
+struct StartOptions {
+  QString programFolder;      // "Main Menu1.jpg"; empty: the program's folder
+  QString characterFolder;    // "merlin.acs", "genie.acs"; empty: programFolder
+  QString dataFolder;         // the embedded data folder the login uses when it names none
+  QString loginSettingsFile;  // where the login remembers the user and server; empty: the program's settings
+  QString instanceLockFile;   // held while the program runs; another copy finds it taken
+};
+
+class mdiOrMenu : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  mdiOrMenu();
+  ~mdiOrMenu() override;
+
+  static void SetStartOptions(const StartOptions& options);
+  static const StartOptions& StartOptionsInUse();
+
+  // The start-up. True when the nurse is logged in and the program goes on;
+  // false when it ends (a second copy, no connection, a component that cannot
+  // be created or connected, a failed server call): the window has then
+  // unloaded itself and must not be used after the event loop runs again.
+  bool Form_Load();
+
+  // Event handlers, public so that tests drive them as the event loop would.
+  void Timer1_Timer();
+  void tmrChkDischarge_Timer();  // the discharge watch
+  void tmrDischarge_Timer();     // the blink
+  void tmrNotice_Timer();        // the discharge-notice count
+  void Form_Activate();
+  void SysInfo1_DisplayChanged();
+  void cmdDischarge_Click();
+  void Agent1_DblClick(const QString& characterName);
+  void mnuOpen_Click();
+  void mnuExitApps_Click();
+  void mnuListDischargeNotice_Click();
+
+  // The characters by name; null while not loaded.
+  agent::Character* Merlin() const;
+  agent::Character* Genie() const;
+  // Whether the discharge button is on show (it sits on the toolbar).
+  bool DischargeButtonShown() const;
+
+  // Controls.
+  QMdiArea* mdiArea = nullptr;
+  controls::StatusBar* StbEr = nullptr;
+  controls::ToolBar* Toolbar1 = nullptr;
+  QWidget* Picture2 = nullptr;
+  QLabel* lblCS_0 = nullptr;
+  QLabel* lblCS_1 = nullptr;
+  QPushButton* cmdDischarge = nullptr;
+  controls::ProgressBar* ProgressBar1 = nullptr;
+  agent::Characters* Agent1 = nullptr;
+  QTimer* Timer1 = nullptr;
+  QTimer* tmrChkDischarge = nullptr;
+  QTimer* tmrDischarge = nullptr;
+  QTimer* tmrNotice = nullptr;
+  QAction* mnuOpen = nullptr;
+  QAction* mnuStayLogbook = nullptr;
+  QAction* mnuListDischargeNotice = nullptr;
+  QAction* mnuExitApps = nullptr;
+  QMenu* mnuWindow = nullptr;
+
+  // The index of the next blink colour; kept when the blink stops.
+  int BlinkStep = 0;
+  // Whether the background picture was found at start-up.
+  bool BackgroundLoaded() const { return !background_.isNull(); }
+
+  // The discharge subsystem's windows, as the watch and the notice list open them.
+  std::function<void()> OpenDischargeComm = &shell::ShowDischargeComm;
+  std::function<shell::DischargeNoticeChoice()> OpenDischargeNotice = &shell::ShowDischargeNotice;
+  std::function<void(const QString&)> OpenClearPatient = &shell::ShowClearPatient;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  struct StartupEnded {};
+
+  void buildMenus();
+  void buildToolbar();
+  void buildStatusBar();
+  void fillWindowMenu();
+  void Form_Unload();
+  // Ends a start-up that cannot go on: the window unloads, which runs the shutdown.
+  void endStartUp();
+  bool takeInstanceLock();
+  bool loadCharacter(const QString& name, const QString& fileName);
+  void AnnounceNotice();
+  void runDischargeWatch();
+  void refreshCurrentAdmission();
+  // Creates a component by class identifier; when it cannot be created the
+  // nurse is told and the start-up ends (throws StartupEnded).
+  template <class T>
+  std::shared_ptr<T> CreateComponent(const QString& classId);
+  void createComponents();
+  void connectComponents();
+
+  QPixmap background_;
+  std::unique_ptr<QLockFile> instanceLock_;
+  bool shutDown_ = false;
+  QAction* cmdDischargeAction_ = nullptr;
+};
