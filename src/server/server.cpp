@@ -14,6 +14,7 @@ void Install(engine::Registry& registry) {
   InstallFoundation(registry);
   InstallPatients(registry);
   InstallSettings(registry);
+  InstallPatientList(registry);
   InstallDischargeWatch(registry);
 }
 

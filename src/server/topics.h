@@ -8,6 +8,7 @@ namespace server {
 void InstallFoundation(engine::Registry& registry);  // foundation.cpp: bookkeeping tables
 void InstallPatients(engine::Registry& registry);    // patients.cpp: patients, admissions, rooms, users
 void InstallSettings(engine::Registry& registry);    // settings.cpp: hospital, nursing settings, rights
+void InstallPatientList(engine::Registry& registry);  // patient_list.cpp: patient list, maintained rooms
 void InstallDischargeWatch(engine::Registry& registry);  // discharge_watch.cpp: discharge watch, notice count, slip counter
 
 }  // namespace server

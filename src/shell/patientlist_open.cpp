@@ -1,8 +1,9 @@
+#include "platform/forms/forms.h"
+#include "shell/frmSearch.h"
 #include "shell/patientlist.h"
 
 namespace shell {
 
-// Replaced by the patient list's own opener once the list is built.
-void OpenPatientList() {}
+void OpenPatientList() { forms::ShowMdiChild(&forms::Form<frmSearch>::instance()); }
 
 }  // namespace shell
