@@ -15,6 +15,7 @@ void Install(engine::Registry& registry) {
   InstallPatients(registry);
   InstallSettings(registry);
   InstallPatientList(registry);
+  InstallChart(registry);
   InstallDischargeWatch(registry);
 }
 

@@ -9,6 +9,7 @@ void InstallFoundation(engine::Registry& registry);  // foundation.cpp: bookkeep
 void InstallPatients(engine::Registry& registry);    // patients.cpp: patients, admissions, rooms, users
 void InstallSettings(engine::Registry& registry);    // settings.cpp: hospital, nursing settings, rights
 void InstallPatientList(engine::Registry& registry);  // patient_list.cpp: patient list, maintained rooms
+void InstallChart(engine::Registry& registry);  // chart.cpp: chart header, tags, clearances, statement of account
 void InstallDischargeWatch(engine::Registry& registry);  // discharge_watch.cpp: discharge watch, notice count, slip counter
 
 }  // namespace server

@@ -1,0 +1,901 @@
+#include "chart/frmFinal.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "chart/statement.h"
+#include "components/patientsearch.h"
+#include "components/usersession.h"
+#include "core/clsSettings.h"
+#include "core/lookups_account.h"
+#include "core/modGlobals.h"
+#include "core/rights.h"
+#include "core/validation.h"
+#include "platform/controls/bars.h"
+#include "platform/controls/checklist.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/pickers.h"
+#include "platform/forms/format.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/vb.h"
+
+namespace {
+
+using forms::ControlName;
+using forms::TwipsToPixels;
+
+// Runs a handler; an error ends it with the system's error report instead of
+// reaching the event loop.
+template <class F>
+void trapped(F&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    modGlobals::ShowErrorMessage(e);
+  }
+}
+
+void refuse(const QString& text) { forms::MsgBox(text, forms::vbInformation, QStringLiteral("Notification")); }
+
+bool hasRight(const QString& code) { return core::HasUserRight(code, QString()); }
+
+const core::clsSettings& settings() {
+  static const core::clsSettings none;
+  return modGlobals::Settings ? *modGlobals::Settings : none;
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QString& name = QString()) {
+  auto* l = new QLabel(text, parent);
+  if (!name.isEmpty()) l->setObjectName(name);
+  return l;
+}
+
+QLineEdit* box(QWidget* parent, const QString& name) {
+  auto* b = new QLineEdit(parent);
+  b->setObjectName(name);
+  return b;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+controls::FlexGrid* grid(QWidget* parent, const QString& name) {
+  auto* g = new controls::FlexGrid(parent);
+  g->setObjectName(name);
+  return g;
+}
+
+QTextEdit* richText(QWidget* parent, const QString& name) {
+  auto* t = new QTextEdit(parent);
+  t->setObjectName(name);
+  t->setReadOnly(true);
+  return t;
+}
+
+// A row of buttons at the bottom right of a tab.
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  for (QPushButton* b : buttons) row->addWidget(b);
+  return row;
+}
+
+// The windows the chart's department lists open; they go with the chart.
+const char* const kPickLists[] = {"frmPTFile", "frmCTfile", "frmRTfile", "frmAudio", "frmHeart", "frmNuclear"};
+
+}  // namespace
+
+frmFinal::frmFinal() {
+  setObjectName(QStringLiteral("frmFinal"));
+  setWindowTitle(QStringLiteral("Clinical Procedures"));
+  for (QPushButton*& b : cmdNextPatient) b = nullptr;
+  for (QLabel*& l : lblHead) l = nullptr;
+
+  buildHeader();
+  buildTabs();
+  QWidget* right = buildRightColumn();
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(4, 4, 4, 4);
+  outer->setSpacing(4);
+  outer->addWidget(fraHeader);
+  auto* body = new QHBoxLayout;
+  body->addWidget(tabSSTab1, 1);
+  body->addWidget(right);
+  outer->addLayout(body, 1);
+
+  // The loading meter floats over the window while the header loads.
+  pctMeter = new QFrame(this);
+  pctMeter->setObjectName(QStringLiteral("pctMeter"));
+  pctMeter->setFrameShape(QFrame::Box);
+  pctMeter->setAutoFillBackground(true);
+  auto* meter = new QVBoxLayout(pctMeter);
+  lblMeter = label(pctMeter, QStringLiteral("Loading Patient Records"), QStringLiteral("lblMeter"));
+  lblMeter->setAlignment(Qt::AlignCenter);
+  ProgressBarMeter = new controls::ProgressBar(pctMeter);
+  ProgressBarMeter->setObjectName(QStringLiteral("ProgressBarMeter"));
+  meter->addWidget(lblMeter);
+  meter->addWidget(ProgressBarMeter);
+  pctMeter->resize(TwipsToPixels(4800), TwipsToPixels(900));
+  pctMeter->hide();
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(1);
+
+  resize(TwipsToPixels(15015), TwipsToPixels(7620));
+  wireHandlers();
+  trapped([this] { Form_Load(); });
+}
+
+frmFinal::~frmFinal() = default;
+
+// --- Construction ------------------------------------------------------------------
+
+void frmFinal::buildHeader() {
+  fraHeader = new QFrame(this);
+  fraHeader->setObjectName(QStringLiteral("fraHeader"));
+  fraHeader->setFrameShape(QFrame::StyledPanel);
+  fraHeader->setFixedHeight(TwipsToPixels(1275));
+  auto* g = new QGridLayout(fraHeader);
+  g->setContentsMargins(6, 4, 6, 4);
+  g->setHorizontalSpacing(4);
+  g->setVerticalSpacing(3);
+
+  txtPatient = box(fraHeader, QStringLiteral("txtPatient"));
+  txtId = box(fraHeader, QStringLiteral("txtId"));
+  txtDob = box(fraHeader, QStringLiteral("txtDob"));
+  txtAge = box(fraHeader, QStringLiteral("txtAge"));
+  txtSex = box(fraHeader, QStringLiteral("txtSex"));
+  txtPxAccount = box(fraHeader, QStringLiteral("txtPxAccount"));
+  txtDoctor2 = box(fraHeader, QStringLiteral("txtDoctor2"));
+  txtPno = box(fraHeader, QStringLiteral("txtPno"));
+  txtStatus = box(fraHeader, QStringLiteral("txtStatus"));
+  txtHt = box(fraHeader, QStringLiteral("txtHt"));
+  txtBloodType = box(fraHeader, QStringLiteral("txtBloodType"));
+  txtDiagnosis = box(fraHeader, QStringLiteral("txtDiagnosis"));
+  txtDateAdmitted = box(fraHeader, QStringLiteral("txtDateAdmitted"));
+  txtRoom = box(fraHeader, QStringLiteral("txtRoom"));
+  txtAdiet = box(fraHeader, QStringLiteral("txtAdiet"));
+  txtWt = box(fraHeader, QStringLiteral("txtWt"));
+  txtDoctor1 = box(fraHeader, QStringLiteral("txtDoctor1"));
+  txtDateDischarged = box(fraHeader, QStringLiteral("txtDateDischarged"));
+  txtDoctor3 = box(fraHeader, QStringLiteral("txtDoctor3"));
+  for (QLineEdit* locked : {txtHt, txtWt}) {
+    locked->setReadOnly(true);
+    locked->setMaxLength(6);
+  }
+  lblPhilhealth[0] = label(fraHeader, QStringLiteral("PHIC TYPE "), ControlName(QStringLiteral("lblPhilhealth"), 0));
+  lblPhilhealth[1] = label(fraHeader, QStringLiteral(" "), ControlName(QStringLiteral("lblPhilhealth"), 1));
+  QFont bold = lblPhilhealth[1]->font();
+  bold.setBold(true);
+  lblPhilhealth[1]->setFont(bold);
+  txtPatient->setFont(bold);
+
+  // Three rows of caption and box; the columns line up across the rows.
+  auto put = [&](int row, int col, const QString& caption, QWidget* w, int span = 1) {
+    g->addWidget(label(fraHeader, caption), row, col, Qt::AlignRight);
+    g->addWidget(w, row, col + 1, 1, span);
+  };
+  put(0, 0, QStringLiteral("Patient Name"), txtPatient);
+  put(0, 2, QStringLiteral("Admission#"), txtId);
+  put(0, 4, QStringLiteral("Birthdate"), txtDob);
+  put(0, 6, QStringLiteral("Age"), txtAge);
+  put(0, 8, QStringLiteral("Sex"), txtSex);
+  put(0, 10, QStringLiteral("Patient Account:"), txtPxAccount);
+  put(1, 0, QStringLiteral("Attending Dr.:"), txtDoctor2);
+  put(1, 2, QStringLiteral("Hospital#"), txtPno);
+  put(1, 4, QStringLiteral("Status"), txtStatus);
+  put(1, 6, QStringLiteral("Ht.           cm."), txtHt);
+  put(1, 8, QStringLiteral("B.T."), txtBloodType);
+  put(1, 10, QStringLiteral("Admitting Diagnosis"), txtDiagnosis);
+  put(2, 0, QStringLiteral("ADM. Date"), txtDateAdmitted);
+  put(2, 2, QStringLiteral("Room #"), txtRoom);
+  put(2, 4, QStringLiteral("Diet"), txtAdiet);
+  put(2, 6, QStringLiteral("Wt           kg."), txtWt);
+  g->addWidget(lblPhilhealth[0], 2, 8, Qt::AlignRight);
+  g->addWidget(lblPhilhealth[1], 2, 9, 1, 3);
+  g->setColumnStretch(1, 5);
+  g->setColumnStretch(3, 2);
+  g->setColumnStretch(5, 2);
+  g->setColumnStretch(7, 1);
+  g->setColumnStretch(9, 1);
+  g->setColumnStretch(11, 4);
+
+  // Below the frame's visible height: filled and read, never seen.
+  for (auto [caption, w] : {std::pair{QStringLiteral("Admitting Dr.:"), txtDoctor1},
+                            std::pair{QStringLiteral("DCR. Date"), txtDateDischarged},
+                            std::pair{QStringLiteral("Attending Dr.:"), txtDoctor3}}) {
+    label(fraHeader, caption)->hide();
+    w->hide();
+  }
+}
+
+QWidget* frmFinal::buildRightColumn() {
+  auto* column = new QWidget(this);
+  column->setObjectName(QStringLiteral("fraActions"));
+  column->setFixedWidth(TwipsToPixels(3015));
+  auto* v = new QVBoxLayout(column);
+  v->setContentsMargins(0, 0, 0, 0);
+  const std::pair<int, const char*> actions[] = {
+      {1, "&Pharmacy"},
+      {2, "&Central Supply"},
+      {3, "Change &Diet"},
+      {4, "Discharge Patient / Room Transfer"},
+      {5, "Post Charges"},
+      {0, "Height and Weight"},
+      {7, "CASH Assessment"},
+      {6, "Send Clearance"},
+      {9, "Administered Medicines"},
+      {10, "Clinical Assessment"},
+  };
+  for (const auto& [index, caption] : actions) {
+    cmdNextPatient[index] =
+        button(column, ControlName(QStringLiteral("cmdNextPatient"), index), QString::fromLatin1(caption));
+    cmdNextPatient[index]->setMinimumHeight(TwipsToPixels(480));
+    v->addWidget(cmdNextPatient[index]);
+  }
+  v->addStretch();
+  cmdExit = button(column, QStringLiteral("cmdExit"), QStringLiteral("&Back to Patient list"));
+  cmdExit->setMinimumHeight(TwipsToPixels(420));
+  v->addWidget(cmdExit);
+  return column;
+}
+
+void frmFinal::buildTabs() {
+  tabSSTab1 = new QTabWidget(this);
+  tabSSTab1->setObjectName(QStringLiteral("tabSSTab1"));
+  tabSSTab1->addTab(buildSendRequestsTab(), QStringLiteral("&Send Requests"));
+  tabSSTab1->addTab(buildRequestStatusTab(), QStringLiteral("Request S&tatus"));
+  tabSSTab1->addTab(buildResultsTab(), QStringLiteral("&View Results"));
+  tabSSTab1->addTab(buildVitalSignsTab(), QStringLiteral("Vita&L Signs"));
+  tabSSTab1->addTab(buildNotesTab(), QStringLiteral("&Nurses Notes"));
+  tabSSTab1->addTab(buildProfileTab(), QStringLiteral("Patient Pro&File"));
+  tabSSTab1->addTab(buildSummaryTab(), QStringLiteral("&Clinical Summary"));
+  tabSSTab1->addTab(buildScheduleTab(), QStringLiteral("Schedule Operation"));
+}
+
+QWidget* frmFinal::buildSendRequestsTab() {
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  fraCommon = new QGroupBox(QStringLiteral("Common Diagnostic Exams"), page);
+  fraCommon->setObjectName(QStringLiteral("fraCommon"));
+  auto* lists = new QGridLayout(fraCommon);
+  auto list = [&](const QString& name) {
+    auto* l = new controls::CheckList(fraCommon);
+    l->setObjectName(name);
+    l->setSorted(true);
+    return l;
+  };
+  lstListLaboratory = list(QStringLiteral("lstListLaboratory"));
+  lstListXray = list(QStringLiteral("lstListXray"));
+  lstListUltra = list(QStringLiteral("lstListUltra"));
+  lstListOthers = list(QStringLiteral("lstListOthers"));
+  cmdLabMore = button(fraCommon, QStringLiteral("cmdLabMore"), QStringLiteral("Search Laboratory Exams"));
+  cmdXrayMore = button(fraCommon, QStringLiteral("cmdXrayMore"), QStringLiteral("Search Xray Exams"));
+  cmdUltraMore = button(fraCommon, QStringLiteral("cmdUltraMore"), QStringLiteral("Search Ultrasound Exams"));
+  const std::tuple<QString, controls::CheckList*, QPushButton*> columns[] = {
+      {QStringLiteral("Laboratory"), lstListLaboratory, cmdLabMore},
+      {QStringLiteral("Xray"), lstListXray, cmdXrayMore},
+      {QStringLiteral("Ultrasound"), lstListUltra, cmdUltraMore},
+      {QStringLiteral("Other Departments"), lstListOthers, nullptr},
+  };
+  int c = 0;
+  for (const auto& [heading, l, more] : columns) {
+    lists->addWidget(label(fraCommon, heading), 0, c);
+    lists->addWidget(l, 1, c);
+    if (more) lists->addWidget(more, 2, c);
+    ++c;
+  }
+  v->addWidget(fraCommon, 3);
+
+  mshflexOrders = grid(page, QStringLiteral("mshflexOrders"));
+  v->addWidget(mshflexOrders, 2);
+  mshflexProfileList = grid(page, QStringLiteral("mshflexProfileList"));
+  mshflexProfileList->hide();
+  cmdDelete = button(page, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+  cmdSave = button(page, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+  v->addLayout(buttonRow({cmdDelete, cmdSave}));
+  return page;
+}
+
+QWidget* frmFinal::buildRequestStatusTab() {
+  auto* page = new QWidget;
+  auto* h = new QHBoxLayout(page);
+  auto* left = new QVBoxLayout;
+  auto* rightSide = new QVBoxLayout;
+  for (int i = 0; i < 4; ++i) mshflexProcessed[i] = grid(page, ControlName(QStringLiteral("mshflexProcessed"), i));
+  left->addWidget(mshflexProcessed[0]);
+  left->addWidget(mshflexProcessed[2]);
+  fraList = new QGroupBox(QStringLiteral("List of Assessment Entered"), page);
+  fraList->setObjectName(QStringLiteral("fraList"));
+  auto* listBox = new QGridLayout(fraList);
+  mshflexList = grid(fraList, QStringLiteral("mshflexList"));
+  txtMessage = box(fraList, QStringLiteral("txtMessage"));
+  txtMessage->setText(QStringLiteral("No Assessment Entered"));
+  txtMessage->setReadOnly(true);
+  txtMessage->setAlignment(Qt::AlignCenter);
+  listBox->addWidget(mshflexList, 0, 0);
+  listBox->addWidget(txtMessage, 0, 0, Qt::AlignCenter);
+  left->addWidget(fraList);
+
+  rightSide->addWidget(mshflexProcessed[1]);
+  auto* pending = new QHBoxLayout;
+  for (int i = 0; i < 2; ++i) {
+    imgPendingRequest[i] = label(page, QString(), ControlName(QStringLiteral("imgPendingRequest"), i));
+    imgPendingRequest[i]->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(24, 24));
+    lblPendingRequest[i] =
+        label(page, i == 0 ? QStringLiteral("Pending Requests") : QStringLiteral("Pending Requests (All)"),
+              ControlName(QStringLiteral("lblPendingRequest"), i));
+    pending->addWidget(imgPendingRequest[i]);
+    pending->addWidget(lblPendingRequest[i]);
+  }
+  pending->addStretch();
+  rightSide->addLayout(pending);
+  mshflexReports = grid(page, QStringLiteral("mshflexReports"));
+  rightSide->addWidget(mshflexReports);
+  cmdView[0] = button(page, ControlName(QStringLiteral("cmdView"), 0), QStringLiteral("Refresh"));
+  cmdView[1] = button(page, ControlName(QStringLiteral("cmdView"), 1), QStringLiteral("&Exit"));
+  rightSide->addLayout(buttonRow({cmdView[0], cmdView[1]}));
+  h->addLayout(left, 51);
+  h->addLayout(rightSide, 49);
+  return page;
+}
+
+QWidget* frmFinal::buildResultsTab() {
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  tabSSTab2 = new QTabWidget(page);
+  tabSSTab2->setObjectName(QStringLiteral("tabSSTab2"));
+  v->addWidget(tabSSTab2);
+
+  auto buttons = [](QWidget* parent, QPushButton** array, const QString& base, QStringList captions) {
+    for (int i = 0; i < captions.size(); ++i) array[i] = button(parent, ControlName(base, i), captions[i]);
+  };
+  // The three radiology pages: the results, the selected result's interpretation, the buttons.
+  auto radiology = [&](controls::FlexGrid*& list, const QString& listName, QTextEdit*& interp,
+                       const QString& interpName, QPushButton** array, const QString& buttonsName) {
+    auto* p = new QWidget;
+    auto* pv = new QVBoxLayout(p);
+    list = grid(p, listName);
+    interp = richText(p, interpName);
+    pv->addWidget(list, 3);
+    pv->addWidget(label(p, QStringLiteral("Interpretation")));
+    pv->addWidget(interp, 2);
+    buttons(p, array, buttonsName, {QStringLiteral("Refresh"), QStringLiteral("Exit"), QStringLiteral("View")});
+    array[2]->setEnabled(false);
+    pv->addLayout(buttonRow({array[0], array[2], array[1]}));
+    return p;
+  };
+  tabSSTab2->addTab(radiology(mshflexXray, QStringLiteral("mshflexXray"), txtXrayInterp,
+                              QStringLiteral("txtXrayInterp"), cmdResultX, QStringLiteral("cmdResultX")),
+                    QStringLiteral("&X-ray"));
+  tabSSTab2->addTab(radiology(mshflexUltra, QStringLiteral("mshflexUltra"), txtUltraInterp,
+                              QStringLiteral("txtUltraInterp"), cmdResultU, QStringLiteral("cmdResultU")),
+                    QStringLiteral("&Ultrasound"));
+  tabSSTab2->addTab(radiology(mshflexCT, QStringLiteral("mshflexCT"), txtCTInterp, QStringLiteral("txtCTInterp"),
+                              cmdCtexit, QStringLiteral("cmdCtexit")),
+                    QStringLiteral("CT-Scan"));
+
+  auto* lab = new QWidget;
+  auto* lv = new QVBoxLayout(lab);
+  mshflexLab = grid(lab, QStringLiteral("mshflexLab"));
+  mshflexLabTabular = grid(lab, QStringLiteral("mshflexLabTabular"));
+  mshflexLabTabular->hide();
+  lv->addWidget(mshflexLab);
+  lv->addWidget(mshflexLabTabular);
+  cmdTabular = button(lab, QStringLiteral("cmdTabular"), QStringLiteral("View Tabular Format"));
+  lv->addLayout(buttonRow({cmdTabular}));
+  tabSSTab2->addTab(lab, QStringLiteral("&Laboratory"));
+
+  auto* heart = new QWidget;
+  auto* hv = new QVBoxLayout(heart);
+  mshflexHeart = grid(heart, QStringLiteral("mshflexHeart"));
+  hv->addWidget(mshflexHeart);
+  buttons(heart, cmdExitResultE, QStringLiteral("cmdExitResultE"),
+          {QStringLiteral("Exit"), QStringLiteral("Refresh"), QStringLiteral("View")});
+  cmdExitResultE[2]->setEnabled(false);
+  hv->addLayout(buttonRow({cmdExitResultE[1], cmdExitResultE[2], cmdExitResultE[0]}));
+  tabSSTab2->addTab(heart, QStringLiteral("Heart Station"));
+
+  auto* pt = new QWidget;
+  auto* ptv = new QVBoxLayout(pt);
+  mshflexPT = grid(pt, QStringLiteral("mshflexPT"));
+  ptv->addWidget(mshflexPT);
+  tabSSTab2->addTab(pt, QStringLiteral("Rehabilitation Medicine"));
+
+  auto* nuclear = new QWidget;
+  auto* nv = new QVBoxLayout(nuclear);
+  mshflexNuclear = grid(nuclear, QStringLiteral("mshflexNuclear"));
+  txtNucInterp = richText(nuclear, QStringLiteral("txtNucInterp"));
+  nv->addWidget(mshflexNuclear, 3);
+  nv->addWidget(txtNucInterp, 2);
+  buttons(nuclear, cmdNuclear, QStringLiteral("cmdNuclear"), {QStringLiteral("Refresh"), QStringLiteral("&Exit")});
+  nv->addLayout(buttonRow({cmdNuclear[0], cmdNuclear[1]}));
+  tabSSTab2->addTab(nuclear, QStringLiteral("Nuclear"));
+
+  // Pulmonary: the interpretation on the left, the examinations on the right;
+  // laid out for printing the interpretation side goes and the list takes the width.
+  auto* pulmo = new QWidget;
+  auto* pv = new QVBoxLayout(pulmo);
+  auto* sides = new QHBoxLayout;
+  auto* leftSide = new QVBoxLayout;
+  auto* rightSide = new QVBoxLayout;
+  lblHead[11] = label(pulmo, QStringLiteral("Interpretation"), ControlName(QStringLiteral("lblHead"), 11));
+  fraPulmo = new QGroupBox(pulmo);
+  fraPulmo->setObjectName(QStringLiteral("fraPulmo"));
+  auto* fv = new QVBoxLayout(fraPulmo);
+  txtPulmoInterpretation = richText(fraPulmo, QStringLiteral("txtPulmoInterpretation"));
+  fv->addWidget(txtPulmoInterpretation);
+  leftSide->addWidget(lblHead[11]);
+  leftSide->addWidget(fraPulmo);
+  lblHead[10] = label(pulmo, QStringLiteral("List of Examinations"), ControlName(QStringLiteral("lblHead"), 10));
+  mshflexPulmo = grid(pulmo, QStringLiteral("mshflexPulmo"));
+  rightSide->addWidget(lblHead[10]);
+  rightSide->addWidget(mshflexPulmo);
+  sides->addLayout(leftSide, 1);
+  sides->addLayout(rightSide, 1);
+  pv->addLayout(sides);
+  buttons(pulmo, cmdPulmo, QStringLiteral("cmdPulmo"),
+          {QStringLiteral("Refresh"), QStringLiteral("Exit"), QStringLiteral("View")});
+  cmdPulmo[2]->hide();
+  pv->addLayout(buttonRow({cmdPulmo[2], cmdPulmo[0], cmdPulmo[1]}));
+  tabSSTab2->addTab(pulmo, QStringLiteral("Pulmonary"));
+
+  auto* neuro = new QWidget;
+  auto* nev = new QVBoxLayout(neuro);
+  mshflexNeuro = grid(neuro, QStringLiteral("mshflexNeuro"));
+  nev->addWidget(mshflexNeuro);
+  buttons(neuro, cmdNeuro, QStringLiteral("cmdNeuro"),
+          {QStringLiteral("Refresh"), QStringLiteral("View"), QStringLiteral("Exit")});
+  cmdNeuro[1]->setEnabled(false);
+  nev->addLayout(buttonRow({cmdNeuro[0], cmdNeuro[1], cmdNeuro[2]}));
+  tabSSTab2->addTab(neuro, QStringLiteral("Neurology"));
+  return page;
+}
+
+QWidget* frmFinal::buildVitalSignsTab() {
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  auto* entry = new QHBoxLayout;
+  txtBloodPressure = box(page, QStringLiteral("txtBloodPressure"));
+  txtTemperature = box(page, QStringLiteral("txtTemperature"));
+  txtPulserate = box(page, QStringLiteral("txtPulserate"));
+  txtRespiratoryrate = box(page, QStringLiteral("txtRespiratoryrate"));
+  for (auto [caption, w] :
+       {std::pair{QStringLiteral("Blood Pressure"), txtBloodPressure},
+        std::pair{QStringLiteral("Temperature"), txtTemperature}, std::pair{QStringLiteral("Pulse Rate"), txtPulserate},
+        std::pair{QStringLiteral("Respiratory Rate"), txtRespiratoryrate}}) {
+    entry->addWidget(label(page, caption));
+    entry->addWidget(w);
+  }
+  v->addLayout(entry);
+  v->addWidget(mshflexProcessed[3]);
+  cmdSaveVitalSign = button(page, QStringLiteral("cmdSaveVitalSign"), QStringLiteral("&Save"));
+  cmdPrintVitalSigns = button(page, QStringLiteral("cmdPrintVitalSigns"), QStringLiteral("&Print"));
+  cmdVitalExit = button(page, QStringLiteral("cmdVitalExit"), QStringLiteral("Exit"));
+  v->addLayout(buttonRow({cmdSaveVitalSign, cmdPrintVitalSigns, cmdVitalExit}));
+  return page;
+}
+
+QWidget* frmFinal::buildNotesTab() {
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  SSNotebookNotes = new QTabWidget(page);
+  SSNotebookNotes->setObjectName(QStringLiteral("SSNotebookNotes"));
+  txtNotesEntry = new QPlainTextEdit;
+  txtNotesEntry->setObjectName(QStringLiteral("txtNotesEntry"));
+  SSNotebookNotes->addTab(txtNotesEntry, QStringLiteral("Notes Entry"));
+  auto* past = new QWidget;
+  auto* pv = new QVBoxLayout(past);
+  mshflexPrevNotes = grid(past, QStringLiteral("mshflexPrevNotes"));
+  txtPrevNotes = new QPlainTextEdit(past);
+  txtPrevNotes->setObjectName(QStringLiteral("txtPrevNotes"));
+  txtPrevNotes->setReadOnly(true);
+  pv->addWidget(mshflexPrevNotes);
+  pv->addWidget(txtPrevNotes);
+  SSNotebookNotes->addTab(past, QStringLiteral("Past Notes"));
+  v->addWidget(SSNotebookNotes);
+  cmdSaveNotes = button(page, QStringLiteral("cmdSaveNotes"), QStringLiteral("&Save"));
+  cmdNotesPrint = button(page, QStringLiteral("cmdNotesPrint"), QStringLiteral("&Print"));
+  cmdNotesExit = button(page, QStringLiteral("cmdNotesExit"), QStringLiteral("Exit"));
+  v->addLayout(buttonRow({cmdSaveNotes, cmdNotesPrint, cmdNotesExit}));
+  return page;
+}
+
+QWidget* frmFinal::buildProfileTab() {
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  auto* g = new QGridLayout;
+  txtADMDiagnosis = box(page, QStringLiteral("txtADMDiagnosis"));
+  txtChiefComplaints = box(page, QStringLiteral("txtChiefComplaints"));
+  txtImpression = box(page, QStringLiteral("txtImpression"));
+  txtMannerOfAdmission = box(page, QStringLiteral("txtMannerOfAdmission"));
+  int row = 0;
+  for (auto [caption, w] : {std::pair{QStringLiteral("Admitting Diagnosis"), txtADMDiagnosis},
+                            std::pair{QStringLiteral("Chief Complaints"), txtChiefComplaints},
+                            std::pair{QStringLiteral("Admitting Impression"), txtImpression},
+                            std::pair{QStringLiteral("Manner of Admission"), txtMannerOfAdmission}}) {
+    w->setReadOnly(true);
+    g->addWidget(label(page, caption), row, 0);
+    g->addWidget(w, row, 1);
+    ++row;
+  }
+  v->addLayout(g);
+  v->addStretch();
+  cmdProfileRefresh = button(page, QStringLiteral("cmdProfileRefresh"), QStringLiteral("Refresh"));
+  cmdSaveprofile = button(page, QStringLiteral("cmdSaveprofile"), QStringLiteral("&Save"));
+  cmdUpdate = button(page, QStringLiteral("cmdUpdate"), QStringLiteral("&Edit"));
+  cmdEXitProfile = button(page, QStringLiteral("cmdEXitProfile"), QStringLiteral("Exit"));
+  cmdViewSummary = button(page, QStringLiteral("cmdViewSummary"), QStringLiteral("View Clinical Summary"));
+  v->addLayout(buttonRow({cmdViewSummary, cmdProfileRefresh, cmdUpdate, cmdSaveprofile, cmdEXitProfile}));
+  return page;
+}
+
+QWidget* frmFinal::buildSummaryTab() {
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  mshflexClin = grid(page, QStringLiteral("mshflexClin"));
+  rtbClinical = richText(page, QStringLiteral("rtbClinical"));
+  v->addWidget(mshflexClin, 1);
+  v->addWidget(rtbClinical, 2);
+  cmdClinical[0] = button(page, ControlName(QStringLiteral("cmdClinical"), 0), QStringLiteral("&View"));
+  cmdClinical[1] = button(page, ControlName(QStringLiteral("cmdClinical"), 1), QStringLiteral("Exit"));
+  v->addLayout(buttonRow({cmdClinical[0], cmdClinical[1]}));
+  return page;
+}
+
+QWidget* frmFinal::buildScheduleTab() {
+  auto* page = new QWidget;
+  auto* h = new QHBoxLayout(page);
+  MonthView1 = new controls::MonthView(page);
+  MonthView1->setObjectName(QStringLiteral("MonthView1"));
+  fraSchedule = new QGroupBox(QStringLiteral("Schedule"), page);
+  fraSchedule->setObjectName(QStringLiteral("fraSchedule"));
+  auto* sv = new QVBoxLayout(fraSchedule);
+  sv->addStretch();
+  cmdSaveSchedule = button(fraSchedule, QStringLiteral("cmdSaveSchedule"), QStringLiteral("&Save"));
+  sv->addLayout(buttonRow({cmdSaveSchedule}));
+  h->addWidget(MonthView1);
+  h->addWidget(fraSchedule, 1);
+  return page;
+}
+
+void frmFinal::wireHandlers() {
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  connect(tabSSTab1, &QTabWidget::currentChanged, this, [this](int) { trapped([this] { tabSSTab1_Click(); }); });
+  connect(tabSSTab2, &QTabWidget::currentChanged, this, [this](int) { trapped([this] { tabSSTab2_Click(); }); });
+  connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+  for (int i = 0; i <= 10; ++i) {
+    if (!cmdNextPatient[i]) continue;
+    connect(cmdNextPatient[i], &QPushButton::clicked, this,
+            [this, i] { trapped([this, i] { cmdNextPatient_Click(i); }); });
+  }
+  connect(cmdSave, &QPushButton::clicked, this, [this] { trapped([this] { cmdSave_Click(); }); });
+  connect(cmdView[0], &QPushButton::clicked, this, [this] { trapped([this] { Get_CanPenProc(); }); });
+
+  // The tabs' exit buttons leave the chart as the back button does.
+  for (QPushButton* exit : {cmdView[1], cmdResultX[1], cmdResultU[1], cmdCtexit[1], cmdExitResultE[0], cmdNuclear[1],
+                            cmdPulmo[1], cmdNeuro[2], cmdVitalExit, cmdClinical[1]}) {
+    connect(exit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+  }
+  for (QPushButton* exit : {cmdNotesExit, cmdEXitProfile}) {
+    connect(exit, &QPushButton::clicked, this, [this] { exitFromTab(); });
+  }
+
+  // Keys: the window sees them first. The apostrophe never reaches a field,
+  // and the name box types capitals.
+  forms::DiscardApostrophe(this);
+  connect(forms::KeyEvents::preview(this), &forms::KeyEvents::KeyDown, this,
+          [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
+  connect(forms::KeyEvents::of(txtPatient), &forms::KeyEvents::KeyPress, this, [](int& KeyAscii) {
+    const QChar c(KeyAscii);
+    if (c.isLower()) KeyAscii = c.toUpper().unicode();
+  });
+}
+
+// --- Load, activation, timer ---------------------------------------------------------------
+
+void frmFinal::Form_Load() {
+  Form_Initialize();
+  for (int hidden : {5, 6, 7, 8}) tabSSTab2->setTabVisible(hidden, false);
+  const QDateTime server =
+      forms::ToDateTime(forms::Format(modGlobals::ServerDateTime, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")));
+  if (server.isValid()) MonthView1->setSelectedDate(server.date());
+  Timer1->start();
+  for (QPushButton* view : {cmdResultX[2], cmdResultU[2], cmdCtexit[2]}) view->setVisible(modGlobals::IsNursePrint);
+
+  // The caption names the admission's package; an out-patient's package is
+  // on the visit's record.
+  const bool outPatient = modGlobals::IDNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+  const QString package =
+      core::GetPatientRecord(modGlobals::IDNum, outPatient ? QStringLiteral("O") : QStringLiteral("I"));
+  captionBase_ =
+      package.trimmed().isEmpty() ? QStringLiteral("Clinical Procedure") : QStringLiteral("Package Type : ") + package;
+  setCaption(captionBase_);
+
+  tabSSTab1->setTabVisible(7, !settings().HideORScheduleTab());
+}
+
+void frmFinal::Timer1_Timer() {
+  Timer1->stop();
+  trapped([this] {
+    LoadChartHeader();
+    tabSSTab2->setCurrentIndex(0);
+  });
+}
+
+void frmFinal::Form_Activate() {
+  trapped([this] {
+    if (settings().EnablePulmoResultPrint()) {
+      tabSSTab2->setTabVisible(7, true);
+      cmdPulmo[2]->show();
+      // Without the interpretation side the examinations take the tab's width.
+      lblHead[11]->hide();
+      fraPulmo->hide();
+    }
+    cmdNextPatient[6]->setEnabled(!settings().DisableDcrOrder());
+  });
+}
+
+void frmFinal::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Inside the main window the chart is activated through its MDI frame.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub != watchedSubWindow_ && sub->mdiArea()) {
+    watchedSubWindow_ = sub;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+      if (active && active == watchedSubWindow_) Form_Activate();
+    });
+  }
+  Form_Activate();
+}
+
+bool frmFinal::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && isWindow()) Form_Activate();
+  return QWidget::event(event);
+}
+
+// --- Keys --------------------------------------------------------------------------------
+
+void frmFinal::Form_KeyDown(int& KeyCode, int /*Shift*/) {
+  // Other keys go on to the focused control, whose own typing and caret keys
+  // work as usual; the chart's controls have no key-down handling of their own.
+  if (KeyCode < forms::vbKeyF5 || KeyCode > forms::vbKeyF11) return;
+  try {
+    switch (KeyCode) {
+      case forms::vbKeyF5:
+        Timer1->start();
+        KeyCode = 0;
+        break;
+      case forms::vbKeyF6:
+        if (!hasRight(core::UserRightCode::RequestExams)) {
+          refuse(core::Refusal::RequestMedicines);
+          break;
+        }
+        PharmacyRequest();
+        KeyCode = 0;
+        break;
+      case forms::vbKeyF7:
+        if (!hasRight(core::UserRightCode::RequestExams)) {
+          refuse(core::Refusal::RequestFromCentralSupplies);
+          break;
+        }
+        CSR();
+        KeyCode = 0;
+        break;
+      case forms::vbKeyF8:
+        // The discharge and room-transfer window, with the admission's date and time.
+        KeyCode = 0;
+        break;
+      case forms::vbKeyF9:
+        // The discharge order window.
+        KeyCode = 0;
+        break;
+      case forms::vbKeyF10:
+        // The ICD code search.
+        KeyCode = 0;
+        break;
+      case forms::vbKeyF11:
+        KeyCode = 0;
+        StatementOfAccount();
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception& e) {
+    modGlobals::ShowErrorMessage(e);
+  }
+}
+
+void frmFinal::StatementOfAccount() {
+  if (!hasRight(core::UserRightCode::ViewStatementOfAccount)) {
+    refuse(core::Refusal::ViewStatementOfAccount);
+    return;
+  }
+  // The print button follows right 17 for this report only.
+  struct Restore {
+    ~Restore() { modGlobals::AllowReportPrint = true; }
+  } restore;
+  modGlobals::AllowReportPrint = hasRight(core::UserRightCode::PrintStatementOfAccount);
+
+  const PatientSearchComponent& search = core::SharedPatientSearch();
+  const QString accountNumber = search.PatientMaster.Account.AccountNumber.trimmed();
+  const QString dateFormat = QStringLiteral("mm/dd/yyyy");
+  const QString timeFormat = QStringLiteral("hh:mm:ss AM/PM");
+  const QVariantList values{
+      txtId->text(),
+      modGlobals::HospitalAddress,
+      txtPatient->text(),
+      search.PatientMaster.Address.CompleteAddress.trimmed(),
+      accountNumber,
+      chart::StatementAccountName(txtPno->text(), accountNumber, search.PatientMaster.Account.Company),
+      txtPno->text(),
+      forms::Format(txtDateAdmitted->text(), dateFormat),
+      forms::Format(txtDateDischarged->text(), dateFormat),
+      txtRoom->text(),
+      modGlobals::RoomRate,
+      forms::Format(txtDateAdmitted->text(), timeFormat),
+      forms::Format(txtDateDischarged->text(), timeFormat),
+      QString(),
+      QString(),
+      modGlobals::UserSession ? modGlobals::UserSession->EmployeeName : QString(),
+      txtDoctor2->text(),
+  };
+  chart::ShowStatementOfAccount(values, txtId->text());
+}
+
+// --- Tab changes -----------------------------------------------------------------------------
+
+void frmFinal::tabSSTab1_Click() {
+  switch (tabSSTab1->currentIndex()) {
+    case 2:
+      if (!hasRight(core::UserRightCode::ViewResults)) {
+        refuse(core::Refusal::ViewResults);
+        tabSSTab1->setCurrentIndex(0);
+        return;
+      }
+      modGlobals::AllowReportPrint = hasRight(core::UserRightCode::PrintResults);
+      if (modGlobals::ResultTabFirstVisitXray) {
+        LoadXrayResults();
+        modGlobals::ResultTabFirstVisitXray = false;
+      }
+      break;
+    case 3:
+      Get_VitalSigns();
+      break;
+    case 4:
+      LoadNurseNotes();
+      break;
+    case 5:
+      if (!hasRight(core::UserRightCode::UpdateProfile)) {
+        refuse(core::Refusal::UpdateProfile);
+        tabSSTab1->setCurrentIndex(0);
+        return;
+      }
+      LoadPatientProfile();
+      break;
+    case 6:
+      if (modGlobals::ResultTabFirstVisitSummary) {
+        LoadClinicalSummary();
+        modGlobals::ResultTabFirstVisitSummary = false;
+      }
+      break;
+    case 7:
+      if (!hasRight(core::UserRightCode::ScheduleOperation)) {
+        refuse(core::Refusal::ScheduleOperation);
+        tabSSTab1->setCurrentIndex(0);
+        return;
+      }
+      LoadORRooms();
+      ResetScheduleEntry();
+      break;
+    default:
+      break;
+  }
+}
+
+void frmFinal::tabSSTab2_Click() {
+  struct Loader {
+    int tab;
+    bool* firstVisit;
+    void (frmFinal::*load)();
+  };
+  const Loader loaders[] = {
+      {1, &modGlobals::ResultTabFirstVisitUltrasound, &frmFinal::LoadUltrasoundResults},
+      {2, &modGlobals::ResultTabFirstVisitCT, &frmFinal::LoadCTResults},
+      {3, &modGlobals::ResultTabFirstVisitLab, &frmFinal::LoadLabResults},
+      {4, &modGlobals::ResultTabFirstVisitHeart, &frmFinal::Get_HeartResults},
+      {7, &modGlobals::ResultTabFirstVisitPulmonary, &frmFinal::LoadPulmonaryResults},
+  };
+  const int tab = tabSSTab2->currentIndex();
+  for (const Loader& l : loaders) {
+    if (l.tab != tab || !*l.firstVisit) continue;
+    (this->*l.load)();
+    *l.firstVisit = false;
+  }
+}
+
+// --- Leaving the chart ---------------------------------------------------------------------
+
+bool frmFinal::HasUnsentRequests() const {
+  const int rows = mshflexOrders->Rows();
+  if (rows > 2) return true;
+  return rows == 2 && mshflexOrders->Cols() > 1 && !mshflexOrders->TextMatrix(1, 1).trimmed().isEmpty();
+}
+
+void frmFinal::askAboutUnsentRequests() {
+  // Closing the message window without an answer sends nothing.
+  modGlobals::MessageChoice = false;
+  frmMessage message;
+  forms::ShowModal(message);
+  if (modGlobals::MessageChoice) {
+    tabSSTab1->setCurrentIndex(0);
+    cmdSave_Click();
+  }
+}
+
+void frmFinal::cmdExit_Click() {
+  trapped([this] {
+    if (HasUnsentRequests()) askAboutUnsentRequests();
+    if (forms::MsgBox(QStringLiteral("Do you want to close the current window?"), forms::vbYesNo | forms::vbQuestion,
+                      QStringLiteral("Confirmation")) != forms::vbYes)
+      return;
+    unloadPickLists(true);
+    closingFromBackButton_ = true;
+    if (!forms::Unload(this)) {
+      closingFromBackButton_ = false;
+      return;
+    }
+    // The patient list's chart links wait for the next patient.
+    for (QWidget* w : forms::LoadedForms()) {
+      if (w->objectName() != QLatin1String("frmSearch")) continue;
+      for (int i = 0; i < 3; ++i) {
+        if (auto* link = w->findChild<QWidget*>(ControlName(QStringLiteral("lblProcedures"), i)))
+          link->setEnabled(false);
+      }
+      if (auto* list = w->findChild<QWidget*>(QStringLiteral("mshflexList"))) list->setFocus();
+    }
+  });
+}
+
+void frmFinal::exitFromTab() {
+  if (txtPatient->text().startsWith(QLatin1Char(' '))) return;
+  cmdExit_Click();
+}
+
+void frmFinal::unloadPickLists(bool withNeurology) {
+  QStringList names;
+  for (const char* n : kPickLists) names << QString::fromLatin1(n);
+  if (withNeurology) names << QStringLiteral("frmNeuRoExams");
+  for (QWidget* w : forms::LoadedForms()) {
+    if (w != this && names.contains(w->objectName())) forms::Unload(w);
+  }
+}
+
+void frmFinal::closeEvent(QCloseEvent* event) {
+  // No unsent request goes without the question, however the chart is closed.
+  if (!closingFromBackButton_ && HasUnsentRequests()) trapped([this] { askAboutUnsentRequests(); });
+  Timer1->stop();
+  unloadPickLists(false);
+  event->accept();
+}

@@ -1,0 +1,250 @@
+#pragma once
+// The chart: the work window of one patient, opened from the patient list.
+// A header with the admission's data, the main tabs (send requests, request
+// status, results, vital signs, nurse's notes, profile, clinical summary,
+// operating-room schedule), the action buttons on the right and the back
+// button. Other windows read and write its header boxes directly: while it is
+// open it holds the current patient's displayed data.
+//
+// The header is not loaded while the chart opens: Timer1 (1 ms) loads it once
+// the window is on screen, and any window may start Timer1 to reload it.
+
+#include <QString>
+#include <QWidget>
+
+class QCalendarWidget;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+
+namespace controls {
+class CheckList;
+class FlexGrid;
+class MonthView;
+}  // namespace controls
+
+class frmFinal : public QWidget {
+  Q_OBJECT
+
+ public:
+  frmFinal();
+  ~frmFinal() override;
+
+  // --- Header ----------------------------------------------------------------
+  QFrame* fraHeader;
+  QLineEdit* txtPatient;
+  QLineEdit* txtId;
+  QLineEdit* txtDob;
+  QLineEdit* txtAge;
+  QLineEdit* txtSex;
+  QLineEdit* txtPxAccount;
+  QLineEdit* txtDoctor2;
+  QLineEdit* txtPno;
+  QLineEdit* txtStatus;
+  QLineEdit* txtHt;
+  QLineEdit* txtBloodType;
+  QLineEdit* txtDiagnosis;
+  QLineEdit* txtDateAdmitted;
+  QLineEdit* txtRoom;
+  QLineEdit* txtAdiet;
+  QLineEdit* txtWt;
+  // Filled and read like the others but never seen.
+  QLineEdit* txtDoctor1;
+  QLineEdit* txtDateDischarged;
+  QLineEdit* txtDoctor3;
+  // Element 0 "PHIC TYPE ", element 1 the membership text.
+  QLabel* lblPhilhealth[2];
+
+  // --- Tabs -------------------------------------------------------------------
+  QTabWidget* tabSSTab1;
+  QTabWidget* tabSSTab2;
+
+  // Send requests (tab 0).
+  QGroupBox* fraCommon;
+  controls::CheckList* lstListLaboratory;
+  controls::CheckList* lstListXray;
+  controls::CheckList* lstListUltra;
+  controls::CheckList* lstListOthers;
+  QPushButton* cmdLabMore;
+  QPushButton* cmdXrayMore;
+  QPushButton* cmdUltraMore;
+  controls::FlexGrid* mshflexOrders;  // the order basket
+  controls::FlexGrid* mshflexProfileList;
+  QPushButton* cmdDelete;
+  QPushButton* cmdSave;
+
+  // Request status (tab 1). Element 3 is the vital-signs list of tab 3.
+  controls::FlexGrid* mshflexProcessed[4];
+  controls::FlexGrid* mshflexReports;
+  QGroupBox* fraList;
+  controls::FlexGrid* mshflexList;
+  QLineEdit* txtMessage;
+  QLabel* imgPendingRequest[2];
+  QLabel* lblPendingRequest[2];
+  QPushButton* cmdView[2];  // "Refresh", "&Exit"
+
+  // Results (tab 2).
+  controls::FlexGrid* mshflexXray;
+  controls::FlexGrid* mshflexUltra;
+  controls::FlexGrid* mshflexCT;
+  controls::FlexGrid* mshflexLab;
+  controls::FlexGrid* mshflexLabTabular;
+  controls::FlexGrid* mshflexHeart;
+  controls::FlexGrid* mshflexPT;
+  controls::FlexGrid* mshflexNuclear;
+  controls::FlexGrid* mshflexPulmo;
+  controls::FlexGrid* mshflexNeuro;
+  QTextEdit* txtXrayInterp;
+  QTextEdit* txtUltraInterp;
+  QTextEdit* txtCTInterp;
+  QTextEdit* txtNucInterp;
+  QTextEdit* txtPulmoInterpretation;
+  QGroupBox* fraPulmo;
+  QLabel* lblHead[12];         // elements 10 ("List of Examinations") and 11 ("Interpretation")
+  QPushButton* cmdResultX[3];  // "Refresh", "Exit", "View"
+  QPushButton* cmdResultU[3];
+  QPushButton* cmdCtexit[3];
+  QPushButton* cmdTabular;
+  QPushButton* cmdExitResultE[3];  // "Exit", "Refresh", "View"
+  QPushButton* cmdNuclear[2];      // "Refresh", "&Exit"
+  QPushButton* cmdPulmo[3];        // "Refresh", "Exit", "View"
+  QPushButton* cmdNeuro[3];        // "Refresh", "View", "Exit"
+
+  // Vital signs (tab 3).
+  QLineEdit* txtBloodPressure;
+  QLineEdit* txtTemperature;
+  QLineEdit* txtPulserate;
+  QLineEdit* txtRespiratoryrate;
+  QPushButton* cmdSaveVitalSign;
+  QPushButton* cmdPrintVitalSigns;
+  QPushButton* cmdVitalExit;
+
+  // Nurse's notes (tab 4).
+  QTabWidget* SSNotebookNotes;
+  QPlainTextEdit* txtNotesEntry;
+  controls::FlexGrid* mshflexPrevNotes;
+  QPlainTextEdit* txtPrevNotes;
+  QPushButton* cmdSaveNotes;
+  QPushButton* cmdNotesPrint;
+  QPushButton* cmdNotesExit;
+
+  // Patient profile (tab 5); the four admission boxes are filled by the header load.
+  QLineEdit* txtADMDiagnosis;
+  QLineEdit* txtChiefComplaints;
+  QLineEdit* txtImpression;
+  QLineEdit* txtMannerOfAdmission;
+  QPushButton* cmdProfileRefresh;
+  QPushButton* cmdSaveprofile;
+  QPushButton* cmdUpdate;
+  QPushButton* cmdEXitProfile;
+  QPushButton* cmdViewSummary;
+
+  // Clinical summary (tab 6).
+  controls::FlexGrid* mshflexClin;
+  QTextEdit* rtbClinical;
+  QPushButton* cmdClinical[2];  // "&View", "Exit"
+
+  // Operating-room schedule (tab 7).
+  QGroupBox* fraSchedule;
+  controls::MonthView* MonthView1;
+  QPushButton* cmdSaveSchedule;
+
+  // --- Right column, meter, timer ---------------------------------------------
+  // Action buttons by design index; there is no element 8.
+  QPushButton* cmdNextPatient[11];
+  QPushButton* cmdExit;
+  QFrame* pctMeter;
+  QLabel* lblMeter;
+  QProgressBar* ProgressBarMeter;
+  QTimer* Timer1;
+
+  QString Caption() const { return windowTitle(); }
+  void setCaption(const QString& caption) { setWindowTitle(caption); }
+
+  // --- Operations other windows call ------------------------------------------
+  // Fills the header from the admission (or out-patient visit) in txtId, then
+  // reloads the request status lists, the caption tags and the department
+  // request availability. Errors reach the caller.
+  void LoadChartHeader();
+  // Enables the department lists and the pharmacy, central-supply and
+  // clinical-assessment buttons by the patient's cash basis and the settings.
+  void EnableDepartmentRequests();
+  // The caption: its base text (set at load) with the patient's tags.
+  void GetPatientTags();
+  // Rebuilds the order-entry side: basket, profile grid, exam lists.
+  void Form_Initialize();
+  void CSR();
+  void Get_CanPenProc();
+  void Get_VitalSigns();
+  void Get_HeartResults();
+  void Get_PTResults();
+  void Get_NuclearResults();
+
+  // The header timer's tick: loads the header, then shows the X-ray results tab.
+  void Timer1_Timer();
+  // Settings-driven layout; runs whenever the chart becomes the active window.
+  void Form_Activate();
+  // The back button: asks about unsent requests, then whether to close.
+  void cmdExit_Click();
+  // True when the order basket holds requests not yet sent.
+  bool HasUnsentRequests() const;
+  // The caption as the load set it, before any tags.
+  QString captionBase() const { return captionBase_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void buildHeader();
+  QWidget* buildRightColumn();
+  void buildTabs();
+  QWidget* buildSendRequestsTab();
+  QWidget* buildRequestStatusTab();
+  QWidget* buildResultsTab();
+  QWidget* buildVitalSignsTab();
+  QWidget* buildNotesTab();
+  QWidget* buildProfileTab();
+  QWidget* buildSummaryTab();
+  QWidget* buildScheduleTab();
+  void wireHandlers();
+
+  void Form_Load();
+  void Form_KeyDown(int& KeyCode, int Shift);
+  void tabSSTab1_Click();
+  void tabSSTab2_Click();
+  void cmdNextPatient_Click(int index);
+  void cmdSave_Click();
+  // An exit button of a tab: the back button, unless the header's name
+  // starts with a blank (no patient loaded).
+  void exitFromTab();
+  void StatementOfAccount();
+  void PharmacyRequest();
+  void unloadPickLists(bool withNeurology);
+  void askAboutUnsentRequests();
+
+  // Loaders of the tabs' contents.
+  void LoadXrayResults();
+  void LoadUltrasoundResults();
+  void LoadCTResults();
+  void LoadLabResults();
+  void LoadPulmonaryResults();
+  void LoadNurseNotes();
+  void LoadPatientProfile();
+  void LoadClinicalSummary();
+  void LoadORRooms();
+  void ResetScheduleEntry();
+
+  QString captionBase_;
+  bool closingFromBackButton_ = false;
+  QMdiSubWindow* watchedSubWindow_ = nullptr;
+};

@@ -1,0 +1,43 @@
+#include "chart/header_rules.h"
+
+#include "platform/ado/ado.h"
+
+namespace chart {
+
+namespace {
+QString rightTrimmed(const QString& text) {
+  int end = text.size();
+  while (end > 0 && text.at(end - 1).isSpace()) --end;
+  return text.left(end);
+}
+}  // namespace
+
+bool IsOutPatientNumber(const QString& admissionNumber) {
+  return admissionNumber.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+}
+
+QString PatientNameText(const QString& lastName, const QString& firstName, const QString& middleName) {
+  return rightTrimmed(lastName) + QStringLiteral(", ") + rightTrimmed(firstName) + QLatin1Char(' ') +
+         rightTrimmed(middleName);
+}
+
+QString InPatientPhicLabel(const QString& membership) {
+  const QString text = membership.trimmed();
+  return QLatin1Char(' ') + (text.isEmpty() ? QStringLiteral("NON-PHIC") : text);
+}
+
+QString OutPatientPhicLabel(const QString& philhealthFlag) {
+  // No flag on record is no membership: the label never claims insurance that
+  // nothing shows.
+  const QString flag = philhealthFlag.trimmed();
+  const bool none = flag.isEmpty() || flag == QLatin1String("0");
+  return QLatin1Char(' ') + (none ? QStringLiteral("NON-PHIC") : QStringLiteral("WITH-PHIC"));
+}
+
+bool FlagOnCashBasis(const QVariant& flag) { return !flag.isNull() && flag.isValid() && !ado::ToBool(flag); }
+
+QString StatementAccountName(const QString& hospitalNumber, const QString& accountNumber, const QString& company) {
+  return hospitalNumber.trimmed() == accountNumber.trimmed() ? QStringLiteral("PERSONAL") : company.trimmed();
+}
+
+}  // namespace chart

@@ -1,0 +1,34 @@
+#pragma once
+// The rules of the chart's header, apart from the window so they can be
+// checked one by one.
+
+#include <QString>
+#include <QVariant>
+
+namespace chart {
+
+// An admission number whose last character (blanks aside, either case) is "B"
+// is an out-patient (OPD or emergency) registration.
+bool IsOutPatientNumber(const QString& admissionNumber);
+
+// "LASTNAME, FIRSTNAME MIDDLENAME": each part without trailing blanks; a patient
+// without a middle name keeps the blank after the first name.
+QString PatientNameText(const QString& lastName, const QString& firstName, const QString& middleName);
+
+// The insurance label of an in-patient: one blank, then the membership text, or
+// "NON-PHIC" when there is none (blanks only count as none).
+QString InPatientPhicLabel(const QString& membership);
+// The insurance label of an out-patient from the patient master's flag: "NON-PHIC"
+// for "0" and for a patient without a flag on record, else "WITH-PHIC".
+QString OutPatientPhicLabel(const QString& philhealthFlag);
+
+// A department's cash-basis flag of the admission as the request lists read it:
+// only a flag that is set and false puts the department on cash basis; Null does not.
+bool FlagOnCashBasis(const QVariant& flag);
+
+// The account name printed on the statement of account: "PERSONAL" when the
+// account is the patient's own (its number is the hospital number), else the
+// guarantor company.
+QString StatementAccountName(const QString& hospitalNumber, const QString& accountNumber, const QString& company);
+
+}  // namespace chart

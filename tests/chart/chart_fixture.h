@@ -1,0 +1,98 @@
+#pragma once
+// A logged-in station with the chart opened the way the patient list opens it.
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "chart/frmFinal.h"
+#include "chart/openchart.h"
+#include "chart/statement.h"
+#include "components/patientsearch.h"
+#include "core/lookups_account.h"
+#include "core/modGlobals.h"
+#include "platform/forms/forms.h"
+#include "support/session.h"
+
+namespace charttest {
+
+class ChartTest : public testsupport::LoggedInTest {
+ protected:
+  void SetUp() override {
+    LoggedInTest::SetUp();
+    chart::SetProgramFolder(testsupport::SourceDir());
+  }
+  void TearDown() override {
+    closeViewers();
+    LoggedInTest::TearDown();
+    chart::SetProgramFolder(QString());
+  }
+
+  void exec(const QString& sql, const QVariantList& values = {}) { conn->Execute(sql, values); }
+  QString text(const QString& sql, const QVariantList& values = {}) {
+    auto rs = conn->Execute(sql, values);
+    return rs->Eof() ? QString() : rs->Fields(0).Value().toString();
+  }
+
+  // The patient as the patient list leaves it after a click on its row.
+  void selectPatient(const QString& admission, const QString& hospitalNumber = QString()) {
+    const bool visit = admission.endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+    modGlobals::IDNum = admission;
+    modGlobals::HospNum =
+        hospitalNumber.isEmpty()
+            ? text(visit ? QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?")
+                         : QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+                   {admission})
+            : hospitalNumber;
+    modGlobals::PatientType = visit ? QStringLiteral("O") : QStringLiteral("I");
+    modGlobals::Guarantor = QStringLiteral("PERSONAL");
+    PatientSearchComponent& search = core::SharedPatientSearch();
+    search.ValidatePatient(modGlobals::HospNum);
+    if (visit)
+      search.PatientClass.clsOutPatient.OpenOutPatient(admission, modGlobals::HospNum);
+    else
+      search.ValidateAdmission(admission);
+    for (bool* flag : {&modGlobals::ResultTabFirstVisitXray, &modGlobals::ResultTabFirstVisitUltrasound,
+                       &modGlobals::ResultTabFirstVisitCT, &modGlobals::ResultTabFirstVisitLab,
+                       &modGlobals::ResultTabFirstVisitHeart, &modGlobals::ResultTabFirstVisitPT,
+                       &modGlobals::ResultTabFirstVisitNuclear, &modGlobals::ResultTabFirstVisitPulmonary,
+                       &modGlobals::ResultTabFirstVisitNeuro, &modGlobals::ResultTabFirstVisitSummary})
+      *flag = true;
+  }
+
+  // Opens the chart on a tab and lets its header timer fire.
+  frmFinal& open(const QString& admission, chart::ChartTab tab = chart::ChartTab::SendRequests) {
+    selectPatient(admission);
+    chart::OpenChart(tab);
+    frmFinal& f = forms::Form<frmFinal>::instance();
+    f.Timer1_Timer();
+    return f;
+  }
+
+  frmFinal& chartWindow() { return forms::Form<frmFinal>::instance(); }
+
+  template <class T = QWidget>
+  T* child(const QString& name) {
+    T* w = chartWindow().findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+  }
+
+  void closeViewers() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == QLatin1String("frmReportViewer")) delete w;
+    }
+  }
+
+  void setFlag(const QString& field, bool on) {
+    exec(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = ? WHERE Field = ?"),
+         {on ? QStringLiteral("1") : QStringLiteral("0"), field});
+    modGlobals::LoadSettings();
+  }
+};
+
+}  // namespace charttest
