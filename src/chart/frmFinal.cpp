@@ -193,9 +193,18 @@ void frmFinal::buildHeader() {
   txtPatient->setFont(bold);
 
   // Three rows of caption and box; the columns line up across the rows.
-  auto put = [&](int row, int col, const QString& caption, QWidget* w, int span = 1) {
+  auto put = [&](int row, int col, const QString& caption, QWidget* w) {
     g->addWidget(label(fraHeader, caption), row, col, Qt::AlignRight);
-    g->addWidget(w, row, col + 1, 1, span);
+    g->addWidget(w, row, col + 1);
+  };
+  // The height and weight captions stand on both sides of their boxes.
+  auto measure = [&](int row, const QString& before, QLineEdit* w, const QString& after) {
+    g->addWidget(label(fraHeader, before), row, 6, Qt::AlignRight);
+    auto* h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(w);
+    h->addWidget(label(fraHeader, after));
+    g->addLayout(h, row, 7);
   };
   put(0, 0, QStringLiteral("Patient Name"), txtPatient);
   put(0, 2, QStringLiteral("Admission#"), txtId);
@@ -206,21 +215,17 @@ void frmFinal::buildHeader() {
   put(1, 0, QStringLiteral("Attending Dr.:"), txtDoctor2);
   put(1, 2, QStringLiteral("Hospital#"), txtPno);
   put(1, 4, QStringLiteral("Status"), txtStatus);
-  put(1, 6, QStringLiteral("Ht.           cm."), txtHt);
+  measure(1, QStringLiteral("Ht."), txtHt, QStringLiteral("cm."));
   put(1, 8, QStringLiteral("B.T."), txtBloodType);
   put(1, 10, QStringLiteral("Admitting Diagnosis"), txtDiagnosis);
   put(2, 0, QStringLiteral("ADM. Date"), txtDateAdmitted);
   put(2, 2, QStringLiteral("Room #"), txtRoom);
   put(2, 4, QStringLiteral("Diet"), txtAdiet);
-  put(2, 6, QStringLiteral("Wt           kg."), txtWt);
+  measure(2, QStringLiteral("Wt"), txtWt, QStringLiteral("kg."));
   g->addWidget(lblPhilhealth[0], 2, 8, Qt::AlignRight);
   g->addWidget(lblPhilhealth[1], 2, 9, 1, 3);
-  g->setColumnStretch(1, 5);
-  g->setColumnStretch(3, 2);
-  g->setColumnStretch(5, 2);
-  g->setColumnStretch(7, 1);
-  g->setColumnStretch(9, 1);
-  g->setColumnStretch(11, 4);
+  const int stretch[] = {0, 5, 0, 2, 0, 4, 0, 1, 0, 1, 0, 5};
+  for (int c = 0; c < 12; ++c) g->setColumnStretch(c, stretch[c]);
 
   // Below the frame's visible height: filled and read, never seen.
   for (auto [caption, w] : {std::pair{QStringLiteral("Admitting Dr.:"), txtDoctor1},

@@ -17,6 +17,7 @@ void Install(engine::Registry& registry) {
   InstallPatientList(registry);
   InstallChart(registry);
   InstallDischargeWatch(registry);
+  InstallRequests(registry);
 }
 
 QString DefaultDataFolder() {

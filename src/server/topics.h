@@ -11,5 +11,6 @@ void InstallSettings(engine::Registry& registry);    // settings.cpp: hospital, 
 void InstallPatientList(engine::Registry& registry);  // patient_list.cpp: patient list, maintained rooms
 void InstallChart(engine::Registry& registry);  // chart.cpp: chart header, tags, clearances, statement of account
 void InstallDischargeWatch(engine::Registry& registry);  // discharge_watch.cpp: discharge watch, notice count, slip counter
+void InstallRequests(engine::Registry& registry);  // requests.cpp: request lines and their fate, clinical assessment lines
 
 }  // namespace server
