@@ -12,8 +12,7 @@
 #include "platform/ado/ado.h"
 #include "platform/report/report.h"
 
-// Readable QStrings in the messages of failed expectations.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/support.h"  // readable QStrings in failure messages
 
 namespace reporttest {
 
