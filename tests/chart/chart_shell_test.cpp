@@ -128,6 +128,7 @@ TEST_F(ShellTest, LoadHidesResultTabsAndFollowsTheSettings) {
   setFlag(QStringLiteral("RRHideORScheduleTab"), true);
   setFlag(QStringLiteral("EnablePulmoResultPrint"), false);
   setFlag(QStringLiteral("RRDisableDcrOrder"), true);
+  modGlobals::ServerDateTime = QDateTime(QDate(2025, 5, 4), QTime(22, 15));
   frmFinal& f = open(QStringLiteral("900101"));
   for (int tab : {5, 6, 7, 8}) EXPECT_FALSE(f.tabSSTab2->isTabVisible(tab)) << tab;
   for (int tab : {0, 1, 2, 3, 4}) EXPECT_TRUE(f.tabSSTab2->isTabVisible(tab)) << tab;
@@ -135,7 +136,7 @@ TEST_F(ShellTest, LoadHidesResultTabsAndFollowsTheSettings) {
   for (QPushButton* view : {f.cmdResultX[2], f.cmdResultU[2], f.cmdCtexit[2]}) EXPECT_TRUE(view->isHidden());
   EXPECT_FALSE(f.cmdNextPatient[6]->isEnabled());
   EXPECT_TRUE(f.fraPulmo->isVisibleTo(&f) || !f.tabSSTab2->isTabVisible(7));
-  EXPECT_EQ(f.MonthView1->selectedDate(), QDate::currentDate());
+  EXPECT_EQ(f.MonthView1->selectedDate(), QDate(2025, 5, 4));
   forms::Form<frmFinal>::unload();
 
   exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsNursePrint = 1"));
@@ -411,6 +412,9 @@ TEST_F(ShellTest, BackButtonDisablesThePatientListsChartLinks) {
     links[i] = new QLabel(&list);
     links[i]->setObjectName(QStringLiteral("lblProcedures_%1").arg(i));
   }
+  // The close box leaves them as they are; the back button disables them.
+  open(QStringLiteral("900101")).close();
+  for (QLabel* link : links) EXPECT_TRUE(link->isEnabled());
   frmFinal& f = open(QStringLiteral("900101"));
   script().expectMessage(kClose, QStringLiteral("Confirmation"), vbQuestion, vbYes);
   f.cmdExit_Click();
