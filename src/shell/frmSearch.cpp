@@ -6,9 +6,11 @@
 #include <QCursor>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "components/keypress.h"
@@ -174,7 +176,7 @@ void frmSearch::buildWindow() {
     picture1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
     auto* title = Caption(QStringLiteral("Patient Searching"), true);
     QFont f = title->font();
-    f.setPointSizeF(f.pointSizeF() * 1.3);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
     title->setFont(f);
     auto* picture2 = new QLabel;
     picture2->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
@@ -266,8 +268,14 @@ void frmSearch::buildWindow() {
   mshflexList = new controls::FlexGrid;
   mshflexList->setObjectName(QStringLiteral("mshflexList"));
   mshflexList->setSelectionMode(controls::flexSelectionByRow);
+  // The small type the column widths were chosen for: a date and time fills its column.
+  QFont listFont = mshflexList->font();
+  listFont.setPointSize(8);
+  mshflexList->setFont(listFont);
+  mshflexList->view()->horizontalHeader()->setFont(listFont);
   // A pale selection, so the text colour a selected row keeps stays readable.
   mshflexList->setBackColorSel(forms::VbColor(0xC0FFFF));
+  mshflexList->setForeColorSel(forms::VbColor(forms::vbWindowText));
 
   // The column of panels keeps its width; the list takes the rest of the
   // window, as wide and as high as the client area allows.
@@ -278,7 +286,7 @@ void frmSearch::buildWindow() {
   column->addWidget(Picture1, 1);
   auto* left = new QWidget;
   left->setLayout(column);
-  left->setFixedWidth(forms::TwipsToPixels(3600));
+  left->setFixedWidth(forms::TwipsToPixels(4200));
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(forms::TwipsToPixels(20), 0, 0, 0);
   outer->setSpacing(forms::TwipsToPixels(100));
@@ -396,6 +404,7 @@ void frmSearch::LoadPatientList() {
       g.setEnabled(true);
       ColorPatientRows();
       g.setRow(1);
+      g.setForeColorSel(g.cellForeColor(1, 1));
       enterRow = isVisible();
     } else {
       g.setRows(2);

@@ -1,0 +1,211 @@
+// The patient list of a station of 5,000 admissions: the nurse's "Refresh"
+// (the list procedure through ado, the grid bound, every row coloured, the
+// first row entered and the window painted) against reading the same rows
+// with the same query straight through the SQLite C API into QVariants.
+// Target: under 150 ms, and at most 2 times the raw read, in one run.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+
+#include "components/usersession.h"
+#include "core/modGlobals.h"
+#include "platform/engine/engine.h"
+#include "platform/forms/forms.h"
+#include "server/generator.h"
+#include "server/patient_list.h"
+#include "shell/frmSearch.h"
+
+namespace {
+
+constexpr int kAdmissions = 5000;
+
+struct Station {
+  QTemporaryDir dir;
+  engine::Registry registry;
+  ado::ConnectionPtr conn;
+  QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(12, 0));
+  sqlite3* raw = nullptr;
+  sqlite3_stmt* rawList = nullptr;
+  QVariantList rawValues;
+  int rows = 0;
+
+  Station() {
+    server::InstallPatientSchema(registry);
+    server::InstallPatientListSchema(registry);
+    engine::EnsureDataFolder(dir.path(), &registry);
+    engine::Session::Options o;
+    o.dataFolder = dir.path();
+    o.registry = &registry;
+    conn = std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
+    engine::Clock::set(now);
+    server::GeneratorOptions g;
+    g.seed = 7;
+    g.admissions = kAdmissions;
+    g.outpatients = 500;
+    g.now = now;
+    server::GenerateStation(*conn, g);
+    conn->log().enabled = false;
+
+    // The same query, in SQLite's own words, on a plain connection.
+    const QString query =
+        server::PatientListQuery(QStringLiteral("A"), {}, {}, {}, server::PatientListDischargeCutoff(now), rawValues);
+    // The engine's date function only normalises the bound date text, which
+    // is bound here already in the stored form.
+    const QByteArray sql =
+        engine::Translate(query).sql.replace(QStringLiteral("rrs_dt("), QStringLiteral("(")).toUtf8();
+    const QByteArray station = QDir(dir.path()).filePath(QStringLiteral("STATION.db")).toUtf8();
+    sqlite3_open_v2(station.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    for (const char* db : {"PATIENT_DATA", "BUILD_FILE"}) {
+      const QByteArray attach =
+          QStringLiteral("ATTACH DATABASE '%1' AS \"%2\"")
+              .arg(QDir(dir.path()).filePath(QString::fromLatin1(db) + QStringLiteral(".db")), QString::fromLatin1(db))
+              .toUtf8();
+      sqlite3_exec(raw, attach.constData(), nullptr, nullptr, nullptr);
+    }
+    if (sqlite3_prepare_v2(raw, sql.constData(), -1, &rawList, nullptr) != SQLITE_OK)
+      std::fprintf(stderr, "raw query: %s\n%s\n", sqlite3_errmsg(raw), sql.constData());
+  }
+  ~Station() {
+    sqlite3_finalize(rawList);
+    sqlite3_close_v2(raw);
+    engine::Clock::reset();
+  }
+};
+
+Station& station() {
+  static Station s;
+  return s;
+}
+
+double& rawSeconds() {
+  static double s = 0;
+  return s;
+}
+double& listSeconds() {
+  static double s = 0;
+  return s;
+}
+
+QDateTime parseStamp(const char* s, int n) {
+  if (n != 19) return {};
+  auto num = [s](int at, int len) {
+    int v = 0;
+    for (int i = 0; i < len; ++i) v = v * 10 + (s[at + i] - '0');
+    return v;
+  };
+  return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(num(11, 2), num(14, 2), num(17, 2)));
+}
+
+// Every column into a QVariant, date-times parsed by the column's declared type.
+int readRaw(Station& s, std::vector<QVariant>& cells) {
+  sqlite3_stmt* st = s.rawList;
+  for (int i = 0; i < s.rawValues.size(); ++i) {
+    const QByteArray v = s.rawValues[i].typeId() == QMetaType::QDateTime
+                             ? engine::StoreDateTime(s.rawValues[i].toDateTime()).toUtf8()
+                             : s.rawValues[i].toString().toUtf8();
+    sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+  }
+  const int nc = sqlite3_column_count(st);
+  std::vector<bool> date(size_t(nc), false);
+  for (int c = 0; c < nc; ++c) {
+    const char* d = sqlite3_column_decltype(st, c);
+    date[size_t(c)] = d && qstrcmp(d, "DATETIME") == 0;
+  }
+  int rows = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ++rows;
+    for (int c = 0; c < nc; ++c) {
+      switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL:
+          cells.emplace_back();
+          break;
+        case SQLITE_INTEGER:
+          cells.emplace_back(int(sqlite3_column_int64(st, c)));
+          break;
+        case SQLITE_FLOAT:
+          cells.emplace_back(sqlite3_column_double(st, c));
+          break;
+        default: {
+          const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+          const int n = sqlite3_column_bytes(st, c);
+          if (date[size_t(c)])
+            cells.emplace_back(parseStamp(p, n));
+          else
+            cells.emplace_back(QString::fromUtf8(p, n));
+        }
+      }
+    }
+  }
+  sqlite3_reset(st);
+  return rows;
+}
+
+void BM_RawQuery(benchmark::State& state) {
+  Station& s = station();
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<QVariant> cells;
+    cells.reserve(size_t(kAdmissions) * 8);
+    s.rows = readRaw(s, cells);
+    benchmark::DoNotOptimize(cells.data());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  rawSeconds() = seconds / double(state.iterations());
+  state.counters["rows"] = s.rows;
+}
+
+void BM_RefreshPatientList(benchmark::State& state) {
+  Station& s = station();
+  auto session = std::make_shared<UserSessionComponent>();
+  session->sqlconnection = s.conn;
+  modGlobals::UserSession = session;
+  frmSearch& w = forms::Form<frmSearch>::instance();
+  w.resize(1280, 800);
+  w.show();
+  QApplication::processEvents();
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    w.Command2->click();
+    QApplication::processEvents();  // lay out and paint what is on show
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (w.mshflexList->Rows() - 1 != s.rows && s.rows > 0) state.SkipWithError("the list and the raw read differ");
+  }
+  listSeconds() = seconds / double(state.iterations());
+  state.counters["rows"] = w.mshflexList->Rows() - 1;
+  if (rawSeconds() > 0) state.counters["x_raw"] = listSeconds() / rawSeconds();
+  forms::Form<frmSearch>::unload();
+  forms::FlushUnloaded();
+  modGlobals::UserSession.reset();
+  modGlobals::PatientSearch.reset();
+}
+
+BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RefreshPatientList)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (rawSeconds() > 0 && listSeconds() > 0) {
+    const double ratio = listSeconds() / rawSeconds();
+    const bool fast = listSeconds() < 0.150, near = ratio <= 2.0;
+    std::printf("patient list of %d rows: %.2f ms (raw read %.2f ms), %.2f times the raw read: %s\n", station().rows,
+                listSeconds() * 1e3, rawSeconds() * 1e3, ratio,
+                fast && near ? "within 150 ms and 2 times" : (fast ? "OVER 2 times" : "OVER 150 ms"));
+  }
+  return 0;
+}
