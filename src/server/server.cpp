@@ -15,6 +15,7 @@ void Install(engine::Registry& registry) {
   InstallPatients(registry);
   InstallSettings(registry);
   InstallPatientList(registry);
+  InstallStationReports(registry);
   InstallChart(registry);
   InstallDischargeWatch(registry);
   InstallRequests(registry);

@@ -9,6 +9,7 @@ void InstallFoundation(engine::Registry& registry);  // foundation.cpp: bookkeep
 void InstallPatients(engine::Registry& registry);    // patients.cpp: patients, admissions, rooms, users
 void InstallSettings(engine::Registry& registry);    // settings.cpp: hospital, nursing settings, rights
 void InstallPatientList(engine::Registry& registry);  // patient_list.cpp: patient list, maintained rooms
+void InstallStationReports(engine::Registry& registry);  // station_reports.cpp: the station's audit and census reports
 void InstallChart(engine::Registry& registry);  // chart.cpp: chart header, tags, clearances, statement of account
 void InstallDischargeWatch(engine::Registry& registry);  // discharge_watch.cpp: discharge watch, notice count, slip counter
 void InstallRequests(engine::Registry& registry);  // requests.cpp: request lines and their fate, clinical assessment lines
