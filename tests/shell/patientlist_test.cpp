@@ -261,6 +261,7 @@ TEST_F(PatientListTest, OpensAsAnMdiChildLaidOutAsTheStationExpects) {
   auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget());
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->mdiArea(), main->area);
+  EXPECT_EQ(sub->geometry(), QRect(QPoint(0, 0), main->area->viewport()->size()));
   EXPECT_EQ(w.windowTitle(), "Patient List");
   EXPECT_TRUE(w.optPatientType(0)->isChecked());
   EXPECT_FALSE(w.Command1->isEnabled());
@@ -635,6 +636,18 @@ TEST_F(PatientListTest, MenusFollowTheChosenPatientAndTheWindow) {
   main->setAll(true);
   EXPECT_TRUE(forms::Form<frmSearch>::unload());
   EXPECT_EQ(main->states(), menuStates(false, false, false, false, false));
+}
+
+TEST_F(PatientListTest, RightClickOffersTheInquiryMenuOnceAPatientIsChosen) {
+  open();
+  search(0, QStringLiteral("QX"));
+  QTest::mouseClick(grid().view()->viewport(), Qt::RightButton, {}, cellCentre(1));
+  EXPECT_FALSE(main->inquiry->isVisible());  // no patient chosen: the menu is off
+  clickRow(1);
+  QTest::mouseClick(grid().view()->viewport(), Qt::RightButton, {}, cellCentre(2));
+  EXPECT_TRUE(main->inquiry->isVisible());
+  EXPECT_EQ(modGlobals::IDNum, "T1001");  // the right button chooses nothing
+  main->inquiry->hide();
 }
 
 TEST_F(PatientListTest, WorksWithoutAMainWindow) {
