@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   mdiOrMenu& main = forms::Form<mdiOrMenu>::instance();
   if (!main.Form_Load()) return 1;
   QObject::connect(&main, &QObject::destroyed, &app, &QCoreApplication::quit);
+  if (const QScreen* screen = main.screen()) main.setGeometry(screen->availableGeometry());
   main.showMaximized();
   return app.exec();
 }

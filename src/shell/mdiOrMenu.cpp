@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QtGlobal>
+#include <algorithm>
 
 #include "components/chargesliplist.h"
 #include "components/codesearch.h"
@@ -90,6 +91,9 @@ QRect RefitToWorkArea(const QRect& window, const QRect& workArea) {
 }  // namespace shell
 
 namespace {
+
+// About the width of a speech balloon beside its character.
+constexpr int kBalloonRoom = 130;
 
 StartOptions& options() {
   static StartOptions o;
@@ -332,18 +336,17 @@ void mdiOrMenu::buildStatusBar() {
   StbEr = new controls::StatusBar(this);
   StbEr->setObjectName(QStringLiteral("StbEr"));
   setStatusBar(StbEr);
+  // The two wide text panels (10583 and 10582 twips in the design) start at a
+  // quarter of that and share what is left of the window, so the status bar
+  // never holds the window wider than a screen.
   StbEr->AddPanel(QStringLiteral("ID"), 2293, QStringLiteral("USER'S INITIAL "));
   StbEr->AddPanel(QStringLiteral("User"), 794);
-  StbEr->AddPanel(QStringLiteral("Menu"), 10583);
+  StbEr->AddPanel(QStringLiteral("Menu"), 2646);
   StbEr->AddPanel(QString(), 1058, QString(), controls::sbrCaps);
   StbEr->AddPanel(QString(), 1058, QString(), controls::sbrNum);
   StbEr->AddPanel(QString(), 2540, QString(), controls::sbrTime);
   StbEr->AddPanel(QString(), 2540, QString(), controls::sbrDate);
-  StbEr->AddPanel(QStringLiteral("servername"), 10582, QStringLiteral("Server Name"));
-  // The two wide text panels share what is left of the window rather than
-  // holding it wider than a screen.
-  StbEr->Panels(3)->setMinimumWidth(forms::TwipsToPixels(2540));
-  StbEr->Panels(8)->setMinimumWidth(forms::TwipsToPixels(2540));
+  StbEr->AddPanel(QStringLiteral("servername"), 2646, QStringLiteral("Server Name"));
 }
 
 // --- Start-up -------------------------------------------------------------------------
@@ -517,8 +520,12 @@ void mdiOrMenu::Timer1_Timer() {
   Timer1->stop();
   forms::ShowModal(forms::Form<frmSplash>::instance());
   shell::OpenPatientList();
-  if (tmrChkDischarge->isActive() && !modGlobals::GenieLoaded)
+  if (tmrChkDischarge->isActive() && !modGlobals::GenieLoaded) {
     modGlobals::GenieLoaded = loadCharacter(QStringLiteral("genie"), QStringLiteral("genie.acs"));
+    // Far enough from "merlin" that both balloons can be read when both speak.
+    if (agent::Character* genie = Genie(); genie && Merlin())
+      genie->MoveTo(QPoint(std::max(0, Merlin()->Position().x() - 2 * kBalloonRoom), Merlin()->Position().y()));
+  }
 }
 
 // --- While the program runs -----------------------------------------------------------

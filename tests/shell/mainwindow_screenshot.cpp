@@ -1,0 +1,86 @@
+// Starts the station on a data folder, logs the demo nurse in through the
+// login window (answered by the script), lets the start-up timer open the
+// patient list, lets both characters announce, and saves the whole screen
+// (and, as <name>-login.png, the screen just after the log-in):
+//   xvfb-run -a -s "-screen 0 1440x900x24" mainwindow_screenshot /tmp/main.png [data folder]
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "platform/agent/agent.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/script.h"
+#include "server/server.h"
+#include "shell/frmSplash.h"
+#include "shell/mdiOrMenu.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/mainwindow.png");
+  QTemporaryDir temp;
+  const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path();
+  server::Install(engine::Registry::global());
+
+  StartOptions o;
+  o.programFolder = QStringLiteral(RRS_SOURCE_DIR "/assets/mainwindow");
+  o.characterFolder = QStringLiteral(RRS_SOURCE_DIR "/assets/characters");
+  o.dataFolder = folder;
+  o.loginSettingsFile = QDir(temp.path()).filePath(QStringLiteral("login.ini"));
+  o.instanceLockFile = QDir(temp.path()).filePath(QStringLiteral("rrstation.lock"));
+  mdiOrMenu::SetStartOptions(o);
+
+  auto& script = forms::Script::instance();
+  script.setActive(true);
+  script.setFailureHook([](const QString& f) { std::fprintf(stderr, "script: %s\n", qPrintable(f)); });
+  script.onModal(QStringLiteral("frmLogin"), [](QWidget& w) {
+    w.findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(QStringLiteral("1001"));
+    w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"))->setText(QStringLiteral("nurse"));
+    w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  });
+  // The script shows no window; the splash's own picture is kept as <name>-splash.png.
+  script.onModal(QStringLiteral("frmSplash"), [&out](QWidget& w) {
+    QString file = out;
+    file.insert(file.lastIndexOf(QLatin1Char('.')) < 0 ? file.size() : file.lastIndexOf(QLatin1Char('.')),
+                QStringLiteral("-splash"));
+    w.grab().save(file, "png");
+    static_cast<frmSplash&>(w).Timer1_Timer();
+  });
+
+  mdiOrMenu& main = forms::Form<mdiOrMenu>::instance();
+  if (!main.Form_Load()) return 1;
+  // Without a window manager nothing maximizes the window; it takes the screen's work area itself.
+  main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+  main.showMaximized();
+  main.activateWindow();
+
+  // Just after the log-in, before the start-up timer opens the patient list over the background.
+  QTimer::singleShot(800, &main, [&] {
+    QString first = out;
+    first.insert(first.lastIndexOf(QLatin1Char('.')) < 0 ? first.size() : first.lastIndexOf(QLatin1Char('.')),
+                 QStringLiteral("-login"));
+    std::printf("%s %s\n",
+                QGuiApplication::primaryScreen()->grabWindow(0).save(first, "png") ? "saved" : "could not save",
+                qPrintable(first));
+  });
+  // After the start-up timer: the watch's tick and the notice list (which counts at once).
+  QTimer::singleShot(2500, &main, [&main] {
+    main.tmrChkDischarge_Timer();
+    main.mnuListDischargeNotice_Click();
+  });
+  QTimer::singleShot(5000, &main, [&] {
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    const bool saved = shot.save(out, "png");
+    agent::Character* merlin = main.Merlin();
+    agent::Character* genie = main.Genie();
+    std::printf("%s %s\ntitle: %s\nmerlin: \"%s\"\ngenie: \"%s\"\n", saved ? "saved" : "could not save",
+                qPrintable(out), qPrintable(main.windowTitle()), merlin ? qPrintable(merlin->BalloonText()) : "-",
+                genie ? qPrintable(genie->BalloonText()) : "-");
+    app.exit(saved ? 0 : 1);
+  });
+  return app.exec();
+}
