@@ -1,0 +1,238 @@
+#include "chart/requeststatus.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <cmath>
+
+#include "chart/frmFinal.h"
+#include "components/nurserequest.h"
+#include "core/clsSettings.h"
+#include "core/lookups_request.h"
+#include "core/modGlobals.h"
+#include "core/rights.h"
+#include "core/validation.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/format.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+
+namespace chart {
+
+namespace {
+
+// The lists' designed widths in twips (processed, pending, revoked): the
+// narrow columns are a share of them.
+constexpr int kDesignedWidth[3] = {5955, 5715, 5955};
+
+// The eleven headed columns of the request lists and the fields the
+// processed and revoked lists are filled from (matched without regard to case).
+const char* const kHeadings[11] = {"ITEM DESCRIPTION",  "QTY",          "DEPT",
+                                   "REQUEST DATE/TIME", "Code",         "REQUESTED BY",
+                                   "PROCESS DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME",
+                                   "RESULT BY",         "REMARKS"};
+const char* const kFields[11] = {"ITEM DESCRIPTION",  "QTY",          "DEPT",
+                                 "Request Date/Time", "Code",         "REQUESTED BY",
+                                 "PROCESS DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME",
+                                 "RESULT BY",         "Remarks"};
+
+// The component the chart asks for its request lists. The main window makes
+// it at start-up; a chart opened without one (a test, a window opened on its
+// own) makes it on the program's connection.
+NurseRequestComponent& requestComponent() {
+  if (!modGlobals::NurseRequest) modGlobals::NurseRequest = std::make_shared<NurseRequestComponent>();
+  NurseRequestComponent& component = *modGlobals::NurseRequest;
+  if (!component.IsConnected() || component.connection() != modGlobals::ConnPtr()) {
+    components::PublishConnection(modGlobals::ConnPtr());
+    component.InitConnection(modGlobals::Conn().ConnectionString);
+  }
+  return component;
+}
+
+ado::RecordsetPtr requests(frmFinal& chart, const char* kind) {
+  return requestComponent().GetRequests(modGlobals::Conn().ConnectionString, chart.txtId->text(),
+                                        QString::fromLatin1(kind));
+}
+
+// A single-precision share of a width, to the nearest twip.
+int share(int width, int parts) { return int(std::lround(float(width) / float(parts))); }
+
+// Fills a processed or revoked list, one row per record in record-set order,
+// and moves the meter along; an empty set gives the empty layout.
+void fillRowByRow(frmFinal& chart, controls::FlexGrid& list, ado::Recordset& rs) {
+  if (rs.Eof()) {
+    EmptyRequestListLayout(list);
+    list.setEnabled(false);
+    return;
+  }
+  list.setEnabled(true);
+  // Each record has a row of its own, counted from row 1, so a request
+  // without a description never gives its row to the next one.
+  int row = 0;
+  while (!rs.Eof()) {
+    const float done = float(rs.AbsolutePosition()) / float(rs.RecordCount()) * 100.0f;
+    chart.ProgressBarMeter->setValue(int(std::lround(done)));
+    ++row;
+    if (row >= list.Rows()) list.setRows(row + 1);
+    for (int c = 0; c < 11; ++c)
+      list.setTextMatrix(row, c + 1, forms::VbText(rs.value(QString::fromLatin1(kFields[c]))));
+    rs.MoveNext();
+  }
+}
+
+const core::clsSettings& settings() {
+  static const core::clsSettings none;
+  return modGlobals::Settings ? *modGlobals::Settings : none;
+}
+
+void information(const QString& text, const QString& title) { forms::MsgBox(text, forms::vbInformation, title); }
+
+// The revocation of the pending list's current request. True when the lists
+// are to be reloaded afterwards (the gates stop without a reload).
+bool revokeCurrentRequest(frmFinal& chart) {
+  controls::FlexGrid& list = *chart.mshflexProcessed[PendingList];
+  const int row = list.Row();
+  // The heading row holds no request; there is nothing to revoke there.
+  if (row < list.FixedRows()) return true;
+  if (settings().DisableLBCancellation() && list.TextMatrix(row, 3).trimmed() == QLatin1String("LB")) {
+    information(QStringLiteral("Sorry, cancellation of laboratory requests was disabled by your administrator.\n\n"
+                               "Please notify the laboratory department to do the cancellation instead."),
+                QStringLiteral("Notification"));
+    return false;
+  }
+  if (!core::HasUserRight(core::UserRightCode::CancelRequests, QString())) {
+    information(core::Refusal::CancelRequestedExams, QStringLiteral("Notification"));
+    return false;
+  }
+  const QString requestNum = list.TextMatrix(row, list.Cols() - 1).trimmed();
+  if (requestNum.isEmpty() || core::CheckRequestRevoke(requestNum)) return true;
+  if (forms::MsgBox(QStringLiteral("Are you sure you want to cancel ") + list.TextMatrix(row, 1) + QStringLiteral("?"),
+                    forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation")) != forms::vbYes)
+    return true;
+  for (;;) {
+    auto& validation = forms::Form<frmTransaction_UserValidation>::instance();
+    validation.setPostOrCancel(1);
+    forms::ShowModal(validation);
+    if (!modGlobals::ValidatedUserID.isEmpty()) {
+      modGlobals::GetServerDate();
+      // Rolled back when the call fails, before the error is reported.
+      ado::Transaction transaction(modGlobals::Conn());
+      modGlobals::Conn().Execute(
+          ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
+                        {requestNum, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
+      transaction.Commit();
+      return true;
+    }
+    if (forms::MsgBox(QStringLiteral("Request was not revoked! \nAre you sure you want to revoke this request?"),
+                      forms::vbYesNo | forms::vbInformation, QStringLiteral("Confirmation")) != forms::vbYes)
+      return true;
+  }
+}
+
+template <class F>
+void reported(F&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    modGlobals::ShowErrorMessage(e);
+  }
+}
+
+}  // namespace
+
+void PrepareRequestList(controls::FlexGrid& list, int index) {
+  const bool pending = index == PendingList;
+  const int width = kDesignedWidth[index];
+  list.Clear();
+  list.setRows(2);
+  list.setCols(pending ? 13 : 12);
+  list.setColWidth(0, 1);
+  const int col0 = list.ColWidth(0);
+  const int widths[11] = {col0 + 3000,      share(width, 13), share(width, 13), col0 + 2000,
+                          share(width, 13), share(width, 5),  col0 + 2000,      share(width, 5),
+                          col0 + 2000,      share(width, 5),  col0 + 3000};
+  for (int c = 0; c < 11; ++c) list.setColWidth(c + 1, widths[c]);
+  if (pending) list.setColWidth(12, 1000);
+  for (int c = 0; c < 11; ++c) list.setTextMatrix(0, c + 1, QString::fromLatin1(kHeadings[c]));
+}
+
+void EmptyRequestListLayout(controls::FlexGrid& list) {
+  list.setCols(6);
+  list.setFormatString(QStringLiteral(" |<ITEM DESCRIPTION") + QString(37, QLatin1Char(' ')) +
+                       QStringLiteral("|QTY|DEPT|<DATE/TIME") + QString(21, QLatin1Char(' ')) +
+                       QStringLiteral("|<Code"));
+  list.setRows(2);
+}
+
+void LoadAssessmentList(frmFinal& chart) {
+  controls::FlexGrid& list = *chart.mshflexList;
+  list.Clear();
+  list.setRows(2);
+  list.setCols(12);
+  const int widths[12] = {1, 0, 0, 1000, 0, modGlobals::IsShowAmount ? 3000 : 0, 0, 0, 2500, 1000, 0, 1000};
+  for (int c = 0; c < 12; ++c) list.setColWidth(c, widths[c]);
+  ado::Recordset rs;
+  rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {chart.txtId->text()}),
+          modGlobals::Conn(), ado::adOpenStatic, ado::adLockReadOnly);
+  list.setDataSource(rs);
+  if (list.Rows() <= list.FixedRows()) {
+    chart.txtMessage->setVisible(true);
+  } else {
+    chart.txtMessage->setVisible(false);
+    list.setRow(1);
+  }
+  rs.Close();
+}
+
+void Get_CanPenProc(frmFinal& chart) {
+  for (int index : {ProcessedList, PendingList, RevokedList}) PrepareRequestList(*chart.mshflexProcessed[index], index);
+  modGlobals::Conn().CursorLocation = ado::adUseClient;
+
+  controls::FlexGrid& pending = *chart.mshflexProcessed[PendingList];
+  ado::RecordsetPtr rs = requests(chart, "2");
+  if (rs->RecordCount() > 0) {
+    pending.setDataSource(*rs);
+    pending.setEnabled(true);
+  } else {
+    pending.setRows(2);
+    pending.setEnabled(false);
+  }
+  rs->Close();
+
+  rs = requests(chart, "1");
+  fillRowByRow(chart, *chart.mshflexProcessed[ProcessedList], *rs);
+  rs->Close();
+
+  rs = requests(chart, "3");
+  fillRowByRow(chart, *chart.mshflexProcessed[RevokedList], *rs);
+  rs->Close();
+
+  LoadAssessmentList(chart);
+}
+
+void mshflexProcessed_DblClick(frmFinal& chart, int index) {
+  reported([&] {
+    if (index == PendingList && !revokeCurrentRequest(chart)) return;
+    Get_CanPenProc(chart);
+  });
+}
+
+void cmdView_Click(frmFinal& chart, int index) {
+  if (index == 0) {
+    reported([&] { Get_CanPenProc(chart); });
+  } else {
+    chart.cmdExit_Click();
+  }
+}
+
+void WireRequestStatus(frmFinal& chart) {
+  static const char* const kWired = "requestStatusWired";
+  if (chart.property(kWired).toBool()) return;
+  chart.setProperty(kWired, true);
+  for (int i = 0; i < 4; ++i) {
+    QObject::connect(chart.mshflexProcessed[i], &controls::FlexGrid::DblClick, &chart,
+                     [&chart, i] { mshflexProcessed_DblClick(chart, i); });
+  }
+}
+
+}  // namespace chart

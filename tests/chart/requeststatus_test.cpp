@@ -1,0 +1,601 @@
+// The chart's request status tab: the lists by request state, the clinical
+// assessment list, the revocation of a pending request and its checks.
+
+#include "chart/requeststatus.h"
+
+#include <sqlite3.h>
+
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+#include "chart_fixture.h"
+#include "components/nurserequest.h"
+#include "core/lookups_request.h"
+#include "core/validation.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/engine/engine.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/msgbox.h"
+
+namespace {
+
+using charttest::ChartTest;
+using controls::FlexGrid;
+using forms::vbInformation;
+using forms::vbNo;
+using forms::vbOK;
+using forms::vbQuestion;
+using forms::vbYes;
+
+const QString kAdmission = QStringLiteral("900101");
+
+// The chart of 900101 with request lines and assessments that each test states
+// itself (the demo ones of the admission are removed first).
+class RequestStatusTest : public ChartTest {
+ protected:
+  void SetUp() override {
+    ChartTest::SetUp();
+    engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(15, 0)));
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = ?"), {kAdmission});
+    exec(QStringLiteral("DELETE FROM STATION..tbRRAssessment WHERE IDNum = ?"), {kAdmission});
+  }
+  void TearDown() override {
+    ChartTest::TearDown();
+    // The component made for the chart would keep this station's connection alive.
+    modGlobals::NurseRequest.reset();
+    components::WithdrawConnections();
+  }
+
+  struct Line {
+    QString number, dept, code, description, requested, user;
+    QString status;  // "", "X" or "R"
+    QVariant acted, actedBy, result, resultBy;
+    QString remarks;
+    QString station = QStringLiteral("RR");
+  };
+  void add(const Line& l) {
+    const bool revoked = l.status == QLatin1String("R");
+    exec(
+        QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, ItemID, "
+                       "Description, Quantity, RequestDate, UserID, Remarks, StationID, RecordStatus, ProcessDate, "
+                       "ProcessBy, ResultDate, ResultBy, RevokeDate, RevokeBy, RevokeRemarks) "
+                       "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {l.number, kAdmission, l.dept, l.code, l.description, QStringLiteral("2026-05-04 ") + l.requested, l.user,
+         revoked ? QString() : l.remarks, l.station, l.status.isEmpty() ? QVariant() : QVariant(l.status),
+         revoked ? QVariant() : l.acted, revoked ? QVariant() : l.actedBy, l.result, l.resultBy,
+         revoked ? l.acted : QVariant(), revoked ? l.actedBy : QVariant(), revoked ? QVariant(l.remarks) : QVariant()});
+  }
+  // Requests in every state for several departments; one pending request was sent from another station.
+  void seedEveryState() {
+    add({"TP1", "LB", "LB31", "SERUM POTASSIUM", "11:00:00", "1001", "", {}, {}, {}, {}, "STAT please"});
+    add({"TP2", "XR", "XR10", "CHEST PA", "12:00:00", "2001", ""});
+    add({"TP3",
+         "US",
+         "US05",
+         "WHOLE ABDOMEN ULTRASOUND",
+         "13:00:00",
+         "4001",
+         "",
+         {},
+         {},
+         {},
+         {},
+         "From the ward",
+         "3F"});
+    add({"TX1", "LB", "LB01", "COMPLETE BLOOD COUNT", "08:00:00", "1001", "X", "2026-05-04 08:10:00", "RMT L. CRUZ",
+         "2026-05-04 09:45:00", "DR. M. SALAZAR", "Fasting"});
+    add({"TX2", "HS", "HS02", "ECG 12 LEADS", "09:00:00", "2001", "X", "2026-05-04 09:20:00", "T. BERNARDO"});
+    add({"TR1",
+         "CT",
+         "CT03",
+         "CT SCAN, WHOLE ABDOMEN",
+         "10:00:00",
+         "1001",
+         "R",
+         "2026-05-04 10:30:00",
+         "2001",
+         {},
+         {},
+         "Doctor's order cancelled"});
+  }
+  void addAssessment(const QString& dept, const QString& description, double amount, const QString& status) {
+    exec(QStringLiteral("INSERT INTO STATION..tbRRAssessment (IDNum, AssessDate, ItemID, Description, Quantity, "
+                        "AssessNum, Amount, UserID, RevenueID, DoctorName, Remarks, StationID, Clinical, "
+                        "AssessmentStatus) VALUES (?, '2026-05-04 07:00:00', 'X1', ?, 1, 'RR9', ?, '1001', ?, "
+                        "'DR. X', '', 'RR', 1, ?)"),
+         {kAdmission, description, amount, dept, status});
+  }
+
+  // The chart opened on the admission, its lists wired and loaded.
+  frmFinal& chart() {
+    frmFinal& f = open(kAdmission);
+    chart::WireRequestStatus(f);
+    chart::Get_CanPenProc(f);
+    clearLog();
+    return f;
+  }
+  FlexGrid& list(int index) { return *chartWindow().mshflexProcessed[index]; }
+
+  static QStringList row(const FlexGrid& g, int r) {
+    QStringList out;
+    for (int c = 1; c < g.Cols(); ++c) out << g.TextMatrix(r, c);
+    return out;
+  }
+  static QList<int> widths(const FlexGrid& g) {
+    QList<int> out;
+    for (int c = 0; c < g.Cols(); ++c) out << g.ColWidth(c);
+    return out;
+  }
+  // The statements of one load of the lists: pending, kind 1, kind 3, then the assessments.
+  int loadsIn(const QStringList& log) {
+    return int(std::count_if(log.begin(), log.end(), [](const QString& s) {
+      return s.startsWith(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"));
+    }));
+  }
+  QStringList requestRow(const QString& number) {
+    ado::RecordsetPtr rs = conn->Execute(QStringLiteral("SELECT ifnull(RecordStatus,''), ifnull(RevokeBy,''), "
+                                                        "ifnull(RevokeRemarks,''), RevokeDate "
+                                                        "FROM STATION..tbNurseCommunicationFile WHERE Requestnum = ?"),
+                                         {number});
+    if (rs->Eof()) return {};
+    return {rs->Fields(0).toString(), rs->Fields(1).toString(), rs->Fields(2).toString(),
+            rs->Fields(3).Value().toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
+  }
+  void doubleClickPending(int r) {
+    list(chart::PendingList).setRow(r);
+    Q_EMIT list(chart::PendingList).DblClick();
+  }
+  // The validation dialog: a user and a reason, or given up with Esc.
+  void validateAs(const QString& user, const QString& code, const QString& reason) {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      EXPECT_EQ(d.PostOrCancel(), 1);
+      d.txtUserID->setText(user);
+      d.txtAccessCode->setText(code);
+      d.txtRemarks->setPlainText(reason);
+      d.cmdOK->click();
+    });
+  }
+  void giveUpValidation() {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& w) {
+      EXPECT_EQ(static_cast<frmTransaction_UserValidation&>(w).PostOrCancel(), 1);
+      forms::SendKeys(QStringLiteral("{ESC}"), &w);
+    });
+  }
+  void expectConfirm(const QString& item, int answer) {
+    script().expectMessage(QStringLiteral("Are you sure you want to cancel ") + item + QStringLiteral("?"),
+                           QStringLiteral("Confirmation"), vbQuestion, answer);
+  }
+  void expectRetry(int answer) {
+    script().expectMessage(QStringLiteral("Request was not revoked! \nAre you sure you want to revoke this request?"),
+                           QStringLiteral("Confirmation"), vbInformation, answer);
+  }
+};
+
+const QStringList kHeadings = {"ITEM DESCRIPTION",  "QTY",          "DEPT",
+                               "REQUEST DATE/TIME", "Code",         "REQUESTED BY",
+                               "PROCESS DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME",
+                               "RESULT BY",         "REMARKS"};
+
+TEST_F(RequestStatusTest, ListsShowEveryStateColumnByColumn) {
+  seedEveryState();
+  frmFinal& f = chart();
+
+  FlexGrid& pending = list(chart::PendingList);
+  EXPECT_TRUE(pending.isEnabled());
+  ASSERT_EQ(pending.Rows(), 4);
+  ASSERT_EQ(pending.Cols(), 13);
+  // Bound: the record set's field names head the columns, the request number last.
+  EXPECT_EQ(row(pending, 0), QStringList(kHeadings).replaceInStrings("Code", "CODE") << "REQUESTNUM");
+  EXPECT_EQ(row(pending, 1), (QStringList{"SERUM POTASSIUM", "1", "LB", "5/4/2026 11:00:00 AM", "LB31",
+                                          "NAVARRO, CLARISSA", "", "", "", "", "STAT please", "TP1"}));
+  EXPECT_EQ(row(pending, 2), (QStringList{"CHEST PA", "1", "XR", "5/4/2026 12:00:00 PM", "XR10", "AQUINO, ROSARIO", "",
+                                          "", "", "", "", "TP2"}));
+  EXPECT_EQ(row(pending, 3), (QStringList{"WHOLE ABDOMEN ULTRASOUND", "1", "US", "5/4/2026 1:00:00 PM", "US05",
+                                          "MERCADO, LIZA", "", "", "", "", "From the ward", "TP3"}));
+  EXPECT_EQ(widths(pending), (QList<int>{1, 3001, 440, 440, 2001, 440, 1143, 2001, 1143, 2001, 1143, 3001, 1000}));
+
+  FlexGrid& processed = list(chart::ProcessedList);
+  EXPECT_TRUE(processed.isEnabled());
+  ASSERT_EQ(processed.Rows(), 3);
+  ASSERT_EQ(processed.Cols(), 12);
+  EXPECT_EQ(row(processed, 0), kHeadings);
+  EXPECT_EQ(row(processed, 1),
+            (QStringList{"COMPLETE BLOOD COUNT", "1", "LB", "5/4/2026 8:00:00 AM", "LB01", "NAVARRO, CLARISSA",
+                         "5/4/2026 8:10:00 AM", "RMT L. CRUZ", "5/4/2026 9:45:00 AM", "DR. M. SALAZAR", "Fasting"}));
+  EXPECT_EQ(row(processed, 2), (QStringList{"ECG 12 LEADS", "1", "HS", "5/4/2026 9:00:00 AM", "HS02", "AQUINO, ROSARIO",
+                                            "5/4/2026 9:20:00 AM", "T. BERNARDO", "", "", ""}));
+  EXPECT_EQ(widths(processed), (QList<int>{1, 3001, 458, 458, 2001, 458, 1191, 2001, 1191, 2001, 1191, 3001}));
+
+  FlexGrid& revoked = list(chart::RevokedList);
+  EXPECT_TRUE(revoked.isEnabled());
+  ASSERT_EQ(revoked.Rows(), 2);
+  EXPECT_EQ(row(revoked, 0), kHeadings);
+  // When, by whom and why it was revoked.
+  EXPECT_EQ(row(revoked, 1),
+            (QStringList{"CT SCAN, WHOLE ABDOMEN", "1", "CT", "5/4/2026 10:00:00 AM", "CT03", "NAVARRO, CLARISSA",
+                         "5/4/2026 10:30:00 AM", "AQUINO, ROSARIO", "", "", "Doctor's order cancelled"}));
+  // The last row-by-row fill ends the meter at 100.
+  EXPECT_EQ(f.ProgressBarMeter->value(), 100);
+}
+
+TEST_F(RequestStatusTest, OneLoadReadsPendingThenProcessedThenRevokedThenAssessmentsForTheAdmissionShown) {
+  seedEveryState();
+  frmFinal& f = chart();
+  f.txtId->setText(QStringLiteral("900105"));
+  chart::Get_CanPenProc(f);
+  const QStringList log = statements();
+  ASSERT_EQ(log.size(), 4) << log.join(QLatin1Char('\n')).toStdString();
+  const char* const order[] = {"ISNULL(R.RecordStatus,'') = ''", "ISNULL(R.RecordStatus,'') = 'X'",
+                               "ISNULL(R.RecordStatus,'') = 'R'"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(log[i].contains(QLatin1String(order[i]))) << log[i].toStdString();
+    EXPECT_TRUE(log[i].contains(QLatin1String("R.IDNum = '900105'"))) << log[i].toStdString();
+  }
+  EXPECT_EQ(log[3], "STATION..sp_Nurse_Clinical_AssessmentStatus '900105'");
+  // 900105's own demo requests replace 900101's.
+  EXPECT_EQ(list(chart::PendingList).TextMatrix(1, 1), "URINALYSIS");
+}
+
+TEST_F(RequestStatusTest, EmptyListsAreDisabledAndALaterLoadWithRowsEnablesThemAgain) {
+  frmFinal& f = chart();
+  FlexGrid& pending = list(chart::PendingList);
+  EXPECT_FALSE(pending.isEnabled());
+  EXPECT_EQ(pending.Rows(), 2);
+  EXPECT_EQ(pending.Cols(), 13);
+  EXPECT_EQ(row(pending, 0), kHeadings + QStringList{""});
+  EXPECT_EQ(pending.TextMatrix(1, 1), "");
+  for (int index : {chart::ProcessedList, chart::RevokedList}) {
+    SCOPED_TRACE(index);
+    FlexGrid& g = list(index);
+    EXPECT_FALSE(g.isEnabled());
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(row(g, 0), (QStringList{"ITEM DESCRIPTION" + QString(37, QLatin1Char(' ')), "QTY", "DEPT",
+                                      "DATE/TIME" + QString(21, QLatin1Char(' ')), "Code"}));
+    EXPECT_EQ(row(g, 1), QStringList(5, QString()));
+  }
+  EXPECT_FALSE(f.txtMessage->isHidden());
+
+  seedEveryState();
+  addAssessment(QStringLiteral("HS"), QStringLiteral("ECG 12 LEADS"), 500, QString());
+  chart::Get_CanPenProc(f);
+  for (int index : {chart::ProcessedList, chart::PendingList, chart::RevokedList}) {
+    EXPECT_TRUE(list(index).isEnabled()) << index;
+    EXPECT_EQ(list(index).Cols(), index == chart::PendingList ? 13 : 12) << index;
+  }
+  EXPECT_TRUE(f.txtMessage->isHidden());
+
+  // And back: everything revoked or processed leaves an empty, disabled pending list.
+  exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X' WHERE IDNum = ?"), {kAdmission});
+  chart::Get_CanPenProc(f);
+  EXPECT_FALSE(pending.isEnabled());
+  EXPECT_FALSE(list(chart::RevokedList).isEnabled());
+  EXPECT_TRUE(list(chart::ProcessedList).isEnabled());
+}
+
+TEST_F(RequestStatusTest, PendingCellTellsExactlyWhetherTheAdmissionHasPendingRequests) {
+  struct Case {
+    const char* name;
+    QList<Line> lines;
+    bool pending;
+  };
+  const Case cases[] = {
+      {"nothing requested", {}, false},
+      {"processed and revoked only",
+       {{"TX1", "LB", "LB01", "CBC", "08:00:00", "1001", "X", "2026-05-04 08:10:00", "RMT"},
+        {"TR1", "CT", "CT03", "CT SCAN", "09:00:00", "1001", "R", "2026-05-04 09:30:00", "1001"}},
+       false},
+      {"one pending", {{"TP1", "XR", "XR10", "CHEST PA", "10:00:00", "1001", ""}}, true},
+      {"pending from another station",
+       {{"TP1", "XR", "XR10", "CHEST PA", "10:00:00", "4001", "", {}, {}, {}, {}, "", "3F"}},
+       true},
+  };
+  frmFinal& f = chart();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = ?"), {kAdmission});
+    for (const Line& l : c.lines) add(l);
+    chart::Get_CanPenProc(f);
+    EXPECT_EQ(!list(chart::PendingList).TextMatrix(1, 1).isEmpty(), c.pending);
+  }
+}
+
+TEST_F(RequestStatusTest, EveryRecordHasARowOfItsOwnEvenWithoutADescription) {
+  add({"TX1", "LB", "LB01", "", "08:00:00", "1001", "X", "2026-05-04 08:10:00", "RMT L. CRUZ"});
+  add({"TX2", "HS", "HS02", "ECG 12 LEADS", "09:00:00", "1001", "X", "2026-05-04 09:20:00", "T. BERNARDO"});
+  add({"TX3", "XR", "XR10", "", "10:00:00", "1001", "X", "2026-05-04 10:20:00", "RT J. DOMINGO"});
+  chart();
+  FlexGrid& processed = list(chart::ProcessedList);
+  ASSERT_EQ(processed.Rows(), 4);
+  EXPECT_EQ(processed.TextMatrix(1, 5), "LB01");
+  EXPECT_EQ(processed.TextMatrix(2, 1), "ECG 12 LEADS");
+  EXPECT_EQ(processed.TextMatrix(3, 5), "XR10");
+}
+
+TEST_F(RequestStatusTest, AssessmentListShowsItsColumnsAndTheAmountOnlyWhenAmountsAreShown) {
+  addAssessment(QStringLiteral("HS"), QStringLiteral("ECG 12 LEADS"), 500, QStringLiteral("Given"));
+  addAssessment(QStringLiteral("PT"), QStringLiteral("CHEST PHYSIOTHERAPY"), 800, QString());
+  for (bool amounts : {true, false}) {
+    SCOPED_TRACE(amounts);
+    modGlobals::IsShowAmount = amounts;
+    frmFinal& f = chart();
+    FlexGrid& assessments = *f.mshflexList;
+    ASSERT_EQ(assessments.Rows(), 3);
+    ASSERT_EQ(assessments.Cols(), 13);
+    EXPECT_EQ(widths(assessments).mid(0, 12),
+              (QList<int>{1, 0, 0, 1000, 0, amounts ? 3000 : 0, 0, 0, 2500, 1000, 0, 1000}));
+    EXPECT_EQ(assessments.TextMatrix(1, 3), "HS");
+    EXPECT_EQ(assessments.TextMatrix(1, 5), "500");
+    EXPECT_EQ(assessments.TextMatrix(1, 8), "ECG 12 LEADS");
+    EXPECT_EQ(assessments.TextMatrix(1, 11), "Given");
+    EXPECT_EQ(assessments.TextMatrix(2, 11), "Pending");
+    EXPECT_EQ(assessments.Row(), 1);
+    EXPECT_TRUE(f.txtMessage->isHidden());
+  }
+}
+
+// --- Revocation ----------------------------------------------------------------------
+
+TEST_F(RequestStatusTest, RevocationCarriedOutInOneTransactionStoresUserAndReasonAsTypedAndReloads) {
+  seedEveryState();
+  chart();
+  const QString reason = QStringLiteral("Doctor's order: \"not today\"; patient's request");
+  expectConfirm(QStringLiteral("CHEST PA"), vbYes);
+  giveUpValidation();
+  expectRetry(vbYes);
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"), reason);
+  engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(15, 42, 7)));
+  doubleClickPending(2);
+
+  EXPECT_EQ(requestRow(QStringLiteral("TP2")), (QStringList{"R", "2001", reason, "2026-05-04 15:42:07"}));
+  const QStringList log = statements();
+  const QStringList revokes = log.filter(QStringLiteral("sp_Nurse_Revoke_Request"));
+  ASSERT_EQ(revokes.size(), 1);
+  EXPECT_EQ(revokes[0],
+            "STATION..sp_Nurse_Revoke_Request 'TP2','2001','Doctor''s order: \"not today\"; patient''s request'");
+  const int call = int(log.indexOf(revokes[0]));
+  ASSERT_GT(call, 0);
+  EXPECT_EQ(log[call - 1], "BEGIN TRANSACTION");
+  EXPECT_EQ(log[call + 1], "COMMIT TRANSACTION");
+  EXPECT_EQ(loadsIn(log.mid(call)), 1);
+
+  // The request left the pending list for the revoked one.
+  EXPECT_EQ(list(chart::PendingList).Rows(), 3);
+  EXPECT_EQ(list(chart::PendingList).TextMatrix(2, 12), "TP3");
+  EXPECT_EQ(list(chart::RevokedList).TextMatrix(2, 1), "CHEST PA");
+  EXPECT_EQ(list(chart::RevokedList).TextMatrix(2, 8), "AQUINO, ROSARIO");
+  EXPECT_EQ(list(chart::RevokedList).TextMatrix(2, 11), reason);
+}
+
+TEST_F(RequestStatusTest, GivingUpAtTheQuestionOrTheValidationRevokesNothingButReloads) {
+  seedEveryState();
+  chart();
+  // "No" at the confirmation.
+  expectConfirm(QStringLiteral("SERUM POTASSIUM"), vbNo);
+  doubleClickPending(1);
+  // The validation given up, and no second try.
+  expectConfirm(QStringLiteral("SERUM POTASSIUM"), vbYes);
+  giveUpValidation();
+  expectRetry(vbNo);
+  doubleClickPending(1);
+
+  const QStringList log = statements();
+  EXPECT_TRUE(log.filter(QStringLiteral("sp_Nurse_Revoke_Request")).isEmpty());
+  EXPECT_TRUE(log.filter(QStringLiteral("TRANSACTION")).isEmpty());
+  EXPECT_EQ(loadsIn(log), 2);
+  EXPECT_EQ(requestRow(QStringLiteral("TP1")).value(0), "");
+  EXPECT_EQ(list(chart::PendingList).TextMatrix(1, 12), "TP1");
+}
+
+TEST_F(RequestStatusTest, RevocationRefusedWithoutRightTwoAndForLaboratoryWhenDisabledWithoutReload) {
+  seedEveryState();
+  struct Case {
+    const char* name;
+    const char* user;
+    const char* code;
+    bool disableLab;
+    int row;
+    QString message;
+  };
+  const QString noRight = QStringLiteral("Sorry, you don't have access right to Cancel Requested Exams!");
+  const QString labDisabled = QStringLiteral(
+      "Sorry, cancellation of laboratory requests was disabled by your administrator.\n\n"
+      "Please notify the laboratory department to do the cancellation instead.");
+  const Case cases[] = {
+      {"user without rights, x-ray", "3001", "guest", false, 2, noRight},
+      // The laboratory gate comes first, also for a user who holds right 2.
+      {"laboratory disabled, supervisor", "2001", "super", true, 1, labDisabled},
+      {"laboratory disabled, user without rights", "3001", "guest", true, 1, labDisabled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loginAs(QString::fromLatin1(c.user), QString::fromLatin1(c.code));
+    setFlag(QStringLiteral("DisableLBCancellation"), c.disableLab);
+    chart();
+    script().expectMessage(c.message, QStringLiteral("Notification"), vbInformation, vbOK);
+    doubleClickPending(c.row);
+    EXPECT_TRUE(script().verifyDone());
+    // Nothing reaches the server's request check, and the lists stay as they were.
+    EXPECT_TRUE(statements().filter(QStringLiteral("sp_Nurse_")).isEmpty())
+        << statements().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(loadsIn(statements()), 0);
+  }
+  // With the laboratory gate off, the same laboratory request goes to the server check.
+  setFlag(QStringLiteral("DisableLBCancellation"), false);
+  loginAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  chart();
+  expectConfirm(QStringLiteral("SERUM POTASSIUM"), vbNo);
+  doubleClickPending(1);
+  EXPECT_EQ(statements().filter(QStringLiteral("sp_Nurse_Check_Request")),
+            QStringList{"STATION..sp_Nurse_Check_Request 'TP1'"});
+}
+
+TEST_F(RequestStatusTest, ServerCheckRefusesWhatIsNoLongerPendingOrFromAnotherStationThenReloads) {
+  seedEveryState();
+  struct Case {
+    const char* name;
+    const char* change;  // what happened since the list was loaded
+    const char* number;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"processed meanwhile",
+       "UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', ProcessBy = 'RT J. DOMINGO', "
+       "ProcessDate = '2026-05-04 14:05:09' WHERE Requestnum = 'TP2'",
+       "TP2", "Item(s)/exam(s) requested has been processed By: RT J. DOMINGO at 05/04/2026 02:05:09 PM"},
+      {"revoked meanwhile",
+       "UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', RevokeBy = '2001', "
+       "RevokeDate = '2026-05-04 13:30:00' WHERE Requestnum = 'TP1'",
+       "TP1", "Item(s)/exam(s) requested has been revoked By: AQUINO, ROSARIO at 05/04/2026 01:30:00 PM"},
+      {"another station's request", "", "TP3", "You can't revoked item(s)/exam(s) requested from station: 3F"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart();
+    const QString number = QString::fromLatin1(c.number);
+    int row = 0;
+    for (int r = 1; r < list(chart::PendingList).Rows(); ++r)
+      if (list(chart::PendingList).TextMatrix(r, 12) == number) row = r;
+    ASSERT_GT(row, 0);
+    if (*c.change) exec(QString::fromLatin1(c.change));
+    const QStringList before = requestRow(number);
+    script().expectMessage(QString::fromLatin1(c.message), QStringLiteral("Message"), vbInformation, vbOK);
+    doubleClickPending(row);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(requestRow(number), before);
+    const QStringList log = statements();
+    EXPECT_TRUE(log.filter(QStringLiteral("sp_Nurse_Revoke_Request")).isEmpty());
+    EXPECT_EQ(loadsIn(log), 1);
+    // A request that is no longer pending has left the list.
+    const bool stillPending = !*c.change;
+    bool listed = false;
+    for (int r = 1; r < list(chart::PendingList).Rows(); ++r)
+      listed = listed || list(chart::PendingList).TextMatrix(r, 12) == number;
+    EXPECT_EQ(listed, stillPending);
+  }
+}
+
+TEST_F(RequestStatusTest, FailureInsideTheRevocationRollsBackBeforeTheMessageAndLeavesTheRequestAsItWas) {
+  seedEveryState();
+  chart();
+  // The server fails once the request line has been written.
+  auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
+  ASSERT_NE(backend, nullptr);
+  ASSERT_EQ(
+      sqlite3_exec(backend->session().handle(),
+                   "CREATE TEMP TRIGGER failRevoke AFTER UPDATE OF RecordStatus ON STATION.tbNurseCommunicationFile "
+                   "BEGIN SELECT RAISE(FAIL, 'disk I/O error while revoking'); END",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  const QStringList before = requestRow(QStringLiteral("TP2"));
+
+  // The error report is seen through the script's failure hook, so the
+  // server's state can be read at the moment the nurse reads the message.
+  int levelWhenShown = -1;
+  QString shown;
+  QStringList logWhenShown;
+  script().setFailureHook([&](const QString& failure) {
+    shown = failure;
+    levelWhenShown = conn->TransactionLevel();
+    logWhenShown = statements();
+  });
+  expectConfirm(QStringLiteral("CHEST PA"), vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral("Wrong patient"));
+  doubleClickPending(2);
+  script().setFailureHook({});
+
+  EXPECT_TRUE(shown.contains(QLatin1String("disk I/O error while revoking"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QLatin1String("Please notify your IT department."))) << shown.toStdString();
+  EXPECT_EQ(levelWhenShown, 0);
+  EXPECT_EQ(logWhenShown.value(logWhenShown.size() - 1), "ROLLBACK TRANSACTION");
+  EXPECT_EQ(requestRow(QStringLiteral("TP2")), before);
+  // No reload after a failure: the list still shows the request.
+  EXPECT_EQ(loadsIn(statements()), 0);
+  EXPECT_EQ(list(chart::PendingList).TextMatrix(2, 12), "TP2");
+  EXPECT_EQ(conn->TransactionLevel(), 0);
+}
+
+TEST_F(RequestStatusTest, DoubleClickOnTheOtherListsAndRefreshOnlyReload) {
+  seedEveryState();
+  frmFinal& f = chart();
+  for (int index : {chart::ProcessedList, chart::RevokedList, chart::VitalSignsList}) {
+    Q_EMIT list(index).DblClick();
+  }
+  chart::cmdView_Click(f, 0);
+  const QStringList log = statements();
+  EXPECT_EQ(log.size(), 4 * 4);
+  EXPECT_EQ(loadsIn(log), 4);
+  EXPECT_TRUE(script().messages().isEmpty());
+  // Wiring twice does not double the handling.
+  chart::WireRequestStatus(f);
+  clearLog();
+  Q_EMIT list(chart::ProcessedList).DblClick();
+  EXPECT_EQ(loadsIn(statements()), 1);
+}
+
+TEST_F(RequestStatusTest, AFailingReloadIsReportedByTheHandler) {
+  seedEveryState();
+  frmFinal& f = chart();
+  modGlobals::NurseRequest->Class_Terminate();
+  script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
+                                   vbInformation, vbOK);
+  chart::cmdView_Click(f, 0);
+  script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
+                                   vbInformation, vbOK);
+  Q_EMIT list(chart::RevokedList).DblClick();
+  EXPECT_THROW(chart::Get_CanPenProc(f), ado::Error);
+}
+
+// Runs once the chart's header load calls the request status load (frmFinal::Get_CanPenProc).
+TEST_F(RequestStatusTest, DISABLED_HeaderLoadEndsByLoadingTheLists) {
+  seedEveryState();
+  frmFinal& f = open(kAdmission);
+  EXPECT_EQ(f.mshflexProcessed[chart::PendingList]->TextMatrix(1, 12), "TP1");
+  EXPECT_EQ(f.mshflexProcessed[chart::ProcessedList]->TextMatrix(2, 1), "ECG 12 LEADS");
+  EXPECT_TRUE(f.pctMeter->isHidden());
+}
+
+// --- The server check on its own --------------------------------------------------------
+
+class CheckRequestRevokeTest : public testsupport::LoggedInTest {};
+
+TEST_F(CheckRequestRevokeTest, AnswersAndMessagesByStationAndState) {
+  const QString insert = QStringLiteral(
+      "INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, ItemID, Description, StationID, "
+      "RecordStatus, ProcessDate, ProcessBy, RevokeDate, RevokeBy) VALUES (?, '900103', 'LB', 'LB1', 'X', ?, ?, ?, ?, "
+      "?, ?)");
+  conn->Execute(insert, {"C1", "RR", QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+  conn->Execute(insert, {"C2", "RR", "", QVariant(), QVariant(), QVariant(), QVariant()});
+  conn->Execute(insert, {"C3", "RR", "X", "2026-01-31 23:59:58", "RMT L. CRUZ", QVariant(), QVariant()});
+  conn->Execute(insert, {"C4", "RR", "R", QVariant(), QVariant(), "2026-02-01 00:00:01", "9999"});
+  conn->Execute(insert, {"C5", "3F", "", QVariant(), QVariant(), QVariant(), QVariant()});
+  conn->Execute(insert, {"C6", "3F", "X", "2026-01-31 08:00:00", "RMT", QVariant(), QVariant()});
+  clearLog();
+  struct Case {
+    const char* number;
+    bool refused;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"C1", false, nullptr},
+      {" C2 ", false, nullptr},
+      {"C3", true, "Item(s)/exam(s) requested has been processed By: RMT L. CRUZ at 01/31/2026 11:59:58 PM"},
+      // A revoking user the station does not know is named by the stored ID.
+      {"C4", true, "Item(s)/exam(s) requested has been revoked By: 9999 at 02/01/2026 12:00:01 AM"},
+      {"C5", true, "You can't revoked item(s)/exam(s) requested from station: 3F"},
+      {"C6", true, "You can't revoked item(s)/exam(s) requested from station: 3F"},
+      {"NONE", false, nullptr},
+      {"C1' OR '1'='1", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    if (c.message)
+      script().expectMessage(QString::fromLatin1(c.message), QStringLiteral("Message"), vbInformation, vbOK);
+    EXPECT_EQ(core::CheckRequestRevoke(QString::fromLatin1(c.number)), c.refused);
+    EXPECT_TRUE(script().verifyDone());
+  }
+  EXPECT_EQ(statements().value(1), "STATION..sp_Nurse_Check_Request 'C2'");
+  EXPECT_EQ(statements().last(), "STATION..sp_Nurse_Check_Request 'C1'' OR ''1''=''1'");
+}
+
+}  // namespace
