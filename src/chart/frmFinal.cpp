@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "chart/requeststatus.h"
 #include "chart/statement.h"
 #include "components/patientsearch.h"
 #include "components/usersession.h"
@@ -598,6 +599,7 @@ void frmFinal::wireHandlers() {
   }
   connect(cmdSave, &QPushButton::clicked, this, [this] { trapped([this] { cmdSave_Click(); }); });
   connect(cmdView[0], &QPushButton::clicked, this, [this] { trapped([this] { Get_CanPenProc(); }); });
+  chart::WireRequestStatus(*this);
 
   // The tabs' exit buttons leave the chart as the back button does.
   for (QPushButton* exit : {cmdView[1], cmdResultX[1], cmdResultU[1], cmdCtexit[1], cmdExitResultE[0], cmdNuclear[1],

@@ -1,10 +1,11 @@
 // The tabs' contents and the action buttons' work windows, as far as the shell
 // reaches them. The shell calls each loader at the moment the chart defines
-// (a tab's first visit, every visit, the header load); the order entry,
-// request status, results, profile, notes, vital signs and schedule areas fill
-// them in.
+// (a tab's first visit, every visit, the header load); the request status
+// lists live in requeststatus.cpp, and the order entry, results, profile,
+// notes, vital signs and schedule areas fill in the rest.
 
 #include "chart/frmFinal.h"
+#include "chart/requeststatus.h"
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
 
@@ -34,7 +35,7 @@ void frmFinal::Form_Initialize() {
 }
 
 // --- Request status ---------------------------------------------------------------------
-void frmFinal::Get_CanPenProc() {}
+void frmFinal::Get_CanPenProc() { chart::Get_CanPenProc(*this); }
 
 // --- Results -----------------------------------------------------------------------------
 void frmFinal::LoadXrayResults() {}

@@ -9,11 +9,7 @@
 
 namespace chart {
 
-// The folder that "\Reports\..." paths start from: the program's own unless set.
-QString ProgramFolder();
-void SetProgramFolder(const QString& folder);
-
-// The template, under the program folder.
+// The template, under the program folder (modGlobals::ProgramFolder).
 inline const QString kStatementOfAccountReport =
     QStringLiteral("\\Reports\\StatementOfAccountPatientsLedgerByDepartment.RPT");
 

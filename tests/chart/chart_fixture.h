@@ -15,6 +15,7 @@
 #include "components/patientsearch.h"
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
+#include "core/report.h"
 #include "platform/forms/forms.h"
 #include "support/session.h"
 
@@ -24,12 +25,12 @@ class ChartTest : public testsupport::LoggedInTest {
  protected:
   void SetUp() override {
     LoggedInTest::SetUp();
-    chart::SetProgramFolder(testsupport::SourceDir());
+    modGlobals::SetProgramFolder(testsupport::SourceDir());
   }
   void TearDown() override {
     closeViewers();
     LoggedInTest::TearDown();
-    chart::SetProgramFolder(QString());
+    modGlobals::SetProgramFolder(QString());
   }
 
   void exec(const QString& sql, const QVariantList& values = {}) { conn->Execute(sql, values); }
