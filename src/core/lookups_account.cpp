@@ -158,12 +158,12 @@ void UpdateOtherInfo(const QString& admissionNumber) {
 QString GetPatientAccount(const QString& IDNum) {
   QString result;
   // Each guarantor is read on its own: a failure of one leaves what the other gave.
-  auto read = [&IDNum](const QString& firstPiece, const QString& joinPiece, QString* hosp, QString* account,
+  auto read = [&IDNum](const QString& selectText, const QString& joinText, QString* hosp, QString* account,
                        QString* company) {
     try {
       ado::Recordset rs;
       rs.CursorLocation = ado::adUseClient;
-      rs.Open(firstPiece + QStringLiteral(" From PATIENT_DATA..tbpatient P ") + joinPiece +
+      rs.Open(selectText + QStringLiteral(" From PATIENT_DATA..tbpatient P ") + joinText +
                   QStringLiteral(" Where Idnum = ") + ado::Quote(IDNum),
               modGlobals::Conn(), ado::adOpenDynamic, ado::adLockOptimistic);
       const bool found = !rs.Eof();
