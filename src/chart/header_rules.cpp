@@ -1,5 +1,7 @@
 #include "chart/header_rules.h"
 
+#include "components/patientsearch.h"
+
 #include "platform/ado/ado.h"
 
 namespace chart {
@@ -34,7 +36,9 @@ QString OutPatientPhicLabel(const QString& philhealthFlag) {
   return QLatin1Char(' ') + (none ? QStringLiteral("NON-PHIC") : QStringLiteral("WITH-PHIC"));
 }
 
-bool FlagOnCashBasis(const QVariant& flag) { return !flag.isNull() && flag.isValid() && !ado::ToBool(flag); }
+// One rule for every reader of the flags (patient list, chart, component):
+// false, 0 or Null puts the department on cash basis.
+bool FlagOnCashBasis(const QVariant& flag) { return patientsearch::OnCashBasis(flag); }
 
 QString StatementAccountName(const QString& hospitalNumber, const QString& accountNumber, const QString& company) {
   return hospitalNumber.trimmed() == accountNumber.trimmed() ? QStringLiteral("PERSONAL") : company.trimmed();

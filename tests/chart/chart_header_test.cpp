@@ -265,9 +265,9 @@ TEST_F(AvailabilityTest, InPatientFlags) {
   };
   const Case cases[] = {
       {"all true", {T, T, T, T, T, T, T, T, T, T}, {true, true, true, true, true, true, false}},
-      {"all null", {N, N, N, N, N, N, N, N, N, N}, {true, true, true, true, true, true, false}},
+      {"all null", {N, N, N, N, N, N, N, N, N, N}, {false, false, false, true, false, false, true}},
       {"lab false", {F, T, T, T, T, T, T, T, T, T}, {false, true, true, true, true, true, true}},
-      {"lab null", {N, T, T, T, T, T, T, T, T, T}, {true, true, true, true, true, true, false}},
+      {"lab null", {N, T, T, T, T, T, T, T, T, T}, {false, true, true, true, true, true, true}},
       {"xray and ultrasound false", {T, F, F, T, T, T, T, T, T, T}, {true, false, false, true, true, true, true}},
       {"pharmacy false", {T, T, T, F, T, T, T, T, T, T}, {true, true, true, true, false, true, true}},
       {"central supply false", {T, T, T, T, F, T, T, T, T, T}, {true, true, true, true, true, false, true}},
