@@ -519,7 +519,7 @@ void mdiOrMenu::connectComponents() {
 void mdiOrMenu::Timer1_Timer() {
   Timer1->stop();
   forms::ShowModal(forms::Form<frmSplash>::instance());
-  shell::OpenPatientList();
+  mnuOpen_Click();
   if (tmrChkDischarge->isActive() && !modGlobals::GenieLoaded) {
     modGlobals::GenieLoaded = loadCharacter(QStringLiteral("genie"), QStringLiteral("genie.acs"));
     // Far enough from "merlin" that both balloons can be read when both speak.
@@ -707,7 +707,13 @@ void mdiOrMenu::mnuListDischargeNotice_Click() {
   tmrNotice_Timer();
 }
 
-void mdiOrMenu::mnuOpen_Click() { shell::OpenPatientList(); }
+void mdiOrMenu::mnuOpen_Click() {
+  try {
+    shell::OpenPatientList();
+  } catch (const ado::Error& e) {
+    modGlobals::ShowErrorMessage(e);
+  }
+}
 
 void mdiOrMenu::mnuExitApps_Click() { forms::Unload(this); }
 
