@@ -13,6 +13,9 @@
 #include "shell/mdiOrMenu.h"
 
 int main(int argc, char** argv) {
+  // Without TZ every local date-time the server returns costs a look-up of the
+  // zone file; naming the system's zone once keeps record sets fast.
+  if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("rrstation"));
   QCoreApplication::setApplicationName(QStringLiteral("rrstation"));

@@ -7,10 +7,17 @@
 
 namespace server {
 
+namespace {
+constexpr int kSchemaVersion = 2;
+}  // namespace
+
 void Install(engine::Registry& registry) {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  // Raised whenever a table, procedure or demo row below changes: a data folder
+  // of another version is rebuilt with the demo station.
+  registry.version = kSchemaVersion;
   InstallFoundation(registry);
   InstallPatients(registry);
   InstallSettings(registry);
