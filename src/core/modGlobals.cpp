@@ -306,6 +306,24 @@ void ShowErrorMessage(const std::exception& error) {
   }
 }
 
+void ClearCurrentPatient() {
+  HospNum.clear();
+  IDNum.clear();
+  PatientType.clear();
+  RoomClassID.clear();
+  RoomID.clear();
+  RoomRate.clear();
+  PatientName.clear();
+  PatientAddress.clear();
+  PatientCompleteAddress.clear();
+  AccountNum.clear();
+  Guarantor.clear();
+  AdmissionDate.clear();
+  DischargeDate.clear();
+  PatientListRow = 0;
+  ListRow = 0;
+}
+
 void Reset() {
   // The components and the connection belong to the fixture or the main window; the rest starts afresh.
   ComponentsReady = false;
@@ -331,21 +349,7 @@ void Reset() {
   }
   for (const SettingColumn& c : kNursingColumns) clear(c);
 
-  HospNum.clear();
-  IDNum.clear();
-  PatientType.clear();
-  RoomClassID.clear();
-  RoomID.clear();
-  RoomRate.clear();
-  PatientName.clear();
-  PatientAddress.clear();
-  PatientCompleteAddress.clear();
-  AccountNum.clear();
-  Guarantor.clear();
-  AdmissionDate.clear();
-  DischargeDate.clear();
-  PatientListRow = 0;
-  ListRow = 0;
+  ClearCurrentPatient();
 
   ResultTabFirstVisitXray = ResultTabFirstVisitUltrasound = ResultTabFirstVisitCT = ResultTabFirstVisitLab = false;
   ResultTabFirstVisitHeart = ResultTabFirstVisitPT = ResultTabFirstVisitNuclear = false;

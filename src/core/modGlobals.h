@@ -198,6 +198,9 @@ bool IsDigits(const QString& text);
 void ShowErrorMessage(const QString& description);
 void ShowErrorMessage(const std::exception& error);
 
+// No current patient: every variable that describes one is emptied together.
+void ClearCurrentPatient();
+
 // Every variable back to its value before first set (tests call it before each test).
 void Reset();
 

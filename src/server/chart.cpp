@@ -42,17 +42,8 @@ void schema(engine::Registry& r) {
       IDNum TEXT COLLATE NOCASE, DeptCode TEXT COLLATE NOCASE, ClearDate DATETIME,
       ClearedBy TEXT COLLATE NOCASE, Remarks TEXT COLLATE NOCASE, PRIMARY KEY (IDNum, DeptCode)))"));
 
-  // The discharge order (notice) of an admission: "S" saved as preliminary,
-  // "F" final order sent, "P" processing sheet printed by billing. Other areas
-  // read and write it too, so it is made only when nobody made it before.
-  r.addSchema(station, QStringLiteral(R"(
-    CREATE TABLE IF NOT EXISTS TBNURSEDISCHARGENOTICE (
-      IDNUM TEXT COLLATE NOCASE PRIMARY KEY, RECORDSTATUS TEXT COLLATE NOCASE,
-      Noticedate DATETIME, OrderedDate DATETIME, BillUpTo DATETIME, OperationDate DATETIME,
-      Procedures TEXT COLLATE NOCASE, FinalDiagnosis TEXT COLLATE NOCASE, MedicalFees TEXT COLLATE NOCASE,
-      Remarks TEXT COLLATE NOCASE, DischargeNurse TEXT COLLATE NOCASE, UserID TEXT COLLATE NOCASE,
-      ClearDate DATETIME, ClearRemarks TEXT COLLATE NOCASE, PatientName TEXT COLLATE NOCASE,
-      PatientType TEXT COLLATE NOCASE, StationID TEXT COLLATE NOCASE))"));
+  // The discharge orders (TBNURSEDISCHARGENOTICE) that the chart reads are
+  // declared with the discharge watch.
 
   // Revenue (department) codes and the patient's bill lines; charge posting
   // writes the same tables, so they too are made only when absent.

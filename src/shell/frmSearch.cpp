@@ -93,26 +93,6 @@ void EnablePatientMenus(bool on) {
   for (const char* name : {"mnuInquiry", "mnuRS", "mnuInfo", "mnuLedger", "mnuMaintained"}) EnableMainMenu(name, on);
 }
 
-// No current patient: every variable that describes one is emptied together.
-void ClearCurrentPatient() {
-  using namespace modGlobals;
-  HospNum.clear();
-  IDNum.clear();
-  PatientType.clear();
-  RoomClassID.clear();
-  RoomID.clear();
-  RoomRate.clear();
-  PatientName.clear();
-  PatientAddress.clear();
-  PatientCompleteAddress.clear();
-  AccountNum.clear();
-  Guarantor.clear();
-  AdmissionDate.clear();
-  DischargeDate.clear();
-  ListRow = 0;
-  PatientListRow = 0;
-}
-
 QString DateText(const QDateTime& d) { return d.isValid() ? forms::VbText(d) : QString(); }
 
 QFrame* Panel(const QString& name) {
@@ -475,7 +455,7 @@ bool frmSearch::SelectPatient() {
   if (found)
     found = inPatient ? ps.ValidateAdmission(idNum) : ps.PatientClass.clsOutPatient.OpenOutPatient(idNum, hospNum);
   if (!found) {
-    ClearCurrentPatient();
+    modGlobals::ClearCurrentPatient();
     selectedRow_ = 0;
     SetChartLinksEnabled(false);
     EnablePatientMenus(false);
