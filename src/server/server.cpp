@@ -26,6 +26,7 @@ void Install(engine::Registry& registry) {
   InstallChart(registry);
   InstallDischargeWatch(registry);
   InstallRequests(registry);
+  InstallStationMenuReports(registry);
 }
 
 QString DefaultDataFolder() {

@@ -13,5 +13,6 @@ void InstallStationReports(engine::Registry& registry);  // station_reports.cpp:
 void InstallChart(engine::Registry& registry);  // chart.cpp: chart header, tags, clearances, statement of account
 void InstallDischargeWatch(engine::Registry& registry);  // discharge_watch.cpp: discharge watch, notice count, slip counter
 void InstallRequests(engine::Registry& registry);  // requests.cpp: request lines and their fate, clinical assessment lines
+void InstallStationMenuReports(engine::Registry& registry);  // station_menu_reports.cpp: the main menu's station reports
 
 }  // namespace server

@@ -1,0 +1,319 @@
+#include "shell/mainmenus.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QVariant>
+
+#include "components/usersession.h"
+#include "core/frmReport.h"
+#include "core/modGlobals.h"
+#include "core/report.h"
+#include "core/rights.h"
+#include "core/userrights.h"
+#include "core/validation.h"
+#include "platform/controls/bars.h"
+#include "platform/forms/format.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+#include "shell/frmInfo.h"
+
+namespace shell {
+
+MainMenuWindows& MenuWindows() {
+  static MainMenuWindows windows;
+  return windows;
+}
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+// Runs a handler as its error trap does: a failure is reported and ends it.
+template <class F>
+void trapped(F&& handler) {
+  try {
+    handler();
+  } catch (const ado::Error& e) {
+    modGlobals::ShowErrorMessage(e.Description());
+  } catch (const report::Error& e) {
+    modGlobals::ShowErrorMessage(e.message());
+  } catch (const std::exception& e) {
+    modGlobals::ShowErrorMessage(e);
+  }
+}
+
+// Shows the report date dialog under `caption`; true when the nurse chose dates.
+bool AskReportDates(const QString& caption) {
+  frmReport& dialog = forms::Form<frmReport>::instance();
+  dialog.setWindowTitle(caption);
+  forms::ShowModal(dialog);
+  return !modGlobals::ReportDateFrom.isEmpty() || !modGlobals::ReportDateTo.isEmpty();
+}
+
+// Opens the template at `path` under the program folder with `params` and
+// shows it in a viewer of its own.
+void ViewReport(const QString& path, const QVariantList& params, const QString& caption, bool groupTree = false) {
+  modGlobals::OpenReport(modGlobals::ProgramFolder() + path, params);
+  modGlobals::ShowReport(groupTree, caption, false, false);
+}
+
+bool RightRefused(const QString& right, const QString& refusal) {
+  if (core::HasUserRight(right, QString())) return false;
+  forms::MsgBox(refusal, forms::vbInformation, kNotification);
+  return true;
+}
+
+void IncomeReport(const QString& right, const QString& refusal, const QString& path, const QString& caption) {
+  using namespace modGlobals;
+  if (RightRefused(right, refusal)) return;
+  if (!AskReportDates(QStringLiteral("Enter Report Date for Income Report"))) return;
+  ViewReport(path, {ReportDateFrom, ReportDateTo, StationCode, IsShowAmount}, caption);
+}
+
+QAction* Item(QMainWindow& main, const char* name) { return main.findChild<QAction*>(QString::fromLatin1(name)); }
+
+}  // namespace
+
+namespace menus {
+
+void mnuAudit_Click() {
+  trapped([] {
+    using namespace modGlobals;
+    if (!AskReportDates(QStringLiteral("Enter Report Date for Audit Report"))) return;
+    ViewReport(QStringLiteral("\\Reports\\Audit_report.RPT"),
+               {ReportDateFrom, ReportDateTo, HospitalName, HospitalAddress, QStringLiteral("ICU AUDIT REPORT")},
+               QString());
+  });
+}
+
+void mnuMonthly_Click() {
+  trapped([] {
+    using namespace modGlobals;
+    if (!AskReportDates(QStringLiteral("Enter Report Date for Monthly Report"))) return;
+    ViewReport(QStringLiteral("\\Reports\\Monthly_Report.RPT"),
+               {HospitalName, HospitalAddress, QStringLiteral("MONTHLY ICU REPORT"), ReportDateFrom, ReportDateTo},
+               QString());
+  });
+}
+
+void mnuDiet_Click() {
+  trapped([] {
+    using namespace modGlobals;
+    ViewReport(QStringLiteral("\\Reports\\Diet_List.Rpt"),
+               {StationCode, HospitalName.trimmed(), HospitalAddress.trimmed(),
+                StationName.trimmed() + QStringLiteral(" - Diet List")},
+               QStringLiteral("Diet List"));
+  });
+}
+
+void mnuCensus_Click() {
+  trapped([] {
+    using namespace modGlobals;
+    // The census is always of the server's day as it is now: the time last
+    // read may be from before midnight.
+    GetServerDate();
+    Conn().Execute(ado::ProcCall(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"),
+                                 {forms::Format(ServerDateTime, QStringLiteral("yyyy/mm/dd")), StationCode.trimmed()}));
+    // Looked for directly in the program folder, not in Reports.
+    ViewReport(QStringLiteral("\\CensusByStation_WJD.rpt"),
+               {forms::Format(ServerDateTime, QStringLiteral("mm/dd/yyyy"))},
+               QStringLiteral("Census Report by Station"));
+  });
+}
+
+void mnuDischarge_Click() {
+  trapped([] {
+    using namespace modGlobals;
+    // The list is always of the server's day as it is now (see the census).
+    GetServerDate();
+    Conn().Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_dischargeList"),
+                                 {StationCode.trimmed(), forms::Format(ServerDateTime, QStringLiteral("MM/DD/YYYY"))}));
+    ViewReport(QStringLiteral("\\Reports\\NurseDischargeReport.rpt"),
+               {StationName.trimmed(), HospitalName.trimmed(), HospitalAddress.trimmed()},
+               QStringLiteral("Discharged List"));
+  });
+}
+
+void mnuDetailed_Click() {
+  trapped([] {
+    IncomeReport(core::UserRightCode::DetailedIncomeReport, core::Refusal::DetailedIncomeDot,
+                 QStringLiteral("\\Reports\\Nurse_Station_Income_Detailed.RPT"),
+                 QStringLiteral("Income Report (Detailed)"));
+  });
+}
+
+void mnuSummary_Click() {
+  trapped([] {
+    IncomeReport(core::UserRightCode::SummaryIncomeReport, core::Refusal::SummaryIncomeDot,
+                 QStringLiteral("\\Reports\\Nurse_Station_Income_Summary.RPT"),
+                 QStringLiteral("Income Report (Summary)"));
+  });
+}
+
+void mnuLedger_Click() {
+  trapped([] {
+    using namespace modGlobals;
+    ViewReport(QStringLiteral("\\Reports\\Patient_Ledger.RPT"),
+               {HospitalName, HospitalAddress, QString(), QStringLiteral("PATIENT'S NURSERY LEDGER"), PatientName,
+                PatientAddress, AccountNum, Guarantor, IDNum.trimmed(), HospNum.trimmed(), AdmissionDate, DischargeDate,
+                RoomID, HospNum.trimmed(), IDNum.trimmed(), QStringLiteral("NIC")},
+               QString());
+  });
+}
+
+void mnuStayLogbook_Click() {
+  trapped([] {
+    using namespace modGlobals;
+    if (!AskReportDates(QStringLiteral("Enter Report Date for ") + StationLabel + QStringLiteral(" Stay Logbook")))
+      return;
+    ViewReport(QStringLiteral("\\Reports\\RRStayLogbook.RPT"), {ReportDateFrom, ReportDateTo},
+               StationLabel + QStringLiteral(" Stay Logbook"));
+  });
+}
+
+void mnuDischargeNoticeStatus_Click() {
+  trapped([] {
+    ViewReport(QStringLiteral("\\Reports\\PatientDischargeNoticeStatus.RPT"), {modGlobals::StationCode},
+               QStringLiteral("Patient Discharge Notice Status"));
+  });
+}
+
+void mnuRS_Click() {
+  trapped([] {
+    ViewReport(QStringLiteral("\\Reports\\List_of_RequestOrders.Rpt"), {modGlobals::IDNum.trimmed()}, QString(), true);
+  });
+}
+
+void mnuChargeSlip_Click() {
+  trapped([] {
+    auto& validation = forms::Form<frmTransaction_UserValidation>::instance();
+    forms::ShowModal(validation);
+    // A cancelled validation leaves no validated user, who holds no right.
+    if (!core::HasUserRight(core::UserRightCode::ChargeSlipSetting, modGlobals::ValidatedUserID)) {
+      forms::MsgBox(core::Refusal::ChargeSlipSetting, forms::vbInformation, kNotification);
+      return;
+    }
+    if (MenuWindows().ChargeSlipVerification) MenuWindows().ChargeSlipVerification();
+  });
+}
+
+void mnuUser_Click() {
+  trapped([] {
+    UserSessionComponent* session = modGlobals::UserSession.get();
+    if (!session) return;
+    bool allowed = session->checkusersettings();
+    if (!allowed) {
+      forms::MsgBox(QStringLiteral("Invalid Password"), forms::vbCritical, kNotification);
+      // A second chance: when it succeeds the editor opens after all.
+      allowed = session->checkusersettings();
+    }
+    if (!allowed) return;
+    forms::ShowModal(forms::Form<frmUserRights>::instance());
+  });
+}
+
+void mnuStayEntry_Click() {
+  trapped([] {
+    using namespace modGlobals;
+    if (IDNum.trimmed().isEmpty()) {
+      forms::MsgBox(QStringLiteral("Please select a patient."), forms::vbInformation, kNotification);
+      return;
+    }
+    if (MenuWindows().RRStay) MenuWindows().RRStay(IDNum, QStringLiteral("Stay Time - ") + PatientName);
+  });
+}
+
+void mnuInfo_Click() {
+  trapped([] { ShowPatientInfo(); });
+}
+
+void mnuRecvbles_Click(QMainWindow& main) {
+  trapped([&main] {
+    modGlobals::AllowReportPrint = true;
+    if (!core::HasUserRight(core::UserRightCode::ReceivableUpdate, QString())) {
+      forms::MsgBox(core::Refusal::ReceivableEntry, forms::vbInformation, kNotification);
+      return;
+    }
+    for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"}) {
+      if (QAction* item = Item(main, name)) item->setEnabled(false);
+    }
+    if (MenuWindows().Receivable) MenuWindows().Receivable();
+  });
+}
+
+void mnuChange_Click() {
+  trapped([] {
+    if (MenuWindows().MaintainedRoom) MenuWindows().MaintainedRoom();
+  });
+}
+
+void mnuCancel_Click() {
+  trapped([] {
+    if (MenuWindows().CancelMaintainedRoom) MenuWindows().CancelMaintainedRoom();
+  });
+}
+
+}  // namespace menus
+
+void WireMainMenus(QMainWindow& main) {
+  static const char* const kWired = "rrsMainMenusWired";
+  if (main.property(kWired).toBool()) return;
+  main.setProperty(kWired, true);
+
+  auto on = [&main](const char* name, void (*handler)()) {
+    if (QAction* item = Item(main, name)) QObject::connect(item, &QAction::triggered, &main, [handler] { handler(); });
+  };
+  on("mnuAudit", &menus::mnuAudit_Click);
+  on("mnuMonthly", &menus::mnuMonthly_Click);
+  on("mnuDiet", &menus::mnuDiet_Click);
+  on("mnuCensus", &menus::mnuCensus_Click);
+  on("mnuDischarge", &menus::mnuDischarge_Click);
+  on("mnuDetailed", &menus::mnuDetailed_Click);
+  on("mnuSummary", &menus::mnuSummary_Click);
+  on("mnuLedger", &menus::mnuLedger_Click);
+  on("mnuStayLogbook", &menus::mnuStayLogbook_Click);
+  on("mnuDischargeNoticeStatus", &menus::mnuDischargeNoticeStatus_Click);
+  on("mnuRS", &menus::mnuRS_Click);
+  on("mnuChargeSlip", &menus::mnuChargeSlip_Click);
+  on("mnuUser", &menus::mnuUser_Click);
+  on("mnuStayEntry", &menus::mnuStayEntry_Click);
+  on("mnuInfo", &menus::mnuInfo_Click);
+  on("mnuChange", &menus::mnuChange_Click);
+  on("mnuCancel", &menus::mnuCancel_Click);
+  if (QAction* item = Item(main, "mnuRecvbles"))
+    QObject::connect(item, &QAction::triggered, &main, [&main] { menus::mnuRecvbles_Click(main); });
+
+  // The toolbar's report menu runs the five report items the menu bar hides.
+  if (auto* toolbar = main.findChild<controls::ToolBar*>(QStringLiteral("Toolbar1"))) {
+    QObject::connect(toolbar, &controls::ToolBar::ButtonMenuClick, &main, [](const QString&, const QString& key) {
+      if (key == QLatin1String("Audit")) {
+        menus::mnuAudit_Click();
+      } else if (key == QLatin1String("Month")) {
+        menus::mnuMonthly_Click();
+      } else if (key == QLatin1String("Diet")) {
+        menus::mnuDiet_Click();
+      } else if (key == QLatin1String("Census")) {
+        menus::mnuCensus_Click();
+      } else if (key == QLatin1String("Discharge")) {
+        menus::mnuDischarge_Click();
+      }
+    });
+  }
+
+  // Items whose window another subsystem has not built yet stay disabled.
+  const MainMenuWindows& windows = MenuWindows();
+  const std::pair<const char*, bool> built[] = {
+      {"mnuChargeSlip", bool(windows.ChargeSlipVerification)},
+      {"mnuStayEntry", bool(windows.RRStay)},
+      {"mnuChange", bool(windows.MaintainedRoom)},
+      {"mnuCancel", bool(windows.CancelMaintainedRoom)},
+      {"mnuRecvbles", bool(windows.Receivable)},
+      {"mnuListDischargeNotice", windows.DischargeNoticeList},
+  };
+  for (const auto& [name, present] : built) {
+    if (present) continue;
+    if (QAction* item = Item(main, name)) item->setEnabled(false);
+  }
+}
+
+}  // namespace shell
