@@ -546,8 +546,8 @@ TEST_F(RequestStatusTest, AFailingReloadIsReportedByTheHandler) {
   EXPECT_THROW(chart::Get_CanPenProc(f), ado::Error);
 }
 
-// Runs once the chart's header load calls the request status load (frmFinal::Get_CanPenProc).
-TEST_F(RequestStatusTest, DISABLED_HeaderLoadEndsByLoadingTheLists) {
+// The chart shows the lists as soon as it opens: the header load ends with them.
+TEST_F(RequestStatusTest, HeaderLoadEndsByLoadingTheLists) {
   seedEveryState();
   frmFinal& f = open(kAdmission);
   EXPECT_EQ(f.mshflexProcessed[chart::PendingList]->TextMatrix(1, 12), "TP1");
