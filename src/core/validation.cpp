@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace core {
 
 AccessCheck CheckUserAccess(const QString& userId, const QString& accessCode) {
@@ -89,9 +91,44 @@ QLabel* heading(const QString& text, QWidget* parent, bool bold) {
   return l;
 }
 
-void signInFrame(QDialog* d) {
+// The sign-in part both dialogs share: headings, the user and code boxes, and
+// their keys (Enter in the user box moves on, Enter in the code box checks, the
+// apostrophe is dropped everywhere). Returns the grid for the dialog's own parts.
+QGridLayout* signInForm(QDialog* d, const QString& title, const QString& prompt, const QString& userLabel,
+                        QLineEdit*& user, QLineEdit*& code, std::function<void()> check) {
   d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
   d->setModal(true);
+  auto* outer = new QVBoxLayout(d);
+  outer->setContentsMargins(12, 8, 12, 8);
+  outer->addWidget(heading(title, d, true));
+  outer->addWidget(heading(prompt, d, false));
+  auto* grid = new QGridLayout;
+  user = new QLineEdit(d);
+  user->setObjectName(QStringLiteral("txtUserID"));
+  code = new QLineEdit(d);
+  code->setObjectName(QStringLiteral("txtAccessCode"));
+  code->setEchoMode(QLineEdit::Password);
+  grid->addWidget(new QLabel(userLabel, d), 0, 0);
+  grid->addWidget(user, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("User Password"), d), 1, 0);
+  grid->addWidget(code, 1, 1);
+  outer->addLayout(grid);
+
+  forms::DiscardApostrophe(d);
+  QLineEdit* next = code;
+  QObject::connect(forms::KeyEvents::of(user), &forms::KeyEvents::KeyPress, d, [next](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyReturn) {
+      KeyAscii = 0;
+      next->setFocus();
+    }
+  });
+  QObject::connect(forms::KeyEvents::of(code), &forms::KeyEvents::KeyPress, d, [check](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyReturn) {
+      KeyAscii = 0;
+      check();
+    }
+  });
+  return grid;
 }
 
 // Refused or failed: the nurse is told why, and nothing is validated.
@@ -109,26 +146,14 @@ void tellRefusal(const core::AccessCheck& check) {
 
 frmTransaction_UserValidation::frmTransaction_UserValidation() {
   setObjectName(QStringLiteral("frmTransaction_UserValidation"));
-  signInFrame(this);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(12, 8, 12, 8);
-  outer->addWidget(heading(QStringLiteral("Access Code Entry"), this, true));
-  outer->addWidget(heading(QStringLiteral("Please sign in to validate user..."), this, false));
-  auto* grid = new QGridLayout;
-  txtUserID = new QLineEdit(this);
-  txtUserID->setObjectName(QStringLiteral("txtUserID"));
-  txtAccessCode = new QLineEdit(this);
-  txtAccessCode->setObjectName(QStringLiteral("txtAccessCode"));
-  txtAccessCode->setEchoMode(QLineEdit::Password);
+  QGridLayout* grid = signInForm(this, QStringLiteral("Access Code Entry"),
+                                 QStringLiteral("Please sign in to validate user..."), QStringLiteral("User Code / ID"),
+                                 txtUserID, txtAccessCode, [this] { cmdOK_Click(); });
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setAutoDefault(false);
-  grid->addWidget(new QLabel(QStringLiteral("User Code / ID"), this), 0, 0);
-  grid->addWidget(txtUserID, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("User Password"), this), 1, 0);
-  grid->addWidget(txtAccessCode, 1, 1);
   grid->addWidget(cmdOK, 1, 2);
-  outer->addLayout(grid);
+  auto* outer = static_cast<QVBoxLayout*>(layout());
 
   fraRemarks = new QFrame(this);
   fraRemarks->setObjectName(QStringLiteral("fraRemarks"));
@@ -145,19 +170,6 @@ frmTransaction_UserValidation::frmTransaction_UserValidation() {
   remarks->addWidget(Command1, 1, 1, Qt::AlignTop);
   outer->addWidget(fraRemarks);
 
-  forms::DiscardApostrophe(this);
-  connect(forms::KeyEvents::of(txtUserID), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
-    if (KeyAscii == forms::vbKeyReturn) {
-      KeyAscii = 0;
-      txtAccessCode->setFocus();
-    }
-  });
-  connect(forms::KeyEvents::of(txtAccessCode), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
-    if (KeyAscii == forms::vbKeyReturn) {
-      KeyAscii = 0;
-      cmdOK_Click();
-    }
-  });
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(Command1, &QToolButton::clicked, this, [this] { Command1_Click(); });
   applyMode();
@@ -241,22 +253,9 @@ void frmTransaction_UserValidation::Command1_Click() {
 
 frmSupervisorAccessCode::frmSupervisorAccessCode() {
   setObjectName(QStringLiteral("frmSupervisorAccessCode"));
-  signInFrame(this);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(12, 8, 12, 8);
-  outer->addWidget(heading(QStringLiteral("Supervisor Access"), this, true));
-  outer->addWidget(heading(QStringLiteral("Please sign in to validate user."), this, false));
-  auto* grid = new QGridLayout;
-  txtUserID = new QLineEdit(this);
-  txtUserID->setObjectName(QStringLiteral("txtUserID"));
-  txtAccessCode = new QLineEdit(this);
-  txtAccessCode->setObjectName(QStringLiteral("txtAccessCode"));
-  txtAccessCode->setEchoMode(QLineEdit::Password);
-  grid->addWidget(new QLabel(QStringLiteral("User ID/Code"), this), 0, 0);
-  grid->addWidget(txtUserID, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("User Password"), this), 1, 0);
-  grid->addWidget(txtAccessCode, 1, 1);
-  outer->addLayout(grid);
+  signInForm(this, QStringLiteral("Supervisor Access"), QStringLiteral("Please sign in to validate user."),
+             QStringLiteral("User ID/Code"), txtUserID, txtAccessCode, [this] { cmdOption_Click(0); });
+  auto* outer = static_cast<QVBoxLayout*>(layout());
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   cmdOption_0 = new QPushButton(QStringLiteral("OK"), this);
@@ -269,20 +268,6 @@ frmSupervisorAccessCode::frmSupervisorAccessCode() {
   }
   outer->addLayout(buttons);
   setFixedSize(forms::TwipsToPixels(4800), forms::TwipsToPixels(2505));
-
-  forms::DiscardApostrophe(this);
-  connect(forms::KeyEvents::of(txtUserID), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
-    if (KeyAscii == forms::vbKeyReturn) {
-      KeyAscii = 0;
-      txtAccessCode->setFocus();
-    }
-  });
-  connect(forms::KeyEvents::of(txtAccessCode), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
-    if (KeyAscii == forms::vbKeyReturn) {
-      KeyAscii = 0;
-      cmdOption_Click(0);
-    }
-  });
   connect(cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
   connect(cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
 }

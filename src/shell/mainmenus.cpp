@@ -308,7 +308,6 @@ void WireMainMenus(QMainWindow& main) {
       {"mnuChange", bool(windows.MaintainedRoom)},
       {"mnuCancel", bool(windows.CancelMaintainedRoom)},
       {"mnuRecvbles", bool(windows.Receivable)},
-      {"mnuListDischargeNotice", windows.DischargeNoticeList},
   };
   for (const auto& [name, present] : built) {
     if (present) continue;

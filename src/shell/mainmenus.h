@@ -32,9 +32,6 @@ struct MainMenuWindows {
   std::function<void()> CancelMaintainedRoom;
   // frmRecievable, modeless.
   std::function<void()> Receivable;
-  // Whether the discharge-notice list and the clearance window it opens are
-  // built; the main window itself opens them ("&List Discharge Notices").
-  bool DischargeNoticeList = false;
 };
 MainMenuWindows& MenuWindows();
 

@@ -1,5 +1,7 @@
 #include "shell/mdiOrMenu.h"
 
+#include "shell/mainmenus.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -202,6 +204,7 @@ mdiOrMenu::mdiOrMenu() {
     SysInfo1_DisplayChanged();
   });
 
+  shell::WireMainMenus(*this);
   resize(1024, 720);
 }
 

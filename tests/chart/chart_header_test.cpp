@@ -203,9 +203,10 @@ TEST_F(HeaderTest, UnknownAdmissionLeavesTheHeaderButStillAppliesAvailability) {
   EXPECT_EQ(box("txtPatient"), name);
   EXPECT_EQ(phicLabel(), QStringLiteral(" "));
   EXPECT_EQ(modGlobals::Membership, QString());
-  // The admission is gone, so no flag reads as cash basis.
-  EXPECT_TRUE(f.lstListLaboratory->isEnabled());
-  EXPECT_FALSE(f.cmdNextPatient[10]->isEnabled());
+  // The admission is gone: with no flag on record every department counts as
+  // cash basis, so nothing is requested on credit for it.
+  EXPECT_FALSE(f.lstListLaboratory->isEnabled());
+  EXPECT_TRUE(f.cmdNextPatient[10]->isEnabled());
 }
 
 TEST_F(HeaderTest, OutPatientNumbersByTheirLastCharacter) {
@@ -339,9 +340,10 @@ TEST_F(AvailabilityTest, LowerCaseBIsAnInPatientNumberHere) {
   f.txtId->setText(QStringLiteral("900201b"));
   f.Timer1_Timer();
   EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtRoom"))->text(), QStringLiteral("ER/OPD"));
+  // No admission has that number, so no flag is on record: cash basis.
   const State s = state();
-  EXPECT_TRUE(s.lab);
-  EXPECT_TRUE(s.pharmacy);
+  EXPECT_FALSE(s.lab);
+  EXPECT_FALSE(s.pharmacy);
   EXPECT_FALSE(s.others) << "the other departments follow the rate type for every patient";
 }
 

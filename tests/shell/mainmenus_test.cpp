@@ -407,8 +407,7 @@ TEST_F(MainMenusTest, AFailedPreparationOpensNoReport) {
 // --- The other items -------------------------------------------------------------------------
 
 TEST_F(MainMenusTest, ItemsOfWindowsNotBuiltYetStayDisabledUntilTheirOpenerIsSet) {
-  const char* const later[] = {"mnuChargeSlip", "mnuStayEntry", "mnuChange",
-                               "mnuCancel",     "mnuRecvbles",  "mnuListDischargeNotice"};
+  const char* const later[] = {"mnuChargeSlip", "mnuStayEntry", "mnuChange", "mnuCancel", "mnuRecvbles"};
   for (bool built : {false, true}) {
     SCOPED_TRACE(built ? "built" : "not built");
     if (built) {
@@ -418,13 +417,12 @@ TEST_F(MainMenusTest, ItemsOfWindowsNotBuiltYetStayDisabledUntilTheirOpenerIsSet
       w.MaintainedRoom = [] {};
       w.CancelMaintainedRoom = [] {};
       w.Receivable = [] {};
-      w.DischargeNoticeList = true;
     }
     main();
     for (const char* name : later) EXPECT_EQ(item(name)->isEnabled(), built) << name;
     // The rest as the window opens.
     for (const char* name : {"mnuOpen", "mnuUser", "mnuDetailed", "mnuSummary", "mnuStayLogbook",
-                             "mnuDischargeNoticeStatus", "mnuExitApps"})
+                             "mnuDischargeNoticeStatus", "mnuExitApps", "mnuListDischargeNotice"})
       EXPECT_TRUE(item(name)->isEnabled()) << name;
     for (const char* name : {"mnuLedger", "mnuInfo", "mnuRS"}) EXPECT_FALSE(item(name)->isEnabled()) << name;
     forms::Form<mdiOrMenu>::unload();
