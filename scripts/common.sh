@@ -22,7 +22,7 @@ install_missing() {
 }
 
 configure_and_build() {
-  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/rrs-ccache}"
+  export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/root}/.cache/rrs-ccache}"
   export CCACHE_BASEDIR="$ROOT"
   export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
   export CCACHE_NOHASHDIR=1
