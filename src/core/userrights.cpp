@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace core {
 
 bool SearchNurseUsers(controls::FlexGrid& grid, QGroupBox& frame, const QString& text) {
@@ -92,6 +94,21 @@ void downToGrid(QLineEdit* box, controls::FlexGrid* grid, QObject* context) {
   });
 }
 
+// The search part both windows share: the apostrophe dropped, the button or
+// Enter in the box searches, Down arrow moves to a grid that lists someone.
+void wireUserSearch(QWidget* window, QLineEdit* box, QPushButton* search, controls::FlexGrid* grid,
+                    std::function<void()> run) {
+  forms::DiscardApostrophe(window);
+  QObject::connect(search, &QPushButton::clicked, window, run);
+  QObject::connect(forms::KeyEvents::of(box), &forms::KeyEvents::KeyPress, window, [run](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyReturn) {
+      KeyAscii = 0;
+      run();
+    }
+  });
+  downToGrid(box, grid, window);
+}
+
 // Search errors are reported and end the step; the window stays open.
 template <class F>
 void trapped(F&& step) {
@@ -149,15 +166,7 @@ frmUserRights::frmUserRights() {
   outer->addLayout(buttons);
   resize(forms::TwipsToPixels(7000), forms::TwipsToPixels(7500));
 
-  forms::DiscardApostrophe(this);
-  connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-  connect(forms::KeyEvents::of(txtEmployeeID), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
-    if (KeyAscii == forms::vbKeyReturn) {
-      KeyAscii = 0;
-      cmdSearch_Click();
-    }
-  });
-  downToGrid(txtEmployeeID, grdUsers, this);
+  wireUserSearch(this, txtEmployeeID, cmdSearch, grdUsers, [this] { cmdSearch_Click(); });
   connect(grdUsers, &controls::FlexGrid::DblClick, this, [this] { ChooseEmployee(); });
   connect(grdUsers, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii == forms::vbKeyReturn) {
@@ -277,15 +286,7 @@ frmUser::frmUser() {
   outer->addLayout(buttons);
   resize(forms::TwipsToPixels(7000), forms::TwipsToPixels(5000));
 
-  forms::DiscardApostrophe(this);
-  connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-  connect(forms::KeyEvents::of(txtEmployeeID), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
-    if (KeyAscii == forms::vbKeyReturn) {
-      KeyAscii = 0;
-      cmdSearch_Click();
-    }
-  });
-  downToGrid(txtEmployeeID, grdUsers, this);
+  wireUserSearch(this, txtEmployeeID, cmdSearch, grdUsers, [this] { cmdSearch_Click(); });
   connect(grdUsers, &controls::FlexGrid::DblClick, this, [this] { choose(); });
   connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
 }
