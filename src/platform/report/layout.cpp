@@ -23,30 +23,13 @@ QString countText(qlonglong n) {
   return us.toString(n);
 }
 
-bool isNumber(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Group order: nothing first, then numbers and date-times by value, text ignoring case.
 int compareKeys(const QVariant& a, const QVariant& b) {
   const bool an = !a.isValid() || a.isNull();
   const bool bn = !b.isValid() || b.isNull();
   if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
-  if (isNumber(a) && isNumber(b)) {
+  if (IsNumeric(a) && IsNumeric(b)) {
     const double x = a.toDouble(), y = b.toDouble();
     return x < y ? -1 : (x > y ? 1 : 0);
   }
@@ -216,7 +199,7 @@ class Builder {
       ++acc.count[i];
       if (totals[i].kind == Total::Sum) {
         bool ok = true;
-        const double d = isNumber(v) || v.typeId() == QMetaType::Bool ? v.toDouble() : v.toString().toDouble(&ok);
+        const double d = IsNumeric(v) || v.typeId() == QMetaType::Bool ? v.toDouble() : v.toString().toDouble(&ok);
         if (ok) acc.sum[i] += d;
       }
     }

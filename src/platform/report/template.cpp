@@ -926,23 +926,6 @@ QDateTime asDateTime(const QVariant& v) {
   }
 }
 
-bool isNumeric(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return true;
-    default:
-      return false;
-  }
-}
 
 [[noreturn]] void badValue(const ParameterField& f, const QVariant& v) {
   throw Error(ErrorKind::ParameterValue, QStringLiteral("The parameter field '%1' takes a %2 value, not '%3'.")
@@ -981,7 +964,7 @@ QVariant ConvertParameter(const ParameterField& f, const QVariant& v) {
       return v.toString();
     case ParameterType::Number: {
       if (v.typeId() == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
-      if (isNumeric(v)) {
+      if (IsNumeric(v)) {
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return v.toDouble();
         return v.toLongLong();
       }
@@ -1005,7 +988,7 @@ QVariant ConvertParameter(const ParameterField& f, const QVariant& v) {
     }
     case ParameterType::Flag: {
       if (v.typeId() == QMetaType::Bool) return v.toBool();
-      if (isNumeric(v)) return v.toDouble() != 0;
+      if (IsNumeric(v)) return v.toDouble() != 0;
       if (!isText) badValue(f, v);
       const QString t = text.toLower();
       if (t.isEmpty()) return {};
@@ -1062,7 +1045,7 @@ QString FormatValue(const QVariant& v, const Format& f) {
     case Format::Number: {
       bool ok = true;
       double d = 0;
-      if (isNumeric(v) || v.typeId() == QMetaType::Bool) {
+      if (IsNumeric(v) || v.typeId() == QMetaType::Bool) {
         d = v.toDouble();
       } else {
         d = v.toString().trimmed().toDouble(&ok);
@@ -1093,6 +1076,24 @@ QString FormatValue(const QVariant& v, const Format& f) {
     }
   }
   return v.toString();
+}
+
+bool IsNumeric(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace report::detail

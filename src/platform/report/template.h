@@ -146,5 +146,7 @@ QString DisplayParameter(const ParameterField& field);
 QString ParameterLiteral(const ParameterField& field);
 QVariant ParameterBound(const ParameterField& field);
 QString ParameterTypeName(ParameterType type);
+// A value held as a number (not text that looks like one).
+bool IsNumeric(const QVariant& v);
 
 }  // namespace report::detail
