@@ -18,6 +18,7 @@ Error::Error(ErrorKind kind, const QString& message, const QString& statement, c
 
 void StatementLog::add(const QString& text) {
   if (!enabled) return;
+  if (entries_.size() >= kMaxEntries) entries_.remove(0, kMaxEntries / 10);
   entries_.append(mask(text));
 }
 

@@ -114,6 +114,8 @@ class StatementLog {
   // `text` with every secret masked, also where quoting doubled its apostrophes.
   QString mask(const QString& text) const;
   bool enabled = true;
+  // A station runs for days: the log keeps the most recent statements only.
+  static constexpr int kMaxEntries = 20000;
 
  private:
   QStringList entries_;

@@ -248,6 +248,15 @@ TEST(StatementLog, SecretsAreMasked) {
   EXPECT_EQ(conn->log().entries().size(), 4);
 }
 
+TEST(StatementLog, KeepsTheMostRecentStatementsOnly) {
+  ado::StatementLog log;
+  const int total = ado::StatementLog::kMaxEntries + 5;
+  for (int i = 0; i < total; ++i) log.add(QString::number(i));
+  EXPECT_LE(log.entries().size(), ado::StatementLog::kMaxEntries);
+  EXPECT_EQ(log.entries().last(), QString::number(total - 1));
+  EXPECT_EQ(log.entries().at(log.entries().size() - 2), QString::number(total - 2));
+}
+
 TEST(Connection, ClosedRefusesWork) {
   auto conn = enginetest::memoryConnection();
   EXPECT_EQ(conn->State(), ado::adStateOpen);
