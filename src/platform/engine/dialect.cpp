@@ -1551,25 +1551,33 @@ class Translator {
       if (up == QLatin1String("NULLIF") && !args.empty()) e.ty = args[0].ty;
       return e;
     }
+    // Functions that are one SQLite (or registered) function under another name.
+    struct Renamed {
+      const char* server;
+      size_t minArgs, maxArgs;
+      const char* sqlite;
+      Ty ty;
+    };
+    static const Renamed kRenamed[] = {
+        {"DATALENGTH", 1, 1, "length", Ty::Number},       {"SUBSTRING", 3, 3, "substr", Ty::Text},
+        {"LEFT", 2, 2, "rrs_left", Ty::Text},             {"RIGHT", 2, 2, "rrs_right", Ty::Text},
+        {"REPLACE", 3, 3, "replace", Ty::Text},           {"CHARINDEX", 2, 3, "rrs_charindex", Ty::Number},
+        {"SPACE", 1, 1, "rrs_space", Ty::Text},           {"REPLICATE", 2, 2, "rrs_replicate", Ty::Text},
+        {"STR", 1, 3, "rrs_str", Ty::Text},               {"CHAR", 1, 1, "char", Ty::Text},
+        {"NCHAR", 1, 1, "char", Ty::Text},                {"ASCII", 1, 1, "unicode", Ty::Number},
+        {"UNICODE", 1, 1, "unicode", Ty::Number},         {"ISNUMERIC", 1, 1, "rrs_isnumeric", Ty::Number},
+        {"CEILING", 1, 1, "rrs_ceiling", Ty::Number},     {"FLOOR", 1, 1, "rrs_floor", Ty::Number},
+        {"ROUND", 1, 2, "round", Ty::Number},
+    };
+    for (const Renamed& r : kRenamed) {
+      if (up == QLatin1String(r.server)) {
+        needArgs(name, args, r.minArgs, r.maxArgs);
+        return fn(QString::fromLatin1(r.sqlite), r.ty);
+      }
+    }
     if (up == QLatin1String("LEN")) {
       needArgs(name, args, 1, 1);
       return composite(QStringLiteral("length(rtrim(") + args[0].sql + QStringLiteral("))"), Ty::Number, true);
-    }
-    if (up == QLatin1String("DATALENGTH")) {
-      needArgs(name, args, 1, 1);
-      return fn(QStringLiteral("length"), Ty::Number);
-    }
-    if (up == QLatin1String("SUBSTRING")) {
-      needArgs(name, args, 3, 3);
-      return fn(QStringLiteral("substr"), Ty::Text);
-    }
-    if (up == QLatin1String("LEFT")) {
-      needArgs(name, args, 2, 2);
-      return fn(QStringLiteral("rrs_left"), Ty::Text);
-    }
-    if (up == QLatin1String("RIGHT")) {
-      needArgs(name, args, 2, 2);
-      return fn(QStringLiteral("rrs_right"), Ty::Text);
     }
     if (up == QLatin1String("LTRIM") || up == QLatin1String("RTRIM") || up == QLatin1String("UPPER") ||
         up == QLatin1String("LOWER") || up == QLatin1String("TRIM")) {
@@ -1578,53 +1586,9 @@ class Translator {
       e.dateText = args[0].dateText;
       return e;
     }
-    if (up == QLatin1String("REPLACE")) {
-      needArgs(name, args, 3, 3);
-      return fn(QStringLiteral("replace"), Ty::Text);
-    }
-    if (up == QLatin1String("CHARINDEX")) {
-      needArgs(name, args, 2, 3);
-      return fn(QStringLiteral("rrs_charindex"), Ty::Number);
-    }
-    if (up == QLatin1String("SPACE")) {
-      needArgs(name, args, 1, 1);
-      return fn(QStringLiteral("rrs_space"), Ty::Text);
-    }
-    if (up == QLatin1String("REPLICATE")) {
-      needArgs(name, args, 2, 2);
-      return fn(QStringLiteral("rrs_replicate"), Ty::Text);
-    }
-    if (up == QLatin1String("STR")) {
-      needArgs(name, args, 1, 3);
-      return fn(QStringLiteral("rrs_str"), Ty::Text);
-    }
-    if (up == QLatin1String("CHAR") || up == QLatin1String("NCHAR")) {
-      needArgs(name, args, 1, 1);
-      return fn(QStringLiteral("char"), Ty::Text);
-    }
-    if (up == QLatin1String("ASCII") || up == QLatin1String("UNICODE")) {
-      needArgs(name, args, 1, 1);
-      return fn(QStringLiteral("unicode"), Ty::Number);
-    }
     if (up == QLatin1String("YEAR") || up == QLatin1String("MONTH") || up == QLatin1String("DAY")) {
       needArgs(name, args, 1, 1);
       return composite(QStringLiteral("rrs_datepart('%1', %2)").arg(up.toLower(), args[0].sql), Ty::Number, true);
-    }
-    if (up == QLatin1String("ISNUMERIC")) {
-      needArgs(name, args, 1, 1);
-      return fn(QStringLiteral("rrs_isnumeric"), Ty::Number);
-    }
-    if (up == QLatin1String("CEILING")) {
-      needArgs(name, args, 1, 1);
-      return fn(QStringLiteral("rrs_ceiling"), Ty::Number);
-    }
-    if (up == QLatin1String("FLOOR")) {
-      needArgs(name, args, 1, 1);
-      return fn(QStringLiteral("rrs_floor"), Ty::Number);
-    }
-    if (up == QLatin1String("ROUND")) {
-      needArgs(name, args, 1, 2);
-      return fn(QStringLiteral("round"), Ty::Number);
     }
     if (up == QLatin1String("SCOPE_IDENTITY")) {
       needArgs(name, args, 0, 0);
