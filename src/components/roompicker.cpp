@@ -1,5 +1,7 @@
 #include "components/roompicker.h"
 
+#include "components/dialogparts.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -50,15 +52,7 @@ RoomPickerWindow::RoomPickerWindow(const QList<patientsearch::RoomChoice>& rooms
   grdRooms->resizeColumnsToContents();
   if (!rooms_.isEmpty()) grdRooms->selectRow(0);
 
-  cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setDefault(true);
-  cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
+  auto* buttons = components::OkCancelRow(this, cmdOK, cmdCancel, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(search);

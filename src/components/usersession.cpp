@@ -1,5 +1,7 @@
 #include "components/usersession.h"
 
+#include "components/dialogparts.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -424,15 +426,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
   serverLayout->addWidget(new QLabel(QStringLiteral("Server password"), frame), 4, 0);
   serverLayout->addWidget(txtServerPassword, 4, 1);
 
-  cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setDefault(true);
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
+  auto* buttons = components::OkCancelRow(this, cmdOK, cmdCancel, QStringLiteral("OK"), QStringLiteral("Cancel"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading);
@@ -497,15 +491,7 @@ frmUserSettingsAccess::frmUserSettingsAccess(QWidget* parent) : QDialog(parent) 
   txtAccessCode = new QLineEdit(this);
   txtAccessCode->setObjectName(QStringLiteral("txtAccessCode"));
   txtAccessCode->setEchoMode(QLineEdit::Password);
-  cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setDefault(true);
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
+  auto* buttons = components::OkCancelRow(this, cmdOK, cmdCancel, QStringLiteral("OK"), QStringLiteral("Cancel"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(txtAccessCode);
