@@ -8,12 +8,13 @@
 
 #include "platform/engine/engine.h"
 #include "server/generator.h"
+#include "server/server.h"
 
 namespace {
 
 void BM_GenerateStation(benchmark::State& state) {
   engine::Registry registry;
-  server::InstallPatientSchema(registry);
+  server::DeclareSchema(registry);
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir dir;

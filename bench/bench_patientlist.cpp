@@ -19,7 +19,8 @@
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
 #include "server/generator.h"
-#include "server/patient_list.h"
+#include "server/server.h"
+#include "server/topics/patient_list.h"
 #include "shell/frmSearch.h"
 
 namespace {
@@ -37,8 +38,7 @@ struct Station {
   int rows = 0;
 
   Station() {
-    server::InstallPatientSchema(registry);
-    server::InstallPatientListSchema(registry);
+    server::InstallWithoutDemo(registry);
     engine::EnsureDataFolder(dir.path(), &registry);
     engine::Session::Options o;
     o.dataFolder = dir.path();

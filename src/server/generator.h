@@ -61,10 +61,6 @@ struct GeneratedStation {
 // that already exist are kept.
 GeneratedStation GenerateStation(ado::Connection& conn, const GeneratorOptions& options);
 
-// The patients' schema and procedures without demo rows (for tests and benchmarks
-// that build their own station).
-void InstallPatientSchema(engine::Registry& registry);
-
 // The fixed demo rows that the README names: in-patients in each state, out-patient
 // visits and the demo users. Added by the demo station after the generated rows.
 struct DemoUser {

@@ -1,33 +1,61 @@
 #include "server/server.h"
 
-#include "server/topics.h"
+#include "server/schema.h"
+#include "server/topics/topics.h"
 
+// RRS_SERVER_SOURCE_DIGEST: a digest of every source file of server/, made by the build.
 #include <QDir>
 #include <QStandardPaths>
 
+#include "server_source_digest.h"
+
 namespace server {
 
+void Database::table(const char* ddl, std::initializer_list<const char*> indexes, const Where& where) const {
+  registry_.addSchema(name_, QString::fromUtf8(ddl), where);
+  for (const char* index : indexes) registry_.addSchema(name_, QString::fromUtf8(index), where);
+}
+
+void Database::view(const char* name, const char* select, const Where& where) const {
+  registry_.addView(name_, QString::fromLatin1(name), QString::fromUtf8(select), where);
+}
+
+void DeclareSchema(engine::Registry& registry) {
+  DeclareStationSchema(registry);
+  DeclarePatientDataSchema(registry);
+  DeclareBillingSchema(registry);
+  DeclareInventorySchema(registry);
+  DeclareBuildFileSchema(registry);
+  DeclareLaboratorySchema(registry);
+  DeclareRadiologySchema(registry);
+  DeclareScheduleSchema(registry);
+  DeclareHemodialysisSchema(registry);
+}
+
 namespace {
-constexpr int kSchemaVersion = 2;
+
+void install(engine::Registry& registry, bool demoRows) {
+  // Declared already (the program and the tests install once per process).
+  if (!registry.origin(QStringLiteral("STATION"), QStringLiteral("tbNurseSetup")).isEmpty()) return;
+  DeclareSchema(registry);
+  // Demo rows are written in this order: later topics build on the patients,
+  // rooms and users of the first.
+  const Topic topics[] = {PatientsTopic(), SettingsTopic(),       PatientListTopic(), StationReportsTopic(),
+                          ChartTopic(),    DischargeWatchTopic(), RequestsTopic(),    StationMenuReportsTopic()};
+  for (const Topic& topic : topics) {
+    for (const NamedProcedure& p : topic.procedures)
+      registry.addProcedure(Latin1(p.database), Latin1(p.name), p.run, topic.where);
+    // Demo rows are code: the digest of server/'s sources stands for what they are made of.
+    if (demoRows && topic.demo) registry.addDemo(topic.demo, QStringLiteral(RRS_SERVER_SOURCE_DIGEST));
+  }
+  registry.version = registry.digest();
+}
+
 }  // namespace
 
-void Install(engine::Registry& registry) {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  // Raised whenever a table, procedure or demo row below changes: a data folder
-  // of another version is rebuilt with the demo station.
-  registry.version = kSchemaVersion;
-  InstallFoundation(registry);
-  InstallPatients(registry);
-  InstallSettings(registry);
-  InstallPatientList(registry);
-  InstallStationReports(registry);
-  InstallChart(registry);
-  InstallDischargeWatch(registry);
-  InstallRequests(registry);
-  InstallStationMenuReports(registry);
-}
+void Install(engine::Registry& registry) { install(registry, true); }
+
+void InstallWithoutDemo(engine::Registry& registry) { install(registry, false); }
 
 QString DefaultDataFolder() {
   const QByteArray env = qgetenv("RRS_DATA_DIR");

@@ -1,4 +1,5 @@
 #include "server/generator.h"
+#include "server/server.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -9,11 +10,11 @@
 
 namespace {
 
-// A station holding only the patients' schema, so the generator's rows are all there is.
+// A station holding the schema without demo rows, so the generator's rows are all there is.
 class GeneratorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server::InstallPatientSchema(registry);
+    server::DeclareSchema(registry);
     ASSERT_TRUE(dir.isValid());
     engine::EnsureDataFolder(dir.path(), &registry);
     conn = open();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <source_location>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,19 +53,39 @@ struct ProcContext {
 };
 using Procedure = std::function<void(ProcContext&)>;
 
+// A table, view, index or procedure declared a second time; the message names
+// the object and both places that declare it.
+class DuplicateDeclaration : public ado::Error {
+ public:
+  DuplicateDeclaration(const QString& object, const QString& first, const QString& second);
+  const QString& object() const { return object_; }
+  const QString& first() const { return first_; }
+  const QString& second() const { return second_; }
+
+ private:
+  QString object_, first_, second_;
+};
+
 // What server/ declares: schema, views, procedures and demo rows per database.
+// Each object is declared once: a second declaration of a table, index or view
+// of the same database (they share one namespace there), or of a procedure,
+// throws DuplicateDeclaration naming both places. A place is the file and line
+// of the call, or of the call that a helper was handed as `where`.
 class Registry {
  public:
+  using Where = std::source_location;
   static Registry& global();
 
   // A CREATE TABLE/INDEX statement in SQLite syntax, without a database
   // prefix; it is created in `db`.
-  void addSchema(const QString& db, const QString& ddl);
+  void addSchema(const QString& db, const QString& ddl, const Where& where = Where::current());
   // A view that may read across databases ("STATION..LaboratoryExams" over BUILD_FILE tables).
-  void addView(const QString& db, const QString& name, const QString& selectSql);
-  void addProcedure(const QString& db, const QString& name, Procedure fn);
-  // Demo rows of the station, run once when a data folder is created.
-  void addDemo(std::function<void(ado::Connection&)> fn);
+  void addView(const QString& db, const QString& name, const QString& selectSql, const Where& where = Where::current());
+  void addProcedure(const QString& db, const QString& name, Procedure fn, const Where& where = Where::current());
+  // Demo rows of the station, run once when a data folder is created. The
+  // revision stands for what the rows are made of (the rows are code): the
+  // digest includes it, so changing it rebuilds older data folders.
+  void addDemo(std::function<void(ado::Connection&)> fn, const QString& revision = {});
 
   struct View {
     QString db, name, select;
@@ -74,15 +95,26 @@ class Registry {
   const std::vector<std::function<void(ado::Connection&)>>& demos() const { return demos_; }
   // Looks a procedure up by database (empty: the default database, then STATION) and name, ignoring case.
   const Procedure* findProcedure(const QString& db, const QString& name, const QString& defaultDb) const;
-  // Bumped whenever schema or demo rows change; a data folder of another version is rebuilt.
+  // Where a table, index, view or procedure of `db` was declared ("src/server/station/schema.cpp:40"); empty when
+  // it was not.
+  QString origin(const QString& db, const QString& name) const;
+  // A digest of every declaration: the schema statements, the views, the procedure names and the
+  // demo revisions. Any change to one of them gives another number (0 to INT_MAX).
+  int digest() const;
+  // The version a data folder is made at; a data folder of another version is rebuilt.
+  // server/ sets it to digest() once everything is declared.
   int version = 1;
   void clear();
 
  private:
+  void claim(const QString& key, const QString& what, const Where& where);
+
   QVector<QPair<QString, QString>> schema_;
   QVector<View> views_;
   QHash<QString, Procedure> procedures_;  // key: "DB.name" in lower case
+  QHash<QString, QString> origins_;       // "table:DB.name" or "procedure:DB.name" in lower case -> place
   std::vector<std::function<void(ado::Connection&)>> demos_;
+  QStringList demoRevisions_;
 };
 
 // One SQLite connection with the nine databases attached under their names.

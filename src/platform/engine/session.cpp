@@ -3,9 +3,11 @@
 
 #include "platform/engine/internal.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <climits>
@@ -228,22 +230,116 @@ class SessionRef : public ado::Backend {
 
 // --- Registry ------------------------------------------------------------------
 
+namespace {
+
+// "src/server/station/schema.cpp:40" from a compiler's file name, whatever
+// folder the build ran from.
+QString placeOf(const std::source_location& where) {
+  QString file = QString::fromUtf8(where.file_name());
+  file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  for (const QLatin1String top : {QLatin1String("src/"), QLatin1String("tests/"), QLatin1String("bench/")}) {
+    const qsizetype at = file.lastIndexOf(QLatin1Char('/') + top);
+    if (at >= 0) {
+      file = file.mid(at + 1);
+      break;
+    }
+    if (file.startsWith(top)) break;
+  }
+  return QStringLiteral("%1:%2").arg(file).arg(where.line());
+}
+
+// The object a CREATE TABLE / INDEX statement makes; empty when it is none.
+QString createdName(const QString& ddl) {
+  static const QRegularExpression re(
+      QStringLiteral(R"re(^\s*CREATE\s+(?:UNIQUE\s+)?(?:TABLE|INDEX)\s+(?:IF\s+NOT\s+EXISTS\s+)?)re"
+                     R"re((?:\[([^\]]+)\]|"([^"]+)"|([A-Za-z_][A-Za-z0-9_$#@]*)))re"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = re.match(ddl);
+  if (!m.hasMatch()) return {};
+  for (int i = 1; i <= 3; ++i) {
+    if (!m.captured(i).isEmpty()) return m.captured(i);
+  }
+  return {};
+}
+
+}  // namespace
+
+DuplicateDeclaration::DuplicateDeclaration(const QString& object, const QString& first, const QString& second)
+    : ado::Error(ado::ErrorKind::General,
+                 QStringLiteral("%1 is declared twice: at %2 and at %3.").arg(object, first, second)),
+      object_(object),
+      first_(first),
+      second_(second) {}
+
 Registry& Registry::global() {
   static Registry registry;
   return registry;
 }
 
-void Registry::addSchema(const QString& db, const QString& ddl) { schema_.append({db.toUpper(), ddl}); }
+void Registry::claim(const QString& key, const QString& what, const Where& where) {
+  const QString place = placeOf(where);
+  const auto it = origins_.constFind(key.toLower());
+  if (it != origins_.constEnd()) throw DuplicateDeclaration(what, it.value(), place);
+  origins_.insert(key.toLower(), place);
+}
 
-void Registry::addView(const QString& db, const QString& name, const QString& selectSql) {
+void Registry::addSchema(const QString& db, const QString& ddl, const Where& where) {
+  const QString name = createdName(ddl);
+  if (name.isEmpty())
+    throw ado::Error(ado::ErrorKind::Syntax,
+                     QStringLiteral("The schema of %1 takes CREATE TABLE and CREATE INDEX statements only (%2).")
+                         .arg(db, placeOf(where)),
+                     ddl, db);
+  const QString object = db.toUpper() + QStringLiteral("..") + name;
+  claim(QStringLiteral("table:") + object, QStringLiteral("The table or index ") + object, where);
+  schema_.append({db.toUpper(), ddl});
+}
+
+void Registry::addView(const QString& db, const QString& name, const QString& selectSql, const Where& where) {
+  const QString object = db.toUpper() + QStringLiteral("..") + name;
+  claim(QStringLiteral("table:") + object, QStringLiteral("The view ") + object, where);
   views_.append(View{db.toUpper(), name, selectSql});
 }
 
-void Registry::addProcedure(const QString& db, const QString& name, Procedure fn) {
+void Registry::addProcedure(const QString& db, const QString& name, Procedure fn, const Where& where) {
+  const QString object = db.toUpper() + QStringLiteral("..") + name;
+  claim(QStringLiteral("procedure:") + object, QStringLiteral("The procedure ") + object, where);
   procedures_.insert((db + QLatin1Char('.') + name).toLower(), std::move(fn));
 }
 
-void Registry::addDemo(std::function<void(ado::Connection&)> fn) { demos_.push_back(std::move(fn)); }
+void Registry::addDemo(std::function<void(ado::Connection&)> fn, const QString& revision) {
+  demos_.push_back(std::move(fn));
+  demoRevisions_ << revision;
+}
+
+QString Registry::origin(const QString& db, const QString& name) const {
+  const QString object = db.toUpper() + QStringLiteral("..") + name;
+  const QString table = origins_.value((QStringLiteral("table:") + object).toLower());
+  return table.isEmpty() ? origins_.value((QStringLiteral("procedure:") + object).toLower()) : table;
+}
+
+int Registry::digest() const {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  auto add = [&hash](QChar kind, const QStringList& parts) {
+    hash.addData(QString(kind).toUtf8());
+    for (const QString& p : parts) {
+      hash.addData(QByteArrayView("\x1f", 1));
+      hash.addData(p.toUtf8());
+    }
+    hash.addData(QByteArrayView("\x1e", 1));
+  };
+  // In the order declared: tables are made, and demo rows written, in that order.
+  for (const auto& [db, ddl] : schema_) add(QLatin1Char('S'), {db, ddl});
+  for (const View& v : views_) add(QLatin1Char('V'), {v.db, v.name, v.select});
+  QStringList names = procedures_.keys();
+  names.sort();
+  for (const QString& n : names) add(QLatin1Char('P'), {n});
+  for (const QString& r : demoRevisions_) add(QLatin1Char('D'), {r});
+  const QByteArray bytes = hash.result();
+  const quint32 first = (quint32(quint8(bytes[0])) << 24) | (quint32(quint8(bytes[1])) << 16) |
+                        (quint32(quint8(bytes[2])) << 8) | quint32(quint8(bytes[3]));
+  return int(first & 0x7fffffffu);
+}
 
 const Procedure* Registry::findProcedure(const QString& db, const QString& name, const QString& defaultDb) const {
   auto find = [&](const QString& d) -> const Procedure* {
@@ -259,7 +355,9 @@ void Registry::clear() {
   schema_.clear();
   views_.clear();
   procedures_.clear();
+  origins_.clear();
   demos_.clear();
+  demoRevisions_.clear();
   version = 1;
 }
 

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "server/topics.h"
+#include "server/topic.h"
+#include "server/topics/topics.h"
 
 namespace server {
 
@@ -44,13 +45,6 @@ Period periodOf(engine::ProcContext& c) {
   return Period{from.date(), to.date()};
 }
 
-QString nameOf(const QVariant& last, const QVariant& first, const QVariant& middle) {
-  QString name = last.toString().trimmed();
-  const QString given = (first.toString().trimmed() + QLatin1Char(' ') + middle.toString().trimmed()).trimmed();
-  if (!given.isEmpty()) name += (name.isEmpty() ? QString() : QStringLiteral(", ")) + given;
-  return name;
-}
-
 std::vector<Stay> staysOf(engine::ProcContext& c, const QString& station, const Period& p) {
   std::vector<Stay> out;
   if (p.from > p.to) return out;
@@ -77,9 +71,9 @@ std::vector<Stay> staysOf(engine::ProcContext& c, const QString& station, const 
     s.roomId = rows->at(r, 5).toString();
     s.roomRate = rows->at(r, 6).toDouble();
     s.roomClass = rows->at(r, 7).toString();
-    s.patient = nameOf(rows->at(r, 8), rows->at(r, 9), rows->at(r, 10));
+    s.patient = PersonName(rows->at(r, 8), rows->at(r, 9), rows->at(r, 10));
     if (!rows->at(r, 11).isNull())
-      s.doctor = QStringLiteral("DR. ") + nameOf(rows->at(r, 11), rows->at(r, 12), rows->at(r, 13));
+      s.doctor = QStringLiteral("DR. ") + PersonName(rows->at(r, 11), rows->at(r, 12), rows->at(r, 13));
     if (!s.admitted.isValid()) continue;  // an admission without a date cannot be placed in the period
     out.push_back(s);
   }
@@ -100,76 +94,62 @@ bool inHouseAtEndOf(const Stay& s, const QDate& d) {
   return s.admitted.date() <= d && (!s.discharged.isValid() || s.discharged.date() > d);
 }
 
-ado::ResultSetPtr newRows(const QStringList& names, const QVector<ado::DataTypeEnum>& types) {
-  auto rs = std::make_shared<ado::ResultSet>();
-  rs->names = names;
-  rs->types = types;
-  return rs;
+// STATION..Nurse_AuditReport 'from', 'to', 'station': one row per admission
+// that lay in a room of the station during the period, by room, with the
+// room days of the period and what they come to at the room's rate.
+void auditReport(engine::ProcContext& c) {
+  const Period p = periodOf(c);
+  const QString station = c.text(2).trimmed();
+  auto rs = NewRows(
+      {QStringLiteral("RoomID"), QStringLiteral("RoomClass"), QStringLiteral("RoomRate"), QStringLiteral("IDNum"),
+       QStringLiteral("HospNum"), QStringLiteral("PatientName"), QStringLiteral("AdmissionDate"),
+       QStringLiteral("DischargeDate"), QStringLiteral("Doctor"), QStringLiteral("Status"), QStringLiteral("Days"),
+       QStringLiteral("RoomCharges")},
+      {ado::adVarChar, ado::adVarChar, ado::adCurrency, ado::adVarChar, ado::adVarChar, ado::adVarChar,
+       ado::adDBTimeStamp, ado::adDBTimeStamp, ado::adVarChar, ado::adVarChar, ado::adInteger, ado::adCurrency});
+  for (const Stay& s : staysOf(c, station, p)) {
+    qlonglong days = 0;
+    for (QDate d = std::max(p.from, s.admitted.date()); d <= p.to; d = d.addDays(1)) {
+      if (s.discharged.isValid() && d > s.discharged.date()) break;
+      if (chargedOn(s, d)) ++days;
+    }
+    const QString status = s.discharged.isValid() ? QStringLiteral("DISCHARGED")
+                           : s.billed.isValid()   ? QStringLiteral("BILLED")
+                                                  : QStringLiteral("ADMITTED");
+    AddRow(*rs, {s.roomId, s.roomClass, s.roomRate, s.id, s.hospNum, s.patient, s.admitted,
+                 s.discharged.isValid() ? QVariant(s.discharged) : QVariant(), s.doctor, status, days,
+                 double(days) * s.roomRate});
+  }
+  c.returnRows(rs);
 }
 
-void addRow(ado::ResultSet& rs, const QVariantList& values) {
-  for (const QVariant& v : values) rs.cells << v;
-  ++rs.rowCount;
-}
-
-void procedures(engine::Registry& r) {
-  // STATION..Nurse_AuditReport 'from', 'to', 'station': one row per admission
-  // that lay in a room of the station during the period, by room, with the
-  // room days of the period and what they come to at the room's rate.
-  r.addProcedure(QStringLiteral("STATION"), QStringLiteral("Nurse_AuditReport"), [](engine::ProcContext& c) {
-    const Period p = periodOf(c);
-    const QString station = c.text(2).trimmed();
-    auto rs = newRows(
-        {QStringLiteral("RoomID"), QStringLiteral("RoomClass"), QStringLiteral("RoomRate"), QStringLiteral("IDNum"),
-         QStringLiteral("HospNum"), QStringLiteral("PatientName"), QStringLiteral("AdmissionDate"),
-         QStringLiteral("DischargeDate"), QStringLiteral("Doctor"), QStringLiteral("Status"), QStringLiteral("Days"),
-         QStringLiteral("RoomCharges")},
-        {ado::adVarChar, ado::adVarChar, ado::adCurrency, ado::adVarChar, ado::adVarChar, ado::adVarChar,
-         ado::adDBTimeStamp, ado::adDBTimeStamp, ado::adVarChar, ado::adVarChar, ado::adInteger, ado::adCurrency});
-    for (const Stay& s : staysOf(c, station, p)) {
-      qlonglong days = 0;
-      for (QDate d = std::max(p.from, s.admitted.date()); d <= p.to; d = d.addDays(1)) {
-        if (s.discharged.isValid() && d > s.discharged.date()) break;
-        if (chargedOn(s, d)) ++days;
-      }
-      const QString status = s.discharged.isValid() ? QStringLiteral("DISCHARGED")
-                             : s.billed.isValid()   ? QStringLiteral("BILLED")
-                                                    : QStringLiteral("ADMITTED");
-      addRow(*rs, {s.roomId, s.roomClass, s.roomRate, s.id, s.hospNum, s.patient, s.admitted,
-                   s.discharged.isValid() ? QVariant(s.discharged) : QVariant(), s.doctor, status, days,
-                   double(days) * s.roomRate});
+// STATION..Nurse_MonthlyReport 'from', 'to', 'station': one row per date of
+// the period with the patients in the station's rooms at its start, those
+// admitted and discharged on it, those left at its end and the room days it
+// counts; the month of each date for grouping.
+void monthlyReport(engine::ProcContext& c) {
+  const Period p = periodOf(c);
+  const QString station = c.text(2).trimmed();
+  auto rs = NewRows({QStringLiteral("Month"), QStringLiteral("MonthName"), QStringLiteral("Day"),
+                     QStringLiteral("Weekday"), QStringLiteral("StartCensus"), QStringLiteral("Admissions"),
+                     QStringLiteral("Discharges"), QStringLiteral("EndCensus"), QStringLiteral("PatientDays")},
+                    {ado::adVarChar, ado::adVarChar, ado::adDate, ado::adVarChar, ado::adInteger, ado::adInteger,
+                     ado::adInteger, ado::adInteger, ado::adInteger});
+  const std::vector<Stay> stays = staysOf(c, station, p);
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  for (QDate d = p.from; d.isValid() && d <= p.to; d = d.addDays(1)) {
+    qlonglong start = 0, admitted = 0, discharged = 0, end = 0, days = 0;
+    for (const Stay& s : stays) {
+      if (inHouseAtEndOf(s, d.addDays(-1))) ++start;
+      if (s.admitted.date() == d) ++admitted;
+      if (s.discharged.isValid() && s.discharged.date() == d) ++discharged;
+      if (inHouseAtEndOf(s, d)) ++end;
+      if (chargedOn(s, d)) ++days;
     }
-    c.returnRows(rs);
-  });
-
-  // STATION..Nurse_MonthlyReport 'from', 'to', 'station': one row per date of
-  // the period with the patients in the station's rooms at its start, those
-  // admitted and discharged on it, those left at its end and the room days it
-  // counts; the month of each date for grouping.
-  r.addProcedure(QStringLiteral("STATION"), QStringLiteral("Nurse_MonthlyReport"), [](engine::ProcContext& c) {
-    const Period p = periodOf(c);
-    const QString station = c.text(2).trimmed();
-    auto rs = newRows({QStringLiteral("Month"), QStringLiteral("MonthName"), QStringLiteral("Day"),
-                       QStringLiteral("Weekday"), QStringLiteral("StartCensus"), QStringLiteral("Admissions"),
-                       QStringLiteral("Discharges"), QStringLiteral("EndCensus"), QStringLiteral("PatientDays")},
-                      {ado::adVarChar, ado::adVarChar, ado::adDate, ado::adVarChar, ado::adInteger, ado::adInteger,
-                       ado::adInteger, ado::adInteger, ado::adInteger});
-    const std::vector<Stay> stays = staysOf(c, station, p);
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    for (QDate d = p.from; d.isValid() && d <= p.to; d = d.addDays(1)) {
-      qlonglong start = 0, admitted = 0, discharged = 0, end = 0, days = 0;
-      for (const Stay& s : stays) {
-        if (inHouseAtEndOf(s, d.addDays(-1))) ++start;
-        if (s.admitted.date() == d) ++admitted;
-        if (s.discharged.isValid() && s.discharged.date() == d) ++discharged;
-        if (inHouseAtEndOf(s, d)) ++end;
-        if (chargedOn(s, d)) ++days;
-      }
-      addRow(*rs, {d.toString(QStringLiteral("yyyy-MM")), english.toString(d, QStringLiteral("MMMM yyyy")).toUpper(), d,
-                   english.toString(d, QStringLiteral("ddd")), start, admitted, discharged, end, days});
-    }
-    c.returnRows(rs);
-  });
+    AddRow(*rs, {d.toString(QStringLiteral("yyyy-MM")), english.toString(d, QStringLiteral("MMMM yyyy")).toUpper(), d,
+                 english.toString(d, QStringLiteral("ddd")), start, admitted, discharged, end, days});
+  }
+  c.returnRows(rs);
 }
 
 // The recovery room's past turnover: short stays of the last two months in the
@@ -222,11 +202,13 @@ void demo(ado::Connection& conn) {
   }
 }
 
+const NamedProcedure kProcedures[] = {
+    {"STATION", "Nurse_AuditReport", auditReport},
+    {"STATION", "Nurse_MonthlyReport", monthlyReport},
+};
+
 }  // namespace
 
-void InstallStationReports(engine::Registry& registry) {
-  procedures(registry);
-  registry.addDemo(demo);
-}
+Topic StationReportsTopic() { return TopicOf(kProcedures, demo); }
 
 }  // namespace server

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "server/topics.h"
+#include "server/topic.h"
+#include "server/topics/topics.h"
 
 namespace server {
 
@@ -20,106 +21,11 @@ namespace {
 
 // --- Shared pieces ------------------------------------------------------------------
 
-QString nameOf(const QVariant& last, const QVariant& first, const QVariant& middle) {
-  QString name = last.toString().trimmed();
-  const QString given = (first.toString().trimmed() + QLatin1Char(' ') + middle.toString().trimmed()).trimmed();
-  if (!given.isEmpty()) name += (name.isEmpty() ? QString() : QStringLiteral(", ")) + given;
-  return name;
-}
-
-QString doctorOf(const QVariant& last, const QVariant& first, const QVariant& middle) {
-  const QString name = nameOf(last, first, middle);
-  return name.isEmpty() ? QString() : QStringLiteral("DR. ") + name;
-}
-
-// Whole years from a birth date to a day; Null when the birth date is unknown.
-QVariant ageOn(const QVariant& birth, const QDate& day) {
-  const QDate b = birth.toDateTime().date();
-  if (!b.isValid() || b > day) return {};
-  int years = day.year() - b.year();
-  if (day.month() < b.month() || (day.month() == b.month() && day.day() < b.day())) --years;
-  return years;
-}
-
-// A date argument of a report call. A missing or unreadable date is refused
-// rather than read as an open end.
-QDate dateArg(engine::ProcContext& c, int i, const char* what) {
-  bool ok = false;
-  const QDateTime d = engine::ParseServerDateTime(c.text(i).trimmed(), &ok);
-  if (!ok || !d.isValid())
-    c.raise(QStringLiteral("The %1 is not a date ('%2').").arg(QString::fromLatin1(what), c.text(i)));
-  return d.date();
-}
-
-QString stationArg(engine::ProcContext& c, int i) {
-  const QString station = c.text(i).trimmed();
-  if (station.isEmpty()) c.raise(QStringLiteral("A station code is required."));
-  return station;
-}
-
-QString startOf(const QDate& d) { return engine::StoreDateTime(d.startOfDay()); }
-
-ado::ResultSetPtr newRows(const QStringList& names, const QVector<ado::DataTypeEnum>& types) {
-  auto rs = std::make_shared<ado::ResultSet>();
-  rs->names = names;
-  rs->types = types;
-  return rs;
-}
-
-void addRow(ado::ResultSet& rs, const QVariantList& values) {
-  for (const QVariant& v : values) rs.cells << v;
-  ++rs.rowCount;
-}
-
 // "2 h 05 min" from two date-times; empty while the second is unknown.
 QString durationText(const QDateTime& from, const QDateTime& to) {
   if (!from.isValid() || !to.isValid() || to < from) return {};
   const qint64 minutes = from.secsTo(to) / 60;
   return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
-// --- Schema ---------------------------------------------------------------------------
-
-void schema(engine::Registry& r) {
-  const QString patientData = QStringLiteral("PATIENT_DATA");
-  const QString station = QStringLiteral("STATION");
-
-  // The census of one station on one day, as last prepared: one row per
-  // admission that lay in the station's rooms on that day, with the station's
-  // counts of the day repeated on each row for the report's heading.
-  r.addSchema(patientData, QStringLiteral(R"(
-    CREATE TABLE tbAdmCensus (
-      CensusDate DATETIME NOT NULL, StationID TEXT COLLATE NOCASE NOT NULL, StationName TEXT COLLATE NOCASE,
-      RoomID TEXT COLLATE NOCASE, RoomClass TEXT COLLATE NOCASE, IDNum TEXT COLLATE NOCASE,
-      HospNum TEXT COLLATE NOCASE, PatientName TEXT COLLATE NOCASE, Sex TEXT COLLATE NOCASE, Age INTEGER,
-      AdmissionDate DATETIME, DischargeDate DATETIME, DaysIn INTEGER, Doctor TEXT COLLATE NOCASE,
-      Diagnosis TEXT COLLATE NOCASE, Status TEXT COLLATE NOCASE,
-      Beds INTEGER, StartCensus INTEGER, Admissions INTEGER, Discharges INTEGER, EndCensus INTEGER,
-      PreparedOn DATETIME))"));
-  r.addSchema(patientData, QStringLiteral("CREATE INDEX ixAdmCensusDate ON tbAdmCensus (CensusDate, StationID)"));
-
-  // The day's discharges of a station, as last prepared, and the day each
-  // station's list was prepared for.
-  r.addSchema(station, QStringLiteral(R"(
-    CREATE TABLE tbNurseDischargeList (
-      StationID TEXT COLLATE NOCASE NOT NULL, ListDate DATETIME NOT NULL, IDNum TEXT COLLATE NOCASE,
-      HospNum TEXT COLLATE NOCASE, PatientName TEXT COLLATE NOCASE, RoomID TEXT COLLATE NOCASE,
-      AdmissionDate DATETIME, DischargeDate DATETIME, DaysIn INTEGER, Doctor TEXT COLLATE NOCASE,
-      Diagnosis TEXT COLLATE NOCASE, DischargedBy TEXT COLLATE NOCASE))"));
-  r.addSchema(station, QStringLiteral(R"(
-    CREATE TABLE tbNurseDischargeListRun (
-      StationID TEXT COLLATE NOCASE PRIMARY KEY, ListDate DATETIME, PreparedOn DATETIME, Discharges INTEGER))"));
-
-  // The recovery-room stay log: entry and exit of each stay. A correction
-  // writes a new row and marks the old one Previous = 1; a reset sets
-  // CancelDateTime. The stay entry window writes it too, so it is made only
-  // when nobody made it before.
-  r.addSchema(station, QStringLiteral(R"(
-    CREATE TABLE IF NOT EXISTS tbRRStay (
-      IDnum TEXT COLLATE NOCASE NOT NULL, EntryDateTime DATETIME, ExitDateTime DATETIME,
-      EntryUser TEXT COLLATE NOCASE, ExitUser TEXT COLLATE NOCASE, Hostname TEXT COLLATE NOCASE,
-      Previous INTEGER, Transdate DATETIME, CancelDateTime DATETIME, CancelUser TEXT COLLATE NOCASE))"));
-  r.addSchema(station, QStringLiteral("CREATE INDEX IF NOT EXISTS ixRRStayIDnum ON tbRRStay (IDnum)"));
 }
 
 // --- Census ---------------------------------------------------------------------------
@@ -149,10 +55,10 @@ QString censusStatus(const CensusStay& s, const QDate& d) {
 // the station's rooms on that day replaces the one prepared before for the
 // same day and station. A patient counts for the room his admission names now.
 void prepareCensus(engine::ProcContext& c) {
-  const QDate day = dateArg(c, 0, "census date");
-  const QString station = stationArg(c, 1);
-  const QString dayStart = startOf(day);
-  const QString nextDayStart = startOf(day.addDays(1));
+  const QDate day = DateArg(c, 0, "census date");
+  const QString station = StationArg(c, 1);
+  const QString dayStart = StartOf(day);
+  const QString nextDayStart = StartOf(day.addDays(1));
 
   auto stationRow =
       c.query(QStringLiteral("SELECT Description FROM BUILD_FILE..tbCoStation WHERE StationID = ?"), {station});
@@ -204,13 +110,13 @@ void prepareCensus(engine::ProcContext& c) {
             rows->at(i, 3),
             rows->at(i, 0),
             rows->at(i, 1),
-            nameOf(rows->at(i, 4), rows->at(i, 5), rows->at(i, 6)),
+            PersonName(rows->at(i, 4), rows->at(i, 5), rows->at(i, 6)),
             rows->at(i, 7),
-            ageOn(rows->at(i, 8), day),
+            AgeOn(rows->at(i, 8), day),
             rows->at(i, 9),
             rows->at(i, 10),
             s.admitted.date().daysTo(day) + 1,
-            doctorOf(rows->at(i, 11), rows->at(i, 12), rows->at(i, 13)),
+            DoctorName(rows->at(i, 11), rows->at(i, 12), rows->at(i, 13)),
             rows->at(i, 14),
             censusStatus(s, day),
             beds->at(0, 0),
@@ -228,8 +134,8 @@ void prepareCensus(engine::ProcContext& c) {
 // station's rooms discharged on that day replace the station's list prepared
 // before.
 void prepareDischargeList(engine::ProcContext& c) {
-  const QString station = stationArg(c, 0);
-  const QDate day = dateArg(c, 1, "discharge date");
+  const QString station = StationArg(c, 0);
+  const QDate day = DateArg(c, 1, "discharge date");
   const auto rows = c.query(
       QStringLiteral("SELECT P.IDNum, P.HospNum, M.LastName, M.FirstName, M.MiddleName, P.RoomID, P.AdmissionDate, "
                      "P.DischargeDate, D.LastName, D.FirstName, D.MiddleName, H.FinalDiagnosis, H.ADMDiagnosis, "
@@ -243,27 +149,27 @@ void prepareDischargeList(engine::ProcContext& c) {
                      "LEFT OUTER JOIN STATION..tbNurseUsers U ON U.EmployeeID = P.DischargedBy "
                      "WHERE R.StationID = ? AND P.DischargeDate >= ? AND P.DischargeDate < ? "
                      "ORDER BY P.DischargeDate, P.IDNum"),
-      {station, startOf(day), startOf(day.addDays(1))});
+      {station, StartOf(day), StartOf(day.addDays(1))});
 
   c.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeList WHERE StationID = ?"), {station});
   for (int i = 0; i < rows->rowCount; ++i) {
     const QDateTime admitted = rows->at(i, 6).toDateTime();
     const QString diagnosis =
         rows->at(i, 11).toString().trimmed().isEmpty() ? rows->at(i, 12).toString() : rows->at(i, 11).toString();
-    QString by = nameOf(rows->at(i, 13), rows->at(i, 14), rows->at(i, 15));
+    QString by = PersonName(rows->at(i, 13), rows->at(i, 14), rows->at(i, 15));
     if (by.isEmpty()) by = rows->at(i, 16).toString();
     c.exec(QStringLiteral("INSERT INTO STATION..tbNurseDischargeList (StationID, ListDate, IDNum, HospNum, "
                           "PatientName, RoomID, AdmissionDate, DischargeDate, DaysIn, Doctor, Diagnosis, "
                           "DischargedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {station, startOf(day), rows->at(i, 0), rows->at(i, 1),
-            nameOf(rows->at(i, 2), rows->at(i, 3), rows->at(i, 4)), rows->at(i, 5), rows->at(i, 6), rows->at(i, 7),
+           {station, StartOf(day), rows->at(i, 0), rows->at(i, 1),
+            PersonName(rows->at(i, 2), rows->at(i, 3), rows->at(i, 4)), rows->at(i, 5), rows->at(i, 6), rows->at(i, 7),
             admitted.isValid() ? QVariant(std::max<qint64>(1, admitted.date().daysTo(day))) : QVariant(),
-            doctorOf(rows->at(i, 8), rows->at(i, 9), rows->at(i, 10)), diagnosis, by});
+            DoctorName(rows->at(i, 8), rows->at(i, 9), rows->at(i, 10)), diagnosis, by});
   }
   c.exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeListRun WHERE StationID = ?"), {station});
   c.exec(QStringLiteral("INSERT INTO STATION..tbNurseDischargeListRun (StationID, ListDate, PreparedOn, Discharges) "
                         "VALUES (?, ?, ?, ?)"),
-         {station, startOf(day), engine::StoreDateTime(engine::Clock::now()), rows->rowCount});
+         {station, StartOf(day), engine::StoreDateTime(engine::Clock::now()), rows->rowCount});
 }
 
 // --- Diet list ------------------------------------------------------------------------
@@ -271,7 +177,7 @@ void prepareDischargeList(engine::ProcContext& c) {
 // STATION..Nurse_DietList 'station': the patients now in the station's rooms
 // with the diet ordered for each.
 void dietList(engine::ProcContext& c) {
-  const QString station = stationArg(c, 0);
+  const QString station = StationArg(c, 0);
   const auto rows =
       c.query(QStringLiteral("SELECT P.RoomID, P.IDNum, P.HospNum, M.LastName, M.FirstName, M.MiddleName, M.Sex, "
                              "M.BirthDate, ifnull(T.Diet, ifnull(P2.DietID,'')), ifnull(P2.DietRemarks,''), "
@@ -287,16 +193,17 @@ void dietList(engine::ProcContext& c) {
                              "ORDER BY P.RoomID, M.LastName, M.FirstName, P.IDNum"),
               {station});
   auto rs =
-      newRows({QStringLiteral("RoomID"), QStringLiteral("IDNum"), QStringLiteral("HospNum"),
+      NewRows({QStringLiteral("RoomID"), QStringLiteral("IDNum"), QStringLiteral("HospNum"),
                QStringLiteral("PatientName"), QStringLiteral("Sex"), QStringLiteral("Age"), QStringLiteral("Diet"),
                QStringLiteral("DietRemarks"), QStringLiteral("Diagnosis"), QStringLiteral("Doctor")},
               {ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adInteger,
                ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar});
   const QDate today = engine::Clock::now().date();
   for (int i = 0; i < rows->rowCount; ++i) {
-    addRow(*rs, {rows->at(i, 0), rows->at(i, 1), rows->at(i, 2), nameOf(rows->at(i, 3), rows->at(i, 4), rows->at(i, 5)),
-                 rows->at(i, 6), ageOn(rows->at(i, 7), today), rows->at(i, 8), rows->at(i, 9), rows->at(i, 10),
-                 doctorOf(rows->at(i, 11), rows->at(i, 12), rows->at(i, 13))});
+    AddRow(*rs,
+           {rows->at(i, 0), rows->at(i, 1), rows->at(i, 2), PersonName(rows->at(i, 3), rows->at(i, 4), rows->at(i, 5)),
+            rows->at(i, 6), AgeOn(rows->at(i, 7), today), rows->at(i, 8), rows->at(i, 9), rows->at(i, 10),
+            DoctorName(rows->at(i, 11), rows->at(i, 12), rows->at(i, 13))});
   }
   c.returnRows(rs);
 }
@@ -327,7 +234,7 @@ std::vector<IncomeLine> incomeLines(engine::ProcContext& c, const QDate& from, c
       "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
       "LEFT OUTER JOIN BUILD_FILE..tbCoRevenueCode RC ON RC.revenueid = B.RevenueID "
       "WHERE U.StationID = ? AND B.TransDate >= ? AND B.TransDate < ?");
-  const QVariantList values{station, startOf(from), startOf(to.addDays(1))};
+  const QVariantList values{station, StartOf(from), StartOf(to.addDays(1))};
   for (const auto& [bill, stay] :
        {std::pair{QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("PATIENT_DATA..tbPatient")},
         std::pair{QStringLiteral("BILLING..tbBillOPDailyOut"), QStringLiteral("PATIENT_DATA..tbOutPatient")}}) {
@@ -337,14 +244,14 @@ std::vector<IncomeLine> incomeLines(engine::ProcContext& c, const QDate& from, c
       l.when = rows->at(i, 0).toDateTime();
       l.refNum = rows->at(i, 1).toString();
       l.id = rows->at(i, 2).toString();
-      l.patient = nameOf(rows->at(i, 3), rows->at(i, 4), rows->at(i, 5));
+      l.patient = PersonName(rows->at(i, 3), rows->at(i, 4), rows->at(i, 5));
       l.revenueId = rows->at(i, 6).toString();
       l.department = rows->at(i, 7).toString();
       l.itemId = rows->at(i, 8).toString();
       l.description = rows->at(i, 9).toString();
       l.quantity = rows->at(i, 10).toDouble();
       l.amount = rows->at(i, 11).toDouble();
-      l.postedBy = nameOf(rows->at(i, 12), rows->at(i, 13), rows->at(i, 14));
+      l.postedBy = PersonName(rows->at(i, 12), rows->at(i, 13), rows->at(i, 14));
       out.push_back(l);
     }
   }
@@ -369,11 +276,11 @@ QString amountText(bool showAmount, double amount) {
 // and the whole period's line count and total as text, so that a hidden
 // amount leaves its totals blank instead of printing a sum of nothing.
 void incomeDetailed(engine::ProcContext& c) {
-  const QDate from = dateArg(c, 0, "first date");
-  const QDate to = dateArg(c, 1, "last date");
-  const QString station = stationArg(c, 2);
+  const QDate from = DateArg(c, 0, "first date");
+  const QDate to = DateArg(c, 1, "last date");
+  const QString station = StationArg(c, 2);
   const bool showAmount = ado::ToBool(c.value(3));
-  auto rs = newRows({QStringLiteral("TransDate"), QStringLiteral("RefNum"), QStringLiteral("IDNum"),
+  auto rs = NewRows({QStringLiteral("TransDate"), QStringLiteral("RefNum"), QStringLiteral("IDNum"),
                      QStringLiteral("PatientName"), QStringLiteral("RevenueID"), QStringLiteral("Department"),
                      QStringLiteral("ItemID"), QStringLiteral("Description"), QStringLiteral("Quantity"),
                      QStringLiteral("Amount"), QStringLiteral("PostedBy"), QStringLiteral("DepartmentLines"),
@@ -391,7 +298,7 @@ void incomeDetailed(engine::ProcContext& c) {
       total += lines[j++].amount;
     for (size_t k = i; k < j; ++k) {
       const IncomeLine& l = lines[k];
-      addRow(*rs, {l.when, l.refNum, l.id, l.patient, l.revenueId, l.department, l.itemId, l.description, l.quantity,
+      AddRow(*rs, {l.when, l.refNum, l.id, l.patient, l.revenueId, l.department, l.itemId, l.description, l.quantity,
                    shown(showAmount, l.amount), l.postedBy, qlonglong(j - i), amountText(showAmount, total),
                    qlonglong(lines.size()), amountText(showAmount, grand)});
     }
@@ -404,12 +311,12 @@ void incomeDetailed(engine::ProcContext& c) {
 // row per department with its lines, patients, charges, credits and net, and
 // a last row "TOTAL" for the whole period (amounts Null when not shown).
 void incomeSummary(engine::ProcContext& c) {
-  const QDate from = dateArg(c, 0, "first date");
-  const QDate to = dateArg(c, 1, "last date");
-  const QString station = stationArg(c, 2);
+  const QDate from = DateArg(c, 0, "first date");
+  const QDate to = DateArg(c, 1, "last date");
+  const QString station = StationArg(c, 2);
   const bool showAmount = ado::ToBool(c.value(3));
   auto rs =
-      newRows({QStringLiteral("RevenueID"), QStringLiteral("Department"), QStringLiteral("Lines"),
+      NewRows({QStringLiteral("RevenueID"), QStringLiteral("Department"), QStringLiteral("Lines"),
                QStringLiteral("Patients"), QStringLiteral("Charges"), QStringLiteral("Credits"), QStringLiteral("Net")},
               {ado::adVarChar, ado::adVarChar, ado::adInteger, ado::adInteger, ado::adCurrency, ado::adCurrency,
                ado::adCurrency});
@@ -428,14 +335,14 @@ void incomeSummary(engine::ProcContext& c) {
       patients.insert(lines[j].id.toUpper());
       ++j;
     }
-    addRow(*rs, {lines[i].revenueId, lines[i].department, qlonglong(j - i), qlonglong(patients.size()),
+    AddRow(*rs, {lines[i].revenueId, lines[i].department, qlonglong(j - i), qlonglong(patients.size()),
                  shown(showAmount, charges), shown(showAmount, credits), shown(showAmount, charges - credits)});
     allCharges += charges;
     allCredits += credits;
     allPatients.unite(patients);
     i = j;
   }
-  addRow(*rs,
+  AddRow(*rs,
          {QString(), QStringLiteral("TOTAL"), qlonglong(lines.size()), qlonglong(allPatients.size()),
           shown(showAmount, allCharges), shown(showAmount, allCredits), shown(showAmount, allCharges - allCredits)});
   c.returnRows(rs);
@@ -449,8 +356,7 @@ void incomeSummary(engine::ProcContext& c) {
 void patientLedger(engine::ProcContext& c) {
   const QString id = c.text(0).trimmed();
   if (id.isEmpty()) c.raise(QStringLiteral("An admission number is required."));
-  const QString table = id.endsWith(QLatin1Char('B'), Qt::CaseInsensitive) ? QStringLiteral("BILLING..tbBillOPDailyOut")
-                                                                           : QStringLiteral("BILLING..tbBillDailyBill");
+  const QString table = BillTable(id);
   const auto rows =
       c.query(QStringLiteral("SELECT B.TransDate, B.RefNum, ifnull(RC.ItemName, B.RevenueID), B.Description, "
                              "ifnull(B.Quantity,0), ifnull(B.Amount,0), D.LastName, D.FirstName, D.MiddleName "
@@ -460,7 +366,7 @@ void patientLedger(engine::ProcContext& c) {
                              "WHERE B.IDNum = ? ORDER BY B.TransDate, B.RefNum")
                   .arg(table),
               {id});
-  auto rs = newRows({QStringLiteral("TransDate"), QStringLiteral("RefNum"), QStringLiteral("Department"),
+  auto rs = NewRows({QStringLiteral("TransDate"), QStringLiteral("RefNum"), QStringLiteral("Department"),
                      QStringLiteral("Description"), QStringLiteral("Quantity"), QStringLiteral("Debit"),
                      QStringLiteral("Credit"), QStringLiteral("Balance"), QStringLiteral("BalanceDue")},
                     {ado::adDBTimeStamp, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adDouble, ado::adCurrency,
@@ -472,9 +378,9 @@ void patientLedger(engine::ProcContext& c) {
     const double amount = rows->at(i, 5).toDouble();
     balance += amount;
     QString description = rows->at(i, 3).toString();
-    const QString doctor = doctorOf(rows->at(i, 6), rows->at(i, 7), rows->at(i, 8));
+    const QString doctor = DoctorName(rows->at(i, 6), rows->at(i, 7), rows->at(i, 8));
     if (!doctor.isEmpty()) description += QStringLiteral(" - ") + doctor;
-    addRow(*rs,
+    AddRow(*rs,
            {rows->at(i, 0), rows->at(i, 1), rows->at(i, 2), description, rows->at(i, 4),
             amount >= 0 ? QVariant(amount) : QVariant(), amount < 0 ? QVariant(-amount) : QVariant(), balance, due});
   }
@@ -486,9 +392,9 @@ void patientLedger(engine::ProcContext& c) {
 // STATION..Nurse_RRStayLogbook 'from','to': the stays in force (neither
 // superseded nor reset) that began in the period, in the order they began.
 void stayLogbook(engine::ProcContext& c) {
-  const QDate from = dateArg(c, 0, "first date");
-  const QDate to = dateArg(c, 1, "last date");
-  auto rs = newRows(
+  const QDate from = DateArg(c, 0, "first date");
+  const QDate to = DateArg(c, 1, "last date");
+  auto rs = NewRows(
       {QStringLiteral("EntryDate"), QStringLiteral("EntryDateTime"), QStringLiteral("ExitDateTime"),
        QStringLiteral("Duration"), QStringLiteral("IDNum"), QStringLiteral("HospNum"), QStringLiteral("PatientName"),
        QStringLiteral("RoomID"), QStringLiteral("EntryUser"), QStringLiteral("ExitUser")},
@@ -507,16 +413,16 @@ void stayLogbook(engine::ProcContext& c) {
                                "WHERE S.CancelDateTime IS NULL AND ifnull(S.Previous,0) = 0 "
                                "AND S.EntryDateTime >= ? AND S.EntryDateTime < ? "
                                "ORDER BY S.EntryDateTime, S.IDnum"),
-                {startOf(from), startOf(to.addDays(1))});
+                {StartOf(from), StartOf(to.addDays(1))});
     for (int i = 0; i < rows->rowCount; ++i) {
       const QDateTime entry = rows->at(i, 0).toDateTime();
       const QDateTime exit = rows->at(i, 1).isNull() ? QDateTime() : rows->at(i, 1).toDateTime();
-      QString entryUser = nameOf(rows->at(i, 9), rows->at(i, 10), rows->at(i, 11));
+      QString entryUser = PersonName(rows->at(i, 9), rows->at(i, 10), rows->at(i, 11));
       if (entryUser.isEmpty()) entryUser = rows->at(i, 8).toString();
-      QString exitUser = nameOf(rows->at(i, 13), rows->at(i, 14), rows->at(i, 15));
+      QString exitUser = PersonName(rows->at(i, 13), rows->at(i, 14), rows->at(i, 15));
       if (exitUser.isEmpty()) exitUser = rows->at(i, 12).toString();
-      addRow(*rs, {entry.date(), entry, rows->at(i, 1), durationText(entry, exit), rows->at(i, 2), rows->at(i, 3),
-                   nameOf(rows->at(i, 4), rows->at(i, 5), rows->at(i, 6)), rows->at(i, 7), entryUser,
+      AddRow(*rs, {entry.date(), entry, rows->at(i, 1), durationText(entry, exit), rows->at(i, 2), rows->at(i, 3),
+                   PersonName(rows->at(i, 4), rows->at(i, 5), rows->at(i, 6)), rows->at(i, 7), entryUser,
                    exit.isValid() ? exitUser : QStringLiteral("STILL IN THE ROOM")});
     }
   }
@@ -537,7 +443,7 @@ QString noticeStatus(const QString& recordStatus, bool cleared) {
 // STATION..Nurse_DischargeNoticeStatus 'station': the discharge notices of the
 // patients still in the station's rooms, with what has become of each.
 void dischargeNoticeStatus(engine::ProcContext& c) {
-  const QString station = stationArg(c, 0);
+  const QString station = StationArg(c, 0);
   const auto rows = c.query(
       QStringLiteral("SELECT P.RoomID, N.IDNUM, P.HospNum, M.LastName, M.FirstName, M.MiddleName, N.RECORDSTATUS, "
                      "N.Noticedate, N.BillUpTo, N.ClearDate, N.DischargeNurse, N.Remarks "
@@ -548,16 +454,17 @@ void dischargeNoticeStatus(engine::ProcContext& c) {
                      "WHERE R.StationID = ? AND P.DischargeDate IS NULL "
                      "ORDER BY P.RoomID, N.IDNUM"),
       {station});
-  auto rs = newRows(
+  auto rs = NewRows(
       {QStringLiteral("RoomID"), QStringLiteral("IDNum"), QStringLiteral("HospNum"), QStringLiteral("PatientName"),
        QStringLiteral("Status"), QStringLiteral("NoticeDate"), QStringLiteral("BillUpTo"), QStringLiteral("ClearDate"),
        QStringLiteral("DischargeNurse"), QStringLiteral("Remarks")},
       {ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp,
        ado::adDBTimeStamp, ado::adDBTimeStamp, ado::adVarChar, ado::adVarChar});
   for (int i = 0; i < rows->rowCount; ++i) {
-    addRow(*rs, {rows->at(i, 0), rows->at(i, 1), rows->at(i, 2), nameOf(rows->at(i, 3), rows->at(i, 4), rows->at(i, 5)),
-                 noticeStatus(rows->at(i, 6).toString(), !rows->at(i, 9).isNull()), rows->at(i, 7), rows->at(i, 8),
-                 rows->at(i, 9), rows->at(i, 10), rows->at(i, 11)});
+    AddRow(*rs,
+           {rows->at(i, 0), rows->at(i, 1), rows->at(i, 2), PersonName(rows->at(i, 3), rows->at(i, 4), rows->at(i, 5)),
+            noticeStatus(rows->at(i, 6).toString(), !rows->at(i, 9).isNull()), rows->at(i, 7), rows->at(i, 8),
+            rows->at(i, 9), rows->at(i, 10), rows->at(i, 11)});
   }
   c.returnRows(rs);
 }
@@ -588,7 +495,7 @@ void requestOrders(engine::ProcContext& c) {
                      "WHERE F.IDNum = ? ORDER BY 2, F.RequestDate, F.Requestnum"),
       {id});
   auto rs =
-      newRows({QStringLiteral("RevenueID"), QStringLiteral("Department"), QStringLiteral("RequestNum"),
+      NewRows({QStringLiteral("RevenueID"), QStringLiteral("Department"), QStringLiteral("RequestNum"),
                QStringLiteral("RequestDate"), QStringLiteral("ItemID"), QStringLiteral("Description"),
                QStringLiteral("Quantity"), QStringLiteral("RequestedBy"), QStringLiteral("Status"),
                QStringLiteral("StatusDate"), QStringLiteral("StatusBy"), QStringLiteral("Remarks")},
@@ -596,12 +503,12 @@ void requestOrders(engine::ProcContext& c) {
                ado::adDouble, ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp, ado::adVarChar, ado::adVarChar});
   for (int i = 0; i < rows->rowCount; ++i) {
     const QString status = requestStatus(rows->at(i, 11).toString(), !rows->at(i, 14).isNull());
-    QString requestedBy = nameOf(rows->at(i, 7), rows->at(i, 8), rows->at(i, 9));
+    QString requestedBy = PersonName(rows->at(i, 7), rows->at(i, 8), rows->at(i, 9));
     if (requestedBy.isEmpty()) requestedBy = rows->at(i, 10).toString();
     QVariant when, by;
     if (status == QLatin1String("REVOKED")) {
       // Revoked by a nurse of the suite: shown by name, as the requester is.
-      const QString revoker = nameOf(rows->at(i, 18), rows->at(i, 19), rows->at(i, 20));
+      const QString revoker = PersonName(rows->at(i, 18), rows->at(i, 19), rows->at(i, 20));
       when = rows->at(i, 15);
       by = revoker.isEmpty() ? rows->at(i, 16) : QVariant(revoker);
     } else if (status == QLatin1String("RESULTED")) {
@@ -611,31 +518,13 @@ void requestOrders(engine::ProcContext& c) {
       when = rows->at(i, 12);
       by = rows->at(i, 13);
     }
-    addRow(*rs, {rows->at(i, 0), rows->at(i, 1), rows->at(i, 2), rows->at(i, 3), rows->at(i, 4), rows->at(i, 5),
+    AddRow(*rs, {rows->at(i, 0), rows->at(i, 1), rows->at(i, 2), rows->at(i, 3), rows->at(i, 4), rows->at(i, 5),
                  rows->at(i, 6), requestedBy, status, when, by, rows->at(i, 17)});
   }
   c.returnRows(rs);
 }
 
-void procedures(engine::Registry& r) {
-  const QString station = QStringLiteral("STATION");
-  r.addProcedure(QStringLiteral("PATIENT_DATA"), QStringLiteral("sp_Adm_CensusByStation"), prepareCensus);
-  r.addProcedure(station, QStringLiteral("Nurse_dischargeList"), prepareDischargeList);
-  r.addProcedure(station, QStringLiteral("Nurse_DietList"), dietList);
-  r.addProcedure(station, QStringLiteral("Nurse_StationIncomeDetailed"), incomeDetailed);
-  r.addProcedure(station, QStringLiteral("Nurse_StationIncomeSummary"), incomeSummary);
-  r.addProcedure(QStringLiteral("BILLING"), QStringLiteral("sp_RR_PatientLedger"), patientLedger);
-  r.addProcedure(station, QStringLiteral("Nurse_RRStayLogbook"), stayLogbook);
-  r.addProcedure(station, QStringLiteral("Nurse_DischargeNoticeStatus"), dischargeNoticeStatus);
-  r.addProcedure(station, QStringLiteral("Nurse_RequestOrderList"), requestOrders);
-}
-
 // --- Demo rows --------------------------------------------------------------------------
-
-bool hasRow(ado::Connection& conn, const QString& sql, const QVariantList& values = {}) {
-  ado::RecordsetPtr rs = conn.Execute(sql, values);
-  return rs->State() == ado::adStateOpen && !rs->Eof();
-}
 
 void demo(ado::Connection& conn) {
   const QDateTime now = engine::Clock::now();
@@ -652,7 +541,7 @@ void demo(ado::Connection& conn) {
     int n = 0;
     for (; !stays->Eof(); stays->MoveNext(), ++n) {
       const QString id = stays->value(QStringLiteral("IDNum")).toString();
-      if (hasRow(conn, QStringLiteral("SELECT 1 FROM STATION..tbRRStay WHERE IDnum = ?"), {id})) continue;
+      if (HasRow(conn, QStringLiteral("SELECT 1 FROM STATION..tbRRStay WHERE IDnum = ?"), {id})) continue;
       const QDateTime admitted = stays->value(QStringLiteral("AdmissionDate")).toDateTime();
       if (!admitted.isValid()) continue;
       QDateTime entry = admitted.addSecs(3600);
@@ -699,7 +588,7 @@ void demo(ado::Connection& conn) {
   // discharge list has someone on it: the generated admission that was
   // discharged last is moved to earlier today.
   const QDateTime midnight = now.date().startOfDay();
-  if (!hasRow(conn,
+  if (!HasRow(conn,
               QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatient P INNER JOIN BUILD_FILE..tbCoRoom R "
                              "ON R.RoomID = P.RoomID WHERE R.StationID = 'RR' AND P.DischargeDate >= ?"),
               {stamp(midnight)})) {
@@ -720,12 +609,20 @@ void demo(ado::Connection& conn) {
   }
 }
 
+const NamedProcedure kProcedures[] = {
+    {"PATIENT_DATA", "sp_Adm_CensusByStation", prepareCensus},
+    {"STATION", "Nurse_dischargeList", prepareDischargeList},
+    {"STATION", "Nurse_DietList", dietList},
+    {"STATION", "Nurse_StationIncomeDetailed", incomeDetailed},
+    {"STATION", "Nurse_StationIncomeSummary", incomeSummary},
+    {"BILLING", "sp_RR_PatientLedger", patientLedger},
+    {"STATION", "Nurse_RRStayLogbook", stayLogbook},
+    {"STATION", "Nurse_DischargeNoticeStatus", dischargeNoticeStatus},
+    {"STATION", "Nurse_RequestOrderList", requestOrders},
+};
+
 }  // namespace
 
-void InstallStationMenuReports(engine::Registry& registry) {
-  schema(registry);
-  procedures(registry);
-  registry.addDemo(demo);
-}
+Topic StationMenuReportsTopic() { return TopicOf(kProcedures, demo); }
 
 }  // namespace server

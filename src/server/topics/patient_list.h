@@ -21,7 +21,4 @@ QString PatientListQuery(const QString& letter, const QString& lastName, const Q
 // start of the day before `now`, so a nurse finishes yesterday's charting.
 QDateTime PatientListDischargeCutoff(const QDateTime& now);
 
-// The maintained-room table and the two procedures, without demo rows.
-void InstallPatientListSchema(engine::Registry& registry);
-
 }  // namespace server

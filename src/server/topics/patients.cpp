@@ -6,185 +6,66 @@
 
 #include "components/encryption.h"
 #include "server/generator.h"
-#include "server/topics.h"
+#include "server/topic.h"
+#include "server/topics/topics.h"
 
 namespace server {
 
 namespace {
 
-void schema(engine::Registry& r) {
-  const QString patientData = QStringLiteral("PATIENT_DATA");
-  const QString buildFile = QStringLiteral("BUILD_FILE");
-  const QString station = QStringLiteral("STATION");
-
-  // The patient master: one row per hospital number.
-  r.addSchema(patientData, QStringLiteral(R"(
-    CREATE TABLE tbMaster (
-      HospNum TEXT COLLATE NOCASE PRIMARY KEY,
-      LastName TEXT COLLATE NOCASE, FirstName TEXT COLLATE NOCASE, MiddleName TEXT COLLATE NOCASE,
-      Sex TEXT COLLATE NOCASE, CivilStatusID TEXT COLLATE NOCASE, BirthDate DATETIME,
-      BirthPlace TEXT COLLATE NOCASE, NationalityID TEXT COLLATE NOCASE, ReligionID TEXT COLLATE NOCASE,
-      BloodType TEXT COLLATE NOCASE,
-      Street TEXT COLLATE NOCASE, Barangay TEXT COLLATE NOCASE, City TEXT COLLATE NOCASE,
-      Province TEXT COLLATE NOCASE, ZipCode TEXT COLLATE NOCASE,
-      SpouseName TEXT COLLATE NOCASE, FatherName TEXT COLLATE NOCASE, MotherName TEXT COLLATE NOCASE,
-      AccountNum TEXT COLLATE NOCASE, SeniorCitizen BIT, CreatedOn DATETIME))"));
-  r.addSchema(patientData, QStringLiteral("CREATE INDEX ixMasterName ON tbMaster (LastName, FirstName)"));
-  // Insurance membership ("0" or null = none).
-  r.addSchema(patientData,
-              QStringLiteral(
-                  "CREATE TABLE tbMaster2 (Hospnum TEXT COLLATE NOCASE PRIMARY KEY, Philhealth TEXT COLLATE NOCASE)"));
-
-  // In-patient admissions: stay, room, doctors, accounts and billing state.
-  r.addSchema(patientData, QStringLiteral(R"(
-    CREATE TABLE tbPatient (
-      IDNum TEXT COLLATE NOCASE PRIMARY KEY, HospNum TEXT COLLATE NOCASE NOT NULL,
-      AdmissionDate DATETIME, DischargeDate DATETIME, BillingDate DATETIME,
-      AccountNum TEXT COLLATE NOCASE, AccountNumII TEXT COLLATE NOCASE,
-      RoomID TEXT COLLATE NOCASE, HowAdmittedID TEXT COLLATE NOCASE,
-      AdmittingDr TEXT COLLATE NOCASE, AttendingDr1 TEXT COLLATE NOCASE, AttendingDr2 TEXT COLLATE NOCASE,
-      ResultID TEXT COLLATE NOCASE, DispositionID TEXT COLLATE NOCASE, DischargedBy TEXT COLLATE NOCASE,
-      DischargeDr TEXT COLLATE NOCASE, PharmaSeniorDiscounted BIT, LateCharges BIT))"));
-  r.addSchema(patientData, QStringLiteral("CREATE INDEX ixPatientHospNum ON tbPatient (HospNum)"));
-  // The admission's flags. An Okey flag that is false, 0 or null puts that
-  // department's charges on cash basis.
-  r.addSchema(patientData, QStringLiteral(R"(
-    CREATE TABLE tbPatient2 (
-      IDNum TEXT COLLATE NOCASE PRIMARY KEY,
-      OkeyLab BIT, OkeyXray BIT, OkeyUltra BIT, OkeyPH BIT, OkeyCS BIT, OkeyCT BIT, OkeyPT BIT,
-      OkeyHS BIT, OkeyRTS BIT, OkeyNU BIT, OkeyAU BIT, OkeyRR BIT,
-      PatientsMed BIT, PackageID TEXT COLLATE NOCASE, transplantID TEXT COLLATE NOCASE,
-      dialysisID TEXT COLLATE NOCASE, VIP BIT, DietID TEXT COLLATE NOCASE, DietRemarks TEXT COLLATE NOCASE,
-      PatientClass TEXT COLLATE NOCASE))"));
-  // Out-patient (OPD and emergency) visits; their numbers end in "B". A visit
-  // carries its own cash-basis flags, read the same way as an admission's.
-  r.addSchema(patientData, QStringLiteral(R"(
-    CREATE TABLE tbOutPatient (
-      IDNum TEXT COLLATE NOCASE PRIMARY KEY, HospNum TEXT COLLATE NOCASE NOT NULL,
-      AdmissionDate DATETIME, DischargeDate DATETIME, BillingDate DATETIME,
-      AccountNum TEXT COLLATE NOCASE, AccountNumII TEXT COLLATE NOCASE,
-      Doctor1 TEXT COLLATE NOCASE, Doctor2 TEXT COLLATE NOCASE, Doctor3 TEXT COLLATE NOCASE,
-      HowAdmittedID TEXT COLLATE NOCASE, ChiefComplaint TEXT COLLATE NOCASE, Diagnosis1 TEXT COLLATE NOCASE,
-      PatientType TEXT COLLATE NOCASE, RateType TEXT COLLATE NOCASE, PackageID TEXT COLLATE NOCASE,
-      LateCharges BIT,
-      OkeyLab BIT, OkeyXray BIT, OkeyUltra BIT, OkeyPH BIT, OkeyCS BIT, OkeyCT BIT, OkeyPT BIT,
-      OkeyHS BIT, OkeyRTS BIT, OkeyNU BIT, OkeyAU BIT, OkeyRR BIT))"));
-  r.addSchema(patientData, QStringLiteral("CREATE INDEX ixOutPatientHospNum ON tbOutPatient (HospNum)"));
-  r.addSchema(patientData, QStringLiteral(R"(
-    CREATE TABLE tbPatientHistory (
-      IDNum TEXT COLLATE NOCASE PRIMARY KEY,
-      ADMDiagnosis TEXT COLLATE NOCASE, ChiefComplaint TEXT COLLATE NOCASE,
-      AdmittingImpression TEXT COLLATE NOCASE, BriefHistory TEXT COLLATE NOCASE,
-      PhysicalExamination TEXT COLLATE NOCASE, FinalDiagnosis TEXT COLLATE NOCASE,
-      Procedures TEXT COLLATE NOCASE, Height REAL, Weight REAL))"));
-
-  r.addSchema(
-      buildFile,
-      QStringLiteral(
-          "CREATE TABLE tbCoStation (StationID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE, "
-          "Status TEXT COLLATE NOCASE)"));
-  // The room class is the rate letter of every price look-up; its description
-  // is the room's accommodation.
-  r.addSchema(
-      buildFile,
-      QStringLiteral(
-          "CREATE TABLE tbCoRoomClass (RoomClassID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE)"));
-  r.addSchema(buildFile, QStringLiteral(R"(
-    CREATE TABLE tbCoRoom (
-      RoomID TEXT COLLATE NOCASE PRIMARY KEY, RoomClassID TEXT COLLATE NOCASE, StationID TEXT COLLATE NOCASE,
-      RoomRate MONEY, Beds INTEGER, Occupied INTEGER, Status TEXT COLLATE NOCASE))"));
-  r.addSchema(buildFile, QStringLiteral(R"(
-    CREATE TABLE tbCoDoctor (
-      DoctorID TEXT COLLATE NOCASE PRIMARY KEY, LastName TEXT COLLATE NOCASE, FirstName TEXT COLLATE NOCASE,
-      MiddleName TEXT COLLATE NOCASE, Specialization TEXT COLLATE NOCASE, Status TEXT COLLATE NOCASE))"));
-  // Joined without aliases on its columns by the guarantor look-up, so it must
-  // not hold HospNum, Idnum or AccountNumII.
-  r.addSchema(buildFile,
-              QStringLiteral(
-                  "CREATE TABLE TBCOCOMPANY (ACCOUNTNUM TEXT COLLATE NOCASE PRIMARY KEY, COMPANY TEXT COLLATE NOCASE, "
-                  "CompanyType TEXT COLLATE NOCASE)"));
-  r.addSchema(buildFile, QStringLiteral("CREATE TABLE tbCoCivilStatus (CivilStatusID TEXT COLLATE NOCASE PRIMARY KEY, "
-                                        "Description TEXT COLLATE NOCASE)"));
-  r.addSchema(buildFile, QStringLiteral("CREATE TABLE tbCoHowAdmitted (HowAdmittedID TEXT COLLATE NOCASE PRIMARY KEY, "
-                                        "Description TEXT COLLATE NOCASE)"));
-  r.addSchema(buildFile, QStringLiteral("CREATE TABLE tbCoNationality (NationalityID TEXT COLLATE NOCASE PRIMARY KEY, "
-                                        "Description TEXT COLLATE NOCASE)"));
-  r.addSchema(
-      buildFile,
-      QStringLiteral(
-          "CREATE TABLE tbCoReligion (ReligionID TEXT COLLATE NOCASE PRIMARY KEY, Description TEXT COLLATE NOCASE)"));
-  r.addSchema(
-      buildFile,
-      QStringLiteral("CREATE TABLE tbCoDiet (DietID TEXT COLLATE NOCASE PRIMARY KEY, Diet TEXT COLLATE NOCASE)"));
-
-  // Nurse users. The access code is stored only scrambled and compared exactly.
-  r.addSchema(station, QStringLiteral(R"(
-    CREATE TABLE tbNurseUsers (
-      EmployeeID TEXT COLLATE NOCASE PRIMARY KEY, LastName TEXT COLLATE NOCASE, FirstName TEXT COLLATE NOCASE,
-      MiddleName TEXT COLLATE NOCASE, Initial TEXT COLLATE NOCASE, Position TEXT COLLATE NOCASE,
-      StationID TEXT COLLATE NOCASE, AccessCode TEXT COLLATE BINARY, Status TEXT COLLATE NOCASE))"));
-  // The departments a user may sign in to ("PACU" for the recovery room).
-  r.addSchema(station, QStringLiteral(R"(
-    CREATE TABLE tbNurseUserDepartment (
-      EmployeeID TEXT COLLATE NOCASE, DeptCode TEXT COLLATE NOCASE, PRIMARY KEY (EmployeeID, DeptCode)))"));
+// A row with the user's name when the user is active, the scrambled code is
+// the stored one and the user may work in the department; no row otherwise.
+void checkUserDepartmentAccess(engine::ProcContext& c) {
+  c.returnQuery(QStringLiteral("SELECT U.EmployeeID, U.LastName AS Lastname, U.FirstName, U.MiddleName, "
+                               "U.Initial, U.Position "
+                               "FROM STATION..tbNurseUsers U "
+                               "WHERE U.EmployeeID = ? AND U.AccessCode = ? AND ifnull(U.Status,'A') = 'A' "
+                               "AND EXISTS (SELECT 1 FROM STATION..tbNurseUserDepartment D "
+                               "WHERE D.EmployeeID = U.EmployeeID AND D.DeptCode = ?)"),
+                {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed()});
 }
 
-void procedures(engine::Registry& r) {
-  // A row with the user's name when the user is active, the scrambled code is
-  // the stored one and the user may work in the department; no row otherwise.
-  r.addProcedure(
-      QStringLiteral("STATION"), QStringLiteral("sp_Check_User_Department_Access"), [](engine::ProcContext& c) {
-        c.returnQuery(QStringLiteral("SELECT U.EmployeeID, U.LastName AS Lastname, U.FirstName, U.MiddleName, "
-                                     "U.Initial, U.Position "
-                                     "FROM STATION..tbNurseUsers U "
-                                     "WHERE U.EmployeeID = ? AND U.AccessCode = ? AND ifnull(U.Status,'A') = 'A' "
-                                     "AND EXISTS (SELECT 1 FROM STATION..tbNurseUserDepartment D "
-                                     "WHERE D.EmployeeID = U.EmployeeID AND D.DeptCode = ?)"),
-                      {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed()});
-      });
-
-  // Discharges an admission (or closes an out-patient visit): discharge
-  // date-time, result, disposition, the user and the doctor are recorded and
-  // the room is released. One row: Discharged 1, or 0 with the reason.
-  r.addProcedure(QStringLiteral("PATIENT_DATA"), QStringLiteral("sp_Adm_DischargePatient"), [](engine::ProcContext& c) {
-    const QString id = c.text(0).trimmed();
-    auto answer = [&c](bool done, const QString& why) {
-      c.returnQuery(QStringLiteral("SELECT ? AS Discharged, ? AS Message"), {done ? 1 : 0, why});
-    };
-    bool ok = false;
-    const QDateTime when = engine::ParseServerDateTime(c.text(1).trimmed(), &ok);
-    if (id.isEmpty()) return answer(false, QStringLiteral("No admission number was given."));
-    if (!ok || !when.isValid()) return answer(false, QStringLiteral("The discharge date is not a date."));
-    const bool outPatient = id.endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
-    const QString table =
-        outPatient ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
-    const QString roomColumn = outPatient ? QStringLiteral("NULL") : QStringLiteral("RoomID");
-    auto row = c.query(QStringLiteral("SELECT AdmissionDate, DischargeDate, %1 AS RoomID FROM %2 WHERE IDNum = ?")
-                           .arg(roomColumn, table),
-                       {id});
-    if (!row || row->rowCount == 0) return answer(false, QStringLiteral("The admission does not exist."));
-    if (!row->at(0, 1).isNull()) return answer(false, QStringLiteral("The patient is already discharged."));
-    const QDateTime admitted = row->at(0, 0).toDateTime();
-    if (admitted.isValid() && when < admitted)
-      return answer(false, QStringLiteral("The discharge date is before the admission date."));
-    if (when > engine::Clock::now().addSecs(60))
-      return answer(false, QStringLiteral("The discharge date is later than the server time."));
-    const QString stamp = engine::StoreDateTime(when);
-    if (outPatient) {
-      c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET DischargeDate = ? WHERE IDNum = ?"), {stamp, id});
-    } else {
-      c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DischargeDate = ?, ResultID = ?, DispositionID = ?, "
-                            "DischargedBy = ?, DischargeDr = ? WHERE IDNum = ?"),
-             {stamp, c.text(2).trimmed(), c.text(3).trimmed(), c.text(4).trimmed(), c.text(6).trimmed(), id});
-      const QString room = row->at(0, 2).toString();
-      if (!room.isEmpty()) {
-        c.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Occupied = CASE WHEN ifnull(Occupied,0) > 0 "
-                              "THEN Occupied - 1 ELSE 0 END WHERE RoomID = ?"),
-               {room});
-      }
+// Discharges an admission (or closes an out-patient visit): discharge
+// date-time, result, disposition, the user and the doctor are recorded and
+// the room is released. One row: Discharged 1, or 0 with the reason.
+void dischargePatient(engine::ProcContext& c) {
+  const QString id = c.text(0).trimmed();
+  auto answer = [&c](bool done, const QString& why) {
+    c.returnQuery(QStringLiteral("SELECT ? AS Discharged, ? AS Message"), {done ? 1 : 0, why});
+  };
+  bool ok = false;
+  const QDateTime when = engine::ParseServerDateTime(c.text(1).trimmed(), &ok);
+  if (id.isEmpty()) return answer(false, QStringLiteral("No admission number was given."));
+  if (!ok || !when.isValid()) return answer(false, QStringLiteral("The discharge date is not a date."));
+  const bool outPatient = IsOutPatientNumber(id);
+  const QString table =
+      outPatient ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+  const QString roomColumn = outPatient ? QStringLiteral("NULL") : QStringLiteral("RoomID");
+  auto row = c.query(QStringLiteral("SELECT AdmissionDate, DischargeDate, %1 AS RoomID FROM %2 WHERE IDNum = ?")
+                         .arg(roomColumn, table),
+                     {id});
+  if (!row || row->rowCount == 0) return answer(false, QStringLiteral("The admission does not exist."));
+  if (!row->at(0, 1).isNull()) return answer(false, QStringLiteral("The patient is already discharged."));
+  const QDateTime admitted = row->at(0, 0).toDateTime();
+  if (admitted.isValid() && when < admitted)
+    return answer(false, QStringLiteral("The discharge date is before the admission date."));
+  if (when > engine::Clock::now().addSecs(60))
+    return answer(false, QStringLiteral("The discharge date is later than the server time."));
+  const QString stamp = engine::StoreDateTime(when);
+  if (outPatient) {
+    c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET DischargeDate = ? WHERE IDNum = ?"), {stamp, id});
+  } else {
+    c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DischargeDate = ?, ResultID = ?, DispositionID = ?, "
+                          "DischargedBy = ?, DischargeDr = ? WHERE IDNum = ?"),
+           {stamp, c.text(2).trimmed(), c.text(3).trimmed(), c.text(4).trimmed(), c.text(6).trimmed(), id});
+    const QString room = row->at(0, 2).toString();
+    if (!room.isEmpty()) {
+      c.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Occupied = CASE WHEN ifnull(Occupied,0) > 0 "
+                            "THEN Occupied - 1 ELSE 0 END WHERE RoomID = ?"),
+             {room});
     }
-    answer(true, QString());
-  });
+  }
+  answer(true, QString());
 }
 
 // A second hospital number may have no tbPatient row; a visit and an admission
@@ -412,17 +293,14 @@ void demo(ado::Connection& conn) {
   handWrittenRows(conn, now);
 }
 
+const NamedProcedure kProcedures[] = {
+    {"STATION", "sp_Check_User_Department_Access", checkUserDepartmentAccess},
+    {"PATIENT_DATA", "sp_Adm_DischargePatient", dischargePatient},
+};
+
 }  // namespace
 
-void InstallPatientSchema(engine::Registry& registry) {
-  schema(registry);
-  procedures(registry);
-}
-
-void InstallPatients(engine::Registry& registry) {
-  InstallPatientSchema(registry);
-  registry.addDemo(demo);
-}
+Topic PatientsTopic() { return TopicOf(kProcedures, demo); }
 
 const QList<DemoUser>& DemoUsers() { return kDemoUsers; }
 

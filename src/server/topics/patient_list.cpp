@@ -1,10 +1,11 @@
 // The station's patient list and the maintained rooms: the list procedure,
-// the maintained-room table with its check, and the demo rows that give the
-// list a patient both billed and on cash basis and a few maintained rooms.
+// the maintained-room check, and the demo rows that give the list a patient
+// both billed and on cash basis and a few maintained rooms.
 
-#include "server/patient_list.h"
+#include "server/topics/patient_list.h"
 
-#include "server/topics.h"
+#include "server/topic.h"
+#include "server/topics/topics.h"
 
 namespace server {
 
@@ -43,38 +44,22 @@ QString cashBasisText(const QString& alias) {
   return parts.join(QStringLiteral(" || "));
 }
 
-void schema(engine::Registry& r) {
-  // A patient staying in the recovery room may keep the room he came from.
-  // Status: empty while the room is kept, "R" released by a room transfer,
-  // "C" revoked by a nurse. At most one kept row per admission.
-  r.addSchema(QStringLiteral("STATION"), QStringLiteral(R"(
-    CREATE TABLE tbNurseMaintainedRoom (
-      IDNum TEXT COLLATE NOCASE NOT NULL, OldRoomID TEXT COLLATE NOCASE, Station TEXT COLLATE NOCASE,
-      RoomRate MONEY, Status TEXT COLLATE NOCASE, UserID TEXT COLLATE NOCASE, TransDate DATETIME,
-      UpdatedBy TEXT COLLATE NOCASE, UpdatedOn DATETIME))"));
-  r.addSchema(QStringLiteral("STATION"),
-              QStringLiteral("CREATE INDEX ixNurseMaintainedRoomIDNum ON tbNurseMaintainedRoom (IDNum)"));
+// The station's in-patients ("A") or out-patients ("O"): hospital number,
+// admission number, name, admission, discharge and billing date-times, the
+// cash-basis flag and text; at most one criterion is expected, each one
+// given narrows the list.
+void patientList(engine::ProcContext& c) {
+  QVariantList values;
+  const QString sql = PatientListQuery(c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed(),
+                                       c.text(3).trimmed(), PatientListDischargeCutoff(engine::Clock::now()), values);
+  c.returnQuery(sql, values);
 }
 
-void procedures(engine::Registry& r) {
-  // The station's in-patients ("A") or out-patients ("O"): hospital number,
-  // admission number, name, admission, discharge and billing date-times, the
-  // cash-basis flag and text; at most one criterion is expected, each one
-  // given narrows the list.
-  r.addProcedure(QStringLiteral("STATION"), QStringLiteral("sp_Get_OR_PatientList"), [](engine::ProcContext& c) {
-    QVariantList values;
-    const QString sql = PatientListQuery(c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed(),
-                                         c.text(3).trimmed(), PatientListDischargeCutoff(engine::Clock::now()), values);
-    c.returnQuery(sql, values);
-  });
-
-  // A row (the kept room, its station and rate) while the admission keeps a maintained room.
-  r.addProcedure(
-      QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Check_Maintained_Room"), [](engine::ProcContext& c) {
-        c.returnQuery(QStringLiteral("SELECT TOP 1 OldRoomID, Station, RoomRate FROM STATION..tbNurseMaintainedRoom "
-                                     "WHERE IDNum = ? AND ifnull(Status,'') = '' ORDER BY TransDate DESC"),
-                      {c.text(0).trimmed()});
-      });
+// A row (the kept room, its station and rate) while the admission keeps a maintained room.
+void checkMaintainedRoom(engine::ProcContext& c) {
+  c.returnQuery(QStringLiteral("SELECT TOP 1 OldRoomID, Station, RoomRate FROM STATION..tbNurseMaintainedRoom "
+                               "WHERE IDNum = ? AND ifnull(Status,'') = '' ORDER BY TransDate DESC"),
+                {c.text(0).trimmed()});
 }
 
 void demo(ado::Connection& conn) {
@@ -139,6 +124,11 @@ void demo(ado::Connection& conn) {
       {stamp(4, 9), stamp(2, 9)});
 }
 
+const NamedProcedure kProcedures[] = {
+    {"STATION", "sp_Get_OR_PatientList", patientList},
+    {"STATION", "sp_Nurse_Check_Maintained_Room", checkMaintainedRoom},
+};
+
 }  // namespace
 
 QDateTime PatientListDischargeCutoff(const QDateTime& now) { return QDateTime(now.date().addDays(-1), QTime(0, 0)); }
@@ -178,14 +168,6 @@ QString PatientListQuery(const QString& letter, const QString& lastName, const Q
   return sql;
 }
 
-void InstallPatientListSchema(engine::Registry& registry) {
-  schema(registry);
-  procedures(registry);
-}
-
-void InstallPatientList(engine::Registry& registry) {
-  InstallPatientListSchema(registry);
-  registry.addDemo(demo);
-}
+Topic PatientListTopic() { return TopicOf(kProcedures, demo); }
 
 }  // namespace server

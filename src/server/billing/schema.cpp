@@ -1,0 +1,52 @@
+// The BILLING database: the patients' bill lines, the adjustment audit, the
+// CDF entries and the transcription assessment counter. One block per table,
+// in the order of their names.
+
+#include "server/schema.h"
+
+namespace server {
+
+void DeclareBillingSchema(engine::Registry& registry) {
+  const Database db(registry, "BILLING");
+
+  // The next transcription assessment number ("AS" + n): one counter row,
+  // read and written back through an updatable record set.
+  db.table(R"(
+    CREATE TABLE tbAssessmentNum (
+      AssessmentNum INTEGER))");
+
+  // Bill adjustments: a supervisor's bypass or a cancellation, with the
+  // reference it concerns (a request, a charge slip or a credit memo number).
+  db.table(R"(
+    CREATE TABLE tbBillAdjustInfo (
+      IDNum TEXT, RevenueID TEXT, ItemID TEXT, Amount MONEY, SupervisorID TEXT, Quantity REAL,
+      Refnum TEXT, Remarks TEXT, TransDate DATETIME))",
+           {"CREATE INDEX ixBillAdjustInfoRefnum ON tbBillAdjustInfo (Refnum)"});
+
+  // One line per charge (positive) or credit (negative) of an admission; a
+  // line with a DoctorID is a doctor's professional fee.
+  db.table(R"(
+    CREATE TABLE tbBillDailyBill (
+      IDNum TEXT, RefNum TEXT, RevenueID TEXT,
+      ItemID TEXT, Description TEXT, Quantity REAL, Amount MONEY,
+      TransDate DATETIME, DoctorID TEXT, UserID TEXT))",
+           {"CREATE INDEX ixtbBillDailyBillIDNum ON tbBillDailyBill (IDNum)",
+            "CREATE INDEX ixtbBillDailyBillRefNum ON tbBillDailyBill (RefNum)"});
+
+  // The same for out-patient visits.
+  db.table(R"(
+    CREATE TABLE tbBillOPDailyOut (
+      IDNum TEXT, RefNum TEXT, RevenueID TEXT,
+      ItemID TEXT, Description TEXT, Quantity REAL, Amount MONEY,
+      TransDate DATETIME, DoctorID TEXT, UserID TEXT))",
+           {"CREATE INDEX ixtbBillOPDailyOutIDNum ON tbBillOPDailyOut (IDNum)",
+            "CREATE INDEX ixtbBillOPDailyOutRefNum ON tbBillOPDailyOut (RefNum)"});
+
+  // CDF entries of a patient; several rows are summed.
+  db.table(R"(
+    CREATE TABLE tbParsCDFTransaction (
+      hospnum TEXT, Amount MONEY))",
+           {"CREATE INDEX ixParsCDFTransactionHospnum ON tbParsCDFTransaction (hospnum)"});
+}
+
+}  // namespace server

@@ -1,7 +1,0 @@
-#include "server/topics.h"
-
-namespace server {
-
-void InstallFoundation(engine::Registry&) {}
-
-}  // namespace server

@@ -1,0 +1,234 @@
+// The STATION database: the nursing station's own tables (users and rights,
+// settings, requests, assessments, discharge notices, stays, notes, profiles,
+// print and work tables) and the exam catalogues the chart reads by name.
+// One block per table, in the order of their names; views last.
+
+#include "server/schema.h"
+
+namespace server {
+
+void DeclareStationSchema(engine::Registry& registry) {
+  const Database db(registry, "STATION");
+
+  // A user's department-charging work rows, cleared at the start of each save.
+  db.table(R"(
+    CREATE TABLE tbNurse_DepartmentCharging (
+      UserID TEXT))",
+           {"CREATE INDEX ixNurse_DepartmentChargingUser ON tbNurse_DepartmentCharging (UserID)"});
+
+  // The station's report catalogue: ReportType "0" to "9" decides which
+  // template a double-click opens; RecordStatus 1 lists the report.
+  db.table(R"(
+    CREATE TABLE tbNurse_ReportList (
+      ReportType TEXT, ReportName TEXT, RecordStatus INTEGER))");
+
+  // A user's STAT laboratory request rows, written one per exam and cleared
+  // at the start of each save.
+  db.table(R"(
+    CREATE TABLE tbNurse_StatRequest (
+      UserID TEXT, ExamID TEXT, SpecimenID TEXT, SectionID TEXT, Stat TEXT, StationID TEXT,
+      TransDate DATETIME))",
+           {"CREATE INDEX ixNurse_StatRequestUser ON tbNurse_StatRequest (UserID)"});
+
+  // Standard remarks offered when something is cancelled, by category (10: cancellations).
+  db.table(R"(
+    CREATE TABLE tbNurseCMRemarks (
+      RemarksID TEXT PRIMARY KEY, Category INTEGER, Remarks TEXT))");
+
+  // One row per request line. RecordStatus is empty (or Null) while the
+  // department has not acted, "X" once it processed the request and "R" when
+  // the station revoked it. The department writes ProcessDate/ProcessBy and,
+  // once the result is released, ResultDate/ResultBy (names as the department
+  // signs them); a revocation writes RevokeDate, RevokeBy (the employee ID of
+  // the validated user) and the reason. UserID is the nurse who sent it.
+  db.table(R"(
+    CREATE TABLE tbNurseCommunicationFile (
+      Requestnum TEXT PRIMARY KEY,
+      HospNum TEXT, IDNum TEXT NOT NULL, PatientType TEXT,
+      RevenueID TEXT, ItemID TEXT, Description TEXT,
+      Quantity REAL, Amount MONEY, Dosage TEXT, SectionID TEXT,
+      RequestDate DATETIME, DoctorID TEXT, DoctorName TEXT,
+      UserID TEXT, Remarks TEXT, StationID TEXT,
+      Stat TEXT, SpecimenID TEXT, TransplantID TEXT,
+      DialysisID TEXT, AMPickUp BIT, Portable BIT, Reason TEXT,
+      RecordStatus TEXT,
+      ProcessDate DATETIME, ProcessBy TEXT, ResultDate DATETIME, ResultBy TEXT,
+      RevokeDate DATETIME, RevokeBy TEXT, RevokeRemarks TEXT))",
+           {"CREATE INDEX ixNurseCommunicationFileAdmission ON tbNurseCommunicationFile (IDNum, RevenueID, ItemID)"});
+
+  // A department that has cleared the patient for discharge; an empty
+  // ClearDate is a clearance begun but not given.
+  db.table(R"(
+    CREATE TABLE tbNurseDepartmentClearance (
+      IDNum TEXT, DeptCode TEXT, ClearDate DATETIME,
+      ClearedBy TEXT, Remarks TEXT, PRIMARY KEY (IDNum, DeptCode)))");
+
+  // The day's discharges of a station, as last prepared.
+  db.table(R"(
+    CREATE TABLE tbNurseDischargeList (
+      StationID TEXT NOT NULL, ListDate DATETIME NOT NULL, IDNum TEXT,
+      HospNum TEXT, PatientName TEXT, RoomID TEXT,
+      AdmissionDate DATETIME, DischargeDate DATETIME, DaysIn INTEGER, Doctor TEXT,
+      Diagnosis TEXT, DischargedBy TEXT))");
+
+  // The day each station's discharge list was prepared for.
+  db.table(R"(
+    CREATE TABLE tbNurseDischargeListRun (
+      StationID TEXT PRIMARY KEY, ListDate DATETIME, PreparedOn DATETIME, Discharges INTEGER))");
+
+  // The discharge order (notice) of an admission: "S" saved as preliminary,
+  // "F" final order sent, "P" processing sheet printed by billing; ClearDate
+  // stays Null until the recovery room clears the patient.
+  db.table(R"(
+    CREATE TABLE TBNURSEDISCHARGENOTICE (
+      IDNUM TEXT PRIMARY KEY, RECORDSTATUS TEXT,
+      Noticedate DATETIME, OrderedDate DATETIME, BillUpTo DATETIME, OperationDate DATETIME,
+      Procedures TEXT, FinalDiagnosis TEXT, MedicalFees TEXT,
+      Remarks TEXT, DischargeNurse TEXT, UserID TEXT,
+      ClearDate DATETIME, ClearRemarks TEXT, PatientName TEXT,
+      PatientType TEXT, StationID TEXT))");
+
+  // The log-book lines of issued items; a return credit (RevenueID "PC" or
+  // "CC") is found by the charge slip of the issue (ReferenceNum).
+  db.table(R"(
+    CREATE TABLE tbNurseLogBook (
+      StationID TEXT, IDNum TEXT, RevenueID TEXT, ItemID TEXT, ReferenceNum TEXT))",
+           {"CREATE INDEX ixNurseLogBookIssue ON tbNurseLogBook (IDNum, RevenueID, ItemID, ReferenceNum)"});
+
+  // A patient staying in the recovery room may keep the room he came from.
+  // Status: empty while the room is kept, "R" released by a room transfer,
+  // "C" revoked by a nurse. At most one kept row per admission.
+  db.table(R"(
+    CREATE TABLE tbNurseMaintainedRoom (
+      IDNum TEXT NOT NULL, OldRoomID TEXT, Station TEXT,
+      RoomRate MONEY, Status TEXT, UserID TEXT, TransDate DATETIME,
+      UpdatedBy TEXT, UpdatedOn DATETIME))",
+           {"CREATE INDEX ixNurseMaintainedRoomIDNum ON tbNurseMaintainedRoom (IDNum)"});
+
+  // The nurses' notes of an admission; only the author (UserID) may edit one.
+  db.table(R"(
+    CREATE TABLE tbNurseNotes (
+      TransNum INTEGER PRIMARY KEY AUTOINCREMENT, IDNum TEXT, StationID TEXT, UserID TEXT,
+      Transdate DATETIME, Dayshift TEXT, Notes TEXT))",
+           {"CREATE INDEX ixNurseNotesAdmission ON tbNurseNotes (IDNum)"});
+
+  // The medicines requested for an admission, one row per request line, with
+  // what was administered and what the patient brought.
+  db.table(R"(
+    CREATE TABLE tbNursePatientMedicines (
+      Requestnum TEXT PRIMARY KEY, IDNum TEXT, DrugID TEXT, DrugName TEXT, Dosage TEXT,
+      QtyRequested REAL, QtyAdministered REAL, QtyFromPatient REAL, OrderDate DATETIME,
+      UserID TEXT, UpdatedOn DATETIME))",
+           {"CREATE INDEX ixNursePatientMedicinesAdmission ON tbNursePatientMedicines (IDNum)"});
+
+  // The nursing profile of an admission: past, family and personal history
+  // codes, the brief history and the physical examination.
+  db.table(R"(
+    CREATE TABLE tbNurseProfile (
+      Hospnum TEXT NOT NULL, IDNum TEXT NOT NULL,
+      PH1 TEXT, PH2 TEXT, PH3 TEXT, PH4 TEXT, FH1 TEXT, FH2 TEXT, FH3 TEXT, FH4 TEXT,
+      PSH1 TEXT, PSH2 TEXT, PSH3 TEXT, BriefHistory TEXT,
+      PEskin TEXT, PEheadneck TEXT, PEthorax TEXT, PEabdomen TEXT, PEextremeties TEXT,
+      PElympnodes TEXT, PEgenitalia TEXT, PErectal TEXT, PEneurological TEXT, PEOthers TEXT,
+      Others TEXT, UserID TEXT, TransDate DATETIME, PRIMARY KEY (Hospnum, IDNum)))");
+
+  // The station's setup flags: a row whose value is exactly "1" turns its
+  // flag on. Field names are compared with their case by the client; the
+  // server keeps them as typed.
+  db.table(R"(
+    CREATE TABLE tbNurseSetup (
+      Field TEXT COLLATE BINARY, value TEXT COLLATE BINARY))");
+
+  // The departments a user may sign in to ("PACU" for the recovery room).
+  db.table(R"(
+    CREATE TABLE tbNurseUserDepartment (
+      EmployeeID TEXT, DeptCode TEXT, PRIMARY KEY (EmployeeID, DeptCode)))");
+
+  // A user's rights: codes each followed by "|" ("1|3|22|"); no row, no rights.
+  db.table(R"(
+    CREATE TABLE tbNurseUserRights (
+      EmployeeID TEXT PRIMARY KEY, EmployeeRights TEXT COLLATE BINARY,
+      UpdatedBy TEXT, UpdatedOn DATETIME))");
+
+  // Nurse users. The access code is stored only scrambled and compared exactly.
+  db.table(R"(
+    CREATE TABLE tbNurseUsers (
+      EmployeeID TEXT PRIMARY KEY, LastName TEXT, FirstName TEXT,
+      MiddleName TEXT, Initial TEXT, Position TEXT,
+      StationID TEXT, AccessCode TEXT COLLATE BINARY, Status TEXT))");
+
+  // The catalogue of rights; Status "A" is offered in the rights editor.
+  db.table(R"(
+    CREATE TABLE tbNurseUserSettings (
+      ItemID TEXT PRIMARY KEY, Description TEXT, Status TEXT))");
+
+  // The nursing settings: one row, only the first is read.
+  db.table(R"(
+    CREATE TABLE tbNursing_Settings (
+      AssessmentMaxItems SMALLINT, NoRequestingAfterFinalNotice BIT, ValidateUnusedMedClearance BIT,
+      PrintPHCSRequest BIT, PHQtyBaseFrequency BIT, AppendDrugDescCharge BIT, RRNoPreprinted BIT))");
+
+  // The assessment lines of an admission: the recovery room's own (cash)
+  // assessments and those entered for the clinical departments (Clinical 1,
+  // with the requesting doctor, the line's remarks and specimen). Lines with
+  // one AssessNum belong to one assessment slip. AssessmentStatus is empty
+  // while open, "Given" once the cashier processed it, "REVOKED" after a
+  // revocation.
+  db.table(R"(
+    CREATE TABLE tbRRAssessment (
+      LineID INTEGER PRIMARY KEY AUTOINCREMENT,
+      HospNum TEXT, IDNum TEXT NOT NULL, PatientName TEXT,
+      AssessDate DATETIME, ItemID TEXT, Description TEXT, Quantity REAL,
+      AssessNum TEXT, Amount MONEY, UserID TEXT, RevenueID TEXT,
+      DoctorID TEXT, DoctorName TEXT, Remarks TEXT,
+      SpecimenID TEXT, StationID TEXT, Clinical BIT,
+      AssessmentStatus TEXT, RevokeDate DATETIME, RevokeBy TEXT,
+      RevokeRemarks TEXT))",
+           {"CREATE INDEX ixRRAssessmentAdmission ON tbRRAssessment (IDNum)"});
+
+  // The print lines of the one assessment being printed; emptied whole at
+  // each number drawn.
+  db.table(R"(
+    CREATE TABLE tbRRAssessPrint (
+      AssessNum TEXT, IDNum TEXT, ItemID TEXT, Description TEXT, Quantity REAL, Amount MONEY,
+      RevenueID TEXT))");
+
+  // The print lines of the one charge slip being printed; emptied whole at
+  // each slip number drawn.
+  db.table(R"(
+    CREATE TABLE tbRRChargePrint (
+      ChargeSlip TEXT, ItemID TEXT, Amount MONEY, Quantity REAL, RevenueID TEXT, Description TEXT))");
+
+  // The station's counters: the next charge slip ("C" + n + "R") and the
+  // next assessment number ("RR" + n). One row for the whole database; the
+  // posting windows read it through an updatable record set.
+  db.table(R"(
+    CREATE TABLE tbRRChargeSlip (
+      Chargeslip INTEGER, AssessNum INTEGER))");
+
+  // The recovery-room stay log: entry and exit of each stay. A correction
+  // writes a new row and marks the old one Previous = 1; a reset sets
+  // CancelDateTime. An admission's current stay is its row with neither.
+  db.table(R"(
+    CREATE TABLE tbRRStay (
+      IDnum TEXT NOT NULL, EntryDateTime DATETIME, ExitDateTime DATETIME,
+      EntryUser TEXT, ExitUser TEXT, Hostname TEXT,
+      Previous INTEGER, Transdate DATETIME, CancelDateTime DATETIME, CancelUser TEXT))",
+           {"CREATE INDEX ixRRStayIDnum ON tbRRStay (IDnum)"});
+
+  // --- Catalogues the chart opens by name ---------------------------------------
+
+  db.view("LaboratoryExams", R"(
+    SELECT Description, LabexamID AS Code, SectionCode AS sectioncode, Status, Common
+    FROM BUILD_FILE..tbCoLabExam)");
+
+  db.view("UltraExams", R"(
+    SELECT Description, UltraexamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoultraExam)");
+
+  db.view("XrayExams", R"(
+    SELECT Description, XrayexamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoXrayExam)");
+}
+
+}  // namespace server

@@ -1,0 +1,64 @@
+#include "server/topic.h"
+
+namespace server {
+
+QString PersonName(const QVariant& last, const QVariant& first, const QVariant& middle) {
+  QString name = last.toString().trimmed();
+  const QString given = (first.toString().trimmed() + QLatin1Char(' ') + middle.toString().trimmed()).trimmed();
+  if (!given.isEmpty()) name += (name.isEmpty() ? QString() : QStringLiteral(", ")) + given;
+  return name;
+}
+
+QString DoctorName(const QVariant& last, const QVariant& first, const QVariant& middle) {
+  const QString name = PersonName(last, first, middle);
+  return name.isEmpty() ? QString() : QStringLiteral("DR. ") + name;
+}
+
+QVariant AgeOn(const QVariant& birth, const QDate& day) {
+  const QDate b = birth.toDateTime().date();
+  if (!b.isValid() || b > day) return {};
+  int years = day.year() - b.year();
+  if (day.month() < b.month() || (day.month() == b.month() && day.day() < b.day())) --years;
+  return years;
+}
+
+bool IsOutPatientNumber(const QString& id) { return id.endsWith(QLatin1Char('B'), Qt::CaseInsensitive); }
+
+QString BillTable(const QString& id) {
+  return IsOutPatientNumber(id) ? QStringLiteral("BILLING..tbBillOPDailyOut")
+                                : QStringLiteral("BILLING..tbBillDailyBill");
+}
+
+QDate DateArg(engine::ProcContext& c, int i, const char* what) {
+  bool ok = false;
+  const QDateTime d = engine::ParseServerDateTime(c.text(i).trimmed(), &ok);
+  if (!ok || !d.isValid()) c.raise(QStringLiteral("The %1 is not a date ('%2').").arg(Latin1(what), c.text(i)));
+  return d.date();
+}
+
+QString StationArg(engine::ProcContext& c, int i) {
+  const QString station = c.text(i).trimmed();
+  if (station.isEmpty()) c.raise(QStringLiteral("A station code is required."));
+  return station;
+}
+
+QString StartOf(const QDate& day) { return engine::StoreDateTime(day.startOfDay()); }
+
+ado::ResultSetPtr NewRows(const QStringList& names, const QVector<ado::DataTypeEnum>& types) {
+  auto rs = std::make_shared<ado::ResultSet>();
+  rs->names = names;
+  rs->types = types;
+  return rs;
+}
+
+void AddRow(ado::ResultSet& rows, const QVariantList& values) {
+  for (const QVariant& v : values) rows.cells << v;
+  ++rows.rowCount;
+}
+
+bool HasRow(ado::Connection& conn, const QString& sql, const QVariantList& values) {
+  ado::RecordsetPtr rs = conn.Execute(sql, values);
+  return rs->State() == ado::adStateOpen && !rs->Eof();
+}
+
+}  // namespace server

@@ -1,0 +1,72 @@
+#pragma once
+// What the topic files (server/topics/) share: the one table form that
+// declares their named procedures and demo rows, and the helpers their
+// procedures and demo rows use. A helper two topics need lives here, never
+// copied between them.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <span>
+
+#include "platform/ado/ado.h"
+#include "platform/engine/engine.h"
+
+namespace server {
+
+// One procedure of the embedded server: the database it lives in, its name
+// (called as DATABASE..name, ignoring case) and the C++ that answers a call.
+struct NamedProcedure {
+  const char* database;
+  const char* name;
+  void (*run)(engine::ProcContext&);
+};
+
+// Writes a topic's demo rows when a data folder is made.
+using DemoRows = void (*)(ado::Connection&);
+
+// What a topic declares: its procedures and its demo rows (nullptr: none).
+// `where` names the topic when a procedure is declared twice.
+struct Topic {
+  std::span<const NamedProcedure> procedures;
+  DemoRows demo = nullptr;
+  engine::Registry::Where where;
+};
+inline Topic TopicOf(std::span<const NamedProcedure> procedures, DemoRows demo,
+                     const engine::Registry::Where& where = engine::Registry::Where::current()) {
+  return Topic{procedures, demo, where};
+}
+
+// --- Helpers --------------------------------------------------------------------
+
+inline QString Latin1(const char* text) { return QString::fromLatin1(text); }
+
+// "LAST, FIRST MIDDLE" from the three parts of a name, leaving out what is blank.
+QString PersonName(const QVariant& last, const QVariant& first, const QVariant& middle);
+// "DR. LAST, FIRST MIDDLE"; empty when the doctor has no name.
+QString DoctorName(const QVariant& last, const QVariant& first, const QVariant& middle);
+// Whole years from a birth date to a day; Null when the birth date is unknown.
+QVariant AgeOn(const QVariant& birth, const QDate& day);
+
+// Out-patient visit numbers end in "B"; their bill lines are kept apart.
+bool IsOutPatientNumber(const QString& id);
+// The bill table of an admission or visit number ("BILLING..tbBillDailyBill" or "BILLING..tbBillOPDailyOut").
+QString BillTable(const QString& id);
+
+// A date argument of a call; a missing or unreadable date is refused rather
+// than read as an open end ("The <what> is not a date ('<text>').").
+QDate DateArg(engine::ProcContext& c, int i, const char* what);
+// A station code argument; refused when blank.
+QString StationArg(engine::ProcContext& c, int i);
+// The stored form of a day's first instant, for comparisons with date-times.
+QString StartOf(const QDate& day);
+
+// A record set a procedure builds row by row.
+ado::ResultSetPtr NewRows(const QStringList& names, const QVector<ado::DataTypeEnum>& types);
+void AddRow(ado::ResultSet& rows, const QVariantList& values);
+
+// Whether a query on the connection gives a row.
+bool HasRow(ado::Connection& conn, const QString& sql, const QVariantList& values = {});
+
+}  // namespace server

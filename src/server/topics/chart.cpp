@@ -1,0 +1,283 @@
+// What the chart reads besides the admission itself: insurance membership and
+// admission type, packages, senior-citizen and other tags, diets, department
+// clearances, discharge notices, the out-patient rate class, and the patient's
+// ledger behind the statement of account.
+
+#include "server/topic.h"
+#include "server/topics/topics.h"
+
+namespace server {
+
+namespace {
+
+// Membership and admission type of an admission; never Null, no row when
+// the admission has no membership on record.
+void admissionTypeMembership(engine::ProcContext& c) {
+  c.returnQuery(QStringLiteral("SELECT ifnull(M.Description, ifnull(P.MembershipID,'')) AS Membership, "
+                               "ifnull(T.Description, ifnull(P.ADMTypeID,'')) AS ADMType "
+                               "FROM PATIENT_DATA..tbPatientMembership P "
+                               "LEFT OUTER JOIN BUILD_FILE..tbCoPhicMembership M "
+                               "ON M.MembershipID = P.MembershipID "
+                               "LEFT OUTER JOIN BUILD_FILE..tbCoAdmType T ON T.ADMTypeID = P.ADMTypeID "
+                               "WHERE P.IDNum = ?"),
+                {c.text(0).trimmed()});
+}
+
+// The clearance row of one department for an admission.
+void clearedDepartment(engine::ProcContext& c) {
+  c.returnQuery(QStringLiteral("SELECT ClearDate, ClearedBy, Remarks "
+                               "FROM STATION..tbNurseDepartmentClearance "
+                               "WHERE IDNum = ? AND DeptCode = ?"),
+                {c.text(0).trimmed(), c.text(1).trimmed()});
+}
+
+// A row when the patient of the admission (or out-patient visit) is a senior citizen.
+void seniorCitizen(engine::ProcContext& c) {
+  const QString id = c.text(0).trimmed();
+  const QString stay =
+      IsOutPatientNumber(id) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+  c.returnQuery(QStringLiteral("SELECT S.IDNum, M.HospNum FROM %1 S "
+                               "INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
+                               "WHERE S.IDNum = ? AND ifnull(M.SeniorCitizen,0) = 1")
+                    .arg(stay),
+                {id});
+}
+
+// Stores the transplant and dialysis tags of an admission. A stay without a
+// flags row (an out-patient visit) gets one, so the tags are kept.
+void updateOtherInfo(engine::ProcContext& c) {
+  const QString id = c.text(0).trimmed();
+  if (id.isEmpty()) c.raise(QStringLiteral("An admission number is required."));
+  const QString transplant = c.text(1).trimmed();
+  const QString dialysis = c.text(2).trimmed();
+  const qint64 changed =
+      c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET transplantID = ?, dialysisID = ? WHERE IDNum = ?"),
+             {transplant, dialysis, id});
+  if (changed > 0) return;
+  auto stay = c.query(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ? "
+                                     "UNION ALL SELECT IDNum FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"),
+                      {id, id});
+  if (!stay || stay->rowCount == 0) c.raise(QStringLiteral("The admission %1 does not exist.").arg(id));
+  c.exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, transplantID, dialysisID, PatientClass) "
+                        "VALUES (?, ?, ?, ?)"),
+         {stay->at(0, 0).toString(), transplant, dialysis, c.text(3).trimmed()});
+}
+
+// The rate class of an out-patient registration ("A" personal cash, "H" HMO rate).
+void opdClassification(engine::ProcContext& c) {
+  c.returnQuery(QStringLiteral("SELECT ifnull(RateType,'') AS RateType, PatientType "
+                               "FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"),
+                {c.text(0).trimmed()});
+}
+
+// The statement of account: hospital charges by department, the lines
+// behind them, and the doctors' professional fees.
+void statementLedger(engine::ProcContext& c) {
+  const QString id = c.text(0).trimmed();
+  c.returnQuery(QStringLiteral("SELECT B.RevenueID, ifnull(R.ItemName, B.RevenueID) AS DepartmentName, "
+                               "sum(CASE WHEN B.Amount > 0 THEN B.Amount ELSE 0 END) AS Charges, "
+                               "sum(CASE WHEN B.Amount < 0 THEN -B.Amount ELSE 0 END) AS Credits, "
+                               "sum(B.Amount) AS Balance "
+                               "FROM %1 B LEFT OUTER JOIN BUILD_FILE..tbCoRevenueCode R ON R.revenueid = B.RevenueID "
+                               "WHERE B.IDNum = ? AND ifnull(B.DoctorID,'') = '' "
+                               "GROUP BY B.RevenueID, R.ItemName ORDER BY DepartmentName")
+                    .arg(BillTable(id)),
+                {id});
+}
+
+void statementHospitalBill(engine::ProcContext& c) {
+  const QString id = c.text(0).trimmed();
+  c.returnQuery(QStringLiteral("SELECT ifnull(R.ItemName, B.RevenueID) AS DepartmentName, B.TransDate, B.RefNum, "
+                               "B.Description, B.Quantity, B.Amount "
+                               "FROM %1 B LEFT OUTER JOIN BUILD_FILE..tbCoRevenueCode R ON R.revenueid = B.RevenueID "
+                               "WHERE B.IDNum = ? AND ifnull(B.DoctorID,'') = '' "
+                               "ORDER BY DepartmentName, B.TransDate, B.RefNum")
+                    .arg(BillTable(id)),
+                {id});
+}
+
+void statementMedicalFee(engine::ProcContext& c) {
+  const QString id = c.text(0).trimmed();
+  c.returnQuery(QStringLiteral("SELECT B.TransDate, B.RefNum, "
+                               "CASE WHEN D.DoctorID IS NULL THEN B.DoctorID "
+                               "ELSE D.LastName || ', ' || D.FirstName || ' ' || ifnull(D.MiddleName,'') END "
+                               "AS DoctorName, B.Description, B.Amount "
+                               "FROM %1 B LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = B.DoctorID "
+                               "WHERE B.IDNum = ? AND ifnull(B.DoctorID,'') <> '' "
+                               "ORDER BY B.TransDate, DoctorName")
+                    .arg(BillTable(id)),
+                {id});
+}
+
+struct Code {
+  const char* id;
+  const char* text;
+};
+
+const Code kMemberships[] = {
+    {"ME", "MEMBER - EMPLOYED"}, {"MS", "MEMBER - SELF-EMPLOYED"}, {"DP", "DEPENDENT"}, {"IN", "INDIGENT"},
+    {"OF", "OVERSEAS WORKER"},   {"LM", "LIFETIME MEMBER"},        {"BL", "  "}};
+const Code kAdmTypes[] = {{"S", "SURGICAL"}, {"M", "MEDICAL"}, {"O", "OBSTETRICS"}, {"P", "PEDIATRICS"}};
+const Code kAdmPackages[] = {{"APP01", "APPENDECTOMY PACKAGE"},
+                             {"CHO01", "LAPAROSCOPIC CHOLECYSTECTOMY PACKAGE"},
+                             {"CS01", "CESAREAN SECTION PACKAGE"},
+                             {"HRN01", "HERNIORRHAPHY PACKAGE"}};
+const Code kExecPackages[] = {{"EXE01", "EXECUTIVE CHECK-UP, BASIC"}, {"EXE02", "EXECUTIVE CHECK-UP, COMPREHENSIVE"}};
+const Code kRevenues[] = {
+    {"RR", "RECOVERY ROOM"},    {"OR", "OPERATING ROOM"},   {"LB", "LABORATORY"}, {"XR", "X-RAY"},
+    {"US", "ULTRASOUND"},       {"CT", "CT-SCAN"},          {"PH", "PHARMACY"},   {"CS", "CENTRAL SUPPLY"},
+    {"HS", "HEART STATION"},    {"PT", "PHYSICAL THERAPY"}, {"PA", "PULMONARY"},  {"NU", "NUCLEAR MEDICINE"},
+    {"NE", "NEUROLOGY"},        {"AU", "AUDIOMETRY"},       {"MI", "MRI"},        {"DT", "DIETARY"},
+    {"WC", "CENTRE FOR WOMEN"}, {"PF", "PROFESSIONAL FEE"}};
+
+void demo(ado::Connection& conn) {
+  auto codes = [&conn](const QString& table, const QString& key, const QString& text, const auto& rows) {
+    for (const Code& c : rows)
+      conn.Execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, key, text),
+                   {Latin1(c.id), Latin1(c.text)});
+  };
+  codes(QStringLiteral("BUILD_FILE..tbCoPhicMembership"), QStringLiteral("MembershipID"), QStringLiteral("Description"),
+        kMemberships);
+  codes(QStringLiteral("BUILD_FILE..tbCoAdmType"), QStringLiteral("ADMTypeID"), QStringLiteral("Description"),
+        kAdmTypes);
+  codes(QStringLiteral("BUILD_FILE..tbCoADmPackage"), QStringLiteral("PackageID"), QStringLiteral("Package"),
+        kAdmPackages);
+  codes(QStringLiteral("BUILD_FILE..tbExecPackageCode"), QStringLiteral("PackageID"), QStringLiteral("Description"),
+        kExecPackages);
+  for (const Code& c : kRevenues) {
+    auto rs =
+        conn.Execute(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoRevenueCode WHERE revenueid = ?"), {Latin1(c.id)});
+    if (!rs->Eof()) continue;
+    const QString location = QString::fromLatin1(c.id) == QLatin1String("PH")   ? QStringLiteral("20")
+                             : QString::fromLatin1(c.id) == QLatin1String("CS") ? QStringLiteral("21")
+                                                                                : QString();
+    conn.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (revenueid, ItemName, locationid) "
+                                "VALUES (?, ?, ?)"),
+                 {Latin1(c.id), Latin1(c.text), location});
+  }
+
+  // Membership of the generated admissions: the insured patients' stays, most
+  // of them surgical. The hand-written admissions follow below.
+  {
+    auto insured =
+        conn.Execute(QStringLiteral("SELECT P.IDNum FROM PATIENT_DATA..tbPatient P "
+                                    "INNER JOIN PATIENT_DATA..tbMaster2 M2 ON M2.Hospnum = P.HospNum "
+                                    "WHERE M2.Philhealth = '1' AND P.IDNum NOT LIKE '9001%' ORDER BY P.IDNum"));
+    const char* const members[] = {"ME", "DP", "MS", "IN"};
+    for (int i = 0; !insured->Eof(); insured->MoveNext(), ++i) {
+      conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientMembership (IDNum, MembershipID, ADMTypeID) "
+                                  "VALUES (?, ?, ?)"),
+                   {insured->value(QStringLiteral("IDNum")), Latin1(members[i % 4]),
+                    i % 5 == 0 ? QStringLiteral("M") : QStringLiteral("S")});
+    }
+  }
+
+  // The hand-written admissions: one of each kind of banner and insurance label.
+  struct Hand {
+    const char* id;
+    const char* membership;  // null: no membership on record
+    const char* admType;
+    const char* package;  // admission or executive package
+    int vip;
+    const char* transplant;
+    const char* dialysis;
+    const char* diet;
+  };
+  const Hand hand[] = {
+      {"900101", "ME", "S", "APP01", 0, "0", "0", "SOF"},        {"900102", "DP", "S", "CHO01", 0, "1", "2", "CLD"},
+      {"900103", nullptr, nullptr, nullptr, 1, "0", "1", "NPO"}, {"900104", "BL", "O", nullptr, 0, "0", "0", "REG"},
+      {"900105", "IN", "S", "EXE01", 0, "0", "0", "LSL"},
+  };
+  for (const Hand& h : hand) {
+    if (h.membership) {
+      conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientMembership (IDNum, MembershipID, ADMTypeID) "
+                                  "VALUES (?, ?, ?)"),
+                   {Latin1(h.id), Latin1(h.membership), Latin1(h.admType)});
+    }
+    conn.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET PackageID = ?, VIP = ?, transplantID = ?, "
+                                "dialysisID = ?, DietID = ? WHERE IDNum = ?"),
+                 {h.package ? QVariant(Latin1(h.package)) : QVariant(), h.vip, Latin1(h.transplant), Latin1(h.dialysis),
+                  Latin1(h.diet), Latin1(h.id)});
+  }
+
+  // The discharged admission has been cleared by the pharmacy and central
+  // supply; the laboratory began its clearance but has not given it.
+  conn.Execute(QStringLiteral(
+      "INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, DeptCode, ClearDate, ClearedBy, Remarks) "
+      "SELECT IDNum, 'PH', DischargeDate, '1001', 'CLEARED' FROM PATIENT_DATA..tbPatient WHERE IDNum = '900104' "
+      "UNION ALL SELECT IDNum, 'CS', DischargeDate, '1001', 'CLEARED' FROM PATIENT_DATA..tbPatient "
+      "WHERE IDNum = '900104' "
+      "UNION ALL SELECT IDNum, 'LB', NULL, NULL, 'PENDING RESULT' FROM PATIENT_DATA..tbPatient "
+      "WHERE IDNum = '900104'"));
+
+  // Bill lines of the hand-written stays: (days after admission, department, item, description, qty, amount, doctor).
+  struct Line {
+    int day;
+    const char* dept;
+    const char* item;
+    const char* description;
+    double quantity;
+    double amount;
+    const char* doctor;
+  };
+  const Line lines[] = {
+      {0, "RR", "RR01", "RECOVERY ROOM USE, FIRST 4 HOURS", 1, 2500, nullptr},
+      {0, "OR", "OR11", "OPERATING ROOM, MAJOR CASE", 1, 18000, nullptr},
+      {0, "LB", "0012", "COMPLETE BLOOD COUNT", 1, 350, nullptr},
+      {0, "LB", "0031", "URINALYSIS", 1, 150, nullptr},
+      {0, "XR", "0101", "CHEST PA", 1, 480, nullptr},
+      {0, "PH", "MED0042", "CEFUROXIME 750 MG VIAL", 3, 1065, nullptr},
+      {1, "PH", "MED0007", "PARACETAMOL 500 MG TABLET", 6, 42, nullptr},
+      {1, "PH", "MED0042", "CEFUROXIME 750 MG VIAL (RETURNED)", -1, -355, nullptr},
+      {0, "CS", "SUP0120", "IV CANNULA G18", 2, 190, nullptr},
+      {0, "CS", "SUP0033", "SURGICAL GLOVES, STERILE", 6, 270, nullptr},
+      {1, "US", "0210", "WHOLE ABDOMEN ULTRASOUND", 1, 1800, nullptr},
+      {0, "PF", "PF01", "SURGEON'S FEE", 1, 25000, "D0002"},
+      {0, "PF", "PF02", "ANESTHESIOLOGIST'S FEE", 1, 9000, "D0003"},
+      {1, "PF", "PF03", "ATTENDING PHYSICIAN'S VISIT", 1, 1500, "D0001"},
+  };
+  auto stays = conn.Execute(
+      QStringLiteral("SELECT IDNum, AdmissionDate FROM PATIENT_DATA..tbPatient WHERE IDNum LIKE '9001%' "
+                     "UNION ALL SELECT IDNum, AdmissionDate FROM PATIENT_DATA..tbOutPatient WHERE IDNum LIKE '9002%' "
+                     "ORDER BY IDNum"));
+  int slip = 5001;
+  for (; !stays->Eof(); stays->MoveNext()) {
+    const QString id = stays->value(QStringLiteral("IDNum")).toString();
+    const QDateTime admitted = stays->value(QStringLiteral("AdmissionDate")).toDateTime();
+    const bool visit = IsOutPatientNumber(id);
+    int n = 0;
+    for (const Line& l : lines) {
+      ++n;
+      // Visits carry a few lines only; stays a little different from one another.
+      if (visit && QString::fromLatin1(l.dept) != QLatin1String("LB") &&
+          QString::fromLatin1(l.dept) != QLatin1String("PF"))
+        continue;
+      if (id.endsWith(QLatin1Char('3')) && n % 3 == 0) continue;
+      QDateTime when = admitted.addDays(l.day).addSecs(3600 * (n % 5 + 1));
+      if (when > engine::Clock::now()) when = admitted.addSecs(60 * n);
+      conn.Execute(
+          QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, "
+                         "TransDate, DoctorID, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '1001')")
+              .arg(BillTable(id)),
+          {id, QStringLiteral("C%1R").arg(slip++), Latin1(l.dept), Latin1(l.item), Latin1(l.description), l.quantity,
+           l.amount, engine::StoreDateTime(when), l.doctor ? QVariant(Latin1(l.doctor)) : QVariant()});
+    }
+  }
+}
+
+const NamedProcedure kProcedures[] = {
+    {"STATION", "sp_Get_Patient_ADMTypeMembership", admissionTypeMembership},
+    {"STATION", "sp_Nurse_Check_ClearedDepartment", clearedDepartment},
+    {"STATION", "sp_Nurse_Check_Patient_IsSeniorCitizen", seniorCitizen},
+    {"STATION", "sp_Nurse_Update_OtherInfo", updateOtherInfo},
+    {"PATIENT_DATA", "sp_Get_OPD_Classification", opdClassification},
+    {"BILLING", "sp_RR_StatementOfAccount_Ledger", statementLedger},
+    {"BILLING", "sp_RR_StatementOfAccount_HospitalBill", statementHospitalBill},
+    {"BILLING", "sp_RR_StatementOfAccount_MedicalFee", statementMedicalFee},
+};
+
+}  // namespace
+
+Topic ChartTopic() { return TopicOf(kProcedures, demo); }
+
+}  // namespace server

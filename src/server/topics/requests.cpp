@@ -1,0 +1,213 @@
+// The request lines that the station sends to the clinical departments and
+// what became of them (pending, processed with results, revoked), the check
+// and the revocation of one request, and the clinical departments'
+// assessment lines of an admission.
+
+#include "server/topic.h"
+#include "server/topics/topics.h"
+
+namespace server {
+
+namespace {
+
+// A station user's name as the lists show it; the stored ID when the user is unknown.
+QString userName(const QString& column) {
+  return QStringLiteral(
+             "ifnull((SELECT U.LastName || ', ' || U.FirstName FROM STATION..tbNurseUsers U "
+             "WHERE U.EmployeeID = %1), %1)")
+      .arg(column);
+}
+
+// One request by its number: where it was sent from and what became of it.
+// No row when the number is unknown.
+void checkRequest(engine::ProcContext& c) {
+  c.returnQuery(QStringLiteral("SELECT R.Requestnum, R.StationID, ifnull(R.RecordStatus,'') AS RecordStatus, "
+                               "CASE WHEN R.RevokeBy IS NULL THEN NULL ELSE %1 END AS RevokeBy, R.RevokeDate, "
+                               "R.ProcessBy, R.ProcessDate, R.Description "
+                               "FROM STATION..tbNurseCommunicationFile R WHERE R.Requestnum = ?")
+                    .arg(userName(QStringLiteral("R.RevokeBy"))),
+                {c.text(0).trimmed()});
+}
+
+// Revokes a pending request: status "R", the validated user, the server
+// time and the reason as given. A request that is no longer pending (the
+// department processed it, or it was revoked meanwhile) is refused, so a
+// revocation never reports success for a request it did not change.
+void revokeRequest(engine::ProcContext& c) {
+  const QString number = c.text(0).trimmed();
+  const QString user = c.text(1).trimmed();
+  if (number.isEmpty()) c.raise(QStringLiteral("No request number was given."));
+  if (user.isEmpty()) c.raise(QStringLiteral("The user who revokes the request was not given."));
+  auto row = c.query(QStringLiteral("SELECT ifnull(RecordStatus,'') FROM STATION..tbNurseCommunicationFile "
+                                    "WHERE Requestnum = ?"),
+                     {number});
+  if (!row || row->rowCount == 0) c.raise(QStringLiteral("Request %1 does not exist.").arg(number));
+  const QString status = row->at(0, 0).toString().trimmed().toUpper();
+  if (status == QLatin1String("R")) c.raise(QStringLiteral("Request %1 has already been revoked.").arg(number));
+  if (!status.isEmpty())
+    c.raise(QStringLiteral("Request %1 has already been processed and cannot be revoked.").arg(number));
+  c.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', RevokeBy = ?, "
+                        "RevokeDate = ?, RevokeRemarks = ? WHERE Requestnum = ? AND ifnull(RecordStatus,'') = ''"),
+         {user, engine::StoreDateTime(engine::Clock::now()), c.value(2).isNull() ? QString() : c.text(2), number});
+}
+
+// The clinical departments' assessment lines of an admission (of one
+// station when a second value is given), in the order entered. The
+// fields fill the status lists' columns 1 to 12 by position: the line key,
+// item code, department code, quantity, amount, assessment number,
+// requesting doctor, description, date-time, user, status, remarks.
+void clinicalAssessmentStatus(engine::ProcContext& c) {
+  const QString station = c.text(1).trimmed();
+  c.returnQuery(QStringLiteral("SELECT A.LineID AS [LINE #], A.ItemID AS [CODE], A.RevenueID AS [DEPT], "
+                               "A.Quantity AS [QTY], A.Amount AS [AMOUNT], A.AssessNum AS [ASSESSMENT #], "
+                               "A.DoctorName AS [REQUESTING DOCTOR], A.Description AS [ITEM DESCRIPTION], "
+                               "A.AssessDate AS [DATE/TIME], %1 AS [ENTERED BY], "
+                               "CASE WHEN ifnull(A.AssessmentStatus,'') = '' THEN 'Pending' "
+                               "ELSE A.AssessmentStatus END AS [STATUS], A.Remarks AS [REMARKS] "
+                               "FROM STATION..tbRRAssessment A "
+                               "WHERE A.IDNum = ? AND A.Clinical = 1 AND (? = '' OR A.StationID = ?) "
+                               "ORDER BY A.AssessDate, A.LineID")
+                    .arg(userName(QStringLiteral("A.UserID"))),
+                {c.text(0).trimmed(), station, station});
+}
+
+// The demo admissions' requests, one of each fate for several departments.
+// Hours are counted back from now.
+struct DemoRequest {
+  const char* number;
+  const char* admission;
+  const char* dept;
+  const char* code;
+  const char* description;
+  double amount;
+  int requestedHoursAgo;
+  const char* user;
+  const char* station;
+  const char* stat;
+  const char* remarks;
+  const char* status;  // "", "X" or "R"
+  int actedHoursAgo;   // processed or revoked
+  const char* actedBy;
+  int resultHoursAgo;  // -1: no result yet
+  const char* resultBy;
+  const char* revokeReason;
+};
+
+const DemoRequest kDemoRequests[] = {
+    {"RQ000101", "900101", "LB", "LB0001", "COMPLETE BLOOD COUNT", 350, 30, "1001", "RR", "N", "Pre-operative", "X", 29,
+     "RMT L. CRUZ", 27, "DR. M. SALAZAR", ""},
+    {"RQ000102", "900101", "XR", "XR0010", "CHEST PA", 450, 28, "1001", "RR", "N", "", "X", 26, "RT J. DOMINGO", 20,
+     "DR. R. VILLAR", ""},
+    {"RQ000103", "900101", "HS", "HS0002", "ECG 12 LEADS", 500, 10, "2001", "RR", "N", "", "X", 8, "T. BERNARDO", -1,
+     "", ""},
+    {"RQ000104", "900101", "LB", "LB0020", "PROTHROMBIN TIME", 420, 9, "1001", "RR", "N", "", "R", 8, "1001", -1, "",
+     "Duplicate request"},
+    {"RQ000105", "900101", "CT", "CT0003", "CT SCAN, WHOLE ABDOMEN", 6500, 7, "2001", "RR", "N", "", "R", 6, "2001", -1,
+     "", "Doctor cancelled the order"},
+    {"RQ000106", "900101", "LB", "LB0031", "SERUM POTASSIUM", 280, 3, "1001", "RR", "Y", "Post-operative check", "", 0,
+     "", -1, "", ""},
+    {"RQ000107", "900101", "US", "US0005", "WHOLE ABDOMEN ULTRASOUND", 1800, 2, "1001", "RR", "N", "", "", 0, "", -1,
+     "", ""},
+    {"RQ000108", "900101", "XR", "XR0012", "ABDOMEN SUPINE AND UPRIGHT", 650, 1, "4001", "3F", "N",
+     "Requested from the ward", "", 0, "", -1, "", ""},
+    {"RQ000109", "900105", "LB", "LB0040", "URINALYSIS", 120, 5, "1001", "RR", "N", "", "", 0, "", -1, "", ""},
+    {"RQ000110", "900105", "XR", "XR0010", "CHEST PA", 450, 6, "2001", "RR", "N", "", "X", 4, "RT J. DOMINGO", 2,
+     "DR. R. VILLAR", ""},
+    {"RQ000111", "900102", "LB", "LB0050", "FASTING BLOOD SUGAR", 150, 50, "1001", "RR", "N", "", "X", 48,
+     "RMT L. CRUZ", 46, "DR. M. SALAZAR", ""},
+};
+
+struct DemoAssessment {
+  const char* admission;
+  const char* assessNum;
+  const char* dept;
+  const char* code;
+  const char* description;
+  double amount;
+  int hoursAgo;
+  const char* doctor;
+  const char* remarks;
+  const char* status;  // "", "Given", "REVOKED"
+};
+
+const DemoAssessment kDemoAssessments[] = {
+    {"900101", "RR5001", "HS", "HS0002", "ECG 12 LEADS", 500, 12, "DR. PEDRO REYES", "Pre-operative clearance",
+     "Given"},
+    {"900101", "RR5002", "PT", "PT0001", "CHEST PHYSIOTHERAPY", 800, 4, "DR. PEDRO REYES", "Twice a day", ""},
+    {"900101", "RR5002", "LB", "LB0060", "ARTERIAL BLOOD GAS", 1500, 4, "DR. PEDRO REYES", "", "REVOKED"},
+    {"900105", "RR5003", "HS", "HS0002", "ECG 12 LEADS", 500, 3, "DR. ANA LIM", "", ""},
+};
+
+void demo(ado::Connection& conn) {
+  const QDateTime now = engine::Clock::now();
+  auto hoursAgo = [&now](int hours) { return engine::StoreDateTime(now.addSecs(-3600LL * hours)); };
+  auto hospNum = [&conn](const QString& admission) {
+    ado::RecordsetPtr rs =
+        conn.Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission});
+    return rs->Eof() ? QVariant() : rs->value(QStringLiteral("HospNum"));
+  };
+  for (const DemoRequest& q : kDemoRequests) {
+    const QString admission = Latin1(q.admission);
+    const QVariant patient = hospNum(admission);
+    if (patient.isNull()) continue;
+    if (HasRow(conn, QStringLiteral("SELECT 1 FROM STATION..tbNurseCommunicationFile WHERE Requestnum = ?"),
+               {Latin1(q.number)}))
+      continue;
+    const QString status = Latin1(q.status);
+    const bool processed = status == QLatin1String("X");
+    const bool revoked = status == QLatin1String("R");
+    conn.Execute(
+        QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, HospNum, IDNum, "
+                       "PatientType, RevenueID, ItemID, Description, Quantity, Amount, RequestDate, "
+                       "DoctorID, DoctorName, UserID, Remarks, StationID, Stat, RecordStatus, ProcessDate, "
+                       "ProcessBy, ResultDate, ResultBy, RevokeDate, RevokeBy, RevokeRemarks) "
+                       "VALUES (?, ?, ?, 'I', ?, ?, ?, 1, ?, ?, 'D0002', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {Latin1(q.number),
+         patient,
+         admission,
+         Latin1(q.dept),
+         Latin1(q.code),
+         Latin1(q.description),
+         q.amount,
+         hoursAgo(q.requestedHoursAgo),
+         Latin1(q.user),
+         Latin1(q.remarks),
+         Latin1(q.station),
+         Latin1(q.stat),
+         status.isEmpty() ? QVariant() : QVariant(status),
+         processed ? QVariant(hoursAgo(q.actedHoursAgo)) : QVariant(),
+         processed ? QVariant(Latin1(q.actedBy)) : QVariant(),
+         q.resultHoursAgo < 0 ? QVariant() : QVariant(hoursAgo(q.resultHoursAgo)),
+         q.resultHoursAgo < 0 ? QVariant() : QVariant(Latin1(q.resultBy)),
+         revoked ? QVariant(hoursAgo(q.actedHoursAgo)) : QVariant(),
+         revoked ? QVariant(Latin1(q.actedBy)) : QVariant(),
+         revoked ? QVariant(Latin1(q.revokeReason)) : QVariant()});
+  }
+  for (const DemoAssessment& a : kDemoAssessments) {
+    const QString admission = Latin1(a.admission);
+    const QVariant patient = hospNum(admission);
+    if (patient.isNull()) continue;
+    const bool revoked = QString::fromLatin1(a.status) == QLatin1String("REVOKED");
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbRRAssessment (HospNum, IDNum, AssessDate, ItemID, "
+                                "Description, Quantity, AssessNum, Amount, UserID, RevenueID, DoctorName, Remarks, "
+                                "StationID, Clinical, AssessmentStatus, RevokeDate, RevokeBy, RevokeRemarks) "
+                                "VALUES (?, ?, ?, ?, ?, 1, ?, ?, '1001', ?, ?, ?, 'RR', 1, ?, ?, ?, ?)"),
+                 {patient, admission, hoursAgo(a.hoursAgo), Latin1(a.code), Latin1(a.description), Latin1(a.assessNum),
+                  a.amount, Latin1(a.dept), Latin1(a.doctor), Latin1(a.remarks), Latin1(a.status),
+                  revoked ? QVariant(hoursAgo(a.hoursAgo - 1)) : QVariant(),
+                  revoked ? QVariant(QStringLiteral("2001")) : QVariant(),
+                  revoked ? QVariant(QStringLiteral("Ordered by mistake")) : QVariant()});
+  }
+}
+
+const NamedProcedure kProcedures[] = {
+    {"STATION", "sp_Nurse_Check_Request", checkRequest},
+    {"STATION", "sp_Nurse_Revoke_Request", revokeRequest},
+    {"STATION", "sp_Nurse_Clinical_AssessmentStatus", clinicalAssessmentStatus},
+};
+
+}  // namespace
+
+Topic RequestsTopic() { return TopicOf(kProcedures, demo); }
+
+}  // namespace server
