@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "components/encryption.h"
+#include "platform/security/encryption.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"

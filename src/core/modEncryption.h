@@ -1,6 +1,6 @@
 #pragma once
 // The suite's module name for the access-code scrambling; the routine lives
-// with the components so the login component, which core builds on, uses the
-// same one.
+// in the platform layer, so the login component, the validation dialogs and
+// the embedded server's demo rows all use the same one.
 
-#include "components/encryption.h"
+#include "platform/security/encryption.h"

@@ -1,6 +1,6 @@
 #include "core/validation.h"
 
-#include "components/encryption.h"
+#include "platform/security/encryption.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
 #include "platform/controls/flexgrid.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "components/encryption.h"
+#include "platform/security/encryption.h"
 
 namespace server {
 

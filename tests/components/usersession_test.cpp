@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
-#include "components/encryption.h"
+#include "platform/security/encryption.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/script.h"
 #include "support/support.h"

@@ -1,7 +1,7 @@
 // The user validation and supervisor dialogs, the remarks picker and the
 // message window.
 
-#include "components/encryption.h"
+#include "platform/security/encryption.h"
 #include "core/modGlobals.h"
 #include "core/validation.h"
 #include "platform/controls/flexgrid.h"

@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "components/encryption.h"
+#include "platform/security/encryption.h"
 #include "platform/engine/engine.h"
 #include "support/support.h"
 

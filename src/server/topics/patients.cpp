@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "components/encryption.h"
+#include "platform/security/encryption.h"
 #include "server/generator.h"
 #include "server/topic.h"
 #include "server/topics/topics.h"

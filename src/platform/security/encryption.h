@@ -7,8 +7,8 @@
 // are read once from the installation's settings (see Installed()), and default
 // to the values the suite has always used so existing stored codes keep working.
 //
-// The routine itself is inline so that the embedded server's demo data can
-// store codes in the same form without linking the client's components.
+// It lives in the platform layer so the login component, the validation
+// dialogs and the embedded server's demo rows all scramble with one routine.
 
 #include <QChar>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "components/encryption.h"
+#include "platform/security/encryption.h"
 
 #include <QCoreApplication>
 #include <QDir>
