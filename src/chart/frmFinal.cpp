@@ -19,6 +19,7 @@
 
 #include "chart/requeststatus.h"
 #include "chart/statement.h"
+#include "chart/windows.h"
 #include "components/patientsearch.h"
 #include "components/usersession.h"
 #include "core/clsSettings.h"
@@ -665,7 +666,8 @@ void frmFinal::Form_KeyDown(int& KeyCode, int /*Shift*/) {
         KeyCode = 0;
         break;
       case forms::vbKeyF9:
-        // The discharge order window.
+        // The discharge order window, without any of the "Send Clearance" checks.
+        chart::Open(*this, QStringLiteral("frmHBPS"));
         KeyCode = 0;
         break;
       case forms::vbKeyF10:

@@ -228,3 +228,5 @@ void WireRequestStatus(frmFinal& chart) {
 }
 
 }  // namespace chart
+
+void frmFinal::Get_CanPenProc() { chart::Get_CanPenProc(*this); }
