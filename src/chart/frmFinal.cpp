@@ -19,6 +19,7 @@
 
 #include "chart/requeststatus.h"
 #include "chart/statement.h"
+#include "chart/windows.h"
 #include "components/patientsearch.h"
 #include "components/usersession.h"
 #include "core/clsSettings.h"
@@ -34,23 +35,11 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
-#include "platform/forms/vb.h"
+#include "platform/forms/toolkit.h"
 
 namespace {
 
-using forms::ControlName;
 using forms::TwipsToPixels;
-
-// Runs a handler; an error ends it with the system's error report instead of
-// reaching the event loop.
-template <class F>
-void trapped(F&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    modGlobals::ShowErrorMessage(e);
-  }
-}
 
 void refuse(const QString& text) { forms::MsgBox(text, forms::vbInformation, QStringLiteral("Notification")); }
 
@@ -61,44 +50,17 @@ const core::clsSettings& settings() {
   return modGlobals::Settings ? *modGlobals::Settings : none;
 }
 
-QLabel* label(QWidget* parent, const QString& text, const QString& name = QString()) {
-  auto* l = new QLabel(text, parent);
-  if (!name.isEmpty()) l->setObjectName(name);
-  return l;
-}
+using forms::Button;
+using forms::ButtonRow;
+using forms::Label;
+using forms::TextBox;
 
-QLineEdit* box(QWidget* parent, const QString& name) {
-  auto* b = new QLineEdit(parent);
-  b->setObjectName(name);
-  return b;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-controls::FlexGrid* grid(QWidget* parent, const QString& name) {
-  auto* g = new controls::FlexGrid(parent);
-  g->setObjectName(name);
-  return g;
-}
+controls::FlexGrid* grid(QWidget* parent, const QString& name) { return forms::Make<controls::FlexGrid>(parent, name); }
 
 QTextEdit* richText(QWidget* parent, const QString& name) {
-  auto* t = new QTextEdit(parent);
-  t->setObjectName(name);
+  auto* t = forms::Make<QTextEdit>(parent, name);
   t->setReadOnly(true);
   return t;
-}
-
-// A row of buttons at the bottom right of a tab.
-QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  for (QPushButton* b : buttons) row->addWidget(b);
-  return row;
 }
 
 // The windows the chart's department lists open; they go with the chart.
@@ -109,8 +71,6 @@ const char* const kPickLists[] = {"frmPTFile", "frmCTfile", "frmRTfile", "frmAud
 frmFinal::frmFinal() {
   setObjectName(QStringLiteral("frmFinal"));
   setWindowTitle(QStringLiteral("Clinical Procedures"));
-  for (QPushButton*& b : cmdNextPatient) b = nullptr;
-  for (QLabel*& l : lblHead) l = nullptr;
 
   buildHeader();
   buildTabs();
@@ -131,7 +91,7 @@ frmFinal::frmFinal() {
   pctMeter->setFrameShape(QFrame::Box);
   pctMeter->setAutoFillBackground(true);
   auto* meter = new QVBoxLayout(pctMeter);
-  lblMeter = label(pctMeter, QStringLiteral("Loading Patient Records"), QStringLiteral("lblMeter"));
+  lblMeter = Label(pctMeter, QStringLiteral("Loading Patient Records"), QStringLiteral("lblMeter"));
   lblMeter->setAlignment(Qt::AlignCenter);
   ProgressBarMeter = new controls::ProgressBar(pctMeter);
   ProgressBarMeter->setObjectName(QStringLiteral("ProgressBarMeter"));
@@ -146,7 +106,7 @@ frmFinal::frmFinal() {
 
   resize(TwipsToPixels(15015), TwipsToPixels(7620));
   wireHandlers();
-  trapped([this] { Form_Load(); });
+  forms::Trapped([this] { Form_Load(); });
 }
 
 frmFinal::~frmFinal() = default;
@@ -163,31 +123,31 @@ void frmFinal::buildHeader() {
   g->setHorizontalSpacing(4);
   g->setVerticalSpacing(3);
 
-  txtPatient = box(fraHeader, QStringLiteral("txtPatient"));
-  txtId = box(fraHeader, QStringLiteral("txtId"));
-  txtDob = box(fraHeader, QStringLiteral("txtDob"));
-  txtAge = box(fraHeader, QStringLiteral("txtAge"));
-  txtSex = box(fraHeader, QStringLiteral("txtSex"));
-  txtPxAccount = box(fraHeader, QStringLiteral("txtPxAccount"));
-  txtDoctor2 = box(fraHeader, QStringLiteral("txtDoctor2"));
-  txtPno = box(fraHeader, QStringLiteral("txtPno"));
-  txtStatus = box(fraHeader, QStringLiteral("txtStatus"));
-  txtHt = box(fraHeader, QStringLiteral("txtHt"));
-  txtBloodType = box(fraHeader, QStringLiteral("txtBloodType"));
-  txtDiagnosis = box(fraHeader, QStringLiteral("txtDiagnosis"));
-  txtDateAdmitted = box(fraHeader, QStringLiteral("txtDateAdmitted"));
-  txtRoom = box(fraHeader, QStringLiteral("txtRoom"));
-  txtAdiet = box(fraHeader, QStringLiteral("txtAdiet"));
-  txtWt = box(fraHeader, QStringLiteral("txtWt"));
-  txtDoctor1 = box(fraHeader, QStringLiteral("txtDoctor1"));
-  txtDateDischarged = box(fraHeader, QStringLiteral("txtDateDischarged"));
-  txtDoctor3 = box(fraHeader, QStringLiteral("txtDoctor3"));
+  txtPatient = TextBox(fraHeader, QStringLiteral("txtPatient"));
+  txtId = TextBox(fraHeader, QStringLiteral("txtId"));
+  txtDob = TextBox(fraHeader, QStringLiteral("txtDob"));
+  txtAge = TextBox(fraHeader, QStringLiteral("txtAge"));
+  txtSex = TextBox(fraHeader, QStringLiteral("txtSex"));
+  txtPxAccount = TextBox(fraHeader, QStringLiteral("txtPxAccount"));
+  txtDoctor2 = TextBox(fraHeader, QStringLiteral("txtDoctor2"));
+  txtPno = TextBox(fraHeader, QStringLiteral("txtPno"));
+  txtStatus = TextBox(fraHeader, QStringLiteral("txtStatus"));
+  txtHt = TextBox(fraHeader, QStringLiteral("txtHt"));
+  txtBloodType = TextBox(fraHeader, QStringLiteral("txtBloodType"));
+  txtDiagnosis = TextBox(fraHeader, QStringLiteral("txtDiagnosis"));
+  txtDateAdmitted = TextBox(fraHeader, QStringLiteral("txtDateAdmitted"));
+  txtRoom = TextBox(fraHeader, QStringLiteral("txtRoom"));
+  txtAdiet = TextBox(fraHeader, QStringLiteral("txtAdiet"));
+  txtWt = TextBox(fraHeader, QStringLiteral("txtWt"));
+  txtDoctor1 = TextBox(fraHeader, QStringLiteral("txtDoctor1"));
+  txtDateDischarged = TextBox(fraHeader, QStringLiteral("txtDateDischarged"));
+  txtDoctor3 = TextBox(fraHeader, QStringLiteral("txtDoctor3"));
   for (QLineEdit* locked : {txtHt, txtWt}) {
     locked->setReadOnly(true);
     locked->setMaxLength(6);
   }
-  lblPhilhealth[0] = label(fraHeader, QStringLiteral("PHIC TYPE "), ControlName(QStringLiteral("lblPhilhealth"), 0));
-  lblPhilhealth[1] = label(fraHeader, QStringLiteral(" "), ControlName(QStringLiteral("lblPhilhealth"), 1));
+  lblPhilhealth.add(0, Label(fraHeader, QStringLiteral("PHIC TYPE ")));
+  lblPhilhealth.add(1, Label(fraHeader, QStringLiteral(" ")));
   QFont bold = lblPhilhealth[1]->font();
   bold.setBold(true);
   lblPhilhealth[1]->setFont(bold);
@@ -195,16 +155,16 @@ void frmFinal::buildHeader() {
 
   // Three rows of caption and box; the columns line up across the rows.
   auto put = [&](int row, int col, const QString& caption, QWidget* w) {
-    g->addWidget(label(fraHeader, caption), row, col, Qt::AlignRight);
+    g->addWidget(Label(fraHeader, caption), row, col, Qt::AlignRight);
     g->addWidget(w, row, col + 1);
   };
   // The height and weight captions stand on both sides of their boxes.
   auto measure = [&](int row, const QString& before, QLineEdit* w, const QString& after) {
-    g->addWidget(label(fraHeader, before), row, 6, Qt::AlignRight);
+    g->addWidget(Label(fraHeader, before), row, 6, Qt::AlignRight);
     auto* h = new QHBoxLayout;
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(w);
-    h->addWidget(label(fraHeader, after));
+    h->addWidget(Label(fraHeader, after));
     g->addLayout(h, row, 7);
   };
   put(0, 0, QStringLiteral("Patient Name"), txtPatient);
@@ -232,7 +192,7 @@ void frmFinal::buildHeader() {
   for (auto [caption, w] : {std::pair{QStringLiteral("Admitting Dr.:"), txtDoctor1},
                             std::pair{QStringLiteral("DCR. Date"), txtDateDischarged},
                             std::pair{QStringLiteral("Attending Dr.:"), txtDoctor3}}) {
-    label(fraHeader, caption)->hide();
+    Label(fraHeader, caption)->hide();
     w->hide();
   }
 }
@@ -256,13 +216,12 @@ QWidget* frmFinal::buildRightColumn() {
       {10, "Clinical Assessment"},
   };
   for (const auto& [index, caption] : actions) {
-    cmdNextPatient[index] =
-        button(column, ControlName(QStringLiteral("cmdNextPatient"), index), QString::fromLatin1(caption));
+    cmdNextPatient.add(index, Button(column, {}, QString::fromLatin1(caption)));
     cmdNextPatient[index]->setMinimumHeight(TwipsToPixels(480));
     v->addWidget(cmdNextPatient[index]);
   }
   v->addStretch();
-  cmdExit = button(column, QStringLiteral("cmdExit"), QStringLiteral("&Back to Patient list"));
+  cmdExit = Button(column, QStringLiteral("cmdExit"), QStringLiteral("&Back to Patient list"));
   cmdExit->setMinimumHeight(TwipsToPixels(420));
   v->addWidget(cmdExit);
   return column;
@@ -297,9 +256,9 @@ QWidget* frmFinal::buildSendRequestsTab() {
   lstListXray = list(QStringLiteral("lstListXray"));
   lstListUltra = list(QStringLiteral("lstListUltra"));
   lstListOthers = list(QStringLiteral("lstListOthers"));
-  cmdLabMore = button(fraCommon, QStringLiteral("cmdLabMore"), QStringLiteral("Search Laboratory Exams"));
-  cmdXrayMore = button(fraCommon, QStringLiteral("cmdXrayMore"), QStringLiteral("Search Xray Exams"));
-  cmdUltraMore = button(fraCommon, QStringLiteral("cmdUltraMore"), QStringLiteral("Search Ultrasound Exams"));
+  cmdLabMore = Button(fraCommon, QStringLiteral("cmdLabMore"), QStringLiteral("Search Laboratory Exams"));
+  cmdXrayMore = Button(fraCommon, QStringLiteral("cmdXrayMore"), QStringLiteral("Search Xray Exams"));
+  cmdUltraMore = Button(fraCommon, QStringLiteral("cmdUltraMore"), QStringLiteral("Search Ultrasound Exams"));
   const std::tuple<QString, controls::CheckList*, QPushButton*> columns[] = {
       {QStringLiteral("Laboratory"), lstListLaboratory, cmdLabMore},
       {QStringLiteral("Xray"), lstListXray, cmdXrayMore},
@@ -308,7 +267,7 @@ QWidget* frmFinal::buildSendRequestsTab() {
   };
   int c = 0;
   for (const auto& [heading, l, more] : columns) {
-    lists->addWidget(label(fraCommon, heading), 0, c);
+    lists->addWidget(Label(fraCommon, heading), 0, c);
     lists->addWidget(l, 1, c);
     if (more) lists->addWidget(more, 2, c);
     ++c;
@@ -319,9 +278,9 @@ QWidget* frmFinal::buildSendRequestsTab() {
   v->addWidget(mshflexOrders, 2);
   mshflexProfileList = grid(page, QStringLiteral("mshflexProfileList"));
   mshflexProfileList->hide();
-  cmdDelete = button(page, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
-  cmdSave = button(page, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
-  v->addLayout(buttonRow({cmdDelete, cmdSave}));
+  cmdDelete = Button(page, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+  cmdSave = Button(page, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+  v->addLayout(ButtonRow({cmdDelete, cmdSave}));
   return page;
 }
 
@@ -330,14 +289,14 @@ QWidget* frmFinal::buildRequestStatusTab() {
   auto* h = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
   auto* rightSide = new QVBoxLayout;
-  for (int i = 0; i < 4; ++i) mshflexProcessed[i] = grid(page, ControlName(QStringLiteral("mshflexProcessed"), i));
+  for (int i = 0; i < 4; ++i) mshflexProcessed.add(i, grid(page, {}));
   left->addWidget(mshflexProcessed[0]);
   left->addWidget(mshflexProcessed[2]);
   fraList = new QGroupBox(QStringLiteral("List of Assessment Entered"), page);
   fraList->setObjectName(QStringLiteral("fraList"));
   auto* listBox = new QGridLayout(fraList);
   mshflexList = grid(fraList, QStringLiteral("mshflexList"));
-  txtMessage = box(fraList, QStringLiteral("txtMessage"));
+  txtMessage = TextBox(fraList, QStringLiteral("txtMessage"));
   txtMessage->setText(QStringLiteral("No Assessment Entered"));
   txtMessage->setReadOnly(true);
   txtMessage->setAlignment(Qt::AlignCenter);
@@ -348,11 +307,10 @@ QWidget* frmFinal::buildRequestStatusTab() {
   rightSide->addWidget(mshflexProcessed[1]);
   auto* pending = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
-    imgPendingRequest[i] = label(page, QString(), ControlName(QStringLiteral("imgPendingRequest"), i));
+    imgPendingRequest.add(i, Label(page, QString()));
     imgPendingRequest[i]->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(24, 24));
-    lblPendingRequest[i] =
-        label(page, i == 0 ? QStringLiteral("Pending Requests") : QStringLiteral("Pending Requests (All)"),
-              ControlName(QStringLiteral("lblPendingRequest"), i));
+    lblPendingRequest.add(
+        i, Label(page, i == 0 ? QStringLiteral("Pending Requests") : QStringLiteral("Pending Requests (All)")));
     pending->addWidget(imgPendingRequest[i]);
     pending->addWidget(lblPendingRequest[i]);
   }
@@ -360,9 +318,9 @@ QWidget* frmFinal::buildRequestStatusTab() {
   rightSide->addLayout(pending);
   mshflexReports = grid(page, QStringLiteral("mshflexReports"));
   rightSide->addWidget(mshflexReports);
-  cmdView[0] = button(page, ControlName(QStringLiteral("cmdView"), 0), QStringLiteral("Refresh"));
-  cmdView[1] = button(page, ControlName(QStringLiteral("cmdView"), 1), QStringLiteral("&Exit"));
-  rightSide->addLayout(buttonRow({cmdView[0], cmdView[1]}));
+  cmdView.add(0, Button(page, {}, QStringLiteral("Refresh")));
+  cmdView.add(1, Button(page, {}, QStringLiteral("&Exit")));
+  rightSide->addLayout(ButtonRow({cmdView[0], cmdView[1]}));
   h->addLayout(left, 51);
   h->addLayout(rightSide, 49);
   return page;
@@ -375,32 +333,32 @@ QWidget* frmFinal::buildResultsTab() {
   tabSSTab2->setObjectName(QStringLiteral("tabSSTab2"));
   v->addWidget(tabSSTab2);
 
-  auto buttons = [](QWidget* parent, QPushButton** array, const QString& base, QStringList captions) {
-    for (int i = 0; i < captions.size(); ++i) array[i] = button(parent, ControlName(base, i), captions[i]);
+  auto buttons = [](QWidget* parent, forms::ControlArray<QPushButton>& array, QStringList captions) {
+    for (int i = 0; i < captions.size(); ++i) array.add(i, Button(parent, {}, captions[i]));
   };
   // The three radiology pages: the results, the selected result's interpretation, the buttons.
   auto radiology = [&](controls::FlexGrid*& list, const QString& listName, QTextEdit*& interp,
-                       const QString& interpName, QPushButton** array, const QString& buttonsName) {
+                       const QString& interpName, forms::ControlArray<QPushButton>& array) {
     auto* p = new QWidget;
     auto* pv = new QVBoxLayout(p);
     list = grid(p, listName);
     interp = richText(p, interpName);
     pv->addWidget(list, 3);
-    pv->addWidget(label(p, QStringLiteral("Interpretation")));
+    pv->addWidget(Label(p, QStringLiteral("Interpretation")));
     pv->addWidget(interp, 2);
-    buttons(p, array, buttonsName, {QStringLiteral("Refresh"), QStringLiteral("Exit"), QStringLiteral("View")});
+    buttons(p, array, {QStringLiteral("Refresh"), QStringLiteral("Exit"), QStringLiteral("View")});
     array[2]->setEnabled(false);
-    pv->addLayout(buttonRow({array[0], array[2], array[1]}));
+    pv->addLayout(ButtonRow({array[0], array[2], array[1]}));
     return p;
   };
   tabSSTab2->addTab(radiology(mshflexXray, QStringLiteral("mshflexXray"), txtXrayInterp,
-                              QStringLiteral("txtXrayInterp"), cmdResultX, QStringLiteral("cmdResultX")),
+                              QStringLiteral("txtXrayInterp"), cmdResultX),
                     QStringLiteral("&X-ray"));
   tabSSTab2->addTab(radiology(mshflexUltra, QStringLiteral("mshflexUltra"), txtUltraInterp,
-                              QStringLiteral("txtUltraInterp"), cmdResultU, QStringLiteral("cmdResultU")),
+                              QStringLiteral("txtUltraInterp"), cmdResultU),
                     QStringLiteral("&Ultrasound"));
   tabSSTab2->addTab(radiology(mshflexCT, QStringLiteral("mshflexCT"), txtCTInterp, QStringLiteral("txtCTInterp"),
-                              cmdCtexit, QStringLiteral("cmdCtexit")),
+                              cmdCtexit),
                     QStringLiteral("CT-Scan"));
 
   auto* lab = new QWidget;
@@ -410,18 +368,17 @@ QWidget* frmFinal::buildResultsTab() {
   mshflexLabTabular->hide();
   lv->addWidget(mshflexLab);
   lv->addWidget(mshflexLabTabular);
-  cmdTabular = button(lab, QStringLiteral("cmdTabular"), QStringLiteral("View Tabular Format"));
-  lv->addLayout(buttonRow({cmdTabular}));
+  cmdTabular = Button(lab, QStringLiteral("cmdTabular"), QStringLiteral("View Tabular Format"));
+  lv->addLayout(ButtonRow({cmdTabular}));
   tabSSTab2->addTab(lab, QStringLiteral("&Laboratory"));
 
   auto* heart = new QWidget;
   auto* hv = new QVBoxLayout(heart);
   mshflexHeart = grid(heart, QStringLiteral("mshflexHeart"));
   hv->addWidget(mshflexHeart);
-  buttons(heart, cmdExitResultE, QStringLiteral("cmdExitResultE"),
-          {QStringLiteral("Exit"), QStringLiteral("Refresh"), QStringLiteral("View")});
+  buttons(heart, cmdExitResultE, {QStringLiteral("Exit"), QStringLiteral("Refresh"), QStringLiteral("View")});
   cmdExitResultE[2]->setEnabled(false);
-  hv->addLayout(buttonRow({cmdExitResultE[1], cmdExitResultE[2], cmdExitResultE[0]}));
+  hv->addLayout(ButtonRow({cmdExitResultE[1], cmdExitResultE[2], cmdExitResultE[0]}));
   tabSSTab2->addTab(heart, QStringLiteral("Heart Station"));
 
   auto* pt = new QWidget;
@@ -436,8 +393,8 @@ QWidget* frmFinal::buildResultsTab() {
   txtNucInterp = richText(nuclear, QStringLiteral("txtNucInterp"));
   nv->addWidget(mshflexNuclear, 3);
   nv->addWidget(txtNucInterp, 2);
-  buttons(nuclear, cmdNuclear, QStringLiteral("cmdNuclear"), {QStringLiteral("Refresh"), QStringLiteral("&Exit")});
-  nv->addLayout(buttonRow({cmdNuclear[0], cmdNuclear[1]}));
+  buttons(nuclear, cmdNuclear, {QStringLiteral("Refresh"), QStringLiteral("&Exit")});
+  nv->addLayout(ButtonRow({cmdNuclear[0], cmdNuclear[1]}));
   tabSSTab2->addTab(nuclear, QStringLiteral("Nuclear"));
 
   // Pulmonary: the interpretation on the left, the examinations on the right;
@@ -447,7 +404,7 @@ QWidget* frmFinal::buildResultsTab() {
   auto* sides = new QHBoxLayout;
   auto* leftSide = new QVBoxLayout;
   auto* rightSide = new QVBoxLayout;
-  lblHead[11] = label(pulmo, QStringLiteral("Interpretation"), ControlName(QStringLiteral("lblHead"), 11));
+  lblHead.add(11, Label(pulmo, QStringLiteral("Interpretation")));
   fraPulmo = new QGroupBox(pulmo);
   fraPulmo->setObjectName(QStringLiteral("fraPulmo"));
   auto* fv = new QVBoxLayout(fraPulmo);
@@ -455,27 +412,25 @@ QWidget* frmFinal::buildResultsTab() {
   fv->addWidget(txtPulmoInterpretation);
   leftSide->addWidget(lblHead[11]);
   leftSide->addWidget(fraPulmo);
-  lblHead[10] = label(pulmo, QStringLiteral("List of Examinations"), ControlName(QStringLiteral("lblHead"), 10));
+  lblHead.add(10, Label(pulmo, QStringLiteral("List of Examinations")));
   mshflexPulmo = grid(pulmo, QStringLiteral("mshflexPulmo"));
   rightSide->addWidget(lblHead[10]);
   rightSide->addWidget(mshflexPulmo);
   sides->addLayout(leftSide, 1);
   sides->addLayout(rightSide, 1);
   pv->addLayout(sides);
-  buttons(pulmo, cmdPulmo, QStringLiteral("cmdPulmo"),
-          {QStringLiteral("Refresh"), QStringLiteral("Exit"), QStringLiteral("View")});
+  buttons(pulmo, cmdPulmo, {QStringLiteral("Refresh"), QStringLiteral("Exit"), QStringLiteral("View")});
   cmdPulmo[2]->hide();
-  pv->addLayout(buttonRow({cmdPulmo[2], cmdPulmo[0], cmdPulmo[1]}));
+  pv->addLayout(ButtonRow({cmdPulmo[2], cmdPulmo[0], cmdPulmo[1]}));
   tabSSTab2->addTab(pulmo, QStringLiteral("Pulmonary"));
 
   auto* neuro = new QWidget;
   auto* nev = new QVBoxLayout(neuro);
   mshflexNeuro = grid(neuro, QStringLiteral("mshflexNeuro"));
   nev->addWidget(mshflexNeuro);
-  buttons(neuro, cmdNeuro, QStringLiteral("cmdNeuro"),
-          {QStringLiteral("Refresh"), QStringLiteral("View"), QStringLiteral("Exit")});
+  buttons(neuro, cmdNeuro, {QStringLiteral("Refresh"), QStringLiteral("View"), QStringLiteral("Exit")});
   cmdNeuro[1]->setEnabled(false);
-  nev->addLayout(buttonRow({cmdNeuro[0], cmdNeuro[1], cmdNeuro[2]}));
+  nev->addLayout(ButtonRow({cmdNeuro[0], cmdNeuro[1], cmdNeuro[2]}));
   tabSSTab2->addTab(neuro, QStringLiteral("Neurology"));
   return page;
 }
@@ -484,23 +439,23 @@ QWidget* frmFinal::buildVitalSignsTab() {
   auto* page = new QWidget;
   auto* v = new QVBoxLayout(page);
   auto* entry = new QHBoxLayout;
-  txtBloodPressure = box(page, QStringLiteral("txtBloodPressure"));
-  txtTemperature = box(page, QStringLiteral("txtTemperature"));
-  txtPulserate = box(page, QStringLiteral("txtPulserate"));
-  txtRespiratoryrate = box(page, QStringLiteral("txtRespiratoryrate"));
+  txtBloodPressure = TextBox(page, QStringLiteral("txtBloodPressure"));
+  txtTemperature = TextBox(page, QStringLiteral("txtTemperature"));
+  txtPulserate = TextBox(page, QStringLiteral("txtPulserate"));
+  txtRespiratoryrate = TextBox(page, QStringLiteral("txtRespiratoryrate"));
   for (auto [caption, w] :
        {std::pair{QStringLiteral("Blood Pressure"), txtBloodPressure},
         std::pair{QStringLiteral("Temperature"), txtTemperature}, std::pair{QStringLiteral("Pulse Rate"), txtPulserate},
         std::pair{QStringLiteral("Respiratory Rate"), txtRespiratoryrate}}) {
-    entry->addWidget(label(page, caption));
+    entry->addWidget(Label(page, caption));
     entry->addWidget(w);
   }
   v->addLayout(entry);
   v->addWidget(mshflexProcessed[3]);
-  cmdSaveVitalSign = button(page, QStringLiteral("cmdSaveVitalSign"), QStringLiteral("&Save"));
-  cmdPrintVitalSigns = button(page, QStringLiteral("cmdPrintVitalSigns"), QStringLiteral("&Print"));
-  cmdVitalExit = button(page, QStringLiteral("cmdVitalExit"), QStringLiteral("Exit"));
-  v->addLayout(buttonRow({cmdSaveVitalSign, cmdPrintVitalSigns, cmdVitalExit}));
+  cmdSaveVitalSign = Button(page, QStringLiteral("cmdSaveVitalSign"), QStringLiteral("&Save"));
+  cmdPrintVitalSigns = Button(page, QStringLiteral("cmdPrintVitalSigns"), QStringLiteral("&Print"));
+  cmdVitalExit = Button(page, QStringLiteral("cmdVitalExit"), QStringLiteral("Exit"));
+  v->addLayout(ButtonRow({cmdSaveVitalSign, cmdPrintVitalSigns, cmdVitalExit}));
   return page;
 }
 
@@ -522,10 +477,10 @@ QWidget* frmFinal::buildNotesTab() {
   pv->addWidget(txtPrevNotes);
   SSNotebookNotes->addTab(past, QStringLiteral("Past Notes"));
   v->addWidget(SSNotebookNotes);
-  cmdSaveNotes = button(page, QStringLiteral("cmdSaveNotes"), QStringLiteral("&Save"));
-  cmdNotesPrint = button(page, QStringLiteral("cmdNotesPrint"), QStringLiteral("&Print"));
-  cmdNotesExit = button(page, QStringLiteral("cmdNotesExit"), QStringLiteral("Exit"));
-  v->addLayout(buttonRow({cmdSaveNotes, cmdNotesPrint, cmdNotesExit}));
+  cmdSaveNotes = Button(page, QStringLiteral("cmdSaveNotes"), QStringLiteral("&Save"));
+  cmdNotesPrint = Button(page, QStringLiteral("cmdNotesPrint"), QStringLiteral("&Print"));
+  cmdNotesExit = Button(page, QStringLiteral("cmdNotesExit"), QStringLiteral("Exit"));
+  v->addLayout(ButtonRow({cmdSaveNotes, cmdNotesPrint, cmdNotesExit}));
   return page;
 }
 
@@ -533,28 +488,28 @@ QWidget* frmFinal::buildProfileTab() {
   auto* page = new QWidget;
   auto* v = new QVBoxLayout(page);
   auto* g = new QGridLayout;
-  txtADMDiagnosis = box(page, QStringLiteral("txtADMDiagnosis"));
-  txtChiefComplaints = box(page, QStringLiteral("txtChiefComplaints"));
-  txtImpression = box(page, QStringLiteral("txtImpression"));
-  txtMannerOfAdmission = box(page, QStringLiteral("txtMannerOfAdmission"));
+  txtADMDiagnosis = TextBox(page, QStringLiteral("txtADMDiagnosis"));
+  txtChiefComplaints = TextBox(page, QStringLiteral("txtChiefComplaints"));
+  txtImpression = TextBox(page, QStringLiteral("txtImpression"));
+  txtMannerOfAdmission = TextBox(page, QStringLiteral("txtMannerOfAdmission"));
   int row = 0;
   for (auto [caption, w] : {std::pair{QStringLiteral("Admitting Diagnosis"), txtADMDiagnosis},
                             std::pair{QStringLiteral("Chief Complaints"), txtChiefComplaints},
                             std::pair{QStringLiteral("Admitting Impression"), txtImpression},
                             std::pair{QStringLiteral("Manner of Admission"), txtMannerOfAdmission}}) {
     w->setReadOnly(true);
-    g->addWidget(label(page, caption), row, 0);
+    g->addWidget(Label(page, caption), row, 0);
     g->addWidget(w, row, 1);
     ++row;
   }
   v->addLayout(g);
   v->addStretch();
-  cmdProfileRefresh = button(page, QStringLiteral("cmdProfileRefresh"), QStringLiteral("Refresh"));
-  cmdSaveprofile = button(page, QStringLiteral("cmdSaveprofile"), QStringLiteral("&Save"));
-  cmdUpdate = button(page, QStringLiteral("cmdUpdate"), QStringLiteral("&Edit"));
-  cmdEXitProfile = button(page, QStringLiteral("cmdEXitProfile"), QStringLiteral("Exit"));
-  cmdViewSummary = button(page, QStringLiteral("cmdViewSummary"), QStringLiteral("View Clinical Summary"));
-  v->addLayout(buttonRow({cmdViewSummary, cmdProfileRefresh, cmdUpdate, cmdSaveprofile, cmdEXitProfile}));
+  cmdProfileRefresh = Button(page, QStringLiteral("cmdProfileRefresh"), QStringLiteral("Refresh"));
+  cmdSaveprofile = Button(page, QStringLiteral("cmdSaveprofile"), QStringLiteral("&Save"));
+  cmdUpdate = Button(page, QStringLiteral("cmdUpdate"), QStringLiteral("&Edit"));
+  cmdEXitProfile = Button(page, QStringLiteral("cmdEXitProfile"), QStringLiteral("Exit"));
+  cmdViewSummary = Button(page, QStringLiteral("cmdViewSummary"), QStringLiteral("View Clinical Summary"));
+  v->addLayout(ButtonRow({cmdViewSummary, cmdProfileRefresh, cmdUpdate, cmdSaveprofile, cmdEXitProfile}));
   return page;
 }
 
@@ -565,9 +520,9 @@ QWidget* frmFinal::buildSummaryTab() {
   rtbClinical = richText(page, QStringLiteral("rtbClinical"));
   v->addWidget(mshflexClin, 1);
   v->addWidget(rtbClinical, 2);
-  cmdClinical[0] = button(page, ControlName(QStringLiteral("cmdClinical"), 0), QStringLiteral("&View"));
-  cmdClinical[1] = button(page, ControlName(QStringLiteral("cmdClinical"), 1), QStringLiteral("Exit"));
-  v->addLayout(buttonRow({cmdClinical[0], cmdClinical[1]}));
+  cmdClinical.add(0, Button(page, {}, QStringLiteral("&View")));
+  cmdClinical.add(1, Button(page, {}, QStringLiteral("Exit")));
+  v->addLayout(ButtonRow({cmdClinical[0], cmdClinical[1]}));
   return page;
 }
 
@@ -580,8 +535,8 @@ QWidget* frmFinal::buildScheduleTab() {
   fraSchedule->setObjectName(QStringLiteral("fraSchedule"));
   auto* sv = new QVBoxLayout(fraSchedule);
   sv->addStretch();
-  cmdSaveSchedule = button(fraSchedule, QStringLiteral("cmdSaveSchedule"), QStringLiteral("&Save"));
-  sv->addLayout(buttonRow({cmdSaveSchedule}));
+  cmdSaveSchedule = Button(fraSchedule, QStringLiteral("cmdSaveSchedule"), QStringLiteral("&Save"));
+  sv->addLayout(ButtonRow({cmdSaveSchedule}));
   h->addWidget(MonthView1);
   h->addWidget(fraSchedule, 1);
   return page;
@@ -589,16 +544,12 @@ QWidget* frmFinal::buildScheduleTab() {
 
 void frmFinal::wireHandlers() {
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-  connect(tabSSTab1, &QTabWidget::currentChanged, this, [this](int) { trapped([this] { tabSSTab1_Click(); }); });
-  connect(tabSSTab2, &QTabWidget::currentChanged, this, [this](int) { trapped([this] { tabSSTab2_Click(); }); });
+  forms::On(tabSSTab1, &QTabWidget::currentChanged, this, [this] { tabSSTab1_Click(); });
+  forms::On(tabSSTab2, &QTabWidget::currentChanged, this, [this] { tabSSTab2_Click(); });
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-  for (int i = 0; i <= 10; ++i) {
-    if (!cmdNextPatient[i]) continue;
-    connect(cmdNextPatient[i], &QPushButton::clicked, this,
-            [this, i] { trapped([this, i] { cmdNextPatient_Click(i); }); });
-  }
-  connect(cmdSave, &QPushButton::clicked, this, [this] { trapped([this] { cmdSave_Click(); }); });
-  connect(cmdView[0], &QPushButton::clicked, this, [this] { trapped([this] { Get_CanPenProc(); }); });
+  cmdNextPatient.onEach(&QPushButton::clicked, this, [this](int Index) { cmdNextPatient_Click(Index); });
+  forms::On(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+  forms::On(cmdView[0], &QPushButton::clicked, this, [this] { Get_CanPenProc(); });
   chart::WireRequestStatus(*this);
 
   // The tabs' exit buttons leave the chart as the back button does.
@@ -646,14 +597,14 @@ void frmFinal::Form_Load() {
 
 void frmFinal::Timer1_Timer() {
   Timer1->stop();
-  trapped([this] {
+  forms::Trapped([this] {
     LoadChartHeader();
     tabSSTab2->setCurrentIndex(0);
   });
 }
 
 void frmFinal::Form_Activate() {
-  trapped([this] {
+  forms::Trapped([this] {
     if (settings().EnablePulmoResultPrint()) {
       tabSSTab2->setTabVisible(7, true);
       cmdPulmo[2]->show();
@@ -688,7 +639,7 @@ void frmFinal::Form_KeyDown(int& KeyCode, int /*Shift*/) {
   // Other keys go on to the focused control, whose own typing and caret keys
   // work as usual; the chart's controls have no key-down handling of their own.
   if (KeyCode < forms::vbKeyF5 || KeyCode > forms::vbKeyF11) return;
-  try {
+  forms::Trapped([&] {
     switch (KeyCode) {
       case forms::vbKeyF5:
         Timer1->start();
@@ -715,7 +666,8 @@ void frmFinal::Form_KeyDown(int& KeyCode, int /*Shift*/) {
         KeyCode = 0;
         break;
       case forms::vbKeyF9:
-        // The discharge order window.
+        // The discharge order window, without any of the "Send Clearance" checks.
+        chart::Open(*this, QStringLiteral("frmHBPS"));
         KeyCode = 0;
         break;
       case forms::vbKeyF10:
@@ -729,9 +681,7 @@ void frmFinal::Form_KeyDown(int& KeyCode, int /*Shift*/) {
       default:
         break;
     }
-  } catch (const std::exception& e) {
-    modGlobals::ShowErrorMessage(e);
-  }
+  });
 }
 
 void frmFinal::StatementOfAccount() {
@@ -862,7 +812,7 @@ void frmFinal::askAboutUnsentRequests() {
 }
 
 void frmFinal::cmdExit_Click() {
-  trapped([this] {
+  forms::Trapped([this] {
     if (HasUnsentRequests()) askAboutUnsentRequests();
     if (forms::MsgBox(QStringLiteral("Do you want to close the current window?"), forms::vbYesNo | forms::vbQuestion,
                       QStringLiteral("Confirmation")) != forms::vbYes)
@@ -877,7 +827,7 @@ void frmFinal::cmdExit_Click() {
     for (QWidget* w : forms::LoadedForms()) {
       if (w->objectName() != QLatin1String("frmSearch")) continue;
       for (int i = 0; i < 3; ++i) {
-        if (auto* link = w->findChild<QWidget*>(ControlName(QStringLiteral("lblProcedures"), i)))
+        if (auto* link = w->findChild<QWidget*>(forms::ControlName(QStringLiteral("lblProcedures"), i)))
           link->setEnabled(false);
       }
       if (auto* list = w->findChild<QWidget*>(QStringLiteral("mshflexList"))) list->setFocus();
@@ -901,7 +851,7 @@ void frmFinal::unloadPickLists(bool withNeurology) {
 
 void frmFinal::closeEvent(QCloseEvent* event) {
   // No unsent request goes without the question, however the chart is closed.
-  if (!closingFromBackButton_ && HasUnsentRequests()) trapped([this] { askAboutUnsentRequests(); });
+  if (!closingFromBackButton_ && HasUnsentRequests()) forms::Trapped([this] { askAboutUnsentRequests(); });
   Timer1->stop();
   unloadPickLists(false);
   event->accept();

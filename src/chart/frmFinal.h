@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/forms/vb.h"
+
 class QCalendarWidget;
 class QFrame;
 class QGroupBox;
@@ -61,7 +63,7 @@ class frmFinal : public QWidget {
   QLineEdit* txtDateDischarged;
   QLineEdit* txtDoctor3;
   // Element 0 "PHIC TYPE ", element 1 the membership text.
-  QLabel* lblPhilhealth[2];
+  forms::ControlArray<QLabel> lblPhilhealth{QStringLiteral("lblPhilhealth")};
 
   // --- Tabs -------------------------------------------------------------------
   QTabWidget* tabSSTab1;
@@ -82,14 +84,14 @@ class frmFinal : public QWidget {
   QPushButton* cmdSave;
 
   // Request status (tab 1). Element 3 is the vital-signs list of tab 3.
-  controls::FlexGrid* mshflexProcessed[4];
+  forms::ControlArray<controls::FlexGrid> mshflexProcessed{QStringLiteral("mshflexProcessed")};
   controls::FlexGrid* mshflexReports;
   QGroupBox* fraList;
   controls::FlexGrid* mshflexList;
   QLineEdit* txtMessage;
-  QLabel* imgPendingRequest[2];
-  QLabel* lblPendingRequest[2];
-  QPushButton* cmdView[2];  // "Refresh", "&Exit"
+  forms::ControlArray<QLabel> imgPendingRequest{QStringLiteral("imgPendingRequest")};
+  forms::ControlArray<QLabel> lblPendingRequest{QStringLiteral("lblPendingRequest")};
+  forms::ControlArray<QPushButton> cmdView{QStringLiteral("cmdView")};  // "Refresh", "&Exit"
 
   // Results (tab 2).
   controls::FlexGrid* mshflexXray;
@@ -108,15 +110,15 @@ class frmFinal : public QWidget {
   QTextEdit* txtNucInterp;
   QTextEdit* txtPulmoInterpretation;
   QGroupBox* fraPulmo;
-  QLabel* lblHead[12];         // elements 10 ("List of Examinations") and 11 ("Interpretation")
-  QPushButton* cmdResultX[3];  // "Refresh", "Exit", "View"
-  QPushButton* cmdResultU[3];
-  QPushButton* cmdCtexit[3];
+  forms::ControlArray<QLabel> lblHead{QStringLiteral("lblHead")};  // elements 10 ("List of Examinations") and 11 ("Interpretation")
+  forms::ControlArray<QPushButton> cmdResultX{QStringLiteral("cmdResultX")};  // "Refresh", "Exit", "View"
+  forms::ControlArray<QPushButton> cmdResultU{QStringLiteral("cmdResultU")};
+  forms::ControlArray<QPushButton> cmdCtexit{QStringLiteral("cmdCtexit")};
   QPushButton* cmdTabular;
-  QPushButton* cmdExitResultE[3];  // "Exit", "Refresh", "View"
-  QPushButton* cmdNuclear[2];      // "Refresh", "&Exit"
-  QPushButton* cmdPulmo[3];        // "Refresh", "Exit", "View"
-  QPushButton* cmdNeuro[3];        // "Refresh", "View", "Exit"
+  forms::ControlArray<QPushButton> cmdExitResultE{QStringLiteral("cmdExitResultE")};  // "Exit", "Refresh", "View"
+  forms::ControlArray<QPushButton> cmdNuclear{QStringLiteral("cmdNuclear")};  // "Refresh", "&Exit"
+  forms::ControlArray<QPushButton> cmdPulmo{QStringLiteral("cmdPulmo")};  // "Refresh", "Exit", "View"
+  forms::ControlArray<QPushButton> cmdNeuro{QStringLiteral("cmdNeuro")};  // "Refresh", "View", "Exit"
 
   // Vital signs (tab 3).
   QLineEdit* txtBloodPressure;
@@ -150,7 +152,7 @@ class frmFinal : public QWidget {
   // Clinical summary (tab 6).
   controls::FlexGrid* mshflexClin;
   QTextEdit* rtbClinical;
-  QPushButton* cmdClinical[2];  // "&View", "Exit"
+  forms::ControlArray<QPushButton> cmdClinical{QStringLiteral("cmdClinical")};  // "&View", "Exit"
 
   // Operating-room schedule (tab 7).
   QGroupBox* fraSchedule;
@@ -159,7 +161,7 @@ class frmFinal : public QWidget {
 
   // --- Right column, meter, timer ---------------------------------------------
   // Action buttons by design index; there is no element 8.
-  QPushButton* cmdNextPatient[11];
+  forms::ControlArray<QPushButton> cmdNextPatient{QStringLiteral("cmdNextPatient")};
   QPushButton* cmdExit;
   QFrame* pctMeter;
   QLabel* lblMeter;

@@ -16,6 +16,7 @@
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/trap.h"
 
 namespace chart {
 
@@ -129,15 +130,6 @@ bool revokeCurrentRequest(frmFinal& chart) {
   }
 }
 
-template <class F>
-void reported(F&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    modGlobals::ShowErrorMessage(e);
-  }
-}
-
 }  // namespace
 
 void PrepareRequestList(controls::FlexGrid& list, int index) {
@@ -211,7 +203,7 @@ void Get_CanPenProc(frmFinal& chart) {
 }
 
 void mshflexProcessed_DblClick(frmFinal& chart, int index) {
-  reported([&] {
+  forms::Trapped([&] {
     if (index == PendingList && !revokeCurrentRequest(chart)) return;
     Get_CanPenProc(chart);
   });
@@ -219,7 +211,7 @@ void mshflexProcessed_DblClick(frmFinal& chart, int index) {
 
 void cmdView_Click(frmFinal& chart, int index) {
   if (index == 0) {
-    reported([&] { Get_CanPenProc(chart); });
+    forms::Trapped([&] { Get_CanPenProc(chart); });
   } else {
     chart.cmdExit_Click();
   }
@@ -236,3 +228,5 @@ void WireRequestStatus(frmFinal& chart) {
 }
 
 }  // namespace chart
+
+void frmFinal::Get_CanPenProc() { chart::Get_CanPenProc(*this); }

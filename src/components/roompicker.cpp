@@ -1,7 +1,5 @@
 #include "components/roompicker.h"
 
-#include "components/dialogparts.h"
-
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/widgets.h"
 
 RoomPickerWindow::RoomPickerWindow(const QList<patientsearch::RoomChoice>& rooms, QWidget* parent)
     : QDialog(parent), rooms_(rooms) {
@@ -18,9 +17,8 @@ RoomPickerWindow::RoomPickerWindow(const QList<patientsearch::RoomChoice>& rooms
   setWindowTitle(QStringLiteral("List of Rooms"));
 
   auto* search = new QHBoxLayout;
-  search->addWidget(new QLabel(QStringLiteral("Room / Station :"), this));
-  txtSearch = new QLineEdit(this);
-  txtSearch->setObjectName(QStringLiteral("txtSearch"));
+  search->addWidget(forms::Label(this, QStringLiteral("Room / Station :")));
+  txtSearch = forms::TextBox(this, QStringLiteral("txtSearch"));
   search->addWidget(txtSearch, 1);
 
   grdRooms = new QTableWidget(this);
@@ -52,7 +50,7 @@ RoomPickerWindow::RoomPickerWindow(const QList<patientsearch::RoomChoice>& rooms
   grdRooms->resizeColumnsToContents();
   if (!rooms_.isEmpty()) grdRooms->selectRow(0);
 
-  auto* buttons = components::OkCancelRow(this, cmdOK, cmdCancel, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+  auto* buttons = forms::OkCancelRow(this, cmdOK, cmdCancel, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(search);

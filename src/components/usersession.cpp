@@ -1,6 +1,5 @@
 #include "components/usersession.h"
 
-#include "components/dialogparts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/widgets.h"
 #include "platform/odbc/odbc.h"
 
 namespace usersession {
@@ -387,46 +387,30 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmLogin"));
   setWindowTitle(QStringLiteral("Recovery Room Station - Login"));
 
-  auto* heading = new QLabel(QStringLiteral("Please sign in."), this);
-  heading->setObjectName(QStringLiteral("lblHeading"));
+  QLabel* heading = forms::Label(this, QStringLiteral("Please sign in."), QStringLiteral("lblHeading"));
 
-  txtUserID = new QLineEdit(this);
-  txtUserID->setObjectName(QStringLiteral("txtUserID"));
-  txtAccessCode = new QLineEdit(this);
-  txtAccessCode->setObjectName(QStringLiteral("txtAccessCode"));
-  txtAccessCode->setEchoMode(QLineEdit::Password);
   auto* form = new QGridLayout;
-  form->addWidget(new QLabel(QStringLiteral("User Code / ID"), this), 0, 0);
-  form->addWidget(txtUserID, 0, 1);
-  form->addWidget(new QLabel(QStringLiteral("Access Code"), this), 1, 0);
-  form->addWidget(txtAccessCode, 1, 1);
+  txtUserID = forms::LabelledBox(this, form, 0, 0, QStringLiteral("User Code / ID"), QStringLiteral("txtUserID"));
+  txtAccessCode = forms::LabelledBox(this, form, 1, 0, QStringLiteral("Access Code"), QStringLiteral("txtAccessCode"));
+  txtAccessCode->setEchoMode(QLineEdit::Password);
 
-  auto* frame = new QGroupBox(QStringLiteral("Server"), this);
-  frame->setObjectName(QStringLiteral("fraServer"));
-  optServer_0 = new QRadioButton(QStringLiteral("This computer (data folder)"), frame);
-  optServer_0->setObjectName(QStringLiteral("optServer_0"));
-  optServer_1 = new QRadioButton(QStringLiteral("Hospital database server (ODBC)"), frame);
-  optServer_1->setObjectName(QStringLiteral("optServer_1"));
-  txtDataFolder = new QLineEdit(frame);
-  txtDataFolder->setObjectName(QStringLiteral("txtDataFolder"));
-  txtDataFolder->setPlaceholderText(QStringLiteral("(the default data folder)"));
-  txtConnectionString = new QLineEdit(frame);
-  txtConnectionString->setObjectName(QStringLiteral("txtConnectionString"));
-  txtConnectionString->setPlaceholderText(QStringLiteral("DRIVER=...;SERVER=...;DATABASE=...;UID=..."));
-  txtServerPassword = new QLineEdit(frame);
-  txtServerPassword->setObjectName(QStringLiteral("txtServerPassword"));
-  txtServerPassword->setEchoMode(QLineEdit::Password);
+  QGroupBox* frame = forms::Frame(this, QStringLiteral("fraServer"), QStringLiteral("Server"));
   auto* serverLayout = new QGridLayout(frame);
-  serverLayout->addWidget(optServer_0, 0, 0, 1, 2);
-  serverLayout->addWidget(new QLabel(QStringLiteral("Data folder"), frame), 1, 0);
-  serverLayout->addWidget(txtDataFolder, 1, 1);
-  serverLayout->addWidget(optServer_1, 2, 0, 1, 2);
-  serverLayout->addWidget(new QLabel(QStringLiteral("Connection string"), frame), 3, 0);
-  serverLayout->addWidget(txtConnectionString, 3, 1);
-  serverLayout->addWidget(new QLabel(QStringLiteral("Server password"), frame), 4, 0);
-  serverLayout->addWidget(txtServerPassword, 4, 1);
+  optServer.add(0, forms::Make<QRadioButton>(frame))->setText(QStringLiteral("This computer (data folder)"));
+  optServer.add(1, forms::Make<QRadioButton>(frame))->setText(QStringLiteral("Hospital database server (ODBC)"));
+  serverLayout->addWidget(optServer[0], 0, 0, 1, 2);
+  txtDataFolder =
+      forms::LabelledBox(frame, serverLayout, 1, 0, QStringLiteral("Data folder"), QStringLiteral("txtDataFolder"));
+  txtDataFolder->setPlaceholderText(QStringLiteral("(the default data folder)"));
+  serverLayout->addWidget(optServer[1], 2, 0, 1, 2);
+  txtConnectionString = forms::LabelledBox(frame, serverLayout, 3, 0, QStringLiteral("Connection string"),
+                                           QStringLiteral("txtConnectionString"));
+  txtConnectionString->setPlaceholderText(QStringLiteral("DRIVER=...;SERVER=...;DATABASE=...;UID=..."));
+  txtServerPassword = forms::LabelledBox(frame, serverLayout, 4, 0, QStringLiteral("Server password"),
+                                         QStringLiteral("txtServerPassword"));
+  txtServerPassword->setEchoMode(QLineEdit::Password);
 
-  auto* buttons = components::OkCancelRow(this, cmdOK, cmdCancel, QStringLiteral("OK"), QStringLiteral("Cancel"));
+  auto* buttons = forms::OkCancelRow(this, cmdOK, cmdCancel, QStringLiteral("OK"), QStringLiteral("Cancel"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading);
@@ -437,14 +421,13 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
 
   connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
-  connect(optServer_0, &QRadioButton::toggled, this, &frmLogin::optServer_Click);
-  connect(optServer_1, &QRadioButton::toggled, this, &frmLogin::optServer_Click);
+  optServer.onEach(&QRadioButton::toggled, this, [this](int) { optServer_Click(); });
   setServer(LoginServer());
 }
 
 void frmLogin::setServer(const LoginServer& server) {
-  optServer_0->setChecked(server.kind == LoginServer::Embedded);
-  optServer_1->setChecked(server.kind == LoginServer::Odbc);
+  optServer[0]->setChecked(server.kind == LoginServer::Embedded);
+  optServer[1]->setChecked(server.kind == LoginServer::Odbc);
   txtDataFolder->setText(server.dataFolder);
   txtConnectionString->setText(server.connectionString);
   txtServerPassword->setText(server.password);
@@ -453,7 +436,7 @@ void frmLogin::setServer(const LoginServer& server) {
 
 LoginServer frmLogin::server() const {
   LoginServer s;
-  s.kind = optServer_1->isChecked() ? LoginServer::Odbc : LoginServer::Embedded;
+  s.kind = optServer[1]->isChecked() ? LoginServer::Odbc : LoginServer::Embedded;
   s.dataFolder = txtDataFolder->text().trimmed();
   s.connectionString = txtConnectionString->text().trimmed();
   s.password = txtServerPassword->text();
@@ -476,7 +459,7 @@ void frmLogin::cmdCancel_Click() {
 }
 
 void frmLogin::optServer_Click() {
-  const bool odbc = optServer_1->isChecked();
+  const bool odbc = optServer[1]->isChecked();
   txtDataFolder->setEnabled(!odbc);
   txtConnectionString->setEnabled(odbc);
   txtServerPassword->setEnabled(odbc);
@@ -487,11 +470,10 @@ void frmLogin::optServer_Click() {
 frmUserSettingsAccess::frmUserSettingsAccess(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmUserSettingsAccess"));
   setWindowTitle(QStringLiteral("User Settings"));
-  auto* label = new QLabel(QStringLiteral("Please enter your access code to open the user settings."), this);
-  txtAccessCode = new QLineEdit(this);
-  txtAccessCode->setObjectName(QStringLiteral("txtAccessCode"));
+  QLabel* label = forms::Label(this, QStringLiteral("Please enter your access code to open the user settings."));
+  txtAccessCode = forms::TextBox(this, QStringLiteral("txtAccessCode"));
   txtAccessCode->setEchoMode(QLineEdit::Password);
-  auto* buttons = components::OkCancelRow(this, cmdOK, cmdCancel, QStringLiteral("OK"), QStringLiteral("Cancel"));
+  auto* buttons = forms::OkCancelRow(this, cmdOK, cmdCancel, QStringLiteral("OK"), QStringLiteral("Cancel"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(txtAccessCode);

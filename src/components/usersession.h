@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "platform/ado/ado.h"
+#include "platform/forms/vb.h"
 
 class QLineEdit;
 class QPushButton;
@@ -111,8 +112,8 @@ class frmLogin : public QDialog {
 
   QLineEdit* txtUserID;
   QLineEdit* txtAccessCode;
-  QRadioButton* optServer_0;  // the embedded data folder
-  QRadioButton* optServer_1;  // an ODBC connection string
+  // (0) the embedded data folder, (1) an ODBC connection string.
+  forms::ControlArray<QRadioButton> optServer{QStringLiteral("optServer")};
   QLineEdit* txtDataFolder;
   QLineEdit* txtConnectionString;
   QLineEdit* txtServerPassword;

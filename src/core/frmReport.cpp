@@ -12,42 +12,31 @@
 #include "platform/controls/pickers.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/toolkit.h"
 
 frmReport::frmReport() {
   setObjectName(QStringLiteral("frmReport"));
   setWindowTitle(QStringLiteral("ENTER Report Date"));
   setModal(true);
 
-  auto* frame = new QFrame(this);
-  frame->setObjectName(QStringLiteral("fraDates"));
-  frame->setFrameShape(QFrame::StyledPanel);
+  QFrame* frame = forms::Panel(this, QStringLiteral("fraDates"));
   auto* grid = new QGridLayout(frame);
-  dtpFrom = new controls::DatePicker(frame);
-  dtpFrom->setObjectName(QStringLiteral("dtpFrom"));
-  dtpTo = new controls::DatePicker(frame);
-  dtpTo->setObjectName(QStringLiteral("dtpTo"));
-  grid->addWidget(new QLabel(QStringLiteral("FROM"), frame), 0, 0);
+  dtpFrom = forms::Make<controls::DatePicker>(frame, QStringLiteral("dtpFrom"));
+  dtpTo = forms::Make<controls::DatePicker>(frame, QStringLiteral("dtpTo"));
+  grid->addWidget(forms::Label(frame, QStringLiteral("FROM")), 0, 0);
   grid->addWidget(dtpFrom, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("TO"), frame), 1, 0);
+  grid->addWidget(forms::Label(frame, QStringLiteral("TO")), 1, 0);
   grid->addWidget(dtpTo, 1, 1);
 
-  cmdOption_0 = new QPushButton(QStringLiteral("&View"), this);
-  cmdOption_0->setObjectName(QStringLiteral("cmdOption_0"));
-  cmdOption_1 = new QPushButton(QStringLiteral("&Close"), this);
-  cmdOption_1->setObjectName(QStringLiteral("cmdOption_1"));
-  cmdOption_0->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdOption_0);
-  buttons->addWidget(cmdOption_1);
+  cmdOption.add(0, forms::Button(this, {}, QStringLiteral("&View")))->setDefault(true);
+  cmdOption.add(1, forms::Button(this, {}, QStringLiteral("&Close")));
 
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(frame);
-  outer->addLayout(buttons);
+  outer->addLayout(forms::ButtonRow({cmdOption[0], cmdOption[1]}));
   setFixedSize(sizeHint());
 
-  connect(cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-  connect(cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+  cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) { cmdOption_Click(Index); });
 }
 
 void frmReport::showEvent(QShowEvent* event) {

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "platform/forms/vb.h"
+
 class QPushButton;
 
 namespace controls {
@@ -19,8 +21,7 @@ class frmReport : public QDialog {
 
   controls::DatePicker* dtpFrom;
   controls::DatePicker* dtpTo;
-  QPushButton* cmdOption_0;  // "&View"
-  QPushButton* cmdOption_1;  // "&Close"
+  forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};  // (0) "&View", (1) "&Close"
 
   void cmdOption_Click(int index);
 

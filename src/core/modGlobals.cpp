@@ -4,6 +4,7 @@
 #include "core/clsSettings.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/trap.h"
 
 #include <QProgressBar>
 
@@ -150,6 +151,15 @@ QString RecvMembership;
 QString RecvADMType;
 bool TransferFlag = false;
 double NewRoomRate = 0;
+
+namespace {
+// Every trapped handler of the windows (forms::On, forms::Trapped) reports
+// through the system's one error report; the forms layer cannot name it itself.
+[[maybe_unused]] const bool kErrorReportInstalled = [] {
+  forms::SetErrorReport([](const std::exception& e) { ShowErrorMessage(e); });
+  return true;
+}();
+}  // namespace
 
 ado::ConnectionPtr ConnPtr() {
   if (!UserSession || !UserSession->sqlconnection)
@@ -302,7 +312,8 @@ void ShowErrorMessage(const std::exception& error) {
   if (const auto* e = dynamic_cast<const ado::Error*>(&error)) {
     ShowErrorMessage(e->Description());
   } else {
-    ShowErrorMessage(QString::fromLocal8Bit(error.what()));
+    // The platform's errors carry their text as UTF-8.
+    ShowErrorMessage(QString::fromUtf8(error.what()));
   }
 }
 

@@ -8,7 +8,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
-#include "platform/forms/vb.h"
+#include "platform/forms/toolkit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -64,27 +64,12 @@ QString RightsTextOf(const QStringList& codes) {
 namespace {
 
 QGroupBox* usersFrame(QWidget* parent, controls::FlexGrid*& grid) {
-  auto* frame = new QGroupBox(parent);
-  frame->setObjectName(QStringLiteral("fmeUsers"));
+  QGroupBox* frame = forms::Frame(parent, QStringLiteral("fmeUsers"));
   auto* l = new QVBoxLayout(frame);
-  grid = new controls::FlexGrid(frame);
-  grid->setObjectName(QStringLiteral("grdUsers"));
+  grid = forms::Make<controls::FlexGrid>(frame, QStringLiteral("grdUsers"));
   grid->setMinimumHeight(forms::TwipsToPixels(2000));
   l->addWidget(grid);
   return frame;
-}
-
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
 }
 
 // Down arrow in the search box moves to a grid that lists someone.
@@ -109,16 +94,6 @@ void wireUserSearch(QWidget* window, QLineEdit* box, QPushButton* search, contro
   downToGrid(box, grid, window);
 }
 
-// Search errors are reported and end the step; the window stays open.
-template <class F>
-void trapped(F&& step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    modGlobals::ShowErrorMessage(e);
-  }
-}
-
 }  // namespace
 
 // --- frmUserRights ----------------------------------------------------------------
@@ -128,13 +103,12 @@ frmUserRights::frmUserRights() {
   setWindowTitle(QStringLiteral("Add/ Edit User Rights "));
   auto* outer = new QVBoxLayout(this);
 
-  Frame1 = new QGroupBox(QStringLiteral("1. Search User"), this);
-  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1 = forms::Frame(this, QStringLiteral("Frame1"), QStringLiteral("1. Search User"));
   auto* f1 = new QGridLayout(Frame1);
-  txtEmployeeID = lineEdit(Frame1, "txtEmployeeID");
-  txtEmployee = lineEdit(Frame1, "txtEmployee");
+  txtEmployeeID = forms::TextBox(Frame1, QStringLiteral("txtEmployeeID"));
+  txtEmployee = forms::TextBox(Frame1, QStringLiteral("txtEmployee"));
   txtEmployee->setReadOnly(true);
-  cmdSearch = button(Frame1, "cmdSearch", QStringLiteral("Search"));
+  cmdSearch = forms::Button(Frame1, QStringLiteral("cmdSearch"), QStringLiteral("Search"));
   f1->addWidget(txtEmployeeID, 0, 0);
   f1->addWidget(cmdSearch, 0, 1);
   f1->addWidget(txtEmployee, 1, 0, 1, 2);
@@ -144,8 +118,7 @@ frmUserRights::frmUserRights() {
   fmeUsers->setVisible(false);
   outer->addWidget(fmeUsers);
 
-  Frame2 = new QGroupBox(QStringLiteral("2. Select User Rights"), this);
-  Frame2->setObjectName(QStringLiteral("Frame2"));
+  Frame2 = forms::Frame(this, QStringLiteral("Frame2"), QStringLiteral("2. Select User Rights"));
   auto* f2 = new QVBoxLayout(Frame2);
   chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), Frame2);
   chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
@@ -157,13 +130,9 @@ frmUserRights::frmUserRights() {
   f2->addWidget(lstRights);
   outer->addWidget(Frame2, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  cmdSave = button(this, "cmdSave", QStringLiteral("&Save"));
-  cmdClose = button(this, "cmdClose", QStringLiteral("&Close"));
-  buttons->addWidget(cmdSave);
-  buttons->addWidget(cmdClose);
-  outer->addLayout(buttons);
+  cmdSave = forms::Button(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
+  cmdClose = forms::Button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+  outer->addLayout(forms::ButtonRow({cmdSave, cmdClose}));
   resize(forms::TwipsToPixels(7000), forms::TwipsToPixels(7500));
 
   wireUserSearch(this, txtEmployeeID, cmdSearch, grdUsers, [this] { cmdSearch_Click(); });
@@ -186,7 +155,7 @@ frmUserRights::frmUserRights() {
 QString frmUserRights::ItemCode(const QString& item) { return item.right(2).trimmed(); }
 
 void frmUserRights::LoadRights() {
-  trapped([this] {
+  forms::Trapped([this] {
     ado::Recordset rs;
     rs.CursorLocation = ado::adUseClient;
     rs.Open(QStringLiteral("Select Description,ItemID From  STATION..tbNurseUserSettings Where Status = 'A'"),
@@ -203,7 +172,7 @@ void frmUserRights::LoadRights() {
 }
 
 void frmUserRights::cmdSearch_Click() {
-  trapped([this] { core::SearchNurseUsers(*grdUsers, *fmeUsers, txtEmployeeID->text()); });
+  forms::Trapped([this] { core::SearchNurseUsers(*grdUsers, *fmeUsers, txtEmployeeID->text()); });
 }
 
 void frmUserRights::ChooseEmployee() {
@@ -224,7 +193,7 @@ void frmUserRights::ChooseEmployee() {
 }
 
 void frmUserRights::LoadUserRights() {
-  trapped([this] {
+  forms::Trapped([this] {
     ado::Recordset rs;
     rs.CursorLocation = ado::adUseClient;
     rs.Open(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ") +
@@ -269,21 +238,18 @@ frmUser::frmUser() {
   setWindowTitle(QStringLiteral("List Of Users"));
   auto* outer = new QVBoxLayout(this);
   auto* top = new QGridLayout;
-  txtEmployeeID = lineEdit(this, "txtEmployeeID");
-  txtEmployee = lineEdit(this, "txtEmployee");
+  txtEmployeeID = forms::TextBox(this, QStringLiteral("txtEmployeeID"));
+  txtEmployee = forms::TextBox(this, QStringLiteral("txtEmployee"));
   txtEmployee->setReadOnly(true);
-  cmdSearch = button(this, "cmdSearch", QStringLiteral("Search"));
+  cmdSearch = forms::Button(this, QStringLiteral("cmdSearch"), QStringLiteral("Search"));
   top->addWidget(txtEmployeeID, 0, 0);
   top->addWidget(cmdSearch, 0, 1);
   top->addWidget(txtEmployee, 1, 0, 1, 2);
   outer->addLayout(top);
   fmeUsers = usersFrame(this, grdUsers);
   outer->addWidget(fmeUsers, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  cmdClose = button(this, "cmdClose", QStringLiteral("&Close"));
-  buttons->addWidget(cmdClose);
-  outer->addLayout(buttons);
+  cmdClose = forms::Button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+  outer->addLayout(forms::ButtonRow({cmdClose}));
   resize(forms::TwipsToPixels(7000), forms::TwipsToPixels(5000));
 
   wireUserSearch(this, txtEmployeeID, cmdSearch, grdUsers, [this] { cmdSearch_Click(); });
@@ -300,7 +266,7 @@ void frmUser::showEvent(QShowEvent* e) {
 }
 
 void frmUser::cmdSearch_Click() {
-  trapped([this] { core::SearchNurseUsers(*grdUsers, *fmeUsers, txtEmployeeID->text()); });
+  forms::Trapped([this] { core::SearchNurseUsers(*grdUsers, *fmeUsers, txtEmployeeID->text()); });
 }
 
 void frmUser::choose() {
@@ -321,7 +287,7 @@ frmAccessCode::frmAccessCode() {
   setWindowTitle(QStringLiteral("Access Code Entry"));
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(new QLabel(QStringLiteral("Please sign in to access the system"), this));
-  txtAccessCode = lineEdit(this, "txtAccessCode");
+  txtAccessCode = forms::TextBox(this, QStringLiteral("txtAccessCode"));
   txtAccessCode->setEchoMode(QLineEdit::Password);
   outer->addWidget(txtAccessCode);
   forms::DiscardApostrophe(this);

@@ -7,7 +7,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
-#include "platform/forms/vb.h"
+#include "platform/forms/toolkit.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -81,14 +81,8 @@ namespace {
 
 // Shared look of the two sign-in dialogs: a bordered window without a title bar.
 QLabel* heading(const QString& text, QWidget* parent, bool bold) {
-  auto* l = new QLabel(text, parent);
-  if (bold) {
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    l->setFont(f);
-  }
-  return l;
+  QLabel* l = forms::Label(parent, text);
+  return bold ? forms::Bold(l, 1.3) : l;
 }
 
 // The sign-in part both dialogs share: headings, the user and code boxes, and
@@ -103,14 +97,12 @@ QGridLayout* signInForm(QDialog* d, const QString& title, const QString& prompt,
   outer->addWidget(heading(title, d, true));
   outer->addWidget(heading(prompt, d, false));
   auto* grid = new QGridLayout;
-  user = new QLineEdit(d);
-  user->setObjectName(QStringLiteral("txtUserID"));
-  code = new QLineEdit(d);
-  code->setObjectName(QStringLiteral("txtAccessCode"));
+  user = forms::TextBox(d, QStringLiteral("txtUserID"));
+  code = forms::TextBox(d, QStringLiteral("txtAccessCode"));
   code->setEchoMode(QLineEdit::Password);
-  grid->addWidget(new QLabel(userLabel, d), 0, 0);
+  grid->addWidget(forms::Label(d, userLabel), 0, 0);
   grid->addWidget(user, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("User Password"), d), 1, 0);
+  grid->addWidget(forms::Label(d, QStringLiteral("User Password")), 1, 0);
   grid->addWidget(code, 1, 1);
   outer->addLayout(grid);
 
@@ -149,29 +141,23 @@ frmTransaction_UserValidation::frmTransaction_UserValidation() {
   QGridLayout* grid = signInForm(this, QStringLiteral("Access Code Entry"),
                                  QStringLiteral("Please sign in to validate user..."), QStringLiteral("User Code / ID"),
                                  txtUserID, txtAccessCode, [this] { cmdOK_Click(); });
-  cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setAutoDefault(false);
+  cmdOK = forms::Button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
   grid->addWidget(cmdOK, 1, 2);
   auto* outer = static_cast<QVBoxLayout*>(layout());
 
-  fraRemarks = new QFrame(this);
-  fraRemarks->setObjectName(QStringLiteral("fraRemarks"));
-  fraRemarks->setFrameShape(QFrame::StyledPanel);
+  fraRemarks = forms::Panel(this, QStringLiteral("fraRemarks"));
   auto* remarks = new QGridLayout(fraRemarks);
-  remarks->addWidget(new QLabel(QStringLiteral("Reason"), fraRemarks), 0, 0, 1, 2);
-  txtRemarks = new QPlainTextEdit(fraRemarks);
-  txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
-  Command1 = new QToolButton(fraRemarks);
-  Command1->setObjectName(QStringLiteral("Command1"));
+  remarks->addWidget(forms::Label(fraRemarks, QStringLiteral("Reason")), 0, 0, 1, 2);
+  txtRemarks = forms::Make<QPlainTextEdit>(fraRemarks, QStringLiteral("txtRemarks"));
+  Command1 = forms::Make<QToolButton>(fraRemarks, QStringLiteral("Command1"));
   Command1->setToolTip(QStringLiteral("Search CM Remarks"));
   Command1->setText(QStringLiteral("..."));
   remarks->addWidget(txtRemarks, 1, 0);
   remarks->addWidget(Command1, 1, 1, Qt::AlignTop);
   outer->addWidget(fraRemarks);
 
-  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  connect(Command1, &QToolButton::clicked, this, [this] { Command1_Click(); });
+  forms::On(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  forms::On(Command1, &QToolButton::clicked, this, [this] { Command1_Click(); });
   applyMode();
 }
 
@@ -256,20 +242,11 @@ frmSupervisorAccessCode::frmSupervisorAccessCode() {
   signInForm(this, QStringLiteral("Supervisor Access"), QStringLiteral("Please sign in to validate user."),
              QStringLiteral("User ID/Code"), txtUserID, txtAccessCode, [this] { cmdOption_Click(0); });
   auto* outer = static_cast<QVBoxLayout*>(layout());
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  cmdOption_0 = new QPushButton(QStringLiteral("OK"), this);
-  cmdOption_0->setObjectName(QStringLiteral("cmdOption_0"));
-  cmdOption_1 = new QPushButton(QStringLiteral("Close"), this);
-  cmdOption_1->setObjectName(QStringLiteral("cmdOption_1"));
-  for (QPushButton* b : {cmdOption_0, cmdOption_1}) {
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-  }
-  outer->addLayout(buttons);
+  cmdOption.add(0, forms::Button(this, {}, QStringLiteral("OK")));
+  cmdOption.add(1, forms::Button(this, {}, QStringLiteral("Close")));
+  outer->addLayout(forms::ButtonRow({cmdOption[0], cmdOption[1]}));
   setFixedSize(forms::TwipsToPixels(4800), forms::TwipsToPixels(2505));
-  connect(cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-  connect(cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+  cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) { cmdOption_Click(Index); });
 }
 
 void frmSupervisorAccessCode::showEvent(QShowEvent* e) {
@@ -412,18 +389,12 @@ frmMessage::frmMessage() {
   body->addWidget(Image1, 0, Qt::AlignTop);
   body->addWidget(lblMessage, 1);
   outer->addLayout(body);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  cmdOption_0 = new QPushButton(QStringLiteral("YES"), this);
-  cmdOption_0->setObjectName(QStringLiteral("cmdOption_0"));
-  cmdOption_1 = new QPushButton(QStringLiteral("NO"), this);
-  cmdOption_1->setObjectName(QStringLiteral("cmdOption_1"));
-  buttons->addWidget(cmdOption_0);
-  buttons->addWidget(cmdOption_1);
-  outer->addLayout(buttons);
+  // Enter answers with the focused button, as the dialog's buttons do by default.
+  cmdOption.add(0, forms::Make<QPushButton>(this))->setText(QStringLiteral("YES"));
+  cmdOption.add(1, forms::Make<QPushButton>(this))->setText(QStringLiteral("NO"));
+  outer->addLayout(forms::ButtonRow({cmdOption[0], cmdOption[1]}));
   resize(forms::TwipsToPixels(6000), forms::TwipsToPixels(2200));
-  connect(cmdOption_0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-  connect(cmdOption_1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+  cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) { cmdOption_Click(Index); });
 }
 
 void frmMessage::cmdOption_Click(int index) {

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "platform/forms/vb.h"
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -73,8 +75,7 @@ class frmSupervisorAccessCode : public QDialog {
   frmSupervisorAccessCode();
   QLineEdit* txtUserID;
   QLineEdit* txtAccessCode;
-  QPushButton* cmdOption_0;
-  QPushButton* cmdOption_1;
+  forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};  // (0) "OK", (1) "Close"
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -112,8 +113,7 @@ class frmMessage : public QDialog {
   frmMessage();
   QLabel* lblMessage;
   QLabel* Image1;
-  QPushButton* cmdOption_0;
-  QPushButton* cmdOption_1;
+  forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};  // (0) "YES", (1) "NO"
 
  private:
   void cmdOption_Click(int index);

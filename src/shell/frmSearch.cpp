@@ -21,6 +21,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/toolkit.h"
 
 namespace patientlist {
 
@@ -96,21 +97,14 @@ void EnablePatientMenus(bool on) {
 QString DateText(const QDateTime& d) { return d.isValid() ? forms::VbText(d) : QString(); }
 
 QFrame* Panel(const QString& name) {
-  auto* f = new QFrame;
-  f->setObjectName(name);
-  f->setFrameShape(QFrame::StyledPanel);
+  QFrame* f = forms::Panel(nullptr, name);
   f->setFrameShadow(QFrame::Raised);
   return f;
 }
 
 QLabel* Caption(const QString& text, bool bold = false) {
-  auto* l = new QLabel(text);
-  if (bold) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
-  return l;
+  QLabel* l = forms::Label(nullptr, text);
+  return bold ? forms::Bold(l) : l;
 }
 
 void SetTextColor(QLabel* label, quint32 bgr) {
@@ -124,12 +118,7 @@ void SetTextColor(QLabel* label, quint32 bgr) {
 
 template <class F>
 void frmSearch::trapped(F&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    mshflexList->setRedraw(true);
-    modGlobals::ShowErrorMessage(e);
-  }
+  forms::Trapped(std::forward<F>(handler), [this] { mshflexList->setRedraw(true); });
 }
 
 std::function<void(chart::ChartTab)>& frmSearch::ChartOpener() {
@@ -199,19 +188,18 @@ void frmSearch::buildWindow() {
     v->addWidget(txtSearch(i));
   }
   auto* buttons = new QHBoxLayout;
-  Command1 = new QPushButton(QStringLiteral("&Search"));
-  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1 = forms::Make<QPushButton>(nullptr, QStringLiteral("Command1"));
+  Command1->setText(QStringLiteral("&Search"));
   Command1->setEnabled(false);
-  Command2 = new QPushButton(QStringLiteral("&Refresh"));
-  Command2->setObjectName(QStringLiteral("Command2"));
+  Command2 = forms::Make<QPushButton>(nullptr, QStringLiteral("Command2"));
+  Command2->setText(QStringLiteral("&Refresh"));
   buttons->addWidget(Command1);
   buttons->addWidget(Command2);
   v->addLayout(buttons);
 
   auto* counter = new QHBoxLayout;
   counter->addWidget(Caption(QStringLiteral("Rec. No.")));
-  lblRecNum = new QLabel;
-  lblRecNum->setObjectName(QStringLiteral("lblRecNum"));
+  lblRecNum = forms::Make<QLabel>(nullptr, QStringLiteral("lblRecNum"));
   counter->addWidget(lblRecNum, 1);
   v->addLayout(counter);
 
@@ -245,8 +233,7 @@ void frmSearch::buildWindow() {
   }
   v->addStretch(1);
 
-  mshflexList = new controls::FlexGrid;
-  mshflexList->setObjectName(QStringLiteral("mshflexList"));
+  mshflexList = forms::Make<controls::FlexGrid>(nullptr, QStringLiteral("mshflexList"));
   mshflexList->setSelectionMode(controls::flexSelectionByRow);
   // The small type the column widths were chosen for: a date and time fills its column.
   QFont listFont = mshflexList->font();
@@ -276,26 +263,28 @@ void frmSearch::buildWindow() {
 
   // Handlers.
   forms::DiscardApostrophe(this);
+  // A failing handler leaves the list drawing again before its error shows.
+  const auto redraw = [this] { mshflexList->setRedraw(true); };
   for (int i = 0; i < 2; ++i) {
-    connect(optPatientType(i), &QRadioButton::toggled, this, [this, i](bool on) {
+    forms::On(optPatientType(i), &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) optPatientType_Click(i);
     });
   }
   for (int i = 0; i < 3; ++i) {
-    connect(txtSearch(i), &QLineEdit::textChanged, this, [this, i] { txtSearch_Change(i); });
-    connect(forms::KeyEvents::of(txtSearch(i)), &forms::KeyEvents::KeyPress, this,
-            [this, i](int& KeyAscii) { txtSearch_KeyPress(i, KeyAscii); });
+    forms::On(txtSearch(i), &QLineEdit::textChanged, this, [this, i] { txtSearch_Change(i); });
+    forms::On(forms::KeyEvents::of(txtSearch(i)), &forms::KeyEvents::KeyPress, this,
+              [this, i](int& KeyAscii) { txtSearch_KeyPress(i, KeyAscii); });
     txtSearch(i)->installEventFilter(this);
   }
-  connect(Command1, &QPushButton::clicked, this, [this] { trapped([this] { Search(); }); });
-  connect(Command2, &QPushButton::clicked, this, [this] { trapped([this] { Search(); }); });
-  connect(mshflexList, &controls::FlexGrid::RowColChange, this, [this] { trapped([this] { RowEntry(); }); });
-  connect(mshflexList, &controls::FlexGrid::Click, this, [this] { trapped([this] { SelectPatient(); }); });
-  connect(mshflexList, &controls::FlexGrid::DblClick, this,
-          [this] { trapped([this] { OpenChart(chart::ChartTab::SendRequests, true); }); });
-  connect(mshflexList, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) { mshflexList_KeyPress(KeyAscii); });
-  connect(mshflexList, &controls::FlexGrid::MouseDown, this,
-          [this](int Button, int, int, int) { mshflexList_MouseDown(Button); });
+  forms::On(Command1, &QPushButton::clicked, this, [this] { Search(); }, redraw);
+  forms::On(Command2, &QPushButton::clicked, this, [this] { Search(); }, redraw);
+  forms::On(mshflexList, &controls::FlexGrid::RowColChange, this, [this] { RowEntry(); }, redraw);
+  forms::On(mshflexList, &controls::FlexGrid::Click, this, [this] { SelectPatient(); }, redraw);
+  forms::On(mshflexList, &controls::FlexGrid::DblClick, this,
+            [this] { OpenChart(chart::ChartTab::SendRequests, true); }, redraw);
+  forms::On(mshflexList, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) { mshflexList_KeyPress(KeyAscii); });
+  forms::On(mshflexList, &controls::FlexGrid::MouseDown, this,
+            [this](int Button, int, int, int) { mshflexList_MouseDown(Button); });
 }
 
 bool frmSearch::InPatientList() const { return optPatientType(0)->isChecked(); }

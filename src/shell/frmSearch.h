@@ -107,7 +107,7 @@ class frmSearch : public QWidget {
   void SetChartLinksEnabled(bool on);
   int DataRows() const;
   PatientSearchComponent& PatientSearch();
-  // Runs a handler as the window's error trap does: a failure is reported, not thrown on.
+  // The window's error trap (forms::Trapped): the list draws again before the error shows.
   template <class F>
   void trapped(F&& handler);
 

@@ -15,6 +15,7 @@
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/trap.h"
 #include "shell/frmInfo.h"
 
 namespace shell {
@@ -28,19 +29,7 @@ namespace {
 
 const QString kNotification = QStringLiteral("Notification");
 
-// Runs a handler as its error trap does: a failure is reported and ends it.
-template <class F>
-void trapped(F&& handler) {
-  try {
-    handler();
-  } catch (const ado::Error& e) {
-    modGlobals::ShowErrorMessage(e.Description());
-  } catch (const report::Error& e) {
-    modGlobals::ShowErrorMessage(e.message());
-  } catch (const std::exception& e) {
-    modGlobals::ShowErrorMessage(e);
-  }
-}
+using forms::Trapped;
 
 // Shows the report date dialog under `caption`; true when the nurse chose dates.
 bool AskReportDates(const QString& caption) {
@@ -77,7 +66,7 @@ QAction* Item(QMainWindow& main, const char* name) { return main.findChild<QActi
 namespace menus {
 
 void mnuAudit_Click() {
-  trapped([] {
+  Trapped([] {
     using namespace modGlobals;
     if (!AskReportDates(QStringLiteral("Enter Report Date for Audit Report"))) return;
     ViewReport(QStringLiteral("\\Reports\\Audit_report.RPT"),
@@ -87,7 +76,7 @@ void mnuAudit_Click() {
 }
 
 void mnuMonthly_Click() {
-  trapped([] {
+  Trapped([] {
     using namespace modGlobals;
     if (!AskReportDates(QStringLiteral("Enter Report Date for Monthly Report"))) return;
     ViewReport(QStringLiteral("\\Reports\\Monthly_Report.RPT"),
@@ -97,7 +86,7 @@ void mnuMonthly_Click() {
 }
 
 void mnuDiet_Click() {
-  trapped([] {
+  Trapped([] {
     using namespace modGlobals;
     ViewReport(QStringLiteral("\\Reports\\Diet_List.Rpt"),
                {StationCode, HospitalName.trimmed(), HospitalAddress.trimmed(),
@@ -107,7 +96,7 @@ void mnuDiet_Click() {
 }
 
 void mnuCensus_Click() {
-  trapped([] {
+  Trapped([] {
     using namespace modGlobals;
     // The census is always of the server's day as it is now: the time last
     // read may be from before midnight.
@@ -122,7 +111,7 @@ void mnuCensus_Click() {
 }
 
 void mnuDischarge_Click() {
-  trapped([] {
+  Trapped([] {
     using namespace modGlobals;
     // The list is always of the server's day as it is now (see the census).
     GetServerDate();
@@ -135,7 +124,7 @@ void mnuDischarge_Click() {
 }
 
 void mnuDetailed_Click() {
-  trapped([] {
+  Trapped([] {
     IncomeReport(core::UserRightCode::DetailedIncomeReport, core::Refusal::DetailedIncomeDot,
                  QStringLiteral("\\Reports\\Nurse_Station_Income_Detailed.RPT"),
                  QStringLiteral("Income Report (Detailed)"));
@@ -143,7 +132,7 @@ void mnuDetailed_Click() {
 }
 
 void mnuSummary_Click() {
-  trapped([] {
+  Trapped([] {
     IncomeReport(core::UserRightCode::SummaryIncomeReport, core::Refusal::SummaryIncomeDot,
                  QStringLiteral("\\Reports\\Nurse_Station_Income_Summary.RPT"),
                  QStringLiteral("Income Report (Summary)"));
@@ -151,7 +140,7 @@ void mnuSummary_Click() {
 }
 
 void mnuLedger_Click() {
-  trapped([] {
+  Trapped([] {
     using namespace modGlobals;
     ViewReport(QStringLiteral("\\Reports\\Patient_Ledger.RPT"),
                {HospitalName, HospitalAddress, QString(), QStringLiteral("PATIENT'S NURSERY LEDGER"), PatientName,
@@ -162,7 +151,7 @@ void mnuLedger_Click() {
 }
 
 void mnuStayLogbook_Click() {
-  trapped([] {
+  Trapped([] {
     using namespace modGlobals;
     if (!AskReportDates(QStringLiteral("Enter Report Date for ") + StationLabel + QStringLiteral(" Stay Logbook")))
       return;
@@ -172,20 +161,20 @@ void mnuStayLogbook_Click() {
 }
 
 void mnuDischargeNoticeStatus_Click() {
-  trapped([] {
+  Trapped([] {
     ViewReport(QStringLiteral("\\Reports\\PatientDischargeNoticeStatus.RPT"), {modGlobals::StationCode},
                QStringLiteral("Patient Discharge Notice Status"));
   });
 }
 
 void mnuRS_Click() {
-  trapped([] {
+  Trapped([] {
     ViewReport(QStringLiteral("\\Reports\\List_of_RequestOrders.Rpt"), {modGlobals::IDNum.trimmed()}, QString(), true);
   });
 }
 
 void mnuChargeSlip_Click() {
-  trapped([] {
+  Trapped([] {
     auto& validation = forms::Form<frmTransaction_UserValidation>::instance();
     forms::ShowModal(validation);
     // A cancelled validation leaves no validated user, who holds no right.
@@ -198,7 +187,7 @@ void mnuChargeSlip_Click() {
 }
 
 void mnuUser_Click() {
-  trapped([] {
+  Trapped([] {
     UserSessionComponent* session = modGlobals::UserSession.get();
     if (!session) return;
     bool allowed = session->checkusersettings();
@@ -213,7 +202,7 @@ void mnuUser_Click() {
 }
 
 void mnuStayEntry_Click() {
-  trapped([] {
+  Trapped([] {
     using namespace modGlobals;
     if (IDNum.trimmed().isEmpty()) {
       forms::MsgBox(QStringLiteral("Please select a patient."), forms::vbInformation, kNotification);
@@ -224,11 +213,11 @@ void mnuStayEntry_Click() {
 }
 
 void mnuInfo_Click() {
-  trapped([] { ShowPatientInfo(); });
+  Trapped([] { ShowPatientInfo(); });
 }
 
 void mnuRecvbles_Click(QMainWindow& main) {
-  trapped([&main] {
+  Trapped([&main] {
     modGlobals::AllowReportPrint = true;
     if (!core::HasUserRight(core::UserRightCode::ReceivableUpdate, QString())) {
       forms::MsgBox(core::Refusal::ReceivableEntry, forms::vbInformation, kNotification);
@@ -242,13 +231,13 @@ void mnuRecvbles_Click(QMainWindow& main) {
 }
 
 void mnuChange_Click() {
-  trapped([] {
+  Trapped([] {
     if (MenuWindows().MaintainedRoom) MenuWindows().MaintainedRoom();
   });
 }
 
 void mnuCancel_Click() {
-  trapped([] {
+  Trapped([] {
     if (MenuWindows().CancelMaintainedRoom) MenuWindows().CancelMaintainedRoom();
   });
 }

@@ -44,7 +44,7 @@
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
-#include "platform/forms/vb.h"
+#include "platform/forms/toolkit.h"
 #include "shell/componentregistry.h"
 #include "shell/frmSplash.h"
 #include "shell/patientlist.h"
@@ -321,17 +321,15 @@ void mdiOrMenu::buildToolbar() {
   Picture2->setObjectName(QStringLiteral("Picture2"));
   auto* row = new QHBoxLayout(Picture2);
   row->setContentsMargins(6, 0, 8, 0);
-  lblCS_0 = new QLabel(QStringLiteral("Next Charge Slip #"), Picture2);
-  lblCS_0->setObjectName(QStringLiteral("lblCS_0"));
-  lblCS_1 = new QLabel(Picture2);
-  lblCS_1->setObjectName(QStringLiteral("lblCS_1"));
-  lblCS_1->setMinimumWidth(70);
+  lblCS.add(0, forms::Label(Picture2, QStringLiteral("Next Charge Slip #")));
+  lblCS.add(1, forms::Label(Picture2, QString()));
+  lblCS[1]->setMinimumWidth(70);
   QFont tahoma(QStringLiteral("Tahoma"));
-  lblCS_0->setFont(tahoma);
+  lblCS[0]->setFont(tahoma);
   tahoma.setBold(true);
-  lblCS_1->setFont(tahoma);
-  row->addWidget(lblCS_0);
-  row->addWidget(lblCS_1);
+  lblCS[1]->setFont(tahoma);
+  row->addWidget(lblCS[0]);
+  row->addWidget(lblCS[1]);
   Toolbar1->addWidget(Picture2);
 }
 
@@ -544,8 +542,8 @@ void mdiOrMenu::Form_Activate() {
     ado::Recordset rs;
     rs.Open(QStringLiteral("Select ChargeSlip from STATION..tbRRChargeSlip"), modGlobals::Conn());
     if (!rs.Eof()) {
-      lblCS_1->clear();
-      lblCS_1->setText(forms::VbText(rs.Fields(QStringLiteral("Chargeslip")).Value()).trimmed());
+      lblCS[1]->clear();
+      lblCS[1]->setText(forms::VbText(rs.Fields(QStringLiteral("Chargeslip")).Value()).trimmed());
     }
     rs.Close();
   } catch (const ado::Error& e) {
@@ -629,12 +627,10 @@ void mdiOrMenu::cmdDischarge_Click() {
                   QStringLiteral("Notification"));
     return;
   }
-  try {
+  forms::Trapped([this] {
     OpenDischargeComm();
     refreshCurrentAdmission();
-  } catch (const ado::Error& e) {
-    modGlobals::ShowErrorMessage(e);
-  }
+  });
 }
 
 void mdiOrMenu::Agent1_DblClick(const QString& characterName) {
@@ -654,16 +650,14 @@ void mdiOrMenu::Agent1_DblClick(const QString& characterName) {
   }
   // The watch waits while the discharge window is open, and whatever happens there it starts again.
   tmrChkDischarge->stop();
-  try {
+  forms::Trapped([this] {
     OpenDischargeComm();
     if (!modGlobals::IDNum.trimmed().isEmpty() && modGlobals::PatientSearch &&
         modGlobals::PatientSearch->ValidateAdmission(modGlobals::IDNum.trimmed())) {
       modGlobals::PatientSearch->Admission.Refresh();
       tmrChkDischarge_Timer();
     }
-  } catch (const ado::Error& e) {
-    modGlobals::ShowErrorMessage(e);
-  }
+  });
   tmrChkDischarge->start();
   tmrChkDischarge_Timer();
 }
@@ -701,21 +695,15 @@ void mdiOrMenu::mnuListDischargeNotice_Click() {
     merlin->Stop();
     merlin->Hide();
   }
-  try {
+  forms::Trapped([this] {
     const shell::DischargeNoticeChoice choice = OpenDischargeNotice();
     if (choice.Valid) OpenClearPatient(choice.IDNum);
-  } catch (const ado::Error& e) {
-    modGlobals::ShowErrorMessage(e);
-  }
+  });
   tmrNotice_Timer();
 }
 
 void mdiOrMenu::mnuOpen_Click() {
-  try {
-    shell::OpenPatientList();
-  } catch (const ado::Error& e) {
-    modGlobals::ShowErrorMessage(e);
-  }
+  forms::Trapped([] { shell::OpenPatientList(); });
 }
 
 void mdiOrMenu::mnuExitApps_Click() { forms::Unload(this); }

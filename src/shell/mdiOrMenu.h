@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/forms/vb.h"
 #include "shell/dischargewindows.h"
 
 class QAction;
@@ -117,8 +118,7 @@ class mdiOrMenu : public QMainWindow {
   controls::StatusBar* StbEr = nullptr;
   controls::ToolBar* Toolbar1 = nullptr;
   QWidget* Picture2 = nullptr;
-  QLabel* lblCS_0 = nullptr;
-  QLabel* lblCS_1 = nullptr;
+  forms::ControlArray<QLabel> lblCS{QStringLiteral("lblCS")};  // (0) the caption, (1) the number
   QPushButton* cmdDischarge = nullptr;
   controls::ProgressBar* ProgressBar1 = nullptr;
   agent::Characters* Agent1 = nullptr;

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "chart_fixture.h"
+#include "chart/windows.h"
 #include "core/rights.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/pickers.h"
@@ -307,6 +308,32 @@ TEST_F(ShellTest, FunctionKeysSixAndSevenNeedRightOne) {
   for (const char* key : {"{F6}", "{F7}", "{F8}", "{F9}", "{F10}"})
     forms::SendKeys(QString::fromLatin1(key), f.txtDiagnosis);
   EXPECT_EQ(script().messages().size(), 2);
+}
+
+TEST_F(ShellTest, WindowsOfOtherSubsystemsOpenThroughTheirRegisteredOpeners) {
+  frmFinal& f = open(QStringLiteral("900101"));
+  // Not built yet: the key opens nothing and asks nothing.
+  chart::ClearOpeners();
+  forms::SendKeys(QStringLiteral("{F9}"), f.txtDiagnosis);
+  EXPECT_TRUE(script().messages().isEmpty());
+
+  QStringList opened;
+  chart::SetOpener(QStringLiteral("frmHBPS"), [&](frmFinal& c) { opened << c.txtId->text(); });
+  EXPECT_TRUE(chart::HasOpener(QStringLiteral("FRMHBPS")));
+  EXPECT_EQ(chart::OpenerNames(), QStringList{QStringLiteral("frmHBPS")});
+  forms::SendKeys(QStringLiteral("{F9}"), f.txtDiagnosis);
+  EXPECT_EQ(opened, QStringList{QStringLiteral("900101")});
+
+  // An opener's error is the key's error: reported, and the chart goes on.
+  chart::SetOpener(QStringLiteral("frmHBPS"), [](frmFinal&) {
+    throw ado::Error(ado::ErrorKind::Server, QStringLiteral("Discharge order refused."));
+  });
+  script().expectMessage(QStringLiteral("Discharge order refused.\n\nPlease notify your IT department."),
+                         QStringLiteral("Notification"), vbInformation, vbOK);
+  forms::SendKeys(QStringLiteral("{F9}"), f.txtDiagnosis);
+  chart::SetOpener(QStringLiteral("frmHBPS"), nullptr);
+  EXPECT_FALSE(chart::Open(f, QStringLiteral("frmHBPS")));
+  chart::ClearOpeners();
 }
 
 TEST_F(ShellTest, TypingReachesTheFieldsWithoutApostrophesAndTheNameInCapitals) {

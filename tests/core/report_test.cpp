@@ -420,12 +420,12 @@ TEST_F(ReportDateTest, ViewAndCloseGiveDatesOrNone) {
       EXPECT_TRUE(g::ReportDateFrom.isEmpty()) << "emptied as the dialog loads";
       f.dtpFrom->setValue(c.from);
       f.dtpTo->setValue(c.to);
-      (c.button == 0 ? f.cmdOption_0 : f.cmdOption_1)->click();
+      (c.button == 0 ? f.cmdOption[0] : f.cmdOption[1])->click();
       if (c.invalid) {
         EXPECT_TRUE(f.isVisible()) << "the dialog stays open";
         EXPECT_TRUE(g::ReportDateFrom.isEmpty());
         EXPECT_TRUE(g::ReportDateTo.isEmpty());
-        f.cmdOption_1->click();
+        f.cmdOption[1]->click();
       }
     });
     EXPECT_FALSE(forms::Form<frmReport>::isLoaded()) << "no state kept between openings";
@@ -460,7 +460,7 @@ TEST_F(ReportDateTest, NoDateAfterTheServerDateCanBeChosen) {
         p->setValue(c.expected.addDays(5));
         EXPECT_EQ(p->Value().date(), c.expected);
       }
-      f.cmdOption_0->click();
+      f.cmdOption[0]->click();
     });
     EXPECT_EQ(g::ReportDateTo, core::ShortDateText(c.expected));
   }
@@ -470,7 +470,7 @@ TEST_F(ReportDateTest, TheDialogsDatesReachTheReportAsTheDatesChosen) {
   pickDates([](frmReport& f) {
     f.dtpFrom->setValue(QDate(2024, 4, 7));
     f.dtpTo->setValue(QDate(2024, 5, 3));
-    f.cmdOption_0->click();
+    f.cmdOption[0]->click();
   });
   g::OpenReport(
       reportPath(QStringLiteral("Audit_report.RPT")),

@@ -4,6 +4,7 @@
 #include "core/clsSettings.h"
 #include "core/modGlobals.h"
 #include "platform/engine/engine.h"
+#include "platform/forms/trap.h"
 #include "support/session.h"
 
 #include <QProgressBar>
@@ -209,6 +210,18 @@ TEST_F(SettingsTest, ErrorMessageAndResetLeaveNothingBehind) {
   EXPECT_FALSE(g::ResultTabFirstVisitLab);
   EXPECT_EQ(g::NewRoomRate, 0);
   EXPECT_FALSE(g::Settings);
+}
+
+TEST_F(SettingsTest, EveryTrappedHandlerReportsThroughTheSystemsErrorReport) {
+  // A server's error and a plain error read alike: the text, then the notice.
+  script().expectMessage(QStringLiteral("Invalid column name 'X'.\n\nPlease notify your IT department."),
+                         QStringLiteral("Notification"), forms::vbInformation, forms::vbOK);
+  script().expectMessage(QStringLiteral("Température perdue\n\nPlease notify your IT department."),
+                         QStringLiteral("Notification"), forms::vbInformation, forms::vbOK);
+  EXPECT_FALSE(forms::Trapped([] {
+    throw ado::Error(ado::ErrorKind::Server, QStringLiteral("Invalid column name 'X'."), QStringLiteral("SELECT X"));
+  }));
+  forms::Trapped([] { throw std::runtime_error(QStringLiteral("Température perdue").toStdString()); });
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class ValidationTest : public LoggedInTest {
       auto& d = static_cast<frmSupervisorAccessCode&>(win);
       d.txtUserID->setText(user);
       d.txtAccessCode->setText(code);
-      d.cmdOption_0->click();
+      d.cmdOption[0]->click();
     });
     forms::ShowModal(w);
   }
@@ -202,7 +202,7 @@ TEST_F(ValidationTest, MessageWindowTellsWhichButton) {
     EXPECT_EQ(w.windowTitle(), "IMPORTANT MESSAGE");
     script().onModal(QStringLiteral("frmMessage"), [index](QWidget& m) {
       auto& msg = static_cast<frmMessage&>(m);
-      (index == 0 ? msg.cmdOption_0 : msg.cmdOption_1)->click();
+      (index == 0 ? msg.cmdOption[0] : msg.cmdOption[1])->click();
     });
     forms::ShowModal(w);
     EXPECT_EQ(g::MessageChoice, index == 0);

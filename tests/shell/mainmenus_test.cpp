@@ -129,12 +129,12 @@ class MainMenusTest : public testsupport::LoggedInTest {
       auto& f = static_cast<frmReport&>(w);
       EXPECT_EQ(f.windowTitle(), caption);
       if (!dates) {
-        f.cmdOption_1->click();
+        f.cmdOption[1]->click();
         return;
       }
       f.dtpFrom->setValue(dates->first);
       f.dtpTo->setValue(dates->second);
-      f.cmdOption_0->click();
+      f.cmdOption[0]->click();
     });
   }
 
@@ -671,7 +671,7 @@ TEST_F(MainMenusTest, EveryTemplateShowsTheDemoStationsRows) {
         auto& f = static_cast<frmReport&>(w);
         f.dtpFrom->setValue(today.addDays(-30));
         f.dtpTo->setValue(today);
-        f.cmdOption_0->click();
+        f.cmdOption[0]->click();
       });
     }
     if (c.toolbarKey)

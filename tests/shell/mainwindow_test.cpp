@@ -539,15 +539,15 @@ TEST_F(MainWindowTest, WithTheWatchOffGenieIsNeitherLoadedNorUnloaded) {
 TEST_F(MainWindowTest, ActivationShowsTheNextChargeSlipAndKeepsItWhenThereIsNone) {
   ASSERT_TRUE(startUp());
   mdiOrMenu& w = window();
-  EXPECT_EQ(w.lblCS_0->text(), QStringLiteral("Next Charge Slip #"));
+  EXPECT_EQ(w.lblCS[0]->text(), QStringLiteral("Next Charge Slip #"));
   conn->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 4321"));
   clearServerLog();
   w.Form_Activate();
-  EXPECT_EQ(w.lblCS_1->text(), QStringLiteral("4321"));
+  EXPECT_EQ(w.lblCS[1]->text(), QStringLiteral("4321"));
   EXPECT_EQ(serverLog(), QStringList{QStringLiteral("Select ChargeSlip from STATION..tbRRChargeSlip")});
   conn->Execute(QStringLiteral("DELETE FROM STATION..tbRRChargeSlip"));
   w.Form_Activate();
-  EXPECT_EQ(w.lblCS_1->text(), QStringLiteral("4321"));
+  EXPECT_EQ(w.lblCS[1]->text(), QStringLiteral("4321"));
 }
 
 TEST(RefitToWorkArea, NarrowsThenLowersOnlyWhatDoesNotFit) {

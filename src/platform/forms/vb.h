@@ -10,6 +10,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/forms/trap.h"
+
 namespace forms {
 
 // Colours in blue-green-red order (&HFF is red, &HFF0000 blue).
@@ -52,11 +54,13 @@ int PixelsToTwips(int pixels);
 // The objectName of element `index` of a control array: ControlName("cmdOption", 1) == "cmdOption_1".
 QString ControlName(const QString& base, int index);
 
-// The elements of a control array by index. The array names its elements.
+// The elements of a control array by index; the one way windows hold one.
+// The array names its elements ("cmdOption_0", ...); indexes may have gaps.
 //   forms::ControlArray<QPushButton> cmdOption{"cmdOption"};
-//   cmdOption.add(0, new QPushButton("Reprint"));
-//   cmdOption(0)->setEnabled(false);
+//   cmdOption.add(0, forms::Button(this, {}, "Reprint"));
+//   cmdOption(0)->setEnabled(false);      // cmdOption[0] reads the same
 //   cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) { cmdOption_Click(Index); });
+// A missing element throws std::out_of_range, as the original's index error.
 template <class T>
 class ControlArray {
  public:
@@ -72,17 +76,19 @@ class ControlArray {
       throw std::out_of_range(QStringLiteral("Control array element '%1' doesn't exist").arg(index).toStdString());
     return it->second;
   }
+  T* operator[](int index) const { return (*this)(index); }
   bool contains(int index) const { return elements_.count(index) != 0; }
   int Count() const { return int(elements_.size()); }
   int LBound() const { return elements_.empty() ? 0 : elements_.begin()->first; }
   int UBound() const { return elements_.empty() ? -1 : elements_.rbegin()->first; }
   const std::map<int, T*>& elements() const { return elements_; }
-  // Connects `signal` of every element to `handler(Index)`, as one handler serves an array.
+  // Connects `signal` of every element to `handler(Index)`, as one handler
+  // serves an array; trapped as forms::On does.
   template <class Signal, class Handler>
   void onEach(Signal signal, QObject* context, Handler handler) const {
     for (const auto& [index, control] : elements_) {
       const int i = index;
-      QObject::connect(control, signal, context, [handler, i]() { handler(i); });
+      On(control, signal, context, [handler, i]() { handler(i); });
     }
   }
   const QString& name() const { return base_; }

@@ -11,16 +11,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/forms/widgets.h"
+
 namespace report {
 
 namespace {
 const int kZooms[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
 
 QPushButton* button(const QString& name, const QString& text, const QString& tip, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
+  QPushButton* b = forms::Button(parent, name, text);
   b->setToolTip(tip);
-  b->setAutoDefault(false);
   return b;
 }
 }  // namespace

@@ -1,0 +1,75 @@
+#include "platform/forms/widgets.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace forms {
+
+QLabel* Label(QWidget* parent, const QString& caption, const QString& name) {
+  auto* label = Make<QLabel>(parent, name);
+  label->setText(caption);
+  return label;
+}
+
+QLineEdit* TextBox(QWidget* parent, const QString& name) { return Make<QLineEdit>(parent, name); }
+
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption) {
+  auto* button = Make<QPushButton>(parent, name);
+  button->setText(caption);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QGroupBox* Frame(QWidget* parent, const QString& name, const QString& caption) {
+  auto* frame = Make<QGroupBox>(parent, name);
+  frame->setTitle(caption);
+  return frame;
+}
+
+QFrame* Panel(QWidget* parent, const QString& name) {
+  auto* panel = Make<QFrame>(parent, name);
+  panel->setFrameShape(QFrame::StyledPanel);
+  return panel;
+}
+
+QLabel* AddLabelled(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control) {
+  QLabel* label = Label(control->parentWidget(), caption);
+  grid->addWidget(label, row, column, Qt::AlignRight);
+  grid->addWidget(control, row, column + 1);
+  return label;
+}
+
+QLineEdit* LabelledBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption,
+                       const QString& name) {
+  QLineEdit* box = TextBox(parent, name);
+  AddLabelled(grid, row, column, caption, box);
+  return box;
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  for (QPushButton* b : buttons) row->addWidget(b);
+  return row;
+}
+
+QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, QPushButton*& cancel, const QString& okCaption,
+                         const QString& cancelCaption) {
+  ok = Make<QPushButton>(parent, QStringLiteral("cmdOK"));
+  ok->setText(okCaption);
+  ok->setDefault(true);
+  cancel = Make<QPushButton>(parent, QStringLiteral("cmdCancel"));
+  cancel->setText(cancelCaption);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
+}
+
+}  // namespace forms

@@ -1,0 +1,71 @@
+#pragma once
+// The controls every window builds, made one way: named after the control the
+// window's code and tests know them by, buttons that never take Enter by
+// themselves, rows of buttons at the right.
+//
+//   cmdSave = forms::Button(page, "cmdSave", "&Save");
+//   txtId = forms::LabelledBox(grid, 0, 2, "Admission#", "txtId");
+//   fraList = forms::Frame(page, "fraList", "List of Assessment Entered");
+//   mshflexOrders = forms::Make<controls::FlexGrid>(page, "mshflexOrders");
+//   v->addLayout(forms::ButtonRow({cmdDelete, cmdSave}));
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <initializer_list>
+
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace forms {
+
+// A control of class T (constructed from its parent), named `name` when one is given.
+template <class T>
+T* Make(QWidget* parent, const QString& name = QString()) {
+  T* control = new T(parent);
+  if (!name.isEmpty()) control->setObjectName(name);
+  return control;
+}
+
+// `control` in bold type, its size scaled by `scale`.
+template <class W>
+W* Bold(W* control, qreal scale = 1) {
+  QFont f = control->font();
+  f.setBold(true);
+  if (scale != 1) f.setPointSizeF(f.pointSizeF() * scale);
+  control->setFont(f);
+  return control;
+}
+
+// A caption.
+QLabel* Label(QWidget* parent, const QString& caption, const QString& name = QString());
+// A one-line text box.
+QLineEdit* TextBox(QWidget* parent, const QString& name);
+// A push button; Enter in a box does not press it unless the window makes it the default.
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption);
+// A titled frame (a group box); without a caption only its border shows.
+QGroupBox* Frame(QWidget* parent, const QString& name, const QString& caption = QString());
+// A flat panel with a border.
+QFrame* Panel(QWidget* parent, const QString& name);
+
+// A caption at (row, column) of `grid`, right-aligned, and `control` at
+// (row, column + 1). The caption is a child of the control's parent.
+QLabel* AddLabelled(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control);
+// A text box with its caption, laid out as AddLabelled does; the box is a child of `parent`.
+QLineEdit* LabelledBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption,
+                       const QString& name);
+
+// Buttons in a row at the right.
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
+// The OK/Cancel row of a small dialog: OK (the default button) and Cancel at the
+// right, named cmdOK and cmdCancel.
+QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, QPushButton*& cancel, const QString& okCaption,
+                         const QString& cancelCaption);
+
+}  // namespace forms
