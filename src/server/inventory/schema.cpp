@@ -26,6 +26,14 @@ void DeclareInventorySchema(engine::Registry& registry) {
     CREATE TABLE tbInvPackage (
       packageid TEXT PRIMARY KEY, RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY))");
 
+  // Stock on hand of an item at a location ("20" pharmacy, "21" central
+  // supply). The drug component's stock cards move it; INVENTORY..Drug_Invent
+  // and the component's Invent.StockOnHand read it.
+  db.table(R"(
+    CREATE TABLE tbInvStock (
+      ItemID TEXT NOT NULL, LocationID TEXT NOT NULL, OnHand REAL NOT NULL DEFAULT 0,
+      PRIMARY KEY (ItemID, LocationID)))");
+
   // Stock movements, one per item posted or returned; reversals carry a
   // negative quantity and amount. Refnum is the charge slip.
   db.table(R"(
