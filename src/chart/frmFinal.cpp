@@ -20,6 +20,7 @@
 #include "chart/requeststatus.h"
 #include "chart/statement.h"
 #include "chart/windows.h"
+#include "components/icdsearch.h"
 #include "components/patientsearch.h"
 #include "components/usersession.h"
 #include "core/clsSettings.h"
@@ -672,6 +673,7 @@ void frmFinal::Form_KeyDown(int& KeyCode, int /*Shift*/) {
         break;
       case forms::vbKeyF10:
         // The ICD code search.
+        if (modGlobals::IcdSearch) modGlobals::IcdSearch->ValidateICDCode();
         KeyCode = 0;
         break;
       case forms::vbKeyF11:

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/security/encryption.h"
+#include "server/generator_catalogues.h"
 
 namespace server {
 
@@ -129,6 +130,7 @@ class Generator {
 
   GeneratedStation run() {
     catalogues();
+    GenerateCatalogues(conn_, {o_.seed, o_.catalogueItems});
     doctors();
     companies();
     patients();

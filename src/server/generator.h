@@ -25,6 +25,7 @@ struct GeneratorOptions {
   int rooms = 0;  // 0: enough beds for every admission still in the house
   int companies = 12;
   int users = 8;  // nurse users besides the fixed demo users
+  int catalogueItems = 0;  // records added to each catalogue (GenerateCatalogues)
   // Shares of the admissions in each state (the rest are open accounts).
   double dischargedShare = 0.25;
   double billedShare = 0.15;     // billed while still admitted

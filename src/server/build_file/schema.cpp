@@ -19,6 +19,18 @@ void DeclareBuildFileSchema(engine::Registry& registry) {
     CREATE TABLE tbCoAdmType (
       ADMTypeID TEXT PRIMARY KEY, Description TEXT))");
 
+  // Audiometry exams. The departments' exam tables (this one, tbCoCTExam,
+  // tbCoHSExam, tbCoLabExam, ...) share one form, so that an exam has one
+  // code, name and price wherever it is listed, priced or searched, and the
+  // chart's catalogue views are plain selects over them: the code,
+  // Description, Status ("A" active), Common ("Y" on the chart's list) and
+  // RateA... (the price for the rate class of that letter).
+  db.table(R"(
+    CREATE TABLE tbCoAudioExam (
+      AudioExamID TEXT PRIMARY KEY, Description TEXT, Status TEXT DEFAULT 'A', Common TEXT,
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY, RateG MONEY, RateH MONEY))",
+           {"CREATE INDEX ixCoAudioExamDescription ON tbCoAudioExam (Description)"});
+
   db.table(R"(
     CREATE TABLE tbCoCivilStatus (
       CivilStatusID TEXT PRIMARY KEY, Description TEXT))");
@@ -29,14 +41,25 @@ void DeclareBuildFileSchema(engine::Registry& registry) {
     CREATE TABLE TBCOCOMPANY (
       ACCOUNTNUM TEXT PRIMARY KEY, COMPANY TEXT, CompanyType TEXT))");
 
+  // CT scan exams.
+  db.table(R"(
+    CREATE TABLE tbCoCTExam (
+      CTExamID TEXT PRIMARY KEY, Description TEXT, Status TEXT DEFAULT 'A', Common TEXT,
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY, RateG MONEY, RateH MONEY))",
+           {"CREATE INDEX ixCoCTExamDescription ON tbCoCTExam (Description)"});
+
+  // Diets; Remarks tell the kitchen and the nurse what the diet allows.
   db.table(R"(
     CREATE TABLE tbCoDiet (
-      DietID TEXT PRIMARY KEY, Diet TEXT))");
+      DietID TEXT PRIMARY KEY, Diet TEXT, Remarks TEXT, Status TEXT DEFAULT 'A'))",
+           {"CREATE INDEX ixCoDietDiet ON tbCoDiet (Diet)"});
 
+  // Doctors; Status "A" active.
   db.table(R"(
     CREATE TABLE tbCoDoctor (
       DoctorID TEXT PRIMARY KEY, LastName TEXT, FirstName TEXT,
-      MiddleName TEXT, Specialization TEXT, Status TEXT))");
+      MiddleName TEXT, Specialization TEXT, Status TEXT))",
+           {"CREATE INDEX ixCoDoctorLastName ON tbCoDoctor (LastName)"});
 
   // A doctor's billable fees; Status 1 is active, an Amount above 0 counts.
   db.table(R"(
@@ -44,31 +67,78 @@ void DeclareBuildFileSchema(engine::Registry& registry) {
       DoctorID TEXT NOT NULL, Description TEXT, Amount MONEY, Status INTEGER))",
            {"CREATE INDEX ixCoDoctorBillDoctor ON tbCoDoctorBill (DoctorID)"});
 
+  // Dosages of medicine orders; Frequency is the doses a day, the quantity
+  // a request of that dosage asks for.
+  db.table(R"(
+    CREATE TABLE tbCoDosage (
+      DosageID TEXT PRIMARY KEY, Dosage TEXT, Frequency REAL, Status TEXT DEFAULT 'A'))",
+           {"CREATE INDEX ixCoDosageDosage ON tbCoDosage (Dosage)"});
+
   db.table(R"(
     CREATE TABLE tbCoHowAdmitted (
       HowAdmittedID TEXT PRIMARY KEY, Description TEXT))");
 
-  // Laboratory exams. stat: "Y" STAT only, "N" routine only, else either;
-  // MaxQty limits the quantity of a procedure with an open quantity.
+  // Heart station exams.
+  db.table(R"(
+    CREATE TABLE tbCoHSExam (
+      HSExamID TEXT PRIMARY KEY, Description TEXT, Status TEXT DEFAULT 'A', Common TEXT,
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY, RateG MONEY, RateH MONEY))",
+           {"CREATE INDEX ixCoHSExamDescription ON tbCoHSExam (Description)"});
+
+  // ICD-10 diagnosis codes.
+  db.table(R"(
+    CREATE TABLE tbCoICD (
+      ICDCode TEXT PRIMARY KEY, Description TEXT, Status TEXT DEFAULT 'A'))");
+
+  // Laboratory exams, in sections (SectionCode: hematology, chemistry, ...).
+  // stat: "Y" STAT only, "N" routine only, else either; MaxQty limits the
+  // quantity of a procedure with an open quantity. Rates for classes A to F.
   db.table(R"(
     CREATE TABLE tbCoLabExam (
-      LabexamID TEXT PRIMARY KEY, Description TEXT, SectionCode TEXT, Status TEXT, Common TEXT,
-      stat TEXT, Isprocedure BIT, Openquantity BIT, MaxQty REAL))");
+      LabexamID TEXT PRIMARY KEY, Description TEXT, SectionCode TEXT, Status TEXT DEFAULT 'A', Common TEXT,
+      stat TEXT, Isprocedure BIT, Openquantity BIT, MaxQty REAL,
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY))",
+           {"CREATE INDEX ixCoLabExamDescription ON tbCoLabExam (Description)"});
 
   db.table(R"(
     CREATE TABLE tbCoNationality (
       NationalityID TEXT PRIMARY KEY, Description TEXT))");
 
-  // Other-revenue items. Joined on unqualified columns by the oxygen query,
-  // so it must not hold TankNum or TransDate.
+  // Neurology exams.
+  db.table(R"(
+    CREATE TABLE tbCoNeuroExam (
+      NeuroExamID TEXT PRIMARY KEY, Description TEXT, Status TEXT DEFAULT 'A', Common TEXT,
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY, RateG MONEY, RateH MONEY))",
+           {"CREATE INDEX ixCoNeuroExamDescription ON tbCoNeuroExam (Description)"});
+
+  // Nuclear medicine exams.
+  db.table(R"(
+    CREATE TABLE tbCoNuclearExam (
+      NuclearExamID TEXT PRIMARY KEY, Description TEXT, Status TEXT DEFAULT 'A', Common TEXT,
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY, RateG MONEY, RateH MONEY))",
+           {"CREATE INDEX ixCoNuclearExamDescription ON tbCoNuclearExam (Description)"});
+
+  // Other-revenue items (services, procedures, fees), each of one section
+  // (RevenueID, a department code: "OR", "RR", "MI", ...), priced by rate
+  // class A to H. Joined on unqualified columns by the oxygen query, so it
+  // must not hold ItemID, TankNum or TransDate.
   db.table(R"(
     CREATE TABLE TBCOOTHERREVENUE (
-      OTHERREVENUEID TEXT PRIMARY KEY, OTHERREVENUE TEXT))");
+      OTHERREVENUEID TEXT PRIMARY KEY, OTHERREVENUE TEXT, RevenueID TEXT, Status TEXT DEFAULT 'A',
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY, RateG MONEY, RateH MONEY))",
+           {"CREATE INDEX ixCoOtherRevenueSection ON TBCOOTHERREVENUE (RevenueID, OTHERREVENUE)"});
 
   // Insurance membership kinds.
   db.table(R"(
     CREATE TABLE tbCoPhicMembership (
       MembershipID TEXT PRIMARY KEY, Description TEXT))");
+
+  // Physical therapy exams.
+  db.table(R"(
+    CREATE TABLE tbCoPTExam (
+      PTExamID TEXT PRIMARY KEY, Description TEXT, Status TEXT DEFAULT 'A', Common TEXT,
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY, RateG MONEY, RateH MONEY))",
+           {"CREATE INDEX ixCoPTExamDescription ON tbCoPTExam (Description)"});
 
   db.table(R"(
     CREATE TABLE tbCoReligion (
@@ -91,21 +161,33 @@ void DeclareBuildFileSchema(engine::Registry& registry) {
     CREATE TABLE tbCoRoomClass (
       RoomClassID TEXT PRIMARY KEY, Description TEXT))");
 
+  // Pulmonary (respiratory therapy) exams.
+  db.table(R"(
+    CREATE TABLE tbCoRTSExam (
+      RTSExamID TEXT PRIMARY KEY, Description TEXT, Status TEXT DEFAULT 'A', Common TEXT,
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY, RateG MONEY, RateH MONEY))",
+           {"CREATE INDEX ixCoRTSExamDescription ON tbCoRTSExam (Description)"});
+
+  // Nursing stations and other departments; Status "A" active.
   db.table(R"(
     CREATE TABLE tbCoStation (
       StationID TEXT PRIMARY KEY, Description TEXT, Status TEXT))");
 
-  // Ultrasound exams (quantity rules as for the laboratory).
+  // Ultrasound exams (quantity rules and rates as for the laboratory).
   db.table(R"(
     CREATE TABLE tbCoultraExam (
-      UltraexamID TEXT PRIMARY KEY, Description TEXT, Status TEXT, Common TEXT,
-      Isprocedure BIT, Openquantity BIT, MaxQty REAL))");
+      UltraexamID TEXT PRIMARY KEY, Description TEXT, Status TEXT DEFAULT 'A', Common TEXT,
+      Isprocedure BIT, Openquantity BIT, MaxQty REAL,
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY))",
+           {"CREATE INDEX ixCoultraExamDescription ON tbCoultraExam (Description)"});
 
-  // X-ray exams (quantity rules as for the laboratory).
+  // X-ray exams (quantity rules and rates as for the laboratory).
   db.table(R"(
     CREATE TABLE tbCoXrayExam (
-      XrayexamID TEXT PRIMARY KEY, Description TEXT, Status TEXT, Common TEXT,
-      Isprocedure BIT, Openquantity BIT, MaxQty REAL))");
+      XrayexamID TEXT PRIMARY KEY, Description TEXT, Status TEXT DEFAULT 'A', Common TEXT,
+      Isprocedure BIT, Openquantity BIT, MaxQty REAL,
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY))",
+           {"CREATE INDEX ixCoXrayExamDescription ON tbCoXrayExam (Description)"});
 
   // Executive (check-up) packages, found by tbPatient2.PackageID.
   db.table(R"(

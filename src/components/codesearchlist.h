@@ -1,0 +1,54 @@
+#pragma once
+// The modal list of the code search component (codesearch.h): the records of
+// one catalogue whose code or name begins with the text in its box, narrowed
+// (or, for a shorter text, fetched again) as the nurse types.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "components/cataloguelist.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+class frmCodeSearchList : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The records whose code or name begins with a text ("" for every record).
+  using Fetch = std::function<QVector<components::ListRow>(const QString& text)>;
+
+  // `rows` are the records of `text`; `fetch` is asked again only when the
+  // nurse's text no longer begins with the one the rows were fetched for.
+  frmCodeSearchList(const QString& caption, const QStringList& headings, int nameColumn, const QString& text,
+                    QVector<components::ListRow> rows, Fetch fetch, QWidget* parent = nullptr);
+
+  // Shows the list modally; the source row of the record picked, -1 when none.
+  int choose();
+
+  QLineEdit* txtSearch;
+  QTableView* grdList;
+  QLabel* lblCount;
+  QPushButton* cmdSelect;
+  QPushButton* cmdClose;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void txtSearch_Change();
+  void cmdSelect_Click();
+  void showCount();
+  void moveCurrent(int key);
+  void selectFirst();
+
+  components::CatalogueModel model_;
+  Fetch fetch_;
+  QString fetchedFor_;  // the text the model's rows were fetched for, in capitals
+  int nameColumn_;
+  int picked_ = -1;
+};
