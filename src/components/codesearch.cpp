@@ -58,11 +58,14 @@ struct Catalogue {
   const char* also;  // further columns the record reads, or ""
   int rates;         // rate letters from "A": 0, 6 or 8
   bool bySection;    // limited to OtherSectionID (other revenue)
+  // The name as the list shows it, when it is more than the name column
+  // (a doctor's "LAST, FIRST"): the text is matched on it too.
+  const char* shownName = nullptr;
 };
 
 const Catalogue kCatalogues[] = {
     {Doctors, "List of Doctors", "tbCoDoctor", "DoctorID", "LastName", "Doctor", nullptr, nullptr,
-     "FirstName, MiddleName", 0, false},
+     "FirstName, MiddleName", 0, false, "LastName + ', ' + FirstName"},
     {Diets, "List of Diets", "tbCoDiet", "DietID", "Diet", "Diet", "Remarks", "Remarks", "", 0, false},
     {Stations, "List of Stations", "tbCoStation", "StationID", "Description", "Station", nullptr, nullptr, "", 0,
      false},
@@ -118,10 +121,15 @@ class Search {
     QVariantList values;
     QString sql = select(values);
     if (!text.isEmpty()) {
-      sql += QStringLiteral(" AND (%1 LIKE ?%3 OR %2 LIKE ?%3)")
-                 .arg(L(c_.code), L(c_.name), L(components::kLikeEscape));
       const QString pattern = components::LikeStartsWith(text);
-      values << pattern << pattern;
+      QStringList matched{L(c_.code), L(c_.name)};
+      if (c_.shownName) matched << L(c_.shownName);
+      QStringList likes;
+      for (const QString& m : matched) {
+        likes << m + QStringLiteral(" LIKE ?") + L(components::kLikeEscape);
+        values << pattern;
+      }
+      sql += QStringLiteral(" AND (%1)").arg(likes.join(QStringLiteral(" OR ")));
     }
     sql += QStringLiteral(" ORDER BY %1, %2").arg(L(c_.name), L(c_.code));
     return run(sql, values);

@@ -259,7 +259,7 @@ TEST_P(EveryKind, FindsByCodePicksFromTheListAndGivesNothingWhenNothingIsChosen)
 
   // Esc leaves the list the same way.
   script.onModal(QStringLiteral("frmCodeSearchList"), [](QWidget& w) { forms::SendKeys(QStringLiteral("{ESC}"), box(w)); });
-  EXPECT_FALSE(search.SearchListing(QStringLiteral("QUASAR T"), k.kind));
+  EXPECT_FALSE(search.SearchListing(QStringLiteral("QUASAR"), k.kind));
   EXPECT_EQ(k.fields(search), second);
 
   // A text no code or name begins with, and an inactive record's code: false at once, without a window.
@@ -308,6 +308,28 @@ TEST_F(CodeSearchTest, TheListNarrowsAndWidensAsTheNurseTypesAndEnterPicks) {
   ASSERT_TRUE(search.SearchListing(QStringLiteral("ec"), codesearch::HSExams));
   EXPECT_EQ(search.HSExamRecord.ResultCode, QStringLiteral("ECGR"));
   EXPECT_EQ(search.HSExamRecord.HSExam, QStringLiteral("ECG WITH RHYTHM STRIP"));
+}
+
+TEST_F(CodeSearchTest, DoctorsAreFoundByLastNameOrAsLastCommaFirst) {
+  exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Status) VALUES "
+                      "('TZ1', 'ZAMORA', 'ANA', 'LIM', 'A'), ('TZ2', 'ZAMORA', 'BENITO', '', 'A'), "
+                      "('TZ3', 'ZAMORANO', 'CARLOS', NULL, 'A')"));
+  auto& script = Script::instance();
+  script.onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+    EXPECT_EQ(rows(w), (QStringList{QStringLiteral("TZ1|ZAMORA, ANA LIM"), QStringLiteral("TZ2|ZAMORA, BENITO"),
+                                    QStringLiteral("TZ3|ZAMORANO, CARLOS")}));
+    box(w)->setText(QStringLiteral("zamora, b"));
+    EXPECT_EQ(rows(w), QStringList{QStringLiteral("TZ2|ZAMORA, BENITO")});
+    pickRow(w, 0);
+  });
+  ASSERT_TRUE(search.SearchListing(QStringLiteral("ZAMORA"), codesearch::Doctors));
+  EXPECT_EQ(search.DoctorRecord.ResultCode, QStringLiteral("TZ2"));
+  script.onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+    EXPECT_EQ(rows(w), QStringList{QStringLiteral("TZ1|ZAMORA, ANA LIM")});
+    pickRow(w, 0);
+  });
+  ASSERT_TRUE(search.SearchListing(QStringLiteral("Zamora, A"), codesearch::Doctors));
+  EXPECT_EQ(search.DoctorRecord.FirstName, QStringLiteral("ANA"));
 }
 
 TEST_F(CodeSearchTest, AFiveCharacterCodeIsFoundWhole) {
