@@ -14,7 +14,8 @@
 // - A text equal to the code of one record (case ignored) gives that record
 //   at once, without a window: true.
 // - A text that no code and no name begins with gives false at once, without
-//   a window. An empty catalogue does the same for an empty text.
+//   a window. An empty catalogue does the same for an empty text. A doctor's
+//   name is the last name, or "LAST, FIRST" as the list shows it.
 // - Otherwise, an empty text included, the modal list "frmCodeSearchList"
 //   (caption naming the catalogue) shows every record whose code or name
 //   begins with the text: code, name and the kind's own column (laboratory
