@@ -29,7 +29,9 @@ void CatalogueModel::narrow(const QString& prefix) {
 
 int CatalogueModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
 
-int CatalogueModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(headings_.size()); }
+int CatalogueModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(headings_.size());
+}
 
 QVariant CatalogueModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= shown_.size()) return {};
@@ -39,8 +41,7 @@ QVariant CatalogueModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant CatalogueModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < headings_.size())
-    return headings_[section];
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < headings_.size()) return headings_[section];
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 

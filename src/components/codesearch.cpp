@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QStringList>
 #include <QWidget>
-
 #include <iterator>
 
 #include "components/cataloguelist.h"
@@ -50,8 +49,8 @@ struct Catalogue {
   int kind;
   const char* caption;  // the list window's caption
   const char* table;
-  const char* code;      // the key
-  const char* name;      // matched on its first letters, and the list's order
+  const char* code;  // the key
+  const char* name;  // matched on its first letters, and the list's order
   const char* nameHeading;
   const char* extra;  // the kind's own column in the list, or nullptr
   const char* extraHeading;
@@ -69,24 +68,23 @@ const Catalogue kCatalogues[] = {
     {Diets, "List of Diets", "tbCoDiet", "DietID", "Diet", "Diet", "Remarks", "Remarks", "", 0, false},
     {Stations, "List of Stations", "tbCoStation", "StationID", "Description", "Station", nullptr, nullptr, "", 0,
      false},
-    {CTExams, "List of CT Scan Examinations", "tbCoCTExam", "CTExamID", "Description", "Examination", nullptr,
+    {CTExams, "List of CT Scan Examinations", "tbCoCTExam", "CTExamID", "Description", "Examination", nullptr, nullptr,
+     "", 8, false},
+    {Dosages, "List of Dosages", "tbCoDosage", "DosageID", "Dosage", "Dosage", "Frequency", "Frequency", "", 0, false},
+    {HSExams, "List of Heart Station Examinations", "tbCoHSExam", "HSExamID", "Description", "Examination", nullptr,
      nullptr, "", 8, false},
-    {Dosages, "List of Dosages", "tbCoDosage", "DosageID", "Dosage", "Dosage", "Frequency", "Frequency", "", 0,
-     false},
-    {HSExams, "List of Heart Station Examinations", "tbCoHSExam", "HSExamID", "Description", "Examination",
-     nullptr, nullptr, "", 8, false},
     {LabExams, "List of Laboratory Examinations", "tbCoLabExam", "LabexamID", "Description", "Examination",
      "SectionCode", "Section", "", 6, false},
     {NuclearExams, "List of Nuclear Medicine Examinations", "tbCoNuclearExam", "NuclearExamID", "Description",
      "Examination", nullptr, nullptr, "", 8, false},
-    {OtherRevenue, "List of Other Revenue Items", "TBCOOTHERREVENUE", "OTHERREVENUEID", "OTHERREVENUE",
-     "Description", nullptr, nullptr, "", 8, true},
-    {PTExams, "List of Physical Therapy Examinations", "tbCoPTExam", "PTExamID", "Description", "Examination",
-     nullptr, nullptr, "", 8, false},
-    {RTSExams, "List of Pulmonary Examinations", "tbCoRTSExam", "RTSExamID", "Description", "Examination",
-     nullptr, nullptr, "", 8, false},
-    {UltrasoundExams, "List of Ultrasound Examinations", "tbCoultraExam", "UltraexamID", "Description",
-     "Examination", nullptr, nullptr, "", 6, false},
+    {OtherRevenue, "List of Other Revenue Items", "TBCOOTHERREVENUE", "OTHERREVENUEID", "OTHERREVENUE", "Description",
+     nullptr, nullptr, "", 8, true},
+    {PTExams, "List of Physical Therapy Examinations", "tbCoPTExam", "PTExamID", "Description", "Examination", nullptr,
+     nullptr, "", 8, false},
+    {RTSExams, "List of Pulmonary Examinations", "tbCoRTSExam", "RTSExamID", "Description", "Examination", nullptr,
+     nullptr, "", 8, false},
+    {UltrasoundExams, "List of Ultrasound Examinations", "tbCoultraExam", "UltraexamID", "Description", "Examination",
+     nullptr, nullptr, "", 6, false},
     {XrayExams, "List of X-Ray Examinations", "tbCoXrayExam", "XrayexamID", "Description", "Examination", nullptr,
      nullptr, "", 6, false},
 };

@@ -38,7 +38,6 @@
 // an empty text for a value the catalogue leaves unset.
 
 #include <QString>
-
 #include <optional>
 #include <stdexcept>
 

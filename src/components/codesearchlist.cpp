@@ -16,7 +16,10 @@
 frmCodeSearchList::frmCodeSearchList(const QString& caption, const QStringList& headings, int nameColumn,
                                      const QString& text, QVector<components::ListRow> rows, Fetch fetch,
                                      QWidget* parent)
-    : QDialog(parent), model_(headings), fetch_(std::move(fetch)), fetchedFor_(text.trimmed().toUpper()),
+    : QDialog(parent),
+      model_(headings),
+      fetch_(std::move(fetch)),
+      fetchedFor_(text.trimmed().toUpper()),
       nameColumn_(nameColumn) {
   setObjectName(QStringLiteral("frmCodeSearchList"));
   setWindowTitle(caption);

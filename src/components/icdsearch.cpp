@@ -52,8 +52,7 @@ QVector<components::ListRow> Find(ado::Connection& conn, const QString& text) {
 
 void IcdCodeSearchComponent::ValidateICDCode() {
   if (!ActiveConnection || ActiveConnection->State() != ado::adStateOpen)
-    throw ado::Error(ado::ErrorKind::Connection,
-                     QStringLiteral("The ICD code search is not connected to the server."));
+    throw ado::Error(ado::ErrorKind::Connection, QStringLiteral("The ICD code search is not connected to the server."));
   QWidget* parent = QApplication::activeWindow();
   frmICDCodeSearch window(ActiveConnection, parent ? parent : forms::MainWindow());
   window.cmdSearch_Click();
@@ -61,7 +60,8 @@ void IcdCodeSearchComponent::ValidateICDCode() {
 }
 
 frmICDCodeSearch::frmICDCodeSearch(ado::ConnectionPtr connection, QWidget* parent)
-    : QDialog(parent), connection_(std::move(connection)),
+    : QDialog(parent),
+      connection_(std::move(connection)),
       model_({QStringLiteral("ICD Code"), QStringLiteral("Description")}) {
   setObjectName(QStringLiteral("frmICDCodeSearch"));
   setWindowTitle(QStringLiteral("ICD Code Search"));

@@ -2,7 +2,6 @@
 
 #include <QSet>
 #include <QStringList>
-
 #include <cmath>
 #include <iterator>
 #include <random>
@@ -12,11 +11,11 @@ namespace server {
 namespace {
 
 const ExamTable kExamTables[] = {
-    {"LB", "BUILD_FILE..tbCoLabExam", "LabexamID", 6},       {"XR", "BUILD_FILE..tbCoXrayExam", "XrayexamID", 6},
-    {"US", "BUILD_FILE..tbCoultraExam", "UltraexamID", 6},   {"CT", "BUILD_FILE..tbCoCTExam", "CTExamID", 8},
-    {"HS", "BUILD_FILE..tbCoHSExam", "HSExamID", 8},         {"NU", "BUILD_FILE..tbCoNuclearExam", "NuclearExamID", 8},
-    {"PT", "BUILD_FILE..tbCoPTExam", "PTExamID", 8},         {"PA", "BUILD_FILE..tbCoRTSExam", "RTSExamID", 8},
-    {"AU", "BUILD_FILE..tbCoAudioExam", "AudioExamID", 8},   {"NE", "BUILD_FILE..tbCoNeuroExam", "NeuroExamID", 8},
+    {"LB", "BUILD_FILE..tbCoLabExam", "LabexamID", 6},     {"XR", "BUILD_FILE..tbCoXrayExam", "XrayexamID", 6},
+    {"US", "BUILD_FILE..tbCoultraExam", "UltraexamID", 6}, {"CT", "BUILD_FILE..tbCoCTExam", "CTExamID", 8},
+    {"HS", "BUILD_FILE..tbCoHSExam", "HSExamID", 8},       {"NU", "BUILD_FILE..tbCoNuclearExam", "NuclearExamID", 8},
+    {"PT", "BUILD_FILE..tbCoPTExam", "PTExamID", 8},       {"PA", "BUILD_FILE..tbCoRTSExam", "RTSExamID", 8},
+    {"AU", "BUILD_FILE..tbCoAudioExam", "AudioExamID", 8}, {"NE", "BUILD_FILE..tbCoNeuroExam", "NeuroExamID", 8},
 };
 
 const char* const kSections[] = {"MI", "MR", "WC", "OR", "RR", "OX", "LB", "XR",
@@ -26,9 +25,9 @@ const char* const kSections[] = {"MI", "MR", "WC", "OR", "RR", "OX", "LB", "XR",
 const int kClassPercents[] = {100, 90, 80, 125, 115, 100, 130, 120};
 
 const char* const kLeading[] = {"SERUM", "SCREENING", "STUDY", "SPECIAL"};
-const char* const kWords[] = {"ALPHA",  "BASIC",   "CONTROL", "DIRECT",  "EXTENDED", "FOCUSED", "GENERAL",
-                              "HIGH",   "INITIAL", "LIMITED", "MAJOR",   "MINOR",    "PANEL",   "PROFILE",
-                              "REPEAT", "SERIAL",  "SINGLE",  "TARGETED", "UPPER",   "LOWER"};
+const char* const kWords[] = {"ALPHA",  "BASIC",   "CONTROL", "DIRECT",   "EXTENDED", "FOCUSED", "GENERAL",
+                              "HIGH",   "INITIAL", "LIMITED", "MAJOR",    "MINOR",    "PANEL",   "PROFILE",
+                              "REPEAT", "SERIAL",  "SINGLE",  "TARGETED", "UPPER",    "LOWER"};
 const char* const kLabSections[] = {"HE", "CHEM", "CM", "SE", "MB", "BB"};
 
 QString L(const char* text) { return QString::fromLatin1(text); }
@@ -54,11 +53,12 @@ class Catalogues {
              return QVariantList{code, name(i, QStringLiteral("DIET")), QStringLiteral("Generated diet %1").arg(i + 1),
                                  status(i)};
            });
-    simple(QStringLiteral("BUILD_FILE..tbCoDosage"), QStringLiteral("DosageID"),
-           QStringLiteral("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency, Status) VALUES (?, ?, ?, ?)"),
-           [this](int i, const QString& code) {
-             return QVariantList{code, name(i, QStringLiteral("DOSAGE")), double(1 + pick(6)), status(i)};
-           });
+    simple(
+        QStringLiteral("BUILD_FILE..tbCoDosage"), QStringLiteral("DosageID"),
+        QStringLiteral("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency, Status) VALUES (?, ?, ?, ?)"),
+        [this](int i, const QString& code) {
+          return QVariantList{code, name(i, QStringLiteral("DOSAGE")), double(1 + pick(6)), status(i)};
+        });
     simple(QStringLiteral("BUILD_FILE..tbCoICD"), QStringLiteral("ICDCode"),
            QStringLiteral("INSERT INTO BUILD_FILE..tbCoICD (ICDCode, Description, Status) VALUES (?, ?, ?)"),
            [this](int i, const QString& code) {
@@ -101,10 +101,12 @@ class Catalogues {
   void exams(const ExamTable& t) {
     const QString table = L(t.table);
     const bool lab = QLatin1String(t.dept) == QLatin1String("LB");
-    const bool quantities = lab || QLatin1String(t.dept) == QLatin1String("XR") || QLatin1String(t.dept) == QLatin1String("US");
+    const bool quantities =
+        lab || QLatin1String(t.dept) == QLatin1String("XR") || QLatin1String(t.dept) == QLatin1String("US");
     QStringList columns{L(t.code), QStringLiteral("Description"), QStringLiteral("Status"), QStringLiteral("Common")};
     if (lab) columns << QStringLiteral("SectionCode") << QStringLiteral("stat");
-    if (quantities) columns << QStringLiteral("Isprocedure") << QStringLiteral("Openquantity") << QStringLiteral("MaxQty");
+    if (quantities)
+      columns << QStringLiteral("Isprocedure") << QStringLiteral("Openquantity") << QStringLiteral("MaxQty");
     for (int r = 0; r < t.rates; ++r) columns << QStringLiteral("Rate") + QChar(u'A' + r);
     QStringList marks;
     for (int c = 0; c < columns.size(); ++c) marks << QStringLiteral("?");
@@ -135,7 +137,8 @@ class Catalogues {
     const QString insert = QStringLiteral(
         "INSERT INTO BUILD_FILE..TBCOOTHERREVENUE (OTHERREVENUEID, OTHERREVENUE, RevenueID, Status, RateA, RateB, "
         "RateC, RateD, RateE, RateF, RateG, RateH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QSet<QString> taken = existing(QStringLiteral("BUILD_FILE..TBCOOTHERREVENUE"), QStringLiteral("OTHERREVENUEID"));
+    const QSet<QString> taken =
+        existing(QStringLiteral("BUILD_FILE..TBCOOTHERREVENUE"), QStringLiteral("OTHERREVENUEID"));
     for (int i = 0; i < o_.items; ++i) {
       const QString code = codeOf(i);
       if (taken.contains(code)) continue;

@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QVariantList>
-
 #include <span>
 
 #include "platform/ado/ado.h"

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
   CodeSearchComponent search;
   search.Initialize_Classes();
   search.Connection = conn;
-  script.onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) { snap(w, out + QStringLiteral("-doctors.png")); });
+  script.onModal(QStringLiteral("frmCodeSearchList"),
+                 [&](QWidget& w) { snap(w, out + QStringLiteral("-doctors.png")); });
   search.SearchListing(QString(), codesearch::Doctors);
   script.onModal(QStringLiteral("frmCodeSearchList"),
                  [&](QWidget& w) { snap(w, out + QStringLiteral("-laboratory.png")); });

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-
 #include <functional>
 
 #include "platform/forms/keys.h"
@@ -25,8 +24,8 @@ struct KindCase {
   const char* label;
   int kind;
   QString caption;
-  QString table;   // BUILD_FILE table, for counting the whole catalogue
-  QString where;   // what limits the catalogue besides Status (kind 21: its section)
+  QString table;  // BUILD_FILE table, for counting the whole catalogue
+  QString where;  // what limits the catalogue besides Status (kind 21: its section)
   // Writes one record.
   std::function<void(ado::Connection&, const QString& code, const QString& name, const QString& status, int a)> insert;
   // Every field of the kind's record, in a fixed order.
@@ -99,26 +98,39 @@ std::vector<KindCase> kindCases() {
                                  "Specialization, Status) VALUES (?, ?, ?, 'M.', 'SURGERY', ?)"),
                   {code, parts[0], parts[1], status});
       },
-      [](C c) { return S{c.DoctorRecord.ResultCode, c.DoctorRecord.Lastname, c.DoctorRecord.FirstName}; },
-      [](const QString& code, const QString& name, int) { return S{code} + name.split(QLatin1Char(' ')); },
-      QString(), QString()});
+      [](C c) {
+        return S{c.DoctorRecord.ResultCode, c.DoctorRecord.Lastname, c.DoctorRecord.FirstName};
+      },
+      [](const QString& code, const QString& name, int) { return S{code} + name.split(QLatin1Char(' ')); }, QString(),
+      QString()});
   cases.push_back(KindCase{
       "diets", codesearch::Diets, QStringLiteral("List of Diets"), QStringLiteral("tbCoDiet"), QString(),
       [](ado::Connection& c, const QString& code, const QString& name, const QString& status, int) {
-        c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet, Remarks, Status) VALUES (?, ?, ?, ?)"),
-                  {code, name, QStringLiteral("Remarks of ") + code, status});
+        c.Execute(
+            QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet, Remarks, Status) VALUES (?, ?, ?, ?)"),
+            {code, name, QStringLiteral("Remarks of ") + code, status});
       },
-      [](C c) { return S{c.DietRecord.ResultCode, c.DietRecord.Diet, c.DietRecord.Remarks}; },
-      [](const QString& code, const QString& name, int) { return S{code, name, QStringLiteral("Remarks of ") + code}; },
+      [](C c) {
+        return S{c.DietRecord.ResultCode, c.DietRecord.Diet, c.DietRecord.Remarks};
+      },
+      [](const QString& code, const QString& name, int) {
+        return S{code, name, QStringLiteral("Remarks of ") + code};
+      },
       QStringLiteral("Remarks"), QStringLiteral("Remarks of TQ1")});
   cases.push_back(KindCase{
       "stations", codesearch::Stations, QStringLiteral("List of Stations"), QStringLiteral("tbCoStation"), QString(),
       [](ado::Connection& c, const QString& code, const QString& name, const QString& status, int) {
-        c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoStation (StationID, Description, Status) VALUES (?, ?, ?)"),
-                  {code, name, status});
+        c.Execute(
+            QStringLiteral("INSERT INTO BUILD_FILE..tbCoStation (StationID, Description, Status) VALUES (?, ?, ?)"),
+            {code, name, status});
       },
-      [](C c) { return S{c.StationRecord.ResultCode, c.StationRecord.Station}; },
-      [](const QString& code, const QString& name, int) { return S{code, name}; }, QString(), QString()});
+      [](C c) {
+        return S{c.StationRecord.ResultCode, c.StationRecord.Station};
+      },
+      [](const QString& code, const QString& name, int) {
+        return S{code, name};
+      },
+      QString(), QString()});
   cases.push_back(KindCase{
       "dosages", codesearch::Dosages, QStringLiteral("List of Dosages"), QStringLiteral("tbCoDosage"), QString(),
       [](ado::Connection& c, const QString& code, const QString& name, const QString& status, int a) {
@@ -126,35 +138,47 @@ std::vector<KindCase> kindCases() {
                                  "VALUES (?, ?, ?, ?)"),
                   {code, name, a / 100.0 + 0.5, status});
       },
-      [](C c) { return S{c.DosageRecord.ResultCode, c.DosageRecord.Frequency}; },
-      [](const QString& code, const QString&, int a) { return S{code, QString::number(a / 100.0 + 0.5)}; },
+      [](C c) {
+        return S{c.DosageRecord.ResultCode, c.DosageRecord.Frequency};
+      },
+      [](const QString& code, const QString&, int a) {
+        return S{code, QString::number(a / 100.0 + 0.5)};
+      },
       QStringLiteral("Frequency"), QStringLiteral("1.5")});
   cases.push_back(exam("laboratory", codesearch::LabExams, "List of Laboratory Examinations", "tbCoLabExam",
                        "LabexamID", 6, [](C c) {
                          const auto& r = c.LabExamRecord;
                          return S{r.ResultCode, r.LabExam, r.LabSectionID} + rates6(r);
                        }));
-  cases.push_back(exam("xray", codesearch::XrayExams, "List of X-Ray Examinations", "tbCoXrayExam", "XrayexamID", 6,
-                       [](C c) { return S{c.XrayExamRecord.ResultCode, c.XrayExamRecord.XrayExam} + rates6(c.XrayExamRecord); }));
-  cases.push_back(exam("ultrasound", codesearch::UltrasoundExams, "List of Ultrasound Examinations", "tbCoultraExam",
-                       "UltraexamID", 6, [](C c) {
-                         return S{c.UltrasoundRecord.ResultCode, c.UltrasoundRecord.UltraExam} + rates6(c.UltrasoundRecord);
-                       }));
-  cases.push_back(exam("ct", codesearch::CTExams, "List of CT Scan Examinations", "tbCoCTExam", "CTExamID", 8,
-                       [](C c) { return S{c.CTExamRecord.ResultCode, c.CTExamRecord.CTExam} + rates8(c.CTExamRecord); }));
-  cases.push_back(exam("heart", codesearch::HSExams, "List of Heart Station Examinations", "tbCoHSExam", "HSExamID", 8,
-                       [](C c) { return S{c.HSExamRecord.ResultCode, c.HSExamRecord.HSExam} + rates8(c.HSExamRecord); }));
-  cases.push_back(exam("nuclear", codesearch::NuclearExams, "List of Nuclear Medicine Examinations",
-                       "tbCoNuclearExam", "NuclearExamID", 8, [](C c) {
-                         return S{c.NuclearExamRecord.ResultCode, c.NuclearExamRecord.NuclearExam} +
-                                rates8(c.NuclearExamRecord);
-                       }));
+  cases.push_back(
+      exam("xray", codesearch::XrayExams, "List of X-Ray Examinations", "tbCoXrayExam", "XrayexamID", 6, [](C c) {
+        return S{c.XrayExamRecord.ResultCode, c.XrayExamRecord.XrayExam} + rates6(c.XrayExamRecord);
+      }));
+  cases.push_back(
+      exam("ultrasound", codesearch::UltrasoundExams, "List of Ultrasound Examinations", "tbCoultraExam", "UltraexamID",
+           6, [](C c) {
+             return S{c.UltrasoundRecord.ResultCode, c.UltrasoundRecord.UltraExam} + rates6(c.UltrasoundRecord);
+           }));
+  cases.push_back(exam("ct", codesearch::CTExams, "List of CT Scan Examinations", "tbCoCTExam", "CTExamID", 8, [](C c) {
+    return S{c.CTExamRecord.ResultCode, c.CTExamRecord.CTExam} + rates8(c.CTExamRecord);
+  }));
+  cases.push_back(
+      exam("heart", codesearch::HSExams, "List of Heart Station Examinations", "tbCoHSExam", "HSExamID", 8, [](C c) {
+        return S{c.HSExamRecord.ResultCode, c.HSExamRecord.HSExam} + rates8(c.HSExamRecord);
+      }));
+  cases.push_back(
+      exam("nuclear", codesearch::NuclearExams, "List of Nuclear Medicine Examinations", "tbCoNuclearExam",
+           "NuclearExamID", 8, [](C c) {
+             return S{c.NuclearExamRecord.ResultCode, c.NuclearExamRecord.NuclearExam} + rates8(c.NuclearExamRecord);
+           }));
   cases.push_back(exam("therapy", codesearch::PTExams, "List of Physical Therapy Examinations", "tbCoPTExam",
-                       "PTExamID", 8,
-                       [](C c) { return S{c.PTExamRecord.ResultCode, c.PTExamRecord.PTExam} + rates8(c.PTExamRecord); }));
-  cases.push_back(exam("pulmonary", codesearch::RTSExams, "List of Pulmonary Examinations", "tbCoRTSExam",
-                       "RTSExamID", 8,
-                       [](C c) { return S{c.RTSExamRecord.ResultCode, c.RTSExamRecord.RTSExam} + rates8(c.RTSExamRecord); }));
+                       "PTExamID", 8, [](C c) {
+                         return S{c.PTExamRecord.ResultCode, c.PTExamRecord.PTExam} + rates8(c.PTExamRecord);
+                       }));
+  cases.push_back(
+      exam("pulmonary", codesearch::RTSExams, "List of Pulmonary Examinations", "tbCoRTSExam", "RTSExamID", 8, [](C c) {
+        return S{c.RTSExamRecord.ResultCode, c.RTSExamRecord.RTSExam} + rates8(c.RTSExamRecord);
+      }));
   cases.push_back(KindCase{
       "otherrevenue", codesearch::OtherRevenue, QStringLiteral("List of Other Revenue Items (ZQ)"),
       QStringLiteral("TBCOOTHERREVENUE"), QStringLiteral("RevenueID = 'ZQ'"),
@@ -164,9 +188,13 @@ std::vector<KindCase> kindCases() {
                                  "VALUES (?, ?, 'ZQ', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   QVariantList{code, name, status} + rateValues(a, 8));
       },
-      [](C c) { return S{c.OtherRevenueRecord.ResultCode, c.OtherRevenueRecord.OtherRevenue} + rates8(c.OtherRevenueRecord); },
-      [](const QString& code, const QString& name, int a) { return S{code, name} + ratesOf(a, 8); }, QString(),
-      QString()});
+      [](C c) {
+        return S{c.OtherRevenueRecord.ResultCode, c.OtherRevenueRecord.OtherRevenue} + rates8(c.OtherRevenueRecord);
+      },
+      [](const QString& code, const QString& name, int a) {
+        return S{code, name} + ratesOf(a, 8);
+      },
+      QString(), QString()});
   return cases;
 }
 
@@ -238,7 +266,8 @@ TEST_P(EveryKind, FindsByCodePicksFromTheListAndGivesNothingWhenNothingIsChosen)
     const QStringList shown = rows(w);
     ASSERT_EQ(shown.size(), 2) << shown.join(QStringLiteral("; ")).toStdString();
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("TQ1|QUASAR"))) << shown[0].toStdString();
-    if (!k.extraOfTQ1.isEmpty()) EXPECT_TRUE(shown[0].endsWith(QLatin1Char('|') + k.extraOfTQ1)) << shown[0].toStdString();
+    if (!k.extraOfTQ1.isEmpty())
+      EXPECT_TRUE(shown[0].endsWith(QLatin1Char('|') + k.extraOfTQ1)) << shown[0].toStdString();
     EXPECT_TRUE(shown[1].startsWith(QStringLiteral("TQ2|QUASAR"))) << shown[1].toStdString();
     pickRow(w, 1);
   });
@@ -248,7 +277,8 @@ TEST_P(EveryKind, FindsByCodePicksFromTheListAndGivesNothingWhenNothingIsChosen)
 
   // An empty text: the whole active catalogue; closed, nothing changes.
   const QString where = k.where.isEmpty() ? QString() : QStringLiteral(" AND ") + k.where;
-  const int whole = scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..%1 WHERE Status = 'A'%2").arg(k.table, where)).toInt();
+  const int whole =
+      scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..%1 WHERE Status = 'A'%2").arg(k.table, where)).toInt();
   script.onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
     EXPECT_EQ(grid(w)->model()->rowCount(), whole);
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblCount"))->text(), QStringLiteral("%1 records").arg(whole));
@@ -258,7 +288,8 @@ TEST_P(EveryKind, FindsByCodePicksFromTheListAndGivesNothingWhenNothingIsChosen)
   EXPECT_EQ(k.fields(search), second);
 
   // Esc leaves the list the same way.
-  script.onModal(QStringLiteral("frmCodeSearchList"), [](QWidget& w) { forms::SendKeys(QStringLiteral("{ESC}"), box(w)); });
+  script.onModal(QStringLiteral("frmCodeSearchList"),
+                 [](QWidget& w) { forms::SendKeys(QStringLiteral("{ESC}"), box(w)); });
   EXPECT_FALSE(search.SearchListing(QStringLiteral("QUASAR"), k.kind));
   EXPECT_EQ(k.fields(search), second);
 
@@ -277,7 +308,8 @@ TEST_F(CodeSearchTest, TheListNarrowsAndWidensAsTheNurseTypesAndEnterPicks) {
   auto& script = Script::instance();
   const int whole = scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoLabExam WHERE Status = 'A'")).toInt();
   const int withC = scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoLabExam WHERE Status = 'A' AND "
-                                          "(LabexamID LIKE 'C%' OR Description LIKE 'C%')")).toInt();
+                                          "(LabexamID LIKE 'C%' OR Description LIKE 'C%')"))
+                        .toInt();
   script.onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
     // CRP by its code, CREATININE by both, CROSSMATCHING by its name; by name.
     EXPECT_EQ(rows(w), (QStringList{QStringLiteral("CRP|C-REACTIVE PROTEIN|SE"), QStringLiteral("CREA|CREATININE|CHEM"),
@@ -311,9 +343,10 @@ TEST_F(CodeSearchTest, TheListNarrowsAndWidensAsTheNurseTypesAndEnterPicks) {
 }
 
 TEST_F(CodeSearchTest, DoctorsAreFoundByLastNameOrAsLastCommaFirst) {
-  exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Status) VALUES "
-                      "('TZ1', 'ZAMORA', 'ANA', 'LIM', 'A'), ('TZ2', 'ZAMORA', 'BENITO', '', 'A'), "
-                      "('TZ3', 'ZAMORANO', 'CARLOS', NULL, 'A')"));
+  exec(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Status) VALUES "
+                     "('TZ1', 'ZAMORA', 'ANA', 'LIM', 'A'), ('TZ2', 'ZAMORA', 'BENITO', '', 'A'), "
+                     "('TZ3', 'ZAMORANO', 'CARLOS', NULL, 'A')"));
   auto& script = Script::instance();
   script.onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
     EXPECT_EQ(rows(w), (QStringList{QStringLiteral("TZ1|ZAMORA, ANA LIM"), QStringLiteral("TZ2|ZAMORA, BENITO"),
@@ -359,15 +392,20 @@ TEST_F(CodeSearchTest, OtherRevenueIsLimitedToTheSectionGiven) {
     for (const QString& row : rows(w)) EXPECT_TRUE(row.startsWith(QStringLiteral("OR"))) << row.toStdString();
     EXPECT_EQ(grid(w)->model()->rowCount(),
               scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..TBCOOTHERREVENUE WHERE RevenueID = 'OR' "
-                                    "AND Status = 'A'")).toInt());
+                                    "AND Status = 'A'"))
+                  .toInt());
     w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
   });
   EXPECT_FALSE(search.SearchListing(QString(), codesearch::OtherRevenue));
 
   // Every section the windows search has items; no section finds nothing.
-  for (const char* section : {"MI", "MR", "WC", "OR", "RR", "OX", "LB", "XR", "US", "CT", "HS", "NU", "PT", "PA", "AU", "NE"})
+  for (const char* section :
+       {"MI", "MR", "WC", "OR", "RR", "OX", "LB", "XR", "US", "CT", "HS", "NU", "PT", "PA", "AU", "NE"})
     EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..TBCOOTHERREVENUE WHERE Status = 'A' AND "
-                                    "RevenueID = '%1'").arg(QString::fromLatin1(section))).toInt(), 0)
+                                    "RevenueID = '%1'")
+                         .arg(QString::fromLatin1(section)))
+                  .toInt(),
+              0)
         << section;
   search.OtherSectionID.clear();
   EXPECT_FALSE(search.SearchListing(QString(), codesearch::OtherRevenue));
@@ -377,8 +415,8 @@ TEST_F(CodeSearchTest, OtherRevenueIsLimitedToTheSectionGiven) {
 TEST_F(CodeSearchTest, RatesAnswerByLetterAndTellWhetherTheRecordHasThem) {
   search.OtherSectionID = QStringLiteral("RR");
   ASSERT_TRUE(search.SearchListing(QStringLiteral("RR01"), codesearch::OtherRevenue));  // class A 1500
-  ASSERT_TRUE(search.SearchListing(QStringLiteral("CBC"), codesearch::LabExams));      // class A 350
-  ASSERT_TRUE(search.SearchListing(QStringLiteral("CTHP"), codesearch::CTExams));      // class A 4500
+  ASSERT_TRUE(search.SearchListing(QStringLiteral("CBC"), codesearch::LabExams));       // class A 350
+  ASSERT_TRUE(search.SearchListing(QStringLiteral("CTHP"), codesearch::CTExams));       // class A 4500
   struct Case {
     const char* letter;
     const char* lab;  // nullptr: the record has no rate of that letter
@@ -386,9 +424,9 @@ TEST_F(CodeSearchTest, RatesAnswerByLetterAndTellWhetherTheRecordHasThem) {
     const char* other;
   };
   const Case cases[] = {
-      {"A", "350", "4500", "1500"}, {"B", "315", "4050", "1350"}, {"C", "280", "3600", "1200"},
-      {"D", "440", "5625", "1875"}, {"E", "405", "5175", "1725"}, {"F", "350", "4500", "1500"},
-      {"G", nullptr, "5850", "1950"}, {"H", nullptr, "5400", "1800"}, {" C ", "280", "3600", "1200"},
+      {"A", "350", "4500", "1500"},     {"B", "315", "4050", "1350"},    {"C", "280", "3600", "1200"},
+      {"D", "440", "5625", "1875"},     {"E", "405", "5175", "1725"},    {"F", "350", "4500", "1500"},
+      {"G", nullptr, "5850", "1950"},   {"H", nullptr, "5400", "1800"},  {" C ", "280", "3600", "1200"},
       {"c", nullptr, nullptr, nullptr}, {"", nullptr, nullptr, nullptr}, {"AB", nullptr, nullptr, nullptr},
       {"I", nullptr, nullptr, nullptr},
   };
@@ -409,9 +447,10 @@ TEST_F(CodeSearchTest, RatesAnswerByLetterAndTellWhetherTheRecordHasThem) {
 }
 
 TEST_F(CodeSearchTest, TypedWildcardsAreData) {
-  exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet, Remarks, Status) VALUES "
-                      "('TW1', 'QUASAR 100% LIQUID', '', 'A'), ('TW2', 'QUASAR 1000 KCAL', '', 'A'), "
-                      "('TW3', 'QUASAR [LOW] SALT', '', 'A'), ('T_X', 'QUASAR ZERO', '', 'A')"));
+  exec(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet, Remarks, Status) VALUES "
+                     "('TW1', 'QUASAR 100% LIQUID', '', 'A'), ('TW2', 'QUASAR 1000 KCAL', '', 'A'), "
+                     "('TW3', 'QUASAR [LOW] SALT', '', 'A'), ('T_X', 'QUASAR ZERO', '', 'A')"));
   auto& script = Script::instance();
   conn->log().clear();
   script.onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
@@ -425,7 +464,8 @@ TEST_F(CodeSearchTest, TypedWildcardsAreData) {
   });
   ASSERT_TRUE(search.SearchListing(QStringLiteral("QUASAR 100%"), codesearch::Diets));
   EXPECT_EQ(search.DietRecord.ResultCode, QStringLiteral("TW3"));
-  EXPECT_TRUE(conn->log().entries().join(QLatin1Char('\n')).contains(QStringLiteral("LIKE 'QUASAR 100\\%%' ESCAPE '\\'")))
+  EXPECT_TRUE(
+      conn->log().entries().join(QLatin1Char('\n')).contains(QStringLiteral("LIKE 'QUASAR 100\\%%' ESCAPE '\\'")))
       << conn->log().entries().join(QLatin1Char('\n')).toStdString();
 
   EXPECT_FALSE(search.SearchListing(QStringLiteral("QUASAR_1"), codesearch::Diets));

@@ -278,16 +278,25 @@ struct DemoDosage {
 };
 
 const DemoDosage kDosages[] = {
-    {"OD", "ONCE A DAY", 1, "A"},          {"OD-AM", "ONCE A DAY, IN THE MORNING", 1, "A"},
-    {"BID", "TWICE A DAY", 2, "A"},        {"TID", "THREE TIMES A DAY", 3, "A"},
-    {"QID", "FOUR TIMES A DAY", 4, "A"},   {"Q2H", "EVERY 2 HOURS", 12, "A"},
-    {"Q3H", "EVERY 3 HOURS", 8, "A"},      {"Q4H", "EVERY 4 HOURS", 6, "A"},
-    {"Q6H", "EVERY 6 HOURS", 4, "A"},      {"Q8H", "EVERY 8 HOURS", 3, "A"},
-    {"Q12H", "EVERY 12 HOURS", 2, "A"},    {"HS", "AT BEDTIME", 1, "A"},
-    {"AC", "BEFORE MEALS", 3, "A"},        {"PC", "AFTER MEALS", 3, "A"},
-    {"STAT", "AT ONCE, ONE DOSE", 1, "A"}, {"PRN", "AS NEEDED", 1, "A"},
+    {"OD", "ONCE A DAY", 1, "A"},
+    {"OD-AM", "ONCE A DAY, IN THE MORNING", 1, "A"},
+    {"BID", "TWICE A DAY", 2, "A"},
+    {"TID", "THREE TIMES A DAY", 3, "A"},
+    {"QID", "FOUR TIMES A DAY", 4, "A"},
+    {"Q2H", "EVERY 2 HOURS", 12, "A"},
+    {"Q3H", "EVERY 3 HOURS", 8, "A"},
+    {"Q4H", "EVERY 4 HOURS", 6, "A"},
+    {"Q6H", "EVERY 6 HOURS", 4, "A"},
+    {"Q8H", "EVERY 8 HOURS", 3, "A"},
+    {"Q12H", "EVERY 12 HOURS", 2, "A"},
+    {"HS", "AT BEDTIME", 1, "A"},
+    {"AC", "BEFORE MEALS", 3, "A"},
+    {"PC", "AFTER MEALS", 3, "A"},
+    {"STAT", "AT ONCE, ONE DOSE", 1, "A"},
+    {"PRN", "AS NEEDED", 1, "A"},
     {"PRE-OP", "BEFORE THE OPERATION, ONE DOSE", 1, "A"},
-    {"QOD", "EVERY OTHER DAY", 1, "A"},    {"Q1H", "EVERY HOUR", 24, "I"},
+    {"QOD", "EVERY OTHER DAY", 1, "A"},
+    {"Q1H", "EVERY HOUR", 24, "I"},
 };
 
 struct DemoIcd {
@@ -482,11 +491,13 @@ void diets(ado::Connection& conn) {
   // The station's first rows made some of these already (the admissions' diets).
   for (const DemoDiet& d : kDiets) {
     if (HasRow(conn, QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoDiet WHERE DietID = ?"), {L(d.code)})) {
-      conn.Execute(QStringLiteral("UPDATE BUILD_FILE..tbCoDiet SET Diet = ?, Remarks = ?, Status = 'A' WHERE DietID = ?"),
-                   {L(d.diet), L(d.remarks), L(d.code)});
+      conn.Execute(
+          QStringLiteral("UPDATE BUILD_FILE..tbCoDiet SET Diet = ?, Remarks = ?, Status = 'A' WHERE DietID = ?"),
+          {L(d.diet), L(d.remarks), L(d.code)});
     } else {
-      conn.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet, Remarks, Status) VALUES (?, ?, ?, 'A')"),
-                   {L(d.code), L(d.diet), L(d.remarks)});
+      conn.Execute(
+          QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet, Remarks, Status) VALUES (?, ?, ?, 'A')"),
+          {L(d.code), L(d.diet), L(d.remarks)});
     }
   }
 }
