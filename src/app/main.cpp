@@ -7,7 +7,12 @@
 #include <QFileInfo>
 #include <QScreen>
 
+#include "assessment/register.h"
+#include "charges/register.h"
+#include "pharmacy/register.h"
 #include "platform/engine/engine.h"
+#include "receivables/register.h"
+#include "requests/register.h"
 #include "platform/forms/forms.h"
 #include "server/server.h"
 #include "shell/mdiOrMenu.h"
@@ -25,6 +30,11 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   server::Install(engine::Registry::global());
+  requests::RegisterWindows();
+  charges::RegisterWindows();
+  pharmacy::RegisterWindows();
+  assessment::RegisterWindows();
+  receivables::RegisterWindows();
 
   StartOptions options;
   options.programFolder = QCoreApplication::applicationDirPath();
