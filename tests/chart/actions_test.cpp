@@ -167,8 +167,10 @@ TEST_F(ActionsTest, EachButtonAndKeyAsksItsRightFirst) {
   };
   grantOnly(QString());
   loginAsGuest();
-  // An out-patient visit at the HMO rate passes every gate behind the rights.
+  // An out-patient visit at the HMO rate passes every gate behind the rights;
+  // the clinical assessment button is enabled by the setting.
   setFlagOf(QStringLiteral("900201B"), QStringLiteral("RateType"), QStringLiteral("H"));
+  modGlobals::IsAllowClinicalAssessmentWithoutValidation = true;
   open(QStringLiteral("900201B"));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " with rights '" + c.rights + "'");
@@ -196,20 +198,20 @@ TEST_F(ActionsTest, PharmacyButtonRefusesAClosedOrClearedAccountAndNamesOwnMedic
   const QString own = QStringLiteral("Records indicate that this Patient is under patients medicine.");
   struct Case {
     const char* name;
-    std::function<void(ActionsTest&)> state;
+    std::function<void()> state;
     QString message;
     int icon;
     QString title;
     bool opens;
   };
   const Case cases[] = {
-      {"open account", [](ActionsTest&) {}, {}, 0, {}, true},
-      {"closed account", [](ActionsTest& t) { t.closeAccount(QStringLiteral("900101")); }, kAccountClosedForRequests,
+      {"open account", [] {}, {}, 0, {}, true},
+      {"closed account", [this] { closeAccount(QStringLiteral("900101")); }, kAccountClosedForRequests,
        vbExclamation, kNotification, false},
-      {"cleared by the pharmacy", [](ActionsTest& t) { t.clearedBy(QStringLiteral("900101"), QStringLiteral("PH")); },
+      {"cleared by the pharmacy", [this] { clearedBy(QStringLiteral("900101"), QStringLiteral("PH")); },
        clearedPH, vbInformation, kNotification, false},
       {"own medicines",
-       [](ActionsTest& t) { t.setFlagOf(QStringLiteral("900101"), QStringLiteral("PatientsMed"), 1); }, own,
+       [this] { setFlagOf(QStringLiteral("900101"), QStringLiteral("PatientsMed"), 1); }, own,
        vbInformation, kNotification, true},
   };
   for (const Case& c : cases) {
@@ -217,7 +219,7 @@ TEST_F(ActionsTest, PharmacyButtonRefusesAClosedOrClearedAccountAndNamesOwnMedic
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = '900101'"));
     exec(QStringLiteral("DELETE FROM STATION..tbNurseDepartmentClearance WHERE IDNum = '900101'"));
     setFlagOf(QStringLiteral("900101"), QStringLiteral("PatientsMed"), 0);
-    c.state(*this);
+    c.state();
     open(QStringLiteral("900101"));
     opened.clear();
     clearLog();
@@ -459,7 +461,7 @@ TEST_F(ActionsTest, F9RunsTheSendClearanceGateAndNothingWhileTheButtonIsDisabled
   key("{F9}");
   EXPECT_TRUE(opened.empty());
 
-  setFlag(QStringLiteral("DisableDcrOrder"), true);
+  setFlag(QStringLiteral("RRDisableDcrOrder"), true);
   open(QStringLiteral("900101"));
   chartWindow().Form_Activate();
   EXPECT_FALSE(chartWindow().cmdNextPatient[6]->isEnabled());
@@ -468,7 +470,7 @@ TEST_F(ActionsTest, F9RunsTheSendClearanceGateAndNothingWhileTheButtonIsDisabled
   EXPECT_TRUE(opened.empty());
   EXPECT_TRUE(statements().isEmpty()) << statements().join(QLatin1Char('\n')).toStdString();
 
-  setFlag(QStringLiteral("DisableDcrOrder"), false);
+  setFlag(QStringLiteral("RRDisableDcrOrder"), false);
   chartWindow().Form_Activate();
   key("{F9}");
   EXPECT_EQ(openedWindows(), QStringList{QStringLiteral("frmHBPS")});
@@ -520,7 +522,7 @@ TEST_F(ActionsTest, PostChargesRefusesInItsOrderAndHandsTheChargeWindowItsDepart
     if (!core::IsOutPatientNumber(id)) setFlagOf(id, QStringLiteral("OkeyRR"), c.okeyRR);
     if (c.cleared) clearedBy(id, QStringLiteral("RR"));
     if (c.closed) closeAccount(id);
-    setFlag(QStringLiteral("AllowPostChargeCashBasisPx"), c.allowCashBasis);
+    setFlag(QStringLiteral("RRAllowPostChargeCashBasisPx"), c.allowCashBasis);
     open(id);
     opened.clear();
     modGlobals::AllowReportPrint = false;
