@@ -27,6 +27,7 @@ struct Station {
   QTemporaryDir dir;
   std::shared_ptr<UserSessionComponent> session = std::make_shared<UserSessionComponent>();
   int lastSlip = kFirstSlip;
+  qlonglong lines = 0;  // bill and stock-card lines on the station
   QString stockCardOnly;
 
   Station() {
@@ -52,6 +53,10 @@ struct Station {
       conn->Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, Quantity) "
                                    "VALUES ('C9999991R', '500001', 'SUP0033', '21', 1)"));
       stockCardOnly = QStringLiteral("C9999991R");
+      auto count = conn->Execute(QStringLiteral(
+          "SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + (SELECT count(*) FROM BILLING..tbBillOPDailyOut) "
+          "+ (SELECT count(*) FROM INVENTORY..tbInvStockcard)"));
+      lines = count->Fields(0).Value().toLongLong();
     }
     LoginServer server;
     server.kind = LoginServer::Embedded;
@@ -98,9 +103,10 @@ void BM_RefNumExists(benchmark::State& state) {
     ++i;
   }
   if (wrong) state.SkipWithError("a look-up gave the wrong answer");
+  if (s.lines < kLines) state.SkipWithError("the station holds fewer lines than asked for");
   const double meanMs = seconds / double(i) * 1e3;
   worstMeanMs() = std::max(worstMeanMs(), meanMs);
-  state.counters["lines"] = kLines;
+  state.counters["lines"] = double(s.lines);
 }
 BENCHMARK(BM_RefNumExists)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
