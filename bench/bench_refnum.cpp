@@ -3,72 +3,42 @@
 // found only among the stock cards, and a free one (the case a posting meets
 // while it draws its slip). Target: under 2 ms a look-up.
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QTemporaryDir>
 #include <chrono>
-#include <cstdio>
 
-#include "components/usersession.h"
+#include "bench_support.h"
 #include "core/lookups_charge.h"
-#include "core/modGlobals.h"
-#include "platform/engine/engine.h"
-#include "platform/forms/script.h"
-#include "server/generator.h"
-#include "server/server.h"
 
 namespace {
 
 constexpr int kLines = 300000;
 constexpr int kFirstSlip = 200001;
 
-struct Station {
-  QTemporaryDir dir;
-  std::shared_ptr<UserSessionComponent> session = std::make_shared<UserSessionComponent>();
+struct Station : benchsupport::LoggedInStation {
   int lastSlip = kFirstSlip;
   qlonglong lines = 0;  // bill and stock-card lines on the station
-  QString stockCardOnly;
+  const QString stockCardOnly = QStringLiteral("C9999991R");
 
-  Station() {
-    server::Install(engine::Registry::global());
-    engine::EnsureDataFolder(dir.path());
-    {
-      auto conn = engine::OpenEmbedded(dir.path());
-      server::GeneratorOptions g;
-      g.seed = 17;
-      g.admissions = 2000;
-      g.outpatients = 600;
-      g.firstHospitalNumber = 400001;
-      g.firstAdmission = 500001;
-      g.firstOutPatient = 600001;
-      g.firstEmployee = 7001;
-      g.chargeLines = kLines;
-      g.firstChargeSlip = kFirstSlip;
-      server::GenerateStation(*conn, g);
-      auto last = conn->Execute(
-          QStringLiteral("SELECT max(R) FROM (SELECT RefNum AS R FROM BILLING..tbBillDailyBill WHERE RefNum LIKE 'C2%' "
-                         "UNION ALL SELECT RefNum FROM BILLING..tbBillOPDailyOut WHERE RefNum LIKE 'C2%')"));
-      lastSlip = last->Fields(0).Value().toString().mid(1).chopped(1).toInt();
-      conn->Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, Quantity) "
-                                   "VALUES ('C9999991R', '500001', 'SUP0033', '21', 1)"));
-      stockCardOnly = QStringLiteral("C9999991R");
-      auto count = conn->Execute(QStringLiteral(
-          "SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + (SELECT count(*) FROM BILLING..tbBillOPDailyOut) "
-          "+ (SELECT count(*) FROM INVENTORY..tbInvStockcard)"));
-      lines = count->Fields(0).Value().toLongLong();
-    }
-    LoginServer server;
-    server.kind = LoginServer::Embedded;
-    server.dataFolder = dir.path();
-    session->settingsFile = dir.path() + QStringLiteral("/login.ini");
-    QString message;
-    if (!session->Login(QStringLiteral("1001"), QStringLiteral("nurse"), server, &message))
-      std::fprintf(stderr, "login failed: %s\n", qPrintable(message));
-    session->sqlconnection->log().enabled = false;
-    modGlobals::UserSession = session;
+  Station() : LoggedInStation(options()) { measure(modGlobals::Conn()); }
+
+  static server::GeneratorOptions options() {
+    server::GeneratorOptions g = benchsupport::LargeStation(17, 2000, 600);
+    g.chargeLines = kLines;
+    g.firstChargeSlip = kFirstSlip;
+    return g;
   }
-  ~Station() { modGlobals::UserSession.reset(); }
+  void measure(ado::Connection& conn) {
+    auto last = conn.Execute(
+        QStringLiteral("SELECT max(R) FROM (SELECT RefNum AS R FROM BILLING..tbBillDailyBill WHERE RefNum LIKE 'C2%' "
+                       "UNION ALL SELECT RefNum FROM BILLING..tbBillOPDailyOut WHERE RefNum LIKE 'C2%')"));
+    lastSlip = last->Fields(0).Value().toString().mid(1).chopped(1).toInt();
+    conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, Quantity) "
+                                "VALUES (?, '500001', 'SUP0033', '21', 1)"),
+                 {stockCardOnly});
+    auto count = conn.Execute(QStringLiteral(
+        "SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + (SELECT count(*) FROM BILLING..tbBillOPDailyOut) "
+        "+ (SELECT count(*) FROM INVENTORY..tbInvStockcard)"));
+    lines = count->Fields(0).Value().toLongLong();
+  }
 };
 
 Station& station() {
@@ -113,17 +83,9 @@ BENCHMARK(BM_RefNumExists)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  forms::Script::instance().setActive(true);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (worstMeanMs() > 0) {
+  return benchsupport::Run(argc, argv, [] {
+    if (worstMeanMs() <= 0) return;
     std::printf("charge slip number look-up on %d lines: %.3f ms at worst on average: %s\n", kLines, worstMeanMs(),
                 worstMeanMs() < 2.0 ? "within 2 ms" : "OVER 2 ms");
-  }
-  return 0;
+  });
 }
