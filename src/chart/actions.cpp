@@ -30,17 +30,20 @@ const QString kBillingAdvice =
 
 // The texts of the gates, as the nurse reads them.
 namespace text {
-const QString ClearedByPharmacy = QStringLiteral("Patient is already cleared by (Pharmacy Department). ") + kBillingAdvice;
+const QString ClearedByPharmacy =
+    QStringLiteral("Patient is already cleared by (Pharmacy Department). ") + kBillingAdvice;
 const QString ClearedByCentralSupply =
     QStringLiteral("Patient is already cleared by (Central Supply Department). ") + kBillingAdvice;
-const QString ClearedByDietary = QStringLiteral("Patient is already cleared by (Dietary Department). ") + kBillingAdvice;
+const QString ClearedByDietary =
+    QStringLiteral("Patient is already cleared by (Dietary Department). ") + kBillingAdvice;
 const QString OwnMedicines = QStringLiteral("Records indicate that this Patient is under patients medicine.");
 const QString PendingRequests =
     QStringLiteral("You can`t send discharge order at this time.There are still pending requests.");
 const QString RemoteControlCharges = QStringLiteral("Records indicate that the Patient has Remote Control Charges! ") +
                                      QStringLiteral("\n") +
-                                     QStringLiteral("Please credit first the remote control charge before sending "
-                                                    "Discharge Order.");
+                                     QStringLiteral(
+                                         "Please credit first the remote control charge before sending "
+                                         "Discharge Order.");
 const QString ClearedByRecoveryRoom = QStringLiteral(
     "Patient is already cleared. If you have charges to make, notify the Billing staff immediately for further "
     "instructions.");
@@ -61,8 +64,9 @@ const QString CentralSupplyCashBasis = QStringLiteral(
     "Please advice the patient/watcher to see the Billing staff immediately for further instructions");
 const QString NotOnCashBasis = QStringLiteral("The patient's account has not been placed under cash basis ") +
                                QStringLiteral("\n") +
-                               QStringLiteral(" for ( Recovery Room Charges ). Please use the Post Charges Option to "
-                                              "enter charges.");
+                               QStringLiteral(
+                                   " for ( Recovery Room Charges ). Please use the Post Charges Option to "
+                                   "enter charges.");
 }  // namespace text
 
 void tell(const QString& message, int icon, const QString& title) { forms::MsgBox(message, icon, title); }
@@ -164,7 +168,8 @@ void changeDiet(frmFinal& chart) {
     tell(text::ClearedByDietary, forms::vbInformation, kMessage);
     return;
   }
-  if (Open(chart, QStringLiteral("frmPostDiet"), modal())) chart.txtAdiet->setText(ReadDietName(admissionNumber(chart)));
+  if (Open(chart, QStringLiteral("frmPostDiet"), modal()))
+    chart.txtAdiet->setText(ReadDietName(admissionNumber(chart)));
 }
 
 bool mayDischargeOrTransfer() {
@@ -346,11 +351,10 @@ void DischargeOrderKey(frmFinal& chart) {
 }
 
 QList<QPair<QString, QString>> ChartHeaderTexts(const frmFinal& chart) {
-  const QLineEdit* const boxes[] = {chart.txtPatient,      chart.txtDoctor1,        chart.txtDoctor2, chart.txtDoctor3,
-                                    chart.txtId,           chart.txtPno,            chart.txtDateAdmitted,
-                                    chart.txtDateDischarged, chart.txtDob,          chart.txtRoom,    chart.txtAge,
-                                    chart.txtSex,          chart.txtBloodType,      chart.txtStatus,  chart.txtAdiet,
-                                    chart.txtDiagnosis};
+  const QLineEdit* const boxes[] = {
+      chart.txtPatient,      chart.txtDoctor1,        chart.txtDoctor2, chart.txtDoctor3,  chart.txtId,  chart.txtPno,
+      chart.txtDateAdmitted, chart.txtDateDischarged, chart.txtDob,     chart.txtRoom,     chart.txtAge, chart.txtSex,
+      chart.txtBloodType,    chart.txtStatus,         chart.txtAdiet,   chart.txtDiagnosis};
   QList<QPair<QString, QString>> texts;
   for (const QLineEdit* box : boxes) texts.append({box->objectName(), box->text()});
   return texts;
@@ -361,7 +365,8 @@ QVector<Department> ReadDepartments(const QString& procedureCall) {
   rs.Open(procedureCall, modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
   QVector<Department> rows;
   for (; !rs.Eof(); rs.MoveNext())
-    rows.append({forms::VbText(rs.value(QStringLiteral("RevenueID"))), forms::VbText(rs.value(QStringLiteral("ItemName")))});
+    rows.append(
+        {forms::VbText(rs.value(QStringLiteral("RevenueID"))), forms::VbText(rs.value(QStringLiteral("ItemName")))});
   rs.Close();
   return rows;
 }

@@ -57,7 +57,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
 #include <cstddef>
 #include <functional>
 #include <optional>

@@ -13,8 +13,7 @@ namespace {
 // the caller looks at the row.
 struct FirstRow {
   explicit FirstRow(const QString& sql, ado::CursorTypeEnum cursor = ado::adOpenForwardOnly,
-                    ado::LockTypeEnum lock = ado::adLockReadOnly,
-                    ado::CursorLocationEnum location = ado::adUseServer) {
+                    ado::LockTypeEnum lock = ado::adLockReadOnly, ado::CursorLocationEnum location = ado::adUseServer) {
     ado::Recordset rs;
     rs.CursorLocation = location;
     rs.Open(sql, modGlobals::Conn(), cursor, lock);
@@ -46,8 +45,8 @@ QString rateText(double rate) {
 }  // namespace
 
 QString GetARCode(const QString& RevenueID, const QString& Category, const QString& Kind) {
-  const FirstRow row(ado::ProcCall(QStringLiteral("STATION..sp_Get_ARCodes"),
-                                   {trimmed(RevenueID), trimmed(Category), trimmed(Kind)}));
+  const FirstRow row(
+      ado::ProcCall(QStringLiteral("STATION..sp_Get_ARCodes"), {trimmed(RevenueID), trimmed(Category), trimmed(Kind)}));
   return row.found ? row.text(QStringLiteral("ARCode")) : QString();
 }
 
@@ -82,7 +81,8 @@ bool CheckItemPosted(const QString& IDNum, const QString& ItemID, const QString&
 
 QString GetInventoryType(const QString& LocationID) {
   const FirstRow row(
-      QStringLiteral("Select Isnull(InventoryType,'') As InventoryType From INVENTORY..tbInvLocation Where LocationID =") +
+      QStringLiteral(
+          "Select Isnull(InventoryType,'') As InventoryType From INVENTORY..tbInvLocation Where LocationID =") +
       ado::Quote(trimmed(LocationID)));
   return row.found ? row.text(QStringLiteral("InventoryType")) : QString();
 }
@@ -150,7 +150,8 @@ bool HasPackage(const QString& IDNum) {
 bool GetRevenueLocation(const QString& RevenueID) {
   try {
     const FirstRow row(
-        QStringLiteral("Select isnull(locationid,'') AS LocationID from BUILD_FILE..tbCoRevenueCode where revenueid = ") +
+        QStringLiteral(
+            "Select isnull(locationid,'') AS LocationID from BUILD_FILE..tbCoRevenueCode where revenueid = ") +
         ado::Quote(trimmed(RevenueID)));
     const QString location = row.found ? row.text(QStringLiteral("LocationID")) : QString();
     if (location.isEmpty()) return false;
@@ -177,16 +178,14 @@ bool CheckRadiologyHMO(const QString& IDNum) {
   }
 }
 
-double GetHMORateByClass(const QString& IDNum, const QString& RoomID, const QString& DeptCode,
-                         const QString& ItemID) {
+double GetHMORateByClass(const QString& IDNum, const QString& RoomID, const QString& DeptCode, const QString& ItemID) {
   double rate = 0;
   try {
     if (!CheckRadiologyHMO(IDNum)) return rate;
     const QString rateClass = IsOutPatientNumber(IDNum) ? QStringLiteral("A") : GetRoomClassification(RoomID);
     if (rateClass.trimmed().isEmpty()) return rate;
-    const FirstRow row(
-        ado::ProcCall(QStringLiteral("Station..Nurse_GetHMORateByClass"), {DeptCode, ItemID, rateClass}),
-        ado::adOpenForwardOnly, ado::adLockOptimistic);
+    const FirstRow row(ado::ProcCall(QStringLiteral("Station..Nurse_GetHMORateByClass"), {DeptCode, ItemID, rateClass}),
+                       ado::adOpenForwardOnly, ado::adLockOptimistic);
     if (row.found) rate = row.field(QStringLiteral("HMORate")).toDouble();
   } catch (const std::exception&) {
     // The line keeps the price it had; the nurse sees no HMO rate rather than a wrong one.

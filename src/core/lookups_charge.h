@@ -13,7 +13,6 @@
 // GetHMORateByClass answer false or 0 without a word.
 
 #include <QString>
-
 #include <functional>
 
 namespace core {
@@ -78,7 +77,6 @@ bool CheckRadiologyHMO(const QString& IDNum);
 // for an out-patient visit, else by the class of the room. 0 for a patient
 // without HMO, a room without a class, an item without an HMO rate, or on any
 // error.
-double GetHMORateByClass(const QString& IDNum, const QString& RoomID, const QString& DeptCode,
-                         const QString& ItemID);
+double GetHMORateByClass(const QString& IDNum, const QString& RoomID, const QString& DeptCode, const QString& ItemID);
 
 }  // namespace core

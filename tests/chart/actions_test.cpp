@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-#include "chart_fixture.h"
 #include "chart/windows.h"
+#include "chart_fixture.h"
 #include "core/rights.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/engine/engine.h"
@@ -25,13 +25,21 @@ using forms::vbOK;
 const QString kNotification = QStringLiteral("Notification");
 const QString kMessage = QStringLiteral("Message");
 
-const char* const kWindows[] = {"frmHtWt",           "frmPharmacyRequest", "frmPHEntry",          "frmCSREntry",
-                                "frmPostDiet",       "frmDischargeMenu",   "frmCharge",           "frmHBPS",
-                                "frmCashAssessment", "frmAdministeredMeds", "frmAssessmentClinical"};
+const char* const kWindows[] = {"frmHtWt",
+                                "frmPharmacyRequest",
+                                "frmPHEntry",
+                                "frmCSREntry",
+                                "frmPostDiet",
+                                "frmDischargeMenu",
+                                "frmCharge",
+                                "frmHBPS",
+                                "frmCashAssessment",
+                                "frmAdministeredMeds",
+                                "frmAssessmentClinical"};
 
-const QString kAccountClosedForRequests =
-    QStringLiteral("The patient's account has already been closed. \n\nIf you have transactions to make, please "
-                   "notify the Billing staff immediately for further instructions.");
+const QString kAccountClosedForRequests = QStringLiteral(
+    "The patient's account has already been closed. \n\nIf you have transactions to make, please "
+    "notify the Billing staff immediately for further instructions.");
 const QString kAccountClosedForCharges = QStringLiteral(
     "The patient's account has already been closed . If you have charges to make, notify the Billing staff "
     "immediately for further instructions.");
@@ -76,9 +84,7 @@ class ActionsTest : public ChartTest {
   void click(int index) { chartWindow().cmdNextPatient[index]->click(); }
   void key(const char* keys) { forms::SendKeys(QString::fromLatin1(keys), chartWindow().txtDiagnosis); }
 
-  void expect(const QString& text, int icon, const QString& title) {
-    script().expectMessage(text, title, icon, vbOK);
-  }
+  void expect(const QString& text, int icon, const QString& title) { script().expectMessage(text, title, icon, vbOK); }
 
   QStringList openedWindows() const {
     QStringList names;
@@ -119,7 +125,8 @@ class ActionsTest : public ChartTest {
   QVector<chart::Department> chargingDepartments() {
     QVector<chart::Department> rows;
     for (auto rs = conn->Execute(QStringLiteral("STATION..sp_RR_ChargingCodes")); !rs->Eof(); rs->MoveNext())
-      rows.append({rs->value(QStringLiteral("RevenueID")).toString(), rs->value(QStringLiteral("ItemName")).toString()});
+      rows.append(
+          {rs->value(QStringLiteral("RevenueID")).toString(), rs->value(QStringLiteral("ItemName")).toString()});
     return rows;
   }
 
@@ -133,7 +140,7 @@ TEST_F(ActionsTest, EachButtonAndKeyAsksItsRightFirst) {
   struct Case {
     const char* what;  // "B<n>" a button, else keys
     const char* rights;
-    QString refusal;   // empty: the window opens
+    QString refusal;  // empty: the window opens
     const char* window;
   };
   const Case cases[] = {
@@ -206,12 +213,11 @@ TEST_F(ActionsTest, PharmacyButtonRefusesAClosedOrClearedAccountAndNamesOwnMedic
   };
   const Case cases[] = {
       {"open account", [] {}, {}, 0, {}, true},
-      {"closed account", [this] { closeAccount(QStringLiteral("900101")); }, kAccountClosedForRequests,
-       vbExclamation, kNotification, false},
-      {"cleared by the pharmacy", [this] { clearedBy(QStringLiteral("900101"), QStringLiteral("PH")); },
-       clearedPH, vbInformation, kNotification, false},
-      {"own medicines",
-       [this] { setFlagOf(QStringLiteral("900101"), QStringLiteral("PatientsMed"), 1); }, own,
+      {"closed account", [this] { closeAccount(QStringLiteral("900101")); }, kAccountClosedForRequests, vbExclamation,
+       kNotification, false},
+      {"cleared by the pharmacy", [this] { clearedBy(QStringLiteral("900101"), QStringLiteral("PH")); }, clearedPH,
+       vbInformation, kNotification, false},
+      {"own medicines", [this] { setFlagOf(QStringLiteral("900101"), QStringLiteral("PatientsMed"), 1); }, own,
        vbInformation, kNotification, true},
   };
   for (const Case& c : cases) {
@@ -322,9 +328,9 @@ TEST_F(ActionsTest, SupplyRequestDecidesByTheFlagForInPatientsAndTheClassForOutP
     bool opens;
   };
   const Case cases[] = {
-      {"900101", 1, "A", false, true},    {"900101", 0, "A", true, false},   {"900101", QVariant(), "", true, false},
-      {"900201B", 0, "A", false, false},  {"900201B", 1, "A", false, false}, {"900201B", 0, "A", true, true},
-      {"900201B", 0, "H", false, true},   {"900201B", 0, "", false, true},
+      {"900101", 1, "A", false, true},   {"900101", 0, "A", true, false},   {"900101", QVariant(), "", true, false},
+      {"900201B", 0, "A", false, false}, {"900201B", 1, "A", false, false}, {"900201B", 0, "A", true, true},
+      {"900201B", 0, "H", false, true},  {"900201B", 0, "", false, true},
   };
   for (const Case& c : cases) {
     const QString id = QString::fromLatin1(c.id);
@@ -393,10 +399,12 @@ TEST_F(ActionsTest, DietButtonReadsTheNewDietAfterTheWindowCloses) {
 }
 
 TEST_F(ActionsTest, DischargeMenuFromF8GetsTheStaysAdmissionDateAndTimeFromButton4Nothing) {
-  exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmissionDate = '2026-03-07 14:05:09' WHERE IDNum = "
-                      "'900101'"));
-  exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET AdmissionDate = '2026-03-09 08:30:00' WHERE IDNum = "
-                      "'900201B'"));
+  exec(
+      QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmissionDate = '2026-03-07 14:05:09' WHERE IDNum = "
+                     "'900101'"));
+  exec(
+      QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET AdmissionDate = '2026-03-09 08:30:00' WHERE IDNum = "
+                     "'900201B'"));
   open(QStringLiteral("900101"));
   key("{F8}");
   click(4);
@@ -568,12 +576,12 @@ TEST_F(ActionsTest, CashAssessmentOpensForCashBasisAndOutPatientsOnly) {
       "The patient's account has not been placed under cash basis \n for ( Recovery Room Charges ). Please use the "
       "Post Charges Option to enter charges.");
   struct Case {
-    const char* id;       // as the chart shows it
-    QVariant okeyRR;      // in-patients
+    const char* id;   // as the chart shows it
+    QVariant okeyRR;  // in-patients
     bool opens;
   };
   const Case cases[] = {
-      {"900101", 1, false}, {"900101", 0, true}, {"900101", QVariant(), true},
+      {"900101", 1, false}, {"900101", 0, true},  {"900101", QVariant(), true},
       {"900201B", 1, true}, {"900201b", 1, true}, {"900201B ", 1, true},
   };
   for (const Case& c : cases) {
@@ -670,9 +678,9 @@ TEST_F(ActionsTest, FollowUpsComeAfterTheWindowAndNotWithoutOne) {
   click(0);
   ASSERT_EQ(opened.size(), 1u);
   const QStringList afterHtWt = statements().mid(opened[0].logAt);
-  EXPECT_TRUE(std::any_of(afterHtWt.begin(), afterHtWt.end(),
-                          [](const QString& s) { return s.contains(QLatin1String("WHERE P.IDNum = '900101'")); }))
-      << afterHtWt.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(std::any_of(afterHtWt.begin(), afterHtWt.end(), [](const QString& s) {
+    return s.contains(QLatin1String("WHERE P.IDNum = '900101'"));
+  })) << afterHtWt.join(QLatin1Char('\n')).toStdString();
 
   // Nothing registered: nothing opens, nothing is asked, and nothing comes after.
   chart::ClearOpeners();

@@ -29,14 +29,15 @@ class ChargeLookupsTest : public testsupport::LoggedInTest {
   // The next statement fails as a lost connection would.
   void loseTheConnection() { conn->Close(); }
   void expectReported() {
-    script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
-                                     vbInformation, vbOK);
+    script().expectMessageContaining(QStringLiteral("Please notify your IT department."),
+                                     QStringLiteral("Notification"), vbInformation, vbOK);
   }
 };
 
 TEST_F(ChargeLookupsTest, PackageRateByClassAsTheRateColumnsShowIt) {
-  exec(QStringLiteral("INSERT INTO INVENTORY..tbInvPackage (packageid, RateA, RateB, RateC, RateD, RateE) "
-                      "VALUES ('PK1', 100, 0, 150, -20, NULL)"));
+  exec(
+      QStringLiteral("INSERT INTO INVENTORY..tbInvPackage (packageid, RateA, RateB, RateC, RateD, RateE) "
+                     "VALUES ('PK1', 100, 0, 150, -20, NULL)"));
   struct Case {
     const char* cls;
     const char* rate;
@@ -53,8 +54,9 @@ TEST_F(ChargeLookupsTest, PackageRateByClassAsTheRateColumnsShowIt) {
 }
 
 TEST_F(ChargeLookupsTest, RoomClassComesInCapitals) {
-  exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('LC-1', 'c', 'RR'), "
-                      "('NC-1', NULL, 'RR')"));
+  exec(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('LC-1', 'c', 'RR'), "
+                     "('NC-1', NULL, 'RR')"));
   EXPECT_EQ(sentBy([] { EXPECT_EQ(core::GetRoomClassification(QStringLiteral(" LC-1 ")), QStringLiteral("C")); }),
             QStringList{"STATION..sp_Nurse_Get_RoomClassification 'LC-1'"});
   EXPECT_EQ(core::GetRoomClassification(QStringLiteral("NC-1")), QString());
@@ -62,8 +64,9 @@ TEST_F(ChargeLookupsTest, RoomClassComesInCapitals) {
 }
 
 TEST_F(ChargeLookupsTest, CodesAndTypesByTheirKeys) {
-  exec(QStringLiteral("INSERT INTO STATION..tbNurseARCodes (RevenueID, Category, Kind, ARCode) "
-                      "VALUES ('XX', 'NIC', '1', '1200-11'), ('XX', 'NIC', '2', NULL)"));
+  exec(
+      QStringLiteral("INSERT INTO STATION..tbNurseARCodes (RevenueID, Category, Kind, ARCode) "
+                     "VALUES ('XX', 'NIC', '1', '1200-11'), ('XX', 'NIC', '2', NULL)"));
   EXPECT_EQ(sentBy([] { EXPECT_EQ(core::GetARCode(" XX ", " NIC ", " 1 "), QStringLiteral("1200-11")); }),
             QStringList{"STATION..sp_Get_ARCodes 'XX','NIC','1'"});
   EXPECT_EQ(core::GetARCode("XX", "NIC", "2"), QString()) << "a Null code";
@@ -79,8 +82,9 @@ TEST_F(ChargeLookupsTest, CodesAndTypesByTheirKeys) {
 }
 
 TEST_F(ChargeLookupsTest, DoctorsRateAndBills) {
-  exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctorRate (DoctorID, RateClass, Amount) VALUES ('DX', 'B', 1750.5), "
-                      "('DX', 'C', NULL)"));
+  exec(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctorRate (DoctorID, RateClass, Amount) VALUES ('DX', 'B', 1750.5), "
+                     "('DX', 'C', NULL)"));
   EXPECT_EQ(sentBy([] { EXPECT_EQ(core::GetDoctorsRate(" DX ", " B "), 1750.5); }),
             QStringList{"STATION..sp_Nurse_Get_Doctors_Rate 'DX','B'"});
   EXPECT_EQ(core::GetDoctorsRate("DX", "C"), 0);
@@ -180,13 +184,19 @@ TEST_F(ChargeLookupsTest, HmoRateByTheRoomsClassOrClassAForAVisitAndNothingForOt
     QStringList sent;
   };
   const Case cases[] = {
-      {"900105", "HM-1", 2090,
+      {"900105",
+       "HM-1",
+       2090,
        {"RADIOLOGY..Radiology_CheckIfHMO '900105'", "STATION..sp_Nurse_Get_RoomClassification 'HM-1'",
         "Station..Nurse_GetHMORateByClass 'RR','RR01','B'"}},
-      {"900201B", "HM-1", 2200,
+      {"900201B",
+       "HM-1",
+       2200,
        {"RADIOLOGY..Radiology_CheckIfHMO '900201B'", "Station..Nurse_GetHMORateByClass 'RR','RR01','A'"}},
       {"900101", "HM-1", 0, {"RADIOLOGY..Radiology_CheckIfHMO '900101'"}},
-      {"900105", "NO-ROOM", 0,
+      {"900105",
+       "NO-ROOM",
+       0,
        {"RADIOLOGY..Radiology_CheckIfHMO '900105'", "STATION..sp_Nurse_Get_RoomClassification 'NO-ROOM'"}},
   };
   for (const Case& c : cases) {
@@ -213,8 +223,9 @@ TEST_F(ChargeLookupsTest, OutPatientRateTypeHAndPackagesAndLateCharges) {
   EXPECT_FALSE(core::IsOPDRateTypeH(QStringLiteral("900202B")));
   EXPECT_FALSE(core::IsOPDRateTypeH(QStringLiteral("900101")));
 
-  EXPECT_EQ(sentBy([] { EXPECT_TRUE(core::HasPackage(QStringLiteral(" 900101 "))); }),
-            QStringList{"SELECT 1 FROM Patient_Data..tbPatient2 WHERE IDNum = '900101' and isnull(PackageId,'') <> ''"});
+  EXPECT_EQ(
+      sentBy([] { EXPECT_TRUE(core::HasPackage(QStringLiteral(" 900101 "))); }),
+      QStringList{"SELECT 1 FROM Patient_Data..tbPatient2 WHERE IDNum = '900101' and isnull(PackageId,'') <> ''"});
   EXPECT_FALSE(core::HasPackage(QStringLiteral("900103")));
 
   // Late charges: a discharged stay whose account billing has not closed.
@@ -230,11 +241,13 @@ TEST_F(ChargeLookupsTest, OutPatientRateTypeHAndPackagesAndLateCharges) {
 
 TEST_F(ChargeLookupsTest, AnItemPostedTodayAsksWhetherToRepeatIt) {
   engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(15, 0)));
-  const QString question = QStringLiteral("This Item has been POSTED TODAY AT 5/4/2026 10:30:00 AM! Do you wish to "
-                                          "REPEAT it ?");
-  exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
-                      "TransDate) VALUES ('900101', 'C9R', 'CS', 'SUP0120', 1, 95, '2026-05-04 10:30:00'), "
-                      "('900101', 'C8R', 'CS', 'SUP0033', 1, 45, '2026-05-03 10:30:00')"));
+  const QString question = QStringLiteral(
+      "This Item has been POSTED TODAY AT 5/4/2026 10:30:00 AM! Do you wish to "
+      "REPEAT it ?");
+  exec(
+      QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                     "TransDate) VALUES ('900101', 'C9R', 'CS', 'SUP0120', 1, 95, '2026-05-04 10:30:00'), "
+                     "('900101', 'C8R', 'CS', 'SUP0033', 1, 45, '2026-05-03 10:30:00')"));
   script().expectMessage(question, QStringLiteral("Message "), vbCritical, vbNo);
   EXPECT_EQ(sentBy([] { EXPECT_TRUE(core::CheckItemPosted(" 900101 ", " SUP0120 ", " CS ")); }),
             QStringList{"STATION..Nurse_CheckExam_Posted '900101','SUP0120','CS'"});
@@ -244,8 +257,9 @@ TEST_F(ChargeLookupsTest, AnItemPostedTodayAsksWhetherToRepeatIt) {
   EXPECT_FALSE(core::CheckItemPosted("900101", "SUP0120", "PH")) << "another department";
 
   // Processed by the department today counts too.
-  exec(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, ItemID, "
-                      "RecordStatus, ProcessDate) VALUES ('TX9', '900101', 'LB', '0012', 'X', '2026-05-04 08:05:00')"));
+  exec(
+      QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, ItemID, "
+                     "RecordStatus, ProcessDate) VALUES ('TX9', '900101', 'LB', '0012', 'X', '2026-05-04 08:05:00')"));
   script().expectMessage(QStringLiteral("This Item has been POSTED TODAY AT 5/4/2026 8:05:00 AM! Do you wish to "
                                         "REPEAT it ?"),
                          QStringLiteral("Message "), vbCritical, vbNo);

@@ -13,17 +13,13 @@ namespace server {
 
 namespace {
 
-// The stay table of an admission or visit number.
-QString StayTable(const QString& id) {
-  return IsOutPatientNumber(id) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
-}
-
 // The departments the recovery room charges to, with their names, in the windows' order.
 void chargingCodes(engine::ProcContext& c) {
-  c.returnQuery(QStringLiteral("SELECT C.RevenueID, ifnull(R.ItemName, C.RevenueID) AS ItemName "
-                               "FROM STATION..tbRRChargingCode C "
-                               "LEFT OUTER JOIN BUILD_FILE..tbCoRevenueCode R ON R.revenueid = C.RevenueID "
-                               "ORDER BY C.SortOrder, C.RevenueID"));
+  c.returnQuery(
+      QStringLiteral("SELECT C.RevenueID, ifnull(R.ItemName, C.RevenueID) AS ItemName "
+                     "FROM STATION..tbRRChargingCode C "
+                     "LEFT OUTER JOIN BUILD_FILE..tbCoRevenueCode R ON R.revenueid = C.RevenueID "
+                     "ORDER BY C.SortOrder, C.RevenueID"));
 }
 
 // A clinical department and the stay's flag that puts it on cash basis.
@@ -43,9 +39,10 @@ const ClinicalFlag kClinicalFlags[] = {{"LB", "OkeyLab"}, {"XR", "OkeyXray"}, {"
 void clinicalDepartments(engine::ProcContext& c) {
   const QString id = c.text(0).trimmed();
   const bool every = c.text(1).trimmed() == QLatin1String("1");
-  const QString all = QStringLiteral("SELECT D.RevenueID, ifnull(R.ItemName, D.RevenueID) AS ItemName "
-                                     "FROM STATION..tbNurseClinicalDepartment D "
-                                     "LEFT OUTER JOIN BUILD_FILE..tbCoRevenueCode R ON R.revenueid = D.RevenueID ");
+  const QString all = QStringLiteral(
+      "SELECT D.RevenueID, ifnull(R.ItemName, D.RevenueID) AS ItemName "
+      "FROM STATION..tbNurseClinicalDepartment D "
+      "LEFT OUTER JOIN BUILD_FILE..tbCoRevenueCode R ON R.revenueid = D.RevenueID ");
   const QString order = QStringLiteral(" ORDER BY D.SortOrder, D.RevenueID");
   if (every) return c.returnQuery(all + order);
 
@@ -186,8 +183,8 @@ void demo(ado::Connection& conn) {
     addIfMissing(conn, QStringLiteral("BUILD_FILE..tbCoRevenueCode"), QStringLiteral("revenueid"), Latin1(r.id),
                  QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (revenueid, ItemName, locationid) "
                                 "VALUES (?, ?, ?)"),
-                 {Latin1(r.id), Latin1(r.name), QString::fromLatin1(r.id) == QLatin1String("OX") ? QVariant(QStringLiteral("21"))
-                                                                                                 : QVariant()});
+                 {Latin1(r.id), Latin1(r.name),
+                  QString::fromLatin1(r.id) == QLatin1String("OX") ? QVariant(QStringLiteral("21")) : QVariant()});
   }
   const char* const charging[] = {"RR", "PH", "CS", "OX", "MD"};
   for (int i = 0; i < int(std::size(charging)); ++i)
@@ -236,8 +233,11 @@ void demo(ado::Connection& conn) {
     const char* location;
     double onHand;
   };
-  const Stock stock[] = {{"MED0042", "20", 120}, {"MED0007", "20", 500}, {"SUP0120", "21", 80},
-                         {"SUP0033", "21", 300}, {"SUP0033", "20", 0}};
+  const Stock stock[] = {{"MED0042", "20", 120},
+                         {"MED0007", "20", 500},
+                         {"SUP0120", "21", 80},
+                         {"SUP0033", "21", 300},
+                         {"SUP0033", "20", 0}};
   for (const Stock& s : stock) {
     if (HasRow(conn, QStringLiteral("SELECT 1 FROM INVENTORY..tbInvStock WHERE ItemID = ? AND LocationID = ?"),
                {Latin1(s.item), Latin1(s.location)}))
@@ -282,8 +282,9 @@ void demo(ado::Connection& conn) {
 
   // Remote controls lent with the rooms: 900103 still has one, 900105 gave
   // its back (charge and credit).
-  conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseRemoteControlItem (RevenueID, ItemID, Description) "
-                              "VALUES ('RR', 'RC01', 'TELEVISION REMOTE CONTROL')"));
+  conn.Execute(
+      QStringLiteral("INSERT INTO STATION..tbNurseRemoteControlItem (RevenueID, ItemID, Description) "
+                     "VALUES ('RR', 'RC01', 'TELEVISION REMOTE CONTROL')"));
   auto bill = [&conn](const QString& id, const QString& refNum, const QString& revenue, const QString& item,
                       const QString& description, double quantity, double amount) {
     auto stay = conn.Execute(QStringLiteral("SELECT AdmissionDate FROM %1 WHERE IDNum = ?").arg(StayTable(id)), {id});
