@@ -5,8 +5,12 @@
 
 #include "core/modGlobals.h"
 #include "platform/engine/engine.h"
+#include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
+#include "shell/mdiOrMenu.h"
 #include "support/session.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -145,6 +149,19 @@ TEST_F(ChargeLookupsTest, NextChargeSlipShowsInTheMainWindowsLabelWithoutChangin
   exec(QStringLiteral("INSERT INTO STATION..tbRRChargeSlip (Chargeslip) VALUES (5)"));
   core::GetNextChargeSlip();  // no main window: shown nowhere, and no failure
   EXPECT_EQ(shown.size(), 2);
+}
+
+TEST_F(ChargeLookupsTest, TheMainWindowShowsTheNextSlipWhileItExists) {
+  exec(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 100321"));
+  mdiOrMenu& main = forms::Form<mdiOrMenu>::instance();
+  main.lblCS[1]->setText(QStringLiteral("100320"));
+  core::GetNextChargeSlip();
+  EXPECT_EQ(main.lblCS[1]->text(), QStringLiteral("100321"));
+  forms::Form<mdiOrMenu>::unload();
+  forms::FlushUnloaded();
+  modGlobals::UserSession = session;  // the main window's unload let the connection go
+  exec(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 100322"));
+  core::GetNextChargeSlip();  // the window is gone: nothing to show it in, and no fault
 }
 
 TEST_F(ChargeLookupsTest, RevenueLocationBecomesTheInventoryLocationOnlyWhenThereIsOne) {
