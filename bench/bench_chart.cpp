@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench_support.h"
 #include "chart/frmFinal.h"
 #include "components/usersession.h"
 #include "core/modGlobals.h"
@@ -27,38 +28,9 @@ namespace {
 
 constexpr int kAdmissions = 5000;
 
-struct Station {
-  QTemporaryDir dir;
-  std::shared_ptr<UserSessionComponent> session = std::make_shared<UserSessionComponent>();
-
-  Station() {
-    server::Install(engine::Registry::global());
-    engine::EnsureDataFolder(dir.path());
-    {
-      auto conn = engine::OpenEmbedded(dir.path());
-      server::GeneratorOptions g;
-      g.seed = 11;
-      g.admissions = kAdmissions;
-      g.outpatients = 500;
-      g.firstHospitalNumber = 400001;
-      g.firstAdmission = 500001;
-      g.firstOutPatient = 600001;
-      g.firstEmployee = 7001;
-      server::GenerateStation(*conn, g);
-    }
-    LoginServer server;
-    server.kind = LoginServer::Embedded;
-    server.dataFolder = dir.path();
-    session->settingsFile = dir.path() + QStringLiteral("/login.ini");
-    QString message;
-    if (!session->Login(QStringLiteral("1001"), QStringLiteral("nurse"), server, &message))
-      std::fprintf(stderr, "login failed: %s\n", qPrintable(message));
-    session->sqlconnection->log().enabled = false;
-    modGlobals::UserSession = session;
-    modGlobals::StationCode = QStringLiteral("RR");
-    modGlobals::StationName = QStringLiteral("RECOVERY ROOM");
-    modGlobals::LoadSettings();
-  }
+// The demo and 5,000 admissions more.
+struct Station : benchsupport::LoggedInStation {
+  Station() : LoggedInStation(benchsupport::LargeStation(11, kAdmissions, 500)) {}
 };
 
 double& openSeconds() {
@@ -106,26 +78,15 @@ void BM_OpenChartFromPatientList(benchmark::State& state) {
   state.counters["list_rows"] = rows;
   forms::UnloadAllForms();
   forms::FlushUnloaded();
-  modGlobals::UserSession.reset();
-  modGlobals::PatientSearch.reset();
 }
 BENCHMARK(BM_OpenChartFromPatientList)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  // Nothing here should ask the nurse anything; a message would be a fault.
-  forms::Script::instance().setActive(true);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (openSeconds() > 0) {
+  return benchsupport::Run(argc, argv, [] {
+    if (openSeconds() <= 0) return;
     std::printf("chart opened from the patient list: %.2f ms on average: %s\n", openSeconds() * 1e3,
                 openSeconds() < 0.200 ? "within 200 ms" : "OVER 200 ms");
-  }
-  return 0;
+  });
 }

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench_support.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/script.h"
@@ -106,15 +107,7 @@ int main(int argc, char** argv) {
   engine::EnsureDataFolder(g_folder);
   {
     ado::ConnectionPtr conn = engine::OpenEmbedded(g_folder);
-    server::GeneratorOptions g;
-    g.seed = 8;
-    g.admissions = 5000;
-    g.outpatients = 1000;
-    g.firstHospitalNumber = 400001;
-    g.firstAdmission = 500001;
-    g.firstOutPatient = 600001;
-    g.firstEmployee = 7001;
-    server::GenerateStation(*conn, g);
+    server::GenerateStation(*conn, benchsupport::LargeStation(8, 5000, 1000));
   }
 
   benchmark::Initialize(&argc, argv);

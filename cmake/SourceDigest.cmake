@@ -1,8 +1,8 @@
 # cmake -DROOT=<folder> -DOUTPUT=<header> -DNAME=<macro> -P SourceDigest.cmake
-# Writes a header defining NAME as the SHA-256 of every .cpp and .h below ROOT
+# Writes a header defining NAME as the SHA-256 of every .cpp, .h and .inc below ROOT
 # (their paths relative to ROOT and their contents), so the digest is the same
 # in any checkout. The header is rewritten only when the digest changes.
-file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*.cpp ${ROOT}/*.h)
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*.cpp ${ROOT}/*.h ${ROOT}/*.inc)
 list(SORT files)
 set(text "")
 foreach(f IN LISTS files)

@@ -1,10 +1,396 @@
 // The action buttons on the chart's right (cmdNextPatient) and their gates,
-// shared with F6, F7 and the pharmacy and supplies menu (CSR). The work windows
-// they open belong to other subsystems: they are reached through
+// shared with F6 to F9 and the pharmacy and supplies menu (CSR). The work
+// windows they open belong to other subsystems: they are reached through
 // chart/windows.h, never included here.
 
-#include "chart/frmFinal.h"
+#include "chart/actions.h"
 
-void frmFinal::cmdNextPatient_Click(int /*index*/) {}
-void frmFinal::PharmacyRequest() {}
-void frmFinal::CSR() {}
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "chart/frmFinal.h"
+#include "components/patientsearch.h"
+#include "core/clsSettings.h"
+#include "core/lookups_account.h"
+#include "core/modGlobals.h"
+#include "core/patientnumber.h"
+#include "core/rights.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/format.h"
+#include "platform/forms/msgbox.h"
+
+namespace chart {
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kMessage = QStringLiteral("Message");
+const QString kBillingAdvice =
+    QStringLiteral("If you have requests to make, notify the Billing staff immediately for further instructions.");
+
+// The texts of the gates, as the nurse reads them.
+namespace text {
+const QString ClearedByPharmacy =
+    QStringLiteral("Patient is already cleared by (Pharmacy Department). ") + kBillingAdvice;
+const QString ClearedByCentralSupply =
+    QStringLiteral("Patient is already cleared by (Central Supply Department). ") + kBillingAdvice;
+const QString ClearedByDietary =
+    QStringLiteral("Patient is already cleared by (Dietary Department). ") + kBillingAdvice;
+const QString OwnMedicines = QStringLiteral("Records indicate that this Patient is under patients medicine.");
+const QString PendingRequests =
+    QStringLiteral("You can`t send discharge order at this time.There are still pending requests.");
+const QString RemoteControlCharges = QStringLiteral("Records indicate that the Patient has Remote Control Charges! ") +
+                                     QStringLiteral("\n") +
+                                     QStringLiteral(
+                                         "Please credit first the remote control charge before sending "
+                                         "Discharge Order.");
+const QString ClearedByRecoveryRoom = QStringLiteral(
+    "Patient is already cleared. If you have charges to make, notify the Billing staff immediately for further "
+    "instructions.");
+const QString AccountClosed = QStringLiteral(
+    "The patient's account has already been closed . If you have charges to make, notify the Billing staff "
+    "immediately for further instructions.");
+const QString RecoveryRoomCashBasis = QStringLiteral(
+    "The patient's account has been placed under cash basis for ( Recovery Room Charges ) by the Billing Officer. "
+    "Please advice the patient/watcher to see the Billing staff immediately for further instructions.");
+const QString OpdCash = QStringLiteral(
+    "The patient's OPD registration is tag as OPD Cash. Please use the Cash Assessment Entry option to enter "
+    "charges.");
+const QString PharmacyCashBasis = QStringLiteral(
+    "The patient's account has been placed under cash basis for ( Pharmacy Charges ) by the Billing Officer. "
+    "Please advise the patient/watcher to see the Billing staff immediately for further instructions.");
+const QString CentralSupplyCashBasis = QStringLiteral(
+    "The patient's account has been placed under cash basis for ( Central Supply Charges ) by the Billing Officer. "
+    "Please advice the patient/watcher to see the Billing staff immediately for further instructions");
+const QString NotOnCashBasis = QStringLiteral("The patient's account has not been placed under cash basis ") +
+                               QStringLiteral("\n") +
+                               QStringLiteral(
+                                   " for ( Recovery Room Charges ). Please use the Post Charges Option to "
+                                   "enter charges.");
+}  // namespace text
+
+void tell(const QString& message, int icon, const QString& title) { forms::MsgBox(message, icon, title); }
+
+bool hasRight(const QString& code) { return core::HasUserRight(code, QString()); }
+
+// True with the right; without it the refusal is shown.
+bool rightOrRefuse(const QString& code, const QString& refusal) {
+  if (hasRight(code)) return true;
+  tell(refusal, forms::vbInformation, kNotification);
+  return false;
+}
+
+bool setting(bool (core::clsSettings::*flag)() const) {
+  return modGlobals::Settings && (modGlobals::Settings.get()->*flag)();
+}
+
+QString admissionNumber(const frmFinal& chart) { return chart.txtId->text(); }
+bool outPatientChart(const frmFinal& chart) { return core::IsOutPatientNumber(admissionNumber(chart)); }
+
+// The chart's stay as the patient search component holds it, read again: the
+// admission, or for an out-patient number the visit. A record the component
+// holds for another number is replaced by the chart's own first.
+struct Stay {
+  QDateTime AdmissionDate;
+  QDateTime BillingDate;  // invalid while the account is open
+  QVariant OkeyPH, OkeyCS;
+  bool IsBilled() const { return BillingDate.isValid(); }
+};
+
+Stay RefreshStay(const frmFinal& chart) {
+  PatientSearchComponent& search = core::SharedPatientSearch();
+  const QString id = admissionNumber(chart).trimmed();
+  auto same = [&id](const QString& held) { return held.compare(id, Qt::CaseInsensitive) == 0; };
+  if (outPatientChart(chart)) {
+    patientsearch::OutPatientRecord& visit = search.PatientClass.clsOutPatient;
+    if (!same(visit.IDNumber) || !visit.Refresh()) visit.OpenOutPatient(id, chart.txtPno->text());
+    return {visit.AdmissionDate, visit.BillingDate, visit.OkeyPH, visit.OkeyCS};
+  }
+  patientsearch::AdmissionRecord& admission = search.Admission;
+  if (!same(admission.IDNumber) || !admission.Refresh()) search.ValidateAdmission(id);
+  return {admission.AdmissionDate, admission.BillingDate, admission.OkeyPH, admission.OkeyCS};
+}
+
+HandOver modal() { return HandOver{}; }
+
+// The charge and assessment windows: modeless, with the departments, the
+// station code and the chart's header.
+HandOver entryWindow(const frmFinal& chart, const QString& departmentCall, const QString& caption) {
+  HandOver h;
+  h.modal = false;
+  h.caption = caption;
+  h.departments = ReadDepartments(departmentCall);
+  h.deptCode = modGlobals::StationCode;
+  h.header = ChartHeaderTexts(chart);
+  return h;
+}
+
+// Opens the pharmacy and supplies menu on one department, then reloads the request lists.
+void pharmacyMenu(frmFinal& chart, const QString& revenue) {
+  HandOver h = modal();
+  h.revenue = revenue;
+  if (Open(chart, QStringLiteral("frmPharmacyRequest"), h)) chart.Get_CanPenProc();
+}
+
+// The request entry of the pharmacy or the central supply, then the request lists again.
+void requestEntry(frmFinal& chart, const QString& window) {
+  if (Open(chart, window, modal())) chart.Get_CanPenProc();
+}
+
+void heightAndWeight(frmFinal& chart) {
+  if (Open(chart, QStringLiteral("frmHtWt"), modal())) RefreshStay(chart);
+}
+
+void pharmacy(frmFinal& chart) {
+  if (!rightOrRefuse(core::UserRightCode::RequestExams, core::Refusal::RequestMedicinesLower)) return;
+  if (core::CheckAccountClosed()) return;
+  if (core::CheckClearedDepartment(admissionNumber(chart), QStringLiteral("PH"))) {
+    tell(text::ClearedByPharmacy, forms::vbInformation, kNotification);
+    return;
+  }
+  // The pharmacy still serves a patient with own medicines; the nurse is told.
+  if (core::GetPatientsMed(admissionNumber(chart))) tell(text::OwnMedicines, forms::vbInformation, kNotification);
+  pharmacyMenu(chart, QStringLiteral("PH"));
+}
+
+void centralSupply(frmFinal& chart) {
+  if (!rightOrRefuse(core::UserRightCode::RequestExams, core::Refusal::RequestCentralSupplies)) return;
+  if (core::CheckClearedDepartment(admissionNumber(chart), QStringLiteral("CS"))) {
+    tell(text::ClearedByCentralSupply, forms::vbInformation, kMessage);
+    return;
+  }
+  pharmacyMenu(chart, QStringLiteral("CS"));
+}
+
+void changeDiet(frmFinal& chart) {
+  if (!rightOrRefuse(core::UserRightCode::DietAndDischargeOrder, core::Refusal::PostNewDiet)) return;
+  if (core::CheckClearedDepartment(admissionNumber(chart), QStringLiteral("DT"))) {
+    tell(text::ClearedByDietary, forms::vbInformation, kMessage);
+    return;
+  }
+  if (Open(chart, QStringLiteral("frmPostDiet"), modal()))
+    chart.txtAdiet->setText(ReadDietName(admissionNumber(chart)));
+}
+
+bool mayDischargeOrTransfer() {
+  return hasRight(core::UserRightCode::RoomTransfer) || hasRight(core::UserRightCode::Discharge);
+}
+
+void dischargeMenu(frmFinal& chart) {
+  if (!mayDischargeOrTransfer()) {
+    tell(core::Refusal::DischargeAndTransfer, forms::vbInformation, kNotification);
+    return;
+  }
+  Open(chart, QStringLiteral("frmDischargeMenu"), modal());
+}
+
+void postChargesButton(frmFinal& chart) {
+  if (!rightOrRefuse(core::UserRightCode::PostCharges, core::Refusal::PostCharges)) return;
+  PostCharges(chart);
+}
+
+// True when the stay has remote-control charges not yet credited.
+bool hasRemoteControlCharges(const frmFinal& chart) {
+  ado::Recordset rs;
+  rs.Open(ado::ProcCall(QStringLiteral("Station..sp_Check_RemoteControl_Charges"), {admissionNumber(chart).trimmed()}),
+          modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+  const bool charged = !rs.Eof() && rs.value(QStringLiteral("Amount")).toDouble() > 0;
+  rs.Close();
+  return charged;
+}
+
+void sendClearance(frmFinal& chart) {
+  if (!rightOrRefuse(core::UserRightCode::DietAndDischargeOrder, core::Refusal::SendClearanceOrder)) return;
+  chart.Get_CanPenProc();
+  if (!chart.mshflexProcessed[1]->TextMatrix(1, 1).isEmpty()) {
+    tell(text::PendingRequests, forms::vbInformation, kNotification);
+    return;
+  }
+  if (hasRemoteControlCharges(chart)) {
+    tell(text::RemoteControlCharges, forms::vbInformation, kMessage);
+    return;
+  }
+  if (Open(chart, QStringLiteral("frmHBPS"), modal())) RefreshStay(chart);
+}
+
+void cashAssessmentButton(frmFinal& chart) {
+  if (!rightOrRefuse(core::UserRightCode::AssessmentEntry, core::Refusal::AssessmentEntry)) return;
+  OpenCashAssessment(chart);
+}
+
+void clinicalAssessment(frmFinal& chart) {
+  const QString call =
+      ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Get_Assess_ClinicalDeparment"),
+                    {admissionNumber(chart).trimmed(), modGlobals::IsAllowClinicalAssessmentWithoutValidation ? 1 : 0});
+  Open(chart, QStringLiteral("frmAssessmentClinical"), entryWindow(chart, call, QString()));
+}
+
+}  // namespace
+
+void cmdNextPatient_Click(frmFinal& chart, int index) {
+  switch (index) {
+    case 0:
+      heightAndWeight(chart);
+      break;
+    case 1:
+      pharmacy(chart);
+      break;
+    case 2:
+      centralSupply(chart);
+      break;
+    case 3:
+      changeDiet(chart);
+      break;
+    case 4:
+      dischargeMenu(chart);
+      break;
+    case 5:
+      postChargesButton(chart);
+      break;
+    case 6:
+      sendClearance(chart);
+      break;
+    case 7:
+      cashAssessmentButton(chart);
+      break;
+    case 9:
+      Open(chart, QStringLiteral("frmAdministeredMeds"), modal());
+      break;
+    case 10:
+      clinicalAssessment(chart);
+      break;
+    default:
+      break;
+  }
+}
+
+void PharmacyRequest(frmFinal& chart) {
+  const Stay stay = RefreshStay(chart);
+  if (stay.IsBilled()) {
+    tell(text::AccountClosed, forms::vbExclamation, kNotification);
+    return;
+  }
+  if (setting(&core::clsSettings::RRAllowRequestPersonalPx) || patientsearch::IsOkey(stay.OkeyPH)) {
+    requestEntry(chart, QStringLiteral("frmPHEntry"));
+    return;
+  }
+  tell(text::PharmacyCashBasis, forms::vbExclamation, kNotification);
+}
+
+void CSR(frmFinal& chart) {
+  if (core::CheckAccountClosed()) return;
+  if (core::CheckClearedDepartment(admissionNumber(chart), QStringLiteral("CS"))) {
+    tell(text::ClearedByCentralSupply, forms::vbInformation, kNotification);
+    return;
+  }
+  // Both are read whatever the kind of stay.
+  const Stay stay = RefreshStay(chart);
+  const QString classification = core::GetOPDClassification(admissionNumber(chart).trimmed());
+  if (SupplyRequestAllowed(outPatientChart(chart), stay.OkeyCS, classification,
+                           setting(&core::clsSettings::RRAllowRequestPersonalPx))) {
+    requestEntry(chart, QStringLiteral("frmCSREntry"));
+    return;
+  }
+  tell(text::CentralSupplyCashBasis, forms::vbExclamation, kNotification);
+}
+
+void PostCharges(frmFinal& chart) {
+  const Stay stay = RefreshStay(chart);
+  modGlobals::AllowReportPrint = true;
+  const QString id = admissionNumber(chart);
+  if (core::CheckClearedDepartment(id, QStringLiteral("RR"))) {
+    tell(text::ClearedByRecoveryRoom, forms::vbInformation, kMessage);
+    return;
+  }
+  if (stay.IsBilled()) {
+    tell(text::AccountClosed, forms::vbExclamation, kMessage);
+    return;
+  }
+  // Cash basis of the recovery room is the billing officer's word: no setting lifts it.
+  if (core::GetOKeyRR(id)) {
+    tell(text::RecoveryRoomCashBasis, forms::vbExclamation, kMessage);
+    return;
+  }
+  if (outPatientChart(chart) && core::GetOPDClassification(id.trimmed()) == QLatin1String("A") &&
+      !setting(&core::clsSettings::AllowPostChargeCashBasisPx)) {
+    tell(text::OpdCash, forms::vbExclamation, kNotification);
+    return;
+  }
+  Open(chart, QStringLiteral("frmCharge"),
+       entryWindow(chart, QStringLiteral("STATION..sp_RR_ChargingCodes"), QStringLiteral("POST CHARGES")));
+}
+
+void OpenCashAssessment(frmFinal& chart) {
+  modGlobals::AllowReportPrint = true;
+  const QString id = admissionNumber(chart);
+  if (!core::IsOutPatientNumber(id) && !core::GetOKeyRR(id)) {
+    tell(text::NotOnCashBasis, forms::vbExclamation | forms::vbOKOnly, kMessage);
+    return;
+  }
+  Open(chart, QStringLiteral("frmCashAssessment"),
+       entryWindow(chart, QStringLiteral("STATION..sp_RR_ChargingCodes"), QStringLiteral("Cash Assessment Entry")));
+}
+
+void DischargeMenuKey(frmFinal& chart) {
+  if (!mayDischargeOrTransfer()) {
+    tell(core::Refusal::DischargeAndTransfer, forms::vbInformation, kNotification);
+    return;
+  }
+  const Stay stay = RefreshStay(chart);
+  HandOver h = modal();
+  if (stay.AdmissionDate.isValid()) {
+    h.admissionDate = forms::Format(stay.AdmissionDate, QStringLiteral("mm/dd/yyyy"));
+    h.admissionTime = forms::Format(stay.AdmissionDate, QStringLiteral("hh:mm:ss AM/PM"));
+  }
+  Open(chart, QStringLiteral("frmDischargeMenu"), h);
+}
+
+void DischargeOrderKey(frmFinal& chart) {
+  if (setting(&core::clsSettings::DisableDcrOrder) || !chart.cmdNextPatient[6]->isEnabled()) return;
+  sendClearance(chart);
+}
+
+QList<QPair<QString, QString>> ChartHeaderTexts(const frmFinal& chart) {
+  const QLineEdit* const boxes[] = {
+      chart.txtPatient,      chart.txtDoctor1,        chart.txtDoctor2, chart.txtDoctor3,  chart.txtId,  chart.txtPno,
+      chart.txtDateAdmitted, chart.txtDateDischarged, chart.txtDob,     chart.txtRoom,     chart.txtAge, chart.txtSex,
+      chart.txtBloodType,    chart.txtStatus,         chart.txtAdiet,   chart.txtDiagnosis};
+  QList<QPair<QString, QString>> texts;
+  for (const QLineEdit* box : boxes) texts.append({box->objectName(), box->text()});
+  return texts;
+}
+
+QVector<Department> ReadDepartments(const QString& procedureCall) {
+  ado::Recordset rs;
+  rs.Open(procedureCall, modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+  QVector<Department> rows;
+  for (; !rs.Eof(); rs.MoveNext())
+    rows.append(
+        {forms::VbText(rs.value(QStringLiteral("RevenueID"))), forms::VbText(rs.value(QStringLiteral("ItemName")))});
+  rs.Close();
+  return rows;
+}
+
+QString ReadDietName(const QString& admission) {
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
+                         "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = "
+                         "tbCoDiet.DietID where tbpatient2.Idnum = ") +
+              ado::Quote(admission),
+          modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+  const QString diet = rs.Eof() ? QString() : forms::VbText(rs.value(QStringLiteral("Diet")));
+  rs.Close();
+  return diet;
+}
+
+bool SupplyRequestAllowed(bool outPatient, const QVariant& okeyCS, const QString& opdClassification,
+                          bool allowPersonal) {
+  if (!outPatient) return patientsearch::IsOkey(okeyCS);
+  return opdClassification != QLatin1String("A") || allowPersonal;
+}
+
+}  // namespace chart
+
+void frmFinal::cmdNextPatient_Click(int index) { chart::cmdNextPatient_Click(*this, index); }
+void frmFinal::PharmacyRequest() { chart::PharmacyRequest(*this); }
+void frmFinal::CSR() { chart::CSR(*this); }

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "chart/actions.h"
 #include "chart/requeststatus.h"
 #include "chart/statement.h"
 #include "chart/windows.h"
@@ -26,6 +27,7 @@
 #include "core/clsSettings.h"
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
+#include "core/patientnumber.h"
 #include "core/rights.h"
 #include "core/validation.h"
 #include "platform/controls/bars.h"
@@ -586,7 +588,7 @@ void frmFinal::Form_Load() {
 
   // The caption names the admission's package; an out-patient's package is
   // on the visit's record.
-  const bool outPatient = modGlobals::IDNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+  const bool outPatient = core::IsOutPatientNumber(modGlobals::IDNum);
   const QString package =
       core::GetPatientRecord(modGlobals::IDNum, outPatient ? QStringLiteral("O") : QStringLiteral("I"));
   captionBase_ =
@@ -663,13 +665,12 @@ void frmFinal::Form_KeyDown(int& KeyCode, int /*Shift*/) {
         KeyCode = 0;
         break;
       case forms::vbKeyF8:
-        // The discharge and room-transfer window, with the admission's date and time.
         KeyCode = 0;
+        chart::DischargeMenuKey(*this);
         break;
       case forms::vbKeyF9:
-        // The discharge order window, without any of the "Send Clearance" checks.
-        chart::Open(*this, QStringLiteral("frmHBPS"));
         KeyCode = 0;
+        chart::DischargeOrderKey(*this);
         break;
       case forms::vbKeyF10:
         // The ICD code search.

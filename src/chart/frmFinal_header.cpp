@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "chart/header_rules.h"
 #include "components/patientsearch.h"
@@ -88,14 +89,7 @@ void frmFinal::LoadChartHeader() {
         txtPxAccount->setText(core::GetPatientAccount(txtId->text()));
       }
 
-      bool found = false;
-      const QVariant diet = firstField(
-          QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
-                         "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = "
-                         "tbCoDiet.DietID where tbpatient2.Idnum = ") +
-              ado::Quote(txtId->text()),
-          QStringLiteral("Diet"), &found);
-      txtAdiet->setText(found ? textOf(diet) : QString());
+      txtAdiet->setText(chart::ReadDietName(txtId->text()));
 
       {
         ado::Recordset rs;

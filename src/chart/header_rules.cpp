@@ -14,10 +14,6 @@ QString rightTrimmed(const QString& text) {
 }
 }  // namespace
 
-bool IsOutPatientNumber(const QString& admissionNumber) {
-  return admissionNumber.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
-}
-
 QString PatientNameText(const QString& lastName, const QString& firstName, const QString& middleName) {
   return rightTrimmed(lastName) + QStringLiteral(", ") + rightTrimmed(firstName) + QLatin1Char(' ') +
          rightTrimmed(middleName);

@@ -5,11 +5,12 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/patientnumber.h"
+
 namespace chart {
 
-// An admission number whose last character (blanks aside, either case) is "B"
-// is an out-patient (OPD or emergency) registration.
-bool IsOutPatientNumber(const QString& admissionNumber);
+// The chart asks the one out-patient test the look-ups ask.
+using core::IsOutPatientNumber;
 
 // "LASTNAME, FIRSTNAME MIDDLENAME": each part without trailing blanks; a patient
 // without a middle name keeps the blank after the first name.

@@ -2,6 +2,7 @@
 
 #include "components/patientsearch.h"
 #include "core/modGlobals.h"
+#include "core/patientnumber.h"
 #include "platform/forms/msgbox.h"
 
 namespace core {
@@ -129,7 +130,7 @@ bool GetPatientTags(const QString& admissionNumber, QString& caption) {
     caption = caption.trimmed() + QString(10, QLatin1Char(' ')) + QStringLiteral("( Patient is Tag As VIP PATIENT )");
   if (IsSeniorCitizen(admissionNumber)) caption = caption.trimmed() + QStringLiteral(" ( Patient is Senior Citizen )");
 
-  const bool outPatient = admissionNumber.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+  const bool outPatient = IsOutPatientNumber(admissionNumber);
   const QString package = GetPatientRecord(admissionNumber, outPatient ? QStringLiteral("O") : QStringLiteral("I"));
   caption = caption.trimmed();
   if (!package.trimmed().isEmpty()) caption += QStringLiteral("Executive Package Type : ") + package;

@@ -544,6 +544,7 @@ GeneratedStation GenerateStation(ado::Connection& conn, const GeneratorOptions& 
 
   ado::Transaction transaction(conn);
   GeneratedStation made = Generator(conn, options).run();
+  GenerateChargeLines(conn, options, made);
   transaction.Commit();
   return made;
 }

@@ -39,6 +39,9 @@ struct GeneratorOptions {
   int firstEmployee = 5001;
   // Rooms whose beds the generated admissions leave free (for rows a caller adds itself).
   QStringList reservedRooms;
+  // Bill and stock-card lines under charge slips numbered from firstChargeSlip (generator_charges.cpp).
+  int chargeLines = 0;
+  int firstChargeSlip = 1;
 };
 
 // What was made, for tests to pick rows by state.
@@ -61,6 +64,8 @@ struct GeneratedStation {
 // Fills the station's tables through `conn` in one transaction. Catalogue rows
 // that already exist are kept.
 GeneratedStation GenerateStation(ado::Connection& conn, const GeneratorOptions& options);
+// The charge lines of options.chargeLines over the stays made; part of GenerateStation.
+void GenerateChargeLines(ado::Connection& conn, const GeneratorOptions& options, const GeneratedStation& made);
 
 // The fixed demo rows that the README names: in-patients in each state, out-patient
 // visits and the demo users. Added by the demo station after the generated rows.

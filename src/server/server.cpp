@@ -38,11 +38,12 @@ void install(engine::Registry& registry, bool demoRows) {
   // Declared already (the program and the tests install once per process).
   if (!registry.origin(QStringLiteral("STATION"), QStringLiteral("tbNurseSetup")).isEmpty()) return;
   DeclareSchema(registry);
-  // Demo rows are written in this order: later topics build on the patients,
-  // rooms and users of the first.
-  const Topic topics[] = {PatientsTopic(), SettingsTopic(),       PatientListTopic(), StationReportsTopic(),
-                          ChartTopic(),    DischargeWatchTopic(), RequestsTopic(),    StationMenuReportsTopic(),
-                          CataloguesTopic()};
+  // Demo rows are written in the order of topics.inc.
+  const Topic topics[] = {
+#define RRS_TOPIC(name) name(),
+#include "server/topics/topics.inc"
+#undef RRS_TOPIC
+  };
   for (const Topic& topic : topics) {
     for (const NamedProcedure& p : topic.procedures)
       registry.addProcedure(Latin1(p.database), Latin1(p.name), p.run, topic.where);

@@ -29,6 +29,11 @@ QString BillTable(const QString& id) {
                                 : QStringLiteral("BILLING..tbBillDailyBill");
 }
 
+QString StayTable(const QString& id) {
+  return IsOutPatientNumber(id) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
+                                : QStringLiteral("PATIENT_DATA..tbPatient");
+}
+
 QDate DateArg(engine::ProcContext& c, int i, const char* what) {
   bool ok = false;
   const QDateTime d = engine::ParseServerDateTime(c.text(i).trimmed(), &ok);

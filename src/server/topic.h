@@ -53,6 +53,8 @@ QVariant AgeOn(const QVariant& birth, const QDate& day);
 bool IsOutPatientNumber(const QString& id);
 // The bill table of an admission or visit number ("BILLING..tbBillDailyBill" or "BILLING..tbBillOPDailyOut").
 QString BillTable(const QString& id);
+// The stay table of an admission or visit number ("PATIENT_DATA..tbPatient" or "PATIENT_DATA..tbOutPatient").
+QString StayTable(const QString& id);
 
 // A date argument of a call; a missing or unreadable date is refused rather
 // than read as an open end ("The <what> is not a date ('<text>').").

@@ -37,6 +37,7 @@
 #include "components/patientsearch.h"
 #include "components/usersession.h"
 #include "core/clsSettings.h"
+#include "core/lookups_charge.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
 #include "platform/agent/agent.h"
@@ -176,6 +177,11 @@ mdiOrMenu::mdiOrMenu() {
   buildMenus();
   buildToolbar();
   buildStatusBar();
+  // The charge windows show the next charge slip number here after a posting.
+  core::SetNextChargeSlipDisplay([this](const QString& number) {
+    lblCS[1]->clear();
+    lblCS[1]->setText(number);
+  });
 
   Agent1 = new agent::Characters(this);
   Agent1->setObjectName(QStringLiteral("Agent1"));
@@ -208,7 +214,7 @@ mdiOrMenu::mdiOrMenu() {
   resize(1024, 720);
 }
 
-mdiOrMenu::~mdiOrMenu() = default;
+mdiOrMenu::~mdiOrMenu() { core::SetNextChargeSlipDisplay({}); }
 
 void mdiOrMenu::buildMenus() {
   QMenuBar* bar = menuBar();

@@ -303,14 +303,20 @@ TEST_F(ShellTest, FunctionKeysSixAndSevenNeedRightOne) {
   forms::SendKeys(QStringLiteral("{F7}"), f.txtDiagnosis);
   EXPECT_EQ(script().messages().size(), 2);
 
-  // With the right nothing is refused, and F8 to F10 ask for none.
+  // With the right nothing is refused, and F10 asks for none; F8 and F9 ask
+  // for the rights of the buttons whose windows they open (4 or 5, and 6).
   grantOnly(QStringLiteral("3001"), QStringLiteral("1|"));
+  refusal(core::Refusal::DischargeAndTransfer);
+  refusal(core::Refusal::SendClearanceOrder);
   for (const char* key : {"{F6}", "{F7}", "{F8}", "{F9}", "{F10}"})
     forms::SendKeys(QString::fromLatin1(key), f.txtDiagnosis);
-  EXPECT_EQ(script().messages().size(), 2);
+  EXPECT_EQ(script().messages().size(), 4);
 }
 
 TEST_F(ShellTest, WindowsOfOtherSubsystemsOpenThroughTheirRegisteredOpeners) {
+  // F9 runs the send-clearance gate: no request of the admission may be pending.
+  exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = '900101' AND "
+                      "ifnull(RecordStatus,'') = ''"));
   frmFinal& f = open(QStringLiteral("900101"));
   // Not built yet: the key opens nothing and asks nothing.
   chart::ClearOpeners();

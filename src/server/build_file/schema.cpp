@@ -67,12 +67,24 @@ void DeclareBuildFileSchema(engine::Registry& registry) {
       DoctorID TEXT NOT NULL, Description TEXT, Amount MONEY, Status INTEGER))",
            {"CREATE INDEX ixCoDoctorBillDoctor ON tbCoDoctorBill (DoctorID)"});
 
+  // A doctor's rate for a patient of a rate class "A" to "H".
+  db.table(R"(
+    CREATE TABLE tbCoDoctorRate (
+      DoctorID TEXT NOT NULL, RateClass TEXT NOT NULL, Amount MONEY, PRIMARY KEY (DoctorID, RateClass)))");
+
   // Dosages of medicine orders; Frequency is the doses a day, the quantity
   // a request of that dosage asks for.
   db.table(R"(
     CREATE TABLE tbCoDosage (
       DosageID TEXT PRIMARY KEY, Dosage TEXT, Frequency REAL, Status TEXT DEFAULT 'A'))",
            {"CREATE INDEX ixCoDosageDosage ON tbCoDosage (Dosage)"});
+
+  // What an HMO pays for an item of a department, by rate class (room class
+  // "A" to "H"; "A" for out-patient visits).
+  db.table(R"(
+    CREATE TABLE tbCoHMORate (
+      RevenueID TEXT NOT NULL, ItemID TEXT NOT NULL, RoomClassID TEXT NOT NULL, HMORate MONEY,
+      PRIMARY KEY (RevenueID, ItemID, RoomClassID)))");
 
   db.table(R"(
     CREATE TABLE tbCoHowAdmitted (

@@ -21,10 +21,12 @@ void DeclareInventorySchema(engine::Registry& registry) {
     CREATE TABLE tbInvLocation (
       LocationID TEXT PRIMARY KEY, InventoryType TEXT))");
 
-  // Package prices by rate class A to E.
+  // Package prices by rate class A to E (classes F to H have none); a Null
+  // rate is a class the package is not sold to.
   db.table(R"(
     CREATE TABLE tbInvPackage (
-      packageid TEXT PRIMARY KEY, RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY))");
+      packageid TEXT PRIMARY KEY, Description TEXT,
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY))");
 
   // Stock on hand of an item at a location ("20" pharmacy, "21" central
   // supply). The drug component's stock cards move it; INVENTORY..Drug_Invent

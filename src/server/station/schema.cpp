@@ -30,6 +30,20 @@ void DeclareStationSchema(engine::Registry& registry) {
       TransDate DATETIME))",
            {"CREATE INDEX ixNurse_StatRequestUser ON tbNurse_StatRequest (UserID)"});
 
+  // Accounts-receivable codes of the revenue codes, by category ("NIC" the
+  // station's charges, "ICU", "ERM" cash assessments) and kind ("1" charge,
+  // "2" revocation, "3" receivable update).
+  db.table(R"(
+    CREATE TABLE tbNurseARCodes (
+      RevenueID TEXT NOT NULL, Category TEXT NOT NULL, Kind TEXT NOT NULL, ARCode TEXT,
+      PRIMARY KEY (RevenueID, Category, Kind)))");
+
+  // The clinical departments a clinical assessment may be entered for, in
+  // the order the assessment window lists them.
+  db.table(R"(
+    CREATE TABLE tbNurseClinicalDepartment (
+      RevenueID TEXT PRIMARY KEY, SortOrder INTEGER))");
+
   // Standard remarks offered when something is cancelled, by category (10: cancellations).
   db.table(R"(
     CREATE TABLE tbNurseCMRemarks (
@@ -132,6 +146,13 @@ void DeclareStationSchema(engine::Registry& registry) {
       PElympnodes TEXT, PEgenitalia TEXT, PErectal TEXT, PEneurological TEXT, PEOthers TEXT,
       Others TEXT, UserID TEXT, TransDate DATETIME, PRIMARY KEY (Hospnum, IDNum)))");
 
+  // The bill items that are remote-control charges (the television remote
+  // lent with the room): a stay whose lines of these items do not net to 0
+  // may not be sent its discharge order.
+  db.table(R"(
+    CREATE TABLE tbNurseRemoteControlItem (
+      RevenueID TEXT NOT NULL, ItemID TEXT NOT NULL, Description TEXT, PRIMARY KEY (RevenueID, ItemID)))");
+
   // The station's setup flags: a row whose value is exactly "1" turns its
   // flag on. Field names are compared with their case by the client; the
   // server keeps them as typed.
@@ -205,6 +226,12 @@ void DeclareStationSchema(engine::Registry& registry) {
   db.table(R"(
     CREATE TABLE tbRRChargeSlip (
       Chargeslip INTEGER, AssessNum INTEGER))");
+
+  // The departments the recovery room charges to (post charges, cash
+  // assessment), in the order the windows list them.
+  db.table(R"(
+    CREATE TABLE tbRRChargingCode (
+      RevenueID TEXT PRIMARY KEY, SortOrder INTEGER))");
 
   // The recovery-room stay log: entry and exit of each stay. A correction
   // writes a new row and marks the old one Previous = 1; a reset sets

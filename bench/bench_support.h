@@ -1,0 +1,84 @@
+#pragma once
+// What the benchmark programs share: a large generated station with the demo
+// nurse logged in as the main window leaves it, and their main().
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "components/usersession.h"
+#include "core/modGlobals.h"
+#include "platform/engine/engine.h"
+#include "platform/forms/script.h"
+#include "server/generator.h"
+#include "server/server.h"
+
+namespace benchsupport {
+
+// The generator's options for a large station whose numbers lie clear of the demo's.
+inline server::GeneratorOptions LargeStation(quint32 seed, int admissions, int outpatients) {
+  server::GeneratorOptions g;
+  g.seed = seed;
+  g.admissions = admissions;
+  g.outpatients = outpatients;
+  g.firstHospitalNumber = 400001;
+  g.firstAdmission = 500001;
+  g.firstOutPatient = 600001;
+  g.firstEmployee = 7001;
+  return g;
+}
+
+// A data folder with the demo station and `options` generated on it, and the
+// nurse "1001" logged in (statement log off, settings loaded, station RR).
+struct LoggedInStation {
+  QTemporaryDir dir;
+  std::shared_ptr<UserSessionComponent> session = std::make_shared<UserSessionComponent>();
+
+  explicit LoggedInStation(const server::GeneratorOptions& options) {
+    server::Install(engine::Registry::global());
+    engine::EnsureDataFolder(dir.path());
+    {
+      auto conn = engine::OpenEmbedded(dir.path());
+      server::GenerateStation(*conn, options);
+    }
+    LoginServer server;
+    server.kind = LoginServer::Embedded;
+    server.dataFolder = dir.path();
+    session->settingsFile = dir.path() + QStringLiteral("/login.ini");
+    QString message;
+    if (!session->Login(QStringLiteral("1001"), QStringLiteral("nurse"), server, &message))
+      std::fprintf(stderr, "login failed: %s\n", qPrintable(message));
+    session->sqlconnection->log().enabled = false;
+    modGlobals::UserSession = session;
+    modGlobals::StationCode = QStringLiteral("RR");
+    modGlobals::StationName = QStringLiteral("RECOVERY ROOM");
+    modGlobals::LoadSettings();
+  }
+  ~LoggedInStation() {
+    modGlobals::PatientSearch.reset();
+    modGlobals::UserSession.reset();
+  }
+};
+
+// Runs the benchmarks named on the command line on the offscreen platform
+// (where no platform is named), with every message box a fault, then prints
+// `summary`.
+inline int Run(int argc, char** argv, const std::function<void()>& summary) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  // Nothing measured should ask the nurse anything; a message would be a fault.
+  forms::Script::instance().setActive(true);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (summary) summary();
+  return 0;
+}
+
+}  // namespace benchsupport

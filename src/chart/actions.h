@@ -1,0 +1,72 @@
+#pragma once
+// The chart's action menu: the buttons cmdNextPatient on the chart's right and
+// the gates behind them, shared with the keys F6 to F9 and with the pharmacy
+// and supplies menu (CSR). A gate tests the nurse's right and the patient's
+// state (department already cleared, account closed, cash basis, pending
+// requests, remote-control charges), tells the nurse why it refuses, or hands
+// the work window of another subsystem what it needs and opens it through its
+// registered opener (windows.h). A window whose opener is not registered yet
+// opens nothing, and the follow-up that comes after it (a reload, a refresh)
+// is left out too.
+//
+// Out-patient charts: every gate tells an out-patient from an in-patient by
+// the chart's admission number (core::IsOutPatientNumber), and where it reads
+// the stay (billing date, cash-basis flags, admission date) it reads the
+// chart's own visit, never an admission left from an earlier patient.
+//
+// Errors of the server or of an opener reach the caller: the button and key
+// handlers report them and the chart stays as it was.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include "chart/windows.h"
+
+class frmFinal;
+
+namespace chart {
+
+// The action of button `index`: 0 height and weight, 1 pharmacy, 2 central
+// supply, 3 diet, 4 discharge and room transfer, 5 post charges, 6 send
+// clearance (discharge order), 7 cash assessment, 9 administered medicines,
+// 10 clinical assessment. No other index does anything.
+void cmdNextPatient_Click(frmFinal& chart, int index);
+
+// The gates that serve more than one button or key. None tests a right: the
+// caller has (F6, F7 and the pharmacy and supplies menu test right "1",
+// buttons 5 and 7 rights "3" and "9").
+void PharmacyRequest(frmFinal& chart);     // F6: the pharmacy request entry
+void CSR(frmFinal& chart);                 // F7, the pharmacy and supplies menu: the supply request entry
+void PostCharges(frmFinal& chart);         // button 5: the charge window
+void OpenCashAssessment(frmFinal& chart);  // button 7: the cash assessment window
+
+// F8: the discharge and room-transfer window, with the stay's admission date
+// and time; needs right "4" or "5", as button 4 does.
+void DischargeMenuKey(frmFinal& chart);
+// F9: button 6's gate and follow-up; nothing while the button is disabled
+// (the setting DisableDcrOrder).
+void DischargeOrderKey(frmFinal& chart);
+
+// The 16 header texts the charge and assessment windows receive, by box name,
+// in the order they are copied.
+QList<QPair<QString, QString>> ChartHeaderTexts(const frmFinal& chart);
+
+// The rows of a department procedure (fields RevenueID and ItemName), in the
+// order the server returns them.
+QVector<Department> ReadDepartments(const QString& procedureCall);
+
+// The name of the admission's current diet; "" when the admission has no flags
+// row or no diet.
+QString ReadDietName(const QString& admission);
+
+// Whether the supply request may be entered: an in-patient by the stay's
+// central-supply flag alone (set: yes; false, 0 or Null: cash basis); an
+// out-patient unless the visit is classed "A" (OPD cash), or in any case when
+// the station lets personal patients request.
+bool SupplyRequestAllowed(bool outPatient, const QVariant& okeyCS, const QString& opdClassification,
+                          bool allowPersonal);
+
+}  // namespace chart
