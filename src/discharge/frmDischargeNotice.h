@@ -1,0 +1,66 @@
+#pragma once
+// "Discharge Notice": the discharge notices that reached the recovery room,
+// each marked cleared or not yet cleared. The nurse picks one with "&Select";
+// the caller then reads Valid and IDNum and opens its clearance. While the
+// list is open the main window's notice count is off; the window turns it on
+// again when it unloads, whichever way it closes.
+//
+//   frmDischargeNotice& w = forms::Form<frmDischargeNotice>::instance();
+//   forms::ShowModal(w);              // the list loads as it is shown
+//   if (w.Valid()) ShowClearance(w.IDNum());
+//   forms::Form<frmDischargeNotice>::unload();
+
+#include <QDialog>
+#include <QPixmap>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+namespace controls {
+class ImageList;
+class ListView;
+}  // namespace controls
+
+namespace discharge {
+// The legend's and rows' pictures, drawn here: "open" (not cleared) and "clear".
+QPixmap NoticePicture(const QString& key);
+}  // namespace discharge
+
+class frmDischargeNotice : public QDialog {
+  Q_OBJECT
+ public:
+  frmDischargeNotice();
+
+  // The choice, valid once the window has closed: the admission number of the
+  // notice taken with "&Select" and True, or empty and False.
+  const QString& IDNum() const { return idNum_; }
+  bool Valid() const { return valid_; }
+
+  QLabel* Label1;
+  controls::ListView* lvwRequest;
+  controls::ImageList* imlStatus;
+  QLabel* Label2;
+  QLabel* imgClear;
+  QLabel* Label3;
+  QLabel* imgOpen;
+  QLabel* Label4;
+  QPushButton* cmdSelect;
+  QPushButton* cmdClose;
+
+  // Reads the notices afresh (the first showing does it).
+  void Form_Load();
+  void cmdSelect_Click();
+  void cmdClose_Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void Form_Unload();
+  QString idNum_;
+  bool valid_ = false;
+  bool loaded_ = false;
+};
