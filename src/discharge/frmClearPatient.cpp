@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -150,6 +151,11 @@ frmClearPatient::frmClearPatient() {
   forms::On(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   forms::On(cmdIgnore, &QPushButton::clicked, this, [this] { cmdIgnore_Click(); });
 }
+
+// Every way out closes the window, which unloads it: the next opening starts afresh.
+void frmClearPatient::closeEvent(QCloseEvent* event) { event->accept(); }
+
+void frmClearPatient::reject() { forms::Unload(this); }
 
 void frmClearPatient::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

@@ -65,6 +65,8 @@ class frmClearPatient : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -61,7 +61,7 @@ frmDischargeNotice::frmDischargeNotice() {
   lvwRequest = forms::Make<controls::ListView>(this, QStringLiteral("lvwRequest"));
   imlStatus = new controls::ImageList(this);
   imlStatus->setObjectName(QStringLiteral("imlStatus"));
-  for (const QString key : {QStringLiteral("open"), QStringLiteral("clear")})
+  for (const QString& key : {QStringLiteral("open"), QStringLiteral("clear")})
     imlStatus->Add(key, discharge::NoticePicture(key));
   lvwRequest->setSmallIcons(imlStatus);
 
@@ -153,21 +153,22 @@ void frmDischargeNotice::cmdSelect_Click() {
   if (row < 0) return;
   idNum_ = lvwRequest->SubItem(row, 2);
   valid_ = true;
-  done(QDialog::Accepted);
+  forms::Unload(this);
 }
 
 void frmDischargeNotice::cmdClose_Click() {
   idNum_.clear();
   valid_ = false;
-  done(QDialog::Rejected);
+  forms::Unload(this);
 }
 
 // Esc presses "&Close".
 void frmDischargeNotice::reject() { cmdClose_Click(); }
 
+// Every way out (the buttons, Esc, the close box) closes the window, which unloads it.
 void frmDischargeNotice::closeEvent(QCloseEvent* event) {
   Form_Unload();
-  QDialog::closeEvent(event);
+  event->accept();
 }
 
 void frmDischargeNotice::Form_Unload() {

@@ -5,10 +5,8 @@
 // list is open the main window's notice count is off; the window turns it on
 // again when it unloads, whichever way it closes.
 //
-//   frmDischargeNotice& w = forms::Form<frmDischargeNotice>::instance();
-//   forms::ShowModal(w);              // the list loads as it is shown
-//   if (w.Valid()) ShowClearance(w.IDNum());
-//   forms::Form<frmDischargeNotice>::unload();
+//   forms::ShowModal(forms::Form<frmDischargeNotice>::instance());   // loads as it is shown
+//   if (frmDischargeNotice::Valid()) ShowClearance(frmDischargeNotice::IDNum());
 
 #include <QDialog>
 #include <QPixmap>
@@ -32,10 +30,11 @@ class frmDischargeNotice : public QDialog {
  public:
   frmDischargeNotice();
 
-  // The choice, valid once the window has closed: the admission number of the
-  // notice taken with "&Select" and True, or empty and False.
-  const QString& IDNum() const { return idNum_; }
-  bool Valid() const { return valid_; }
+  // The choice, valid once the window has closed (and kept until it is opened
+  // again): the admission number of the notice taken with "&Select" and True,
+  // or empty and False.
+  static const QString& IDNum() { return idNum_; }
+  static bool Valid() { return valid_; }
 
   QLabel* Label1;
   controls::ListView* lvwRequest;
@@ -60,7 +59,7 @@ class frmDischargeNotice : public QDialog {
 
  private:
   void Form_Unload();
-  QString idNum_;
-  bool valid_ = false;
+  inline static QString idNum_;
+  inline static bool valid_ = false;
   bool loaded_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -160,6 +161,11 @@ void frmRRStay::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+// Every way out closes the window, which unloads it: the next opening starts afresh.
+void frmRRStay::closeEvent(QCloseEvent* event) { event->accept(); }
+
+void frmRRStay::reject() { forms::Unload(this); }
+
 void frmRRStay::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (loaded_) return;
@@ -191,9 +197,10 @@ void frmRRStay::LoadRRStay(const QString& IDNum) {
               ado::Quote(IDNum) + QStringLiteral(" and ISNULL(PREVIOUS,0) = 0 and CancelDateTime is null"),
           modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
   const QDateTime server = modGlobals::ServerDateTime;
+  // A date picker takes the date at 00:00:00, its time picker the time of day.
   auto show = [this](int datePicker, const QDateTime& at) {
     DTPicker1(datePicker)->setValue(QDateTime(at.date(), QTime(0, 0)));
-    DTPicker1(datePicker + 1)->setValue(QDateTime(at.date(), QTime(at.time().hour(), at.time().minute(), at.time().second())));
+    DTPicker1(datePicker + 1)->setTime(QTime(at.time().hour(), at.time().minute(), at.time().second()));
   };
   const QDateTime defaultExit(server.date(), discharge::DefaultExitTime(server.time()));
   if (rs.Eof()) {

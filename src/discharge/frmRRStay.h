@@ -53,6 +53,8 @@ class frmRRStay : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -1,7 +1,6 @@
 #include "discharge/windows.h"
 
 #include <QLabel>
-#include <QPointer>
 
 #include "discharge/frmClearPatient.h"
 #include "discharge/frmDischargeNotice.h"
@@ -19,17 +18,9 @@ void RegisterWindows() {
 }
 
 shell::DischargeNoticeChoice ShowDischargeNotice() {
-  frmDischargeNotice& list = forms::Form<frmDischargeNotice>::instance();
-  QPointer<frmDischargeNotice> shown(&list);
-  forms::ShowModal(list);
-  // The close box unloads the list at once: no choice was made then.
-  shell::DischargeNoticeChoice choice;
-  if (shown) {
-    choice.Valid = shown->Valid();
-    choice.IDNum = shown->IDNum();
-  }
+  forms::ShowModal(forms::Form<frmDischargeNotice>::instance());
   forms::Form<frmDischargeNotice>::unload();
-  return choice;
+  return {frmDischargeNotice::Valid(), frmDischargeNotice::IDNum()};
 }
 
 void ShowClearPatient(const QString& idNum) {
