@@ -143,10 +143,9 @@ frmClearPatient::frmClearPatient() {
   outer->addLayout(frames);
   outer->addLayout(forms::ButtonRow({cmdSave, cmdIgnore}));
 
-  // Long enough for a doctor's and a nurse's full names, and a date-time.
-  for (QLineEdit* box : {txtHospNo, txtAdmNo, txtAdmDate, txtRoomNo, txtDoctor, txtSname, txtFname, txtMname,
-                         txtNoticeDate, txtOrderDate, txtDischargeNurse, txtClearedBy, txtClearDate})
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18);
+  // Long enough for most full names and a date-time; a longer one widens its
+  // box when the notice loads.
+  for (QLineEdit* box : boxes()) box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 32);
 
   forms::On(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   forms::On(cmdIgnore, &QPushButton::clicked, this, [this] { cmdIgnore_Click(); });
@@ -205,6 +204,27 @@ void frmClearPatient::Form_Load() {
     cmdIgnore->setText(QStringLiteral("&Close"));
   }
   rs.Close();
+  fitBoxes();
+}
+
+QList<QLineEdit*> frmClearPatient::boxes() const {
+  return {txtHospNo,     txtAdmNo,     txtAdmDate,        txtRoomNo,    txtDoctor,   txtSname,    txtFname,
+          txtMname,      txtNoticeDate, txtOrderDate, txtDischargeNurse, txtClearedBy, txtClearDate};
+}
+
+// Every box shows its whole text; two columns of the widest boxes still fit a
+// 1600-pixel screen.
+void frmClearPatient::fitBoxes() {
+  const int most = 520;
+  bool grown = false;
+  for (QLineEdit* box : boxes()) {
+    const int needed = std::min(box->fontMetrics().horizontalAdvance(box->text()) + 14, most);
+    if (needed > box->minimumWidth()) {
+      box->setMinimumWidth(needed);
+      grown = true;
+    }
+  }
+  if (grown && width() < sizeHint().width()) resize(sizeHint().width(), height());
 }
 
 void frmClearPatient::cmdSave_Click() {

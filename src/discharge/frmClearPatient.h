@@ -9,6 +9,7 @@
 //   forms::Form<frmClearPatient>::unload();
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include "platform/forms/vb.h"
@@ -70,5 +71,7 @@ class frmClearPatient : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  QList<QLineEdit*> boxes() const;
+  void fitBoxes();
   bool loaded_ = false;
 };

@@ -6,9 +6,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/modGlobals.h"
 #include "platform/controls/listview.h"
@@ -90,8 +94,8 @@ frmDischargeNotice::frmDischargeNotice() {
   outer->addWidget(lvwRequest, 1);
   outer->addLayout(legend);
 
-  // Room for the five columns as the load lays them out, and a dozen rows.
-  lvwRequest->setMinimumSize(forms::TwipsToPixels(3000 + 3 * 1440 + 2100) + 40, 260);
+  // Room for a dozen rows; the load makes room for the columns.
+  lvwRequest->setMinimumHeight(260);
 
   forms::On(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
   forms::On(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
@@ -146,6 +150,14 @@ void frmDischargeNotice::Form_Load() {
     lvwRequest->setSubItem(row, 4, forms::Format(rs.Fields(noticed).Value(), QStringLiteral("General Date")));
   }
   rs.Close();
+
+  // The columns keep their widths unless a heading or a text needs more; the
+  // window then grows to show every column, as far as the screen allows.
+  const int columns = lvwRequest->FitColumnWidths() + 2 * lvwRequest->frameWidth() +
+                      lvwRequest->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1600, 1000);
+  lvwRequest->setMinimumWidth(std::min(columns, screen.width() - 60));
+  if (width() < sizeHint().width()) resize(sizeHint().width(), height());
 }
 
 void frmDischargeNotice::cmdSelect_Click() {

@@ -68,11 +68,37 @@ int ListView::ColumnHeaderWidth(int column) const {
   return column >= 0 && column < columnCount_ ? forms::PixelsToTwips(columnWidth(column)) : 0;
 }
 
-void ListView::ClearListItems() { clear(); }
+void ListView::ClearListItems() {
+  clear();
+  contentWidths_.clear();
+}
+
+void ListView::noteWidth(int column, const QString& text) {
+  if (column < 0) return;
+  if (contentWidths_.size() <= column) contentWidths_.resize(column + 1, 0);
+  int width = fontMetrics().horizontalAdvance(text);
+  if (column == 0) width += iconSize().width() + 6;
+  contentWidths_[column] = std::max(contentWidths_[column], width);
+}
+
+int ListView::FitColumnWidths() {
+  // The cell's own margins and a little air on either side of the text.
+  const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
+  int total = 0;
+  for (int c = 0; c < columnCount_; ++c) {
+    int needed = header()->fontMetrics().horizontalAdvance(headerItem()->text(c)) +
+                 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    if (c < contentWidths_.size()) needed = std::max(needed, contentWidths_[c] + padding);
+    if (columnWidth(c) < needed) setColumnWidth(c, needed);
+    total += columnWidth(c);
+  }
+  return total;
+}
 
 int ListView::AddListItem(const QString& text, const QString& smallIcon) {
   auto* item = new QTreeWidgetItem(this);
   item->setText(0, text);
+  noteWidth(0, text);
   if (!smallIcon.isEmpty()) {
     item->setData(0, kIconKeyRole, smallIcon);
     if (smallIcons_ && smallIcons_->Contains(smallIcon)) item->setIcon(0, QIcon(smallIcons_->Picture(smallIcon)));
@@ -81,7 +107,10 @@ int ListView::AddListItem(const QString& text, const QString& smallIcon) {
 }
 
 void ListView::setSubItem(int row, int column, const QString& text) {
-  if (QTreeWidgetItem* item = topLevelItem(row)) item->setText(column, text);
+  if (QTreeWidgetItem* item = topLevelItem(row)) {
+    item->setText(column, text);
+    noteWidth(column, text);
+  }
 }
 
 QString ListView::SubItem(int row, int column) const {

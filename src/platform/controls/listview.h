@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTreeWidget>
+#include <QVector>
 
 namespace controls {
 
@@ -73,6 +74,10 @@ class ListView : public QTreeWidget {
   QString SubItem(int row, int column) const;
   QString SmallIcon(int row) const;
 
+  // Widens every column that is narrower than its heading or the longest text
+  // it holds (never narrows one); returns the width of all columns, in pixels.
+  int FitColumnWidths();
+
   // The chosen row; -1 when none.
   int SelectedItem() const;
   void setSelectedItem(int row);
@@ -81,8 +86,10 @@ class ListView : public QTreeWidget {
   void DblClick();
 
  private:
+  void noteWidth(int column, const QString& text);
   QPointer<ImageList> smallIcons_;
   int columnCount_ = 0;
+  QVector<int> contentWidths_;  // the widest text of each column, in pixels
 };
 
 }  // namespace controls
