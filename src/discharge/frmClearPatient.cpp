@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QCloseEvent>
-#include <QShowEvent>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -149,18 +147,6 @@ frmClearPatient::frmClearPatient() {
 
   forms::On(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   forms::On(cmdIgnore, &QPushButton::clicked, this, [this] { cmdIgnore_Click(); });
-}
-
-// Every way out closes the window, which unloads it: the next opening starts afresh.
-void frmClearPatient::closeEvent(QCloseEvent* event) { event->accept(); }
-
-void frmClearPatient::reject() { forms::Unload(this); }
-
-void frmClearPatient::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (loaded_) return;
-  loaded_ = true;
-  forms::Trapped([this] { Form_Load(); });
 }
 
 void frmClearPatient::Form_Load() {

@@ -8,10 +8,10 @@
 //   forms::ShowModal(w);            // the notice loads as it is shown
 //   forms::Form<frmClearPatient>::unload();
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 
+#include "discharge/modaldialog.h"
 #include "platform/forms/vb.h"
 
 class QGroupBox;
@@ -27,7 +27,7 @@ constexpr int kClearRemarksLength = 30;
 QString ClearRemarksText(const QString& typed);
 }  // namespace discharge
 
-class frmClearPatient : public QDialog {
+class frmClearPatient : public discharge::ModalDialog {
   Q_OBJECT
  public:
   frmClearPatient();
@@ -60,18 +60,14 @@ class frmClearPatient : public QDialog {
   QPushButton* cmdIgnore;
 
   // Reads the notice of IDNum (the first showing does it).
-  void Form_Load();
+  void Form_Load() override;
   void cmdSave_Click();
   void cmdIgnore_Click();
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QList<QLineEdit*> boxes() const;
   void fitBoxes();
-  bool loaded_ = false;
 };

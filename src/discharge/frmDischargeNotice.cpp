@@ -1,6 +1,5 @@
 #include "discharge/frmDischargeNotice.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -8,7 +7,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -101,13 +99,6 @@ frmDischargeNotice::frmDischargeNotice() {
   forms::On(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
 
-void frmDischargeNotice::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (loaded_) return;
-  loaded_ = true;
-  forms::Trapped([this] { Form_Load(); });
-}
-
 void frmDischargeNotice::Form_Load() {
   idNum_.clear();
   valid_ = false;
@@ -176,12 +167,6 @@ void frmDischargeNotice::cmdClose_Click() {
 
 // Esc presses "&Close".
 void frmDischargeNotice::reject() { cmdClose_Click(); }
-
-// Every way out (the buttons, Esc, the close box) closes the window, which unloads it.
-void frmDischargeNotice::closeEvent(QCloseEvent* event) {
-  Form_Unload();
-  event->accept();
-}
 
 void frmDischargeNotice::Form_Unload() {
   // The main window stopped its notice count before opening the list.

@@ -8,9 +8,10 @@
 //   forms::ShowModal(forms::Form<frmDischargeNotice>::instance());   // loads as it is shown
 //   if (frmDischargeNotice::Valid()) ShowClearance(frmDischargeNotice::IDNum());
 
-#include <QDialog>
 #include <QPixmap>
 #include <QString>
+
+#include "discharge/modaldialog.h"
 
 class QLabel;
 class QPushButton;
@@ -25,7 +26,7 @@ namespace discharge {
 QPixmap NoticePicture(const QString& key);
 }  // namespace discharge
 
-class frmDischargeNotice : public QDialog {
+class frmDischargeNotice : public discharge::ModalDialog {
   Q_OBJECT
  public:
   frmDischargeNotice();
@@ -48,18 +49,15 @@ class frmDischargeNotice : public QDialog {
   QPushButton* cmdClose;
 
   // Reads the notices afresh (the first showing does it).
-  void Form_Load();
+  void Form_Load() override;
   void cmdSelect_Click();
   void cmdClose_Click();
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  void Form_Unload() override;
 
  private:
-  void Form_Unload();
   inline static QString idNum_;
   inline static bool valid_ = false;
-  bool loaded_ = false;
 };

@@ -7,8 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QCloseEvent>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -159,18 +157,6 @@ void frmRRStay::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-// Every way out closes the window, which unloads it: the next opening starts afresh.
-void frmRRStay::closeEvent(QCloseEvent* event) { event->accept(); }
-
-void frmRRStay::reject() { forms::Unload(this); }
-
-void frmRRStay::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (loaded_) return;
-  loaded_ = true;
-  forms::Trapped([this] { Form_Load(); });
 }
 
 bool frmRRStay::CheckPreviousRRStay(const QString& IDNum) {

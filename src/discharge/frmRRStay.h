@@ -10,9 +10,9 @@
 //   forms::ShowModal(w);            // the stay loads as it is shown
 //   forms::Form<frmRRStay>::unload();
 
-#include <QDialog>
 #include <QString>
 
+#include "discharge/modaldialog.h"
 #include "platform/forms/vb.h"
 
 class QCheckBox;
@@ -23,7 +23,7 @@ namespace controls {
 class DatePicker;
 }
 
-class frmRRStay : public QDialog {
+class frmRRStay : public discharge::ModalDialog {
   Q_OBJECT
  public:
   frmRRStay();
@@ -44,7 +44,7 @@ class frmRRStay : public QDialog {
   bool CheckPreviousRRStay(const QString& IDNum);
 
   // Event handlers, as the window's controls run them.
-  void Form_Load();
+  void Form_Load() override;
   void chkEnded_Click();
   void DTPicker1_Change(int Index);
   void lblHeading_Click(int Index);
@@ -52,14 +52,10 @@ class frmRRStay : public QDialog {
   void lblHeading_MouseUp(int Index);
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void LoadRRStay(const QString& IDNum);
   void Save();
   void Reset();
-  bool loaded_ = false;
 };
