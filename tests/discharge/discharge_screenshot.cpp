@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 #include "components/usersession.h"
@@ -14,6 +16,7 @@
 #include "discharge/frmClearPatient.h"
 #include "discharge/frmDischargeNotice.h"
 #include "discharge/frmRRStay.h"
+#include "discharge/windows.h"
 #include "platform/controls/listview.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
@@ -27,9 +30,6 @@ QString First(const QString& sql) {
 }
 
 bool Save(QWidget& w, const QString& file) {
-  w.show();
-  w.raise();
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
   const bool saved = w.grab().save(file, "png");
   std::printf("%s %s (%dx%d)\n", saved ? "saved" : "could not save", qPrintable(file), w.width(), w.height());
   return saved;
@@ -57,36 +57,53 @@ int main(int argc, char** argv) {
   modGlobals::StationCode = QStringLiteral("RR");
   modGlobals::LoadSettings();
 
+  // Each window is opened as the main window opens it (a real modal loop);
+  // once it is on screen its picture is taken and it is closed as a nurse would.
   bool ok = true;
-  {
-    frmDischargeNotice& list = forms::Form<frmDischargeNotice>::instance();
-    list.lvwRequest->setSelectedItem(-1);
-    ok = Save(list, prefix + QStringLiteral("-notices.png")) && ok;
-    std::printf("notices listed: %d\n", list.lvwRequest->ListItemCount());
-    forms::Form<frmDischargeNotice>::unload();
-  }
-  {
-    frmClearPatient& clearance = forms::Form<frmClearPatient>::instance();
-    clearance.IDNum = First(QStringLiteral("SELECT IDNUM FROM STATION..TBNURSEDISCHARGENOTICE WHERE ClearDate IS NOT "
-                                           "NULL AND RECORDSTATUS IN ('F','P') ORDER BY IDNUM"));
-    ok = Save(clearance, prefix + QStringLiteral("-cleared.png")) && ok;
-    forms::Form<frmClearPatient>::unload();
-  }
-  {
-    frmRRStay& stay = forms::Form<frmRRStay>::instance();
-    const QString id = First(QStringLiteral("SELECT S.IDnum FROM STATION..tbRRStay S WHERE S.CancelDateTime IS NULL "
-                                            "AND ifnull(S.Previous,0) = 0 AND S.ExitDateTime IS NOT NULL "
-                                            "ORDER BY S.EntryDateTime DESC"));
-    stay.IDNum = id;
-    stay.lblHeading(0)->setText(
-        QStringLiteral("Stay Time - ") +
-        First(QStringLiteral("SELECT M.LastName || ', ' || M.FirstName || ' ' || ifnull(M.MiddleName,'') "
-                             "FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
-                             "WHERE P.IDNum = ") +
-              ado::Quote(id)));
-    ok = Save(stay, prefix + QStringLiteral("-stay.png")) && ok;
-    forms::Form<frmRRStay>::unload();
-  }
+  auto whenShown = [](std::function<void()> act) {
+    QTimer::singleShot(600, [act] { act(); });
+  };
+  whenShown([&] {
+    auto* list = forms::Form<frmDischargeNotice>::loaded();
+    if (!list) return;
+    ok = Save(*list, prefix + QStringLiteral("-notices.png")) && ok;
+    std::printf("notices listed: %d\n", list->lvwRequest->ListItemCount());
+    for (int r = 0; r < list->lvwRequest->ListItemCount(); ++r)
+      if (list->lvwRequest->SmallIcon(r) == QLatin1String("clear")) list->lvwRequest->setSelectedItem(r);
+    list->cmdSelect->click();
+  });
+  const shell::DischargeNoticeChoice choice = discharge::ShowDischargeNotice();
+  std::printf("chosen: %s %s\n", choice.Valid ? "valid" : "none", qPrintable(choice.IDNum));
+  ok = choice.Valid && ok;
+
+  whenShown([&] {
+    auto* clearance = forms::Form<frmClearPatient>::loaded();
+    if (!clearance) return;
+    ok = Save(*clearance, prefix + QStringLiteral("-cleared.png")) && ok;
+    clearance->cmdIgnore->click();
+  });
+  discharge::ShowClearPatient(choice.IDNum);
+
+  const QString id = First(QStringLiteral("SELECT S.IDnum FROM STATION..tbRRStay S WHERE S.CancelDateTime IS NULL "
+                                          "AND ifnull(S.Previous,0) = 0 AND S.ExitDateTime IS NOT NULL "
+                                          "ORDER BY S.EntryDateTime DESC"));
+  const QString name =
+      First(QStringLiteral("SELECT M.LastName || ', ' || M.FirstName || ' ' || ifnull(M.MiddleName,'') "
+                           "FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                           "WHERE P.IDNum = ") +
+            ado::Quote(id));
+  whenShown([&] {
+    auto* stay = forms::Form<frmRRStay>::loaded();
+    if (!stay) return;
+    ok = Save(*stay, prefix + QStringLiteral("-stay.png")) && ok;
+    stay->lblHeading_Click(3);
+  });
+  discharge::ShowRRStay(id, QStringLiteral("Stay Time - ") + name.trimmed());
+  std::printf("all closed: %s\n",
+              forms::Form<frmDischargeNotice>::isLoaded() || forms::Form<frmClearPatient>::isLoaded() ||
+                      forms::Form<frmRRStay>::isLoaded()
+                  ? "no"
+                  : "yes");
   forms::FlushUnloaded();
   modGlobals::UserSession.reset();
   return ok ? 0 : 1;
