@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "components/usersession.h"
@@ -79,7 +78,8 @@ frmClearPatient::frmClearPatient() {
   // Hospital information.
   QGroupBox* hospital = Frame1.add(4, forms::Frame(this, {}, QStringLiteral("Hospital Information")));
   auto* h = new QGridLayout(hospital);
-  txtHospNo = Locked(forms::LabelledBox(hospital, h, 0, 0, QStringLiteral("Hospital No."), QStringLiteral("txtHospNo")));
+  txtHospNo =
+      Locked(forms::LabelledBox(hospital, h, 0, 0, QStringLiteral("Hospital No."), QStringLiteral("txtHospNo")));
   txtAdmNo = Locked(forms::LabelledBox(hospital, h, 1, 0, QStringLiteral("Admission No."), QStringLiteral("txtAdmNo")));
   txtAdmDate =
       Locked(forms::LabelledBox(hospital, h, 2, 0, QStringLiteral("Admission Date"), QStringLiteral("txtAdmDate")));
@@ -118,7 +118,8 @@ frmClearPatient::frmClearPatient() {
   txtClearRemarks = RemarksBox(Frame3, QStringLiteral("txtClearRemarks"));
   LimitLength(txtClearRemarks, discharge::kClearRemarksLength);
   forms::AddLabelled(c, 0, 0, QStringLiteral("Remarks"), txtClearRemarks)->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  txtClearedBy = Locked(forms::LabelledBox(Frame3, c, 1, 0, QStringLiteral("Cleared by:"), QStringLiteral("txtClearedBy")));
+  txtClearedBy =
+      Locked(forms::LabelledBox(Frame3, c, 1, 0, QStringLiteral("Cleared by:"), QStringLiteral("txtClearedBy")));
   txtClearDate =
       Locked(forms::LabelledBox(Frame3, c, 2, 0, QStringLiteral("Cleared Date:"), QStringLiteral("txtClearDate")));
   c->setRowStretch(3, 1);
@@ -194,8 +195,8 @@ void frmClearPatient::Form_Load() {
 }
 
 QList<QLineEdit*> frmClearPatient::boxes() const {
-  return {txtHospNo,     txtAdmNo,     txtAdmDate,        txtRoomNo,    txtDoctor,   txtSname,    txtFname,
-          txtMname,      txtNoticeDate, txtOrderDate, txtDischargeNurse, txtClearedBy, txtClearDate};
+  return {txtHospNo, txtAdmNo,      txtAdmDate,   txtRoomNo,         txtDoctor,    txtSname,    txtFname,
+          txtMname,  txtNoticeDate, txtOrderDate, txtDischargeNurse, txtClearedBy, txtClearDate};
 }
 
 // Every box shows its whole text; two columns of the widest boxes still fit a
@@ -221,10 +222,9 @@ void frmClearPatient::cmdSave_Click() {
   {
     forms::Hourglass busy;
     const UserSessionComponent* nurse = modGlobals::UserSession.get();
-    modGlobals::Conn().Execute(ado::ProcCall(
-        QStringLiteral("STATION..spRR_ClearPatientForDischarge"),
-        {txtAdmNo->text(), nurse ? nurse->EmployeeCode : QString(),
-         discharge::ClearRemarksText(txtClearRemarks->toPlainText())}));
+    modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..spRR_ClearPatientForDischarge"),
+                                             {txtAdmNo->text(), nurse ? nurse->EmployeeCode : QString(),
+                                              discharge::ClearRemarksText(txtClearRemarks->toPlainText())}));
   }
   forms::MsgBox(QStringLiteral("Patient has been cleared for discharge."), forms::vbInformation);
   forms::Unload(this);

@@ -37,8 +37,8 @@ class frmClearPatient : public discharge::ModalDialog {
 
   QLabel* lblHeading;
   forms::ControlArray<QGroupBox> Frame1{QStringLiteral("Frame1")};  // (4) hospital information, (0) the name
-  QGroupBox* Frame2;                                                 // notice information
-  QGroupBox* Frame3;                                                 // clearing information
+  QGroupBox* Frame2;                                                // notice information
+  QGroupBox* Frame3;                                                // clearing information
   QLineEdit* txtHospNo;
   QLineEdit* txtAdmNo;
   QLineEdit* txtAdmDate;

@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "core/modGlobals.h"
@@ -132,9 +131,9 @@ void frmDischargeNotice::Form_Load() {
   const int noticed = rs.fieldIndex(QStringLiteral("Noticedate"));
   const int cleared = rs.fieldIndex(QStringLiteral("ClearDate"));
   for (; !rs.Eof(); rs.MoveNext()) {
-    const int row = lvwRequest->AddListItem(TextOf(rs.Fields(patient).Value()),
-                                            rs.Fields(cleared).Value().isNull() ? QStringLiteral("open")
-                                                                               : QStringLiteral("clear"));
+    const int row =
+        lvwRequest->AddListItem(TextOf(rs.Fields(patient).Value()),
+                                rs.Fields(cleared).Value().isNull() ? QStringLiteral("open") : QStringLiteral("clear"));
     lvwRequest->setSubItem(row, 1, TextOf(rs.Fields(room).Value()));
     lvwRequest->setSubItem(row, 2, TextOf(rs.Fields(admission).Value()));
     lvwRequest->setSubItem(row, 3, TextOf(rs.Fields(nurse).Value()));

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
-
 #include <functional>
 #include <map>
 

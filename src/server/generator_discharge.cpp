@@ -24,9 +24,8 @@ int GenerateDischargeNotices(ado::Connection& conn, const DischargeNoticeOptions
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'RR')"),
         {open->value(QStringLiteral("IDNum")), n % 2 ? QStringLiteral("F") : QStringLiteral("P"),
          untimed ? QVariant() : QVariant(engine::StoreDateTime(noticed)), engine::StoreDateTime(noticed.addSecs(-600)),
-         n % 2 ? QVariant() : QVariant(engine::StoreDateTime(noticed.addSecs(1800))),
-         QStringLiteral("For discharge."), QString::fromLatin1(nurses[written % 4]),
-         cleared ? QVariant(QStringLiteral("1001")) : QVariant(),
+         n % 2 ? QVariant() : QVariant(engine::StoreDateTime(noticed.addSecs(1800))), QStringLiteral("For discharge."),
+         QString::fromLatin1(nurses[written % 4]), cleared ? QVariant(QStringLiteral("1001")) : QVariant(),
          cleared ? QVariant(engine::StoreDateTime(noticed.addSecs(300))) : QVariant(),
          cleared ? QVariant(QStringLiteral("Cleared.")) : QVariant()});
   }

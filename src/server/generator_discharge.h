@@ -12,9 +12,9 @@ namespace server {
 
 struct DischargeNoticeOptions {
   int notices = 100;
-  int clearedEvery = 4;     // every n-th notice is cleared already (0: none)
-  int untimedEvery = 25;    // every n-th notice came without a notice time (0: none)
-  QDateTime now;            // invalid: the server clock
+  int clearedEvery = 4;   // every n-th notice is cleared already (0: none)
+  int untimedEvery = 25;  // every n-th notice came without a notice time (0: none)
+  QDateTime now;          // invalid: the server clock
 };
 
 // Writes the notices in one transaction; returns how many were written (fewer

@@ -5,7 +5,6 @@
 // openers open nothing (see dischargewindows_open.cpp).
 
 #include <QString>
-
 #include <functional>
 
 namespace shell {

@@ -60,9 +60,7 @@ int main(int argc, char** argv) {
   // Each window is opened as the main window opens it (a real modal loop);
   // once it is on screen its picture is taken and it is closed as a nurse would.
   bool ok = true;
-  auto whenShown = [](std::function<void()> act) {
-    QTimer::singleShot(600, [act] { act(); });
-  };
+  auto whenShown = [](std::function<void()> act) { QTimer::singleShot(600, [act] { act(); }); };
   whenShown([&] {
     auto* list = forms::Form<frmDischargeNotice>::loaded();
     if (!list) return;
@@ -84,9 +82,10 @@ int main(int argc, char** argv) {
   });
   discharge::ShowClearPatient(choice.IDNum);
 
-  const QString id = First(QStringLiteral("SELECT S.IDnum FROM STATION..tbRRStay S WHERE S.CancelDateTime IS NULL "
-                                          "AND ifnull(S.Previous,0) = 0 AND S.ExitDateTime IS NOT NULL "
-                                          "ORDER BY S.EntryDateTime DESC"));
+  const QString id =
+      First(QStringLiteral("SELECT S.IDnum FROM STATION..tbRRStay S WHERE S.CancelDateTime IS NULL "
+                           "AND ifnull(S.Previous,0) = 0 AND S.ExitDateTime IS NOT NULL "
+                           "ORDER BY S.EntryDateTime DESC"));
   const QString name =
       First(QStringLiteral("SELECT M.LastName || ', ' || M.FirstName || ' ' || ifnull(M.MiddleName,'') "
                            "FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
@@ -99,11 +98,10 @@ int main(int argc, char** argv) {
     stay->lblHeading_Click(3);
   });
   discharge::ShowRRStay(id, QStringLiteral("Stay Time - ") + name.trimmed());
-  std::printf("all closed: %s\n",
-              forms::Form<frmDischargeNotice>::isLoaded() || forms::Form<frmClearPatient>::isLoaded() ||
-                      forms::Form<frmRRStay>::isLoaded()
-                  ? "no"
-                  : "yes");
+  std::printf("all closed: %s\n", forms::Form<frmDischargeNotice>::isLoaded() ||
+                                          forms::Form<frmClearPatient>::isLoaded() || forms::Form<frmRRStay>::isLoaded()
+                                      ? "no"
+                                      : "yes");
   forms::FlushUnloaded();
   modGlobals::UserSession.reset();
   return ok ? 0 : 1;

@@ -46,8 +46,7 @@ QStringList Unfit(QWidget& window) {
             v->columnWidth(c));
       for (int r = 0; r < v->ListItemCount(); ++r) {
         const int icon = c == 0 ? v->iconSize().width() + 4 : 0;
-        check(v, v->SubItem(r, c), v->fontMetrics().horizontalAdvance(v->SubItem(r, c)) + icon + 6,
-              v->columnWidth(c));
+        check(v, v->SubItem(r, c), v->fontMetrics().horizontalAdvance(v->SubItem(r, c)) + icon + 6, v->columnWidth(c));
       }
     }
     // The window shows every column, unless it spans the screen already (the list then scrolls).
@@ -65,13 +64,15 @@ class FitsTest : public DischargeTest {
 
 TEST_F(FitsTest, EveryTextOfTheDischargeWindowsFitsItsControl) {
   // A patient with a long name and a nurse with a long one, beside the demo notices.
-  exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'VILLAFRANCA-DE LOS SANTOS', "
-                      "FirstName = 'MARIA CONCEPCION', MiddleName = 'BUENAVENTURA' WHERE HospNum = "
-                      "(SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = '900101')"));
-  exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, RECORDSTATUS, Noticedate, OrderedDate, "
-                      "Remarks, DischargeNurse) VALUES ('900101', 'F', '2026-12-28 11:58:59', '2026-12-28 10:00:00', "
-                      "'Home medicines and wound care explained to the daughter.', "
-                      "'MAGSAYSAY-ESTRELLA, ANNA FRANCESCA')"));
+  exec(
+      QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'VILLAFRANCA-DE LOS SANTOS', "
+                     "FirstName = 'MARIA CONCEPCION', MiddleName = 'BUENAVENTURA' WHERE HospNum = "
+                     "(SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = '900101')"));
+  exec(
+      QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, RECORDSTATUS, Noticedate, OrderedDate, "
+                     "Remarks, DischargeNurse) VALUES ('900101', 'F', '2026-12-28 11:58:59', '2026-12-28 10:00:00', "
+                     "'Home medicines and wound care explained to the daughter.', "
+                     "'MAGSAYSAY-ESTRELLA, ANNA FRANCESCA')"));
   const QString cleared = first(QStringLiteral(
       "SELECT IDNUM FROM STATION..TBNURSEDISCHARGENOTICE WHERE ClearDate IS NOT NULL AND RECORDSTATUS IN ('F','P')"));
   ASSERT_FALSE(cleared.isEmpty());

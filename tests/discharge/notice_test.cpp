@@ -102,8 +102,13 @@ class NoticeTest : public DischargeTest {
 TEST_F(NoticeTest, ListsTheNoticesOfAdmissionsStillInTheHouseNewestFirstWithTheirIcons) {
   add({QStringLiteral("900101"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:00:00"),
        QStringLiteral("SANTOS, ELENA")});
-  add({QStringLiteral("900102"), QStringLiteral("P"), QStringLiteral("2026-05-04 09:45:00"), {},
-       QStringLiteral("2001"), QStringLiteral("2026-05-04 09:50:00"), QStringLiteral("No charges left.")});
+  add({QStringLiteral("900102"),
+       QStringLiteral("P"),
+       QStringLiteral("2026-05-04 09:45:00"),
+       {},
+       QStringLiteral("2001"),
+       QStringLiteral("2026-05-04 09:50:00"),
+       QStringLiteral("No charges left.")});
   add({QStringLiteral("900103"), QStringLiteral("F"), {}, QStringLiteral("REYES, MARIBEL")});
   add({QStringLiteral("900104"), QStringLiteral("F"), QStringLiteral("2026-05-04 10:00:00")});  // discharged already
   add({QStringLiteral("900105"), QStringLiteral("S"), QStringLiteral("2026-05-04 10:05:00")});  // preliminary order
@@ -172,8 +177,12 @@ TEST_F(NoticeTest, WithoutNoticesTheListShowsOnlyItsHeadingsAndSelectDoesNothing
 // the main window's notice count back on; the next opening starts afresh.
 TEST_F(NoticeTest, EveryWayOfClosingTheListLeavesItsChoiceAndTurnsTheNoticeCountOn) {
   add({QStringLiteral("900101"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:00:00")});
-  add({QStringLiteral("900102"), QStringLiteral("P"), QStringLiteral("2026-05-04 09:45:00"), {},
-       QStringLiteral("2001"), QStringLiteral("2026-05-04 09:50:00")});
+  add({QStringLiteral("900102"),
+       QStringLiteral("P"),
+       QStringLiteral("2026-05-04 09:45:00"),
+       {},
+       QStringLiteral("2001"),
+       QStringLiteral("2026-05-04 09:50:00")});
   struct Case {
     const char* way;
     std::function<void(frmDischargeNotice&)> close;
@@ -181,9 +190,17 @@ TEST_F(NoticeTest, EveryWayOfClosingTheListLeavesItsChoiceAndTurnsTheNoticeCount
     QString id;
   };
   const Case cases[] = {
-      {"select a clicked row", [](frmDischargeNotice& w) { clickRow(*w.lvwRequest, 1); w.cmdSelect->click(); }, true,
-       QStringLiteral("900101")},
-      {"select a cleared notice", [](frmDischargeNotice& w) { clickRow(*w.lvwRequest, 0); w.cmdSelect->click(); },
+      {"select a clicked row",
+       [](frmDischargeNotice& w) {
+         clickRow(*w.lvwRequest, 1);
+         w.cmdSelect->click();
+       },
+       true, QStringLiteral("900101")},
+      {"select a cleared notice",
+       [](frmDischargeNotice& w) {
+         clickRow(*w.lvwRequest, 0);
+         w.cmdSelect->click();
+       },
        true, QStringLiteral("900102")},
       {"select without a row, then close",
        [](frmDischargeNotice& w) {
@@ -207,8 +224,7 @@ TEST_F(NoticeTest, EveryWayOfClosingTheListLeavesItsChoiceAndTurnsTheNoticeCount
       {"a double-click takes nothing",
        [](frmDischargeNotice& w) {
          QTreeWidgetItem* item = w.lvwRequest->topLevelItem(1);
-         QTest::mouseDClick(w.lvwRequest->viewport(), Qt::LeftButton, {},
-                            w.lvwRequest->visualItemRect(item).center());
+         QTest::mouseDClick(w.lvwRequest->viewport(), Qt::LeftButton, {}, w.lvwRequest->visualItemRect(item).center());
          EXPECT_TRUE(w.isVisible());
          w.cmdClose->click();
        },
@@ -220,8 +236,8 @@ TEST_F(NoticeTest, EveryWayOfClosingTheListLeavesItsChoiceAndTurnsTheNoticeCount
     bool startedClean = false;
     bool countOffWhileOpen = false;
     const shell::DischargeNoticeChoice choice = openList([&](frmDischargeNotice& w) {
-      startedClean = w.lvwRequest->SelectedItem() == -1 && !w.Valid() && w.IDNum().isEmpty() &&
-                     w.lvwRequest->ListItemCount() == 2;
+      startedClean =
+          w.lvwRequest->SelectedItem() == -1 && !w.Valid() && w.IDNum().isEmpty() && w.lvwRequest->ListItemCount() == 2;
       countOffWhileOpen = !main().tmrNotice->isActive();
       c.close(w);
       EXPECT_FALSE(w.isVisible());
@@ -240,9 +256,9 @@ TEST_F(NoticeTest, AFailingLoadIsReportedAndTheListStaysOpen) {
   // The notices cannot be read: their table is gone.
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "DROP TABLE STATION.TBNURSEDISCHARGENOTICE", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(backend->session().handle(), "DROP TABLE STATION.TBNURSEDISCHARGENOTICE", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
                                    vbInformation, vbOK);
   bool open = false;
@@ -253,6 +269,7 @@ TEST_F(NoticeTest, AFailingLoadIsReportedAndTheListStaysOpen) {
   });
   EXPECT_TRUE(open);
   EXPECT_TRUE(main().tmrNotice->isActive());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // --- The clearance ------------------------------------------------------------------------------
@@ -269,12 +286,23 @@ TEST_F(NoticeTest, AnOpenNoticeIsClearedThenListedAsClearedAndShownReadOnly) {
     bool saveEnabled = false, remarksLocked = true;
   } shown;
   auto read = [&shown](frmClearPatient& w) {
-    shown = {w.txtHospNo->text(),         w.txtAdmNo->text(),      w.txtAdmDate->text(),
-             w.txtRoomNo->text(),         w.txtDoctor->text(),     w.txtSname->text(),
-             w.txtFname->text(),          w.txtMname->text(),      w.txtNoticeDate->text(),
-             w.txtOrderDate->text(),      w.txtDischargeNurse->text(), w.txtRemarks->toPlainText(),
-             w.txtClearedBy->text(),      w.txtClearDate->text(),  w.cmdIgnore->text(),
-             w.cmdSave->isEnabled(),      w.txtClearRemarks->isReadOnly()};
+    shown = {w.txtHospNo->text(),
+             w.txtAdmNo->text(),
+             w.txtAdmDate->text(),
+             w.txtRoomNo->text(),
+             w.txtDoctor->text(),
+             w.txtSname->text(),
+             w.txtFname->text(),
+             w.txtMname->text(),
+             w.txtNoticeDate->text(),
+             w.txtOrderDate->text(),
+             w.txtDischargeNurse->text(),
+             w.txtRemarks->toPlainText(),
+             w.txtClearedBy->text(),
+             w.txtClearDate->text(),
+             w.cmdIgnore->text(),
+             w.cmdSave->isEnabled(),
+             w.txtClearRemarks->isReadOnly()};
   };
   script().expectMessage(QStringLiteral("Patient has been cleared for discharge."), QString(), vbInformation, vbOK);
   openClearance(QStringLiteral("900101"), [&](frmClearPatient& w) {
@@ -307,10 +335,9 @@ TEST_F(NoticeTest, AnOpenNoticeIsClearedThenListedAsClearedAndShownReadOnly) {
   EXPECT_FALSE(shown.remarksLocked);
 
   // The remarks' apostrophes reach the server as backquotes.
-  EXPECT_EQ(sent,
-            (QStringList{QStringLiteral("STATION..spRR_LoadDischargeNoticePatient '900101'"),
-                         QStringLiteral("STATION..spRR_ClearPatientForDischarge '900101','1001','Pt`s BP ok, no "
-                                        "`pain`'")}));
+  EXPECT_EQ(sent, (QStringList{QStringLiteral("STATION..spRR_LoadDischargeNoticePatient '900101'"),
+                               QStringLiteral("STATION..spRR_ClearPatientForDischarge '900101','1001','Pt`s BP ok, no "
+                                              "`pain`'")}));
   auto held = conn->Execute(QStringLiteral(
       "SELECT UserID, ClearDate, ClearRemarks FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '900101'"));
   EXPECT_EQ(held->Fields(0).Value().toString(), "1001");
@@ -367,15 +394,15 @@ TEST_F(NoticeTest, AnAdmissionWithoutANoticeShowsAnEmptyWindowThatClearsNothing)
     SCOPED_TRACE(id.toStdString());
     clearLog();
     openClearance(id, [&](frmClearPatient& w) {
-      for (QLineEdit* box : w.findChildren<QLineEdit*>()) EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
+      for (QLineEdit* box : w.findChildren<QLineEdit*>())
+        EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
       EXPECT_EQ(w.txtRemarks->toPlainText(), QString());
       EXPECT_FALSE(w.cmdSave->isEnabled());
       w.cmdSave_Click();  // even when asked directly, nothing is sent
       EXPECT_TRUE(w.isVisible());
       w.cmdIgnore->click();
     });
-    EXPECT_EQ(statements(),
-              QStringList{QStringLiteral("STATION..spRR_LoadDischargeNoticePatient ") + ado::Quote(id)});
+    EXPECT_EQ(statements(), QStringList{QStringLiteral("STATION..spRR_LoadDischargeNoticePatient ") + ado::Quote(id)});
   }
 }
 
@@ -397,6 +424,7 @@ TEST_F(NoticeTest, ANoticeClearedMeanwhileAtAnotherWorkstationIsRefusedAndReport
   });
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(kept, "All clear");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
   EXPECT_EQ(value(QStringLiteral("SELECT ClearRemarks FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '900101'")),
             "Cleared at the desk.");
   EXPECT_EQ(value(QStringLiteral("SELECT UserID FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '900101'")), "2001");
@@ -423,8 +451,8 @@ TEST_F(NoticeTest, TheServerRefusesAClearanceOfNoNotice) {
       EXPECT_EQ(e.Description(), c.refusal);
     }
   }
-  EXPECT_TRUE(value(QStringLiteral("SELECT ClearDate FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '900105'"))
-                  .isNull());
+  EXPECT_TRUE(
+      value(QStringLiteral("SELECT ClearDate FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '900105'")).isNull());
 }
 
 // --- The main window's openers -------------------------------------------------------------------

@@ -42,14 +42,14 @@ TEST(StayRules, AnExitMustLieAfterTheEntryToTheSecond) {
     bool refused;
   };
   const Case cases[] = {
-      {d, QTime(10, 0, 0), d, QTime(10, 0, 0), true},                  // equal to the second
-      {d, QTime(10, 0, 0), d, QTime(10, 0, 1), false},                 // one second later
-      {d, QTime(10, 0, 1), d, QTime(10, 0, 0), true},                  // one second earlier
-      {d, QTime(10, 0, 0, 900), d, QTime(10, 0, 0, 100), true},         // milliseconds do not count
-      {d, QTime(23, 59, 30), d, QTime(0, 0, 30), true},                // round midnight on the same date
-      {d, QTime(23, 59, 30), d.addDays(1), QTime(0, 0, 30), false},    // the next day
-      {d.addDays(1), QTime(1, 0, 0), d, QTime(23, 0, 0), true},        // an earlier date
-      {d, QTime(13, 0, 0), d, QTime(9, 0, 0), true},                   // 24-hour times: 1 PM is after 9 AM
+      {d, QTime(10, 0, 0), d, QTime(10, 0, 0), true},                // equal to the second
+      {d, QTime(10, 0, 0), d, QTime(10, 0, 1), false},               // one second later
+      {d, QTime(10, 0, 1), d, QTime(10, 0, 0), true},                // one second earlier
+      {d, QTime(10, 0, 0, 900), d, QTime(10, 0, 0, 100), true},      // milliseconds do not count
+      {d, QTime(23, 59, 30), d, QTime(0, 0, 30), true},              // round midnight on the same date
+      {d, QTime(23, 59, 30), d.addDays(1), QTime(0, 0, 30), false},  // the next day
+      {d.addDays(1), QTime(1, 0, 0), d, QTime(23, 0, 0), true},      // an earlier date
+      {d, QTime(13, 0, 0), d, QTime(9, 0, 0), true},                 // 24-hour times: 1 PM is after 9 AM
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entryTime.toString().toStdString() + " / " + c.exitTime.toString().toStdString());
@@ -122,8 +122,8 @@ class StayTest : public DischargeTest {
     QDate exitEarliest;
   };
   static Shown shown(frmRRStay& w) {
-    return {w.DTPicker1(0)->Value().date(),        w.DTPicker1(1)->Value().time(), w.DTPicker1(2)->Value().date(),
-            w.DTPicker1(3)->Value().time(),        w.chkEnded->isChecked(),        w.DTPicker1(2)->isEnabled(),
+    return {w.DTPicker1(0)->Value().date(),  w.DTPicker1(1)->Value().time(), w.DTPicker1(2)->Value().date(),
+            w.DTPicker1(3)->Value().time(),  w.chkEnded->isChecked(),        w.DTPicker1(2)->isEnabled(),
             w.DTPicker1(2)->MinDate().date()};
   }
 
@@ -131,8 +131,7 @@ class StayTest : public DischargeTest {
   QStringList stayStatements() const {
     QStringList out;
     for (const QString& s : statements())
-      if (s.contains(QLatin1String("TBRRSTAY"), Qt::CaseInsensitive) || s.contains(QLatin1String("TRANS")))
-        out << s;
+      if (s.contains(QLatin1String("TBRRSTAY"), Qt::CaseInsensitive) || s.contains(QLatin1String("TRANS"))) out << s;
     return out;
   }
 
@@ -141,14 +140,15 @@ class StayTest : public DischargeTest {
   };
   QList<Row> rows() {
     QList<Row> out;
-    auto rs = conn->Execute(QStringLiteral("SELECT EntryDateTime, ExitDateTime, EntryUser, ExitUser, Hostname, Previous, "
-                                           "Transdate, CancelDateTime, CancelUser FROM STATION..tbRRStay "
-                                           "WHERE IDnum = ? ORDER BY rowid"),
-                            {kAdmission});
+    auto rs =
+        conn->Execute(QStringLiteral("SELECT EntryDateTime, ExitDateTime, EntryUser, ExitUser, Hostname, Previous, "
+                                     "Transdate, CancelDateTime, CancelUser FROM STATION..tbRRStay "
+                                     "WHERE IDnum = ? ORDER BY rowid"),
+                      {kAdmission});
     for (; !rs->Eof(); rs->MoveNext())
-      out << Row{rs->Fields(0).Value(), rs->Fields(1).Value(), rs->Fields(2).Value(), rs->Fields(3).Value(),
-                 rs->Fields(4).Value(), rs->Fields(5).Value(), rs->Fields(6).Value(), rs->Fields(7).Value(),
-                 rs->Fields(8).Value()};
+      out << Row{rs->Fields(0).Value(), rs->Fields(1).Value(), rs->Fields(2).Value(),
+                 rs->Fields(3).Value(), rs->Fields(4).Value(), rs->Fields(5).Value(),
+                 rs->Fields(6).Value(), rs->Fields(7).Value(), rs->Fields(8).Value()};
     return out;
   }
 };

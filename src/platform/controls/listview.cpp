@@ -1,9 +1,8 @@
 #include "platform/controls/listview.h"
 
 #include <QFontMetrics>
-#include <QStyle>
 #include <QHeaderView>
-
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/forms/vb.h"
@@ -53,7 +52,8 @@ int ListView::AddColumnHeader(const QString& text, int widthTwips) {
   int pixels = forms::TwipsToPixels(widthTwips < 0 ? kDefaultColumnTwips : widthTwips);
   if (widthTwips < 0) {
     // A heading is never cut: the default width grows to hold it.
-    const int needed = header()->fontMetrics().horizontalAdvance(text) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    const int needed =
+        header()->fontMetrics().horizontalAdvance(text) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
     pixels = std::max(pixels, needed);
   }
   setColumnWidth(column, pixels);

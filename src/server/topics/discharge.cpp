@@ -31,10 +31,10 @@ void loadNotices(engine::ProcContext& c) {
               kNoticeStatus +
               QStringLiteral(" AND P.DischargeDate IS NULL "
                              "ORDER BY CASE WHEN N.Noticedate IS NULL THEN 1 ELSE 0 END, N.Noticedate DESC, N.IDNUM"));
-  auto rs = NewRows({QStringLiteral("PatientName"), QStringLiteral("RoomID"), QStringLiteral("IDNum"),
-                     QStringLiteral("DischargeNurse"), QStringLiteral("Noticedate"), QStringLiteral("ClearDate")},
-                    {ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp,
-                     ado::adDBTimeStamp});
+  auto rs =
+      NewRows({QStringLiteral("PatientName"), QStringLiteral("RoomID"), QStringLiteral("IDNum"),
+               QStringLiteral("DischargeNurse"), QStringLiteral("Noticedate"), QStringLiteral("ClearDate")},
+              {ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp, ado::adDBTimeStamp});
   for (int i = 0; i < rows->rowCount; ++i) {
     QString name = PersonName(rows->at(i, 0), rows->at(i, 1), rows->at(i, 2));
     // A patient without a master row still shows the name the order was sent with.
@@ -48,26 +48,25 @@ void loadNotices(engine::ProcContext& c) {
 // no notice waiting for the recovery room.
 void loadNoticePatient(engine::ProcContext& c) {
   const QString id = c.text(0).trimmed();
-  const auto rows = c.query(
-      QStringLiteral("SELECT M.LastName, M.FirstName, M.MiddleName, P.HospNum, N.IDNUM, P.AdmissionDate, "
-                     "D.LastName, D.FirstName, D.MiddleName, P.RoomID, N.Noticedate, N.OrderedDate, "
-                     "N.DischargeNurse, N.Remarks, N.UserID, N.ClearDate, N.ClearRemarks "
-                     "FROM STATION..TBNURSEDISCHARGENOTICE N "
-                     "INNER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = N.IDNUM "
-                     "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
-                     "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = P.AttendingDr1 "
-                     "WHERE N.IDNUM = ? AND ") +
-          kNoticeStatus,
-      {id});
-  auto rs = NewRows(
-      {QStringLiteral("Lastname"), QStringLiteral("FirstName"), QStringLiteral("MiddleName"), QStringLiteral("HospNum"),
-       QStringLiteral("IDNum"), QStringLiteral("AdmDate"), QStringLiteral("Doctor"), QStringLiteral("RoomID"),
-       QStringLiteral("Noticedate"), QStringLiteral("OrderedDate"), QStringLiteral("DischargeNurse"),
-       QStringLiteral("Remarks"), QStringLiteral("UserID"), QStringLiteral("ClearDate"),
-       QStringLiteral("ClearRemarks")},
-      {ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp,
-       ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp, ado::adDBTimeStamp, ado::adVarChar, ado::adVarChar,
-       ado::adVarChar, ado::adDBTimeStamp, ado::adVarChar});
+  const auto rows =
+      c.query(QStringLiteral("SELECT M.LastName, M.FirstName, M.MiddleName, P.HospNum, N.IDNUM, P.AdmissionDate, "
+                             "D.LastName, D.FirstName, D.MiddleName, P.RoomID, N.Noticedate, N.OrderedDate, "
+                             "N.DischargeNurse, N.Remarks, N.UserID, N.ClearDate, N.ClearRemarks "
+                             "FROM STATION..TBNURSEDISCHARGENOTICE N "
+                             "INNER JOIN PATIENT_DATA..tbPatient P ON P.IDNum = N.IDNUM "
+                             "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                             "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = P.AttendingDr1 "
+                             "WHERE N.IDNUM = ? AND ") +
+                  kNoticeStatus,
+              {id});
+  auto rs = NewRows({QStringLiteral("Lastname"), QStringLiteral("FirstName"), QStringLiteral("MiddleName"),
+                     QStringLiteral("HospNum"), QStringLiteral("IDNum"), QStringLiteral("AdmDate"),
+                     QStringLiteral("Doctor"), QStringLiteral("RoomID"), QStringLiteral("Noticedate"),
+                     QStringLiteral("OrderedDate"), QStringLiteral("DischargeNurse"), QStringLiteral("Remarks"),
+                     QStringLiteral("UserID"), QStringLiteral("ClearDate"), QStringLiteral("ClearRemarks")},
+                    {ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp,
+                     ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp, ado::adDBTimeStamp, ado::adVarChar,
+                     ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp, ado::adVarChar});
   for (int i = 0; i < rows->rowCount; ++i) {
     const QString doctor = DoctorName(rows->at(i, 6), rows->at(i, 7), rows->at(i, 8));
     AddRow(*rs, {rows->at(i, 0), rows->at(i, 1), rows->at(i, 2), rows->at(i, 3), rows->at(i, 4), rows->at(i, 5),
