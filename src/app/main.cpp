@@ -10,6 +10,7 @@
 #include "assessment/register.h"
 #include "charges/register.h"
 #include "pharmacy/register.h"
+#include "discharge/windows.h"
 #include "platform/engine/engine.h"
 #include "receivables/register.h"
 #include "requests/register.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   pharmacy::RegisterWindows();
   assessment::RegisterWindows();
   receivables::RegisterWindows();
+  discharge::RegisterWindows();
 
   StartOptions options;
   options.programFolder = QCoreApplication::applicationDirPath();

@@ -1,9 +1,11 @@
 #pragma once
 // The discharge windows that the main window's discharge watch and notice list
-// open. They belong to the discharge subsystem; until its windows are built
-// these openers open nothing (see dischargewindows_open.cpp).
+// open. They belong to the discharge subsystem, which supplies them at start-up
+// through DischargeWindows(); until then (or for one it leaves empty) these
+// openers open nothing (see dischargewindows_open.cpp).
 
 #include <QString>
+#include <functional>
 
 namespace shell {
 
@@ -20,5 +22,13 @@ DischargeNoticeChoice ShowDischargeNotice();
 
 // The clearance of the notice of admission `idNum` (modal).
 void ShowClearPatient(const QString& idNum);
+
+// The windows behind the openers above, set by the subsystem that builds them.
+struct DischargeWindowOpeners {
+  std::function<void()> DischargeComm;
+  std::function<DischargeNoticeChoice()> DischargeNotice;
+  std::function<void(const QString& idNum)> ClearPatient;
+};
+DischargeWindowOpeners& DischargeWindows();
 
 }  // namespace shell

@@ -2,14 +2,24 @@
 
 namespace shell {
 
-// Replaced by the discharge subsystem's own openers once frmDischargeComm,
-// frmDischargeNotice and frmClearPatient are built. Until then nothing opens:
-// the notice list reports that no notice was chosen.
+// The discharge subsystem sets these at start-up. While one is not set its
+// window does not open: the notice list then reports that no notice was chosen.
 
-void ShowDischargeComm() {}
+DischargeWindowOpeners& DischargeWindows() {
+  static DischargeWindowOpeners openers;
+  return openers;
+}
 
-DischargeNoticeChoice ShowDischargeNotice() { return {}; }
+void ShowDischargeComm() {
+  if (DischargeWindows().DischargeComm) DischargeWindows().DischargeComm();
+}
 
-void ShowClearPatient(const QString& /*idNum*/) {}
+DischargeNoticeChoice ShowDischargeNotice() {
+  return DischargeWindows().DischargeNotice ? DischargeWindows().DischargeNotice() : DischargeNoticeChoice{};
+}
+
+void ShowClearPatient(const QString& idNum) {
+  if (DischargeWindows().ClearPatient) DischargeWindows().ClearPatient(idNum);
+}
 
 }  // namespace shell

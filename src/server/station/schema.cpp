@@ -91,8 +91,9 @@ void DeclareStationSchema(engine::Registry& registry) {
       StationID TEXT PRIMARY KEY, ListDate DATETIME, PreparedOn DATETIME, Discharges INTEGER))");
 
   // The discharge order (notice) of an admission: "S" saved as preliminary,
-  // "F" final order sent, "P" processing sheet printed by billing; ClearDate
-  // stays Null until the recovery room clears the patient.
+  // "F" final order sent, "P" processing sheet printed by billing. An "F" or
+  // "P" notice waits for the recovery room: ClearDate stays Null until it
+  // clears the patient, then UserID and ClearRemarks say who cleared and why.
   db.table(R"(
     CREATE TABLE TBNURSEDISCHARGENOTICE (
       IDNUM TEXT PRIMARY KEY, RECORDSTATUS TEXT,
