@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QScreen>
 
+#include "chart/profile/frmHtWt.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
 #include "server/server.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   server::Install(engine::Registry::global());
+  chart::RegisterHeightAndWeightWindow();
 
   StartOptions options;
   options.programFolder = QCoreApplication::applicationDirPath();

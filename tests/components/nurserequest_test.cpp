@@ -192,8 +192,8 @@ TEST_F(NurseRequestTest, RefusesWithoutItsConnectionAfterTerminationAndForOtherK
   } catch (const ado::Error& e) {
     EXPECT_EQ(e.kind(), ado::ErrorKind::Connection);
   }
-  // The vital signs are no request list of this component.
-  EXPECT_THROW(requests.GetRequests(conn->ConnectionString, QStringLiteral("T5001"), "4"), ado::Error);
+  // Kinds beyond the four it lists are refused.
+  EXPECT_THROW(requests.GetRequests(conn->ConnectionString, QStringLiteral("T5001"), "5"), ado::Error);
   EXPECT_THROW(requests.GetRequests(conn->ConnectionString, QStringLiteral("T5001"), ""), ado::Error);
 
   // A component connected on its own keeps working after the program withdraws its connections.

@@ -15,5 +15,6 @@ Topic ChartTopic();           // chart header, tags, clearances, statement of ac
 Topic DischargeWatchTopic();  // discharge watch, notice count, slip counter
 Topic RequestsTopic();        // request lines and their fate, clinical assessment lines
 Topic StationMenuReportsTopic();  // the main menu's station reports
+Topic VitalSignsTopic();          // vital-sign readings, height and weight
 
 }  // namespace server
