@@ -542,6 +542,7 @@ GeneratedStation GenerateStation(ado::Connection& conn, const GeneratorOptions& 
 
   ado::Transaction transaction(conn);
   GeneratedStation made = Generator(conn, options).run();
+  GenerateVitalSigns(conn, made.admissions, options);
   transaction.Commit();
   return made;
 }

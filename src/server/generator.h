@@ -38,6 +38,8 @@ struct GeneratorOptions {
   int firstEmployee = 5001;
   // Rooms whose beds the generated admissions leave free (for rows a caller adds itself).
   QStringList reservedRooms;
+  // Vital-sign readings on every generated admission, one every 15 minutes up to now.
+  int vitalSignsPerAdmission = 0;
 };
 
 // What was made, for tests to pick rows by state.
@@ -60,6 +62,10 @@ struct GeneratedStation {
 // Fills the station's tables through `conn` in one transaction. Catalogue rows
 // that already exist are kept.
 GeneratedStation GenerateStation(ado::Connection& conn, const GeneratorOptions& options);
+
+// Adds options.vitalSignsPerAdmission readings to each of `admissions`
+// (generator_vitalsigns.cpp); GenerateStation calls it for its admissions.
+void GenerateVitalSigns(ado::Connection& conn, const QStringList& admissions, const GeneratorOptions& options);
 
 // The fixed demo rows that the README names: in-patients in each state, out-patient
 // visits and the demo users. Added by the demo station after the generated rows.
