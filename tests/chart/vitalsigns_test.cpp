@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 
 #include "chart/requeststatus.h"
 #include "chart_fixture.h"
@@ -190,6 +192,18 @@ class VitalSignsTest : public ChartTest {
     }
     return out;
   }
+  // Every heading and value of the list shows whole in its column.
+  void expectTextsFit() {
+    FlexGrid& g = list();
+    const QFontMetrics cells(g.view()->font());
+    const QFontMetrics headings(g.view()->horizontalHeader()->font());
+    for (int c = 1; c < g.Cols(); ++c) {
+      const int width = forms::TwipsToPixels(g.ColWidth(c));
+      EXPECT_LE(headings.horizontalAdvance(g.TextMatrix(0, c).trimmed()), width) << c;
+      for (int r = 1; r < g.Rows(); ++r)
+        EXPECT_LE(cells.horizontalAdvance(g.TextMatrix(r, c)), width) << g.TextMatrix(r, c).toStdString();
+    }
+  }
   static int listLoads(const QStringList& log) {
     return int(log.filter(QStringLiteral("STATION..Nurse_GetVitalSigns")).size());
   }
@@ -238,10 +252,15 @@ TEST_F(VitalSignsTest, TabHoldsTheEntryFrameTheListAndTheButtonsInTheirStates) {
   EXPECT_EQ(row(list(), 0), (QStringList{"Date / Time         ", "Blood Pressure        ", "Temperature ",
                                          "Respiratory Rate", "Pulse Rate ", "Encoder"}));
   EXPECT_EQ(row(list(), 1), QStringList(6, QString()));
+  for (int c = 1; c < 7; ++c) EXPECT_EQ(list().ColAlignment(c), controls::flexAlignLeftCenter) << c;
+  // The designed widths, then as wide as the headings need on this desktop.
+  const QList<int> designed{1, 1901, 1201, 1051, 1251, 951, 751};
+  for (int c = 0; c < 7; ++c) EXPECT_GE(list().ColWidth(c), designed[c]) << c;
+  expectTextsFit();
+  chart::PrepareVitalSignsList(list());
   QList<int> widths;
   for (int c = 0; c < 7; ++c) widths << list().ColWidth(c);
-  EXPECT_EQ(widths, (QList<int>{1, 1901, 1201, 1051, 1251, 951, 751}));
-  for (int c = 1; c < 7; ++c) EXPECT_EQ(list().ColAlignment(c), controls::flexAlignLeftCenter) << c;
+  EXPECT_EQ(widths, designed);
 }
 
 TEST_F(VitalSignsTest, ListShowsTheAdmissionsReadingsOldestFirstOnEveryVisit) {
@@ -256,6 +275,7 @@ TEST_F(VitalSignsTest, ListShowsTheAdmissionsReadingsOldestFirstOnEveryVisit) {
   EXPECT_EQ(row(list(), 2), (QStringList{"5/4/2026 2:15:00 PM", "132/84", "36.5", "20", "98", "2001"}));
   EXPECT_EQ(row(list(), 3), (QStringList{"5/4/2026 2:30:00 PM", "120/", "37.0", "18", "84", "1001"}));
   EXPECT_TRUE(f.cmdPrintVitalSigns->isEnabled());
+  expectTextsFit();
 
   // Leaving and coming back reads them again, and empties what was typed.
   f.tabSSTab1->setCurrentIndex(0);

@@ -4,6 +4,8 @@
 #include "chart/profile/vitalsigns.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "chart/frmFinal.h"
 #include "chart/requeststatus.h"
@@ -75,6 +78,20 @@ bool entryStands(frmFinal& chart, VitalBox box) {
     return false;
   }
   return true;
+}
+
+// The designed widths were measured for a narrower type than the desktop's:
+// a column too narrow for its heading or a value widens to show it whole.
+void widenToFit(controls::FlexGrid& list) {
+  const QFontMetrics cells(list.view()->font());
+  const QFontMetrics headings(list.view()->horizontalHeader()->font());
+  constexpr int kMarginPixels = 10;
+  for (int c = 1; c < list.Cols(); ++c) {
+    int widest = headings.horizontalAdvance(list.TextMatrix(0, c).trimmed());
+    for (int r = 1; r < list.Rows(); ++r) widest = std::max(widest, cells.horizontalAdvance(list.TextMatrix(r, c)));
+    const int needed = forms::PixelsToTwips(widest + kMarginPixels);
+    if (list.ColWidth(c) < needed) list.setColWidth(c, needed);
+  }
 }
 
 // A box for a few characters: wide enough for them and no wider.
@@ -200,6 +217,7 @@ void Get_VitalSigns(frmFinal& chart) {
       list.setTextMatrix(row, c + 1, forms::VbText(rs->value(QString::fromLatin1(kFields[c]))));
     rs->MoveNext();
   }
+  widenToFit(list);
   list.setRedraw(true);
   rs->Close();
 }
