@@ -82,11 +82,11 @@ struct Station {
   // The chart of an admission, on screen on its vital-signs tab.
   frmFinal& chart(const QString& admission) {
     modGlobals::IDNum = admission;
-    modGlobals::HospNum = session->sqlconnection
-                              ->Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
-                                        {admission})
-                              ->value(QStringLiteral("HospNum"))
-                              .toString();
+    modGlobals::HospNum =
+        session->sqlconnection
+            ->Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission})
+            ->value(QStringLiteral("HospNum"))
+            .toString();
     modGlobals::PatientType = QStringLiteral("I");
     core::SharedPatientSearch().ValidatePatient(modGlobals::HospNum);
     core::SharedPatientSearch().ValidateAdmission(admission);

@@ -120,8 +120,9 @@ class frmFinal : public QWidget {
   forms::ControlArray<QPushButton> cmdPulmo{QStringLiteral("cmdPulmo")};  // "Refresh", "Exit", "View"
   forms::ControlArray<QPushButton> cmdNeuro{QStringLiteral("cmdNeuro")};  // "Refresh", "View", "Exit"
 
-  // Vital signs (tab 3); its list is mshflexProcessed(3).
-  QGroupBox* fraVitalSigns;  // "Vital Signs Data Entry:"
+  // Vital signs (tab 3); its list is mshflexProcessed(3). The boxes stand in
+  // the frame "Vital Signs Data Entry:".
+  QGroupBox* fraVitalSigns;
   forms::ControlArray<QLineEdit> txtBloodPressure{QStringLiteral("txtBloodPressure")};  // (0) systolic, (1) diastolic
   QLineEdit* txtTemperature;
   QLineEdit* txtRespiratoryrate;

@@ -24,10 +24,10 @@ void GenerateVitalSigns(ado::Connection& conn, const QStringList& admissions, co
       const int systolic = outside ? int(rnd.bounded(201, 230)) : int(rnd.bounded(95, 160));
       const int diastolic = systolic * 2 / 3 - int(rnd.bounded(0, 10));
       const QString temperature = QString::number(35.8 + rnd.bounded(30) / 10.0, 'f', 1);
-      conn.Execute(sql, {admission, engine::StoreDateTime(last.addSecs(-900LL * i)),
-                         QStringLiteral("%1/%2").arg(systolic).arg(diastolic), temperature,
-                         QString::number(rnd.bounded(56, 118)), QString::number(rnd.bounded(12, 26)),
-                         users[rnd.bounded(2)]});
+      conn.Execute(
+          sql, {admission, engine::StoreDateTime(last.addSecs(-900LL * i)),
+                QStringLiteral("%1/%2").arg(systolic).arg(diastolic), temperature,
+                QString::number(rnd.bounded(56, 118)), QString::number(rnd.bounded(12, 26)), users[rnd.bounded(2)]});
     }
   }
 }

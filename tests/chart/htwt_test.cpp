@@ -1,12 +1,11 @@
 // The height and weight window the chart's first action button opens: its
 // load from the chart header, the save and what it writes back, the keys.
 
-#include "chart/profile/frmHtWt.h"
-
 #include <sqlite3.h>
 
 #include <QLabel>
 
+#include "chart/profile/frmHtWt.h"
 #include "chart/windows.h"
 #include "chart_fixture.h"
 #include "platform/engine/engine.h"

@@ -39,8 +39,8 @@ TEST(VitalRulesTest, ValueIsTheLeadingNumberOfTheBox) {
   const struct {
     const char* text;
     double value;
-  } cases[] = {{"", 0},      {"120", 120}, {"36.5", 36.5}, {"120/80", 120}, {"1.2.3", 1.2},
-               {" 98", 98},  {".5", 0.5},  {"/80", 0},     {"42.", 42},     {"3'7", 3}};
+  } cases[] = {{"", 0},     {"120", 120}, {"36.5", 36.5}, {"120/80", 120}, {"1.2.3", 1.2},
+               {" 98", 98}, {".5", 0.5},  {"/80", 0},     {"42.", 42},     {"3'7", 3}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(chart::VitalValue(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
@@ -86,8 +86,10 @@ TEST(VitalRulesTest, RangeQuestionsByBoxAndValue) {
 }
 
 TEST(VitalRulesTest, NumericBoxesTakeOnlyTheCharactersOfANumber) {
-  for (int key : std::initializer_list<int>{0, 8, 9, '.', '/', '0', '5', '9'}) EXPECT_TRUE(chart::NumericEntryKey(key)) << key;
-  for (int key : std::initializer_list<int>{13, 27, ' ', '\'', ',', '-', '+', 'A', 'e', ':', 22}) EXPECT_FALSE(chart::NumericEntryKey(key)) << key;
+  for (int key : std::initializer_list<int>{0, 8, 9, '.', '/', '0', '5', '9'})
+    EXPECT_TRUE(chart::NumericEntryKey(key)) << key;
+  for (int key : std::initializer_list<int>{13, 27, ' ', '\'', ',', '-', '+', 'A', 'e', ':', 22})
+    EXPECT_FALSE(chart::NumericEntryKey(key)) << key;
 }
 
 // --- The tab -----------------------------------------------------------------------------
@@ -111,8 +113,8 @@ class VitalSignsTest : public ChartTest {
     components::WithdrawConnections();
   }
 
-  void add(const QString& admission, const QVariant& when, const QString& bp, const QString& temp,
-           const QString& pulse, const QString& resp, const QString& user) {
+  void add(const QString& admission, const QVariant& when, const QString& bp, const QString& temp, const QString& pulse,
+           const QString& resp, const QString& user) {
     exec(QStringLiteral("INSERT INTO STATION..tbNurseVitalSigns (IDNum, ReadingDate, BloodPressure, Temperature, "
                         "PulseRate, RespiratoryRate, UserID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
          {admission, when, bp, temp, pulse, resp, user});
@@ -178,15 +180,15 @@ class VitalSignsTest : public ChartTest {
   }
   QStringList stored() {
     QStringList out;
-    ado::RecordsetPtr rs = conn->Execute(QStringLiteral(
-        "SELECT IDNum, ReadingDate, BloodPressure, Temperature, PulseRate, RespiratoryRate, UserID "
-        "FROM STATION..tbNurseVitalSigns ORDER BY TransNum"));
+    ado::RecordsetPtr rs = conn->Execute(
+        QStringLiteral("SELECT IDNum, ReadingDate, BloodPressure, Temperature, PulseRate, RespiratoryRate, UserID "
+                       "FROM STATION..tbNurseVitalSigns ORDER BY TransNum"));
     for (; !rs->Eof(); rs->MoveNext()) {
       QStringList fields;
       for (int i = 0; i < rs->FieldCount(); ++i) {
         const QVariant v = rs->Fields(i).Value();
         fields << (v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                                                       : v.toString());
+                                                      : v.toString());
       }
       out << fields.join(QLatin1Char('|'));
     }
@@ -342,16 +344,32 @@ TEST_F(VitalSignsTest, EnterChecksTheBoxsRangeAndMovesOnOnlyWhenTheValueStands) 
       {"systolic on the bound", VitalBox::Systolic, "", "200", {}, VitalBox::Diastolic},
       {"empty systolic, No", VitalBox::Systolic, "", "", {{kCorrect, vbNo}}, VitalBox::Systolic},
       {"high systolic, Yes", VitalBox::Systolic, "", "201", {{kCorrect, vbYes}}, VitalBox::Diastolic},
-      {"low diastolic, No goes to the systolic", VitalBox::Diastolic, "120", "49", {{kCorrect, vbNo}},
+      {"low diastolic, No goes to the systolic",
+       VitalBox::Diastolic,
+       "120",
+       "49",
+       {{kCorrect, vbNo}},
        VitalBox::Systolic},
       {"diastolic above the systolic", VitalBox::Diastolic, "80", "90", {{invalid, vbOK}}, VitalBox::Systolic},
       {"diastolic equal to the systolic", VitalBox::Diastolic, "90", "90", {}, VitalBox::Temperature},
-      {"high diastolic, Yes, then above the systolic", VitalBox::Diastolic, "120", "160",
-       {{kCorrect, vbYes}, {invalid, vbOK}}, VitalBox::Systolic},
+      {"high diastolic, Yes, then above the systolic",
+       VitalBox::Diastolic,
+       "120",
+       "160",
+       {{kCorrect, vbYes}, {invalid, vbOK}},
+       VitalBox::Systolic},
       {"a slash ends the systolic", VitalBox::Diastolic, "120/", "80", {}, VitalBox::Temperature},
-      {"low temperature, No", VitalBox::Temperature, "", "36.9", {{"Is this Entry Correct ?", vbNo}},
+      {"low temperature, No",
+       VitalBox::Temperature,
+       "",
+       "36.9",
+       {{"Is this Entry Correct ?", vbNo}},
        VitalBox::Temperature},
-      {"low temperature, Yes", VitalBox::Temperature, "", "36.9", {{"Is this Entry Correct ?", vbYes}},
+      {"low temperature, Yes",
+       VitalBox::Temperature,
+       "",
+       "36.9",
+       {{"Is this Entry Correct ?", vbYes}},
        VitalBox::RespiratoryRate},
       {"temperature in range", VitalBox::Temperature, "", "37.5", {}, VitalBox::RespiratoryRate},
       {"empty respiration passes", VitalBox::RespiratoryRate, "", "", {}, VitalBox::PulseRate},
@@ -391,8 +409,10 @@ TEST_F(VitalSignsTest, BoxesTakeOnlyTheCharactersOfANumber) {
     VitalBox box;
     const char* typed;
     const char* shown;
-  } cases[] = {{VitalBox::Systolic, "1a2'0", "120"},      {VitalBox::Diastolic, "8-0,", "80"},
-               {VitalBox::Temperature, "3 7.x5", "37.5"}, {VitalBox::RespiratoryRate, "1/8", "1/8"},
+  } cases[] = {{VitalBox::Systolic, "1a2'0", "120"},
+               {VitalBox::Diastolic, "8-0,", "80"},
+               {VitalBox::Temperature, "3 7.x5", "37.5"},
+               {VitalBox::RespiratoryRate, "1/8", "1/8"},
                {VitalBox::PulseRate, "+9e0", "90"}};
   for (const auto& c : cases) {
     box(c.box)->setFocus();
@@ -462,7 +482,8 @@ TEST_F(VitalSignsTest, SaveNeedsSystolicTemperatureAndAValidatedUser) {
   frmFinal& f = tab();
   const QString incomplete = QStringLiteral("Can't save incomplete Vital Signs.");
   // A missing required value: told, nothing asked or sent.
-  for (const QStringList& typed : {QStringList{"", "80", "37", "18", "80"}, QStringList{"120", "80", " ", "18", "80"}}) {
+  for (const QStringList& typed :
+       {QStringList{"", "80", "37", "18", "80"}, QStringList{"120", "80", " ", "18", "80"}}) {
     fill(typed[0], typed[1], typed[2], typed[3], typed[4]);
     script().expectMessage(incomplete, QStringLiteral("Notification"), vbInformation, vbOK);
     f.cmdSaveVitalSign->click();
@@ -571,8 +592,8 @@ TEST_F(VitalSignsPrintTest, PrintShowsTheAdmissionsReadingsWithTheHeadersEightVa
   EXPECT_TRUE(r->path().endsWith(QLatin1String("Vital Signs.rpt"))) << r->path().toStdString();
   QStringList values;
   for (const report::ParameterField& p : r->ParameterFields()) values << p.value.toString();
-  EXPECT_EQ(values, (QStringList{"900101", "DELA CRUZ, JUAN SANTOS", "5/2/2026 8:00:00 AM", "900101", "900001",
-                                 "RR-01", "M", "65"}));
+  EXPECT_EQ(values, (QStringList{"900101", "DELA CRUZ, JUAN SANTOS", "5/2/2026 8:00:00 AM", "900101", "900001", "RR-01",
+                                 "M", "65"}));
 
   // The sheet: the heading, the patient's lines and the admission's readings in time order.
   r->setPrintTime(QDateTime(QDate(2026, 5, 4), QTime(15, 5)));
@@ -584,7 +605,8 @@ TEST_F(VitalSignsPrintTest, PrintShowsTheAdmissionsReadingsWithTheHeadersEightVa
     out.write(text.toUtf8());
   }
   const QString pdfDir = qEnvironmentVariable("RRS_REPORT_PDF_DIR");
-  if (!pdfDir.isEmpty() && QDir().mkpath(pdfDir)) r->renderPdf(QDir(pdfDir).filePath(QStringLiteral("Vital Signs.pdf")));
+  if (!pdfDir.isEmpty() && QDir().mkpath(pdfDir))
+    r->renderPdf(QDir(pdfDir).filePath(QStringLiteral("Vital Signs.pdf")));
   QFile ref(refPath);
   ASSERT_TRUE(ref.open(QIODevice::ReadOnly)) << refPath.toStdString();
   EXPECT_EQ(text.toStdString(), QString::fromUtf8(ref.readAll()).toStdString());

@@ -338,8 +338,8 @@ TEST_F(NurseRequestTest, KindFourListsTheAdmissionsReadingsOldestFirstWithTheSix
   ado::RecordsetPtr rs = requests.GetRequests(conn->ConnectionString, QStringLiteral(" T5001 "), "4");
   QStringList names;
   for (int f = 0; f < rs->FieldCount(); ++f) names << rs->fieldName(f);
-  EXPECT_EQ(names, (QStringList{"DATE / TIME", "BLOOD PRESSURE", "Temperature", "RESPIRATORY RATE", "PULSE RATE",
-                                "Encoder"}));
+  EXPECT_EQ(names,
+            (QStringList{"DATE / TIME", "BLOOD PRESSURE", "Temperature", "RESPIRATORY RATE", "PULSE RATE", "Encoder"}));
   EXPECT_EQ(rs->CursorLocation, ado::adUseClient);
   EXPECT_EQ(rs->RecordCount(), 3);
   EXPECT_EQ(rs->value(QStringLiteral("date / time")).typeId(), QMetaType::QDateTime);

@@ -63,8 +63,8 @@ void frmHtWt::cmdOption_Click(int Index) {
   {
     // A failed save leaves nothing behind and the header as it was; the boxes keep what was typed.
     ado::Transaction transaction(modGlobals::Conn());
-    modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"),
-                                             {chart_->txtId->text(), height, weight}));
+    modGlobals::Conn().Execute(
+        ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"), {chart_->txtId->text(), height, weight}));
     transaction.Commit();
   }
   forms::MsgBox(QStringLiteral("Data Successfully Saved! "));

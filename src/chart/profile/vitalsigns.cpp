@@ -4,15 +4,15 @@
 #include "chart/profile/vitalsigns.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
-#include <QTableView>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -32,8 +32,8 @@ namespace chart {
 namespace {
 
 // The list's columns 1 to 6 and the fields of the component's readings that fill them.
-const char* const kFields[6] = {"DATE / TIME", "BLOOD PRESSURE", "Temperature",
-                                "RESPIRATORY RATE", "PULSE RATE", "Encoder"};
+const char* const kFields[6] = {"DATE / TIME",      "BLOOD PRESSURE", "Temperature",
+                                "RESPIRATORY RATE", "PULSE RATE",     "Encoder"};
 constexpr int kBaseWidths[6] = {1900, 1200, 1050, 1250, 950, 750};
 
 QLineEdit* boxOf(frmFinal& chart, VitalBox box) {
@@ -190,8 +190,9 @@ void PrepareVitalSignsList(controls::FlexGrid& list) {
   list.Clear();
   list.setCols(7);
   list.setRows(2);
-  list.setFormatString(QStringLiteral("  |<Date / Time         |<Blood Pressure        |<Temperature |<Respiratory "
-                                      "Rate|<Pulse Rate |<Encoder"));
+  list.setFormatString(
+      QStringLiteral("  |<Date / Time         |<Blood Pressure        |<Temperature |<Respiratory "
+                     "Rate|<Pulse Rate |<Encoder"));
   list.setColWidth(0, 1);
   for (int c = 0; c < 6; ++c) list.setColWidth(c + 1, list.ColWidth(0) + kBaseWidths[c]);
 }
@@ -263,9 +264,9 @@ void cmdSaveVitalSign_Click(frmFinal& chart) {
 }
 
 void cmdPrintVitalSigns_Click(frmFinal& chart) {
-  const QVariantList values{chart.txtId->text(),   chart.txtPatient->text(), chart.txtDateAdmitted->text(),
-                            chart.txtId->text(),   chart.txtPno->text(),     chart.txtRoom->text(),
-                            chart.txtSex->text(),  chart.txtAge->text()};
+  const QVariantList values{chart.txtId->text(),  chart.txtPatient->text(), chart.txtDateAdmitted->text(),
+                            chart.txtId->text(),  chart.txtPno->text(),     chart.txtRoom->text(),
+                            chart.txtSex->text(), chart.txtAge->text()};
   modGlobals::OpenReport(modGlobals::ProgramFolder() + kVitalSignsReport, values);
   modGlobals::ShowReport(false, QStringLiteral("Vital Signs"), false, false);
 }
@@ -337,8 +338,7 @@ QWidget* frmFinal::buildVitalSignsTab() {
   v->addLayout(top);
   v->addWidget(mshflexProcessed[chart::VitalSignsList], 1);
 
-  cmdPrintVitalSigns =
-      forms::Button(page, QStringLiteral("cmdPrintVitalSigns"), QStringLiteral("Print &Vital Signs"));
+  cmdPrintVitalSigns = forms::Button(page, QStringLiteral("cmdPrintVitalSigns"), QStringLiteral("Print &Vital Signs"));
   cmdPrintVitalSigns->setEnabled(false);
   cmdVitalExit.add(0, forms::Button(page, {}, QStringLiteral("&Exit")));
   cmdVitalExit.add(1, forms::Button(page, {}, QStringLiteral("&Refresh")));

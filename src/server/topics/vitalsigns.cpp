@@ -50,9 +50,9 @@ void saveHeightAndWeight(engine::ProcContext& c) {
   const QString stay = RequireStay(c, id);
   const QString height = c.text(1);
   const QString weight = c.text(2);
-  const qint64 changed = c.exec(
-      QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Height = ?, Weight = ? WHERE IDNum = ?"),
-      {height, weight, stay});
+  const qint64 changed =
+      c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Height = ?, Weight = ? WHERE IDNum = ?"),
+             {height, weight, stay});
   if (changed > 0) return;
   c.exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, Height, Weight) VALUES (?, ?, ?)"),
          {stay, height, weight});
@@ -128,8 +128,8 @@ void demo(ado::Connection& conn) {
   } measures[] = {{"900102", "158.5", "55.50"}, {"900103", nullptr, nullptr}, {"900105", nullptr, nullptr}};
   for (const auto& m : measures) {
     conn.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET Height = ?, Weight = ? WHERE IDNum = ?"),
-                 {m.height ? QVariant(Latin1(m.height)) : QVariant(), m.weight ? QVariant(Latin1(m.weight)) : QVariant(),
-                  Latin1(m.admission)});
+                 {m.height ? QVariant(Latin1(m.height)) : QVariant(),
+                  m.weight ? QVariant(Latin1(m.weight)) : QVariant(), Latin1(m.admission)});
   }
 }
 
