@@ -1,14 +1,11 @@
 // The height and weight window the chart's first action button opens: its
 // load from the chart header, the save and what it writes back, the keys.
 
-#include <sqlite3.h>
-
 #include <QLabel>
 
 #include "chart/profile/frmHtWt.h"
 #include "chart/windows.h"
 #include "chart_fixture.h"
-#include "platform/engine/engine.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 
@@ -166,19 +163,7 @@ TEST_F(HeightWeightTest, BoxesTakeOnlyTheCharactersOfANumberAndEnterDoesNothing)
 
 TEST_F(HeightWeightTest, AFailedSaveIsReportedAndLeavesTheHeaderAndTheServerAsTheyWere) {
   frmFinal& f = open(QStringLiteral("900101"));
-  auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
-  ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(),
-                         "CREATE TEMP TRIGGER failHistory AFTER UPDATE ON PATIENT_DATA.tbPatientHistory "
-                         "BEGIN SELECT RAISE(FAIL, 'disk full while saving'); END",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  int levelWhenShown = -1;
-  QString shown;
-  script().setFailureHook([&](const QString& failure) {
-    shown = failure;
-    levelWhenShown = conn->TransactionLevel();
-  });
+  failAfter("UPDATE", "PATIENT_DATA.tbPatientHistory", "disk full while saving");
   openWindow(f, [&](frmHtWt& w) {
     w.txtHeight[0]->setText(QStringLiteral("170"));
     w.txtHeight[1]->setText(QStringLiteral("80"));
@@ -187,18 +172,17 @@ TEST_F(HeightWeightTest, AFailedSaveIsReportedAndLeavesTheHeaderAndTheServerAsTh
     EXPECT_EQ(box(w, 0), "170");
     w.cmdOption[1]->click();
   });
-  script().setFailureHook({});
-  EXPECT_TRUE(shown.contains(QLatin1String("disk full while saving"))) << shown.toStdString();
-  EXPECT_TRUE(shown.contains(QLatin1String("Please notify your IT department."))) << shown.toStdString();
-  EXPECT_FALSE(shown.contains(kSaved));
-  EXPECT_EQ(levelWhenShown, 0);
+  serverWell();
+  EXPECT_TRUE(reportedError.contains(QLatin1String("disk full while saving"))) << reportedError.toStdString();
+  EXPECT_TRUE(reportedError.contains(QLatin1String("Please notify your IT department.")))
+      << reportedError.toStdString();
+  EXPECT_FALSE(reportedError.contains(kSaved));
+  EXPECT_EQ(levelWhenReported, 0);
   EXPECT_EQ(history(QStringLiteral("900101")), (QStringList{"165", "62"}));
   EXPECT_EQ(f.txtHt->text(), "165");
   EXPECT_EQ(f.txtWt->text(), "62");
 
   // A chart whose admission the server does not know: refused, nothing written.
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "DROP TRIGGER temp.failHistory", nullptr, nullptr, nullptr),
-            SQLITE_OK);
   f.txtId->setText(QStringLiteral("999999"));
   script().expectMessageContaining(QStringLiteral("The admission 999999 does not exist."),
                                    QStringLiteral("Notification"), forms::vbOK);

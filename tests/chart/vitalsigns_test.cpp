@@ -4,8 +4,6 @@
 
 #include "chart/profile/vitalsigns.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -135,22 +133,7 @@ class VitalSignsTest : public ChartTest {
     for (int c = 1; c < g.Cols(); ++c) out << g.TextMatrix(r, c);
     return out;
   }
-  QLineEdit* box(VitalBox b) {
-    frmFinal& f = chartWindow();
-    switch (b) {
-      case VitalBox::Systolic:
-        return f.txtBloodPressure[0];
-      case VitalBox::Diastolic:
-        return f.txtBloodPressure[1];
-      case VitalBox::Temperature:
-        return f.txtTemperature;
-      case VitalBox::RespiratoryRate:
-        return f.txtRespiratoryrate;
-      case VitalBox::PulseRate:
-        return f.txtPulserate;
-    }
-    return nullptr;
-  }
+  QLineEdit* box(VitalBox b) { return chart::VitalSignBox(chartWindow(), b); }
   void fill(const QString& sys, const QString& dia, const QString& temp, const QString& resp, const QString& pulse) {
     box(VitalBox::Systolic)->setText(sys);
     box(VitalBox::Diastolic)->setText(dia);
@@ -508,36 +491,22 @@ TEST_F(VitalSignsTest, SaveNeedsSystolicTemperatureAndAValidatedUser) {
 
 TEST_F(VitalSignsTest, AFailureInsideTheSaveLeavesNoReadingAndTheBoxesFilled) {
   frmFinal& f = tab();
-  // The server fails once the reading has been written.
-  auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
-  ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(),
-                         "CREATE TEMP TRIGGER failReading AFTER INSERT ON STATION.tbNurseVitalSigns "
-                         "BEGIN SELECT RAISE(FAIL, 'disk full while saving'); END",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  int levelWhenShown = -1;
-  QString shown;
-  script().setFailureHook([&](const QString& failure) {
-    shown = failure;
-    levelWhenShown = conn->TransactionLevel();
-  });
+  failAfter("INSERT", "STATION.tbNurseVitalSigns", "disk full while saving");
   fill("120", "80", "37", "18", "80");
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
   f.cmdSaveVitalSign->click();
-  script().setFailureHook({});
+  serverWell();
 
-  EXPECT_TRUE(shown.contains(QLatin1String("disk full while saving"))) << shown.toStdString();
-  EXPECT_TRUE(shown.contains(QLatin1String("Please notify your IT department."))) << shown.toStdString();
-  EXPECT_EQ(levelWhenShown, 0);
+  EXPECT_TRUE(reportedError.contains(QLatin1String("disk full while saving"))) << reportedError.toStdString();
+  EXPECT_TRUE(reportedError.contains(QLatin1String("Please notify your IT department.")))
+      << reportedError.toStdString();
+  EXPECT_EQ(levelWhenReported, 0);
   EXPECT_EQ(statements().last(), "ROLLBACK TRANSACTION");
   EXPECT_TRUE(stored().isEmpty());
   EXPECT_EQ(boxes(), (QStringList{"120", "80", "37", "18", "80"}));
   EXPECT_EQ(listLoads(statements()), 0);
 
   // A retry once the server is well again saves the kept reading.
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "DROP TRIGGER temp.failReading", nullptr, nullptr, nullptr),
-            SQLITE_OK);
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
   f.cmdSaveVitalSign->click();
   EXPECT_EQ(stored().size(), 1);

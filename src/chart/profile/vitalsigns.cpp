@@ -36,27 +36,11 @@ const char* const kFields[6] = {"DATE / TIME",      "BLOOD PRESSURE", "Temperatu
                                 "RESPIRATORY RATE", "PULSE RATE",     "Encoder"};
 constexpr int kBaseWidths[6] = {1900, 1200, 1050, 1250, 950, 750};
 
-QLineEdit* boxOf(frmFinal& chart, VitalBox box) {
-  switch (box) {
-    case VitalBox::Systolic:
-      return chart.txtBloodPressure[0];
-    case VitalBox::Diastolic:
-      return chart.txtBloodPressure[1];
-    case VitalBox::Temperature:
-      return chart.txtTemperature;
-    case VitalBox::RespiratoryRate:
-      return chart.txtRespiratoryrate;
-    case VitalBox::PulseRate:
-      return chart.txtPulserate;
-  }
-  return chart.txtBloodPressure[0];
-}
-
 constexpr VitalBox kBoxes[] = {VitalBox::Systolic, VitalBox::Diastolic, VitalBox::Temperature,
                                VitalBox::RespiratoryRate, VitalBox::PulseRate};
 
 void emptyBoxes(frmFinal& chart) {
-  for (VitalBox box : kBoxes) boxOf(chart, box)->clear();
+  for (VitalBox box : kBoxes) VitalSignBox(chart, box)->clear();
   chart.txtBloodPressure[0]->setFocus();
 }
 
@@ -65,11 +49,11 @@ void emptyBoxes(frmFinal& chart) {
 // keeps the nurse in the entry.
 bool entryStands(frmFinal& chart, VitalBox box) {
   QLineEdit* systolic = chart.txtBloodPressure[0];
-  const double value = VitalValue(boxOf(chart, box)->text());
+  const double value = VitalValue(VitalSignBox(chart, box)->text());
   const RangeQuestion question = OutOfRangeQuestion(box, value);
   if (question.asks() &&
       forms::MsgBox(question.text, forms::vbYesNo | forms::vbQuestion, question.title) != forms::vbYes) {
-    (box == VitalBox::Diastolic ? systolic : boxOf(chart, box))->setFocus();
+    (box == VitalBox::Diastolic ? systolic : VitalSignBox(chart, box))->setFocus();
     return false;
   }
   if (box == VitalBox::Diastolic && SystolicBelowDiastolic(VitalValue(systolic->text()), value)) {
@@ -135,6 +119,22 @@ QPixmap vitalSignsPicture(int side) {
 }
 
 }  // namespace
+
+QLineEdit* VitalSignBox(frmFinal& chart, VitalBox box) {
+  switch (box) {
+    case VitalBox::Systolic:
+      return chart.txtBloodPressure[0];
+    case VitalBox::Diastolic:
+      return chart.txtBloodPressure[1];
+    case VitalBox::Temperature:
+      return chart.txtTemperature;
+    case VitalBox::RespiratoryRate:
+      return chart.txtRespiratoryrate;
+    case VitalBox::PulseRate:
+      return chart.txtPulserate;
+  }
+  return chart.txtBloodPressure[0];
+}
 
 double VitalValue(const QString& text) {
   int i = 0;
@@ -229,7 +229,7 @@ void VitalSignKeyPress(frmFinal& chart, VitalBox box, int& KeyAscii) {
     return;
   }
   KeyAscii = 0;
-  if (entryStands(chart, box)) forms::SendKeys(QStringLiteral("{TAB}"), boxOf(chart, box));
+  if (entryStands(chart, box)) forms::SendKeys(QStringLiteral("{TAB}"), VitalSignBox(chart, box));
 }
 
 void cmdSaveVitalSign_Click(frmFinal& chart) {
@@ -280,7 +280,7 @@ void cmdVitalExit_Click(frmFinal& chart, int index) {
 
 void WireVitalSigns(frmFinal& chart) {
   for (VitalBox box : kBoxes) {
-    forms::On(forms::KeyEvents::of(boxOf(chart, box)), &forms::KeyEvents::KeyPress, &chart,
+    forms::On(forms::KeyEvents::of(VitalSignBox(chart, box)), &forms::KeyEvents::KeyPress, &chart,
               [&chart, box](int& KeyAscii) { VitalSignKeyPress(chart, box, KeyAscii); });
   }
   forms::On(chart.cmdSaveVitalSign, &QPushButton::clicked, &chart, [&chart] { cmdSaveVitalSign_Click(chart); });

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class frmFinal;
 
 namespace controls {
@@ -21,6 +22,9 @@ inline const QString kVitalSignsReport = QStringLiteral("\\Reports\\Vital Signs.
 
 // The entry boxes in their tab order.
 enum class VitalBox { Systolic, Diastolic, Temperature, RespiratoryRate, PulseRate };
+
+// The chart's box for one value.
+QLineEdit* VitalSignBox(frmFinal& chart, VitalBox box);
 
 // A box's number as the range check reads it: the leading digits and decimal
 // point after any leading blanks ("36.5" 36.5, "120/80" 120, "1.2.3" 1.2);
