@@ -11,6 +11,7 @@
 #include "charges/register.h"
 #include "pharmacy/register.h"
 #include "discharge/windows.h"
+#include "chart/profile/frmHtWt.h"
 #include "platform/engine/engine.h"
 #include "receivables/register.h"
 #include "requests/register.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   assessment::RegisterWindows();
   receivables::RegisterWindows();
   discharge::RegisterWindows();
+  chart::RegisterHeightAndWeightWindow();
 
   StartOptions options;
   options.programFolder = QCoreApplication::applicationDirPath();

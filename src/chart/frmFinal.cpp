@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "chart/actions.h"
+#include "chart/profile/vitalsigns.h"
 #include "chart/requeststatus.h"
 #include "chart/statement.h"
 #include "chart/windows.h"
@@ -438,30 +439,6 @@ QWidget* frmFinal::buildResultsTab() {
   return page;
 }
 
-QWidget* frmFinal::buildVitalSignsTab() {
-  auto* page = new QWidget;
-  auto* v = new QVBoxLayout(page);
-  auto* entry = new QHBoxLayout;
-  txtBloodPressure = TextBox(page, QStringLiteral("txtBloodPressure"));
-  txtTemperature = TextBox(page, QStringLiteral("txtTemperature"));
-  txtPulserate = TextBox(page, QStringLiteral("txtPulserate"));
-  txtRespiratoryrate = TextBox(page, QStringLiteral("txtRespiratoryrate"));
-  for (auto [caption, w] :
-       {std::pair{QStringLiteral("Blood Pressure"), txtBloodPressure},
-        std::pair{QStringLiteral("Temperature"), txtTemperature}, std::pair{QStringLiteral("Pulse Rate"), txtPulserate},
-        std::pair{QStringLiteral("Respiratory Rate"), txtRespiratoryrate}}) {
-    entry->addWidget(Label(page, caption));
-    entry->addWidget(w);
-  }
-  v->addLayout(entry);
-  v->addWidget(mshflexProcessed[3]);
-  cmdSaveVitalSign = Button(page, QStringLiteral("cmdSaveVitalSign"), QStringLiteral("&Save"));
-  cmdPrintVitalSigns = Button(page, QStringLiteral("cmdPrintVitalSigns"), QStringLiteral("&Print"));
-  cmdVitalExit = Button(page, QStringLiteral("cmdVitalExit"), QStringLiteral("Exit"));
-  v->addLayout(ButtonRow({cmdSaveVitalSign, cmdPrintVitalSigns, cmdVitalExit}));
-  return page;
-}
-
 QWidget* frmFinal::buildNotesTab() {
   auto* page = new QWidget;
   auto* v = new QVBoxLayout(page);
@@ -554,10 +531,11 @@ void frmFinal::wireHandlers() {
   forms::On(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   forms::On(cmdView[0], &QPushButton::clicked, this, [this] { Get_CanPenProc(); });
   chart::WireRequestStatus(*this);
+  chart::WireVitalSigns(*this);
 
   // The tabs' exit buttons leave the chart as the back button does.
   for (QPushButton* exit : {cmdView[1], cmdResultX[1], cmdResultU[1], cmdCtexit[1], cmdExitResultE[0], cmdNuclear[1],
-                            cmdPulmo[1], cmdNeuro[2], cmdVitalExit, cmdClinical[1]}) {
+                            cmdPulmo[1], cmdNeuro[2], cmdClinical[1]}) {
     connect(exit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
   }
   for (QPushButton* exit : {cmdNotesExit, cmdEXitProfile}) {

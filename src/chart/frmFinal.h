@@ -120,14 +120,17 @@ class frmFinal : public QWidget {
   forms::ControlArray<QPushButton> cmdPulmo{QStringLiteral("cmdPulmo")};  // "Refresh", "Exit", "View"
   forms::ControlArray<QPushButton> cmdNeuro{QStringLiteral("cmdNeuro")};  // "Refresh", "View", "Exit"
 
-  // Vital signs (tab 3).
-  QLineEdit* txtBloodPressure;
+  // Vital signs (tab 3); its list is mshflexProcessed(3). The boxes stand in
+  // the frame "Vital Signs Data Entry:".
+  QGroupBox* fraVitalSigns;
+  forms::ControlArray<QLineEdit> txtBloodPressure{QStringLiteral("txtBloodPressure")};  // (0) systolic, (1) diastolic
   QLineEdit* txtTemperature;
-  QLineEdit* txtPulserate;
   QLineEdit* txtRespiratoryrate;
+  QLineEdit* txtPulserate;
+  QLabel* imgVitalSigns;
   QPushButton* cmdSaveVitalSign;
   QPushButton* cmdPrintVitalSigns;
-  QPushButton* cmdVitalExit;
+  forms::ControlArray<QPushButton> cmdVitalExit{QStringLiteral("cmdVitalExit")};  // "&Exit", "&Refresh"
 
   // Nurse's notes (tab 4).
   QTabWidget* SSNotebookNotes;

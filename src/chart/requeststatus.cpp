@@ -132,6 +132,8 @@ bool revokeCurrentRequest(frmFinal& chart) {
 
 }  // namespace
 
+NurseRequestComponent& RequestComponent() { return requestComponent(); }
+
 void PrepareRequestList(controls::FlexGrid& list, int index) {
   const bool pending = index == PendingList;
   const int width = kDesignedWidth[index];

@@ -6,6 +6,7 @@
 #include <QString>
 
 class frmFinal;
+class NurseRequestComponent;
 
 namespace controls {
 class FlexGrid;
@@ -15,6 +16,12 @@ namespace chart {
 
 // Indexes of mshflexProcessed.
 enum RequestList { ProcessedList = 0, PendingList = 1, RevokedList = 2, VitalSignsList = 3 };
+
+// The component the chart asks for its request lists and readings
+// (modGlobals::NurseRequest). The main window makes it at start-up; a chart
+// opened without one (a test, a window opened on its own) makes it on the
+// program's connection.
+NurseRequestComponent& RequestComponent();
 
 // Reloads the three request lists and the assessment list from the server,
 // reading the admission number from txtId for each. Afterwards row 1,

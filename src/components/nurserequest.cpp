@@ -38,6 +38,14 @@ ado::RecordsetPtr NurseRequestComponent::GetRequests(const QString& ConnectionSt
                      QStringLiteral("The request list component has no connection to the server."));
 
   const QString kind = Kind.trimmed();
+  // Read whole, as every kind is.
+  auto whole = [](ado::RecordsetPtr rs) {
+    rs->CursorLocation = ado::adUseClient;
+    rs->CursorType = ado::adOpenStatic;
+    return rs;
+  };
+  if (kind == QLatin1String("4"))
+    return whole(conn->Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_GetVitalSigns"), {IDNum.trimmed()})));
   QString fields;
   QString status;
   if (kind == QLatin1String("1")) {
@@ -52,12 +60,9 @@ ado::RecordsetPtr NurseRequestComponent::GetRequests(const QString& ConnectionSt
   } else {
     throw ado::Error(ado::ErrorKind::General, QStringLiteral("There is no request list of kind \"%1\".").arg(Kind));
   }
-  ado::RecordsetPtr rs = conn->Execute(QStringLiteral("SELECT ") + fields +
-                                           QStringLiteral(" FROM STATION..tbNurseCommunicationFile R "
-                                                          "WHERE R.IDNum = ? AND ") +
-                                           status + QStringLiteral(" ORDER BY R.RequestDate, R.Requestnum"),
-                                       {IDNum.trimmed()});
-  rs->CursorLocation = ado::adUseClient;
-  rs->CursorType = ado::adOpenStatic;
-  return rs;
+  return whole(conn->Execute(QStringLiteral("SELECT ") + fields +
+                                 QStringLiteral(" FROM STATION..tbNurseCommunicationFile R "
+                                                "WHERE R.IDNum = ? AND ") +
+                                 status + QStringLiteral(" ORDER BY R.RequestDate, R.Requestnum"),
+                             {IDNum.trimmed()}));
 }

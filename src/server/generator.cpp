@@ -441,7 +441,7 @@ class Generator {
           {id, L(kDiagnoses[idx]), L(rnd_.pick(kComplaints)), L(kDiagnoses[idx]), QStringLiteral("No known allergies."),
            QStringLiteral("Conscious, coherent, not in distress."),
            state == 3 ? QVariant(L(kDiagnoses[idx])) : QVariant(), L(kProcedures[idx % int(std::size(kProcedures))]),
-           double(rnd_.between(50, 190)), double(rnd_.between(30, 110))});
+           QString::number(rnd_.between(50, 190)), QString::number(rnd_.between(30, 110))});
 
       out_.admissions << id;
       switch (state) {
@@ -545,6 +545,7 @@ GeneratedStation GenerateStation(ado::Connection& conn, const GeneratorOptions& 
   ado::Transaction transaction(conn);
   GeneratedStation made = Generator(conn, options).run();
   GenerateChargeLines(conn, options, made);
+  GenerateVitalSigns(conn, made.admissions, options);
   transaction.Commit();
   return made;
 }

@@ -42,6 +42,8 @@ struct GeneratorOptions {
   // Bill and stock-card lines under charge slips numbered from firstChargeSlip (generator_charges.cpp).
   int chargeLines = 0;
   int firstChargeSlip = 1;
+  // Vital-sign readings on every generated admission, one every 15 minutes up to now.
+  int vitalSignsPerAdmission = 0;
 };
 
 // What was made, for tests to pick rows by state.
@@ -66,6 +68,10 @@ struct GeneratedStation {
 GeneratedStation GenerateStation(ado::Connection& conn, const GeneratorOptions& options);
 // The charge lines of options.chargeLines over the stays made; part of GenerateStation.
 void GenerateChargeLines(ado::Connection& conn, const GeneratorOptions& options, const GeneratedStation& made);
+
+// Adds options.vitalSignsPerAdmission readings to each of `admissions`
+// (generator_vitalsigns.cpp); GenerateStation calls it for its admissions.
+void GenerateVitalSigns(ado::Connection& conn, const QStringList& admissions, const GeneratorOptions& options);
 
 // The fixed demo rows that the README names: in-patients in each state, out-patient
 // visits and the demo users. Added by the demo station after the generated rows.

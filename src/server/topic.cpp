@@ -61,6 +61,14 @@ void AddRow(ado::ResultSet& rows, const QVariantList& values) {
   ++rows.rowCount;
 }
 
+QString RequireStay(engine::ProcContext& c, const QString& id) {
+  auto stay = c.query(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ? "
+                                     "UNION ALL SELECT IDNum FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"),
+                      {id, id});
+  if (!stay || stay->rowCount == 0) c.raise(QStringLiteral("The admission %1 does not exist.").arg(id));
+  return stay->at(0, 0).toString();
+}
+
 bool HasRow(ado::Connection& conn, const QString& sql, const QVariantList& values) {
   ado::RecordsetPtr rs = conn.Execute(sql, values);
   return rs->State() == ado::adStateOpen && !rs->Eof();

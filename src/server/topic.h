@@ -68,6 +68,11 @@ QString StartOf(const QDate& day);
 ado::ResultSetPtr NewRows(const QStringList& names, const QVector<ado::DataTypeEnum>& types);
 void AddRow(ado::ResultSet& rows, const QVariantList& values);
 
+// The admission or out-patient visit `id` as the server holds it (numbers
+// compare ignoring case); the call is refused ("The admission <id> does not
+// exist.") when there is none.
+QString RequireStay(engine::ProcContext& c, const QString& id);
+
 // Whether a query on the connection gives a row.
 bool HasRow(ado::Connection& conn, const QString& sql, const QVariantList& values = {});
 

@@ -1,6 +1,8 @@
 #pragma once
 // A logged-in station with the chart opened the way the patient list opens it.
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
+#include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
 #include "support/session.h"
 
@@ -88,6 +91,35 @@ class ChartTest : public testsupport::LoggedInTest {
       if (w->objectName() == QLatin1String("frmReportViewer")) delete w;
     }
   }
+
+  // Makes the server fail with `message` once a row has been written by
+  // `event` ("INSERT", "UPDATE") on `table` ("STATION.tbNurseNotes"): the
+  // statement's own change stays, only a rollback removes it. The error report
+  // the nurse then reads is kept in reportedError, with the transaction level
+  // at that moment, instead of failing the test.
+  void failAfter(const char* event, const char* table, const char* message) {
+    auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
+    ASSERT_NE(backend, nullptr);
+    const QByteArray sql = QStringLiteral(
+                               "CREATE TEMP TRIGGER failAfterWrite AFTER %1 ON %2 "
+                               "BEGIN SELECT RAISE(FAIL, '%3'); END")
+                               .arg(QLatin1String(event), QLatin1String(table), QLatin1String(message))
+                               .toUtf8();
+    ASSERT_EQ(sqlite3_exec(backend->session().handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    script().setFailureHook([this](const QString& failure) {
+      reportedError = failure;
+      levelWhenReported = conn->TransactionLevel();
+    });
+  }
+  // The server well again; reports fail the test again.
+  void serverWell() {
+    auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
+    ASSERT_NE(backend, nullptr);
+    sqlite3_exec(backend->session().handle(), "DROP TRIGGER IF EXISTS temp.failAfterWrite", nullptr, nullptr, nullptr);
+    script().setFailureHook({});
+  }
+  QString reportedError;
+  int levelWhenReported = -1;
 
   void setFlag(const QString& field, bool on) {
     exec(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = ? WHERE Field = ?"),

@@ -351,9 +351,9 @@ TEST_F(ShellTest, TypingReachesTheFieldsWithoutApostrophesAndTheNameInCapitals) 
   f.txtDiagnosis->clear();
   forms::SendKeys(QStringLiteral("it's {BACKSPACE}ok"), f.txtDiagnosis);
   EXPECT_EQ(f.txtDiagnosis->text(), QStringLiteral("itsok"));
-  f.txtBloodPressure->clear();
-  forms::SendKeys(QStringLiteral("120/80'"), f.txtBloodPressure);
-  EXPECT_EQ(f.txtBloodPressure->text(), QStringLiteral("120/80"));
+  f.txtBloodPressure[0]->clear();
+  forms::SendKeys(QStringLiteral("120'"), f.txtBloodPressure[0]);
+  EXPECT_EQ(f.txtBloodPressure[0]->text(), QStringLiteral("120"));
 }
 
 TEST_F(ShellTest, BackButtonWithAnEmptyBasketOnlyAsks) {
@@ -458,7 +458,7 @@ TEST_F(ShellTest, TabExitButtonsLeaveAsTheBackButtonDoes) {
   frmFinal& f = open(QStringLiteral("900101"));
   for (QPushButton* exit :
        {f.cmdView[1], f.cmdResultX[1], f.cmdResultU[1], f.cmdCtexit[1], f.cmdExitResultE[0], f.cmdNuclear[1],
-        f.cmdPulmo[1], f.cmdNeuro[2], f.cmdVitalExit, f.cmdClinical[1], f.cmdNotesExit, f.cmdEXitProfile}) {
+        f.cmdPulmo[1], f.cmdNeuro[2], f.cmdVitalExit[0], f.cmdClinical[1], f.cmdNotesExit, f.cmdEXitProfile}) {
     script().expectMessage(kClose, QStringLiteral("Confirmation"), vbQuestion, vbNo);
     exit->click();
   }

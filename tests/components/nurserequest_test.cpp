@@ -192,8 +192,8 @@ TEST_F(NurseRequestTest, RefusesWithoutItsConnectionAfterTerminationAndForOtherK
   } catch (const ado::Error& e) {
     EXPECT_EQ(e.kind(), ado::ErrorKind::Connection);
   }
-  // The vital signs are no request list of this component.
-  EXPECT_THROW(requests.GetRequests(conn->ConnectionString, QStringLiteral("T5001"), "4"), ado::Error);
+  // Kinds beyond the four it lists are refused.
+  EXPECT_THROW(requests.GetRequests(conn->ConnectionString, QStringLiteral("T5001"), "5"), ado::Error);
   EXPECT_THROW(requests.GetRequests(conn->ConnectionString, QStringLiteral("T5001"), ""), ado::Error);
 
   // A component connected on its own keeps working after the program withdraws its connections.
@@ -321,6 +321,40 @@ TEST_F(RequestProceduresTest, ClinicalAssessmentStatusListsTheAdmissionsClinical
   EXPECT_EQ(conn->Execute(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus 'T5009'"))->RecordCount(), 0);
 }
 
+// --- Kind "4": the vital-sign readings ----------------------------------------------------
+
+TEST_F(NurseRequestTest, KindFourListsTheAdmissionsReadingsOldestFirstWithTheSixFields) {
+  auto reading = [this](const QString& id, const QVariant& when, const char* bp, const char* user) {
+    exec(QStringLiteral("INSERT INTO STATION..tbNurseVitalSigns (IDNum, ReadingDate, BloodPressure, Temperature, "
+                        "PulseRate, RespiratoryRate, UserID) VALUES (?, ?, ?, '37.1', '88', '18', ?)"),
+         {id, when, QString::fromLatin1(bp), QString::fromLatin1(user)});
+  };
+  reading(QStringLiteral("T5001"), QStringLiteral("2026-05-04 14:30:00"), "120/", "T200");
+  reading(QStringLiteral("T5002"), QStringLiteral("2026-05-04 14:10:00"), "210/120", "T100");
+  reading(QStringLiteral("T5001"), QStringLiteral("2026-05-04 14:00:00"), "150/95", "T100");
+  // Two at one time keep the order they were saved in.
+  reading(QStringLiteral("T5001"), QStringLiteral("2026-05-04 14:00:00"), "148/92", "T200");
+
+  ado::RecordsetPtr rs = requests.GetRequests(conn->ConnectionString, QStringLiteral(" T5001 "), "4");
+  QStringList names;
+  for (int f = 0; f < rs->FieldCount(); ++f) names << rs->fieldName(f);
+  EXPECT_EQ(names,
+            (QStringList{"DATE / TIME", "BLOOD PRESSURE", "Temperature", "RESPIRATORY RATE", "PULSE RATE", "Encoder"}));
+  EXPECT_EQ(rs->CursorLocation, ado::adUseClient);
+  EXPECT_EQ(rs->RecordCount(), 3);
+  EXPECT_EQ(rs->value(QStringLiteral("date / time")).typeId(), QMetaType::QDateTime);
+  EXPECT_EQ(rows(*rs), (QList<QStringList>{{"2026-05-04 14:00", "150/95", "37.1", "18", "88", "T100"},
+                                           {"2026-05-04 14:00", "148/92", "37.1", "18", "88", "T200"},
+                                           {"2026-05-04 14:30", "120/", "37.1", "18", "88", "T200"}}));
+
+  // Without readings, and never another admission's, whatever is typed.
+  for (const QString& id : {QStringLiteral("T5003"), QStringLiteral("T5001' OR '1'='1"), QString()}) {
+    ado::RecordsetPtr none = requests.GetRequests(conn->ConnectionString, id, "4");
+    EXPECT_EQ(none->State(), ado::adStateOpen) << id.toStdString();
+    EXPECT_TRUE(none->Eof()) << id.toStdString();
+  }
+}
+
 // The demo station holds requests in every state, for several departments.
 TEST_F(NurseRequestTest, DemoStationHoldsRequestsInEveryStateForSeveralDepartments) {
   auto count = [this](const QString& where) {
@@ -333,6 +367,72 @@ TEST_F(NurseRequestTest, DemoStationHoldsRequestsInEveryStateForSeveralDepartmen
   EXPECT_GE(count(QStringLiteral("RecordStatus = 'R'")), 2);
   for (const char* kind : {"1", "2", "3"})
     EXPECT_GT(requests.GetRequests(conn->ConnectionString, QStringLiteral("900101"), kind)->RecordCount(), 0) << kind;
+}
+
+// The demo station's recovery-room courses: readings every 15 minutes, one
+// without its diastolic value, values outside the plausible ranges, an
+// admission without any; heights and weights on some admissions only.
+TEST_F(NurseRequestTest, DemoStationHoldsVitalSignCoursesAndSomeHeightsAndWeights) {
+  ado::RecordsetPtr rs = requests.GetRequests(conn->ConnectionString, QStringLiteral("900101"), "4");
+  ASSERT_GE(rs->RecordCount(), 6);
+  QDateTime previous;
+  bool noDiastolic = false, outside = false;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const QDateTime at = rs->value(QStringLiteral("DATE / TIME")).toDateTime();
+    if (previous.isValid()) EXPECT_EQ(previous.secsTo(at), 15 * 60);
+    previous = at;
+    const QString bp = rs->value(QStringLiteral("BLOOD PRESSURE")).toString();
+    noDiastolic |= bp.endsWith(QLatin1Char('/'));
+    outside |= rs->value(QStringLiteral("Temperature")).toDouble() < 37 ||
+               rs->value(QStringLiteral("PULSE RATE")).toDouble() > 110;
+  }
+  EXPECT_TRUE(noDiastolic);
+  EXPECT_TRUE(outside);
+  EXPECT_EQ(requests.GetRequests(conn->ConnectionString, QStringLiteral("900102"), "4")->RecordCount(), 0);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT Weight FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = '900102'")),
+            QStringLiteral("55.50"));
+  EXPECT_TRUE(
+      scalar(QStringLiteral("SELECT Height FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = '900105'")).isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// The save of a reading refuses what the list could not place; a good one is appended as sent.
+TEST_F(RequestProceduresTest, ReadingNeedsAKnownAdmissionATimeAndAUser) {
+  const struct {
+    const char* call;
+    const char* error;
+  } cases[] = {
+      {"STATION..Nurse_UpdateVitalSigns '','05/04/2026 03:00:00 PM','120/80','37','80','18','1001'",
+       "No admission number was given for the vital signs."},
+      {"STATION..Nurse_UpdateVitalSigns '900101','','120/80','37','80','18','1001'",
+       "The time of the vital signs is not a date ('')."},
+      {"STATION..Nurse_UpdateVitalSigns '900101','soon','120/80','37','80','18','1001'",
+       "The time of the vital signs is not a date ('soon')."},
+      {"STATION..Nurse_UpdateVitalSigns '900101','05/04/2026 03:00:00 PM','120/80','37','80','18',''",
+       "The user who took the vital signs was not given."},
+      {"STATION..Nurse_UpdateVitalSigns 'T9999','05/04/2026 03:00:00 PM','120/80','37','80','18','1001'",
+       "The admission T9999 does not exist."},
+      {"STATION..sp_Nurse_Save_Patient_HTWT '','160','55'", "No admission number was given for the height and weight."},
+      {"STATION..sp_Nurse_Save_Patient_HTWT 'T9999','160','55'", "The admission T9999 does not exist."},
+  };
+  const QVariant before = scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseVitalSigns"));
+  for (const auto& c : cases) EXPECT_EQ(serverError(QString::fromLatin1(c.call)), c.error) << c.call;
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseVitalSigns")), before);
+  EXPECT_TRUE(scalar(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = 'T9999'")).isNull());
+
+  // An out-patient visit takes readings too; the number is stored as the server holds it.
+  const QString visit = scalar(QStringLiteral("SELECT MIN(IDNum) FROM PATIENT_DATA..tbOutPatient")).toString();
+  ASSERT_FALSE(visit.isEmpty());
+  EXPECT_EQ(serverError(QStringLiteral("STATION..Nurse_UpdateVitalSigns '%1','05/04/2026 03:00:00 PM','120/80','37',"
+                                       "'80','18','1001'")
+                            .arg(visit.toLower())),
+            "");
+  EXPECT_EQ(scalar(QStringLiteral("SELECT IDNum FROM STATION..tbNurseVitalSigns WHERE ReadingDate = "
+                                  "'2026-05-04 15:00:00'")),
+            visit);
 }
 
 }  // namespace

@@ -99,14 +99,16 @@ void DeclarePatientDataSchema(engine::Registry& registry) {
       dialysisID TEXT, VIP BIT, DietID TEXT, DietRemarks TEXT,
       PatientClass TEXT))");
 
-  // The admission's history: diagnoses, complaint, examination, height and weight.
+  // The admission's history: diagnoses, complaint, examination, height and
+  // weight. Height (cm) and weight (kg) are kept as the nurse typed them
+  // ("55.50" shows back as "55.50"); empty or Null when not taken.
   db.table(R"(
     CREATE TABLE tbPatientHistory (
       IDNum TEXT PRIMARY KEY,
       ADMDiagnosis TEXT, ChiefComplaint TEXT,
       AdmittingImpression TEXT, BriefHistory TEXT,
       PhysicalExamination TEXT, FinalDiagnosis TEXT,
-      Procedures TEXT, Height REAL, Weight REAL))");
+      Procedures TEXT, Height TEXT, Weight TEXT))");
 
   // Insurance membership and admission type of an in-patient admission.
   db.table(R"(

@@ -184,6 +184,16 @@ void DeclareStationSchema(engine::Registry& registry) {
     CREATE TABLE tbNurseUserSettings (
       ItemID TEXT PRIMARY KEY, Description TEXT, Status TEXT))");
 
+  // One vital-sign reading of an admission: when it was taken (the server's
+  // time at the save), the values as the nurse typed them (blood pressure as
+  // "systolic/diastolic") and the validated user who recorded it. Listed
+  // oldest first.
+  db.table(R"(
+    CREATE TABLE tbNurseVitalSigns (
+      TransNum INTEGER PRIMARY KEY AUTOINCREMENT, IDNum TEXT NOT NULL, ReadingDate DATETIME,
+      BloodPressure TEXT, Temperature TEXT, PulseRate TEXT, RespiratoryRate TEXT, UserID TEXT))",
+           {"CREATE INDEX ixNurseVitalSignsAdmission ON tbNurseVitalSigns (IDNum, ReadingDate, TransNum)"});
+
   // The nursing settings: one row, only the first is read.
   db.table(R"(
     CREATE TABLE tbNursing_Settings (

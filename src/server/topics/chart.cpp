@@ -54,13 +54,10 @@ void updateOtherInfo(engine::ProcContext& c) {
       c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET transplantID = ?, dialysisID = ? WHERE IDNum = ?"),
              {transplant, dialysis, id});
   if (changed > 0) return;
-  auto stay = c.query(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ? "
-                                     "UNION ALL SELECT IDNum FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?"),
-                      {id, id});
-  if (!stay || stay->rowCount == 0) c.raise(QStringLiteral("The admission %1 does not exist.").arg(id));
+  const QString stay = RequireStay(c, id);
   c.exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, transplantID, dialysisID, PatientClass) "
                         "VALUES (?, ?, ?, ?)"),
-         {stay->at(0, 0).toString(), transplant, dialysis, c.text(3).trimmed()});
+         {stay, transplant, dialysis, c.text(3).trimmed()});
 }
 
 // The rate class of an out-patient registration ("A" personal cash, "H" HMO rate).

@@ -1,0 +1,186 @@
+// The chart's vital-signs tab on a station of 300,000 readings (600
+// admissions of 500 readings each): the tab's load for one admission (the
+// boxes emptied, the readings read through the request component and the list
+// filled and painted), target under 50 ms; and a save (the validation answered,
+// the server's time, the reading written in its transaction) to the refilled
+// list on screen, target under 100 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+
+#include "chart/frmFinal.h"
+#include "chart/openchart.h"
+#include "chart/profile/vitalsigns.h"
+#include "chart/requeststatus.h"
+#include "components/patientsearch.h"
+#include "components/usersession.h"
+#include "core/lookups_account.h"
+#include "core/modGlobals.h"
+#include "core/validation.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/engine/engine.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/script.h"
+#include "server/generator.h"
+#include "server/server.h"
+
+namespace {
+
+constexpr int kAdmissions = 600;
+constexpr int kPerAdmission = 500;
+
+struct Station {
+  QTemporaryDir dir;
+  std::shared_ptr<UserSessionComponent> session = std::make_shared<UserSessionComponent>();
+  QStringList admissions;
+
+  Station() {
+    server::Install(engine::Registry::global());
+    engine::EnsureDataFolder(dir.path());
+    {
+      auto conn = engine::OpenEmbedded(dir.path());
+      server::GeneratorOptions g;
+      g.seed = 44;
+      g.admissions = kAdmissions;
+      g.outpatients = 20;
+      g.firstHospitalNumber = 400001;
+      g.firstAdmission = 500001;
+      g.firstOutPatient = 600001;
+      g.firstEmployee = 7001;
+      g.dischargedShare = 0;
+      g.vitalSignsPerAdmission = kPerAdmission;
+      admissions = server::GenerateStation(*conn, g).admissions;
+    }
+    LoginServer server;
+    server.kind = LoginServer::Embedded;
+    server.dataFolder = dir.path();
+    session->settingsFile = dir.path() + QStringLiteral("/login.ini");
+    QString message;
+    if (!session->Login(QStringLiteral("1001"), QStringLiteral("nurse"), server, &message))
+      std::fprintf(stderr, "login failed: %s\n", qPrintable(message));
+    session->sqlconnection->log().enabled = false;
+    modGlobals::UserSession = session;
+    modGlobals::StationCode = QStringLiteral("RR");
+    modGlobals::StationName = QStringLiteral("RECOVERY ROOM");
+    modGlobals::LoadSettings();
+  }
+  ~Station() {
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+    modGlobals::NurseRequest.reset();
+    modGlobals::UserSession.reset();
+    modGlobals::PatientSearch.reset();
+  }
+
+  // The chart of an admission, on screen on its vital-signs tab.
+  frmFinal& chart(const QString& admission) {
+    modGlobals::IDNum = admission;
+    modGlobals::HospNum =
+        session->sqlconnection
+            ->Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission})
+            ->value(QStringLiteral("HospNum"))
+            .toString();
+    modGlobals::PatientType = QStringLiteral("I");
+    core::SharedPatientSearch().ValidatePatient(modGlobals::HospNum);
+    core::SharedPatientSearch().ValidateAdmission(admission);
+    chart::OpenChart(chart::ChartTab::SendRequests);
+    frmFinal& f = forms::Form<frmFinal>::instance();
+    f.Timer1_Timer();
+    f.resize(1500, 900);
+    f.show();
+    f.tabSSTab1->setCurrentIndex(3);
+    QApplication::processEvents();
+    return f;
+  }
+};
+
+double& loadMs() {
+  static double ms = 0;
+  return ms;
+}
+double& saveMs() {
+  static double ms = 0;
+  return ms;
+}
+
+void BM_VitalSignsTabLoad(benchmark::State& state) {
+  Station station;
+  frmFinal& f = station.chart(station.admissions.value(kAdmissions / 2));
+  double total = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f.Get_VitalSigns();
+    QApplication::processEvents();  // painted
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++runs;
+  }
+  const int rows = f.mshflexProcessed[chart::VitalSignsList]->Rows() - 1;
+  if (rows != kPerAdmission) state.SkipWithError("the list does not hold the admission's readings");
+  state.counters["rows"] = rows;
+  loadMs() = total / runs;
+}
+BENCHMARK(BM_VitalSignsTabLoad)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_VitalSignSaveToRefilledList(benchmark::State& state) {
+  Station station;
+  frmFinal& f = station.chart(station.admissions.value(kAdmissions / 3));
+  auto& script = forms::Script::instance();
+  double total = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.txtBloodPressure[0]->setText(QStringLiteral("120"));
+    f.txtBloodPressure[1]->setText(QStringLiteral("80"));
+    f.txtTemperature->setText(QStringLiteral("37.2"));
+    f.txtRespiratoryrate->setText(QStringLiteral("18"));
+    f.txtPulserate->setText(QStringLiteral("84"));
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& w) {
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      d.txtUserID->setText(QStringLiteral("1001"));
+      d.txtAccessCode->setText(QStringLiteral("nurse"));
+      d.cmdOK->click();
+    });
+    state.ResumeTiming();
+
+    const auto t0 = std::chrono::steady_clock::now();
+    f.cmdSaveVitalSign->click();
+    QApplication::processEvents();  // the refilled list painted
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++runs;
+  }
+  const int rows = f.mshflexProcessed[chart::VitalSignsList]->Rows() - 1;
+  if (rows != kPerAdmission + runs) state.SkipWithError("a save did not reach the list");
+  state.counters["rows"] = rows;
+  saveMs() = total / runs;
+}
+BENCHMARK(BM_VitalSignSaveToRefilledList)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  auto& script = forms::Script::instance();
+  script.setActive(true);
+  script.setFailureHook([](const QString& failure) { std::fprintf(stderr, "unexpected: %s\n", qPrintable(failure)); });
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (loadMs() > 0)
+    std::printf("vital-signs tab load, %d readings of %d: %.2f ms on average: %s\n", kPerAdmission,
+                kAdmissions * kPerAdmission, loadMs(), loadMs() < 50 ? "within 50 ms" : "OVER 50 ms");
+  if (saveMs() > 0)
+    std::printf("vital-sign save to the refilled list: %.2f ms on average: %s\n", saveMs(),
+                saveMs() < 100 ? "within 100 ms" : "OVER 100 ms");
+  return 0;
+}

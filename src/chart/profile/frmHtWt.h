@@ -1,0 +1,40 @@
+#pragma once
+// The height and weight window: the chart's first action button shows it
+// modally over the chart. It reads the chart header's height and weight, saves
+// what the nurse types for the admission (STATION..sp_Nurse_Save_Patient_HTWT)
+// and writes the saved values back into the header; it stays open until Exit.
+// Height and weight are texts everywhere: "55.50" is saved and shown as typed.
+
+#include <QDialog>
+#include <QPointer>
+
+#include "platform/forms/vb.h"
+
+class QLineEdit;
+class QPushButton;
+class frmFinal;
+
+class frmHtWt : public QDialog {
+  Q_OBJECT
+ public:
+  frmHtWt();
+
+  forms::ControlArray<QLineEdit> txtHeight{QStringLiteral("txtHeight")};    // (0) height in cm, (1) weight in kg
+  forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};  // (0) "Save", (1) "Exit"
+
+  // Fills the boxes from `chart`'s txtHt and txtWt; saves go to its admission and header.
+  void Form_Load(frmFinal& chart);
+
+ private:
+  void cmdOption_Click(int Index);
+  QPointer<frmFinal> chart_;
+};
+
+namespace chart {
+
+// Registers the chart's opener of "frmHtWt" (chart/windows.h): the window
+// loaded from the chart's header and shown modally. The program's start and
+// the tests that open it call this.
+void RegisterHeightAndWeightWindow();
+
+}  // namespace chart

@@ -1,0 +1,197 @@
+// The height and weight window the chart's first action button opens: its
+// load from the chart header, the save and what it writes back, the keys.
+
+#include <QLabel>
+
+#include "chart/profile/frmHtWt.h"
+#include "chart/windows.h"
+#include "chart_fixture.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/msgbox.h"
+
+namespace {
+
+using charttest::ChartTest;
+
+const QString kSaved = QStringLiteral("Data Successfully Saved! ");
+
+class HeightWeightTest : public ChartTest {
+ protected:
+  void SetUp() override {
+    ChartTest::SetUp();
+    chart::RegisterHeightAndWeightWindow();
+  }
+  void TearDown() override {
+    chart::ClearOpeners();
+    ChartTest::TearDown();
+  }
+
+  // Opens the window from the chart as its action button does; `work` runs on
+  // it while it is shown and must leave it closed.
+  void openWindow(frmFinal& chart, std::function<void(frmHtWt&)> work) {
+    bool shown = false;
+    script().onModal(QStringLiteral("frmHtWt"), [&](QWidget& w) {
+      shown = true;
+      work(static_cast<frmHtWt&>(w));
+    });
+    EXPECT_TRUE(chart::Open(chart, QStringLiteral("frmHtWt")));
+    EXPECT_TRUE(shown);
+  }
+  void expectSaved() { script().expectMessage(kSaved, forms::AppTitle(), 0, forms::vbOK); }
+  QStringList history(const QString& admission) {
+    ado::RecordsetPtr rs = conn->Execute(
+        QStringLiteral("SELECT Height, Weight FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {admission});
+    if (rs->Eof()) return {};
+    return {rs->Fields(0).toString(), rs->Fields(1).toString()};
+  }
+  static QString box(frmHtWt& w, int i) { return w.txtHeight[i]->text(); }
+};
+
+TEST_F(HeightWeightTest, OpensOverTheChartWithTheHeadersValues) {
+  EXPECT_TRUE(chart::HasOpener(QStringLiteral("frmHtWt")));
+  // 900102's history holds the texts as they were typed.
+  frmFinal& f = open(QStringLiteral("900102"));
+  EXPECT_EQ(f.txtHt->text(), "158.5");
+  EXPECT_EQ(f.txtWt->text(), "55.50");
+  openWindow(f, [](frmHtWt& w) {
+    EXPECT_EQ(w.windowTitle(), "Height and Weight Entry");
+    EXPECT_EQ(box(w, 0), "158.5");
+    EXPECT_EQ(box(w, 1), "55.50");
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(w.txtHeight[i]->maxLength(), 6) << i;
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("txtHeight_1")), w.txtHeight[1]);
+    EXPECT_EQ(w.cmdOption[0]->text(), "Save");
+    EXPECT_EQ(w.cmdOption[1]->text(), "Exit");
+    QStringList captions;
+    for (QLabel* l : w.findChildren<QLabel*>()) captions << l->text();
+    for (const char* caption : {"Height", "cm.", "Weight", "kg."}) EXPECT_TRUE(captions.contains(caption)) << caption;
+    // Tab order: height, weight, Save, Exit.
+    QWidget* at = w.txtHeight[0];
+    for (QWidget* next : {static_cast<QWidget*>(w.txtHeight[1]), static_cast<QWidget*>(w.cmdOption[0]),
+                          static_cast<QWidget*>(w.cmdOption[1])}) {
+      do at = at->nextInFocusChain();
+      while (at->focusPolicy() == Qt::NoFocus);
+      EXPECT_EQ(at, next);
+    }
+    w.cmdOption[1]->click();
+  });
+  EXPECT_FALSE(forms::Form<frmHtWt>::isLoaded());
+  EXPECT_TRUE(statements().filter(QStringLiteral("HTWT")).isEmpty()) << "Exit saves nothing";
+}
+
+TEST_F(HeightWeightTest, SaveSendsTheTextsAsTypedWritesTheHeaderAndStaysOpen) {
+  frmFinal& f = open(QStringLiteral("900101"));
+  clearLog();
+  openWindow(f, [&](frmHtWt& w) {
+    w.txtHeight[0]->setText(QStringLiteral("160"));
+    w.txtHeight[1]->setText(QStringLiteral("55.50"));
+    expectSaved();
+    w.cmdOption[0]->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(f.txtHt->text(), "160");
+    EXPECT_EQ(f.txtWt->text(), "55.50");
+    // A second save, untrimmed as typed.
+    w.txtHeight[0]->setText(QStringLiteral(" 161"));
+    expectSaved();
+    w.cmdOption[0]->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(f.txtHt->text(), " 161");
+    w.cmdOption[1]->click();
+  });
+  const QStringList saves = statements().filter(QStringLiteral("HTWT"));
+  EXPECT_EQ(saves, (QStringList{"STATION..sp_Nurse_Save_Patient_HTWT '900101','160','55.50'",
+                                "STATION..sp_Nurse_Save_Patient_HTWT '900101',' 161','55.50'"}));
+  const QStringList log = statements();
+  const qsizetype first = log.indexOf(saves[0]);
+  EXPECT_EQ(log.value(first - 1), "BEGIN TRANSACTION");
+  EXPECT_EQ(log.value(first + 1), "COMMIT TRANSACTION");
+  EXPECT_EQ(history(QStringLiteral("900101")), (QStringList{" 161", "55.50"}));
+  const auto& shown = script().messages();
+  ASSERT_EQ(shown.size(), 2);
+  for (const auto& m : shown) EXPECT_EQ(m.style, forms::vbOKOnly);
+
+  // After Exit the header keeps the saved values, the next opening starts from
+  // them, and the header read again from the server shows them as typed.
+  EXPECT_EQ(f.txtHt->text(), " 161");
+  openWindow(f, [](frmHtWt& w) {
+    EXPECT_EQ(box(w, 0), " 161");
+    EXPECT_EQ(box(w, 1), "55.50");
+    w.cmdOption[1]->click();
+  });
+  f.txtHt->clear();
+  f.Timer1_Timer();
+  EXPECT_EQ(f.txtHt->text(), " 161");
+  EXPECT_EQ(f.txtWt->text(), "55.50");
+}
+
+TEST_F(HeightWeightTest, EmptyValuesAreSavedAndAMissingHistoryRowIsMade) {
+  exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = '900103'"));
+  frmFinal& f = open(QStringLiteral("900103"));
+  EXPECT_EQ(f.txtHt->text(), "");
+  openWindow(f, [&](frmHtWt& w) {
+    EXPECT_EQ(box(w, 0), "");
+    w.txtHeight[1]->setText(QStringLiteral("70"));
+    expectSaved();
+    w.cmdOption[0]->click();
+    EXPECT_EQ(history(QStringLiteral("900103")), (QStringList{"", "70"}));
+    w.txtHeight[1]->clear();
+    expectSaved();
+    w.cmdOption[0]->click();
+    w.cmdOption[1]->click();
+  });
+  EXPECT_EQ(history(QStringLiteral("900103")), (QStringList{"", ""}));
+  EXPECT_EQ(f.txtWt->text(), "");
+}
+
+TEST_F(HeightWeightTest, BoxesTakeOnlyTheCharactersOfANumberAndEnterDoesNothing) {
+  frmFinal& f = open(QStringLiteral("900101"));
+  clearLog();
+  openWindow(f, [](frmHtWt& w) {
+    for (int i = 0; i < 2; ++i) {
+      w.txtHeight[i]->clear();
+      w.txtHeight[i]->setFocus();
+      forms::SendKeys(QStringLiteral("1a,-'6 0/.5~{ENTER}9"), w.txtHeight[i]);
+      EXPECT_EQ(box(w, i), "160/.5") << i;  // six characters at most
+    }
+    EXPECT_TRUE(w.isVisible());
+    w.cmdOption[1]->click();
+  });
+  EXPECT_TRUE(statements().isEmpty());
+  EXPECT_TRUE(script().messages().isEmpty());
+  EXPECT_EQ(f.txtHt->text(), "165");
+}
+
+TEST_F(HeightWeightTest, AFailedSaveIsReportedAndLeavesTheHeaderAndTheServerAsTheyWere) {
+  frmFinal& f = open(QStringLiteral("900101"));
+  failAfter("UPDATE", "PATIENT_DATA.tbPatientHistory", "disk full while saving");
+  openWindow(f, [&](frmHtWt& w) {
+    w.txtHeight[0]->setText(QStringLiteral("170"));
+    w.txtHeight[1]->setText(QStringLiteral("80"));
+    w.cmdOption[0]->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(box(w, 0), "170");
+    w.cmdOption[1]->click();
+  });
+  serverWell();
+  EXPECT_TRUE(reportedError.contains(QLatin1String("disk full while saving"))) << reportedError.toStdString();
+  EXPECT_TRUE(reportedError.contains(QLatin1String("Please notify your IT department.")))
+      << reportedError.toStdString();
+  EXPECT_FALSE(reportedError.contains(kSaved));
+  EXPECT_EQ(levelWhenReported, 0);
+  EXPECT_EQ(history(QStringLiteral("900101")), (QStringList{"165", "62"}));
+  EXPECT_EQ(f.txtHt->text(), "165");
+  EXPECT_EQ(f.txtWt->text(), "62");
+
+  // A chart whose admission the server does not know: refused, nothing written.
+  f.txtId->setText(QStringLiteral("999999"));
+  script().expectMessageContaining(QStringLiteral("The admission 999999 does not exist."),
+                                   QStringLiteral("Notification"), forms::vbOK);
+  openWindow(f, [](frmHtWt& w) {
+    w.cmdOption[0]->click();
+    w.cmdOption[1]->click();
+  });
+  EXPECT_TRUE(history(QStringLiteral("999999")).isEmpty());
+  EXPECT_EQ(f.txtHt->text(), "165");
+}
+
+}  // namespace
