@@ -38,6 +38,10 @@ struct GeneratorOptions {
   int firstEmployee = 5001;
   // Rooms whose beds the generated admissions leave free (for rows a caller adds itself).
   QStringList reservedRooms;
+  // Inventory: catalogue items (with a tenth as many generics) and stock card
+  // lines of the generated stays, issues with some returns and reversals.
+  int items = 0;
+  int stockCardLines = 0;
 };
 
 // What was made, for tests to pick rows by state.
@@ -55,11 +59,15 @@ struct GeneratedStation {
   QStringList doctors;
   QStringList companies;
   QList<QPair<QString, QString>> users;  // employee ID, access code in clear
+  QStringList items;                     // catalogue item codes made
 };
 
 // Fills the station's tables through `conn` in one transaction. Catalogue rows
 // that already exist are kept.
 GeneratedStation GenerateStation(ado::Connection& conn, const GeneratorOptions& options);
+
+// The inventory part of GenerateStation: items and stock card lines (generator_drugs.cpp).
+void GenerateInventory(ado::Connection& conn, const GeneratorOptions& options, GeneratedStation& made);
 
 // The fixed demo rows that the README names: in-patients in each state, out-patient
 // visits and the demo users. Added by the demo station after the generated rows.

@@ -41,7 +41,9 @@ void install(engine::Registry& registry, bool demoRows) {
   // Demo rows are written in this order: later topics build on the patients,
   // rooms and users of the first.
   const Topic topics[] = {PatientsTopic(), SettingsTopic(),       PatientListTopic(), StationReportsTopic(),
-                          ChartTopic(),    DischargeWatchTopic(), RequestsTopic(),    StationMenuReportsTopic()};
+                          ChartTopic(),    DischargeWatchTopic(), RequestsTopic(),    StationMenuReportsTopic(),
+                          DrugsTopic(),
+                          ResultsTopic()};
   for (const Topic& topic : topics) {
     for (const NamedProcedure& p : topic.procedures)
       registry.addProcedure(Latin1(p.database), Latin1(p.name), p.run, topic.where);

@@ -15,5 +15,7 @@ Topic ChartTopic();           // chart header, tags, clearances, statement of ac
 Topic DischargeWatchTopic();  // discharge watch, notice count, slip counter
 Topic RequestsTopic();        // request lines and their fate, clinical assessment lines
 Topic StationMenuReportsTopic();  // the main menu's station reports
+Topic DrugsTopic();               // item catalogue, stock, stock card, posted items, credit memo numbers
+Topic ResultsTopic();             // released radiology and laboratory results
 
 }  // namespace server
