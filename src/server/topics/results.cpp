@@ -10,6 +10,16 @@ namespace server {
 
 namespace {
 
+// A character of the Windows code page that RTF's \ansi text is written in
+// (it differs from Latin-1 only between 0x80 and 0x9F).
+QChar ansiChar(int code) {
+  static const char16_t k80to9F[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  return code >= 0x80 && code <= 0x9F ? QChar(k80to9F[code - 0x80]) : QChar(char16_t(code));
+}
+
 // The text of an interpretation kept as rich text (RTF): paragraphs become
 // blanks, the font, colour and style tables and other hidden groups are
 // dropped, escaped characters are kept. Text that is not RTF comes back as it is.
@@ -51,7 +61,7 @@ QString plainTextOfRtf(const QString& rtf) {
       if (next == QLatin1Char('\'') && i + 3 < n) {
         bool ok = false;
         const int code = rtf.mid(i + 2, 2).toInt(&ok, 16);
-        if (ok && !skipping.back()) out += QChar::fromLatin1(char(code));
+        if (ok && !skipping.back()) out += ansiChar(code);
         i += 4;
         continue;
       }
