@@ -1,5 +1,6 @@
 // The patient record, the results list and the laboratory result viewer.
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 #include "components/labresultviewer.h"
 #include "components/nurseresults.h"
 #include "components/patientrecord.h"
+#include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/rights.h"
 #include "platform/controls/flexgrid.h"
@@ -322,6 +324,36 @@ TEST_F(LabViewerTest, WithoutRightSixteenNothingPrints) {
   });
   viewer.Show_Results();
   EXPECT_TRUE(printedFiles().isEmpty());
+}
+
+// The print of a charge slip's results, laid out at a fixed time, against its
+// reference rendering in tests/components/ref/ (after an intended change:
+// RRS_UPDATE_REFERENCE=1 <build>/tests/components/results_test; RRS_REPORT_PDF_DIR=<folder>
+// also writes the PDF to look at).
+TEST_F(LabViewerTest, LabResultTemplatePrintsTheSlipsReleasedResults) {
+  viewer.CSnumber = QStringLiteral("TS100");
+  viewer.Status = QStringLiteral("ADMITTED");
+  modGlobals::HospitalName = QStringLiteral("RIVERSIDE GENERAL HOSPITAL");
+  modGlobals::HospitalAddress = QStringLiteral("12 Mabini Street, Port Mira");
+  modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\LabResult.rpt"),
+                         viewer.ReportValues());
+  report::Report& r = *modGlobals::CurrentReport;
+  r.run(*conn);
+  r.setPrintTime(QDateTime(QDate(2026, 5, 4), QTime(10, 30)));
+  const QString text = r.renderText();
+  const QString refPath = testsupport::SourceDir() + QStringLiteral("/tests/components/ref/LabResult.txt");
+  const QString pdfDir = qEnvironmentVariable("RRS_REPORT_PDF_DIR");
+  if (!pdfDir.isEmpty()) r.renderPdf(QDir(pdfDir).filePath(QStringLiteral("LabResult.pdf")));
+  if (qEnvironmentVariableIsSet("RRS_UPDATE_REFERENCE")) {
+    QFile out(refPath);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text.toUtf8());
+    GTEST_SKIP() << "reference written: " << refPath.toStdString();
+  }
+  QFile ref(refPath);
+  ASSERT_TRUE(ref.open(QIODevice::ReadOnly)) << refPath.toStdString();
+  EXPECT_EQ(text.toStdString(), QString::fromUtf8(ref.readAll()).toStdString());
+  modGlobals::CurrentReport.reset();
 }
 
 }  // namespace
