@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QScreen>
 
+#include "components/labresultviewer.h"
+#include "core/modGlobals.h"
+#include "core/report.h"
+#include "core/rights.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
 #include "server/server.h"
@@ -25,6 +29,13 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   server::Install(engine::Registry::global());
+  // The laboratory result viewer asks the program whether a user may print and prints through its report routines.
+  LabResultViewerComponent::SetServices(
+      {[](const QString& right, const QString& employee) { return core::HasUserRight(right, employee); },
+       [](const QString& file, const QVariantList& values) {
+         modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\") + file, values);
+         modGlobals::ShowReport(false, QString(), true, false);
+       }});
 
   StartOptions options;
   options.programFolder = QCoreApplication::applicationDirPath();

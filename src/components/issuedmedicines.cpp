@@ -37,7 +37,7 @@ QString IssuedMedicinesComponent::pick(const QList<IssuedItem>& items, const QSt
                                        const QString& heading) {
   components::frmPickList list(QStringLiteral("frmIssuedMedicines"), caption,
                                {{QStringLiteral("Item Code"), 1000, controls::flexAlignLeftCenter},
-                                {QStringLiteral("Item Name"), 4200, controls::flexAlignLeftCenter},
+                                {QStringLiteral("Item Name"), 4800, controls::flexAlignLeftCenter},
                                 {QStringLiteral("Charge Slip"), 1300, controls::flexAlignLeftCenter},
                                 {QStringLiteral("Date Issued"), 2300, controls::flexAlignLeftCenter},
                                 {QStringLiteral("Qty."), 800, controls::flexAlignRightCenter}},

@@ -116,7 +116,7 @@ frmLabResultViewer::frmLabResultViewer(const LabResultViewerComponent& viewer, c
   grdResults->setSelectionMode(controls::flexSelectionByRow);
   grdResults->setRedraw(false);
   grdResults->setFormatString(QStringLiteral(" |<Examination / Test|<Result|<Unit|<Normal Values|^Flag"));
-  const int widths[] = {1, 4200, 1500, 1200, 2400, 700};
+  const int widths[] = {1, 4800, 1500, 1200, 2400, 700};
   for (int c = 0; c < 6; ++c) grdResults->setColWidth(c, widths[c]);
 
   // One heading row per request (exam, request number, when resulted), its
@@ -174,7 +174,7 @@ frmLabResultViewer::frmLabResultViewer(const LabResultViewerComponent& viewer, c
   layout->addWidget(lblShown);
   layout->addWidget(grdResults, 1);
   layout->addLayout(forms::ButtonRow({cmdPrint, cmdClose}));
-  resize(760, 560);
+  resize(800, 560);
 
   forms::On(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
   connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
