@@ -158,22 +158,20 @@ void listPosted(engine::ProcContext& c, const QString& location, const QString& 
                 const QString& codeCaption) {
   const QString mode = c.text(1).trimmed();
   if (mode != QLatin1String("2")) c.raise(QStringLiteral("There is no list of posted items of mode '%1'.").arg(mode));
-  auto userName = [](const QString& column) {
-    return QStringLiteral("ifnull((SELECT U.LastName + ', ' + U.FirstName FROM STATION..tbNurseUsers U "
-                          "WHERE U.EmployeeID = %1), %1)")
-        .arg(column);
-  };
-  const auto rows = c.query(QStringLiteral("SELECT K.TransDate, K.Refnum, K.CreditMemoNum, %1 AS IssuedBy, "
+  const auto rows = c.query(QStringLiteral("SELECT K.TransDate, K.Refnum, K.CreditMemoNum, "
+                                           "ifnull(U.LastName + ', ' + U.FirstName, K.UserID) AS IssuedBy, "
                                            "M.DrugName, K.ItemId, ifnull(K.TransType, '') AS TransType, K.Quantity, "
-                                           "K.Amount, %2 AS EncodedBy, M.Description, G.GenericName, K.RoomID, "
+                                           "K.Amount, ifnull(E.LastName + ', ' + E.FirstName, ifnull(K.Encoder, "
+                                           "K.UserID)) AS EncodedBy, M.Description, G.GenericName, K.RoomID, "
                                            "K.Remarks "
                                            "FROM INVENTORY..tbInvStockcard K "
                                            "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = K.ItemId "
                                            "LEFT OUTER JOIN INVENTORY..tbInvGeneric G ON G.GenericID = M.GenericID "
+                                           "LEFT OUTER JOIN STATION..tbNurseUsers U ON U.EmployeeID = K.UserID "
+                                           "LEFT OUTER JOIN STATION..tbNurseUsers E "
+                                           "ON E.EmployeeID = ifnull(K.Encoder, K.UserID) "
                                            "WHERE K.IDNum = ? AND K.LocationID = ? "
-                                           "ORDER BY K.TransDate, K.SequenceNumber")
-                                .arg(userName(QStringLiteral("K.UserID")),
-                                     userName(QStringLiteral("ifnull(K.Encoder, K.UserID)"))),
+                                           "ORDER BY K.TransDate, K.SequenceNumber"),
                             {c.text(0).trimmed(), location});
   auto out = NewRows({QStringLiteral("Trans. Date"), QStringLiteral("Ref. #"), QStringLiteral("Issued by"),
                       nameCaption, codeCaption, QStringLiteral("Transaction"), QStringLiteral("Quantity"),
