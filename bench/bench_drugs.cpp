@@ -58,9 +58,10 @@ struct Station {
 
   // 1,000 medicines issued on 250 slips, each partly returned: 2,000 lines, 1,000 returnable issues.
   void busyAdmission() {
-    conn->Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate, RoomID) "
-                                 "SELECT ?, HospNum, AdmissionDate, RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
-                  {kBusy, made.admissions.value(0)});
+    conn->Execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate, RoomID) "
+                       "SELECT ?, HospNum, AdmissionDate, RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+        {kBusy, made.admissions.value(0)});
     ado::Transaction t(*conn);
     int medicine = 0;
     for (int i = 0; i < 1000; ++i) {
@@ -71,10 +72,32 @@ struct Station {
         ++medicine;
       const QString item = made.items[medicine++];
       const QString slip = QStringLiteral("BS%1").arg(i / 4, 5, 10, QLatin1Char('0'));
-      QVariantList issue = {QStringLiteral("400001"), kBusy, item, QStringLiteral("05/04/2026 08:00:00 AM"), slip, 4, 0,
-                            40, QStringLiteral("1001"), QString(), QString(), QStringLiteral("20"), QString(),
-                            QStringLiteral("RR-01"), 1, QStringLiteral("PH"), QStringLiteral("PH"), QVariant(),
-                            QVariant(), QVariant(), QVariant(), QStringLiteral("I"), QVariant(), QVariant(), QVariant(), 0};
+      QVariantList issue = {QStringLiteral("400001"),
+                            kBusy,
+                            item,
+                            QStringLiteral("05/04/2026 08:00:00 AM"),
+                            slip,
+                            4,
+                            0,
+                            40,
+                            QStringLiteral("1001"),
+                            QString(),
+                            QString(),
+                            QStringLiteral("20"),
+                            QString(),
+                            QStringLiteral("RR-01"),
+                            1,
+                            QStringLiteral("PH"),
+                            QStringLiteral("PH"),
+                            QVariant(),
+                            QVariant(),
+                            QVariant(),
+                            QVariant(),
+                            QStringLiteral("I"),
+                            QVariant(),
+                            QVariant(),
+                            QVariant(),
+                            0};
       drug.Drug.AppendStockCard(issue);
       QVariantList back = issue;
       back[3] = QStringLiteral("05/04/2026 12:00:00");
@@ -131,8 +154,9 @@ BENCHMARK(BM_SearchDrug)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_QuantityIssued(benchmark::State& state) {
   Station& s = station();
-  auto rs = s.conn->Execute(QStringLiteral("SELECT TOP 300 IDNum, ItemId FROM INVENTORY..tbInvStockcard "
-                                           "WHERE SequenceNumber % 997 = 0"));
+  auto rs =
+      s.conn->Execute(QStringLiteral("SELECT TOP 300 IDNum, ItemId FROM INVENTORY..tbInvStockcard "
+                                     "WHERE SequenceNumber % 997 = 0"));
   QVector<QPair<QString, QString>> pairs;
   for (; !rs->Eof(); rs->MoveNext()) pairs.append({rs->Fields(0).toString(), rs->Fields(1).toString()});
   timed(state, "QuantityIssued", [&](int run) {

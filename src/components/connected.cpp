@@ -43,7 +43,8 @@ bool ConnectedComponent::ConnectTo(const QString& connectionString) {
 
 ado::Connection& ConnectedComponent::RequireConnection(const QString& component) const {
   if (!IsConnected())
-    throw ado::Error(ado::ErrorKind::Connection, QStringLiteral("The %1 has no connection to the server.").arg(component));
+    throw ado::Error(ado::ErrorKind::Connection,
+                     QStringLiteral("The %1 has no connection to the server.").arg(component));
   return *connection_;
 }
 
@@ -51,7 +52,8 @@ ado::ConnectionPtr ConnectedComponent::ConnectionFor(const QString& connectionSt
   ado::ConnectionPtr conn = FindConnection(connectionString);
   if (!conn && IsConnected() && connection_->ConnectionString == connectionString) conn = connection_;
   if (!conn)
-    throw ado::Error(ado::ErrorKind::Connection, QStringLiteral("The %1 has no connection to the server.").arg(component));
+    throw ado::Error(ado::ErrorKind::Connection,
+                     QStringLiteral("The %1 has no connection to the server.").arg(component));
   return conn;
 }
 

@@ -28,7 +28,7 @@ struct ClassificationInfo {
 };
 
 struct InventInfo {
-  double StockOnHand = 0;  // at the location searched ("20" when none was given)
+  double StockOnHand = 0;      // at the location searched ("20" when none was given)
   double SellingPriceIn = 0;   // in-patient price; the room class's rate when an admission was given
   double SellingPriceOut = 0;  // out-patient price
 };

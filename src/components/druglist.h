@@ -19,7 +19,7 @@ class QWidget;
 // What a picker starts from: the edit box itself (its text holds the typed
 // letters; the list opens over its window) or the letters alone.
 struct PickerSource {
-  PickerSource(QLineEdit* box);  // NOLINT: a box is passed where the letters would be
+  PickerSource(QLineEdit* box);          // NOLINT: a box is passed where the letters would be
   PickerSource(const QString& letters);  // NOLINT
   PickerSource(const char* letters);     // NOLINT
   QString letters;

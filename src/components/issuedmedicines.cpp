@@ -7,7 +7,7 @@
 #include "platform/controls/flexgrid.h"
 
 QList<IssuedMedicinesComponent::IssuedItem> IssuedMedicinesComponent::IssuedItems(const QString& AdmissionNumber,
-                                                                                   const QString& ChargeSlip) const {
+                                                                                  const QString& ChargeSlip) const {
   ado::Connection& db = RequireConnection(QStringLiteral("issued medicines component"));
   ado::RecordsetPtr rs = db.Execute(ado::ProcCall(
       QStringLiteral("INVENTORY..Drug_IssuedItems"),
@@ -33,8 +33,7 @@ QString IssuedMedicinesComponent::ShowList(const QString& AdmissionNumber, const
               Heading ? Heading->text().trimmed() : QString());
 }
 
-QString IssuedMedicinesComponent::pick(const QList<IssuedItem>& items, const QString& caption,
-                                       const QString& heading) {
+QString IssuedMedicinesComponent::pick(const QList<IssuedItem>& items, const QString& caption, const QString& heading) {
   components::frmPickList list(QStringLiteral("frmIssuedMedicines"), caption,
                                {{QStringLiteral("Item Code"), 1000, controls::flexAlignLeftCenter},
                                 {QStringLiteral("Item Name"), 4800, controls::flexAlignLeftCenter},
@@ -52,7 +51,8 @@ QString IssuedMedicinesComponent::pick(const QList<IssuedItem>& items, const QSt
   rows.cells.reserve(items.size() * 5);
   for (const IssuedItem& item : items) {
     rows.cells << item.ItemID << item.ItemName << item.ChargeSlip
-               << item.Issued.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")) << components::QuantityText(item.Quantity);
+               << item.Issued.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"))
+               << components::QuantityText(item.Quantity);
     ++rows.rowCount;
   }
   list.setRows(rows);

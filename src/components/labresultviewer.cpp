@@ -39,9 +39,9 @@ bool LabResultViewerComponent::MayPrint() const {
 }
 
 QVariantList LabResultViewerComponent::ReportValues() const {
-  return {IDNumber.trimmed(), REQUESTNUM.trimmed(), CSnumber.trimmed(), HospitalNumber.trimmed(),
-          PatientName.trimmed(), Age.trimmed(), Sex.trimmed(), RoomNumber.trimmed(),
-          Status.trimmed(), StationID.trimmed(), UserID.trimmed()};
+  return {IDNumber.trimmed(),    REQUESTNUM.trimmed(), CSnumber.trimmed(), HospitalNumber.trimmed(),
+          PatientName.trimmed(), Age.trimmed(),        Sex.trimmed(),      RoomNumber.trimmed(),
+          Status.trimmed(),      StationID.trimmed(),  UserID.trimmed()};
 }
 
 void LabResultViewerComponent::Show_Results() {

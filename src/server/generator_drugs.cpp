@@ -11,17 +11,17 @@ namespace server {
 
 namespace {
 
-const char* const kMedicineStems[] = {"AMOXIL",  "CEFALEX", "ZITHRO", "FLAGYL", "DOLO",   "NEURO",  "CARDIO",
-                                      "LIPITA",  "GLUCO",   "HEPARA", "SALBU",  "PREDNI", "RANITA", "METFO",
-                                      "LOSAR",   "AMLO",    "CLINDA", "GENTA",  "VANCO",  "KETO",   "TRAMA",
-                                      "DICLO",   "MEFENA",  "CETRI",  "LORA",   "BUDE",   "FUROS",  "SPIRO"};
-const char* const kMedicineForms[] = {"500 MG TABLET",   "250 MG CAPSULE",   "1 G VIAL",          "10 MG/ML AMPULE",
-                                      "125 MG/5 ML SYRUP", "2% CREAM 10 G",  "500 ML BOTTLE",     "40 MG TABLET",
-                                      "5 MG TABLET",     "100 MG/2 ML AMPULE", "0.5% EYE DROPS 5 ML", "SUPPOSITORY"};
-const char* const kSupplyStems[] = {"SYRINGE",  "GAUZE",     "CATHETER", "GLOVES",  "CANNULA", "TAPE",
-                                    "DRESSING", "SUTURE",    "BANDAGE",  "MASK",    "URINE BAG", "IV SET",
-                                    "ELECTRODE", "SPECIMEN CUP", "NEEDLE", "COTTON"};
-const char* const kSupplySizes[] = {"SMALL", "MEDIUM", "LARGE", "G18", "G20", "G22", "FR 12", "FR 16",
+const char* const kMedicineStems[] = {"AMOXIL", "CEFALEX", "ZITHRO", "FLAGYL", "DOLO",   "NEURO",  "CARDIO",
+                                      "LIPITA", "GLUCO",   "HEPARA", "SALBU",  "PREDNI", "RANITA", "METFO",
+                                      "LOSAR",  "AMLO",    "CLINDA", "GENTA",  "VANCO",  "KETO",   "TRAMA",
+                                      "DICLO",  "MEFENA",  "CETRI",  "LORA",   "BUDE",   "FUROS",  "SPIRO"};
+const char* const kMedicineForms[] = {
+    "500 MG TABLET", "250 MG CAPSULE", "1 G VIAL",    "10 MG/ML AMPULE",    "125 MG/5 ML SYRUP",   "2% CREAM 10 G",
+    "500 ML BOTTLE", "40 MG TABLET",   "5 MG TABLET", "100 MG/2 ML AMPULE", "0.5% EYE DROPS 5 ML", "SUPPOSITORY"};
+const char* const kSupplyStems[] = {"SYRINGE",   "GAUZE",        "CATHETER", "GLOVES", "CANNULA",   "TAPE",
+                                    "DRESSING",  "SUTURE",       "BANDAGE",  "MASK",   "URINE BAG", "IV SET",
+                                    "ELECTRODE", "SPECIMEN CUP", "NEEDLE",   "COTTON"};
+const char* const kSupplySizes[] = {"SMALL", "MEDIUM", "LARGE", "G18",   "G20",   "G22",    "FR 12",  "FR 16",
                                     "3 CC",  "5 CC",   "10 CC", "2 X 2", "4 X 4", "1 INCH", "SIZE 7", "SIZE 8"};
 const char* const kClassificationIds[] = {"I", "T", "S", "F", "O"};
 
@@ -52,12 +52,13 @@ class InventoryGenerator {
   }
 
   void classifications() {
-    const std::pair<const char*, const char*> kinds[] = {{"I", "INJECTABLE"},        {"T", "TABLETS AND CAPSULES"},
-                                                        {"S", "SYRUPS AND SUSPENSIONS"}, {"F", "IV FLUIDS"},
-                                                        {"O", "OINTMENTS AND CREAMS"}, {"M", "MEDICAL SUPPLIES"}};
+    const std::pair<const char*, const char*> kinds[] = {
+        {"I", "INJECTABLE"}, {"T", "TABLETS AND CAPSULES"}, {"S", "SYRUPS AND SUSPENSIONS"},
+        {"F", "IV FLUIDS"},  {"O", "OINTMENTS AND CREAMS"}, {"M", "MEDICAL SUPPLIES"}};
     for (const auto& [id, name] : kinds) {
-      if (!conn_.Execute(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvClassification WHERE ClassificationID = ?"),
-                         {QString::fromLatin1(id)})
+      if (!conn_
+               .Execute(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvClassification WHERE ClassificationID = ?"),
+                        {QString::fromLatin1(id)})
                ->Eof())
         continue;
       conn_.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvClassification (ClassificationID, Classification) "
@@ -111,8 +112,8 @@ class InventoryGenerator {
         classification = QString::fromLatin1(pick(kClassificationIds));
       }
       batch << id << name << description << generic << classification
-            << (supply ? QStringLiteral("S") : QStringLiteral("M")) << (chance(0.03) ? 1 : 0) << price
-            << price * 0.95 << (chance(0.2) ? QVariant(price * 1.1) : QVariant())
+            << (supply ? QStringLiteral("S") : QStringLiteral("M")) << (chance(0.03) ? 1 : 0) << price << price * 0.95
+            << (chance(0.2) ? QVariant(price * 1.1) : QVariant())
             << (chance(0.2) ? QVariant(price * 1.25) : QVariant());
       if (batch.size() >= 1100) insertBatch(itemHead, 11, batch);
       stock << id << (supply ? QStringLiteral("21") : QStringLiteral("20")) << double(below(600));
@@ -147,8 +148,9 @@ class InventoryGenerator {
       }
       const bool supplies = chance(0.3);
       const QString location = supplies ? QStringLiteral("21") : QStringLiteral("20");
-      const QString slip = QStringLiteral("%1%2").arg(supplies ? QStringLiteral("CG") : QStringLiteral("PG")).arg(
-          ++slipNumber, 7, 10, QLatin1Char('0'));
+      const QString slip = QStringLiteral("%1%2")
+                               .arg(supplies ? QStringLiteral("CG") : QStringLiteral("PG"))
+                               .arg(++slipNumber, 7, 10, QLatin1Char('0'));
       const QDateTime issued = now.addSecs(-qint64(below(20 * 24 * 60) + 60) * 60);
       const QString patientType = stay.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
       const int count = 1 + below(8);
@@ -171,8 +173,8 @@ class InventoryGenerator {
           const int back = returned ? 1 + below(quantity) : quantity;
           const QString returnRevenue = supplies ? QStringLiteral("CC") : QStringLiteral("PC");
           batch << patientOf.value(stay) << stay << item->id << engine::StoreDateTime(issued.addSecs(3600)) << slip
-                << -double(back) << (returned ? double(quantity) : 0.0) << -back * item->price
-                << QStringLiteral("1001") << location << (returned ? returnRevenue : revenue)
+                << -double(back) << (returned ? double(quantity) : 0.0) << -back * item->price << QStringLiteral("1001")
+                << location << (returned ? returnRevenue : revenue)
                 << (returned ? QStringLiteral("C") : QStringLiteral("D")) << patientType
                 << (returned ? QVariant(QStringLiteral("CG%1").arg(++memo, 6, 10, QLatin1Char('0'))) : QVariant())
                 << QStringLiteral("1001");

@@ -41,7 +41,7 @@ TEST_F(DrugDataTest, SearchDrugInItsThreeFormsByATable) {
     // The previous case's item must not show through a miss.
     ASSERT_TRUE(drug.Drug.SearchDrug(QStringLiteral("070001")));
     const bool found = c.admission.isEmpty() ? (c.location.isEmpty() ? drug.Drug.SearchDrug(c.code)
-                                                                      : drug.Drug.SearchDrug(c.code, c.location))
+                                                                     : drug.Drug.SearchDrug(c.code, c.location))
                                              : drug.Drug.SearchDrug(c.code, c.location, {}, c.admission);
     EXPECT_EQ(found, c.found);
     EXPECT_EQ(drug.Drug.DrugCode, c.stored);
@@ -67,7 +67,8 @@ TEST_F(DrugDataTest, FoundItemDescribesItselfAndTypedTextStaysData) {
   EXPECT_EQ(drug.Drug.Classification.Classification, QStringLiteral("INJECTABLE"));
 
   clearLog();
-  EXPECT_FALSE(drug.Drug.SearchDrug(QStringLiteral("07'; DELETE FROM INVENTORY..tbInvMaster; --"), QStringLiteral("20")));
+  EXPECT_FALSE(
+      drug.Drug.SearchDrug(QStringLiteral("07'; DELETE FROM INVENTORY..tbInvMaster; --"), QStringLiteral("20")));
   EXPECT_EQ(statements(), QStringList{QStringLiteral("INVENTORY..Drug_SearchDrug '07''; DELETE FROM "
                                                      "INVENTORY..tbInvMaster; --','20',''")});
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvMaster WHERE ItemID LIKE '07%'")).toInt(), 4);
@@ -84,8 +85,8 @@ TEST_F(DrugDataTest, GenericSearchFindsGenericsOnlyAndEmptiesOnAMiss) {
 }
 
 TEST_F(DrugDataTest, EachKindMovesTheStockAndIsKeptWithItsSign) {
-  drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 6, 60,
-                                   QStringLiteral("20")));
+  drug.Drug.AppendStockCard(
+      charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 6, 60, QStringLiteral("20")));
   EXPECT_DOUBLE_EQ(onHand(QStringLiteral("070001"), QStringLiteral("20")), 44);
   // A reversal of the charge: the quantity comes back.
   drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), -6, -60,
@@ -113,7 +114,7 @@ TEST_F(DrugDataTest, EachKindMovesTheStockAndIsKeptWithItsSign) {
     for (int f = 0; f < rs->FieldCount(); ++f) {
       const QVariant v = rs->Fields(f).Value();
       row << (v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                                                  : v.toString());
+                                                 : v.toString());
     }
     rows << row.join(QLatin1Char('|'));
   }
@@ -129,16 +130,16 @@ TEST_F(DrugDataTest, EachKindMovesTheStockAndIsKeptWithItsSign) {
 
 TEST_F(DrugDataTest, AppendStockCardRefusesWhatItCannotWriteAndLeavesNothing) {
   const double before = onHand(QStringLiteral("070001"), QStringLiteral("20"));
-  QVariantList tooFew = charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 1, 10,
-                               QStringLiteral("20"));
+  QVariantList tooFew =
+      charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 1, 10, QStringLiteral("20"));
   tooFew.removeLast();
   EXPECT_THROW(drug.Drug.AppendStockCard(tooFew), ado::Error);
-  EXPECT_THROW(drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"),
-                                                QStringLiteral("C1001R"), 1, 10, QStringLiteral("20"),
-                                                QStringLiteral("X"))),
-               ado::Error);
-  QVariantList noDate = charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 1, 10,
-                               QStringLiteral("20"));
+  EXPECT_THROW(
+      drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 1,
+                                       10, QStringLiteral("20"), QStringLiteral("X"))),
+      ado::Error);
+  QVariantList noDate =
+      charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 1, 10, QStringLiteral("20"));
   noDate[3] = QStringLiteral("today");
   EXPECT_THROW(drug.Drug.AppendStockCard(noDate), ado::Error);
   EXPECT_THROW(drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"),
@@ -162,9 +163,9 @@ TEST_F(DrugDataTest, StockCardAndCreditMemoJoinTheCallersTransaction) {
     EXPECT_THROW(conn->Execute(QStringLiteral("INSERT INTO INVENTORY..tbNoSuchTable VALUES (1)")), ado::Error);
   }
   EXPECT_EQ(drug.Drug.Chargeslip.CurrentCreditMemo(), QStringLiteral("CM000101"));
-  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = 'CM000101'"))
-                .toInt(),
-            0);
+  EXPECT_EQ(
+      scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = 'CM000101'")).toInt(),
+      0);
   EXPECT_DOUBLE_EQ(onHand(QStringLiteral("070001"), QStringLiteral("20")), 50);
 
   {
@@ -183,16 +184,16 @@ TEST_F(DrugDataTest, StockCardAndCreditMemoJoinTheCallersTransaction) {
 
 TEST_F(DrugDataTest, ReturnableQuantitiesAfterAPartialReturnAndAReversal) {
   // 5 issued on C1001R, 3 on C1002R; 2 of the first returned, the second slip reversed whole.
-  drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 5, 50,
-                                   QStringLiteral("20")));
-  drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1002R"), 3, 30,
-                                   QStringLiteral("20")));
+  drug.Drug.AppendStockCard(
+      charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 5, 50, QStringLiteral("20")));
+  drug.Drug.AppendStockCard(
+      charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1002R"), 3, 30, QStringLiteral("20")));
   EXPECT_DOUBLE_EQ(drug.Drug.QuantityIssued(QStringLiteral("T7001"), QStringLiteral("070001")), 8);
   drug.Drug.AppendStockCard(giveBack(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 2, 5,
                                      20, QStringLiteral("20"), QStringLiteral("CM000101")));
   EXPECT_DOUBLE_EQ(drug.Drug.QuantityIssued(QStringLiteral(" T7001 "), QStringLiteral("070001")), 6);
-  drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1002R"), -3,
-                                   -30, QStringLiteral("20"), QStringLiteral("D")));
+  drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1002R"), -3, -30,
+                                   QStringLiteral("20"), QStringLiteral("D")));
   EXPECT_DOUBLE_EQ(drug.Drug.QuantityIssued(QStringLiteral("T7001"), QStringLiteral("070001")), 3);
   // The rest of the first slip comes back in halves.
   drug.Drug.AppendStockCard(giveBack(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 1.5,
@@ -207,14 +208,15 @@ TEST_F(DrugDataTest, ReturnableQuantitiesAfterAPartialReturnAndAReversal) {
 TEST_F(DrugDataTest, PostedListsShowIssuesReturnsAndAdjustmentsByPosition) {
   drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("AB0701"), QStringLiteral("C1001R"), 3,
                                    3751.5, QStringLiteral("20")));
-  drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 2, 20,
-                                   QStringLiteral("20")));
-  drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), -2,
-                                   -20, QStringLiteral("20"), QStringLiteral("D")));
+  drug.Drug.AppendStockCard(
+      charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 2, 20, QStringLiteral("20")));
+  drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), -2, -20,
+                                   QStringLiteral("20"), QStringLiteral("D")));
   drug.Drug.AppendStockCard(giveBack(QStringLiteral("T7001"), QStringLiteral("AB0701"), QStringLiteral("C1001R"), 1, 3,
                                      1250.5, QStringLiteral("20"), QStringLiteral("CM000101")));
-  exec(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET Remarks = 'PATIENT DISCHARGED' "
-                      "WHERE CreditMemoNum = 'CM000101'"));
+  exec(
+      QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET Remarks = 'PATIENT DISCHARGED' "
+                     "WHERE CreditMemoNum = 'CM000101'"));
   drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070003"), QStringLiteral("C1002R"), 4, 180,
                                    QStringLiteral("21")));
 

@@ -52,9 +52,9 @@ TEST_F(InventoryDemoTest, DemoStationHoldsItemsIssuesAndResultsOfEachKind) {
   ASSERT_TRUE(results.InitConnection(conn->ConnectionString));
   for (const char* kind : {"1", "2", "3", "4"}) {
     SCOPED_TRACE(kind);
-    EXPECT_GT(results.GetResults(conn->ConnectionString, QStringLiteral("900101"), QString::fromLatin1(kind))
-                  ->RecordCount(),
-              0);
+    EXPECT_GT(
+        results.GetResults(conn->ConnectionString, QStringLiteral("900101"), QString::fromLatin1(kind))->RecordCount(),
+        0);
   }
 }
 
@@ -105,7 +105,8 @@ TEST_F(InventoryDemoTest, GeneratorMakesTheAskedItemsAndLinesTheSameForOneSeed) 
                                   "WHERE Refnum LIKE '_G%'"))
                 .toInt(),
             1);
-  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvGeneric WHERE GenericID LIKE '8%'")).toInt(), 8);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvGeneric WHERE GenericID LIKE '8%'")).toInt(),
+            8);
 
   testsupport::Station second;
   auto other = second.connect();

@@ -18,8 +18,9 @@ class InventoryTest : public testsupport::LoggedInTest {
     LoggedInTest::SetUp();
     engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
     components::PublishConnection(conn);
-    exec(QStringLiteral("INSERT INTO INVENTORY..tbInvGeneric (GenericID, GenericName, ClassificationID, Inactive) "
-                        "VALUES ('970001', 'TESTAMINOPHEN', 'T', 0), ('970002', 'TESTOMYCIN', 'I', 0)"));
+    exec(
+        QStringLiteral("INSERT INTO INVENTORY..tbInvGeneric (GenericID, GenericName, ClassificationID, Inactive) "
+                       "VALUES ('970001', 'TESTAMINOPHEN', 'T', 0), ('970002', 'TESTOMYCIN', 'I', 0)"));
     item("070001", "TESTADOL", "500 MG TABLET", "970001", "T", "M", false, 10, 9, 11, 14);
     item("AB0701", "LETTERCODE", "1 G VIAL", "970002", "I", "M", false, 1250.5, 1200, 0, 0);
     item("070002", "OLDADOL", "250 MG TABLET", "970001", "T", "M", true, 4, 3.5, 0, 0);
@@ -31,16 +32,20 @@ class InventoryTest : public testsupport::LoggedInTest {
     stock("070003", "21", 30);
     stock("070004", "20", 0);
 
-    exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, Occupied, "
-                        "Status) VALUES ('T-D1', 'D', 'RR', 6500, 1, 1, 'A'), ('T-X1', 'X', 'RR', 900, 1, 1, 'A')"));
-    exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
-                        "VALUES ('T90001', 'DELA PAZ', 'ROSALINDA', 'CRUZ', 'F', '1971-02-10 00:00:00'), "
-                        "('T90002', 'O''BRIEN', 'MARK', '', 'M', '1990-07-01 00:00:00')"));
-    exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate, RoomID, AttendingDr1) "
-                        "VALUES ('T7001', 'T90001', '2026-05-02 08:00:00', 'T-D1', 'D0001'), "
-                        "('T7002', 'T90002', '2026-05-03 09:00:00', 'T-X1', NULL)"));
-    exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AdmissionDate, Doctor1, PatientType) "
-                        "VALUES ('T7003B', 'T90002', '2026-05-04 07:30:00', 'D0002', 'E')"));
+    exec(
+        QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, Occupied, "
+                       "Status) VALUES ('T-D1', 'D', 'RR', 6500, 1, 1, 'A'), ('T-X1', 'X', 'RR', 900, 1, 1, 'A')"));
+    exec(
+        QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate) "
+                       "VALUES ('T90001', 'DELA PAZ', 'ROSALINDA', 'CRUZ', 'F', '1971-02-10 00:00:00'), "
+                       "('T90002', 'O''BRIEN', 'MARK', '', 'M', '1990-07-01 00:00:00')"));
+    exec(
+        QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate, RoomID, AttendingDr1) "
+                       "VALUES ('T7001', 'T90001', '2026-05-02 08:00:00', 'T-D1', 'D0001'), "
+                       "('T7002', 'T90002', '2026-05-03 09:00:00', 'T-X1', NULL)"));
+    exec(
+        QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AdmissionDate, Doctor1, PatientType) "
+                       "VALUES ('T7003B', 'T90002', '2026-05-04 07:30:00', 'D0002', 'E')"));
     drug.InitConnect(conn->ConnectionString);
     clearLog();
   }

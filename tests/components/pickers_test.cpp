@@ -77,12 +77,14 @@ TEST_F(PickerTest, DrugListNarrowsByTheBoxsLettersAndGivesThePickedCode) {
 }
 
 TEST_F(PickerTest, TypedWildcardsAreLettersAndApostrophesStayData) {
-  exec(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, DrugName, Description, ItemType, Inactive, "
-                      "SellingPriceIn, SellingPriceOut) VALUES ('070010', 'D5 0.3% NACL', '500 ML', 'M', 0, 90, 85), "
-                      "('070011', 'D5 03 NACL', '1 L', 'M', 0, 95, 90), "
-                      "('070012', 'RINGER''S [LR]', '1 L', 'M', 0, 150, 140)"));
-  exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStock (ItemID, LocationID, OnHand) VALUES ('070010', '20', 3), "
-                      "('070011', '20', 4), ('070012', '20', 5)"));
+  exec(
+      QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, DrugName, Description, ItemType, Inactive, "
+                     "SellingPriceIn, SellingPriceOut) VALUES ('070010', 'D5 0.3% NACL', '500 ML', 'M', 0, 90, 85), "
+                     "('070011', 'D5 03 NACL', '1 L', 'M', 0, 95, 90), "
+                     "('070012', 'RINGER''S [LR]', '1 L', 'M', 0, 150, 140)"));
+  exec(
+      QStringLiteral("INSERT INTO INVENTORY..tbInvStock (ItemID, LocationID, OnHand) VALUES ('070010', '20', 3), "
+                     "('070011', '20', 4), ('070012', '20', 5)"));
   struct Case {
     QString letters;
     QStringList codes;
@@ -153,8 +155,8 @@ class IssuedListTest : public PickerTest {
     PickerTest::SetUp();
     // Two medicine slips and a supply slip; part of the first slip came back, the
     // second slip's TESTADOL was revoked, all of the supply came back.
-    drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 5,
-                                     50, QStringLiteral("20")));
+    drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 5, 50,
+                                     QStringLiteral("20")));
     drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("AB0701"), QStringLiteral("C1001R"), 2,
                                      2501, QStringLiteral("20")));
     engine::Clock::advance(3600);
@@ -172,8 +174,8 @@ class IssuedListTest : public PickerTest {
     drug.Drug.AppendStockCard(later);
     drug.Drug.AppendStockCard(giveBack(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 2,
                                        5, 20, QStringLiteral("20"), QStringLiteral("CM000101")));
-    drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070003"), QStringLiteral("C1003R"), 2,
-                                     90, QStringLiteral("21")));
+    drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070003"), QStringLiteral("C1003R"), 2, 90,
+                                     QStringLiteral("21")));
     drug.Drug.AppendStockCard(giveBack(QStringLiteral("T7001"), QStringLiteral("070003"), QStringLiteral("C1003R"), 2,
                                        2, 90, QStringLiteral("21"), QStringLiteral("CM000102")));
   }
@@ -197,9 +199,8 @@ TEST_F(IssuedListTest, ListByItemsShowsWhatMayStillBeReturnedAndAPickSetsSlipAnd
   EXPECT_DOUBLE_EQ(issued.IssuedQuantity, 2);
 
   // A cancel gives "" and keeps the last pick.
-  script().onModal(QStringLiteral("frmIssuedMedicines"), [](QWidget& w) {
-    static_cast<components::frmPickList&>(w).cmdCancel->click();
-  });
+  script().onModal(QStringLiteral("frmIssuedMedicines"),
+                   [](QWidget& w) { static_cast<components::frmPickList&>(w).cmdCancel->click(); });
   EXPECT_EQ(issued.ListIssuedbyDrugs(QStringLiteral("T7001"), QStringLiteral("List of Issued Medicines")), QString());
   EXPECT_EQ(issued.Chargeslip, QStringLiteral("C1001R"));
   EXPECT_DOUBLE_EQ(issued.IssuedQuantity, 2);

@@ -24,24 +24,24 @@ TEST_F(PatientRecordTest, LoadsAnAdmissionAVisitAndEmptiesOnAMiss) {
   PatientRecordComponent record;
   ASSERT_TRUE(record.InitConnect(conn->ConnectionString));
   ASSERT_TRUE(record.LoadInfo(QStringLiteral(" T7001 ")));
-  const QStringList admission = {record.HospitalNumber, record.AdmissionNumber, record.PatientName, record.RoomNumber,
-                                 record.Room,           record.StationID,       record.Station,     record.Age,
-                                 record.Sex};
+  const QStringList admission = {
+      record.HospitalNumber, record.AdmissionNumber, record.PatientName, record.RoomNumber, record.Room,
+      record.StationID,      record.Station,         record.Age,         record.Sex};
   EXPECT_EQ(admission, (QStringList{"T90001", "T7001", "DELA PAZ, ROSALINDA CRUZ", "T-D1", "SUITE", "RR",
                                     "RECOVERY ROOM", "55", "F"}));
   EXPECT_TRUE(record.Doctor.startsWith(QStringLiteral("DR. "))) << record.Doctor.toStdString();
 
   ASSERT_TRUE(record.LoadInfo(QStringLiteral("T7003B")));
-  const QStringList visit = {record.HospitalNumber, record.AdmissionNumber, record.PatientName, record.RoomNumber,
-                             record.Room,           record.StationID,       record.Station,     record.Age,
-                             record.Sex};
-  EXPECT_EQ(visit, (QStringList{"T90002", "T7003B", "O'BRIEN, MARK", "OPD", "EMERGENCY", "ER", "EMERGENCY ROOM", "35",
-                                "M"}));
+  const QStringList visit = {
+      record.HospitalNumber, record.AdmissionNumber, record.PatientName, record.RoomNumber, record.Room,
+      record.StationID,      record.Station,         record.Age,         record.Sex};
+  EXPECT_EQ(visit,
+            (QStringList{"T90002", "T7003B", "O'BRIEN, MARK", "OPD", "EMERGENCY", "ER", "EMERGENCY ROOM", "35", "M"}));
 
   EXPECT_FALSE(record.LoadInfo(QStringLiteral("T9999")));
-  for (const QString* v : {&record.HospitalNumber, &record.AdmissionNumber, &record.PatientName, &record.Doctor,
-                           &record.RoomNumber, &record.Room, &record.StationID, &record.Station, &record.Age,
-                           &record.Sex})
+  for (const QString* v :
+       {&record.HospitalNumber, &record.AdmissionNumber, &record.PatientName, &record.Doctor, &record.RoomNumber,
+        &record.Room, &record.StationID, &record.Station, &record.Age, &record.Sex})
     EXPECT_TRUE(v->isEmpty()) << v->toStdString();
   // A room without a doctor leaves the doctor empty, not "DR. ".
   ASSERT_TRUE(record.LoadInfo(QStringLiteral("T7002")));
@@ -67,21 +67,23 @@ class ResultsTest : public InventoryTest {
                .arg(QString::fromLatin1(table)),
            {QString::fromLatin1(interpretation)});
     }
-    exec(QStringLiteral("INSERT INTO LABORATORY..tbLabResult (RequestNum, IDNum, HospNum, LabExamID, ExamName, "
-                        "SectionCode, Reference, RequestDate, ResultDate, Released, MedTech, Pathologist) VALUES "
-                        "('TL2', 'T7001', 'T90001', 'LB0031', 'SERUM POTASSIUM', 'BC', 'TS100', "
-                        "'2026-05-03 07:00:00', '2026-05-03 09:00:00', 1, 'RMT A. REYES', 'DR. B. LIM'), "
-                        "('TL1', 'T7001', 'T90001', 'LB0001', 'COMPLETE BLOOD COUNT', 'HE', 'TS100', "
-                        "'2026-05-03 07:00:00', '2026-05-03 08:00:00', 1, 'RMT A. REYES', 'DR. B. LIM'), "
-                        "('TL3', 'T7001', 'T90001', 'LB0040', 'URINALYSIS', 'CM', 'TS200', "
-                        "'2026-05-03 07:00:00', '2026-05-03 10:00:00', 1, 'RMT A. REYES', 'DR. B. LIM'), "
-                        "('TL4', 'T7001', 'T90001', 'LB0090', 'CULTURE', 'MB', 'TS100', "
-                        "'2026-05-03 07:00:00', NULL, 0, NULL, NULL)"));
-    exec(QStringLiteral("INSERT INTO LABORATORY..tbLabResultLine (RequestNum, LineNo, Test, Result, Unit, NormalValue, "
-                        "Flag) VALUES ('TL1', 1, 'HEMOGLOBIN', '128', 'g/L', '120 - 160', ''), "
-                        "('TL1', 2, 'WBC COUNT', '12.4', 'x10^9/L', '5.0 - 10.0', 'H'), "
-                        "('TL2', 1, 'POTASSIUM', '3.4', 'mmol/L', '3.5 - 5.1', 'L'), "
-                        "('TL3', 1, 'COLOR', 'YELLOW', '', '', ''), ('TL4', 1, 'ORGANISM', 'PENDING', '', '', '')"));
+    exec(
+        QStringLiteral("INSERT INTO LABORATORY..tbLabResult (RequestNum, IDNum, HospNum, LabExamID, ExamName, "
+                       "SectionCode, Reference, RequestDate, ResultDate, Released, MedTech, Pathologist) VALUES "
+                       "('TL2', 'T7001', 'T90001', 'LB0031', 'SERUM POTASSIUM', 'BC', 'TS100', "
+                       "'2026-05-03 07:00:00', '2026-05-03 09:00:00', 1, 'RMT A. REYES', 'DR. B. LIM'), "
+                       "('TL1', 'T7001', 'T90001', 'LB0001', 'COMPLETE BLOOD COUNT', 'HE', 'TS100', "
+                       "'2026-05-03 07:00:00', '2026-05-03 08:00:00', 1, 'RMT A. REYES', 'DR. B. LIM'), "
+                       "('TL3', 'T7001', 'T90001', 'LB0040', 'URINALYSIS', 'CM', 'TS200', "
+                       "'2026-05-03 07:00:00', '2026-05-03 10:00:00', 1, 'RMT A. REYES', 'DR. B. LIM'), "
+                       "('TL4', 'T7001', 'T90001', 'LB0090', 'CULTURE', 'MB', 'TS100', "
+                       "'2026-05-03 07:00:00', NULL, 0, NULL, NULL)"));
+    exec(
+        QStringLiteral("INSERT INTO LABORATORY..tbLabResultLine (RequestNum, LineNo, Test, Result, Unit, NormalValue, "
+                       "Flag) VALUES ('TL1', 1, 'HEMOGLOBIN', '128', 'g/L', '120 - 160', ''), "
+                       "('TL1', 2, 'WBC COUNT', '12.4', 'x10^9/L', '5.0 - 10.0', 'H'), "
+                       "('TL2', 1, 'POTASSIUM', '3.4', 'mmol/L', '3.5 - 5.1', 'L'), "
+                       "('TL3', 1, 'COLOR', 'YELLOW', '', '', ''), ('TL4', 1, 'ORGANISM', 'PENDING', '', '', '')"));
     results.InitConnection(conn->ConnectionString);
   }
   static QStringList rows(ado::Recordset& rs) {
@@ -102,28 +104,30 @@ class ResultsTest : public InventoryTest {
 };
 
 TEST_F(ResultsTest, RadiologyKindsListReleasedResultsOldestFirstWithPlainInterpretations) {
-  const QStringList names = {"TRANS. NO",     "EXAM. NAME",     "TRANS. DATE",   "RESULT DATE",
+  const QStringList names = {"TRANS. NO",    "EXAM. NAME",    "TRANS. DATE",    "RESULT DATE",
                              "DR. LASTNAME", "DR. FIRSTNAME", "Dr. MiddleName", "Interpretation"};
-  const auto doctor = conn->Execute(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor "
-                                                   "WHERE DoctorID = 'D0001'"));
-  const QString d = doctor->Fields(0).toString() + '|' + doctor->Fields(1).toString() + '|' +
-                    doctor->Fields(2).toString();
+  const auto doctor =
+      conn->Execute(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor "
+                                   "WHERE DoctorID = 'D0001'"));
+  const QString d =
+      doctor->Fields(0).toString() + '|' + doctor->Fields(1).toString() + '|' + doctor->Fields(2).toString();
   const std::pair<const char*, const char*> kinds[] = {{"1", "tbXRResult"}, {"2", "tbUlResult"}, {"3", "tbCTResult"}};
   for (const auto& [kind, table] : kinds) {
     SCOPED_TRACE(kind);
-    ado::RecordsetPtr rs = results.GetResults(conn->ConnectionString, QStringLiteral(" T7001"), QString::fromLatin1(kind));
+    ado::RecordsetPtr rs =
+        results.GetResults(conn->ConnectionString, QStringLiteral(" T7001"), QString::fromLatin1(kind));
     EXPECT_EQ(rs->CursorLocation, ado::adUseClient);
     QStringList fields;
     for (int f = 0; f < rs->FieldCount(); ++f) fields << rs->fieldName(f);
     EXPECT_EQ(fields, names);
     const QString t = QString::fromLatin1(table);
-    EXPECT_EQ(rows(*rs), (QStringList{
-                             QStringLiteral("T%1-1|FIRST EXAM|05/02/2026 08:00 AM|05/02/2026 10:30 AM|<null>|<null>|"
-                                            "<null>|Heart not enlarged. IMPRESSION: Normal chest \u2013 no change.")
-                                 .arg(t),
-                             QStringLiteral("T%1-2|SECOND EXAM|05/03/2026 08:00 AM|05/03/2026 04:00 PM|%2|<null>")
-                                 .arg(t, d),
-                         }));
+    EXPECT_EQ(rows(*rs),
+              (QStringList{
+                  QStringLiteral("T%1-1|FIRST EXAM|05/02/2026 08:00 AM|05/02/2026 10:30 AM|<null>|<null>|"
+                                 "<null>|Heart not enlarged. IMPRESSION: Normal chest \u2013 no change.")
+                      .arg(t),
+                  QStringLiteral("T%1-2|SECOND EXAM|05/03/2026 08:00 AM|05/03/2026 04:00 PM|%2|<null>").arg(t, d),
+              }));
   }
 }
 
@@ -213,10 +217,10 @@ TEST_F(LabViewerTest, OneRequestOrEveryReleasedRequestOfTheSlip) {
   script().onModal(QStringLiteral("frmLabResultViewer"), [&](QWidget& w) {
     auto& v = static_cast<frmLabResultViewer&>(w);
     shown = gridRows(v);
-    header = QStringList{v.lblPatientName->text(), v.lblHospitalNumber->text(), v.lblIDNumber->text(),
-                         v.lblAgeSex->text(),      v.lblRoom->text(),           v.lblStation->text(),
-                         v.lblShown->text()}
-                 .join(QLatin1Char('|'));
+    header =
+        QStringList{v.lblPatientName->text(), v.lblHospitalNumber->text(), v.lblIDNumber->text(), v.lblAgeSex->text(),
+                    v.lblRoom->text(),        v.lblStation->text(),        v.lblShown->text()}
+            .join(QLatin1Char('|'));
     EXPECT_TRUE(v.cmdPrint->isEnabled());
     EXPECT_EQ(v.LineCount(), 2);
     v.cmdClose->click();
@@ -308,9 +312,8 @@ TEST_F(LabViewerTest, WithoutRightSixteenNothingPrints) {
   viewer.UserID = QStringLiteral("3001");
   script().expectMessage(QStringLiteral("Sorry, you don't have access right to Print Results!"),
                          QStringLiteral("Notification"), forms::vbExclamation, forms::vbOK);
-  script().onModal(QStringLiteral("frmLabResultViewer"), [](QWidget& w) {
-    static_cast<frmLabResultViewer&>(w).cmdClose->click();
-  });
+  script().onModal(QStringLiteral("frmLabResultViewer"),
+                   [](QWidget& w) { static_cast<frmLabResultViewer&>(w).cmdClose->click(); });
   viewer.Show_Results();
   EXPECT_TRUE(printed.isEmpty());
 
@@ -319,9 +322,8 @@ TEST_F(LabViewerTest, WithoutRightSixteenNothingPrints) {
   viewer.UserID = QStringLiteral("1001");
   script().expectMessage(QStringLiteral("Sorry, you don't have access right to Print Results!"),
                          QStringLiteral("Notification"), forms::vbExclamation, forms::vbOK);
-  script().onModal(QStringLiteral("frmLabResultViewer"), [](QWidget& w) {
-    static_cast<frmLabResultViewer&>(w).cmdClose->click();
-  });
+  script().onModal(QStringLiteral("frmLabResultViewer"),
+                   [](QWidget& w) { static_cast<frmLabResultViewer&>(w).cmdClose->click(); });
   viewer.Show_Results();
   EXPECT_TRUE(printedFiles().isEmpty());
 }

@@ -53,9 +53,9 @@ void DeclareInventorySchema(engine::Registry& registry) {
       DrugName TEXT, Description TEXT, GenericID TEXT, ClassificationID TEXT,
       ItemType TEXT NOT NULL DEFAULT 'M', Inactive BIT NOT NULL DEFAULT 0,
       SellingPriceIn MONEY, SellingPriceOut MONEY,
-      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY, RateG MONEY, RateH MONEY))",
+      RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY,
+      RateE MONEY, RateF MONEY, RateG MONEY, RateH MONEY))",
            {"CREATE INDEX ixInvMasterKey ON tbInvMaster (ItemKey)",
-            "CREATE INDEX ixInvMasterName ON tbInvMaster (DrugName)",
             "CREATE INDEX ixInvMasterGeneric ON tbInvMaster (GenericID)"});
 
   // Package prices by rate class A to E.

@@ -87,9 +87,12 @@ void searchDrug(engine::ProcContext& c) {
                       QStringLiteral("OnHand"), QStringLiteral("SellingPriceIn"), QStringLiteral("SellingPriceOut")},
                      {ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar,
                       ado::adBoolean, ado::adVarChar, ado::adDouble, ado::adCurrency, ado::adCurrency});
-  AddRow(*out, {field(QStringLiteral("ItemID")), field(QStringLiteral("DrugName")), field(QStringLiteral("Description")), field(QStringLiteral("GenericName")),
-                field(QStringLiteral("ClassificationID")), field(QStringLiteral("Classification")), ado::ToBool(field(QStringLiteral("Inactive"))), field(QStringLiteral("ItemType")),
-                field(QStringLiteral("OnHand")).isNull() ? QVariant(0.0) : field(QStringLiteral("OnHand")), priceIn, field(QStringLiteral("SellingPriceOut"))});
+  AddRow(*out, {field(QStringLiteral("ItemID")), field(QStringLiteral("DrugName")),
+                field(QStringLiteral("Description")), field(QStringLiteral("GenericName")),
+                field(QStringLiteral("ClassificationID")), field(QStringLiteral("Classification")),
+                ado::ToBool(field(QStringLiteral("Inactive"))), field(QStringLiteral("ItemType")),
+                field(QStringLiteral("OnHand")).isNull() ? QVariant(0.0) : field(QStringLiteral("OnHand")), priceIn,
+                field(QStringLiteral("SellingPriceOut"))});
   c.returnRows(out);
 }
 
@@ -127,24 +130,23 @@ void quantityIssued(engine::ProcContext& c) {
 // remains. An issue wholly returned or reversed is not listed.
 void issuedItems(engine::ProcContext& c) {
   const QString slip = c.text(2).trimmed();
-  c.returnQuery(QStringLiteral("SELECT K.ItemId AS ItemID, "
-                               "ltrim(rtrim(ifnull(M.DrugName, '') + ' ' + ifnull(M.Description, ''))) AS ItemName, "
-                               "K.Refnum, MIN(CASE WHEN ifnull(K.TransType, '') = '' THEN K.TransDate END) AS TransDate, "
-                               "%1 AS Quantity "
-                               "FROM INVENTORY..tbInvStockcard K "
-                               "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = K.ItemId "
-                               "WHERE K.IDNum = ? AND K.LocationID = ? AND (? = '' OR K.Refnum = ?) "
-                               "GROUP BY K.Refnum, K.ItemId, M.DrugName, M.Description "
-                               "HAVING %1 > 0 AND SUM(CASE WHEN ifnull(K.TransType, '') = '' THEN 1 ELSE 0 END) > 0 "
-                               "ORDER BY TransDate, K.Refnum, K.ItemId")
-                    .arg(Latin1(kRemaining)),
-                {c.text(0).trimmed(), c.text(1).trimmed(), slip, slip});
+  c.returnQuery(
+      QStringLiteral("SELECT K.ItemId AS ItemID, "
+                     "ltrim(rtrim(ifnull(M.DrugName, '') + ' ' + ifnull(M.Description, ''))) AS ItemName, "
+                     "K.Refnum, MIN(CASE WHEN ifnull(K.TransType, '') = '' THEN K.TransDate END) AS TransDate, "
+                     "%1 AS Quantity "
+                     "FROM INVENTORY..tbInvStockcard K "
+                     "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = K.ItemId "
+                     "WHERE K.IDNum = ? AND K.LocationID = ? AND (? = '' OR K.Refnum = ?) "
+                     "GROUP BY K.Refnum, K.ItemId, M.DrugName, M.Description "
+                     "HAVING %1 > 0 AND SUM(CASE WHEN ifnull(K.TransType, '') = '' THEN 1 ELSE 0 END) > 0 "
+                     "ORDER BY TransDate, K.Refnum, K.ItemId")
+          .arg(Latin1(kRemaining)),
+      {c.text(0).trimmed(), c.text(1).trimmed(), slip, slip});
 }
 
 // "1,250.50": an amount as the posted lists show it.
-QString amountText(double amount) {
-  return QLocale(QLocale::English, QLocale::UnitedStates).toString(amount, 'f', 2);
-}
+QString amountText(double amount) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(amount, 'f', 2); }
 
 // Every movement of an admission's items at one location, in the order
 // posted. The fields fill the posted list's columns by position: 0 date,
@@ -173,14 +175,13 @@ void listPosted(engine::ProcContext& c, const QString& location, const QString& 
                                            "WHERE K.IDNum = ? AND K.LocationID = ? "
                                            "ORDER BY K.TransDate, K.SequenceNumber"),
                             {c.text(0).trimmed(), location});
-  auto out = NewRows({QStringLiteral("Trans. Date"), QStringLiteral("Ref. #"), QStringLiteral("Issued by"),
-                      nameCaption, codeCaption, QStringLiteral("Transaction"), QStringLiteral("Quantity"),
-                      QStringLiteral("Amount"), QStringLiteral("Encoder"), QStringLiteral("Description"),
-                      QStringLiteral("Generic Name"), QStringLiteral("Room"), QStringLiteral("Charge Slip"),
-                      QStringLiteral("Note")},
-                     {ado::adDate, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar,
-                      ado::adDouble, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar,
-                      ado::adVarChar, ado::adVarChar});
+  auto out = NewRows(
+      {QStringLiteral("Trans. Date"), QStringLiteral("Ref. #"), QStringLiteral("Issued by"), nameCaption, codeCaption,
+       QStringLiteral("Transaction"), QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("Encoder"),
+       QStringLiteral("Description"), QStringLiteral("Generic Name"), QStringLiteral("Room"),
+       QStringLiteral("Charge Slip"), QStringLiteral("Note")},
+      {ado::adDate, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adDouble,
+       ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar});
   for (int r = 0; r < rows->rowCount; ++r) {
     auto v = [&](int col) { return rows->at(r, col); };
     const QString kind = v(6).toString().trimmed().toUpper();
@@ -226,25 +227,27 @@ void listItems(engine::ProcContext& c) {
   const QString kind = c.text(2).trimmed().toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("M");
   const bool generics = ado::ToBool(c.value(3));
   const bool inactive = ado::ToBool(c.value(4));
-  const QString stockAt = !location.isEmpty() ? location : (kind == QLatin1String("S") ? QStringLiteral("21")
-                                                                                        : QStringLiteral("20"));
+  const QString stockAt =
+      !location.isEmpty() ? location : (kind == QLatin1String("S") ? QStringLiteral("21") : QStringLiteral("20"));
   QString sql;
   QVariantList values;
   if (generics) {
-    sql = QStringLiteral("SELECT G.GenericID AS Code, G.GenericName AS ItemName, '' AS Description, "
-                         "G.GenericName, NULL AS OnHand, 1 AS IsGeneric, 0 AS Rank "
-                         "FROM INVENTORY..tbInvGeneric G WHERE G.GenericName LIKE ? ESCAPE '\\' "
-                         "AND (? = 1 OR ifnull(G.Inactive, 0) = 0) UNION ALL ");
+    sql = QStringLiteral(
+        "SELECT G.GenericID AS Code, G.GenericName AS ItemName, '' AS Description, "
+        "G.GenericName, NULL AS OnHand, 1 AS IsGeneric, 0 AS Rank "
+        "FROM INVENTORY..tbInvGeneric G WHERE G.GenericName LIKE ? ESCAPE '\\' "
+        "AND (? = 1 OR ifnull(G.Inactive, 0) = 0) UNION ALL ");
     values << pattern << (inactive ? 1 : 0);
   }
-  sql += QStringLiteral("SELECT M.ItemID AS Code, M.DrugName AS ItemName, M.Description, G.GenericName, "
-                        "ifnull(S.OnHand, 0) AS OnHand, 0 AS IsGeneric, 1 AS Rank "
-                        "FROM INVENTORY..tbInvMaster M "
-                        "LEFT OUTER JOIN INVENTORY..tbInvGeneric G ON G.GenericID = M.GenericID "
-                        "%1 JOIN INVENTORY..tbInvStock S ON S.ItemID = M.ItemID AND S.LocationID = ? "
-                        "WHERE (? = 1 OR M.Inactive = 0) AND (? <> '' OR M.ItemType = ?) "
-                        "AND (M.DrugName LIKE ? ESCAPE '\\' OR M.Description LIKE ? ESCAPE '\\'%2) "
-                        "ORDER BY Rank, ItemName, Code")
+  sql += QStringLiteral(
+             "SELECT M.ItemID AS Code, M.DrugName AS ItemName, M.Description, G.GenericName, "
+             "ifnull(S.OnHand, 0) AS OnHand, 0 AS IsGeneric, 1 AS Rank "
+             "FROM INVENTORY..tbInvMaster M "
+             "LEFT OUTER JOIN INVENTORY..tbInvGeneric G ON G.GenericID = M.GenericID "
+             "%1 JOIN INVENTORY..tbInvStock S ON S.ItemID = M.ItemID AND S.LocationID = ? "
+             "WHERE (? = 1 OR M.Inactive = 0) AND (? <> '' OR M.ItemType = ?) "
+             "AND (M.DrugName LIKE ? ESCAPE '\\' OR M.Description LIKE ? ESCAPE '\\'%2) "
+             "ORDER BY Rank, ItemName, Code")
              .arg(location.isEmpty() ? QStringLiteral("LEFT OUTER") : QStringLiteral("INNER"),
                   generics ? QStringLiteral(" OR G.GenericName LIKE ? ESCAPE '\\'") : QString());
   values << stockAt << (inactive ? 1 : 0) << location << kind << pattern << pattern;
@@ -264,7 +267,8 @@ void listItems(engine::ProcContext& c) {
 void slipNumbers(engine::ProcContext& c) {
   const auto rows = c.query(QStringLiteral("SELECT CreditMemo, AdjustmentSlip FROM INVENTORY..tbInvSlipCounter"));
   if (rows->rowCount == 0) c.raise(QStringLiteral("The credit memo counter of the inventory is not set up."));
-  auto out = NewRows({QStringLiteral("CreditMemo"), QStringLiteral("AdjustmentSlip")}, {ado::adVarChar, ado::adVarChar});
+  auto out =
+      NewRows({QStringLiteral("CreditMemo"), QStringLiteral("AdjustmentSlip")}, {ado::adVarChar, ado::adVarChar});
   AddRow(*out, {QStringLiteral("CM%1").arg(rows->at(0, 0).toLongLong(), 6, 10, QLatin1Char('0')),
                 QStringLiteral("AS%1").arg(rows->at(0, 1).toLongLong(), 6, 10, QLatin1Char('0'))});
   c.returnRows(out);
@@ -312,8 +316,8 @@ void appendStockCard(engine::ProcContext& c) {
                         "PatientType, CreditMemoNum, Encoder) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
          {orNull(text(1)), admission, item, engine::StoreDateTime(when), orNull(text(5)), quantity, number(7), amount,
-          orNull(user), orNull(text(11)), location, orNull(text(14)), orNull(text(16)), orNull(kind),
-          orNull(text(22)), orNull(text(25)), orNull(encoder)});
+          orNull(user), orNull(text(11)), location, orNull(text(14)), orNull(text(16)), orNull(kind), orNull(text(22)),
+          orNull(text(25)), orNull(encoder)});
   if (c.exec(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = OnHand - ? WHERE ItemID = ? AND LocationID = ?"),
              {quantity, item, location}) == 0) {
     c.exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStock (ItemID, LocationID, OnHand) VALUES (?, ?, ?)"),
@@ -329,8 +333,8 @@ struct DemoCode {
 };
 
 const DemoCode kClassifications[] = {
-    {"I", "INJECTABLE"},         {"T", "TABLETS AND CAPSULES"}, {"S", "SYRUPS AND SUSPENSIONS"},
-    {"F", "IV FLUIDS"},          {"O", "OINTMENTS AND CREAMS"}, {"M", "MEDICAL SUPPLIES"},
+    {"I", "INJECTABLE"}, {"T", "TABLETS AND CAPSULES"}, {"S", "SYRUPS AND SUSPENSIONS"},
+    {"F", "IV FLUIDS"},  {"O", "OINTMENTS AND CREAMS"}, {"M", "MEDICAL SUPPLIES"},
 };
 
 struct DemoGeneric {
@@ -342,11 +346,11 @@ struct DemoGeneric {
 // Generic codes lie apart from the item codes: where medicines are picked by
 // generic name, a typed code is tried as a generic first.
 const DemoGeneric kGenerics[] = {
-    {"900001", "PARACETAMOL", "T"},     {"900002", "CEFUROXIME", "I"},       {"900003", "KETOROLAC", "I"},
-    {"900004", "TRAMADOL", "I"},        {"900005", "ONDANSETRON", "I"},      {"900006", "METOCLOPRAMIDE", "I"},
-    {"900007", "OMEPRAZOLE", "T"},      {"900008", "CEFAZOLIN", "I"},        {"900009", "MORPHINE SULFATE", "I"},
-    {"900010", "DIPHENHYDRAMINE", "I"}, {"900011", "TRANEXAMIC ACID", "I"},  {"900012", "LACTATED RINGER'S", "F"},
-    {"900013", "SODIUM CHLORIDE", "F"}, {"900014", "MUPIROCIN", "O"},        {"900015", "CO-AMOXICLAV", "S"},
+    {"900001", "PARACETAMOL", "T"},     {"900002", "CEFUROXIME", "I"},      {"900003", "KETOROLAC", "I"},
+    {"900004", "TRAMADOL", "I"},        {"900005", "ONDANSETRON", "I"},     {"900006", "METOCLOPRAMIDE", "I"},
+    {"900007", "OMEPRAZOLE", "T"},      {"900008", "CEFAZOLIN", "I"},       {"900009", "MORPHINE SULFATE", "I"},
+    {"900010", "DIPHENHYDRAMINE", "I"}, {"900011", "TRANEXAMIC ACID", "I"}, {"900012", "LACTATED RINGER'S", "F"},
+    {"900013", "SODIUM CHLORIDE", "F"}, {"900014", "MUPIROCIN", "O"},       {"900015", "CO-AMOXICLAV", "S"},
 };
 
 struct DemoItem {
@@ -358,7 +362,7 @@ struct DemoItem {
   const char* type;  // "M" medicine, "S" supply
   bool inactive;
   double priceIn, priceOut;
-  double rateA, rateD;  // 0: no rate for that room class
+  double rateA, rateD;                // 0: no rate for that room class
   double stockPharmacy, stockSupply;  // -1: not kept there
 };
 
@@ -457,9 +461,8 @@ void demo(ado::Connection& conn) {
     const std::pair<const char*, double> stock[] = {{"20", i.stockPharmacy}, {"21", i.stockSupply}};
     for (const auto& [location, onHand] : stock) {
       if (onHand < 0) continue;
-      conn.Execute(
-          QStringLiteral("INSERT INTO INVENTORY..tbInvStock (ItemID, LocationID, OnHand) VALUES (?, ?, ?)"),
-          {Latin1(i.id), Latin1(location), onHand});
+      conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStock (ItemID, LocationID, OnHand) VALUES (?, ?, ?)"),
+                   {Latin1(i.id), Latin1(location), onHand});
     }
   }
   conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvSlipCounter (CreditMemo, AdjustmentSlip) VALUES (101, 51)"));
@@ -486,22 +489,43 @@ void demo(ado::Connection& conn) {
     auto price = conn.Execute(QStringLiteral("SELECT SellingPriceIn, SellingPriceOut FROM INVENTORY..tbInvMaster "
                                              "WHERE ItemID = ?"),
                               {Latin1(m.item)});
-    const double unit = price->value(visit ? QStringLiteral("SellingPriceOut") : QStringLiteral("SellingPriceIn"))
-                            .toDouble();
+    const double unit =
+        price->value(visit ? QStringLiteral("SellingPriceOut") : QStringLiteral("SellingPriceIn")).toDouble();
     const QString kind = Latin1(m.kind);
     const bool ph = QString::fromLatin1(m.location) == QLatin1String("20");
     const QString revenue = kind == QLatin1String("C") ? (ph ? QStringLiteral("PC") : QStringLiteral("CC"))
                                                        : (ph ? QStringLiteral("PH") : QStringLiteral("CS"));
     const QDateTime when = now.addSecs(-3600LL * m.hoursAgo);
-    conn.Execute(ado::ProcCall(
-        QStringLiteral("INVENTORY..Drug_AppendStockCard"),
-        {patient->value(QStringLiteral("HospNum")), admission, Latin1(m.item),
-         when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")), Latin1(m.slip), m.quantity,
-         kind == QLatin1String("C") ? issued(admission, Latin1(m.slip), Latin1(m.item)) : QVariant(0), m.quantity * unit, Latin1(m.user),
-         QString(), QString(), Latin1(m.location), QString(), patient->value(QStringLiteral("RoomID")), 1, revenue,
-         revenue, QVariant(), kind, QVariant(), QVariant(), visit ? QStringLiteral("O") : QStringLiteral("I"),
-         QVariant(), kind == QLatin1String("C") ? 2 : QVariant(), Latin1(m.creditMemo), 0, QVariant(),
-         Latin1(m.user)}));
+    conn.Execute(
+        ado::ProcCall(QStringLiteral("INVENTORY..Drug_AppendStockCard"),
+                      {patient->value(QStringLiteral("HospNum")),
+                       admission,
+                       Latin1(m.item),
+                       when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
+                       Latin1(m.slip),
+                       m.quantity,
+                       kind == QLatin1String("C") ? issued(admission, Latin1(m.slip), Latin1(m.item)) : QVariant(0),
+                       m.quantity * unit,
+                       Latin1(m.user),
+                       QString(),
+                       QString(),
+                       Latin1(m.location),
+                       QString(),
+                       patient->value(QStringLiteral("RoomID")),
+                       1,
+                       revenue,
+                       revenue,
+                       QVariant(),
+                       kind,
+                       QVariant(),
+                       QVariant(),
+                       visit ? QStringLiteral("O") : QStringLiteral("I"),
+                       QVariant(),
+                       kind == QLatin1String("C") ? 2 : QVariant(),
+                       Latin1(m.creditMemo),
+                       0,
+                       QVariant(),
+                       Latin1(m.user)}));
     if (*m.remarks) {
       conn.Execute(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET Remarks = ? WHERE SequenceNumber = "
                                   "(SELECT MAX(SequenceNumber) FROM INVENTORY..tbInvStockcard)"),

@@ -13,10 +13,10 @@ namespace {
 // A character of the Windows code page that RTF's \ansi text is written in
 // (it differs from Latin-1 only between 0x80 and 0x9F).
 QChar ansiChar(int code) {
-  static const char16_t k80to9F[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  static const char16_t k80to9F[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
   return code >= 0x80 && code <= 0x9F ? QChar(k80to9F[code - 0x80]) : QChar(char16_t(code));
 }
 
@@ -25,10 +25,9 @@ QChar ansiChar(int code) {
 // dropped, escaped characters are kept. Text that is not RTF comes back as it is.
 QString plainTextOfRtf(const QString& rtf) {
   if (!rtf.startsWith(QLatin1String("{\\rtf"))) return rtf.simplified();
-  static const QStringList hidden = {QStringLiteral("fonttbl"),    QStringLiteral("colortbl"),
-                                     QStringLiteral("stylesheet"), QStringLiteral("info"),
-                                     QStringLiteral("pict"),       QStringLiteral("header"),
-                                     QStringLiteral("footer"),     QStringLiteral("generator")};
+  static const QStringList hidden = {
+      QStringLiteral("fonttbl"), QStringLiteral("colortbl"), QStringLiteral("stylesheet"), QStringLiteral("info"),
+      QStringLiteral("pict"),    QStringLiteral("header"),   QStringLiteral("footer"),     QStringLiteral("generator")};
   QString out;
   QVector<bool> skipping{false};  // one entry per open group
   const qsizetype n = rtf.size();
@@ -181,9 +180,8 @@ struct DemoSection {
 };
 
 const DemoSection kSections[] = {
-    {"BC", "BLOOD CHEMISTRY"}, {"HE", "HEMATOLOGY"},   {"SE", "SEROLOGY"},
-    {"HP", "HISTOPATHOLOGY"},  {"MB", "MICROBIOLOGY"}, {"BB", "BLOOD BANK"},
-    {"VI", "VIROLOGY"},        {"CM", "CLINICAL MICROSCOPY"},
+    {"BC", "BLOOD CHEMISTRY"}, {"HE", "HEMATOLOGY"}, {"SE", "SEROLOGY"}, {"HP", "HISTOPATHOLOGY"},
+    {"MB", "MICROBIOLOGY"},    {"BB", "BLOOD BANK"}, {"VI", "VIROLOGY"}, {"CM", "CLINICAL MICROSCOPY"},
 };
 
 struct DemoLine {
@@ -361,12 +359,12 @@ void demo(ado::Connection& conn) {
   for (const DemoRadiology& r : kRadiology) {
     const QVariant patient = hospNum(Latin1(r.admission));
     if (patient.isNull()) continue;
-    conn.Execute(QStringLiteral("INSERT INTO %1 (Requestnum, IDNum, HospNum, ExamID, ExamName, TransDate, ResultDate, "
-                                "RadiologistID, Released, Interpretation) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                     .arg(Latin1(r.table)),
-                 {Latin1(r.request), Latin1(r.admission), patient, Latin1(r.exam), Latin1(r.name),
-                  hoursAgo(r.requestedHoursAgo), hoursAgo(r.resultHoursAgo), Latin1(r.radiologist),
-                  r.released ? 1 : 0, Latin1(r.interpretation)});
+    conn.Execute(
+        QStringLiteral("INSERT INTO %1 (Requestnum, IDNum, HospNum, ExamID, ExamName, TransDate, ResultDate, "
+                       "RadiologistID, Released, Interpretation) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(Latin1(r.table)),
+        {Latin1(r.request), Latin1(r.admission), patient, Latin1(r.exam), Latin1(r.name), hoursAgo(r.requestedHoursAgo),
+         hoursAgo(r.resultHoursAgo), Latin1(r.radiologist), r.released ? 1 : 0, Latin1(r.interpretation)});
   }
 }
 
