@@ -34,19 +34,16 @@ QString DrugListComponent::ShowList(const PickerSource& Source, bool ShowInactiv
         ado::ProcCall(QStringLiteral("INVENTORY..Drug_ListItems"),
                       {letters.trimmed(), location, DrugsORCSR ? QStringLiteral("M") : QStringLiteral("S"),
                        generics ? 1 : 0, ShowInactive ? 1 : 0}));
-    ado::ResultSet rows;
-    rows.names = QStringList(5, QString());
-    rows.types = QVector<ado::DataTypeEnum>(5, ado::adVarChar);
+    QVector<QStringList> rows;
     codes.clear();
     const ado::ResultSetPtr& data = rs->data();
     for (int r = 0; data && r < data->rowCount; ++r) {
       const bool generic = ado::ToBool(data->at(r, 5));
       const QString code = data->at(r, 0).toString().trimmed();
       codes << code;
-      rows.cells << code << data->at(r, 1).toString().trimmed()
-                 << (generic ? QStringLiteral("(GENERIC)") : data->at(r, 2).toString().trimmed())
-                 << data->at(r, 3).toString().trimmed() << components::QuantityText(data->at(r, 4));
-      ++rows.rowCount;
+      rows.push_back({code, data->at(r, 1).toString().trimmed(),
+                      generic ? QStringLiteral("(GENERIC)") : data->at(r, 2).toString().trimmed(),
+                      data->at(r, 3).toString().trimmed(), components::QuantityText(data->at(r, 4))});
     }
     list.setRows(rows);
   });

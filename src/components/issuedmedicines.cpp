@@ -45,15 +45,12 @@ QString IssuedMedicinesComponent::pick(const QList<IssuedItem>& items, const QSt
     list.lblHeading->setText(heading);
     list.lblHeading->setVisible(true);
   }
-  ado::ResultSet rows;
-  rows.names = QStringList(5, QString());
-  rows.types = QVector<ado::DataTypeEnum>(5, ado::adVarChar);
-  rows.cells.reserve(items.size() * 5);
+  QVector<QStringList> rows;
+  rows.reserve(items.size());
   for (const IssuedItem& item : items) {
-    rows.cells << item.ItemID << item.ItemName << item.ChargeSlip
-               << item.Issued.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"))
-               << components::QuantityText(item.Quantity);
-    ++rows.rowCount;
+    rows.push_back({item.ItemID, item.ItemName, item.ChargeSlip,
+                    item.Issued.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")),
+                    components::QuantityText(item.Quantity)});
   }
   list.setRows(rows);
   const int picked = list.choose();

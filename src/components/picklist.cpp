@@ -117,6 +117,18 @@ void frmPickList::setRows(const ado::ResultSet& rows) {
   cmdOK->setEnabled(rowCount() > 0);
 }
 
+void frmPickList::setRows(const QVector<QStringList>& rows) {
+  ado::ResultSet shown;
+  shown.names = QStringList(columns_.size(), QString());
+  shown.types = QVector<ado::DataTypeEnum>(columns_.size(), ado::adVarChar);
+  shown.cells.reserve(rows.size() * columns_.size());
+  for (const QStringList& row : rows) {
+    for (int c = 0; c < columns_.size(); ++c) shown.cells << row.value(c);
+    ++shown.rowCount;
+  }
+  setRows(shown);
+}
+
 int frmPickList::rowCount() const { return std::max(0, grdList->Rows() - 1); }
 
 void frmPickList::setSearch(const QString& letters, std::function<void(const QString&)> search) {

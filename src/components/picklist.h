@@ -42,6 +42,7 @@ class frmPickList : public QDialog {
 
   // Shows `rows` (their values as text, in the columns' order); the first row is current.
   void setRows(const ado::ResultSet& rows);
+  void setRows(const QVector<QStringList>& rows);
   int rowCount() const;
   // Shows the search box with `letters` and asks `search` for the rows again whenever they change.
   void setSearch(const QString& letters, std::function<void(const QString& letters)> search);

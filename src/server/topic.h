@@ -66,6 +66,9 @@ QString StartOf(const QDate& day);
 ado::ResultSetPtr NewRows(const QStringList& names, const QVector<ado::DataTypeEnum>& types);
 void AddRow(ado::ResultSet& rows, const QVariantList& values);
 
+// The hospital number of an admission or out-patient visit; Null when there is none.
+QVariant HospitalNumberOf(ado::Connection& conn, const QString& admission);
+
 // Whether a query on the connection gives a row.
 bool HasRow(ado::Connection& conn, const QString& sql, const QVariantList& values = {});
 

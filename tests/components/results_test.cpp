@@ -342,19 +342,7 @@ TEST_F(LabViewerTest, LabResultTemplatePrintsTheSlipsReleasedResults) {
   report::Report& r = *modGlobals::CurrentReport;
   r.run(*conn);
   r.setPrintTime(QDateTime(QDate(2026, 5, 4), QTime(10, 30)));
-  const QString text = r.renderText();
-  const QString refPath = testsupport::SourceDir() + QStringLiteral("/tests/components/ref/LabResult.txt");
-  const QString pdfDir = qEnvironmentVariable("RRS_REPORT_PDF_DIR");
-  if (!pdfDir.isEmpty()) r.renderPdf(QDir(pdfDir).filePath(QStringLiteral("LabResult.pdf")));
-  if (qEnvironmentVariableIsSet("RRS_UPDATE_REFERENCE")) {
-    QFile out(refPath);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(text.toUtf8());
-    GTEST_SKIP() << "reference written: " << refPath.toStdString();
-  }
-  QFile ref(refPath);
-  ASSERT_TRUE(ref.open(QIODevice::ReadOnly)) << refPath.toStdString();
-  EXPECT_EQ(text.toStdString(), QString::fromUtf8(ref.readAll()).toStdString());
+  testsupport::CheckReference(r, QStringLiteral("tests/components/ref/LabResult.txt"));
   modGlobals::CurrentReport.reset();
 }
 

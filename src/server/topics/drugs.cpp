@@ -480,12 +480,14 @@ void demo(ado::Connection& conn) {
   for (const DemoMovement& m : kMovements) {
     const QString admission = Latin1(m.admission);
     const bool visit = IsOutPatientNumber(admission);
-    auto patient = conn.Execute(visit ? QStringLiteral("SELECT HospNum, '' AS RoomID FROM PATIENT_DATA..tbOutPatient "
-                                                       "WHERE IDNum = ?")
-                                      : QStringLiteral("SELECT HospNum, RoomID FROM PATIENT_DATA..tbPatient "
-                                                       "WHERE IDNum = ?"),
-                                {admission});
-    if (patient->Eof()) continue;
+    const QVariant patient = HospitalNumberOf(conn, admission);
+    if (patient.isNull()) continue;
+    const QVariant room = visit ? QVariant(QString())
+                                : conn.Execute(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient "
+                                                              "WHERE IDNum = ?"),
+                                               {admission})
+                                      ->Fields(0)
+                                      .Value();
     auto price = conn.Execute(QStringLiteral("SELECT SellingPriceIn, SellingPriceOut FROM INVENTORY..tbInvMaster "
                                              "WHERE ItemID = ?"),
                               {Latin1(m.item)});
@@ -498,7 +500,7 @@ void demo(ado::Connection& conn) {
     const QDateTime when = now.addSecs(-3600LL * m.hoursAgo);
     conn.Execute(
         ado::ProcCall(QStringLiteral("INVENTORY..Drug_AppendStockCard"),
-                      {patient->value(QStringLiteral("HospNum")),
+                      {patient,
                        admission,
                        Latin1(m.item),
                        when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
@@ -511,7 +513,7 @@ void demo(ado::Connection& conn) {
                        QString(),
                        Latin1(m.location),
                        QString(),
-                       patient->value(QStringLiteral("RoomID")),
+                       room,
                        1,
                        revenue,
                        revenue,

@@ -334,13 +334,8 @@ void demo(ado::Connection& conn) {
   }
   const QDateTime now = engine::Clock::now();
   auto hoursAgo = [&now](int hours) { return engine::StoreDateTime(now.addSecs(-3600LL * hours)); };
-  auto hospNum = [&conn](const QString& admission) {
-    ado::RecordsetPtr rs =
-        conn.Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission});
-    return rs->Eof() ? QVariant() : rs->value(QStringLiteral("HospNum"));
-  };
   for (const DemoLabResult& r : demoLabResults()) {
-    const QVariant patient = hospNum(Latin1(r.admission));
+    const QVariant patient = HospitalNumberOf(conn, Latin1(r.admission));
     if (patient.isNull()) continue;
     conn.Execute(QStringLiteral("INSERT INTO LABORATORY..tbLabResult (RequestNum, IDNum, HospNum, LabExamID, "
                                 "ExamName, SectionCode, Reference, RequestDate, ResultDate, Released, MedTech, "
@@ -357,7 +352,7 @@ void demo(ado::Connection& conn) {
     }
   }
   for (const DemoRadiology& r : kRadiology) {
-    const QVariant patient = hospNum(Latin1(r.admission));
+    const QVariant patient = HospitalNumberOf(conn, Latin1(r.admission));
     if (patient.isNull()) continue;
     conn.Execute(
         QStringLiteral("INSERT INTO %1 (Requestnum, IDNum, HospNum, ExamID, ExamName, TransDate, ResultDate, "
