@@ -1,5 +1,7 @@
 // The item pickers and the issued-items lists: what each list offers, picks
 // and cancels, and what a pick leaves in the component.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -234,6 +236,15 @@ TEST_F(IssuedListTest, ListOfOneSlipIsHeadedByTheLabelAndPickedByEnter) {
   EXPECT_EQ(heading, QStringLiteral("DELA PAZ, ROSALINDA CRUZ"));
   // The revoked TESTADOL of that slip is not listed.
   EXPECT_EQ(shown, QStringList{QStringLiteral("070004|EMPTYCILLIN 500 MG CAPSULE|C1002R|05/04/2026 02:30 PM|1")});
+  EXPECT_EQ(issued.Chargeslip, QStringLiteral("C1002R"));
+  EXPECT_DOUBLE_EQ(issued.IssuedQuantity, 1);
+
+  // Esc on the next list: nothing picked, the last pick kept.
+  script().onModal(QStringLiteral("frmIssuedMedicines"), [](QWidget& w) {
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &esc);
+  });
+  EXPECT_EQ(issued.ShowList(QStringLiteral("T7001"), QStringLiteral("C1001R"), &name), QString());
   EXPECT_EQ(issued.Chargeslip, QStringLiteral("C1002R"));
   EXPECT_DOUBLE_EQ(issued.IssuedQuantity, 1);
 }

@@ -328,6 +328,26 @@ TEST_F(LabViewerTest, WithoutRightSixteenNothingPrints) {
   EXPECT_TRUE(printedFiles().isEmpty());
 }
 
+TEST_F(LabViewerTest, AFailingAutomaticPrintIsReportedAndTheResultStillShows) {
+  setRights(QStringLiteral("1001"), QStringLiteral("16|"));
+  LabResultViewerComponent::SetServices(
+      {[](const QString& right, const QString& employee) { return core::HasUserRight(right, employee); },
+       [](const QString&, const QVariantList&) {
+         throw ado::Error(ado::ErrorKind::General, QStringLiteral("The printer is out of paper."));
+       }});
+  viewer.REQUESTNUM = QStringLiteral("TL1");
+  viewer.AutoPrint = true;
+  script().expectMessageContaining(QStringLiteral("The printer is out of paper."), QStringLiteral("Notification"),
+                                   forms::vbOK);
+  bool shown = false;
+  script().onModal(QStringLiteral("frmLabResultViewer"), [&](QWidget& w) {
+    shown = static_cast<frmLabResultViewer&>(w).LineCount() == 2;
+    static_cast<frmLabResultViewer&>(w).cmdClose->click();
+  });
+  viewer.Show_Results();
+  EXPECT_TRUE(shown);
+}
+
 // The print of a charge slip's results, laid out at a fixed time, against its
 // reference rendering in tests/components/ref/ (after an intended change:
 // RRS_UPDATE_REFERENCE=1 <build>/tests/components/results_test; RRS_REPORT_PDF_DIR=<folder>
