@@ -12,6 +12,10 @@
 #include "pharmacy/register.h"
 #include "discharge/windows.h"
 #include "chart/profile/frmHtWt.h"
+#include "components/labresultviewer.h"
+#include "core/modGlobals.h"
+#include "core/report.h"
+#include "core/rights.h"
 #include "platform/engine/engine.h"
 #include "receivables/register.h"
 #include "requests/register.h"
@@ -39,6 +43,13 @@ int main(int argc, char** argv) {
   receivables::RegisterWindows();
   discharge::RegisterWindows();
   chart::RegisterHeightAndWeightWindow();
+  // The laboratory result viewer asks the program whether a user may print and prints through its report routines.
+  LabResultViewerComponent::SetServices(
+      {[](const QString& right, const QString& employee) { return core::HasUserRight(right, employee); },
+       [](const QString& file, const QVariantList& values) {
+         modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\") + file, values);
+         modGlobals::ShowReport(false, QString(), true, false);
+       }});
 
   StartOptions options;
   options.programFolder = QCoreApplication::applicationDirPath();

@@ -41,4 +41,20 @@ bool ConnectedComponent::ConnectTo(const QString& connectionString) {
   return connection_ != nullptr;
 }
 
+ado::Connection& ConnectedComponent::RequireConnection(const QString& component) const {
+  if (!IsConnected())
+    throw ado::Error(ado::ErrorKind::Connection,
+                     QStringLiteral("The %1 has no connection to the server.").arg(component));
+  return *connection_;
+}
+
+ado::ConnectionPtr ConnectedComponent::ConnectionFor(const QString& connectionString, const QString& component) const {
+  ado::ConnectionPtr conn = FindConnection(connectionString);
+  if (!conn && IsConnected() && connection_->ConnectionString == connectionString) conn = connection_;
+  if (!conn)
+    throw ado::Error(ado::ErrorKind::Connection,
+                     QStringLiteral("The %1 has no connection to the server.").arg(component));
+  return conn;
+}
+
 }  // namespace components

@@ -26,6 +26,12 @@ class ConnectedComponent {
   virtual ~ConnectedComponent() = default;
   const ado::ConnectionPtr& connection() const { return connection_; }
   bool IsConnected() const { return connection_ && connection_->State() == ado::adStateOpen; }
+  // The component's own open connection; an ado::Error saying that `component`
+  // has no connection to the server when it has none.
+  ado::Connection& RequireConnection(const QString& component) const;
+  // The program's connection that `connectionString` names (or the component's
+  // own, when it is that one); the same error when there is none.
+  ado::ConnectionPtr ConnectionFor(const QString& connectionString, const QString& component) const;
 
  protected:
   // True when the string names an open connection of the program; the

@@ -31,11 +31,7 @@ ado::RecordsetPtr NurseRequestComponent::GetRequests(const QString& ConnectionSt
                                                      const QString& Kind) {
   if (Terminated)
     throw ado::Error(ado::ErrorKind::Connection, QStringLiteral("The request list component has been terminated."));
-  ado::ConnectionPtr conn = components::FindConnection(ConnectionString);
-  if (!conn && IsConnected() && connection_->ConnectionString == ConnectionString) conn = connection_;
-  if (!conn)
-    throw ado::Error(ado::ErrorKind::Connection,
-                     QStringLiteral("The request list component has no connection to the server."));
+  const ado::ConnectionPtr conn = ConnectionFor(ConnectionString, QStringLiteral("request list component"));
 
   const QString kind = Kind.trimmed();
   // Read whole, as every kind is.

@@ -139,6 +139,7 @@ class Generator {
     admissions();
     outpatients();
     users();
+    GenerateInventory(conn_, o_, out_);
     for (auto it = occupied_.cbegin(); it != occupied_.cend(); ++it) {
       conn_.Execute(
           QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Occupied = ifnull(Occupied,0) + ? WHERE RoomID = ?"),

@@ -44,6 +44,10 @@ struct GeneratorOptions {
   int firstChargeSlip = 1;
   // Vital-sign readings on every generated admission, one every 15 minutes up to now.
   int vitalSignsPerAdmission = 0;
+  // Inventory: catalogue items (with a tenth as many generics) and stock card
+  // lines of the generated stays, issues with some returns and reversals.
+  int items = 0;
+  int stockCardLines = 0;
 };
 
 // What was made, for tests to pick rows by state.
@@ -61,6 +65,7 @@ struct GeneratedStation {
   QStringList doctors;
   QStringList companies;
   QList<QPair<QString, QString>> users;  // employee ID, access code in clear
+  QStringList items;                     // catalogue item codes made
 };
 
 // Fills the station's tables through `conn` in one transaction. Catalogue rows
@@ -72,6 +77,9 @@ void GenerateChargeLines(ado::Connection& conn, const GeneratorOptions& options,
 // Adds options.vitalSignsPerAdmission readings to each of `admissions`
 // (generator_vitalsigns.cpp); GenerateStation calls it for its admissions.
 void GenerateVitalSigns(ado::Connection& conn, const QStringList& admissions, const GeneratorOptions& options);
+
+// The inventory part of GenerateStation: items and stock card lines (generator_drugs.cpp).
+void GenerateInventory(ado::Connection& conn, const GeneratorOptions& options, GeneratedStation& made);
 
 // The fixed demo rows that the README names: in-patients in each state, out-patient
 // visits and the demo users. Added by the demo station after the generated rows.

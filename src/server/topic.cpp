@@ -74,4 +74,12 @@ bool HasRow(ado::Connection& conn, const QString& sql, const QVariantList& value
   return rs->State() == ado::adStateOpen && !rs->Eof();
 }
 
+QVariant HospitalNumberOf(ado::Connection& conn, const QString& admission) {
+  ado::RecordsetPtr rs = conn.Execute(
+      IsOutPatientNumber(admission) ? QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?")
+                                    : QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+      {admission});
+  return rs->Eof() ? QVariant() : rs->value(QStringLiteral("HospNum"));
+}
+
 }  // namespace server

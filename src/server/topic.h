@@ -72,6 +72,8 @@ void AddRow(ado::ResultSet& rows, const QVariantList& values);
 // compare ignoring case); the call is refused ("The admission <id> does not
 // exist.") when there is none.
 QString RequireStay(engine::ProcContext& c, const QString& id);
+// The hospital number of an admission or out-patient visit; Null when there is none.
+QVariant HospitalNumberOf(ado::Connection& conn, const QString& admission);
 
 // Whether a query on the connection gives a row.
 bool HasRow(ado::Connection& conn, const QString& sql, const QVariantList& values = {});

@@ -16,6 +16,10 @@
 // Readable QString values in test failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+namespace report {
+class Report;
+}
+
 namespace testsupport {
 
 // A data folder holding the schema and the demo station, private to one test.
@@ -32,6 +36,11 @@ class Station {
 
 // The folder of the project's sources (for Reports/ and reference files).
 QString SourceDir();
+
+// Expects the report's text rendering to be the reference file (a path below
+// SourceDir()). With RRS_UPDATE_REFERENCE set it rewrites the file and skips the
+// test instead; with RRS_REPORT_PDF_DIR=<folder> it also writes the PDF there.
+void CheckReference(report::Report& report, const QString& referenceFile);
 
 // Every test that touches the server: a fresh station, a connection to it,
 // the server clock back on real time.

@@ -141,14 +141,9 @@ const DemoAssessment kDemoAssessments[] = {
 void demo(ado::Connection& conn) {
   const QDateTime now = engine::Clock::now();
   auto hoursAgo = [&now](int hours) { return engine::StoreDateTime(now.addSecs(-3600LL * hours)); };
-  auto hospNum = [&conn](const QString& admission) {
-    ado::RecordsetPtr rs =
-        conn.Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission});
-    return rs->Eof() ? QVariant() : rs->value(QStringLiteral("HospNum"));
-  };
   for (const DemoRequest& q : kDemoRequests) {
     const QString admission = Latin1(q.admission);
-    const QVariant patient = hospNum(admission);
+    const QVariant patient = HospitalNumberOf(conn, admission);
     if (patient.isNull()) continue;
     if (HasRow(conn, QStringLiteral("SELECT 1 FROM STATION..tbNurseCommunicationFile WHERE Requestnum = ?"),
                {Latin1(q.number)}))
@@ -185,7 +180,7 @@ void demo(ado::Connection& conn) {
   }
   for (const DemoAssessment& a : kDemoAssessments) {
     const QString admission = Latin1(a.admission);
-    const QVariant patient = hospNum(admission);
+    const QVariant patient = HospitalNumberOf(conn, admission);
     if (patient.isNull()) continue;
     const bool revoked = QString::fromLatin1(a.status) == QLatin1String("REVOKED");
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbRRAssessment (HospNum, IDNum, AssessDate, ItemID, "
