@@ -351,15 +351,15 @@ QWidget* frmFinal::buildResultsTab() {
     pv->addLayout(ButtonRow({array[0], array[2], array[1]}));
     return p;
   };
-  tabSSTab2->addTab(radiology(mshflexXray, QStringLiteral("mshflexXray"), txtXrayInterp,
-                              QStringLiteral("txtXrayInterp"), cmdResultX),
-                    QStringLiteral("&X-ray"));
+  tabSSTab2->addTab(
+      radiology(mshflexXray, QStringLiteral("mshflexXray"), txtXrayInterp, QStringLiteral("txtXrayInterp"), cmdResultX),
+      QStringLiteral("&X-ray"));
   tabSSTab2->addTab(radiology(mshflexUltra, QStringLiteral("mshflexUltra"), txtUltraInterp,
                               QStringLiteral("txtUltraInterp"), cmdResultU),
                     QStringLiteral("&Ultrasound"));
-  tabSSTab2->addTab(radiology(mshflexCT, QStringLiteral("mshflexCT"), txtCTInterp, QStringLiteral("txtCTInterp"),
-                              cmdCtexit),
-                    QStringLiteral("CT-Scan"));
+  tabSSTab2->addTab(
+      radiology(mshflexCT, QStringLiteral("mshflexCT"), txtCTInterp, QStringLiteral("txtCTInterp"), cmdCtexit),
+      QStringLiteral("CT-Scan"));
 
   auto* lab = new QWidget;
   auto* lv = new QVBoxLayout(lab);

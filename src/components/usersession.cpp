@@ -1,6 +1,5 @@
 #include "components/usersession.h"
 
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -39,12 +39,6 @@ class RequestStatusTest : public ChartTest {
     exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = ?"), {kAdmission});
     exec(QStringLiteral("DELETE FROM STATION..tbRRAssessment WHERE IDNum = ?"), {kAdmission});
   }
-  void TearDown() override {
-    ChartTest::TearDown();
-    // The component made for the chart would keep this station's connection alive.
-    modGlobals::NurseRequest.reset();
-    components::WithdrawConnections();
-  }
 
   struct Line {
     QString number, dept, code, description, requested, user;

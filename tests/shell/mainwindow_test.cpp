@@ -75,9 +75,6 @@ class MainWindowTest : public testsupport::StationTest {
     Script::instance().reset();
     ComponentRegistry::instance().RestoreDefaults();
     modGlobals::Reset();
-    modGlobals::UserSession.reset();
-    modGlobals::PatientSearch.reset();
-    components::WithdrawConnections();
     mdiOrMenu::SetStartOptions({});
     StationTest::TearDown();
   }
