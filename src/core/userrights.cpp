@@ -186,14 +186,16 @@ void frmUserRights::ChooseEmployee() {
   chkSelectAll->setChecked(false);
   chkSelectAll->blockSignals(false);
   for (int i = 0; i < lstRights->ListCount(); ++i) lstRights->setSelected(i, false);
-  LoadUserRights();
+  // Rights that could not be read must not be saved: the empty ticks would
+  // replace the employee's stored rights.
+  const bool loaded = LoadUserRights();
   fmeUsers->setVisible(false);
-  Frame2->setEnabled(true);
-  cmdSave->setEnabled(true);
+  Frame2->setEnabled(loaded);
+  cmdSave->setEnabled(loaded);
 }
 
-void frmUserRights::LoadUserRights() {
-  forms::Trapped([this] {
+bool frmUserRights::LoadUserRights() {
+  return forms::Trapped([this] {
     ado::Recordset rs;
     rs.CursorLocation = ado::adUseClient;
     rs.Open(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ") +

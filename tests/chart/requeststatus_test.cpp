@@ -549,6 +549,30 @@ TEST_F(RequestStatusTest, HeaderLoadEndsByLoadingTheLists) {
   EXPECT_TRUE(f.pctMeter->isHidden());
 }
 
+// Notes whether a widget was put on show.
+class ShowWatcher : public QObject {
+ public:
+  explicit ShowWatcher(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+  bool shown = false;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ShowToParent) shown = true;
+    return false;
+  }
+};
+
+// A reload that fails while the meter is up takes the meter down with it.
+TEST_F(RequestStatusTest, AFailingHeaderLoadIsReportedAndLeavesNoMeterOverTheChart) {
+  seedEveryState();
+  frmFinal& f = open(kAdmission);
+  auto* meter = new ShowWatcher(f.pctMeter);
+  modGlobals::NurseRequest->Class_Terminate();
+  script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
+                                   vbInformation, vbOK);
+  f.Timer1_Timer();
+  EXPECT_TRUE(meter->shown);
+  EXPECT_TRUE(f.pctMeter->isHidden());
+}
+
 // --- The server check on its own --------------------------------------------------------
 
 class CheckRequestRevokeTest : public testsupport::LoggedInTest {};
