@@ -130,12 +130,13 @@ void schema(engine::Registry& r) {
 }
 
 void procedures(engine::Registry& r) {
-  // A row with the user's name when the user is active, the scrambled code is
-  // the stored one and the user may work in the department; no row otherwise.
+  // A row with the user's name and station ("ALL" for a user of every station)
+  // when the user is active, the scrambled code is the stored one and the user
+  // may work in the department; no row otherwise.
   r.addProcedure(
       QStringLiteral("STATION"), QStringLiteral("sp_Check_User_Department_Access"), [](engine::ProcContext& c) {
         c.returnQuery(QStringLiteral("SELECT U.EmployeeID, U.LastName AS Lastname, U.FirstName, U.MiddleName, "
-                                     "U.Initial, U.Position "
+                                     "U.Initial, U.Position, U.StationID AS Station "
                                      "FROM STATION..tbNurseUsers U "
                                      "WHERE U.EmployeeID = ? AND U.AccessCode = ? AND ifnull(U.Status,'A') = 'A' "
                                      "AND EXISTS (SELECT 1 FROM STATION..tbNurseUserDepartment D "

@@ -17,6 +17,9 @@
 
 frmSplash::frmSplash() : QDialog(forms::MainWindow(), Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmSplash"));
+  // Frameless: the title is not on show, but the picture paints it, so the
+  // splash names the program as the main window's caption does.
+  setWindowTitle(shell::kSuiteTitle);
   setFixedSize(520, 300);
 
   auto* layout = new QVBoxLayout(this);
@@ -76,7 +79,7 @@ void frmSplash::paintEvent(QPaintEvent*) {
   title.setPointSize(20);
   title.setBold(true);
   p.setFont(title);
-  p.drawText(QRect(0, 40, width(), 40), Qt::AlignCenter, shell::kSuiteTitle);
+  p.drawText(QRect(0, 40, width(), 40), Qt::AlignCenter, windowTitle());
   QFont sub = font();
   sub.setPointSize(13);
   p.setFont(sub);

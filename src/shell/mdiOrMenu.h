@@ -43,8 +43,8 @@ class ToolBar;
 
 namespace shell {
 
-// The suite's title at the head of the main window's caption.
-inline const QString kSuiteTitle = QStringLiteral("Hospital Information System");
+// The suite's name: at the head of the main window's caption and on the splash.
+inline const QString kSuiteTitle = QStringLiteral("Brisa Tolvane");
 
 // The program's version as major.minor.revision.
 QString ProgramVersion();

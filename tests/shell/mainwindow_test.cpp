@@ -191,10 +191,8 @@ TEST_F(MainWindowTest, TitleMenuCaptionAndSplashFollowTheStationMode) {
     bool splashButton;
   };
   const Case cases[] = {
-      {"0", QStringLiteral("Hospital Information System - Recovery Room ") + version(),
-       QStringLiteral("RR Stay Logbook"), false},
-      {"1", QStringLiteral("Hospital Information System - PACU ") + version(), QStringLiteral("PACU Stay Logbook"),
-       true},
+      {"0", QStringLiteral("Brisa Tolvane - Recovery Room ") + version(), QStringLiteral("RR Stay Logbook"), false},
+      {"1", QStringLiteral("Brisa Tolvane - PACU ") + version(), QStringLiteral("PACU Stay Logbook"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag);
@@ -206,6 +204,7 @@ TEST_F(MainWindowTest, TitleMenuCaptionAndSplashFollowTheStationMode) {
     EXPECT_EQ(modGlobals::StationCode, QStringLiteral("RR"));
     EXPECT_EQ(modGlobals::StationName, QStringLiteral("RECOVERY ROOM"));
     Script::instance().onModal(QStringLiteral("frmSplash"), [&c](QWidget& s) {
+      EXPECT_EQ(s.windowTitle(), QStringLiteral("Brisa Tolvane"));
       auto* pacu = s.findChild<QPushButton*>(QStringLiteral("cmdPACU"));
       EXPECT_EQ(pacu->text(), QStringLiteral("BRISA PACU"));
       EXPECT_EQ(pacu->isVisibleTo(&s), c.splashButton);
