@@ -455,6 +455,11 @@ QString frmLogin::takeAccessCode() {
   return code;
 }
 
+void frmLogin::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  forms::CenterOnScreen(*this);
+}
+
 void frmLogin::cmdOK_Click() { accept(); }
 
 void frmLogin::cmdCancel_Click() {

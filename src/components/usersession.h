@@ -124,6 +124,10 @@ class frmLogin : public QDialog {
   QPushButton* cmdOK;
   QPushButton* cmdCancel;
 
+ protected:
+  // The login opens in the middle of the screen, before anything else is on it.
+  void showEvent(QShowEvent* event) override;
+
  private Q_SLOTS:
   void cmdOK_Click();
   void cmdCancel_Click();

@@ -13,6 +13,7 @@
 #include "core/clsSettings.h"
 #include "core/modGlobals.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/widgets.h"
 #include "shell/mdiOrMenu.h"
 
 frmSplash::frmSplash() : QDialog(forms::MainWindow(), Qt::SplashScreen | Qt::FramelessWindowHint) {
@@ -46,7 +47,7 @@ frmSplash::frmSplash() : QDialog(forms::MainWindow(), Qt::SplashScreen | Qt::Fra
   const bool pacu = modGlobals::Settings && modGlobals::Settings->ChangeNamePACU();
   cmdPACU->setVisible(pacu);
 
-  if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+  forms::CenterOnScreen(*this);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "components/encryption.h"
@@ -92,6 +93,13 @@ TEST_F(UserSessionTest, TheLoginsStationComesFromTheUsersRecord) {
   EXPECT_TRUE(session.Station.isEmpty());
   EXPECT_FALSE(session.Login(QStringLiteral("1001"), QStringLiteral("wrong"), embedded()));
   EXPECT_TRUE(session.Station.isEmpty());
+}
+
+TEST_F(UserSessionTest, TheLoginWindowOpensInTheMiddleOfTheScreen) {
+  frmLogin w;
+  w.show();
+  const QRect screen = w.screen()->availableGeometry();
+  EXPECT_LE((w.frameGeometry().center() - screen.center()).manhattanLength(), 2);
 }
 
 TEST_F(UserSessionTest, RefusalsAndWhatTheyLeave) {

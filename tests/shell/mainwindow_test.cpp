@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFrame>
+#include <QMdiArea>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -37,6 +39,7 @@
 #include "platform/forms/script.h"
 #include "platform/forms/vb.h"
 #include "shell/componentregistry.h"
+#include "shell/frmSearch.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiOrMenu.h"
 #include "support/support.h"
@@ -849,6 +852,46 @@ TEST_F(MainWindowTest, MenusAndToolbarCarryTheirNamesCaptionsAndStartStates) {
   EXPECT_FALSE(w.DischargeButtonShown());
   EXPECT_TRUE(w.findChild<QObject*>(QStringLiteral("ProgressBar1")));
   EXPECT_TRUE(w.findChild<QObject*>(QStringLiteral("Picture2")));
+}
+
+TEST_F(MainWindowTest, TheProgressBarTakesNoRoomUntilUsedAndTheCharactersStandClearOfEveryWindow) {
+  readyForDischarge(QDateTime::currentDateTime().addSecs(-3600));
+  ASSERT_TRUE(startUp());
+  mdiOrMenu& w = window();
+  w.resize(1600, 1000);
+  w.show();
+  runStartTimer();
+  EXPECT_FALSE(w.ProgressBar1->isVisibleTo(&w));
+  EXPECT_LT(w.ProgressBar1->parentWidget()->sizeHint().width(), 10);
+  w.ProgressBar1->show();
+  EXPECT_TRUE(w.ProgressBar1->isVisibleTo(&w));
+  EXPECT_GE(w.ProgressBar1->parentWidget()->sizeHint().width(), 180);
+  // The patient list's load hides it again.
+  ASSERT_TRUE(forms::Form<frmSearch>::isLoaded());
+  forms::Form<frmSearch>::loaded()->Command2->click();
+  EXPECT_FALSE(w.ProgressBar1->isVisibleTo(&w));
+
+  // Both characters speak; neither they nor their balloons reach into the work area.
+  w.tmrChkDischarge_Timer();
+  w.mnuListDischargeNotice_Click();
+  agent::Character* genie = w.Genie();
+  agent::Character* merlin = w.Merlin();
+  ASSERT_TRUE(genie && merlin);
+  const QRect work(w.mdiArea->mapToGlobal(QPoint(0, 0)), w.mdiArea->size());
+  const QRect stage(w.fraCharacters->mapToGlobal(QPoint(0, 0)), w.fraCharacters->size());
+  for (agent::Character* c : {genie, merlin}) {
+    c->Stop();
+    c->Show();
+    c->Speak(QStringLiteral("There are available patients ready to be discharge."));
+    ASSERT_FALSE(c->BalloonText().isEmpty());
+    EXPECT_FALSE(c->geometry().intersects(work)) << c->Name().toStdString();
+    EXPECT_TRUE(stage.contains(c->geometry())) << c->Name().toStdString();
+  }
+  EXPECT_FALSE(genie->geometry().intersects(merlin->geometry()));
+  // A window moved or resized takes them along.
+  w.resize(1400, 900);
+  const QRect moved(w.fraCharacters->mapToGlobal(QPoint(0, 0)), w.fraCharacters->size());
+  EXPECT_TRUE(moved.contains(merlin->geometry()));
 }
 
 // --- The server's side of the watches ------------------------------------------------------------
