@@ -67,6 +67,7 @@ QGroupBox* usersFrame(QWidget* parent, controls::FlexGrid*& grid) {
   QGroupBox* frame = forms::Frame(parent, QStringLiteral("fmeUsers"));
   auto* l = new QVBoxLayout(frame);
   grid = forms::Make<controls::FlexGrid>(frame, QStringLiteral("grdUsers"));
+  grid->setFitCellsToText(true);
   grid->setMinimumHeight(forms::TwipsToPixels(2000));
   l->addWidget(grid);
   return frame;
@@ -133,7 +134,7 @@ frmUserRights::frmUserRights() {
   cmdSave = forms::Button(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
   cmdClose = forms::Button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
   outer->addLayout(forms::ButtonRow({cmdSave, cmdClose}));
-  resize(forms::TwipsToPixels(7000), forms::TwipsToPixels(7500));
+  resize(forms::TwipsToPixels(7800), forms::TwipsToPixels(7500));
 
   wireUserSearch(this, txtEmployeeID, cmdSearch, grdUsers, [this] { cmdSearch_Click(); });
   connect(grdUsers, &controls::FlexGrid::DblClick, this, [this] { ChooseEmployee(); });
@@ -252,7 +253,7 @@ frmUser::frmUser() {
   outer->addWidget(fmeUsers, 1);
   cmdClose = forms::Button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
   outer->addLayout(forms::ButtonRow({cmdClose}));
-  resize(forms::TwipsToPixels(7000), forms::TwipsToPixels(5000));
+  resize(forms::TwipsToPixels(7800), forms::TwipsToPixels(5000));
 
   wireUserSearch(this, txtEmployeeID, cmdSearch, grdUsers, [this] { cmdSearch_Click(); });
   connect(grdUsers, &controls::FlexGrid::DblClick, this, [this] { choose(); });

@@ -319,8 +319,8 @@ frmCMRemarks::frmCMRemarks() {
   top->addWidget(lblDoctor, 1);
   top->addWidget(imgLegend);
   outer->addLayout(top);
-  mshFlexCMRemarks = new controls::FlexGrid(this);
-  mshFlexCMRemarks->setObjectName(QStringLiteral("mshFlexCMRemarks"));
+  mshFlexCMRemarks = forms::Make<controls::FlexGrid>(this, QStringLiteral("mshFlexCMRemarks"));
+  mshFlexCMRemarks->setFitCellsToText(true);
   outer->addWidget(mshFlexCMRemarks);
   resize(forms::TwipsToPixels(3800), forms::TwipsToPixels(4000));
 

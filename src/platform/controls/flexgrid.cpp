@@ -675,16 +675,10 @@ void FlexGrid::setFitCellsToText(bool on) {
 
 int FlexGrid::TextWidth(int row, int col) const {
   requireCell(row, col);
-  const QString text = model_->rows_[row][col].text.trimmed();
-  if (text.isEmpty()) return 0;
-  if (row < model_->headerRows()) {
-    const QHeaderView* header = view_->horizontalHeader();
-    return QFontMetrics(header->font()).horizontalAdvance(text) +
-           2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-  }
-  // The item view keeps a focus frame's margin and one pixel on each side of a cell's text.
-  return QFontMetrics(view_->font()).horizontalAdvance(text) +
-         2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1);
+  if (model_->rows_[row][col].text.trimmed().isEmpty()) return 0;
+  // What the view itself would size the column to: the style's margins and the grid line included.
+  if (row < model_->headerRows()) return view_->horizontalHeader()->sectionSizeHint(col);
+  return view_->sizeHintForIndex(model_->index(model_->toModelRow(row), col)).width() + (view_->showGrid() ? 1 : 0);
 }
 
 int FlexGrid::fittedWidth(int col) const {
