@@ -148,19 +148,20 @@ TEST_F(RightsTest, ASearchThatFindsNobodyLeavesTheGridEmptyAndDisabled) {
 TEST_F(RightsTest, RightsThatCannotBeReadAreReportedAndCannotBeSavedOver) {
   setRights(QStringLiteral("3001"), QStringLiteral("1|10|"));
   auto& w = forms::Form<frmUserRights>::instance();
-  w.txtEmployeeID->setText(QStringLiteral("2001"));
-  w.cmdSearch->click();
-  w.grdUsers->setRow(1);
-  w.ChooseEmployee();
+  // Found by the search and chosen from its first row.
+  auto choose = [&w](const QString& employee) {
+    w.txtEmployeeID->setText(employee);
+    w.cmdSearch->click();
+    w.grdUsers->setRow(1);
+    w.ChooseEmployee();
+  };
+  choose(QStringLiteral("2001"));
   ASSERT_TRUE(w.cmdSave->isEnabled());
 
   conn->Execute(QStringLiteral("ALTER TABLE STATION.tbNurseUserRights RENAME COLUMN EmployeeRights TO Unreadable"));
-  w.txtEmployeeID->setText(QStringLiteral("3001"));
-  w.cmdSearch->click();
-  w.grdUsers->setRow(1);
   script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
                                    forms::vbInformation, forms::vbOK);
-  w.ChooseEmployee();
+  choose(QStringLiteral("3001"));
   EXPECT_FALSE(w.cmdSave->isEnabled());
   EXPECT_FALSE(w.Frame2->isEnabled());
   w.cmdSave->click();  // a disabled button saves nothing

@@ -13,17 +13,19 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 
 #include <map>
 
-#include "components/patientsearch.h"
-#include "core/lookups_account.h"
+#include "chart/chart_fixture.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "platform/controls/flexgrid.h"
@@ -213,6 +215,41 @@ class Checker {
 
 }  // namespace
 
+void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+namespace {
+
+void visitPages(QWidget& window, QSet<QTabWidget*>& done, const std::function<void(QTabWidget*, int)>& visit,
+                QTabWidget* tabs, int page) {
+  visit(tabs, page);
+  for (QTabWidget* t : window.findChildren<QTabWidget*>()) {
+    if (done.contains(t) || !t->isVisibleTo(&window)) continue;
+    done.insert(t);
+    const int keep = t->currentIndex();
+    for (int i = 0; i < t->count(); ++i) {
+      if (i == keep || !t->isTabVisible(i)) continue;
+      {
+        const QSignalBlocker quiet(t);
+        t->setCurrentIndex(i);
+      }
+      Settle();
+      visitPages(window, done, visit, t, i);
+    }
+    const QSignalBlocker quiet(t);
+    t->setCurrentIndex(keep);
+    Settle();
+  }
+}
+
+}  // namespace
+
+void VisitPages(QWidget& window, const std::function<void(QTabWidget* tabs, int page)>& visit) {
+  QSet<QTabWidget*> done;
+  visitPages(window, done, visit, nullptr, -1);
+}
+
 std::vector<Entry> Entries() {
   std::vector<Entry> all;
   for (const auto& [name, open] : registry()) all.push_back({name, open});
@@ -261,22 +298,7 @@ void Session::TearDown() {
   modGlobals::SetProgramFolder(QString());
 }
 
-void Session::SelectPatient(const QString& admission) {
-  const bool visit = admission.endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
-  modGlobals::IDNum = admission;
-  modGlobals::HospNum =
-      Text(visit ? QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?")
-                 : QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
-           {admission});
-  modGlobals::PatientType = visit ? QStringLiteral("O") : QStringLiteral("I");
-  modGlobals::Guarantor = QStringLiteral("PERSONAL");
-  PatientSearchComponent& search = core::SharedPatientSearch();
-  search.ValidatePatient(modGlobals::HospNum);
-  if (visit)
-    search.PatientClass.clsOutPatient.OpenOutPatient(admission, modGlobals::HospNum);
-  else
-    search.ValidateAdmission(admission);
-}
+void Session::SelectPatient(const QString& admission) { charttest::SelectPatient(*conn, admission); }
 
 QString Session::Text(const QString& sql, const QVariantList& values) {
   auto rs = conn->Execute(sql, values);

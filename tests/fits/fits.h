@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QTabWidget;
+
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -48,6 +50,15 @@ struct Registration {
 // The texts of `window` and its visible controls that are wider (or taller)
 // than their controls, one line each: "lblMeter: \"Loading Patient Records\" needs 180 px, has 150".
 QStringList CutTexts(QWidget& window);
+
+// Lets pending events and layouts run.
+void Settle();
+
+// Calls `visit` on `window` as it stands (tabs null, page -1), then on every
+// page of every tab control on show, nested ones too. A page is shown without
+// its tab control's change notice, so no loader or right test runs; each tab
+// control is left on the page it had.
+void VisitPages(QWidget& window, const std::function<void(QTabWidget* tabs, int page)>& visit);
 
 // The fixture the openers run in.
 class Session : public testsupport::LoggedInTest {

@@ -1,15 +1,12 @@
 // Opens every built window on the demo station and fails on any text it shows
 // wider than its control (see fits.h; the windows register under windows/).
 
-#include <QApplication>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <algorithm>
-#include <QMdiSubWindow>
-#include <QSet>
-#include <QSignalBlocker>
-#include <QTabWidget>
 
 #include "fits/fits.h"
 #include "platform/controls/flexgrid.h"
@@ -17,33 +14,14 @@
 
 namespace {
 
-void settle() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-// Checks the window as it stands, then every page of every tab control on show,
-// nested tab controls included; each page is shown without the tab control's
-// own change notice, so no loader or right test runs.
-void explore(QWidget& window, QSet<QTabWidget*>& done, QStringList& cuts) {
-  for (const QString& c : fits::CutTexts(window))
-    if (!cuts.contains(c)) cuts << c;
-  for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
-    if (done.contains(tabs) || !tabs->isVisibleTo(&window)) continue;
-    done.insert(tabs);
-    const int keep = tabs->currentIndex();
-    for (int i = 0; i < tabs->count(); ++i) {
-      if (i == keep || !tabs->isTabVisible(i)) continue;
-      {
-        const QSignalBlocker quiet(tabs);
-        tabs->setCurrentIndex(i);
-      }
-      settle();
-      explore(window, done, cuts);
-    }
-    const QSignalBlocker quiet(tabs);
-    tabs->setCurrentIndex(keep);
-    settle();
-  }
+// Every text of the window on each of its pages, each cut once.
+QStringList CutsOnEveryPage(QWidget& window) {
+  QStringList cuts;
+  fits::VisitPages(window, [&](QTabWidget*, int) {
+    for (const QString& c : fits::CutTexts(window))
+      if (!cuts.contains(c)) cuts << c;
+  });
+  return cuts;
 }
 
 // The check itself, on controls made too narrow and wide enough.
@@ -74,11 +52,9 @@ TEST(CutTexts, FindsWhatIsCutAndOnlyThat) {
   grid->setColWidth(1, 300);
   grid->setTextMatrix(1, 1, QStringLiteral("12/13/2026 12:45:34 AM"));
   window.show();
-  settle();
+  fits::Settle();
 
-  QSet<QTabWidget*> done;
-  QStringList cuts;
-  explore(window, done, cuts);
+  const QStringList cuts = CutsOnEveryPage(window);
   auto has = [&cuts](const char* name) {
     return std::any_of(cuts.begin(), cuts.end(), [name](const QString& c) { return c.startsWith(QLatin1String(name)); });
   };
@@ -102,10 +78,8 @@ TEST_P(TextFitsTest, EveryTextFitsItsControl) {
   } else {
     forms::ShowMdiChild(opened);
   }
-  settle();
-  QSet<QTabWidget*> done;
-  QStringList cuts;
-  explore(*opened, done, cuts);
+  fits::Settle();
+  const QStringList cuts = CutsOnEveryPage(*opened);
   EXPECT_TRUE(cuts.isEmpty()) << GetParam().name.toStdString() << ":\n" << cuts.join(QLatin1Char('\n')).toStdString();
 }
 

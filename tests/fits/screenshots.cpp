@@ -5,7 +5,6 @@
 // <window>.png and <window>-<tab control>-<page>.png.
 #include <QApplication>
 #include <QDir>
-#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -23,10 +22,6 @@ class Shooter : public fits::Session {
   void up() { SetUp(); }
   void down() { TearDown(); }
 };
-
-void settle() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
 
 QWidget* frameOf(QWidget* w) { return w->isWindow() ? w : w->window() == w ? w : w->parentWidget(); }
 
@@ -61,23 +56,11 @@ int main(int argc, char** argv) {
       w->show();
     else
       forms::ShowMdiChild(w);
-    settle();
-    save(w, QDir(out).filePath(entry.name + QStringLiteral(".png")));
-    for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
-      if (!tabs->isVisibleTo(w)) continue;
-      const int keep = tabs->currentIndex();
-      for (int i = 0; i < tabs->count(); ++i) {
-        if (i == keep || !tabs->isTabVisible(i)) continue;
-        {
-          const QSignalBlocker quiet(tabs);
-          tabs->setCurrentIndex(i);
-        }
-        settle();
-        save(w, QDir(out).filePath(QStringLiteral("%1-%2-%3.png").arg(entry.name, tabs->objectName()).arg(i)));
-      }
-      const QSignalBlocker quiet(tabs);
-      tabs->setCurrentIndex(keep);
-    }
+    fits::Settle();
+    fits::VisitPages(*w, [&](QTabWidget* tabs, int page) {
+      const QString name = tabs ? QStringLiteral("%1-%2-%3").arg(entry.name, tabs->objectName()).arg(page) : entry.name;
+      save(w, QDir(out).filePath(name + QStringLiteral(".png")));
+    });
     script.reset();
     shooter.down();
   }

@@ -1,22 +1,21 @@
-// The chart of an in-patient with requests in every state, after its header load.
+// The chart after its header load: of an in-patient with requests in every
+// state and clinical assessments, and of one without assessments, over whose
+// empty list "No Assessment Entered" shows.
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
 #include "fits/fits.h"
 #include "platform/forms/forms.h"
 
-FITS_WINDOW(frmFinal) {
-  session.SelectPatient(QStringLiteral("900101"));
+namespace {
+QWidget* openChart(fits::Session& session, const QString& admission) {
+  session.SelectPatient(admission);
   chart::OpenChart(chart::ChartTab::SendRequests);
   frmFinal& chart = forms::Form<frmFinal>::instance();
   chart.Timer1_Timer();
   return &chart;
 }
+}  // namespace
 
-// A patient without clinical assessments: "No Assessment Entered" over the list.
-FITS_WINDOW(frmFinal_NoAssessments) {
-  session.SelectPatient(QStringLiteral("900102"));
-  chart::OpenChart(chart::ChartTab::SendRequests);
-  frmFinal& chart = forms::Form<frmFinal>::instance();
-  chart.Timer1_Timer();
-  return &chart;
-}
+FITS_WINDOW(frmFinal) { return openChart(session, QStringLiteral("900101")); }
+
+FITS_WINDOW(frmFinal_NoAssessments) { return openChart(session, QStringLiteral("900102")); }
