@@ -308,8 +308,9 @@ QWidget* frmFinal::buildRequestStatusTab() {
   txtMessage->setReadOnly(true);
   txtMessage->setAlignment(Qt::AlignCenter);
   // The designed box over the list; wide enough that the notice reads whole from its first word.
-  txtMessage->setFixedSize(std::max(TwipsToPixels(3495), txtMessage->fontMetrics().horizontalAdvance(txtMessage->text()) + 16),
-                           TwipsToPixels(510));
+  txtMessage->setFixedSize(
+      std::max(TwipsToPixels(3495), txtMessage->fontMetrics().horizontalAdvance(txtMessage->text()) + 16),
+      TwipsToPixels(510));
   txtMessage->setCursorPosition(0);
   listBox->addWidget(mshflexList, 0, 0);
   listBox->addWidget(txtMessage, 0, 0, Qt::AlignCenter);

@@ -52,8 +52,7 @@ QString shown(const QString& text) {
 }
 
 QString plain(const QLabel& label) {
-  if (label.textFormat() == Qt::RichText ||
-      (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()))) {
+  if (label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()))) {
     QTextDocument doc;
     doc.setHtml(label.text());
     return doc.toPlainText();
@@ -64,7 +63,8 @@ QString plain(const QLabel& label) {
 QString nameOf(const QWidget& w) {
   QString name = w.objectName();
   for (const QWidget* p = w.parentWidget(); name.isEmpty() && p; p = p->parentWidget())
-    if (!p->objectName().isEmpty()) name = QStringLiteral("(in %1) %2").arg(p->objectName(), QString::fromLatin1(w.metaObject()->className()));
+    if (!p->objectName().isEmpty())
+      name = QStringLiteral("(in %1) %2").arg(p->objectName(), QString::fromLatin1(w.metaObject()->className()));
   return name.isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : name;
 }
 

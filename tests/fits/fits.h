@@ -90,8 +90,7 @@ class Session : public testsupport::LoggedInTest {
 #define FITS_CONCAT2(a, b) a##b
 #define FITS_CONCAT(a, b) FITS_CONCAT2(a, b)
 // Registers the block that follows as the opener of window `name` (a name for the failure messages).
-#define FITS_WINDOW(name)                                                                            \
-  static QWidget* FITS_CONCAT(fitsOpen_, name)(fits::Session & session);                             \
-  static const fits::Registration FITS_CONCAT(fitsRegistration_, name)(#name,                        \
-                                                                        &FITS_CONCAT(fitsOpen_, name)); \
+#define FITS_WINDOW(name)                                                                                     \
+  static QWidget* FITS_CONCAT(fitsOpen_, name)(fits::Session & session);                                      \
+  static const fits::Registration FITS_CONCAT(fitsRegistration_, name)(#name, &FITS_CONCAT(fitsOpen_, name)); \
   static QWidget* FITS_CONCAT(fitsOpen_, name)([[maybe_unused]] fits::Session & session)

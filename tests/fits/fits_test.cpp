@@ -56,7 +56,8 @@ TEST(CutTexts, FindsWhatIsCutAndOnlyThat) {
 
   const QStringList cuts = CutsOnEveryPage(window);
   auto has = [&cuts](const char* name) {
-    return std::any_of(cuts.begin(), cuts.end(), [name](const QString& c) { return c.startsWith(QLatin1String(name)); });
+    return std::any_of(cuts.begin(), cuts.end(),
+                       [name](const QString& c) { return c.startsWith(QLatin1String(name)); });
   };
   EXPECT_TRUE(has("lblNarrow:")) << cuts.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(has("cmdNarrow:"));
@@ -84,6 +85,8 @@ TEST_P(TextFitsTest, EveryTextFitsItsControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TextFitsTest, ::testing::ValuesIn(fits::Entries()),
-                         [](const ::testing::TestParamInfo<fits::Entry>& info) { return info.param.name.toStdString(); });
+                         [](const ::testing::TestParamInfo<fits::Entry>& info) {
+                           return info.param.name.toStdString();
+                         });
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include "fits/fits.h"
 #include "platform/forms/forms.h"
 
-FITS_WINDOW(frmTransaction_UserValidation_Posting) {
-  return &forms::Form<frmTransaction_UserValidation>::instance();
-}
+FITS_WINDOW(frmTransaction_UserValidation_Posting) { return &forms::Form<frmTransaction_UserValidation>::instance(); }
 
 FITS_WINDOW(frmTransaction_UserValidation_Cancellation) {
   auto& w = forms::Form<frmTransaction_UserValidation>::instance();
