@@ -78,6 +78,7 @@ void BM_OpenChartFromPatientList(benchmark::State& state) {
   state.counters["list_rows"] = rows;
   forms::UnloadAllForms();
   forms::FlushUnloaded();
+  modGlobals::Reset();
 }
 BENCHMARK(BM_OpenChartFromPatientList)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -184,8 +184,7 @@ void BM_RefreshPatientList(benchmark::State& state) {
   if (rawSeconds() > 0) state.counters["x_raw"] = listSeconds() / rawSeconds();
   forms::Form<frmSearch>::unload();
   forms::FlushUnloaded();
-  modGlobals::UserSession.reset();
-  modGlobals::PatientSearch.reset();
+  modGlobals::Reset();
 }
 
 BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -149,6 +149,8 @@ void frmFinal::buildHeader() {
   for (QLineEdit* locked : {txtHt, txtWt}) {
     locked->setReadOnly(true);
     locked->setMaxLength(6);
+    // Room for all six characters, the frame and the text's margins.
+    locked->setMinimumWidth(locked->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
   }
   lblPhilhealth.add(0, Label(fraHeader, QStringLiteral("PHIC TYPE ")));
   lblPhilhealth.add(1, Label(fraHeader, QStringLiteral(" ")));
@@ -189,7 +191,8 @@ void frmFinal::buildHeader() {
   measure(2, QStringLiteral("Wt"), txtWt, QStringLiteral("kg."));
   g->addWidget(lblPhilhealth[0], 2, 8, Qt::AlignRight);
   g->addWidget(lblPhilhealth[1], 2, 9, 1, 3);
-  const int stretch[] = {0, 5, 0, 2, 0, 4, 0, 1, 0, 1, 0, 5};
+  // The name and the account take the most room: they are the longest texts of the header.
+  const int stretch[] = {0, 6, 0, 2, 0, 3, 0, 1, 0, 1, 0, 6};
   for (int c = 0; c < 12; ++c) g->setColumnStretch(c, stretch[c]);
 
   // Below the frame's visible height: filled and read, never seen.
@@ -204,7 +207,6 @@ void frmFinal::buildHeader() {
 QWidget* frmFinal::buildRightColumn() {
   auto* column = new QWidget(this);
   column->setObjectName(QStringLiteral("fraActions"));
-  column->setFixedWidth(TwipsToPixels(3015));
   auto* v = new QVBoxLayout(column);
   v->setContentsMargins(0, 0, 0, 0);
   const std::pair<int, const char*> actions[] = {
@@ -228,6 +230,10 @@ QWidget* frmFinal::buildRightColumn() {
   cmdExit = Button(column, QStringLiteral("cmdExit"), QStringLiteral("&Back to Patient list"));
   cmdExit->setMinimumHeight(TwipsToPixels(420));
   v->addWidget(cmdExit);
+  // The designed width, or more where a caption needs it.
+  int width = TwipsToPixels(3015);
+  for (const auto& [index, button] : cmdNextPatient.elements()) width = std::max(width, button->sizeHint().width());
+  column->setFixedWidth(width);
   return column;
 }
 
@@ -293,17 +299,23 @@ QWidget* frmFinal::buildRequestStatusTab() {
   auto* h = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
   auto* rightSide = new QVBoxLayout;
-  for (int i = 0; i < 4; ++i) mshflexProcessed.add(i, grid(page, {}));
+  for (int i = 0; i < 4; ++i) mshflexProcessed.add(i, grid(page, {}))->setFitCellsToText(true);
   left->addWidget(mshflexProcessed[0]);
   left->addWidget(mshflexProcessed[2]);
   fraList = new QGroupBox(QStringLiteral("List of Assessment Entered"), page);
   fraList->setObjectName(QStringLiteral("fraList"));
   auto* listBox = new QGridLayout(fraList);
   mshflexList = grid(fraList, QStringLiteral("mshflexList"));
+  mshflexList->setFitCellsToText(true);
   txtMessage = TextBox(fraList, QStringLiteral("txtMessage"));
   txtMessage->setText(QStringLiteral("No Assessment Entered"));
   txtMessage->setReadOnly(true);
   txtMessage->setAlignment(Qt::AlignCenter);
+  // The designed box over the list; wide enough that the notice reads whole from its first word.
+  txtMessage->setFixedSize(
+      std::max(TwipsToPixels(3495), txtMessage->fontMetrics().horizontalAdvance(txtMessage->text()) + 16),
+      TwipsToPixels(510));
+  txtMessage->setCursorPosition(0);
   listBox->addWidget(mshflexList, 0, 0);
   listBox->addWidget(txtMessage, 0, 0, Qt::AlignCenter);
   left->addWidget(fraList);
@@ -355,15 +367,15 @@ QWidget* frmFinal::buildResultsTab() {
     pv->addLayout(ButtonRow({array[0], array[2], array[1]}));
     return p;
   };
-  tabSSTab2->addTab(radiology(mshflexXray, QStringLiteral("mshflexXray"), txtXrayInterp,
-                              QStringLiteral("txtXrayInterp"), cmdResultX),
-                    QStringLiteral("&X-ray"));
+  tabSSTab2->addTab(
+      radiology(mshflexXray, QStringLiteral("mshflexXray"), txtXrayInterp, QStringLiteral("txtXrayInterp"), cmdResultX),
+      QStringLiteral("&X-ray"));
   tabSSTab2->addTab(radiology(mshflexUltra, QStringLiteral("mshflexUltra"), txtUltraInterp,
                               QStringLiteral("txtUltraInterp"), cmdResultU),
                     QStringLiteral("&Ultrasound"));
-  tabSSTab2->addTab(radiology(mshflexCT, QStringLiteral("mshflexCT"), txtCTInterp, QStringLiteral("txtCTInterp"),
-                              cmdCtexit),
-                    QStringLiteral("CT-Scan"));
+  tabSSTab2->addTab(
+      radiology(mshflexCT, QStringLiteral("mshflexCT"), txtCTInterp, QStringLiteral("txtCTInterp"), cmdCtexit),
+      QStringLiteral("CT-Scan"));
 
   auto* lab = new QWidget;
   auto* lv = new QVBoxLayout(lab);

@@ -110,15 +110,16 @@ class frmFinal : public QWidget {
   QTextEdit* txtNucInterp;
   QTextEdit* txtPulmoInterpretation;
   QGroupBox* fraPulmo;
-  forms::ControlArray<QLabel> lblHead{QStringLiteral("lblHead")};  // elements 10 ("List of Examinations") and 11 ("Interpretation")
+  forms::ControlArray<QLabel> lblHead{
+      QStringLiteral("lblHead")};  // elements 10 ("List of Examinations") and 11 ("Interpretation")
   forms::ControlArray<QPushButton> cmdResultX{QStringLiteral("cmdResultX")};  // "Refresh", "Exit", "View"
   forms::ControlArray<QPushButton> cmdResultU{QStringLiteral("cmdResultU")};
   forms::ControlArray<QPushButton> cmdCtexit{QStringLiteral("cmdCtexit")};
   QPushButton* cmdTabular;
   forms::ControlArray<QPushButton> cmdExitResultE{QStringLiteral("cmdExitResultE")};  // "Exit", "Refresh", "View"
-  forms::ControlArray<QPushButton> cmdNuclear{QStringLiteral("cmdNuclear")};  // "Refresh", "&Exit"
-  forms::ControlArray<QPushButton> cmdPulmo{QStringLiteral("cmdPulmo")};  // "Refresh", "Exit", "View"
-  forms::ControlArray<QPushButton> cmdNeuro{QStringLiteral("cmdNeuro")};  // "Refresh", "View", "Exit"
+  forms::ControlArray<QPushButton> cmdNuclear{QStringLiteral("cmdNuclear")};          // "Refresh", "&Exit"
+  forms::ControlArray<QPushButton> cmdPulmo{QStringLiteral("cmdPulmo")};              // "Refresh", "Exit", "View"
+  forms::ControlArray<QPushButton> cmdNeuro{QStringLiteral("cmdNeuro")};              // "Refresh", "View", "Exit"
 
   // Vital signs (tab 3); its list is mshflexProcessed(3). The boxes stand in
   // the frame "Vital Signs Data Entry:".

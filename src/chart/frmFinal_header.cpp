@@ -146,11 +146,17 @@ void frmFinal::LoadChartHeader() {
     }
   }
 
-  pctMeter->move((width() - pctMeter->width()) / 2, (height() - pctMeter->height()) / 2);
-  pctMeter->raise();
-  pctMeter->show();
-  Get_CanPenProc();
-  pctMeter->hide();
+  {
+    // The meter is on show while the lists reload, and goes however the reload ends.
+    pctMeter->move((width() - pctMeter->width()) / 2, (height() - pctMeter->height()) / 2);
+    pctMeter->raise();
+    pctMeter->show();
+    struct HideMeter {
+      QWidget* meter;
+      ~HideMeter() { meter->hide(); }
+    } hideMeter{pctMeter};
+    Get_CanPenProc();
+  }
   GetPatientTags();
   EnableDepartmentRequests();
 }

@@ -169,6 +169,8 @@ void LoadAssessmentList(frmFinal& chart) {
   rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {chart.txtId->text()}),
           modGlobals::Conn(), ado::adOpenStatic, ado::adLockReadOnly);
   list.setDataSource(rs);
+  // Columns the procedure returns beyond the twelve laid out are not for the nurse.
+  for (int c = 12; c < list.Cols(); ++c) list.setColWidth(c, 0);
   if (list.Rows() <= list.FixedRows()) {
     chart.txtMessage->setVisible(true);
   } else {

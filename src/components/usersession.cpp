@@ -1,6 +1,5 @@
 #include "components/usersession.h"
 
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -160,6 +159,7 @@ void UserSessionComponent::Logout() {
   }
   sqlconnection.reset();
   Connected = false;
+  Station.clear();
   Initial.clear();
   EmployeeName.clear();
   EmployeeCode.clear();
@@ -173,7 +173,7 @@ void UserSessionComponent::Logout() {
 UserSessionComponent::CheckResult UserSessionComponent::checkUser(ado::Connection& conn, const QString& userId,
                                                                   const QString& accessCode, QString* failure,
                                                                   QString* employeeId, QString* name,
-                                                                  QString* initial) {
+                                                                  QString* initial, QString* station) {
   const QString scrambled =
       modEncryption::Encrypt(QStringLiteral("E"), modEncryption::AccessKey(), accessCode.trimmed()).trimmed();
   // The scrambled code is as good as the code to whoever reads the log.
@@ -200,6 +200,8 @@ UserSessionComponent::CheckResult UserSessionComponent::checkUser(ado::Connectio
       const QString given = rs->value(QStringLiteral("Initial")).toString().trimmed();
       *initial = given.isEmpty() ? initialsOf(first.toString(), middle.toString(), last.toString()) : given;
     }
+    // A server whose check names no station leaves it empty.
+    if (station) *station = rs->value(QStringLiteral("Station")).toString().trimmed();
     return CheckResult::Accepted;
   } catch (const ado::Error& e) {
     if (failure) *failure = scrub(e.message(), {scrambled});
@@ -260,7 +262,8 @@ bool UserSessionComponent::Login(const QString& userIdTyped, const QString& acce
   QString employeeId;
   QString name;
   QString initial;
-  switch (checkUser(*conn, userId, accessCode, &failure, &employeeId, &name, &initial)) {
+  QString station;
+  switch (checkUser(*conn, userId, accessCode, &failure, &employeeId, &name, &initial, &station)) {
     case CheckResult::Refused:
       conn->Close();
       return fail(LoginOutcome::Refused,
@@ -278,6 +281,7 @@ bool UserSessionComponent::Login(const QString& userIdTyped, const QString& acce
   sqlconnection = conn;
   Connected = true;
   loginUserId_ = userId;
+  Station = station;
   EmployeeCode = employeeId;
   EmployeeName = name;
   Initial = initial;
@@ -449,6 +453,11 @@ QString frmLogin::takeAccessCode() {
   const QString code = txtAccessCode->text();
   txtAccessCode->clear();
   return code;
+}
+
+void frmLogin::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  forms::CenterOnScreen(*this);
 }
 
 void frmLogin::cmdOK_Click() { accept(); }

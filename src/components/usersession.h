@@ -62,6 +62,9 @@ class UserSessionComponent {
   QString defaultDataFolder;
 
   bool Connected = false;
+  // The station the user logged in for, as the server's user record gives it;
+  // "ALL" for a login to all stations. Empty when the server names none.
+  QString Station;
   QString Initial;
   QString EmployeeName;
   QString EmployeeCode;
@@ -90,7 +93,8 @@ class UserSessionComponent {
  private:
   enum class CheckResult { Accepted, Refused, Failed };
   CheckResult checkUser(ado::Connection& conn, const QString& userId, const QString& accessCode, QString* failure,
-                        QString* employeeId = nullptr, QString* name = nullptr, QString* initial = nullptr);
+                        QString* employeeId = nullptr, QString* name = nullptr, QString* initial = nullptr,
+                        QString* station = nullptr);
   bool hasRight(const QString& employeeId, const QString& right);
   void remember(const QString& userId, const LoginServer& server) const;
   QString loginUserId_;
@@ -119,6 +123,10 @@ class frmLogin : public QDialog {
   QLineEdit* txtServerPassword;
   QPushButton* cmdOK;
   QPushButton* cmdCancel;
+
+ protected:
+  // The login opens in the middle of the screen, before anything else is on it.
+  void showEvent(QShowEvent* event) override;
 
  private Q_SLOTS:
   void cmdOK_Click();

@@ -40,6 +40,8 @@ frmReport::frmReport() {
 }
 
 void frmReport::showEvent(QShowEvent* event) {
+  // The caller's caption (the report's name) shows whole.
+  setFixedWidth(std::max(sizeHint().width(), forms::TitleWidth(*this)));
   Form_Load();
   QDialog::showEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "core/modGlobals.h"
 
+#include "components/connected.h"
 #include "components/usersession.h"
 #include "core/clsSettings.h"
 #include "platform/forms/forms.h"
@@ -11,146 +12,6 @@
 #include <variant>
 
 namespace modGlobals {
-
-std::shared_ptr<UserSessionComponent> UserSession;
-std::shared_ptr<PatientSearchComponent> PatientSearch;
-std::shared_ptr<KeyPressComponent> KeyFilter;
-std::shared_ptr<KeyPressComponent> KeyFilter2;
-std::shared_ptr<DrugListComponent> DrugListByMode;
-std::shared_ptr<DrugListComponent> SupplyList;
-std::shared_ptr<DrugComponent> DrugData;
-std::shared_ptr<CodeSearchComponent> CodeSearch;
-std::shared_ptr<IcdCodeSearchComponent> IcdSearch;
-std::shared_ptr<LabResultViewerComponent> LabResultViewer;
-std::shared_ptr<NurseRequestComponent> NurseRequest;
-std::shared_ptr<NurseResultsComponent> NurseResults;
-std::shared_ptr<ConfinementResultsComponent> ConfinementResults;
-std::shared_ptr<ConfinementComponent> Confinement;
-std::shared_ptr<ChargeSlipListComponent> ChargeSlipList;
-std::shared_ptr<IssuedMedicinesComponent> IssuedMedicines;
-std::shared_ptr<PatientRecordComponent> PatientRecord;
-bool ComponentsReady = false;
-bool GenieLoaded = false;
-std::shared_ptr<core::clsSettings> Settings;
-
-QString StationCode;
-QString StationName;
-QString StationLabel;
-QDateTime ServerDateTime;
-bool AllowReportPrint = false;
-
-QString HospitalName;
-QString HospitalAddress;
-bool Bygeneric = false;
-QString MTSServerName;
-bool IsNursePrint = false;
-QString PhoneNum;
-QString ClientName;
-bool IsLBDirectCharging = false;
-bool IsXRDirectCharging = false;
-bool IsUSDirectCharging = false;
-bool IsCTDirectCharging = false;
-bool IsHSDirectCharging = false;
-bool IsShowAmount = false;
-bool IsPrintChargeSlip = false;
-bool IsAllowSupervisorCodeForCancellationOfCharges = false;
-bool IsAllowClinicalAssessmentWithoutValidation = false;
-bool IsAllowEntryOfReasonForCancellation = false;
-bool IsAllowByPassClinicalDepartmentCashBasis = false;
-qint16 PSIOxygenComputationType = 0;
-bool IsStat = false;
-bool IsAllowEditAmount = false;
-bool RequireRadioReason = false;
-bool AllowZeroOnHand = false;
-bool IsCompanyPrice = false;
-bool HighAlert = false;
-bool IsAllowPostReturnMedicinesInRR = false;
-qint16 AssessmentMaxItems = 0;
-bool NoRequestingAfterFinalNotice = false;
-bool ValidateUnusedMedClearance = false;
-bool PrintPHCSRequest = false;
-bool PHQtyBaseFrequency = false;
-bool AppendDrugDescCharge = false;
-bool RRNoPreprinted = false;
-
-QString HospNum;
-QString IDNum;
-QString PatientType;
-QString RoomClassID;
-QString RoomID;
-QString RoomRate;
-QString PatientName;
-QString PatientAddress;
-QString PatientCompleteAddress;
-QString AccountNum;
-QString Guarantor;
-QString AdmissionDate;
-QString DischargeDate;
-qint16 PatientListRow = 0;
-qint16 ListRow = 0;
-
-bool ResultTabFirstVisitXray = false;
-bool ResultTabFirstVisitUltrasound = false;
-bool ResultTabFirstVisitCT = false;
-bool ResultTabFirstVisitLab = false;
-bool ResultTabFirstVisitHeart = false;
-bool ResultTabFirstVisitPT = false;
-bool ResultTabFirstVisitNuclear = false;
-bool ResultTabFirstVisitPulmonary = false;
-bool ResultTabFirstVisitNeuro = false;
-bool ResultTabFirstVisitSummary = false;
-QString AttendingDoctor1Code;
-QString Membership;
-QString ADMType;
-QString PhicStatus;
-QString TransplantStatus;
-QString DialysisStatus;
-QString ExamMessageHead;
-QString ExamMessageTail;
-QString InquiryType;
-
-QString ExamAmount;
-ado::RecordsetPtr rsExamAmount;
-QString RequestStat;
-QString RequestRemarks;
-QString RequestReason;
-bool RequestAMPickUp = false;
-bool RequestPortable = false;
-bool RemarksCancelled = false;
-QString RemarksDeptCode;
-QString SpecimenCode;
-bool ManySpecimens = false;
-QString TransplantID;
-QString DialysisID;
-QString StatRequestReferenceNum;
-QString RequestNum;
-QString RequestingDoctorCode;
-QString RequestingDoctorName;
-
-QString ValidatedUserID;
-QString ValidatedUserName;
-QString ValidationRemarks;
-QString SupervisorUserID;
-bool StatBypassCashBasis = false;
-bool MessageChoice = false;
-QString ReportDateFrom;
-QString ReportDateTo;
-QString SelectedUserCode;
-QString SelectedUserName;
-
-bool ChargeSlipReady = false;
-QString InventoryLocationID;
-qint16 PSIConsumed = 0;
-QString StatHoliday;
-QString ClinAssessRemarks;
-QString ClinAssessSpecimen;
-QString RecvHospNum;
-QString RecvIDNum;
-QString RecvCompany;
-QString RecvMembership;
-QString RecvADMType;
-bool TransferFlag = false;
-double NewRoomRate = 0;
 
 namespace {
 // Every trapped handler of the windows (forms::On, forms::Trapped) reports
@@ -317,104 +178,19 @@ void ShowErrorMessage(const std::exception& error) {
   }
 }
 
-void ClearCurrentPatient() {
-  HospNum.clear();
-  IDNum.clear();
-  PatientType.clear();
-  RoomClassID.clear();
-  RoomID.clear();
-  RoomRate.clear();
-  PatientName.clear();
-  PatientAddress.clear();
-  PatientCompleteAddress.clear();
-  AccountNum.clear();
-  Guarantor.clear();
-  AdmissionDate.clear();
-  DischargeDate.clear();
-  PatientListRow = 0;
-  ListRow = 0;
-}
+void ClearCurrentPatient() { currentPatient = {}; }
 
 void Reset() {
-  // The components and the connection belong to the fixture or the main window; the rest starts afresh.
-  ComponentsReady = false;
-  GenieLoaded = false;
-  Settings.reset();
-  StationCode.clear();
-  StationName.clear();
-  StationLabel.clear();
-  ServerDateTime = QDateTime();
-  AllowReportPrint = false;
-
-  HospitalName.clear();
-  HospitalAddress.clear();
-  Bygeneric = false;
-  MTSServerName.clear();
-  PhoneNum.clear();
-  ClientName.clear();
-  IsLBDirectCharging = IsXRDirectCharging = IsUSDirectCharging = IsCTDirectCharging = IsHSDirectCharging = false;
-  IsPrintChargeSlip = false;
-  for (const SettingColumn& c : kHospitalColumns) {
-    if (auto* b = std::get_if<bool*>(&c.target)) **b = false;
-    if (auto* n = std::get_if<qint16*>(&c.target)) **n = 0;
-  }
-  for (const SettingColumn& c : kNursingColumns) clear(c);
-
-  ClearCurrentPatient();
-
-  ResultTabFirstVisitXray = ResultTabFirstVisitUltrasound = ResultTabFirstVisitCT = ResultTabFirstVisitLab = false;
-  ResultTabFirstVisitHeart = ResultTabFirstVisitPT = ResultTabFirstVisitNuclear = false;
-  ResultTabFirstVisitPulmonary = ResultTabFirstVisitNeuro = ResultTabFirstVisitSummary = false;
-  AttendingDoctor1Code.clear();
-  Membership.clear();
-  ADMType.clear();
-  PhicStatus.clear();
-  TransplantStatus.clear();
-  DialysisStatus.clear();
-  ExamMessageHead.clear();
-  ExamMessageTail.clear();
-  InquiryType.clear();
-
-  ExamAmount.clear();
-  rsExamAmount.reset();
-  RequestStat.clear();
-  RequestRemarks.clear();
-  RequestReason.clear();
-  RequestAMPickUp = RequestPortable = RemarksCancelled = false;
-  RemarksDeptCode.clear();
-  SpecimenCode.clear();
-  ManySpecimens = false;
-  TransplantID.clear();
-  DialysisID.clear();
-  StatRequestReferenceNum.clear();
-  RequestNum.clear();
-  RequestingDoctorCode.clear();
-  RequestingDoctorName.clear();
-
-  ValidatedUserID.clear();
-  ValidatedUserName.clear();
-  ValidationRemarks.clear();
-  SupervisorUserID.clear();
-  StatBypassCashBasis = false;
-  MessageChoice = false;
-  ReportDateFrom.clear();
-  ReportDateTo.clear();
-  SelectedUserCode.clear();
-  SelectedUserName.clear();
-
-  ChargeSlipReady = false;
-  InventoryLocationID.clear();
-  PSIConsumed = 0;
-  StatHoliday.clear();
-  ClinAssessRemarks.clear();
-  ClinAssessSpecimen.clear();
-  RecvHospNum.clear();
-  RecvIDNum.clear();
-  RecvCompany.clear();
-  RecvMembership.clear();
-  RecvADMType.clear();
-  TransferFlag = false;
-  NewRoomRate = 0;
+  sharedComponents = {};
+  // A component's connection may have been published for the others to find.
+  components::WithdrawConnections();
+  stationIdentity = {};
+  loadedSettings = {};
+  currentPatient = {};
+  chartContext = {};
+  orderEntry = {};
+  dialogResults = {};
+  chargeDischarge = {};
 }
 
 }  // namespace modGlobals

@@ -14,8 +14,6 @@
 
 namespace modGlobals {
 
-report::ReportPtr CurrentReport;
-
 namespace {
 
 QString& programFolderSetting() {

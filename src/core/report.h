@@ -14,13 +14,14 @@
 #include <QString>
 #include <QVariantList>
 
+#include "core/modGlobals.h"
 #include "platform/report/report.h"
 
 namespace modGlobals {
 
-// The report opened last; set by OpenReport, taken by a viewer as it loads,
-// released by a viewer's unload and after direct printing.
-extern report::ReportPtr CurrentReport;
+// CurrentReport (modGlobals.h) is the report opened last; set by OpenReport,
+// taken by a viewer as it loads, released by a viewer's unload, after direct
+// printing and by Reset.
 
 // The program folder that report paths start from ("\Reports\..." after it):
 // the folder of the program unless set (tests point it at the source tree).

@@ -67,6 +67,7 @@ QGroupBox* usersFrame(QWidget* parent, controls::FlexGrid*& grid) {
   QGroupBox* frame = forms::Frame(parent, QStringLiteral("fmeUsers"));
   auto* l = new QVBoxLayout(frame);
   grid = forms::Make<controls::FlexGrid>(frame, QStringLiteral("grdUsers"));
+  grid->setFitCellsToText(true);
   grid->setMinimumHeight(forms::TwipsToPixels(2000));
   l->addWidget(grid);
   return frame;
@@ -133,7 +134,7 @@ frmUserRights::frmUserRights() {
   cmdSave = forms::Button(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
   cmdClose = forms::Button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
   outer->addLayout(forms::ButtonRow({cmdSave, cmdClose}));
-  resize(forms::TwipsToPixels(7000), forms::TwipsToPixels(7500));
+  resize(forms::TwipsToPixels(7800), forms::TwipsToPixels(7500));
 
   wireUserSearch(this, txtEmployeeID, cmdSearch, grdUsers, [this] { cmdSearch_Click(); });
   connect(grdUsers, &controls::FlexGrid::DblClick, this, [this] { ChooseEmployee(); });
@@ -186,14 +187,16 @@ void frmUserRights::ChooseEmployee() {
   chkSelectAll->setChecked(false);
   chkSelectAll->blockSignals(false);
   for (int i = 0; i < lstRights->ListCount(); ++i) lstRights->setSelected(i, false);
-  LoadUserRights();
+  // Rights that could not be read must not be saved: the empty ticks would
+  // replace the employee's stored rights.
+  const bool loaded = LoadUserRights();
   fmeUsers->setVisible(false);
-  Frame2->setEnabled(true);
-  cmdSave->setEnabled(true);
+  Frame2->setEnabled(loaded);
+  cmdSave->setEnabled(loaded);
 }
 
-void frmUserRights::LoadUserRights() {
-  forms::Trapped([this] {
+bool frmUserRights::LoadUserRights() {
+  return forms::Trapped([this] {
     ado::Recordset rs;
     rs.CursorLocation = ado::adUseClient;
     rs.Open(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ") +
@@ -250,7 +253,7 @@ frmUser::frmUser() {
   outer->addWidget(fmeUsers, 1);
   cmdClose = forms::Button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
   outer->addLayout(forms::ButtonRow({cmdClose}));
-  resize(forms::TwipsToPixels(7000), forms::TwipsToPixels(5000));
+  resize(forms::TwipsToPixels(7800), forms::TwipsToPixels(5000));
 
   wireUserSearch(this, txtEmployeeID, cmdSearch, grdUsers, [this] { cmdSearch_Click(); });
   connect(grdUsers, &controls::FlexGrid::DblClick, this, [this] { choose(); });

@@ -43,7 +43,8 @@ class frmUserRights : public QDialog {
 
  private:
   void LoadRights();
-  void LoadUserRights();
+  // Ticks the chosen employee's stored rights; false (reported) when they could not be read.
+  bool LoadUserRights();
 };
 
 class frmUser : public QDialog {

@@ -167,7 +167,8 @@ void frmTransaction_UserValidation::setPostOrCancel(qint16 mode) {
 }
 
 void frmTransaction_UserValidation::applyMode() {
-  const bool cancellation = postOrCancel_ == 1;
+  // Any mode but posting takes a reason: a caller that sets True (-1) gets the reason box too.
+  const bool cancellation = postOrCancel_ != 0;
   fraRemarks->setVisible(cancellation);
   setFixedSize(forms::TwipsToPixels(4800), forms::TwipsToPixels(cancellation ? 4155 : 2505));
 }
@@ -175,6 +176,10 @@ void frmTransaction_UserValidation::applyMode() {
 void frmTransaction_UserValidation::showEvent(QShowEvent* e) {
   modGlobals::ValidatedUserID.clear();
   modGlobals::ValidatedUserName.clear();
+  // The window is reused: nothing of the last validation may be taken for this one.
+  txtUserID->clear();
+  txtAccessCode->clear();
+  txtRemarks->clear();
   applyMode();
   txtUserID->setFocus();
   QDialog::showEvent(e);
@@ -202,8 +207,8 @@ void frmTransaction_UserValidation::cmdOK_Click() {
     return;
   }
   modGlobals::ValidatedUserID = txtUserID->text().trimmed();
-  if (postOrCancel_ == 1) {
-    if (modGlobals::IsAllowEntryOfReasonForCancellation) {
+  if (postOrCancel_ != 0) {
+    if (postOrCancel_ == 1 && modGlobals::IsAllowEntryOfReasonForCancellation) {
       modGlobals::ValidationRemarks.clear();
       if (core::OneLineReason(reasonText()).isEmpty()) {
         forms::MsgBox(QStringLiteral("Please enter reason of cancellation!"), forms::vbCritical,
@@ -314,8 +319,8 @@ frmCMRemarks::frmCMRemarks() {
   top->addWidget(lblDoctor, 1);
   top->addWidget(imgLegend);
   outer->addLayout(top);
-  mshFlexCMRemarks = new controls::FlexGrid(this);
-  mshFlexCMRemarks->setObjectName(QStringLiteral("mshFlexCMRemarks"));
+  mshFlexCMRemarks = forms::Make<controls::FlexGrid>(this, QStringLiteral("mshFlexCMRemarks"));
+  mshFlexCMRemarks->setFitCellsToText(true);
   outer->addWidget(mshFlexCMRemarks);
   resize(forms::TwipsToPixels(3800), forms::TwipsToPixels(4000));
 

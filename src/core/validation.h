@@ -45,7 +45,9 @@ class frmTransaction_UserValidation : public QDialog {
   Q_OBJECT
  public:
   frmTransaction_UserValidation();
-  // 0 posting, 1 cancellation (shows the reason frame); back to 0 whenever the window closes.
+  // 0 posting; any other value shows the reason frame and takes the reason into
+  // ValidationRemarks, which 1 (cancellation) requires when the hospital asks for
+  // reasons. Back to 0 whenever the window closes.
   qint16 PostOrCancel() const { return postOrCancel_; }
   void setPostOrCancel(qint16 mode);
 

@@ -276,13 +276,19 @@ void frmSearch::buildWindow() {
               [this, i](int& KeyAscii) { txtSearch_KeyPress(i, KeyAscii); });
     txtSearch(i)->installEventFilter(this);
   }
-  forms::On(Command1, &QPushButton::clicked, this, [this] { Search(); }, redraw);
-  forms::On(Command2, &QPushButton::clicked, this, [this] { Search(); }, redraw);
-  forms::On(mshflexList, &controls::FlexGrid::RowColChange, this, [this] { RowEntry(); }, redraw);
-  forms::On(mshflexList, &controls::FlexGrid::Click, this, [this] { SelectPatient(); }, redraw);
-  forms::On(mshflexList, &controls::FlexGrid::DblClick, this,
-            [this] { OpenChart(chart::ChartTab::SendRequests, true); }, redraw);
-  forms::On(mshflexList, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) { mshflexList_KeyPress(KeyAscii); });
+  forms::On(
+      Command1, &QPushButton::clicked, this, [this] { Search(); }, redraw);
+  forms::On(
+      Command2, &QPushButton::clicked, this, [this] { Search(); }, redraw);
+  forms::On(
+      mshflexList, &controls::FlexGrid::RowColChange, this, [this] { RowEntry(); }, redraw);
+  forms::On(
+      mshflexList, &controls::FlexGrid::Click, this, [this] { SelectPatient(); }, redraw);
+  forms::On(
+      mshflexList, &controls::FlexGrid::DblClick, this, [this] { OpenChart(chart::ChartTab::SendRequests, true); },
+      redraw);
+  forms::On(mshflexList, &controls::FlexGrid::KeyPress, this,
+            [this](int& KeyAscii) { mshflexList_KeyPress(KeyAscii); });
   forms::On(mshflexList, &controls::FlexGrid::MouseDown, this,
             [this](int Button, int, int, int) { mshflexList_MouseDown(Button); });
 }

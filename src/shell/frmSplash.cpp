@@ -13,10 +13,14 @@
 #include "core/clsSettings.h"
 #include "core/modGlobals.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/widgets.h"
 #include "shell/mdiOrMenu.h"
 
 frmSplash::frmSplash() : QDialog(forms::MainWindow(), Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmSplash"));
+  // Frameless: the title is not on show, but the picture paints it, so the
+  // splash names the program as the main window's caption does.
+  setWindowTitle(shell::kSuiteTitle);
   setFixedSize(520, 300);
 
   auto* layout = new QVBoxLayout(this);
@@ -43,7 +47,7 @@ frmSplash::frmSplash() : QDialog(forms::MainWindow(), Qt::SplashScreen | Qt::Fra
   const bool pacu = modGlobals::Settings && modGlobals::Settings->ChangeNamePACU();
   cmdPACU->setVisible(pacu);
 
-  if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+  forms::CenterOnScreen(*this);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -76,7 +80,7 @@ void frmSplash::paintEvent(QPaintEvent*) {
   title.setPointSize(20);
   title.setBold(true);
   p.setFont(title);
-  p.drawText(QRect(0, 40, width(), 40), Qt::AlignCenter, shell::kSuiteTitle);
+  p.drawText(QRect(0, 40, width(), 40), Qt::AlignCenter, windowTitle());
   QFont sub = font();
   sub.setPointSize(13);
   p.setFont(sub);

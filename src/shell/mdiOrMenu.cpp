@@ -95,8 +95,12 @@ QRect RefitToWorkArea(const QRect& window, const QRect& workArea) {
 
 namespace {
 
-// About the width of a speech balloon beside its character.
+// Room above a character for its speech balloon.
 constexpr int kBalloonRoom = 130;
+// The characters' own place at the right of the work area: wide enough for a
+// speech balloon, so neither a character nor its balloon ever covers a window.
+constexpr int kCharacterStageWidth = 260;
+constexpr int kCharacterStageMargin = 12;
 
 StartOptions& options() {
   static StartOptions o;
@@ -166,11 +170,25 @@ mdiOrMenu::mdiOrMenu() {
   setWindowTitle(shell::kSuiteTitle);
   setAttribute(Qt::WA_DeleteOnClose, false);
 
-  auto* area = new BackgroundArea(this);
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("fraWorkArea"));
+  auto* row = new QHBoxLayout(central);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* area = new BackgroundArea(central);
   area->setObjectName(QStringLiteral("MDIArea"));
   area->setBackground(QColor(0xB4, 0xD0, 0xDB));
   mdiArea = area;
-  setCentralWidget(mdiArea);
+  row->addWidget(mdiArea, 1);
+  fraCharacters = new QFrame(central);
+  fraCharacters->setObjectName(QStringLiteral("fraCharacters"));
+  fraCharacters->setFixedWidth(kCharacterStageWidth);
+  fraCharacters->setAutoFillBackground(true);
+  QPalette stage = fraCharacters->palette();
+  stage.setColor(QPalette::Window, QColor(0xB4, 0xD0, 0xDB));
+  fraCharacters->setPalette(stage);
+  row->addWidget(fraCharacters);
+  setCentralWidget(central);
   forms::SetMdiArea(mdiArea);
   forms::SetMainWindow(this);
 
@@ -314,10 +332,19 @@ void mdiOrMenu::buildToolbar() {
   cmdDischargeAction_ = Toolbar1->addWidget(cmdDischarge);
   cmdDischargeAction_->setVisible(false);
 
-  ProgressBar1 = new controls::ProgressBar(Toolbar1);
+  // The progress bar is hidden until a long task shows it; a widget of the
+  // toolbar itself could only be hidden through its action, so it stands in a
+  // holder that takes no room while the bar is hidden.
+  auto* progressHolder = new QWidget(Toolbar1);
+  progressHolder->setObjectName(QStringLiteral("fraProgress"));
+  auto* holder = new QHBoxLayout(progressHolder);
+  holder->setContentsMargins(0, 0, 0, 0);
+  ProgressBar1 = new controls::ProgressBar(progressHolder);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setFixedWidth(180);
-  Toolbar1->addWidget(ProgressBar1);
+  ProgressBar1->hide();
+  holder->addWidget(ProgressBar1);
+  Toolbar1->addWidget(progressHolder);
 
   // The next charge slip number, kept at the toolbar's right end.
   auto* spacer = new QWidget(Toolbar1);
@@ -403,6 +430,7 @@ bool mdiOrMenu::Form_Load() {
   }
   IsAllowEditAmount = true;
   loadCharacter(QStringLiteral("merlin"), QStringLiteral("merlin.acs"));
+  placeCharacters();
   ComponentsReady = false;
 
   try {
@@ -529,13 +557,33 @@ void mdiOrMenu::Timer1_Timer() {
   mnuOpen_Click();
   if (tmrChkDischarge->isActive() && !modGlobals::GenieLoaded) {
     modGlobals::GenieLoaded = loadCharacter(QStringLiteral("genie"), QStringLiteral("genie.acs"));
-    // Far enough from "merlin" that both balloons can be read when both speak.
-    if (agent::Character* genie = Genie(); genie && Merlin())
-      genie->MoveTo(QPoint(std::max(0, Merlin()->Position().x() - 2 * kBalloonRoom), Merlin()->Position().y()));
+    placeCharacters();
   }
 }
 
 // --- While the program runs -----------------------------------------------------------
+
+void mdiOrMenu::placeCharacters() {
+  const QRect stage(fraCharacters->mapToGlobal(QPoint(0, 0)), fraCharacters->size());
+  // "merlin" at the foot of the stage, "genie" above it, clear of merlin's balloon.
+  int bottom = stage.bottom() + 1 - kCharacterStageMargin;
+  for (agent::Character* c : {Merlin(), Genie()}) {
+    if (!c) continue;
+    const QSize picture = c->File().frameSize;
+    c->MoveTo(QPoint(stage.right() + 1 - kCharacterStageMargin - picture.width(), bottom - picture.height()));
+    bottom -= picture.height() + kBalloonRoom;
+  }
+}
+
+void mdiOrMenu::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  placeCharacters();
+}
+
+void mdiOrMenu::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  placeCharacters();
+}
 
 void mdiOrMenu::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);

@@ -24,6 +24,7 @@
 #include "shell/dischargewindows.h"
 
 class QAction;
+class QFrame;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -43,8 +44,8 @@ class ToolBar;
 
 namespace shell {
 
-// The suite's title at the head of the main window's caption.
-inline const QString kSuiteTitle = QStringLiteral("Hospital Information System");
+// The suite's name: at the head of the main window's caption and on the splash.
+inline const QString kSuiteTitle = QStringLiteral("Brisa Tolvane");
 
 // The program's version as major.minor.revision.
 QString ProgramVersion();
@@ -115,6 +116,9 @@ class mdiOrMenu : public QMainWindow {
 
   // Controls.
   QMdiArea* mdiArea = nullptr;
+  // Where the assistant characters stand: a strip at the right of the work
+  // area that no window covers and that covers no window.
+  QFrame* fraCharacters = nullptr;
   controls::StatusBar* StbEr = nullptr;
   controls::ToolBar* Toolbar1 = nullptr;
   QWidget* Picture2 = nullptr;
@@ -145,6 +149,8 @@ class mdiOrMenu : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   struct StartupEnded {};
@@ -158,6 +164,8 @@ class mdiOrMenu : public QMainWindow {
   void endStartUp();
   bool takeInstanceLock();
   bool loadCharacter(const QString& name, const QString& fileName);
+  // Stands the loaded characters on fraCharacters, one above the other.
+  void placeCharacters();
   void AnnounceNotice();
   void runDischargeWatch();
   void refreshCurrentAdmission();

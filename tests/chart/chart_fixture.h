@@ -24,6 +24,37 @@
 
 namespace charttest {
 
+// The patient as the patient list leaves it after a click on its row: the
+// shared state, the patient search component and the chart's first-visit flags.
+inline void SelectPatient(ado::Connection& conn, const QString& admission, const QString& hospitalNumber = QString()) {
+  const bool visit = admission.endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+  auto text = [&conn](const QString& sql, const QVariantList& values) {
+    auto rs = conn.Execute(sql, values);
+    return rs->Eof() ? QString() : rs->Fields(0).Value().toString();
+  };
+  modGlobals::IDNum = admission;
+  modGlobals::HospNum =
+      hospitalNumber.isEmpty()
+          ? text(visit ? QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?")
+                       : QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+                 {admission})
+          : hospitalNumber;
+  modGlobals::PatientType = visit ? QStringLiteral("O") : QStringLiteral("I");
+  modGlobals::Guarantor = QStringLiteral("PERSONAL");
+  PatientSearchComponent& search = core::SharedPatientSearch();
+  search.ValidatePatient(modGlobals::HospNum);
+  if (visit)
+    search.PatientClass.clsOutPatient.OpenOutPatient(admission, modGlobals::HospNum);
+  else
+    search.ValidateAdmission(admission);
+  for (bool* flag : {&modGlobals::ResultTabFirstVisitXray, &modGlobals::ResultTabFirstVisitUltrasound,
+                     &modGlobals::ResultTabFirstVisitCT, &modGlobals::ResultTabFirstVisitLab,
+                     &modGlobals::ResultTabFirstVisitHeart, &modGlobals::ResultTabFirstVisitPT,
+                     &modGlobals::ResultTabFirstVisitNuclear, &modGlobals::ResultTabFirstVisitPulmonary,
+                     &modGlobals::ResultTabFirstVisitNeuro, &modGlobals::ResultTabFirstVisitSummary})
+    *flag = true;
+}
+
 class ChartTest : public testsupport::LoggedInTest {
  protected:
   void SetUp() override {
@@ -44,28 +75,7 @@ class ChartTest : public testsupport::LoggedInTest {
 
   // The patient as the patient list leaves it after a click on its row.
   void selectPatient(const QString& admission, const QString& hospitalNumber = QString()) {
-    const bool visit = admission.endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
-    modGlobals::IDNum = admission;
-    modGlobals::HospNum =
-        hospitalNumber.isEmpty()
-            ? text(visit ? QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbOutPatient WHERE IDNum = ?")
-                         : QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
-                   {admission})
-            : hospitalNumber;
-    modGlobals::PatientType = visit ? QStringLiteral("O") : QStringLiteral("I");
-    modGlobals::Guarantor = QStringLiteral("PERSONAL");
-    PatientSearchComponent& search = core::SharedPatientSearch();
-    search.ValidatePatient(modGlobals::HospNum);
-    if (visit)
-      search.PatientClass.clsOutPatient.OpenOutPatient(admission, modGlobals::HospNum);
-    else
-      search.ValidateAdmission(admission);
-    for (bool* flag : {&modGlobals::ResultTabFirstVisitXray, &modGlobals::ResultTabFirstVisitUltrasound,
-                       &modGlobals::ResultTabFirstVisitCT, &modGlobals::ResultTabFirstVisitLab,
-                       &modGlobals::ResultTabFirstVisitHeart, &modGlobals::ResultTabFirstVisitPT,
-                       &modGlobals::ResultTabFirstVisitNuclear, &modGlobals::ResultTabFirstVisitPulmonary,
-                       &modGlobals::ResultTabFirstVisitNeuro, &modGlobals::ResultTabFirstVisitSummary})
-      *flag = true;
+    SelectPatient(*conn, admission, hospitalNumber);
   }
 
   // Opens the chart on a tab and lets its header timer fire.

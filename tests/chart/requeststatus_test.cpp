@@ -39,12 +39,6 @@ class RequestStatusTest : public ChartTest {
     exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = ?"), {kAdmission});
     exec(QStringLiteral("DELETE FROM STATION..tbRRAssessment WHERE IDNum = ?"), {kAdmission});
   }
-  void TearDown() override {
-    ChartTest::TearDown();
-    // The component made for the chart would keep this station's connection alive.
-    modGlobals::NurseRequest.reset();
-    components::WithdrawConnections();
-  }
 
   struct Line {
     QString number, dept, code, description, requested, user;
@@ -552,6 +546,30 @@ TEST_F(RequestStatusTest, HeaderLoadEndsByLoadingTheLists) {
   frmFinal& f = open(kAdmission);
   EXPECT_EQ(f.mshflexProcessed[chart::PendingList]->TextMatrix(1, 12), "TP1");
   EXPECT_EQ(f.mshflexProcessed[chart::ProcessedList]->TextMatrix(2, 1), "ECG 12 LEADS");
+  EXPECT_TRUE(f.pctMeter->isHidden());
+}
+
+// Notes whether a widget was put on show.
+class ShowWatcher : public QObject {
+ public:
+  explicit ShowWatcher(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+  bool shown = false;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ShowToParent) shown = true;
+    return false;
+  }
+};
+
+// A reload that fails while the meter is up takes the meter down with it.
+TEST_F(RequestStatusTest, AFailingHeaderLoadIsReportedAndLeavesNoMeterOverTheChart) {
+  seedEveryState();
+  frmFinal& f = open(kAdmission);
+  auto* meter = new ShowWatcher(f.pctMeter);
+  modGlobals::NurseRequest->Class_Terminate();
+  script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
+                                   vbInformation, vbOK);
+  f.Timer1_Timer();
+  EXPECT_TRUE(meter->shown);
   EXPECT_TRUE(f.pctMeter->isHidden());
 }
 

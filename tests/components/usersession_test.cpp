@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "platform/security/encryption.h"
@@ -72,6 +73,33 @@ TEST_F(UserSessionTest, DemoNurseLogsIn) {
   EXPECT_TRUE(session.ServerPassword.isEmpty());
   ASSERT_TRUE(session.sqlconnection);
   EXPECT_EQ(session.sqlconnection->State(), ado::adStateOpen);
+}
+
+TEST_F(UserSessionTest, TheLoginsStationComesFromTheUsersRecord) {
+  // The supervisor is given every station: a login to all stations.
+  conn->Execute(QStringLiteral("UPDATE STATION..tbNurseUsers SET StationID = 'ALL' WHERE EmployeeID = '2001'"));
+  const struct {
+    const char* user;
+    const char* code;
+    const char* station;
+  } cases[] = {{"1001", "nurse", "RR"}, {"2001", "super", "ALL"}};
+  for (const auto& c : cases) {
+    QString message;
+    ASSERT_TRUE(session.Login(QString::fromLatin1(c.user), QString::fromLatin1(c.code), embedded(), &message))
+        << message.toStdString();
+    EXPECT_EQ(session.Station, QString::fromLatin1(c.station)) << c.user;
+  }
+  session.Logout();
+  EXPECT_TRUE(session.Station.isEmpty());
+  EXPECT_FALSE(session.Login(QStringLiteral("1001"), QStringLiteral("wrong"), embedded()));
+  EXPECT_TRUE(session.Station.isEmpty());
+}
+
+TEST_F(UserSessionTest, TheLoginWindowOpensInTheMiddleOfTheScreen) {
+  frmLogin w;
+  w.show();
+  const QRect screen = w.screen()->availableGeometry();
+  EXPECT_LE((w.frameGeometry().center() - screen.center()).manhattanLength(), 2);
 }
 
 TEST_F(UserSessionTest, RefusalsAndWhatTheyLeave) {

@@ -145,6 +145,31 @@ TEST_F(RightsTest, ASearchThatFindsNobodyLeavesTheGridEmptyAndDisabled) {
   EXPECT_FALSE(w.cmdSave->isEnabled());
 }
 
+TEST_F(RightsTest, RightsThatCannotBeReadAreReportedAndCannotBeSavedOver) {
+  setRights(QStringLiteral("3001"), QStringLiteral("1|10|"));
+  auto& w = forms::Form<frmUserRights>::instance();
+  // Found by the search and chosen from its first row.
+  auto choose = [&w](const QString& employee) {
+    w.txtEmployeeID->setText(employee);
+    w.cmdSearch->click();
+    w.grdUsers->setRow(1);
+    w.ChooseEmployee();
+  };
+  choose(QStringLiteral("2001"));
+  ASSERT_TRUE(w.cmdSave->isEnabled());
+
+  conn->Execute(QStringLiteral("ALTER TABLE STATION.tbNurseUserRights RENAME COLUMN EmployeeRights TO Unreadable"));
+  script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
+                                   forms::vbInformation, forms::vbOK);
+  choose(QStringLiteral("3001"));
+  EXPECT_FALSE(w.cmdSave->isEnabled());
+  EXPECT_FALSE(w.Frame2->isEnabled());
+  w.cmdSave->click();  // a disabled button saves nothing
+  conn->Execute(QStringLiteral("ALTER TABLE STATION.tbNurseUserRights RENAME COLUMN Unreadable TO EmployeeRights"));
+  EXPECT_EQ(rightsOf(QStringLiteral("3001")), "1|10|");
+  EXPECT_FALSE(statements().join(QLatin1Char('\n')).contains(QStringLiteral("spNurse_SaveUserRights")));
+}
+
 TEST_F(RightsTest, ASaveThatFailsIsReportedAndNotConfirmed) {
   auto& w = forms::Form<frmUserRights>::instance();
   w.txtEmployeeID->setText(QStringLiteral("3001"));

@@ -1,8 +1,11 @@
 // Shared state: the settings loader, the station setup flags, the server clock
 // and the small shared functions.
 
+#include "components/connected.h"
+#include "components/keypress.h"
 #include "core/clsSettings.h"
 #include "core/modGlobals.h"
+#include "core/report.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/trap.h"
 #include "support/session.h"
@@ -222,6 +225,48 @@ TEST_F(SettingsTest, EveryTrappedHandlerReportsThroughTheSystemsErrorReport) {
     throw ado::Error(ado::ErrorKind::Server, QStringLiteral("Invalid column name 'X'."), QStringLiteral("SELECT X"));
   }));
   forms::Trapped([] { throw std::runtime_error(QStringLiteral("Température perdue").toStdString()); });
+}
+
+TEST_F(SettingsTest, ResetReleasesWhatTheSharedStateHoldsAndStartsEveryGroupAfresh) {
+  g::KeyFilter = std::make_shared<KeyPressComponent>();
+  const std::weak_ptr<KeyPressComponent> filter = g::KeyFilter;
+  g::OpenReport(testsupport::SourceDir() + QStringLiteral("/Reports/Audit_report.RPT"), {});
+  const std::weak_ptr<report::Report> prepared = g::CurrentReport;
+  ASSERT_FALSE(prepared.expired());
+  const std::weak_ptr<UserSessionComponent> login = g::UserSession;
+  components::PublishConnection(conn);
+  g::ComponentsReady = true;
+  g::StationCode = QStringLiteral("RR");
+  g::ServerDateTime = QDateTime::currentDateTime();
+  g::HospitalName = QStringLiteral("X");
+  g::ExamAmount = QStringLiteral("125.00");
+  g::rsExamAmount = conn->Execute(QStringLiteral("SELECT 1 AS Amount"));
+  g::ReportDateFrom = QStringLiteral("05/01/2026");
+  g::RecvHospNum = QStringLiteral("H1");
+  g::TransferFlag = true;
+  g::InquiryType = QStringLiteral("CT");
+
+  g::Reset();
+  EXPECT_TRUE(filter.expired());
+  EXPECT_TRUE(prepared.expired());
+  EXPECT_FALSE(g::UserSession);
+  EXPECT_FALSE(login.expired());  // the fixture still holds its own
+  EXPECT_FALSE(components::FindConnection(conn->ConnectionString));
+  EXPECT_FALSE(g::ComponentsReady);
+  EXPECT_TRUE(g::StationCode.isEmpty());
+  EXPECT_FALSE(g::ServerDateTime.isValid());
+  EXPECT_TRUE(g::HospitalName.isEmpty());
+  EXPECT_TRUE(g::ExamAmount.isEmpty());
+  EXPECT_FALSE(g::rsExamAmount);
+  EXPECT_TRUE(g::ReportDateFrom.isEmpty());
+  EXPECT_TRUE(g::RecvHospNum.isEmpty());
+  EXPECT_FALSE(g::TransferFlag);
+  EXPECT_TRUE(g::InquiryType.isEmpty());
+  // The names are the groups' members: a write through one is seen through the other.
+  g::HospNum = QStringLiteral("H000123");
+  EXPECT_EQ(g::currentPatient.HospNum, QStringLiteral("H000123"));
+  g::ClearCurrentPatient();
+  EXPECT_TRUE(g::HospNum.isEmpty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/forms/keys.h"
 #include "support/session.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -88,6 +89,61 @@ TEST_F(ValidationTest, ReasonIsOptionalWhenTheHospitalDoesNotAskForIt) {
   validate(1, QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral(""));
   EXPECT_EQ(g::ValidatedUserID, "1001");
   EXPECT_EQ(g::ValidationRemarks, "");
+}
+
+TEST_F(ValidationTest, EveryModeButPostingShowsTheReasonAndOnlyOneRequiresIt) {
+  const struct {
+    qint16 mode;
+    const char* reason;
+    bool asked;           // "Please enter reason of cancellation!"
+    const char* remarks;  // ValidationRemarks afterwards
+  } cases[] = {
+      {1, "", true, ""},              {-1, "", false, ""},           {2, "", false, ""},
+      {-1, "wrong\r\nchart", false, "wrong  chart"}, {0, "typed", false, "before"},
+  };
+  for (const auto& c : cases) {
+    g::ValidationRemarks = QStringLiteral("before");
+    auto& w = forms::Form<frmTransaction_UserValidation>::instance();
+    w.setPostOrCancel(c.mode);
+    bool reasonShown = false;
+    int height = 0;
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QWidget& win) {
+      auto& d = static_cast<frmTransaction_UserValidation&>(win);
+      reasonShown = d.fraRemarks->isVisible();
+      height = d.height();
+      d.txtUserID->setText(QStringLiteral("1001"));
+      d.txtAccessCode->setText(QStringLiteral("nurse"));
+      d.txtRemarks->setPlainText(QString::fromLatin1(c.reason));
+      forms::SendKeys(QStringLiteral("{ENTER}"), d.txtAccessCode);
+      if (d.isVisible()) forms::SendKeys(QStringLiteral("{ESC}"), d.txtRemarks);
+    });
+    if (c.asked)
+      script().expectMessage(QStringLiteral("Please enter reason of cancellation!"), QStringLiteral("Notification"),
+                             forms::vbCritical, forms::vbOK);
+    forms::ShowModal(w);
+    EXPECT_EQ(reasonShown, c.mode != 0) << c.mode;
+    EXPECT_EQ(height, forms::TwipsToPixels(c.mode != 0 ? 4155 : 2505)) << c.mode;
+    EXPECT_EQ(g::ValidatedUserID, c.asked ? QString() : QStringLiteral("1001")) << c.mode;
+    EXPECT_EQ(g::ValidationRemarks, QString::fromLatin1(c.remarks)) << c.mode;
+    EXPECT_EQ(w.PostOrCancel(), 0);
+    EXPECT_TRUE(script().verifyDone());
+  }
+}
+
+TEST_F(ValidationTest, ASecondOpeningStartsWithEmptyBoxes) {
+  validate(1, QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral("wrong patient"));
+  ASSERT_EQ(g::ValidationRemarks, "wrong patient");
+  auto& w = forms::Form<frmTransaction_UserValidation>::instance();
+  w.setPostOrCancel(1);
+  QStringList seen;
+  script().onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QWidget& win) {
+    auto& d = static_cast<frmTransaction_UserValidation&>(win);
+    seen << d.txtUserID->text() << d.txtAccessCode->text() << d.txtRemarks->toPlainText();
+    forms::SendKeys(QStringLiteral("{ESC}"), &win);
+  });
+  forms::ShowModal(w);
+  EXPECT_EQ(seen, (QStringList{QString(), QString(), QString()}));
+  EXPECT_TRUE(g::ValidatedUserID.isEmpty());
 }
 
 TEST_F(ValidationTest, RefusalsLeaveNoUser) {

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFrame>
+#include <QMdiArea>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -37,6 +39,7 @@
 #include "platform/forms/script.h"
 #include "platform/forms/vb.h"
 #include "shell/componentregistry.h"
+#include "shell/frmSearch.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiOrMenu.h"
 #include "support/support.h"
@@ -75,9 +78,6 @@ class MainWindowTest : public testsupport::StationTest {
     Script::instance().reset();
     ComponentRegistry::instance().RestoreDefaults();
     modGlobals::Reset();
-    modGlobals::UserSession.reset();
-    modGlobals::PatientSearch.reset();
-    components::WithdrawConnections();
     mdiOrMenu::SetStartOptions({});
     StationTest::TearDown();
   }
@@ -194,10 +194,8 @@ TEST_F(MainWindowTest, TitleMenuCaptionAndSplashFollowTheStationMode) {
     bool splashButton;
   };
   const Case cases[] = {
-      {"0", QStringLiteral("Hospital Information System - Recovery Room ") + version(),
-       QStringLiteral("RR Stay Logbook"), false},
-      {"1", QStringLiteral("Hospital Information System - PACU ") + version(), QStringLiteral("PACU Stay Logbook"),
-       true},
+      {"0", QStringLiteral("Brisa Tolvane - Recovery Room ") + version(), QStringLiteral("RR Stay Logbook"), false},
+      {"1", QStringLiteral("Brisa Tolvane - PACU ") + version(), QStringLiteral("PACU Stay Logbook"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag);
@@ -209,6 +207,7 @@ TEST_F(MainWindowTest, TitleMenuCaptionAndSplashFollowTheStationMode) {
     EXPECT_EQ(modGlobals::StationCode, QStringLiteral("RR"));
     EXPECT_EQ(modGlobals::StationName, QStringLiteral("RECOVERY ROOM"));
     Script::instance().onModal(QStringLiteral("frmSplash"), [&c](QWidget& s) {
+      EXPECT_EQ(s.windowTitle(), QStringLiteral("Brisa Tolvane"));
       auto* pacu = s.findChild<QPushButton*>(QStringLiteral("cmdPACU"));
       EXPECT_EQ(pacu->text(), QStringLiteral("BRISA PACU"));
       EXPECT_EQ(pacu->isVisibleTo(&s), c.splashButton);
@@ -853,6 +852,46 @@ TEST_F(MainWindowTest, MenusAndToolbarCarryTheirNamesCaptionsAndStartStates) {
   EXPECT_FALSE(w.DischargeButtonShown());
   EXPECT_TRUE(w.findChild<QObject*>(QStringLiteral("ProgressBar1")));
   EXPECT_TRUE(w.findChild<QObject*>(QStringLiteral("Picture2")));
+}
+
+TEST_F(MainWindowTest, TheProgressBarTakesNoRoomUntilUsedAndTheCharactersStandClearOfEveryWindow) {
+  readyForDischarge(QDateTime::currentDateTime().addSecs(-3600));
+  ASSERT_TRUE(startUp());
+  mdiOrMenu& w = window();
+  w.resize(1600, 1000);
+  w.show();
+  runStartTimer();
+  EXPECT_FALSE(w.ProgressBar1->isVisibleTo(&w));
+  EXPECT_LT(w.ProgressBar1->parentWidget()->sizeHint().width(), 10);
+  w.ProgressBar1->show();
+  EXPECT_TRUE(w.ProgressBar1->isVisibleTo(&w));
+  EXPECT_GE(w.ProgressBar1->parentWidget()->sizeHint().width(), 180);
+  // The patient list's load hides it again.
+  ASSERT_TRUE(forms::Form<frmSearch>::isLoaded());
+  forms::Form<frmSearch>::loaded()->Command2->click();
+  EXPECT_FALSE(w.ProgressBar1->isVisibleTo(&w));
+
+  // Both characters speak; neither they nor their balloons reach into the work area.
+  w.tmrChkDischarge_Timer();
+  w.mnuListDischargeNotice_Click();
+  agent::Character* genie = w.Genie();
+  agent::Character* merlin = w.Merlin();
+  ASSERT_TRUE(genie && merlin);
+  const QRect work(w.mdiArea->mapToGlobal(QPoint(0, 0)), w.mdiArea->size());
+  const QRect stage(w.fraCharacters->mapToGlobal(QPoint(0, 0)), w.fraCharacters->size());
+  for (agent::Character* c : {genie, merlin}) {
+    c->Stop();
+    c->Show();
+    c->Speak(QStringLiteral("There are available patients ready to be discharge."));
+    ASSERT_FALSE(c->BalloonText().isEmpty());
+    EXPECT_FALSE(c->geometry().intersects(work)) << c->Name().toStdString();
+    EXPECT_TRUE(stage.contains(c->geometry())) << c->Name().toStdString();
+  }
+  EXPECT_FALSE(genie->geometry().intersects(merlin->geometry()));
+  // A window moved or resized takes them along.
+  w.resize(1400, 900);
+  const QRect moved(w.fraCharacters->mapToGlobal(QPoint(0, 0)), w.fraCharacters->size());
+  EXPECT_TRUE(moved.contains(merlin->geometry()));
 }
 
 // --- The server's side of the watches ------------------------------------------------------------

@@ -34,8 +34,6 @@ void LoggedInTest::TearDown() {
   forms::FlushUnloaded();
   forms::Script::instance().reset();
   modGlobals::Reset();
-  modGlobals::UserSession.reset();
-  modGlobals::PatientSearch.reset();
   session.reset();
   StationTest::TearDown();
 }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -468,6 +469,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
   requireCell(row, col);
   model_->rows_[row][col].text = text;
   model_->cellsChanged(row, row, col, col);
+  growToText(row, col);
 }
 
 QString FlexGrid::Text() const { return TextMatrix(row_, col_); }
@@ -477,6 +479,7 @@ void FlexGrid::Clear() {
   for (auto& row : model_->rows_)
     for (auto& cell : row) cell = FlexGridModel::Cell();
   model_->rowsChanged(0, Rows() - 1);
+  applyColumnLayout();
 }
 
 bool FlexGrid::Redraw() const { return model_->redraw(); }
@@ -504,6 +507,7 @@ void FlexGrid::AddItem(const QString& item, int index) {
   const QStringList parts = item.split(QLatin1Char('\t'));
   for (int c = 0; c < parts.size() && c < Cols(); ++c) cells[c].text = parts[c];
   model_->insertRow(index, std::move(cells));
+  for (int c = 0; c < parts.size() && c < Cols(); ++c) growToText(index, c);
   updateHeaderVisibility();
   if (row_ < model_->fixedRows_ && Rows() > model_->fixedRows_) row_ = rowSel_ = model_->fixedRows_;
   syncView();
@@ -659,8 +663,36 @@ void FlexGrid::applyColumnWidth(int col) {
     view_->setColumnHidden(col, true);
   } else {
     view_->setColumnHidden(col, false);
-    view_->horizontalHeader()->resizeSection(col, pixels);
+    view_->horizontalHeader()->resizeSection(col, std::max(pixels, fittedWidth(col)));
   }
+}
+
+void FlexGrid::setFitCellsToText(bool on) {
+  if (fitCells_ == on) return;
+  fitCells_ = on;
+  applyColumnLayout();
+}
+
+int FlexGrid::TextWidth(int row, int col) const {
+  requireCell(row, col);
+  if (model_->rows_[row][col].text.trimmed().isEmpty()) return 0;
+  // What the view itself would size the column to: the style's margins and the grid line included.
+  if (row < model_->headerRows()) return view_->horizontalHeader()->sectionSizeHint(col);
+  return view_->sizeHintForIndex(model_->index(model_->toModelRow(row), col)).width() + (view_->showGrid() ? 1 : 0);
+}
+
+int FlexGrid::fittedWidth(int col) const {
+  int widest = 0;
+  const int rows = fitCells_ ? Rows() : std::min(Rows(), model_->headerRows());
+  for (int r = 0; r < rows; ++r) widest = std::max(widest, TextWidth(r, col));
+  return widest;
+}
+
+void FlexGrid::growToText(int row, int col) {
+  if (!model_->redraw() || view_->isColumnHidden(col)) return;
+  if (row >= model_->headerRows() && !fitCells_) return;
+  const int need = TextWidth(row, col);
+  if (need > view_->columnWidth(col)) view_->horizontalHeader()->resizeSection(col, need);
 }
 
 void FlexGrid::applyColumnLayout() {

@@ -107,8 +107,17 @@ class FlexGrid : public QWidget {
   void setTopRow(int row);
 
   // Widths in twips; 0 (or anything under one pixel, such as 1) hides the column, -1 gives the default width.
+  // A shown column is never narrower on screen than its heading (and, with
+  // FitCellsToText, its cells): the width set is the least it shows, and
+  // ColWidth keeps reading the width set.
   int ColWidth(int col) const;
   void setColWidth(int col, int twips);
+  // Shown columns widen to their cells' texts as well, so dates and names are read whole.
+  bool FitCellsToText() const { return fitCells_; }
+  void setFitCellsToText(bool on);
+  // The least width in pixels that shows the text of a cell (the heading row's
+  // in the heading's font) whole.
+  int TextWidth(int row, int col) const;
   int RowHeight(int row) const;  // twips
   int ColAlignment(int col) const;
   void setColAlignment(int col, int alignment);
@@ -200,6 +209,10 @@ class FlexGrid : public QWidget {
   void syncView();
   void applyColumnLayout();
   void applyColumnWidth(int col);
+  // The least width that shows every text of `col` the grid fits to.
+  int fittedWidth(int col) const;
+  // Widens `col` on screen when the text of `row` no longer fits it.
+  void growToText(int row, int col);
   void updateHeaderVisibility();
   void trackMouse(const QPoint& viewportPos, bool inHeader);
   void onViewCurrentChanged(int modelRow, int modelCol);
@@ -215,6 +228,7 @@ class FlexGrid : public QWidget {
   int selectionMode_ = flexSelectionFree;
   bool syncing_ = false;
   bool pressed_ = false;
+  bool fitCells_ = false;
   QString formatString_;
 };
 

@@ -3,8 +3,8 @@
 // reported, never carried into the event loop.
 //
 //   forms::On(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-//   forms::On(grid, &controls::FlexGrid::RowColChange, this, [this] { RowEntry(); }, [this] { grid->setRedraw(true); });
-//   forms::Trapped([this] { Form_Load(); });   // a handler run directly (a load, a timer tick)
+//   forms::On(grid, &controls::FlexGrid::RowColChange, this, [this] { RowEntry(); }, [this] { grid->setRedraw(true);
+//   }); forms::Trapped([this] { Form_Load(); });   // a handler run directly (a load, a timer tick)
 //
 // The report is the system's error report (modGlobals::ShowErrorMessage):
 // core installs it through SetErrorReport when its shared state is linked in,
@@ -13,7 +13,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -53,16 +52,17 @@ bool Trapped(Handler&& handler) {
 // handler may set KeyAscii to 0) or none.
 template <class Sender, class Signal, class Handler, class OnError>
 QMetaObject::Connection On(Sender* sender, Signal signal, const QObject* context, Handler handler, OnError onError) {
-  return QObject::connect(sender, signal, context, [handler = std::move(handler), onError = std::move(onError)](auto&&... args) {
-    Trapped(
-        [&] {
-          if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
-            handler(std::forward<decltype(args)>(args)...);
-          else
-            handler();
-        },
-        onError);
-  });
+  return QObject::connect(sender, signal, context,
+                          [handler = std::move(handler), onError = std::move(onError)](auto&&... args) {
+                            Trapped(
+                                [&] {
+                                  if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
+                                    handler(std::forward<decltype(args)>(args)...);
+                                  else
+                                    handler();
+                                },
+                                onError);
+                          });
 }
 
 template <class Sender, class Signal, class Handler>

@@ -1,5 +1,7 @@
 #include "platform/forms/widgets.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -7,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace forms {
 
@@ -49,6 +52,20 @@ QLineEdit* LabelledBox(QWidget* parent, QGridLayout* grid, int row, int column, 
   QLineEdit* box = TextBox(parent, name);
   AddLabelled(grid, row, column, caption, box);
   return box;
+}
+
+int TitleWidth(const QWidget& window) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 80;
+}
+
+void CenterOnScreen(QWidget& window) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect frame = window.frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window.move(frame.topLeft());
 }
 
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {

@@ -61,6 +61,13 @@ QLabel* AddLabelled(QGridLayout* grid, int row, int column, const QString& capti
 QLineEdit* LabelledBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption,
                        const QString& name);
 
+// The width a window needs for its title to show whole in a title bar: the
+// title in bold type, the window's icon before it and its buttons after it.
+int TitleWidth(const QWidget& window);
+
+// Places a top-level window in the middle of its screen's work area.
+void CenterOnScreen(QWidget& window);
+
 // Buttons in a row at the right.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 // The OK/Cancel row of a small dialog: OK (the default button) and Cancel at the

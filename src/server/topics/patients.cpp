@@ -13,11 +13,12 @@ namespace server {
 
 namespace {
 
-// A row with the user's name when the user is active, the scrambled code is
-// the stored one and the user may work in the department; no row otherwise.
+// A row with the user's name and station ("ALL" for a user of every station)
+// when the user is active, the scrambled code is the stored one and the user
+// may work in the department; no row otherwise.
 void checkUserDepartmentAccess(engine::ProcContext& c) {
   c.returnQuery(QStringLiteral("SELECT U.EmployeeID, U.LastName AS Lastname, U.FirstName, U.MiddleName, "
-                               "U.Initial, U.Position "
+                               "U.Initial, U.Position, U.StationID AS Station "
                                "FROM STATION..tbNurseUsers U "
                                "WHERE U.EmployeeID = ? AND U.AccessCode = ? AND ifnull(U.Status,'A') = 'A' "
                                "AND EXISTS (SELECT 1 FROM STATION..tbNurseUserDepartment D "

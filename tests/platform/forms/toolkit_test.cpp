@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <stdexcept>
 
 #include "platform/forms/keys.h"
@@ -78,7 +77,8 @@ TEST_F(ToolkitTest, OnPassesTheSignalsArgumentsByReferenceOrNoneAndTrapsErrors) 
 
 TEST_F(ToolkitTest, WithoutAnInstalledReportTheErrorShowsInAMessageBox) {
   forms::SetErrorReport({});
-  forms::Script::instance().expectMessage(QStringLiteral("Lost connection."), QString(), forms::vbCritical, forms::vbOK);
+  forms::Script::instance().expectMessage(QStringLiteral("Lost connection."), QString(), forms::vbCritical,
+                                          forms::vbOK);
   forms::Trapped([] { throw std::runtime_error("Lost connection."); });
   EXPECT_TRUE(forms::Script::instance().verifyDone());
 }
@@ -91,9 +91,8 @@ TEST_F(ToolkitTest, ControlArrayElementsAreNamedAndTheirHandlerIsTrapped) {
   EXPECT_EQ(cmdView[2], window.findChild<QPushButton*>(QStringLiteral("cmdView_2")));
   EXPECT_FALSE(cmdView.contains(1));
   EXPECT_THROW(cmdView[1], std::out_of_range);
-  cmdView.onEach(&QPushButton::clicked, &window, [](int Index) {
-    throw std::runtime_error(QStringLiteral("button %1").arg(Index).toStdString());
-  });
+  cmdView.onEach(&QPushButton::clicked, &window,
+                 [](int Index) { throw std::runtime_error(QStringLiteral("button %1").arg(Index).toStdString()); });
   cmdView[2]->click();
   EXPECT_EQ(reported, QStringList{"button 2"});
 }

@@ -1,0 +1,310 @@
+#include "fits/fits.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <map>
+
+#include "chart/chart_fixture.h"
+#include "core/modGlobals.h"
+#include "core/report.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/widgets.h"
+
+namespace fits {
+
+namespace {
+
+std::map<QString, Opener>& registry() {
+  static std::map<QString, Opener> entries;
+  return entries;
+}
+
+// What a nurse reads: the mnemonic marks go, "&&" stays one ampersand.
+QString shown(const QString& text) {
+  QString out;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+QString plain(const QLabel& label) {
+  if (label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()))) {
+    QTextDocument doc;
+    doc.setHtml(label.text());
+    return doc.toPlainText();
+  }
+  return label.textInteractionFlags() == Qt::NoTextInteraction || label.buddy() ? shown(label.text()) : label.text();
+}
+
+QString nameOf(const QWidget& w) {
+  QString name = w.objectName();
+  for (const QWidget* p = w.parentWidget(); name.isEmpty() && p; p = p->parentWidget())
+    if (!p->objectName().isEmpty())
+      name = QStringLiteral("(in %1) %2").arg(p->objectName(), QString::fromLatin1(w.metaObject()->className()));
+  return name.isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : name;
+}
+
+class Checker {
+ public:
+  explicit Checker(QWidget& top) : top_(top) {}
+  QStringList cuts;
+
+  void cut(const QWidget& w, const QString& what, const QString& text, int need, int have) {
+    cuts << QStringLiteral("%1%2: \"%3\" needs %4 px, has %5").arg(nameOf(w), what, text).arg(need).arg(have);
+  }
+
+  void label(const QLabel& l) {
+    if (l.pixmap().isNull() == false || l.text().isEmpty()) return;
+    const QString text = plain(l);
+    if (text.trimmed().isEmpty()) return;
+    const QRect room = l.contentsRect().marginsRemoved(QMargins(l.margin(), l.margin(), l.margin(), l.margin()));
+    const QFontMetrics fm(l.font());
+    if (l.wordWrap()) {
+      const int need = l.heightForWidth(l.width());
+      if (need > l.height()) cut(l, QStringLiteral(" (lines)"), text, need, l.height());
+      return;
+    }
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+    if (widest > room.width()) cut(l, QString(), text, widest, room.width());
+    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+    const int high = lines * fm.height() - (lines > 1 ? 0 : fm.descent() / 2);
+    if (high > room.height()) cut(l, QStringLiteral(" (height)"), text, high, room.height());
+  }
+
+  void button(const QAbstractButton& b) {
+    const QString text = shown(b.text()).trimmed();
+    if (text.isEmpty()) return;
+    const QFontMetrics fm(b.font());
+    int need = fm.horizontalAdvance(text);
+    const QStyle* st = b.style();
+    if (auto* tool = qobject_cast<const QToolButton*>(&b)) {
+      if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()) return;
+      if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !tool->icon().isNull())
+        need += tool->iconSize().width() + 4;
+      need += 4;
+    } else if (qobject_cast<const QCheckBox*>(&b)) {
+      need += st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &b) +
+              st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &b);
+    } else if (qobject_cast<const QRadioButton*>(&b)) {
+      need += st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &b) +
+              st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, &b);
+    } else {
+      if (!b.icon().isNull()) need += b.iconSize().width() + 4;
+      // A framed button keeps its frame and a little room on each side of its text.
+      auto* push = qobject_cast<const QPushButton*>(&b);
+      if (!push || !push->isFlat()) need += 2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &b) + 4;
+    }
+    if (need > b.width()) cut(b, QString(), text, need, b.width());
+    if (fm.height() > b.height()) cut(b, QStringLiteral(" (height)"), text, fm.height(), b.height());
+  }
+
+  void lineEdit(const QLineEdit& e) {
+    if (e.text().isEmpty() || e.echoMode() != QLineEdit::Normal) return;
+    const QFontMetrics fm(e.font());
+    const QMargins m = e.textMargins();
+    // The box's frame and the two pixels the text keeps from it on each side.
+    const int frame = e.hasFrame() ? 2 * e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &e) : 0;
+    const int room = e.width() - frame - m.left() - m.right() - 4;
+    const int need = fm.horizontalAdvance(e.text());
+    if (need > room) cut(e, QString(), e.text(), need, room);
+  }
+
+  void combo(const QComboBox& c) {
+    const QString text = c.currentText();
+    if (text.isEmpty()) return;
+    const int need = QFontMetrics(c.font()).horizontalAdvance(text) + 28;
+    if (need > c.width()) cut(c, QString(), text, need, c.width());
+  }
+
+  void groupBox(const QGroupBox& g) {
+    const QString text = shown(g.title());
+    if (text.isEmpty()) return;
+    const int need = QFontMetrics(g.font()).horizontalAdvance(text) + 16;
+    if (need > g.width()) cut(g, QStringLiteral(" (title)"), text, need, g.width());
+  }
+
+  void tabBar(const QTabBar& bar) {
+    const QFontMetrics fm(bar.font());
+    const int hspace = bar.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &bar);
+    for (int i = 0; i < bar.count(); ++i) {
+      if (!bar.isTabVisible(i)) continue;
+      const QString text = shown(bar.tabText(i));
+      const QRect r = bar.tabRect(i);
+      const int need = fm.horizontalAdvance(text) + hspace;
+      if (need > r.width()) cut(bar, QStringLiteral(" tab %1").arg(i), text, need, r.width());
+      // A tab scrolled out of the bar is as good as cut.
+      if (r.right() >= bar.width() || r.left() < 0)
+        cut(bar, QStringLiteral(" tab %1 (off the bar)").arg(i), text, r.right() + 1, bar.width());
+    }
+  }
+
+  void grid(const controls::FlexGrid& g) {
+    const QTableView* view = g.view();
+    const QHeaderView* header = view->horizontalHeader();
+    const int rows = std::min(g.Rows(), 300);
+    for (int c = 0; c < g.Cols(); ++c) {
+      if (view->isColumnHidden(c)) continue;
+      const int width = view->columnWidth(c);
+      for (int r = 0; r < rows; ++r) {
+        const bool heading = r < g.FixedRows();
+        if (heading && (r > 0 || !header->isVisible())) continue;
+        const int need = g.TextWidth(r, c);
+        if (need > width)
+          cut(g, heading ? QStringLiteral(" heading %1").arg(c) : QStringLiteral(" cell (%1,%2)").arg(r).arg(c),
+              g.TextMatrix(r, c).trimmed(), need, width);
+      }
+    }
+  }
+
+  void title(const QWidget& w) {
+    if (!w.isWindow() || !qobject_cast<const QDialog*>(&w)) return;
+    const Qt::WindowFlags f = w.windowFlags();
+    if (f & Qt::FramelessWindowHint) return;
+    if ((f & Qt::CustomizeWindowHint) && !(f & Qt::WindowTitleHint)) return;
+    const QString text = w.windowTitle();
+    if (text.isEmpty()) return;
+    const int need = forms::TitleWidth(w);
+    if (need > w.width()) cut(w, QStringLiteral(" (window title)"), text, need, w.width());
+  }
+
+  void visit(QWidget& w) {
+    if (&w != &top_ && !w.isVisibleTo(&top_)) return;
+    title(w);
+    if (auto* l = qobject_cast<QLabel*>(&w)) label(*l);
+    if (auto* b = qobject_cast<QAbstractButton*>(&w)) button(*b);
+    if (auto* e = qobject_cast<QLineEdit*>(&w); e && !qobject_cast<QComboBox*>(w.parentWidget())) lineEdit(*e);
+    if (auto* c = qobject_cast<QComboBox*>(&w)) combo(*c);
+    if (auto* g = qobject_cast<QGroupBox*>(&w)) groupBox(*g);
+    if (auto* t = qobject_cast<QTabBar*>(&w)) tabBar(*t);
+    if (auto* g = qobject_cast<controls::FlexGrid*>(&w)) grid(*g);
+    // A grid's own inner widgets are checked through the grid.
+    if (qobject_cast<controls::FlexGrid*>(&w)) return;
+    for (QObject* child : w.children()) {
+      if (auto* cw = qobject_cast<QWidget*>(child); cw && !cw->isWindow()) visit(*cw);
+    }
+  }
+
+ private:
+  QWidget& top_;
+};
+
+}  // namespace
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+namespace {
+
+void visitPages(QWidget& window, QSet<QTabWidget*>& done, const std::function<void(QTabWidget*, int)>& visit,
+                QTabWidget* tabs, int page) {
+  visit(tabs, page);
+  for (QTabWidget* t : window.findChildren<QTabWidget*>()) {
+    if (done.contains(t) || !t->isVisibleTo(&window)) continue;
+    done.insert(t);
+    const int keep = t->currentIndex();
+    for (int i = 0; i < t->count(); ++i) {
+      if (i == keep || !t->isTabVisible(i)) continue;
+      {
+        const QSignalBlocker quiet(t);
+        t->setCurrentIndex(i);
+      }
+      Settle();
+      visitPages(window, done, visit, t, i);
+    }
+    const QSignalBlocker quiet(t);
+    t->setCurrentIndex(keep);
+    Settle();
+  }
+}
+
+}  // namespace
+
+void VisitPages(QWidget& window, const std::function<void(QTabWidget* tabs, int page)>& visit) {
+  QSet<QTabWidget*> done;
+  visitPages(window, done, visit, nullptr, -1);
+}
+
+std::vector<Entry> Entries() {
+  std::vector<Entry> all;
+  for (const auto& [name, open] : registry()) all.push_back({name, open});
+  return all;
+}
+
+Registration::Registration(const char* name, Opener open) { registry()[QString::fromLatin1(name)] = std::move(open); }
+
+QStringList CutTexts(QWidget& window) {
+  Checker checker(window);
+  checker.visit(window);
+  return checker.cuts;
+}
+
+void Session::SetUp() {
+  LoggedInTest::SetUp();
+  // The demo supervisor holds every right: no tab or button refuses while the windows open.
+  loginAs(QStringLiteral("2001"), QStringLiteral("super"));
+  modGlobals::StationCode = QStringLiteral("RR");
+  modGlobals::StationName = QStringLiteral("RECOVERY ROOM");
+  modGlobals::LoadSettings();
+  modGlobals::GetServerDate();
+  modGlobals::SetProgramFolder(testsupport::SourceDir());
+  auto* main = new QMainWindow;
+  main->setObjectName(QStringLiteral("fitsMainWindow"));
+  auto* area = new QMdiArea(main);
+  main->setCentralWidget(area);
+  main->resize(1600, 1000);
+  forms::SetMdiArea(area);
+  forms::SetMainWindow(main);
+  main->show();
+  main_ = main;
+}
+
+void Session::TearDown() {
+  while (!atEnd_.empty()) {
+    const auto tidy = std::move(atEnd_.back());
+    atEnd_.pop_back();
+    tidy();
+  }
+  LoggedInTest::TearDown();
+  forms::SetMdiArea(nullptr);
+  forms::SetMainWindow(nullptr);
+  delete main_;
+  main_ = nullptr;
+  modGlobals::SetProgramFolder(QString());
+}
+
+void Session::SelectPatient(const QString& admission) { charttest::SelectPatient(*conn, admission); }
+
+QString Session::Text(const QString& sql, const QVariantList& values) {
+  auto rs = conn->Execute(sql, values);
+  return rs->Eof() ? QString() : rs->Fields(0).Value().toString();
+}
+
+void Session::Exec(const QString& sql, const QVariantList& values) { conn->Execute(sql, values); }
+
+}  // namespace fits

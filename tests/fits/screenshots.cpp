@@ -1,0 +1,68 @@
+// Saves a picture of each registered window as the text-fits test opens it,
+// every tab page of it too, for a person to look at:
+//   xvfb-run -a -s "-screen 0 1600x1000x24" build/tests/fits/fits_screenshots /tmp/shots [window ...]
+// Without window names every registered window is taken. Pictures are named
+// <window>.png and <window>-<tab control>-<page>.png.
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+
+#include <cstdio>
+
+#include "fits/fits.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/script.h"
+
+namespace {
+
+// The fixture outside a test run.
+class Shooter : public fits::Session {
+ public:
+  void TestBody() override {}
+  void up() { SetUp(); }
+  void down() { TearDown(); }
+};
+
+QWidget* frameOf(QWidget* w) { return w->isWindow() ? w : w->window() == w ? w : w->parentWidget(); }
+
+void save(QWidget* w, const QString& file) {
+  const bool ok = frameOf(w)->grab().save(file, "png");
+  std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(file));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/fits");
+  QDir().mkpath(out);
+  QStringList wanted;
+  for (int i = 2; i < argc; ++i) wanted << QString::fromLocal8Bit(argv[i]);
+  auto& script = forms::Script::instance();
+  script.setActive(true);
+  script.setFailureHook([](const QString& f) { std::fprintf(stderr, "script: %s\n", qPrintable(f)); });
+
+  for (const fits::Entry& entry : fits::Entries()) {
+    if (!wanted.isEmpty() && !wanted.contains(entry.name)) continue;
+    Shooter shooter;
+    shooter.up();
+    QWidget* w = entry.open(shooter);
+    if (!w) {
+      std::fprintf(stderr, "%s did not open\n", qPrintable(entry.name));
+      shooter.down();
+      continue;
+    }
+    if (w->isWindow())
+      w->show();
+    else
+      forms::ShowMdiChild(w);
+    fits::Settle();
+    fits::VisitPages(*w, [&](QTabWidget* tabs, int page) {
+      const QString name = tabs ? QStringLiteral("%1-%2-%3").arg(entry.name, tabs->objectName()).arg(page) : entry.name;
+      save(w, QDir(out).filePath(name + QStringLiteral(".png")));
+    });
+    script.reset();
+    shooter.down();
+  }
+  return 0;
+}
