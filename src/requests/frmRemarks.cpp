@@ -207,6 +207,7 @@ void frmRemarks::showEvent(QShowEvent* event) {
   // A failure leaves the window open for Esc, its error told.
   forms::Trapped([this] { Form_Load(); });
   forms::Trapped([this] { Form_Activate(); });
+  forms::CenterOnScreen(*this);
   txtRemarks->setFocus();
 }
 

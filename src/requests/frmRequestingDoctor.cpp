@@ -81,6 +81,7 @@ void frmRequestingDoctor::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  forms::CenterOnScreen(*this);
   code()->setText(g::AttendingDoctor1Code);
   g::RequestingDoctorCode.clear();
   g::RequestingDoctorName.clear();
