@@ -26,7 +26,6 @@ const Bad kBad[] = {
     {"SELECT CONVERT(varchar(10), GETDATE(), 999)", ado::ErrorKind::Syntax, "999"},
     {"SELECT CONVERT(xml, 'a')", ado::ErrorKind::Syntax, "xml"},
     {"SELECT DATEPART(fortnight, GETDATE())", ado::ErrorKind::Syntax, "fortnight"},
-    {"SELECT GETDATE() - GETDATE()", ado::ErrorKind::Syntax, "DATEDIFF"},
     {"SELECT * FROM STATION..tbNoSuchTable", ado::ErrorKind::Syntax, "no such table"},
     {"SELECT NoSuchColumn FROM STATION..tbX", ado::ErrorKind::Syntax, "no such column"},
     {"SELECT NOSUCHFUNCTION(1)", ado::ErrorKind::Syntax, "no such function"},
@@ -36,7 +35,7 @@ const Bad kBad[] = {
     {"STATION..NothingByThisName", ado::ErrorKind::NotFound, "Could not find stored procedure"},
     {"exec STATION..sp_Echo 'a' 'b'", ado::ErrorKind::Syntax, "',' expected"},
     {"INSERT INTO STATION..tbX (ID, Name) VALUES (1, 'dup')", ado::ErrorKind::Constraint, "UNIQUE"},
-    {"SELECT Name + ID FROM STATION..tbX", ado::ErrorKind::General,
+    {"SELECT Name + ID FROM STATION..tbX", ado::ErrorKind::Conversion,
      "Conversion failed when converting the varchar value 'alpha' to data type int."},
     {"ATTACH DATABASE '/tmp/other.db' AS OTHER", ado::ErrorKind::Syntax, "not authorized"},
 };

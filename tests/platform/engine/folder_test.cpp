@@ -26,10 +26,9 @@ TEST_F(Folder, FirstStartCreatesTheStationOnce) {
   EXPECT_TRUE(first.created);
   EXPECT_FALSE(first.rebuilt);
   EXPECT_EQ(first.message, QStringLiteral("Created the demo station in %1.").arg(QDir::cleanPath(path())));
-  for (const QString& db : engine::DatabaseNames()) EXPECT_TRUE(QFile::exists(QDir(path()).filePath(db + ".db"))) << db.toStdString();
+  EXPECT_TRUE(QFile::exists(engine::DataFile(path())));
   // Closed and checkpointed: no write-ahead log is left to copy around.
-  EXPECT_FALSE(QFile::exists(QDir(path()).filePath("STATION.db-wal")) &&
-               QFile(QDir(path()).filePath("STATION.db-wal")).size() > 0);
+  EXPECT_FALSE(QFile::exists(engine::DataFile(path()) + "-wal") && QFile(engine::DataFile(path()) + "-wal").size() > 0);
 
   const engine::DataFolderStatus again = engine::EnsureDataFolder(path(), &enginetest::registry());
   EXPECT_FALSE(again.created);
@@ -51,8 +50,8 @@ TEST_F(Folder, AnOlderVersionIsRebuiltAndSaysSo) {
   const engine::DataFolderStatus st = engine::EnsureDataFolder(path(), &newer);
   EXPECT_TRUE(st.rebuilt);
   EXPECT_EQ(st.version, 2);
-  EXPECT_EQ(st.message, QStringLiteral("The data folder %1 was made by an older version and has been rebuilt with the "
-                                       "demo station.")
+  EXPECT_EQ(st.message, QStringLiteral("The data folder %1 was made by another version of the program and has been "
+                                       "rebuilt with the demo station.")
                             .arg(QDir::cleanPath(path())));
   engine::Session::Options o;
   o.dataFolder = path();
@@ -164,8 +163,7 @@ TEST_F(Folder, SecondWriterGetsBusyWithinItsTimeout) {
   first->CommitTrans();
   second->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = ChargeSlip + 1");
   EXPECT_EQ(query(*first, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "3001");
-  for (const QString& db : engine::DatabaseNames())
-    EXPECT_EQ(query(*second, QStringLiteral("PRAGMA %1.integrity_check").arg(db)), "ok") << db.toStdString();
+  EXPECT_EQ(query(*second, QStringLiteral("PRAGMA integrity_check")), "ok");
 }
 
 // The program's own connection: the embedded server over the real schema.
