@@ -141,6 +141,71 @@ const Case kCases[] = {
                                     "IDNUM = 'A1' and CancelDateTime is null and Previous = 0",
      "SELECT ExitDateTime FROM STATION..tbRRStay WHERE Previous = 0", "2014-05-13 23:45:00"},
     {"TRUNCATE TABLE", "TRUNCATE TABLE STATION..tbTwins", "SELECT count(*) FROM STATION..tbTwins", "0"},
+    // Text compares as on the server: ignoring case and trailing blanks, for
+    // columns, literals, '?' values and function results alike.
+    {"= column with trailing blanks", "SELECT ReportName FROM STATION..tbNurse_ReportList WHERE ReportName = 'census  '",
+     nullptr, "Census"},
+    {"= literals with trailing blanks", "SELECT CASE WHEN 'H000123 ' = 'h000123' THEN 1 ELSE 0 END, "
+                                        "CASE WHEN '' = ' ' THEN 1 ELSE 0 END, CASE WHEN 'a' = ' a' THEN 1 ELSE 0 END, "
+                                        "CASE WHEN 'Ünal Élan ' = 'ünal élan' THEN 1 ELSE 0 END",
+     nullptr, "1|1|0|1"},
+    {"= function results", "SELECT count(*) FROM STATION..tbX WHERE UPPER(Name) = 'alpha ' OR ISNULL([Report Name], '') "
+                           "= 'r THREE' OR LTRIM(Name) + ' ' = 'BETA'",
+     nullptr, "3"},
+    {"<> and < ignore case", "SELECT count(*) FROM STATION..tbX WHERE Name <> 'ALPHA ' AND LOWER(Name) < 'GAMMA'", nullptr,
+     "1"},
+    {"IN over a function result", "SELECT ID FROM STATION..tbX WHERE UPPER(Name) IN ('beta ', 'x')", nullptr, "2"},
+    {"BETWEEN over a function result", "SELECT ID FROM STATION..tbX WHERE LOWER(Name) BETWEEN 'B' AND 'BETA ' ORDER BY ID",
+     nullptr, "2"},
+    {"CASE value over a function result", "SELECT CASE UPPER(Name) WHEN 'alpha ' THEN 'yes' ELSE 'no' END FROM "
+                                          "STATION..tbX WHERE ID = 1",
+     nullptr, "yes"},
+    {"join on text with trailing blanks",
+     "SELECT P.IDNum FROM PATIENT_DATA..tbPatient2 P JOIN STATION..TBNURSEDISCHARGENOTICE N ON N.IDNUM + '  ' = P.IDNum "
+     "WHERE N.RECORDSTATUS = 'f'",
+     nullptr, "A1"},
+    {"a column declared BINARY compares exactly",
+     "SELECT count(*) FROM PATIENT_DATA..tbHospitalInfo WHERE OPDPAssword = 'secret' OR OPDPAssword = 'Secret '",
+     nullptr, "0"},
+    {"ORDER BY an expression ignores case",
+     "SELECT Description FROM HEMODIALYSIS..tbHemoDialyzer ORDER BY Description + ''", nullptr,
+     "abacus 2;Fresenius F8;Xeno"},
+    {"GROUP BY ignores case and trailing blanks",
+     "SELECT count(*) FROM (SELECT k FROM (SELECT 'a' AS k UNION ALL SELECT 'A ' UNION ALL SELECT 'b') x GROUP BY k) y",
+     nullptr, "2"},
+    // ISNULL takes its first value's type.
+    {"ISNULL of an integer column", "INSERT INTO STATION..tbTwins (Code) VALUES ('N')",
+     "SELECT ISNULL(Qty, ''), ISNULL(Qty, '') + 1, ISNULL(t.Qty, '7') FROM STATION..tbTwins t WHERE Code = 'N'",
+     "0|1|7"},
+    {"ISNULL of a date-time column", "SELECT ISNULL(Stamp, ''), ISNULL(Name, 0) FROM STATION..tbX WHERE ID = 2", nullptr,
+     "1900-01-01 00:00:00|beta"},
+    {"ISNULL of a text column", "SELECT ISNULL(Qty, 0) + 'x' FROM STATION..tbQtyText", nullptr, "0x"},
+    // Date-times as the server converts them.
+    {"CONVERT of a date-time to text without a style",
+     "SELECT CONVERT(varchar, Stamp), CAST(Stamp AS varchar(30)), CONVERT(varchar(30), CAST('2014-01-02 09:05' AS "
+     "datetime)), CONVERT(varchar(30), GETDATE() - GETDATE()) FROM STATION..tbX WHERE ID = 1",
+     nullptr, "May 13 2014 10:30AM|May 13 2014 10:30AM|Jan  2 2014  9:05AM|Jan  1 1900 12:00AM"},
+    {"date-time minus date-time", "SELECT Stamp - CAST('2014-05-13 08:00' AS datetime), CAST(CAST('2014-05-13 18:00' AS "
+                                  "datetime) - CAST('2014-05-12 06:00' AS datetime) AS float) FROM STATION..tbX WHERE ID = 1",
+     nullptr, "1900-01-01 02:30:00|1.5"},
+    {"date-time and days", "SELECT Stamp + 1, Stamp - 0.5, 2 + Stamp FROM STATION..tbX WHERE ID = 1", nullptr,
+     "2014-05-14 10:30:00|2014-05-12 22:30:00|2014-05-15 10:30:00"},
+    {"date-time as a number", "SELECT CAST(Stamp AS float), CAST(Stamp AS int), CONVERT(int, Stamp + 0.1), "
+                              "CAST(CAST('2014-05-13' AS datetime) AS bigint) FROM STATION..tbX WHERE ID = 1",
+     nullptr, "41770.4375|41770|41771|41770"},
+    // Numbers as the server computes them.
+    {"division and remainder", "SELECT 7 / 2, 7.0 / 2, 7 % 3, -7 / 2, '9' / 3", nullptr, "3|3.5|1|-3|3"},
+    {"conversions to numbers", "SELECT CONVERT(int, ' 12 '), CONVERT(int, ''), CONVERT(bit, 'TRUE'), CONVERT(money, "
+                               "'$1,234.56789'), CONVERT(decimal(10,2), '2.345'), CAST(-7.9 AS int)",
+     nullptr, "12|0|1|1234.5679|2.35|-7"},
+    {"REPLICATE stops at 8000 characters", "SELECT LEN(REPLICATE('abc', 4611686018427387904)), LEN(REPLICATE('ab', 3))",
+     nullptr, "8000|6"},
+    {"LIKE with many % stays quick",
+     "SELECT count(*) FROM STATION..tbX WHERE REPLICATE('a', 4000) LIKE '%a%a%a%a%a%a%a%a%a%a%a%a%b'", nullptr, "0"},
+    {"LIKE with classes, escapes and %",
+     "SELECT CASE WHEN 'ab%cd' LIKE 'a_!%%d' ESCAPE '!' THEN 1 ELSE 0 END, CASE WHEN 'abc' LIKE '%[b-c]' THEN 1 ELSE 0 "
+     "END, CASE WHEN 'x' LIKE '[^x]' THEN 1 ELSE 0 END",
+     nullptr, "1|1|0"},
 };
 
 class Statements : public ::testing::TestWithParam<Case> {};
@@ -230,6 +295,22 @@ TEST(StatementResults, TablesMadeAtRunTime) {
   EXPECT_EQ(query(*conn, "tbNew"), "abc|Abc|2014-05-13 10:30:00");
   conn->Execute("DROP TABLE STATION..tbNew");
   EXPECT_THROW(conn->Execute("SELECT * FROM STATION..tbNew"), ado::Error);
+}
+
+// '?' values compare as literals do: ignoring case and trailing blanks.
+TEST(StatementResults, ParametersCompareAsTheServerDoes) {
+  auto conn = enginetest::memoryConnection();
+  EXPECT_EQ(enginetest::render(conn->Execute("SELECT CASE WHEN ? = ? THEN 1 ELSE 0 END, CASE WHEN ? < ? THEN 1 ELSE 0 "
+                                             "END",
+                                             {QStringLiteral("H000123 "), QStringLiteral("h000123"), QStringLiteral("a"),
+                                              QStringLiteral("B")})
+                                ->data()),
+            "1|1");
+  EXPECT_EQ(enginetest::render(
+                conn->Execute("SELECT ID FROM STATION..tbX WHERE Name = ? OR UPPER(Name) = ?",
+                              {QStringLiteral("ALPHA  "), QStringLiteral("gamma ")})
+                    ->data()),
+            "1;3");
 }
 
 // '?' values stand anywhere a literal may, also in a procedure call.
