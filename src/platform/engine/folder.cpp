@@ -38,31 +38,51 @@ QStringList olderLayoutFiles(const QString& folder) {
   return files;
 }
 
-// The station marker of a file, read without a session (which would hold
-// the folder's lock): version -1 when there is none (no file, an empty or
-// unreadable one). `select` reads version, demo and format.
-Session::Marker readMarker(const QString& path, const char* select) {
-  Session::Marker m;
-  if (QFileInfo(path).size() == 0) return m;
+// What a file holds, read without a session (which would take the folder's
+// lock and turn the file to WAL): its station marker (version -1: none),
+// whether it holds any table, and why it cannot be read ("" when it can).
+// `select` reads version, demo and format.
+struct Inspection {
+  Session::Marker marker;
+  bool tables = false;
+  QString unreadable;
+};
+
+Inspection inspect(const QString& path, const char* select) {
+  Inspection in;
+  if (QFileInfo(path).size() == 0) return in;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, select, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-      m.version = sqlite3_column_int(st, 0);
-      m.demo = sqlite3_column_int(st, 1) != 0;
-      m.format = sqlite3_column_int(st, 2);
-    }
-    sqlite3_finalize(st);
+    in.unreadable = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    sqlite3_close_v2(db);
+    return in;
   }
+  sqlite3_busy_timeout(db, 2000);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", -1, &st,
+                         nullptr) != SQLITE_OK) {
+    in.unreadable = QString::fromUtf8(sqlite3_errmsg(db));
+  } else {
+    in.tables = sqlite3_step(st) == SQLITE_ROW;
+  }
+  sqlite3_finalize(st);
+  st = nullptr;
+  if (in.tables && sqlite3_prepare_v2(db, select, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    in.marker.version = sqlite3_column_int(st, 0);
+    in.marker.demo = sqlite3_column_int(st, 1) != 0;
+    in.marker.format = sqlite3_column_int(st, 2);
+  }
+  sqlite3_finalize(st);
   sqlite3_close_v2(db);
-  return m;
+  return in;
 }
+
+const char kSelectMarker[] = "SELECT version, demo, format FROM \"STATION._meta\"";
 
 // What the earlier layout's STATION.db says of itself.
 Session::Marker readOlderMarker(const QString& folder) {
-  return readMarker(QDir(folder).filePath(QStringLiteral("STATION.db")), "SELECT version, demo, 1 FROM _meta");
+  return inspect(QDir(folder).filePath(QStringLiteral("STATION.db")), "SELECT version, demo, 1 FROM _meta").marker;
 }
 
 [[noreturn]] void refuse(const QString& message) { throw ado::Error(ado::ErrorKind::Connection, message); }
@@ -79,13 +99,13 @@ void removeOrRefuse(const QString& folder, const QString& file) {
 // old one first, so a rebuild that stops halfway leaves the old one as it was.
 // False when another program made the station at `version` meanwhile.
 bool rebuild(const QString& folder, const Session::Options& options, const QString& why) {
-  const auto lock = detail::FolderLock::take(folder, true, 2000);
+  const auto lock = detail::FolderLock::take(folder, true, 1000);
   if (!lock)
     refuse(QStringLiteral("The data folder %1 %2 and has to be rebuilt, but another program has it open. Close the "
                           "other program and start again; nothing in the folder was changed.")
                .arg(folder, why));
   const Registry& reg = options.registry ? *options.registry : Registry::global();
-  const Session::Marker m = readMarker(DataFile(folder), "SELECT version, demo, format FROM \"STATION._meta\"");
+  const Session::Marker m = inspect(DataFile(folder), kSelectMarker).marker;
   if (m.version == reg.version && m.format == detail::kStorageFormat) return false;
 
   const QString fresh = QDir(folder).filePath(kRebuildFolder);
@@ -206,6 +226,19 @@ DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registr
       return status;
     }
   }
+
+  // A file that is not this program's is looked at before a session opens it
+  // (a session turns the file to WAL).
+  const Inspection found = inspect(DataFile(path), kSelectMarker);
+  if (!found.unreadable.isEmpty())
+    refuse(QStringLiteral("The data folder %1 cannot be used: its data file %2 cannot be read (%3). Nothing in the "
+                          "folder was changed.")
+               .arg(path, kDataFileName, found.unreadable));
+  if (found.marker.version < 0 && found.tables)
+    refuse(QStringLiteral("The data folder %1 cannot be used: its data file %2 holds tables but no station marker, "
+                          "so it was not made by this program. Nothing in the folder was changed; move it away to "
+                          "start afresh.")
+               .arg(path, kDataFileName));
 
   Session::Marker m;
   {
