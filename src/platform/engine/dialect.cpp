@@ -2168,6 +2168,13 @@ QString SchemaDdl(const QString& db, const QString& ddl) {
   edits.push_back({t[name].pos, t[name].end - t[name].pos, SqlName(StoredTableName(db, t[name].text))});
   if (table) {
     for (const Edit& e : textCollationEdits(t)) edits.push_back(e);
+    // A foreign key names a table of the same database.
+    for (size_t r = name + 1; r + 1 < t.size(); ++r) {
+      if (t[r].type == T::Word && t[r].up == QLatin1String("REFERENCES")) {
+        const size_t to = plainName(r + 1);
+        edits.push_back({t[to].pos, t[to].end - t[to].pos, SqlName(StoredTableName(db, t[to].text))});
+      }
+    }
   } else {
     if (!isWord(name + 1, "ON")) refuse("ON expected");
     const size_t on = plainName(name + 2);

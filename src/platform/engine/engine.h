@@ -143,7 +143,7 @@ class Session {
   struct Entry;
   struct Cache;
   ado::ExecResult executeOne(const QString& sql, const QVariantList& params);
-  void checkTransaction(const QString& statement);
+  void checkTransaction(const QString& statement, bool ran);
   [[noreturn]] void afterFailure(const ado::Error& e);
   ado::ExecResult runTranslated(const QString& original, const QString& sql, const QVariantList& params);
   Entry& entry(const QString& statement);

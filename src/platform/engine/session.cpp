@@ -503,21 +503,29 @@ void Session::rollback() {
 
 bool Session::transactionBegun() const { return explicit_; }
 
-void Session::checkTransaction(const QString& statement) {
+// Before a statement (`ran` false) and after it: the transaction SQLite
+// holds must be the one the connection began, or none. Otherwise a statement
+// would join a transaction nobody commits, or run on its own while its
+// caller believes it inside one.
+void Session::checkTransaction(const QString& statement, bool ran) {
   const bool open = inTransaction();
   if (open && !explicit_ && ownTransactions_ == 0) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw ado::Error(ado::ErrorKind::General,
-                     withStatement(QStringLiteral("The statement left a transaction open that the connection did not "
-                                                  "begin; it was rolled back"),
+                     withStatement(ran ? QStringLiteral("The statement left a transaction open that the connection "
+                                                        "did not begin; it was rolled back")
+                                       : QStringLiteral("A transaction that the connection did not begin was open; it "
+                                                        "was rolled back and the statement was not run"),
                                    statement),
                      statement, options_.defaultDatabase);
   }
   if (!open && explicit_) {
     explicit_ = false;
     throw ado::Error(ado::ErrorKind::General,
-                     withStatement(QStringLiteral("The server ended the transaction: it was rolled back and nothing "
-                                                  "written in it was saved"),
+                     withStatement(ran ? QStringLiteral("The server ended the transaction: it was rolled back and "
+                                                        "nothing written in it was saved")
+                                       : QStringLiteral("The server ended the transaction: it was rolled back, nothing "
+                                                        "written in it was saved, and the statement was not run"),
                                    statement),
                      statement, options_.defaultDatabase);
   }
@@ -958,7 +966,8 @@ ado::ExecResult Session::invoke(const Procedure& fn, const QVariantList& args, s
                                        statement),
                          statement, options_.defaultDatabase);
       }
-      execRaw(QStringLiteral("COMMIT"));
+      // A commit that fails (a deferred constraint, a full disk) is the call's failure.
+      if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) raiseSqlite(statement);
     } catch (const ado::Error& e) {
       if (attempt == 0 && e.kind() == ado::ErrorKind::Busy) {
         if (params) *params = given;
@@ -975,9 +984,10 @@ ado::ExecResult Session::invoke(const Procedure& fn, const QVariantList& args, s
 ado::ExecResult Session::execute(const QString& sql, const QVariantList& params) {
   // Whatever a statement does, the connection's transaction is afterwards the
   // one its caller began (or none).
+  checkTransaction(sql, false);
   try {
     ado::ExecResult r = executeOne(sql, params);
-    checkTransaction(sql);
+    checkTransaction(sql, true);
     return r;
   } catch (const ado::Error& e) {
     afterFailure(e);
@@ -1071,9 +1081,10 @@ ado::ExecResult Session::callProcedure(const QString& name, std::vector<ado::Par
     if (p.Direction != ado::adParamReturnValue) values << p.Value;
   }
   const QString call = ado::ProcCall(name, values);
+  checkTransaction(call, false);
   try {
     ado::ExecResult r = invoke(*fn, values, &params, call);
-    checkTransaction(call);
+    checkTransaction(call, true);
     return r;
   } catch (const ado::Error& e) {
     afterFailure(e);
