@@ -210,7 +210,7 @@ QString Report::statementFor(int block, const QVector<ParameterField>& params, Q
       out += QLatin1Char('?');
       if (bound) *bound << detail::ParameterBound(f);
     } else {
-      out += detail::ParameterLiteral(f);
+      out += detail::ParameterLiteral(f, b.call);
     }
     out += b.sqlParts.value(i + 1);
   }
