@@ -51,15 +51,19 @@ QString normaliseRights(const QString& text) {
 void procedures(engine::Registry& r) {
   // Nurse users of a station whose code or name starts with (or contains) the text.
   r.addProcedure(QStringLiteral("STATION"), QStringLiteral("spNurse_SearchNurseUsers"), [](engine::ProcContext& c) {
-    const QString text = c.text(1).trimmed();
+    // What the nurse typed is data: '%' and '_' in it match themselves.
+    QString text = c.text(1).trimmed();
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
     const QString like = QLatin1Char('%') + text + QLatin1Char('%');
     c.returnQuery(QStringLiteral(
                       "SELECT EmployeeID AS [Employee Code], "
                       "LastName || ', ' || FirstName || ' ' || ifnull(MiddleName,'') AS [Employee Name], "
                       "ifnull(Position,'') AS Position "
                       "FROM STATION..tbNurseUsers "
-                      "WHERE ifnull(Status,'A') = 'A' AND (EmployeeID LIKE ? OR LastName LIKE ? OR FirstName LIKE ? "
-                      "OR (LastName || ', ' || FirstName) LIKE ?) "
+                      "WHERE ifnull(Status,'A') = 'A' AND (EmployeeID LIKE ? ESCAPE '\\' OR LastName LIKE ? ESCAPE '\\' "
+                      "OR FirstName LIKE ? ESCAPE '\\' OR (LastName || ', ' || FirstName) LIKE ? ESCAPE '\\') "
                       "ORDER BY LastName, FirstName"),
                   {like, like, like, like});
   });
