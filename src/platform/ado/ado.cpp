@@ -8,11 +8,7 @@
 namespace ado {
 
 Error::Error(ErrorKind kind, const QString& message, const QString& statement, const QString& database)
-    : std::runtime_error(message.toStdString()),
-      kind_(kind),
-      message_(message),
-      statement_(statement),
-      database_(database) {}
+    : platform::Error(message), kind_(kind), statement_(statement), database_(database) {}
 
 // --- StatementLog ------------------------------------------------------------
 

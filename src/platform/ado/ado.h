@@ -11,8 +11,9 @@
 #include <QVector>
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
+
+#include "platform/error.h"
 
 namespace ado {
 
@@ -57,18 +58,15 @@ enum class ErrorKind {
 
 // The one error the data layer throws. It never shows anything itself: the
 // window's error trap catches it and reports Description().
-class Error : public std::runtime_error {
+class Error : public platform::Error {
  public:
   Error(ErrorKind kind, const QString& message, const QString& statement = {}, const QString& database = {});
   ErrorKind kind() const { return kind_; }
-  const QString& message() const { return message_; }
   const QString& statement() const { return statement_; }
   const QString& database() const { return database_; }
-  QString Description() const { return message_; }
 
  private:
   ErrorKind kind_;
-  QString message_;
   QString statement_;
   QString database_;
 };

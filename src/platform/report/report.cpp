@@ -16,7 +16,7 @@
 namespace report {
 
 Error::Error(ErrorKind kind, const QString& message, const QString& statement)
-    : std::runtime_error(message.toStdString()), kind_(kind), message_(message), statement_(statement) {}
+    : platform::Error(message), kind_(kind), statement_(statement) {}
 
 namespace detail {
 

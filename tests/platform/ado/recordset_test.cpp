@@ -278,6 +278,17 @@ TEST(StatementLog, BoundedInCharactersToo) {
   EXPECT_EQ(log.characters(), 0);
 }
 
+// A window's trap catches the data layer's errors with the reports' and the characters'.
+TEST(Connection, ItsErrorIsAPlatformError) {
+  auto conn = enginetest::memoryConnection();
+  try {
+    conn->Execute("SELECT Nope FROM STATION..tbX");
+    FAIL();
+  } catch (const platform::Error& e) {
+    EXPECT_TRUE(e.Description().contains("no such column")) << e.Description().toStdString();
+  }
+}
+
 TEST(Connection, ClosedRefusesWork) {
   auto conn = enginetest::memoryConnection();
   EXPECT_EQ(conn->State(), ado::adStateOpen);
