@@ -1,7 +1,8 @@
 #pragma once
 // The embedded stand-in of the hospital's database server: the suite's nine
-// databases as SQLite files in one data folder, the server's SQL dialect as far
-// as the program uses it, and procedures written in C++ (registered by server/).
+// databases in one SQLite file of a data folder (see "The data file"), the
+// server's SQL dialect as far as the program uses it, and procedures written in
+// C++ (registered by server/).
 
 #include "platform/ado/ado.h"
 
@@ -17,7 +18,7 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-// The databases of the suite, each one SQLite file "<NAME>.db" in the data folder.
+// The databases of the suite; their tables are stored as "<NAME>.<table>".
 const QStringList& DatabaseNames();
 
 // The server clock behind GETDATE(). Real time unless a test fixes or shifts it.
@@ -198,7 +199,8 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 // --- The server's dialect -----------------------------------------------------
 //
 // What the translation does, in short (dialect.cpp has the details):
-// - `DB..name`, `DB.dbo.name` name a table of an attached database; an unqualified
+// - `DB..name`, `DB.dbo.name` name a table of database DB (the SQLite table
+//   "DB.name", known to the rest of the statement as `name`); an unqualified
 //   name is found in the default database first, then STATION, then the others.
 //   A registered view is read under its own name, qualified or not.
 // - `NAME 'a',2,NULL` (with or without EXEC, `?` allowed as a value) calls the
@@ -218,9 +220,19 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   a blank text is 1900-01-01, as on the server).
 // - TOP n becomes LIMIT n; UPDATE/DELETE TOP (n) write the first n rows in the
 //   order they were written. A computed column without alias has no name.
-// - Text columns of the schema without a collation get COLLATE NOCASE.
-// - More than one statement in a text, variables, temporary tables and other
-//   T-SQL the program does not use are refused with an error naming the text.
+// - Text compares as on the server, ignoring case and trailing blanks
+//   (kTextCollation): text columns of the schema without a collation (or with
+//   NOCASE) get it; a comparison, ORDER BY, GROUP BY or select item whose
+//   values are no column (literals, '?' values, function results) names it.
+// - ISNULL(x, y) has the type of x (an integer column gives 0 for ''); CONVERT
+//   and CAST of a date-time to text without a style give "May 13 2014 10:30AM";
+//   date-time +/- date-time or number, and a date-time cast to FLOAT or INT,
+//   count in days from 1900-01-01; to numbers, text that is no number of the
+//   type is a conversion error, and / or % by zero an arithmetic error.
+// - A statement is translated exactly or refused by name: more than one
+//   statement in a text, variables, temporary tables, transaction statements
+//   (BeginTrans does those), statements nested too deeply and other T-SQL the
+//   program does not use are refused with an error naming the text.
 
 // What a statement text turned out to be.
 struct Translation {
@@ -284,12 +296,19 @@ void RegisterServerFunctions(sqlite3* db);
 
 struct DataFolderStatus {
   bool created = false;
-  bool rebuilt = false;   // an older demo folder was replaced
+  bool rebuilt = false;   // another version's demo station was replaced
   int version = 0;
   QString message;        // what a person should be told, if anything
 };
-// Makes sure `folder` holds the nine databases at the registry's schema version,
-// creating the schema and demo rows on first start.
+// Makes sure `folder` holds the nine databases at the registry's schema
+// version. A folder without a station gets the schema and demo rows, made in
+// one transaction whose last row is the station marker (a start stopped
+// halfway leaves nothing). A folder holding the demo station of another
+// version (or of the earlier one-file-per-database layout) is rebuilt, and the
+// message says so; never while another program has the folder open. Anything
+// else that does not fit (another version's station that is no demo, a file
+// that is not this program's, a station lacking tables) is refused with an
+// ado::Error of kind Connection naming what is wrong; nothing is deleted.
 DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registry = nullptr);
 
 }  // namespace engine
