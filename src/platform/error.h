@@ -5,7 +5,6 @@
 // Description(), as the original's traps show the error's description.
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace platform {

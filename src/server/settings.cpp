@@ -57,15 +57,16 @@ void procedures(engine::Registry& r) {
         .replace(QLatin1Char('%'), QLatin1String("\\%"))
         .replace(QLatin1Char('_'), QLatin1String("\\_"));
     const QString like = QLatin1Char('%') + text + QLatin1Char('%');
-    c.returnQuery(QStringLiteral(
-                      "SELECT EmployeeID AS [Employee Code], "
-                      "LastName || ', ' || FirstName || ' ' || ifnull(MiddleName,'') AS [Employee Name], "
-                      "ifnull(Position,'') AS Position "
-                      "FROM STATION..tbNurseUsers "
-                      "WHERE ifnull(Status,'A') = 'A' AND (EmployeeID LIKE ? ESCAPE '\\' OR LastName LIKE ? ESCAPE '\\' "
-                      "OR FirstName LIKE ? ESCAPE '\\' OR (LastName || ', ' || FirstName) LIKE ? ESCAPE '\\') "
-                      "ORDER BY LastName, FirstName"),
-                  {like, like, like, like});
+    c.returnQuery(
+        QStringLiteral(
+            "SELECT EmployeeID AS [Employee Code], "
+            "LastName || ', ' || FirstName || ' ' || ifnull(MiddleName,'') AS [Employee Name], "
+            "ifnull(Position,'') AS Position "
+            "FROM STATION..tbNurseUsers "
+            "WHERE ifnull(Status,'A') = 'A' AND (EmployeeID LIKE ? ESCAPE '\\' OR LastName LIKE ? ESCAPE '\\' "
+            "OR FirstName LIKE ? ESCAPE '\\' OR (LastName || ', ' || FirstName) LIKE ? ESCAPE '\\') "
+            "ORDER BY LastName, FirstName"),
+        {like, like, like, like});
   });
   r.addProcedure(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Get_CMRemarks"), [](engine::ProcContext& c) {
     c.returnQuery(QStringLiteral("SELECT RemarksID AS Code, Remarks FROM STATION..tbNurseCMRemarks "

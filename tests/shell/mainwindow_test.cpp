@@ -908,8 +908,9 @@ TEST(InstanceLock, OneLockPerDataFolderHoweverItIsSpelled) {
   ASSERT_TRUE(QFile::link(folder, link));
   const QString lock = shell::InstanceLockFile(folder);
   EXPECT_EQ(lock, QDir(QFileInfo(parent.path()).canonicalFilePath()).filePath(QStringLiteral("rrstation.lock")));
-  for (const QString& spelled : {folder + QStringLiteral("/"), folder + QStringLiteral("//"), folder + QStringLiteral("/."),
-                                 folder + QStringLiteral("/../data/"), link, link + QStringLiteral("/")})
+  for (const QString& spelled :
+       {folder + QStringLiteral("/"), folder + QStringLiteral("//"), folder + QStringLiteral("/."),
+        folder + QStringLiteral("/../data/"), link, link + QStringLiteral("/")})
     EXPECT_EQ(shell::InstanceLockFile(spelled), lock) << spelled.toStdString();
   QLockFile first(lock);
   ASSERT_TRUE(first.tryLock(0));

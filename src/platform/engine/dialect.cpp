@@ -350,14 +350,13 @@ class Translator {
   size_t i_ = 0;
   const TranslateContext* ctx_;
   int depth_ = 0;
-  QSet<QString> ctes_;                   // names of the statement's WITH tables, lower case
+  QSet<QString> ctes_;                     // names of the statement's WITH tables, lower case
   QHash<QString, QString> tablesByAlias_;  // alias or table name (lower case) -> SQLite table name
 
   // Counts one level of nesting for as long as it lives.
   struct Nest {
     explicit Nest(int& depth) : d(depth) {
-      if (++d > kMaxDepth)
-        fail(QStringLiteral("the statement nests too deeply (more than %1 levels)").arg(kMaxDepth));
+      if (++d > kMaxDepth) fail(QStringLiteral("the statement nests too deeply (more than %1 levels)").arg(kMaxDepth));
     }
     ~Nest() { --d; }
     Nest(const Nest&) = delete;
@@ -533,8 +532,7 @@ class Translator {
       const Tok& x = t_[k];
       if (x.type != T::Word) continue;
       const bool from = x.up == QLatin1String("FROM") || x.up == QLatin1String("JOIN");
-      if (!from && x.up != QLatin1String("UPDATE") && x.up != QLatin1String("INTO") &&
-          x.up != QLatin1String("DELETE"))
+      if (!from && x.up != QLatin1String("UPDATE") && x.up != QLatin1String("INTO") && x.up != QLatin1String("DELETE"))
         continue;
       i_ = k + 1;
       if (x.up == QLatin1String("UPDATE") || x.up == QLatin1String("DELETE")) {
@@ -1017,10 +1015,11 @@ class Translator {
   // tables and indexes they make, drop or change are the stored names, other
   // names of a database ("DB..t") too; everything else goes as written.
   QString passthrough() {
-    if (word("BEGIN") || word("COMMIT") || word("ROLLBACK") || word("SAVE") || word("SAVEPOINT") ||
-        word("RELEASE") || word("END"))
-      fail(QStringLiteral("transactions are begun and ended through the connection (BeginTrans, CommitTrans, "
-                          "RollbackTrans), not by statement text"));
+    if (word("BEGIN") || word("COMMIT") || word("ROLLBACK") || word("SAVE") || word("SAVEPOINT") || word("RELEASE") ||
+        word("END"))
+      fail(
+          QStringLiteral("transactions are begun and ended through the connection (BeginTrans, CommitTrans, "
+                         "RollbackTrans), not by statement text"));
     bool createTable = false;
     QString out = ddlHead(&createTable);
     while (!end()) {
@@ -1045,7 +1044,9 @@ class Translator {
       switch (x.type) {
         case T::Str: out += quoteText(x.text); break;
         case T::Name: out += quoteAlias(x.text); break;
-        case T::Param: out += QLatin1Char('?') + QString::number(x.param); break;
+        case T::Param:
+          out += QLatin1Char('?') + QString::number(x.param);
+          break;
         default: out += x.text;
       }
       ++i_;
@@ -1482,9 +1483,11 @@ class Translator {
       const Ex r = unary();
       // Division by zero is an error on the server, not a Null.
       if (o == QLatin1String("/"))
-        l = composite(QStringLiteral("rrs_div(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number, true);
+        l = composite(QStringLiteral("rrs_div(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number,
+                      true);
       else if (o == QLatin1String("%"))
-        l = composite(QStringLiteral("rrs_mod(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number, true);
+        l = composite(QStringLiteral("rrs_mod(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number,
+                      true);
       else
         l = composite(paren(l) + QLatin1Char(' ') + o + QLatin1Char(' ') + paren(r), Ty::Number);
     }
@@ -1849,40 +1852,33 @@ class Translator {
                           "name its table")
                .arg(x.column));
     ColumnType t = x.decl;
-    if (x.kind != K::Column) t = x.ty == Ty::Date ? ColumnType::DateTime : x.ty == Ty::Text ? ColumnType::Text : ColumnType::Unknown;
-    Ex second = y;
-    auto to = [&](const char* type) {
-      TypeSpec ts;
-      ts.up = QString::fromLatin1(type);
-      second = convertTo(ts, y, {});
+    if (x.kind != K::Column)
+      t = x.ty == Ty::Date ? ColumnType::DateTime : x.ty == Ty::Text ? ColumnType::Text : ColumnType::Unknown;
+    struct Typed {
+      ColumnType column;
+      Ty ty;
+      const char* type;  // what the second value is converted to
     };
-    Ty ty = Ty::Unknown;
-    switch (t) {
-      case ColumnType::Integer:
-        ty = Ty::Number;
-        if (y.kind != K::Null && y.ty != Ty::Number) to("INT");
-        break;
-      case ColumnType::Bit:
-        ty = Ty::Number;
-        if (y.kind != K::Null && y.ty != Ty::Number) to("BIT");
-        break;
-      case ColumnType::Real:
-        ty = Ty::Number;
-        if (y.kind != K::Null && y.ty != Ty::Number) to("FLOAT");
-        break;
-      case ColumnType::DateTime:
-        ty = Ty::Date;
-        if (y.kind != K::Null && y.ty != Ty::Date) to("DATETIME");
-        break;
-      case ColumnType::Text:
-        ty = Ty::Text;
-        if (y.ty == Ty::Number) to("VARCHAR");
-        break;
-      case ColumnType::Unknown:
-        ty = x.ty != Ty::Unknown && x.kind != K::Null ? x.ty : y.ty;
-        break;
+    static const Typed kTyped[] = {
+        {ColumnType::Integer, Ty::Number, "INT"}, {ColumnType::Bit, Ty::Number, "BIT"},
+        {ColumnType::Real, Ty::Number, "FLOAT"},  {ColumnType::DateTime, Ty::Date, "DATETIME"},
+        {ColumnType::Text, Ty::Text, "VARCHAR"},
+    };
+    Ex second = y;
+    Ty ty = x.ty != Ty::Unknown && x.kind != K::Null ? x.ty : y.ty;
+    for (const Typed& k : kTyped) {
+      if (k.column != t) continue;
+      ty = k.ty;
+      // Into a text column only a number is converted; into the others any value but Null not of their type.
+      const bool convert = k.ty == Ty::Text ? y.ty == Ty::Number : (y.kind != K::Null && y.ty != k.ty);
+      if (convert) {
+        TypeSpec ts;
+        ts.up = QString::fromLatin1(k.type);
+        second = convertTo(ts, y, {});
+      }
     }
-    Ex e = composite(QStringLiteral("ifnull(") + x.sql + QStringLiteral(", ") + second.sql + QLatin1Char(')'), ty, true);
+    Ex e =
+        composite(QStringLiteral("ifnull(") + x.sql + QStringLiteral(", ") + second.sql + QLatin1Char(')'), ty, true);
     e.dateText = x.dateText || y.dateText;
     return e;
   }
@@ -2146,9 +2142,10 @@ QString SchemaDdl(const QString& db, const QString& ddl) {
   }
   auto isWord = [&](size_t k, const char* w) { return k < t.size() && t[k].type == T::Word && t[k].up == QLatin1String(w); };
   auto refuse = [&](const char* what) {
-    throw ado::Error(ado::ErrorKind::Syntax,
-                     QStringLiteral("The schema of %1 holds a statement it cannot take (%2): %3").arg(db, QLatin1String(what), ddl),
-                     ddl, db);
+    throw ado::Error(
+        ado::ErrorKind::Syntax,
+        QStringLiteral("The schema of %1 holds a statement it cannot take (%2): %3").arg(db, QLatin1String(what), ddl),
+        ddl, db);
   };
   size_t k = 0;
   if (!isWord(k, "CREATE")) refuse("only CREATE TABLE and CREATE INDEX");
@@ -2160,7 +2157,8 @@ QString SchemaDdl(const QString& db, const QString& ddl) {
   if (isWord(k, "IF") && isWord(k + 1, "NOT") && isWord(k + 2, "EXISTS")) k += 3;
   auto plainName = [&](size_t at) {
     if (at >= t.size() || (t[at].type != T::Word && t[at].type != T::Name)) refuse("a name expected");
-    if (at + 1 < t.size() && t[at + 1].type == T::Op && t[at + 1].text == QLatin1String(".")) refuse("a name without its database");
+    if (at + 1 < t.size() && t[at + 1].type == T::Op && t[at + 1].text == QLatin1String("."))
+      refuse("a name without its database");
     return at;
   };
   std::vector<Edit> edits;

@@ -114,7 +114,7 @@ class Session {
   void begin();
   void commit();  // a commit that fails rolls back before it reports
   void rollback();
-  bool inTransaction() const;    // SQLite's own state
+  bool inTransaction() const;     // SQLite's own state
   bool transactionBegun() const;  // begin() called, and the transaction still open
   void setBusyTimeout(int ms);
 
@@ -296,7 +296,7 @@ void RegisterServerFunctions(sqlite3* db);
 
 struct DataFolderStatus {
   bool created = false;
-  bool rebuilt = false;   // another version's demo station was replaced
+  bool rebuilt = false;  // another version's demo station was replaced
   int version = 0;
   QString message;        // what a person should be told, if anything
 };

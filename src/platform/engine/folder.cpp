@@ -2,18 +2,18 @@
 // program whether others have the folder open, and the rules for making,
 // rebuilding or refusing a folder at start-up.
 
-#include "platform/engine/internal.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+
+#include "platform/engine/internal.h"
 
 namespace engine {
 
@@ -118,7 +118,8 @@ bool rebuild(const QString& folder, const Session::Options& options, const QStri
     s.createStation();
     s.checkpoint();
   }
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) removeOrRefuse(folder, DataFile(folder) + QLatin1String(suffix));
+  for (const char* suffix : {"-wal", "-shm", "-journal"})
+    removeOrRefuse(folder, DataFile(folder) + QLatin1String(suffix));
   const QString made = DataFile(fresh);
   if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(DataFile(folder)).constData()) != 0)
     refuse(QStringLiteral("The data folder %1 cannot be rebuilt: %2 cannot take the place of %3 (%4).")
@@ -169,7 +170,8 @@ std::unique_ptr<FolderLock> FolderLock::take(const QString& folder, bool exclusi
   QElapsedTimer waited;
   waited.start();
   for (;;) {
-    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return std::unique_ptr<FolderLock>(new FolderLock(fd));
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
+      return std::unique_ptr<FolderLock>(new FolderLock(fd));
     if (errno != EWOULDBLOCK && errno != EINTR) {
       // A file system without locks: as a read-only folder.
       ::close(fd);
@@ -199,8 +201,9 @@ DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registr
   // A first start may wait for another program that is making the station.
   options.busyTimeoutMs = 60000;
   const QString rebuiltMessage =
-      QStringLiteral("The data folder %1 was made by another version of the program and has been rebuilt with the "
-                     "demo station.")
+      QStringLiteral(
+          "The data folder %1 was made by another version of the program and has been rebuilt with the "
+          "demo station.")
           .arg(path);
 
   if (!QFile::exists(DataFile(path))) {

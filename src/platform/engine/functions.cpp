@@ -3,12 +3,11 @@
 // ("yyyy-MM-dd hh:mm:ss"); every function also takes the server's other
 // date texts and the server's day numbers (days since 1900-01-01).
 
-#include "platform/engine/internal.h"
-
 #include <QSysInfo>
-
 #include <climits>
 #include <cmath>
+
+#include "platform/engine/internal.h"
 
 namespace engine::detail {
 
@@ -505,7 +504,8 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     return;
   }
   if (length > kMaxText) {
-    resultError(ctx, QStringLiteral("The length %1 given to the STR function is larger than %2.").arg(length).arg(kMaxText));
+    resultError(ctx,
+                QStringLiteral("The length %1 given to the STR function is larger than %2.").arg(length).arg(kMaxText));
     return;
   }
   const double value = sqlite3_value_double(argv[0]);
@@ -514,7 +514,8 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     return;
   }
   const QString s = QString::number(value, 'f', decimals);
-  resultText(ctx, s.size() > length ? QString(int(length), QLatin1Char('*')) : s.rightJustified(int(length), QLatin1Char(' ')));
+  resultText(ctx, s.size() > length ? QString(int(length), QLatin1Char('*'))
+                                    : s.rightJustified(int(length), QLatin1Char(' ')));
 }
 
 bool numericText(const QString& text, double* out) {
@@ -697,14 +698,22 @@ void fnFloor(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 const char* numberTypeName(NumberKind k) {
   switch (k) {
-    case NumberKind::Int: return "int";
-    case NumberKind::BigInt: return "bigint";
-    case NumberKind::SmallInt: return "smallint";
-    case NumberKind::TinyInt: return "tinyint";
-    case NumberKind::Float: return "float";
-    case NumberKind::Money: return "money";
-    case NumberKind::Decimal: return "numeric";
-    case NumberKind::Bit: return "bit";
+    case NumberKind::Int:
+      return "int";
+    case NumberKind::BigInt:
+      return "bigint";
+    case NumberKind::SmallInt:
+      return "smallint";
+    case NumberKind::TinyInt:
+      return "tinyint";
+    case NumberKind::Float:
+      return "float";
+    case NumberKind::Money:
+      return "money";
+    case NumberKind::Decimal:
+      return "numeric";
+    case NumberKind::Bit:
+      return "bit";
   }
   return "int";
 }
@@ -715,17 +724,22 @@ bool integerKind(NumberKind k) {
 
 bool fitsKind(NumberKind k, qint64 v) {
   switch (k) {
-    case NumberKind::Int: return v >= INT_MIN && v <= INT_MAX;
-    case NumberKind::SmallInt: return v >= -32768 && v <= 32767;
-    case NumberKind::TinyInt: return v >= 0 && v <= 255;
-    case NumberKind::Money: return v >= -922337203685477LL && v <= 922337203685477LL;
-    default: return true;
+    case NumberKind::Int:
+      return v >= INT_MIN && v <= INT_MAX;
+    case NumberKind::SmallInt:
+      return v >= -32768 && v <= 32767;
+    case NumberKind::TinyInt:
+      return v >= 0 && v <= 255;
+    case NumberKind::Money:
+      return v >= -922337203685477LL && v <= 922337203685477LL;
+    default:
+      return true;
   }
 }
 
 void overflowTo(sqlite3_context* ctx, NumberKind k) {
-  resultError(ctx,
-              QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(numberTypeName(k))));
+  resultError(ctx, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                       .arg(QLatin1String(numberTypeName(k))));
 }
 
 void resultInteger(sqlite3_context* ctx, NumberKind k, qint64 v) {
@@ -734,11 +748,16 @@ void resultInteger(sqlite3_context* ctx, NumberKind k, qint64 v) {
     return;
   }
   switch (k) {
-    case NumberKind::Bit: sqlite3_result_int(ctx, v != 0); return;
+    case NumberKind::Bit:
+      sqlite3_result_int(ctx, v != 0);
+      return;
     case NumberKind::Float:
     case NumberKind::Money:
-    case NumberKind::Decimal: sqlite3_result_double(ctx, double(v)); return;
-    default: sqlite3_result_int64(ctx, v);
+    case NumberKind::Decimal:
+      sqlite3_result_double(ctx, double(v));
+      return;
+    default:
+      sqlite3_result_int64(ctx, v);
   }
 }
 
@@ -764,7 +783,9 @@ void resultReal(sqlite3_context* ctx, NumberKind k, int scale, double d) {
     return;
   }
   switch (k) {
-    case NumberKind::Bit: sqlite3_result_int(ctx, d != 0); return;
+    case NumberKind::Bit:
+      sqlite3_result_int(ctx, d != 0);
+      return;
     case NumberKind::Money:
       if (std::fabs(d) > 922337203685477.0) {
         overflowTo(ctx, k);
@@ -772,8 +793,11 @@ void resultReal(sqlite3_context* ctx, NumberKind k, int scale, double d) {
       }
       sqlite3_result_double(ctx, roundTo(d, 4));
       return;
-    case NumberKind::Decimal: sqlite3_result_double(ctx, roundTo(d, scale)); return;
-    default: sqlite3_result_double(ctx, d);
+    case NumberKind::Decimal:
+      sqlite3_result_double(ctx, roundTo(d, scale));
+      return;
+    default:
+      sqlite3_result_double(ctx, d);
   }
 }
 
@@ -797,10 +821,17 @@ void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const int scale = sqlite3_value_int(argv[2]);
   sqlite3_value* v = argv[0];
   switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: sqlite3_result_null(ctx); return;
-    case SQLITE_INTEGER: resultInteger(ctx, kind, sqlite3_value_int64(v)); return;
-    case SQLITE_FLOAT: resultReal(ctx, kind, scale, sqlite3_value_double(v)); return;
-    case SQLITE_TEXT: break;
+    case SQLITE_NULL:
+      sqlite3_result_null(ctx);
+      return;
+    case SQLITE_INTEGER:
+      resultInteger(ctx, kind, sqlite3_value_int64(v));
+      return;
+    case SQLITE_FLOAT:
+      resultReal(ctx, kind, scale, sqlite3_value_double(v));
+      return;
+    case SQLITE_TEXT:
+      break;
     default:
       resultError(ctx, QStringLiteral("Explicit conversion from data type varbinary to %1 is not allowed.")
                            .arg(QLatin1String(numberTypeName(kind))));
@@ -827,7 +858,8 @@ void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
       return;
     }
     if (overflow || !fitsKind(kind, n)) {
-      resultError(ctx, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.").arg(raw, type));
+      resultError(ctx,
+                  QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.").arg(raw, type));
       return;
     }
     resultInteger(ctx, kind, n);
@@ -857,8 +889,12 @@ void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
 bool dayNumber(sqlite3_context* ctx, sqlite3_value* v, double* out, bool* isNull) {
   *isNull = false;
   switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: *isNull = true; return false;
-    case SQLITE_INTEGER: *out = double(sqlite3_value_int64(v)); return true;
+    case SQLITE_NULL:
+      *isNull = true;
+      return false;
+    case SQLITE_INTEGER:
+      *out = double(sqlite3_value_int64(v));
+      return true;
     case SQLITE_FLOAT:
       *out = sqlite3_value_double(v);
       if (std::isfinite(*out)) return true;
@@ -934,7 +970,8 @@ bool numberArg(sqlite3_context* ctx, sqlite3_value* v, qint64* i, double* d, boo
         *isInt = false;
         return true;
       }
-      resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(raw));
+      resultError(
+          ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(raw));
       return false;
     }
   }
@@ -1017,21 +1054,36 @@ void RegisterFunctions(sqlite3* db) {
     bool deterministic;
   };
   static const Def defs[] = {
-      {"rrs_getdate", 0, fnGetDate, false},     {"rrs_host_name", 0, fnHostName, false},
-      {"rrs_dt", 1, fnDt, true},                {"rrs_dt_store", 1, fnDtStore, true},
-      {"rrs_totext", 4, fnToText, true},        {"rrs_todatetime", 3, fnToDateTime, true},
-      {"rrs_datepart", 2, fnDatePart, true},    {"rrs_datename", 2, fnDateName, true},
-      {"rrs_dateadd", 3, fnDateAdd, true},      {"rrs_datediff", 3, fnDateDiff, true},
-      {"rrs_right", 2, fnRight, true},          {"rrs_left", 2, fnLeft, true},
-      {"rrs_charindex", 2, fnCharIndex, true},  {"rrs_charindex", 3, fnCharIndex, true},
-      {"rrs_space", 1, fnSpace, true},          {"rrs_replicate", 2, fnReplicate, true},
-      {"rrs_str", 1, fnStr, true},              {"rrs_str", 2, fnStr, true},
-      {"rrs_str", 3, fnStr, true},              {"rrs_isnumeric", 1, fnIsNumeric, true},
-      {"rrs_add", 2, fnAdd, true},              {"rrs_like", 2, fnLike, true},
-      {"rrs_like", 3, fnLike, true},            {"rrs_ceiling", 1, fnCeiling, true},
-      {"rrs_floor", 1, fnFloor, true},          {"rrs_tonumber", 3, fnToNumber, true},
-      {"rrs_daynumber", 2, fnDayNumber, true},  {"rrs_datearith", 3, fnDateArith, true},
-      {"rrs_div", 2, fnDiv, true},              {"rrs_mod", 2, fnMod, true},
+      {"rrs_getdate", 0, fnGetDate, false},
+      {"rrs_host_name", 0, fnHostName, false},
+      {"rrs_dt", 1, fnDt, true},
+      {"rrs_dt_store", 1, fnDtStore, true},
+      {"rrs_totext", 4, fnToText, true},
+      {"rrs_todatetime", 3, fnToDateTime, true},
+      {"rrs_datepart", 2, fnDatePart, true},
+      {"rrs_datename", 2, fnDateName, true},
+      {"rrs_dateadd", 3, fnDateAdd, true},
+      {"rrs_datediff", 3, fnDateDiff, true},
+      {"rrs_right", 2, fnRight, true},
+      {"rrs_left", 2, fnLeft, true},
+      {"rrs_charindex", 2, fnCharIndex, true},
+      {"rrs_charindex", 3, fnCharIndex, true},
+      {"rrs_space", 1, fnSpace, true},
+      {"rrs_replicate", 2, fnReplicate, true},
+      {"rrs_str", 1, fnStr, true},
+      {"rrs_str", 2, fnStr, true},
+      {"rrs_str", 3, fnStr, true},
+      {"rrs_isnumeric", 1, fnIsNumeric, true},
+      {"rrs_add", 2, fnAdd, true},
+      {"rrs_like", 2, fnLike, true},
+      {"rrs_like", 3, fnLike, true},
+      {"rrs_ceiling", 1, fnCeiling, true},
+      {"rrs_floor", 1, fnFloor, true},
+      {"rrs_tonumber", 3, fnToNumber, true},
+      {"rrs_daynumber", 2, fnDayNumber, true},
+      {"rrs_datearith", 3, fnDateArith, true},
+      {"rrs_div", 2, fnDiv, true},
+      {"rrs_mod", 2, fnMod, true},
   };
   for (const Def& d : defs) {
     int flags = SQLITE_UTF8;

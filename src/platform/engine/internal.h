@@ -2,14 +2,13 @@
 // Pieces of the embedded server shared between its source files; nothing
 // outside platform/engine includes this.
 
-#include "platform/engine/engine.h"
+#include <sqlite3.h>
 
 #include <QDateTime>
 #include <QString>
-
 #include <memory>
 
-#include <sqlite3.h>
+#include "platform/engine/engine.h"
 
 namespace engine::detail {
 

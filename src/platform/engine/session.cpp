@@ -378,7 +378,8 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
           SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
         sqlite3_free(err);
-        throw ado::Error(ado::ErrorKind::Connection, QStringLiteral("The data file %1 cannot be opened: %2").arg(path, msg));
+        throw ado::Error(ado::ErrorKind::Connection,
+                         QStringLiteral("The data file %1 cannot be opened: %2").arg(path, msg));
       }
     }
 
@@ -405,7 +406,9 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
       return {};
     };
     cache_->context.columnKind = [this](const QString& column) { return columnKind(column); };
-    cache_->context.columnType = [this](const QString& table, const QString& column) { return columnType(table, column); };
+    cache_->context.columnType = [this](const QString& table, const QString& column) {
+      return columnType(table, column);
+    };
     cache_->context.defaultDatabase = defaultDb;
     refreshSchema(true);
     createViews();
@@ -437,7 +440,8 @@ namespace {
 // failures (raised by the rrs_* functions and the date-time triggers).
 ado::ErrorKind kindOfMessage(const QString& msg) {
   if (msg.startsWith(QLatin1String("Divide by zero")) || msg.startsWith(QLatin1String("Arithmetic overflow")) ||
-      msg.contains(QLatin1String("caused an overflow")) || msg.startsWith(QLatin1String("The datediff function resulted in an overflow")))
+      msg.contains(QLatin1String("caused an overflow")) ||
+      msg.startsWith(QLatin1String("The datediff function resulted in an overflow")))
     return ado::ErrorKind::Arithmetic;
   if (msg.startsWith(QLatin1String("Conversion failed")) || msg.startsWith(QLatin1String("Error converting")) ||
       msg.startsWith(QLatin1String("Cannot convert")) || msg.startsWith(QLatin1String("The conversion of")) ||
@@ -548,7 +552,8 @@ void Session::refreshSchema(bool markDated) {
   cache_->baseTables.clear();
   for (const QString& db : DatabaseNames()) cache_->tables[db];
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT name FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(db_, "SELECT name FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr) !=
+      SQLITE_OK)
     return;
   while (sqlite3_step(st) == SQLITE_ROW) {
     const QString stored = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
@@ -664,8 +669,9 @@ const QHash<QString, ColumnType>& Session::columnTypesOf(const QString& table) {
   if (found != cache_->columnTypes.constEnd()) return found.value();
   QHash<QString, ColumnType>& cols = cache_->columnTypes[key];
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1, 'main') UNION ALL "
-                              "SELECT name, type FROM pragma_table_info(?1, 'temp')",
+  if (sqlite3_prepare_v2(db_,
+                         "SELECT name, type FROM pragma_table_info(?1, 'main') UNION ALL "
+                         "SELECT name, type FROM pragma_table_info(?1, 'temp')",
                          -1, &st, nullptr) == SQLITE_OK) {
     const QByteArray t = table.toUtf8();
     sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
@@ -685,7 +691,8 @@ ColumnType Session::columnType(const QString& table, const QString& column) {
 Session::Marker Session::marker() {
   Marker m;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT version, demo, format FROM main.\"STATION._meta\"", -1, &st, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, "SELECT version, demo, format FROM main.\"STATION._meta\"", -1, &st, nullptr) !=
+      SQLITE_OK) {
     sqlite3_finalize(st);
     return m;
   }
@@ -714,8 +721,7 @@ QStringList Session::missingTables() const {
     const QString table = detail::SchemaTableName(ddl);
     if (table.isEmpty()) continue;
     const QString canonical = canonicalDb(db);
-    if (!cache_->tables.value(canonical).contains(table.toLower()))
-      missing << canonical + QStringLiteral("..") + table;
+    if (!cache_->tables.value(canonical).contains(table.toLower())) missing << canonical + QStringLiteral("..") + table;
   }
   missing.removeDuplicates();
   return missing;
@@ -735,8 +741,9 @@ bool Session::createStation() {
         throw ado::Error(ado::ErrorKind::Syntax, QStringLiteral("The schema names an unknown database %1.").arg(db), ddl);
       execRaw(detail::SchemaDdl(canonical, ddl));
     }
-    execRaw(QStringLiteral("CREATE TABLE main.\"STATION._meta\" (version INTEGER, demo INTEGER, created TEXT, format "
-                           "INTEGER)"));
+    execRaw(
+        QStringLiteral("CREATE TABLE main.\"STATION._meta\" (version INTEGER, demo INTEGER, created TEXT, format "
+                       "INTEGER)"));
     afterSchemaChange();
     if (!registry().demos().empty()) {
       auto conn = std::make_shared<ado::Connection>(std::make_unique<SessionRef>(*this));
@@ -745,8 +752,9 @@ bool Session::createStation() {
     }
     // The marker is written last: a station without it was never finished.
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, "INSERT INTO main.\"STATION._meta\" (version, demo, created, format) VALUES (?1, 1, ?2, ?3)",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(db_,
+                       "INSERT INTO main.\"STATION._meta\" (version, demo, created, format) VALUES (?1, 1, ?2, ?3)", -1,
+                       &st, nullptr);
     sqlite3_bind_int(st, 1, registry().version);
     const QByteArray now = StoreDateTime(Clock::now()).toUtf8();
     sqlite3_bind_text(st, 2, now.constData(), int(now.size()), SQLITE_TRANSIENT);

@@ -1035,7 +1035,7 @@ QString ParameterLiteral(const ParameterField& f, bool inCall) {
 
 bool IsProcedureCall(const QString& query) {
   static const QStringList statements = {
-      QStringLiteral("SELECT"), QStringLiteral("WITH"),   QStringLiteral("INSERT"),  QStringLiteral("UPDATE"),
+      QStringLiteral("SELECT"), QStringLiteral("WITH"),   QStringLiteral("INSERT"),   QStringLiteral("UPDATE"),
       QStringLiteral("DELETE"), QStringLiteral("VALUES"), QStringLiteral("TRUNCATE"),
   };
   const QString q = query.trimmed();

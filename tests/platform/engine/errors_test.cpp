@@ -90,10 +90,11 @@ TEST(Refused, DeepStatementsNameThemselves) {
   auto conn = enginetest::memoryConnection();
   const QString parens = QStringLiteral("SELECT ") + QString(1860, QLatin1Char('(')) + QStringLiteral("1") +
                          QString(1860, QLatin1Char(')'));
-  const QString nots = QStringLiteral("SELECT 1 WHERE ") + QStringLiteral("NOT ").repeated(5000) + QStringLiteral("1 = 1");
+  const QString nots =
+      QStringLiteral("SELECT 1 WHERE ") + QStringLiteral("NOT ").repeated(5000) + QStringLiteral("1 = 1");
   const QString signs = QStringLiteral("SELECT ") + QStringLiteral("- ").repeated(5000) + QStringLiteral("1");
-  const QString selects = QStringLiteral("SELECT * FROM (").repeated(500) + QStringLiteral("SELECT 1") +
-                          QString(500, QLatin1Char(')'));
+  const QString selects =
+      QStringLiteral("SELECT * FROM (").repeated(500) + QStringLiteral("SELECT 1") + QString(500, QLatin1Char(')'));
   for (const QString& sql : {parens, nots, signs, selects}) {
     try {
       conn->Execute(sql);

@@ -1,18 +1,17 @@
 // Data folders on disk: creation and rebuilding, transactions across the
 // database files, and two program instances on one folder.
 
-#include "platform/engine/fixture.h"
-#include "support/support.h"
+#include <sqlite3.h>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
-
-#include <sqlite3.h>
-
 #include <functional>
+
+#include "platform/engine/fixture.h"
+#include "support/support.h"
 
 using enginetest::query;
 
@@ -25,7 +24,8 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
   for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
     if (name == QLatin1String("server.lock")) continue;
     QFile f(QDir(folder).filePath(name));
-    if (f.open(QIODevice::ReadOnly)) files.insert(name, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
+    if (f.open(QIODevice::ReadOnly))
+      files.insert(name, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
   }
   return files;
 }
@@ -148,7 +148,9 @@ TEST_F(Folder, AFolderHoldingOtherDataIsRefusedAndKept) {
        },
        "cannot be read (file is not a database)"},
       {"a data file with tables but no station marker",
-       [](const QString& f) { raw(engine::DataFile(f), "CREATE TABLE tbSomethingElse (x); INSERT INTO tbSomethingElse VALUES (1)"); },
+       [](const QString& f) {
+         raw(engine::DataFile(f), "CREATE TABLE tbSomethingElse (x); INSERT INTO tbSomethingElse VALUES (1)");
+       },
        "holds tables but no station marker"},
       {"a station without one database's tables",
        [](const QString& f) {
@@ -184,7 +186,8 @@ TEST_F(Folder, TheEarlierLayoutsDemoStationIsRebuilt) {
   writeOlderLayout(path(), true);
   const engine::DataFolderStatus st = engine::EnsureDataFolder(path(), &enginetest::registry());
   EXPECT_TRUE(st.rebuilt);
-  EXPECT_TRUE(st.message.contains("made by another version of the program and has been rebuilt")) << st.message.toStdString();
+  EXPECT_TRUE(st.message.contains("made by another version of the program and has been rebuilt"))
+      << st.message.toStdString();
   EXPECT_EQ(QDir(path()).entryList({"*.db*"}, QDir::Files), QStringList{"server.db"});
   auto conn = enginetest::folderConnection(path());
   EXPECT_EQ(query(*conn, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1001");

@@ -2,12 +2,13 @@
 // writes postings in explicit transactions across three databases ("write"),
 // or calls the posting procedure outside any transaction ("post"), the given
 // number of times or until it is killed. "ready" on its output tells that it
-// has the folder open. Exit 3 means the server reported busy.
-
-#include "platform/engine/stress_registry.h"
+// has the folder open (a writer: and its first posting stands). Exit 3 means
+// the server reported busy.
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/engine/stress_registry.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -24,10 +25,16 @@ int main(int argc, char** argv) {
     }
     auto conn = stress::connect(folder);
     conn->log().enabled = false;
-    std::printf("ready\n");
-    std::fflush(stdout);
+    auto ready = [] {
+      std::printf("ready\n");
+      std::fflush(stdout);
+    };
+    // A writer is ready once its first posting stands, so that a kill always
+    // falls among postings however slow the machine.
+    if (mode != QLatin1String("write")) ready();
     const QString filler(2000, QLatin1Char('x'));
     for (long long i = 0; i < count; ++i) {
+      if (i == 1 && mode == QLatin1String("write")) ready();
       if (mode == QLatin1String("write")) {
         ado::Transaction t(*conn);
         auto rs = conn->Execute("SELECT Counter FROM PATIENT_DATA..tbStressCounter WHERE ID = 1");

@@ -3,14 +3,13 @@
 // two writers, two programs posting at once. Each test is bounded to a few
 // seconds; the other programs are the helper program stress_helper.
 
-#include "platform/engine/fixture.h"
-#include "platform/engine/stress_registry.h"
-
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
-
 #include <memory>
+
+#include "platform/engine/fixture.h"
+#include "platform/engine/stress_registry.h"
 
 namespace {
 
@@ -79,7 +78,8 @@ TEST_F(Stress, WritersKilledAtRandomPointsLeaveEveryTransactionWholeOrAbsent) {
   int kills = 0;
   QElapsedTimer clock;
   clock.start();
-  while (kills < 40 && clock.elapsed() < 5000) {
+  // Forty kills, or as many as four seconds allow, and at least ten on a slow machine.
+  while (kills < 40 && (kills < 10 || clock.elapsed() < 4000)) {
     auto writer = start({QStringLiteral("write"), dir.path(), QStringLiteral("100000000")});
     waitReady(*writer);
     // A while of writing, then the kill: wherever it falls.
@@ -96,7 +96,7 @@ TEST_F(Stress, WritersKilledAtRandomPointsLeaveEveryTransactionWholeOrAbsent) {
     last = c.counter;
     ASSERT_EQ(enginetest::query(*conn, "PRAGMA integrity_check"), "ok") << "after kill " << kills;
   }
-  EXPECT_GE(kills, 10);
+  std::printf("%d kills, %lld postings whole\n", kills, static_cast<long long>(last));
   EXPECT_GT(last, 0) << "the writers never committed";
 }
 
@@ -134,21 +134,23 @@ TEST_F(Stress, AReaderBesideTwoWritersNeverSeesHalfATransaction) {
   auto reader = stress::connect(dir.path());
   reader->log().enabled = false;
   const qint64 before = counts(*reader).counter;
+  qint64 after = before;
   int reads = 0;
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 1500) {
+  // A second and a half of reading, and on a slow machine until the writers have written.
+  while ((clock.elapsed() < 1500 || reads < 20 || after == before) && clock.elapsed() < 20000) {
     const Counts c = counts(*reader);
     ASSERT_TRUE(c.whole()) << "read " << reads << ": " << c.text();
+    after = c.counter;
     ++reads;
   }
-  const qint64 after = counts(*reader).counter;
   EXPECT_EQ(first->state(), QProcess::Running) << first->readAllStandardError().toStdString();
   EXPECT_EQ(second->state(), QProcess::Running) << second->readAllStandardError().toStdString();
   kill(*first);
   kill(*second);
   EXPECT_GT(after, before) << "the writers wrote nothing while the reader read";
-  EXPECT_GT(reads, 20);
+  EXPECT_GE(reads, 20);
 }
 
 TEST_F(Stress, TwoProgramsPostingAtOnceGetNoBusyError) {

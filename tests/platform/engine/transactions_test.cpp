@@ -3,9 +3,9 @@
 // Afterwards nothing of them remains, no transaction is left open, and the
 // next write is saved.
 
-#include "platform/engine/fixture.h"
-
 #include <sqlite3.h>
+
+#include "platform/engine/fixture.h"
 
 using enginetest::query;
 
@@ -25,8 +25,9 @@ engine::Registry& registry() {
       c.exec("INSERT INTO PATIENT_DATA..tbLog (Note) VALUES ('orphan')");
       c.exec("INSERT INTO STATION..tbChild (ID, ParentID) VALUES (1, 99)");
     });
-    reg->addProcedure("STATION", "sp_AddLog",
-                      [](engine::ProcContext& c) { c.exec("INSERT INTO PATIENT_DATA..tbLog (Note) VALUES (?)", {c.value(0)}); });
+    reg->addProcedure("STATION", "sp_AddLog", [](engine::ProcContext& c) {
+      c.exec("INSERT INTO PATIENT_DATA..tbLog (Note) VALUES (?)", {c.value(0)});
+    });
     reg->addDemo([](ado::Connection& conn) { conn.Execute("INSERT INTO STATION..tbParent (ID) VALUES (1)"); });
     return reg;
   }();
@@ -55,7 +56,8 @@ class Transactions : public ::testing::Test {
     EXPECT_FALSE(session().inTransaction());
     EXPECT_EQ(conn->TransactionLevel(), 0);
     conn->Execute("INSERT INTO PATIENT_DATA..tbLog (Note) VALUES (?)", {note});
-    EXPECT_EQ(seen(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbLog WHERE Note = %1").arg(ado::Quote(note))), "1");
+    EXPECT_EQ(seen(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbLog WHERE Note = %1").arg(ado::Quote(note))),
+              "1");
     // And a transaction can begin again.
     ado::Transaction t(*conn);
     t.Commit();
@@ -78,7 +80,8 @@ TEST_F(Transactions, AProcedureFailingAtItsCommitLeavesNothingOpen) {
   nextWriteIsSaved("after the foreign key");
 
   // A commit refused by a hook (as a full disk would refuse it).
-  sqlite3_commit_hook(session().handle(), [](void*) { return 1; }, nullptr);
+  sqlite3_commit_hook(
+      session().handle(), [](void*) { return 1; }, nullptr);
   EXPECT_THROW(conn->Execute("STATION..sp_AddLog 'hooked'"), ado::Error);
   sqlite3_commit_hook(session().handle(), nullptr, nullptr);
   EXPECT_EQ(seen("SELECT count(*) FROM PATIENT_DATA..tbLog WHERE Note = 'hooked'"), "0");

@@ -104,9 +104,10 @@ TEST_F(ReportData, ProcedureBlocksAreCalledWithTheirValues) {
 // A negative number placed after an operator stands in parentheses: "10-{?N}"
 // with -5 never becomes "10--5", which would turn the rest into a comment.
 TEST_F(ReportData, ANegativeNumberIsParenthesisedInAStatementAndSignedInACall) {
-  auto r = Report::fromText(QStringLiteral("[parameters]\nN = number\n"
-                                           "[data lines]\nquery = SELECT 10-{?N} AS Result, 'kept' AS Tail\n"
-                                           "[columns]\ncolumn = Result | Result | 6\n"));
+  auto r =
+      Report::fromText(QStringLiteral("[parameters]\nN = number\n"
+                                      "[data lines]\nquery = SELECT 10-{?N} AS Result, 'kept' AS Tail\n"
+                                      "[columns]\ncolumn = Result | Result | 6\n"));
   r->setParameters({-5});
   r->run(*conn);
   EXPECT_EQ(conn->log().entries().value(0), "SELECT 10-(-5) AS Result, 'kept' AS Tail");
@@ -115,9 +116,10 @@ TEST_F(ReportData, ANegativeNumberIsParenthesisedInAStatementAndSignedInACall) {
   EXPECT_EQ(r->data("lines")->at(0, 1), "kept");
 
   conn->log().clear();
-  auto call = Report::fromText(QStringLiteral("[parameters]\nN = number\n"
-                                              "[data lines]\nquery = STATION..sp_Nurse_Get_CMRemarks {?N}\n"
-                                              "[columns]\ncolumn = Code | Code | 6\n"));
+  auto call =
+      Report::fromText(QStringLiteral("[parameters]\nN = number\n"
+                                      "[data lines]\nquery = STATION..sp_Nurse_Get_CMRemarks {?N}\n"
+                                      "[columns]\ncolumn = Code | Code | 6\n"));
   call->setParameters({-2.5});
   call->run(*conn);
   EXPECT_EQ(conn->log().entries().value(0), "STATION..sp_Nurse_Get_CMRemarks -2.5");
