@@ -876,7 +876,11 @@ void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
       return;
     }
   } else {
-    ok = (kind == NumberKind::Float && s.isEmpty()) || (!s.isEmpty() && (d = s.toDouble(&ok), ok));
+    // A blank text is 0 as a float, and no number at all as a decimal.
+    if (s.isEmpty())
+      ok = kind == NumberKind::Float;
+    else
+      d = s.toDouble(&ok);
     if (!ok || !std::isfinite(d)) {
       resultError(ctx, QStringLiteral("Error converting data type varchar to %1.").arg(type));
       return;
