@@ -1440,6 +1440,11 @@ class Translator {
   // days; when neither side's type is known the values decide (rrs_add).
   static Ex plus(const Ex& l, const Ex& r) {
     if (l.ty == Ty::Date || r.ty == Ty::Date) return dateArith(l, r, 1);
+    // A number and a text add as numbers on the server (the text converted,
+    // or a conversion error), never join.
+    if ((l.ty == Ty::Number && r.ty == Ty::Text) || (l.ty == Ty::Text && r.ty == Ty::Number))
+      return composite(QStringLiteral("rrs_add(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number,
+                       true);
     if (l.ty == Ty::Text || r.ty == Ty::Text) return concat(l, r);
     if (l.ty == Ty::Number && r.ty == Ty::Number)
       return composite(paren(l) + QStringLiteral(" + ") + paren(r), Ty::Number);

@@ -63,6 +63,8 @@ const Bad kBad[] = {
     {"SELECT CONVERT(char(9000), 'x')", ado::ErrorKind::Syntax, "exceeds the maximum allowed (8000)"},
     {"SELECT CONVERT(money, GETDATE())", ado::ErrorKind::Syntax, "converting a date-time to 'money' is not supported"},
     {"SELECT GETDATE() + 'soon'", ado::ErrorKind::Conversion, "Conversion failed"},
+    {"SELECT 'Qty: ' + 5", ado::ErrorKind::Conversion,
+     "Conversion failed when converting the varchar value 'Qty: ' to data type int."},
     {"SELECT ISNULL(Qty, '') FROM STATION..tbTwins, STATION..tbQtyText", ado::ErrorKind::Syntax,
      "ISNULL of the column 'qty'"},
 };

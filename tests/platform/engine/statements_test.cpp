@@ -213,6 +213,8 @@ const Case kCases[] = {
      nullptr, "41770.4375|41770|41771|41770"},
     // Numbers as the server computes them.
     {"division and remainder", "SELECT 7 / 2, 7.0 / 2, 7 % 3, -7 / 2, '9' / 3", nullptr, "3|3.5|1|-3|3"},
+    {"a number and a text add as numbers", "SELECT 1 + '2', '2.5' + 1, count(*) + '1' FROM STATION..tbTwins", nullptr,
+     "3|3.5|4"},
     {"conversions to numbers",
      "SELECT CONVERT(int, ' 12 '), CONVERT(int, ''), CONVERT(bit, 'TRUE'), CONVERT(money, "
      "'$1,234.56789'), CONVERT(decimal(10,2), '2.345'), CAST(-7.9 AS int)",
