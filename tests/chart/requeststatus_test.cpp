@@ -477,7 +477,7 @@ TEST_F(RequestStatusTest, FailureInsideTheRevocationRollsBackBeforeTheMessageAnd
   ASSERT_NE(backend, nullptr);
   ASSERT_EQ(
       sqlite3_exec(backend->session().handle(),
-                   "CREATE TEMP TRIGGER failRevoke AFTER UPDATE OF RecordStatus ON STATION.tbNurseCommunicationFile "
+                   "CREATE TEMP TRIGGER failRevoke AFTER UPDATE OF RecordStatus ON \"STATION.tbNurseCommunicationFile\" "
                    "BEGIN SELECT RAISE(FAIL, 'disk I/O error while revoking'); END",
                    nullptr, nullptr, nullptr),
       SQLITE_OK);

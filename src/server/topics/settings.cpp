@@ -20,15 +20,15 @@ QString normaliseRights(const QString& text) {
 
 // Nurse users of a station whose code or name starts with (or contains) the text.
 void searchNurseUsers(engine::ProcContext& c) {
-  const QString text = c.text(1).trimmed();
-  const QString like = QLatin1Char('%') + text + QLatin1Char('%');
+  // What the nurse typed is data: '%' and '_' in it match themselves.
+  const QString like = ado::LikeContains(c.text(1).trimmed());
   c.returnQuery(
       QStringLiteral("SELECT EmployeeID AS [Employee Code], "
                      "LastName || ', ' || FirstName || ' ' || ifnull(MiddleName,'') AS [Employee Name], "
                      "ifnull(Position,'') AS Position "
                      "FROM STATION..tbNurseUsers "
-                     "WHERE ifnull(Status,'A') = 'A' AND (EmployeeID LIKE ? OR LastName LIKE ? OR FirstName LIKE ? "
-                     "OR (LastName || ', ' || FirstName) LIKE ?) "
+                     "WHERE ifnull(Status,'A') = 'A' AND (EmployeeID LIKE ? ESCAPE '\\' OR LastName LIKE ? ESCAPE '\\' "
+                     "OR FirstName LIKE ? ESCAPE '\\' OR (LastName || ', ' || FirstName) LIKE ? ESCAPE '\\') "
                      "ORDER BY LastName, FirstName"),
       {like, like, like, like});
 }

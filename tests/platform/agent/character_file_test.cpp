@@ -114,6 +114,16 @@ TEST_F(CharacterFileErrors, MissingFileOrPicture) {
   }
 }
 
+// A window's trap catches the characters' errors with the data layer's and the reports'.
+TEST_F(CharacterFileErrors, ItsErrorIsAPlatformError) {
+  try {
+    agent::ReadCharacterFile(dir.filePath(QStringLiteral("nobody.acs")));
+    FAIL();
+  } catch (const platform::Error& e) {
+    EXPECT_TRUE(e.Description().contains(QStringLiteral("nobody.acs")));
+  }
+}
+
 struct BadCase {
   const char* what;
   const char* text;
