@@ -17,7 +17,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "platform/forms/forms.h"
-#include "support/session.h"
+#include "support/windows.h"
 
 namespace charttest {
 

@@ -4,7 +4,7 @@
 #include "core/clsSettings.h"
 #include "core/modGlobals.h"
 #include "platform/engine/engine.h"
-#include "support/session.h"
+#include "support/windows.h"
 
 #include <QProgressBar>
 

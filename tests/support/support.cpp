@@ -11,23 +11,23 @@ namespace testsupport {
 
 namespace {
 
-// Made once per test program; every Station copies it.
+// Made once per test program; every Station copies it. Removed when the
+// program ends (each station's own folder goes with its test).
 const QString& templateFolder() {
-  static QTemporaryDir* dir = nullptr;
+  static std::unique_ptr<QTemporaryDir> dir;
+  static QString path;
   static QMutex mutex;
   QMutexLocker lock(&mutex);
   if (!dir) {
     server::Install(engine::Registry::global());
-    dir = new QTemporaryDir();
+    dir = std::make_unique<QTemporaryDir>();
     engine::EnsureDataFolder(dir->path());
+    path = dir->path();
   }
-  static const QString path = dir->path();
   return path;
 }
 
 }  // namespace
-
-QString SourceDir() { return QStringLiteral(RRS_SOURCE_DIR); }
 
 Station::Station() {
   const QDir from(templateFolder());

@@ -1,8 +1,10 @@
 #pragma once
-// Shared fixtures: a fresh embedded station per test, built by copying a
-// template folder that is made once per test program.
+// The station layer of the test fixtures: a fresh embedded station per test,
+// built by copying a template folder that is made once per test program and
+// removed when the program ends.
 
 #include "platform/ado/ado.h"
+#include "support/base.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -10,11 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include <ostream>
-
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace testsupport {
 
@@ -29,9 +26,6 @@ class Station {
  private:
   QTemporaryDir dir_;
 };
-
-// The folder of the project's sources (for Reports/ and reference files).
-QString SourceDir();
 
 // Every test that touches the server: a fresh station, a connection to it,
 // the server clock back on real time.

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/engine/engine.h"
-#include "support/support.h"
+#include "support/base.h"
 
 namespace {
 
