@@ -1,8 +1,29 @@
-# One library per source folder; precompiled Qt headers shared by all of them.
+# One library per source folder.
+#
+# Build time: the sources of a library (and of a test program) are compiled in
+# unity batches, so the Qt and GoogleTest headers are read once a batch rather
+# than once a file. File-local names must then differ between the files of one
+# target (or sit in a namespace named after the file). With unity batches,
+# precompiled headers cost more than they save, so they are used only without.
+option(RRS_UNITY_BUILD "Compile each library and test program in unity batches" ON)
+set(RRS_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
 set(RRS_PCH_HEADERS <QString> <QVariant> <QDateTime> <QVector> <QHash> <QStringList> <memory> <vector> <functional>)
 set(RRS_WIDGET_PCH_HEADERS ${RRS_PCH_HEADERS} <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QLayout>)
 # Test code is compiled for quick builds; the libraries it drives keep their optimisation.
-set(RRS_TEST_COMPILE_OPTIONS "")
+set(RRS_TEST_COMPILE_OPTIONS -O0)
+
+function(rrs_build_speed target)
+  if(RRS_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RRS_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+# The precompiled headers of the test programs, made once (test_main) and reused.
+function(rrs_test_pch target)
+  if(NOT RRS_UNITY_BUILD)
+    target_precompile_headers(${target} REUSE_FROM test_main)
+  endif()
+endfunction()
 # What each library defines, for the check that a test names the libraries it uses.
 set(RRS_SYMBOL_DIR ${CMAKE_BINARY_DIR}/symbols)
 file(MAKE_DIRECTORY ${RRS_SYMBOL_DIR})
@@ -15,9 +36,10 @@ function(rrs_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
-  if(A_WIDGETS)
+  rrs_build_speed(${name})
+  if(NOT RRS_UNITY_BUILD AND A_WIDGETS)
     target_precompile_headers(${name} PRIVATE ${RRS_WIDGET_PCH_HEADERS})
-  else()
+  elseif(NOT RRS_UNITY_BUILD)
     target_precompile_headers(${name} PRIVATE ${RRS_PCH_HEADERS})
   endif()
   set_property(GLOBAL APPEND PROPERTY RRS_LIBRARIES ${name})
@@ -107,7 +129,8 @@ function(rrs_make_test_program)
 
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${fixture} ${deps} GTest::gtest)
-  target_precompile_headers(${name} REUSE_FROM test_main)
+  rrs_test_pch(${name})
+  rrs_build_speed(${name})
   target_compile_options(${name} PRIVATE ${RRS_TEST_COMPILE_OPTIONS})
 
   # The check of DEPS: the project libraries linked without being named.

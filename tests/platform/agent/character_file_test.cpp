@@ -1,5 +1,5 @@
 #include "platform/agent/character_file.h"
-#include "support/base.h"
+#include "shipped.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-QString Shipped(const QString& file) { return testsupport::SourceDir() + QStringLiteral("/assets/characters/") + file; }
+using agenttest::Shipped;
 
 struct ShippedCase {
   const char* file;

@@ -11,11 +11,11 @@
 #include <functional>
 
 #include "platform/agent/agent.h"
-#include "support/base.h"
+#include "shipped.h"
 
 namespace {
 
-QString Shipped(const QString& file) { return testsupport::SourceDir() + QStringLiteral("/assets/characters/") + file; }
+using agenttest::Shipped;
 
 // Runs the event loop until the condition holds or the time is up.
 bool WaitFor(const std::function<bool()>& done, int ms) {
