@@ -150,8 +150,10 @@ function(rrs_make_test_program)
       VERBATIM)
   endif()
 
+  # One variable only: a list here would reach CTest split. The offscreen
+  # platform is main()'s default.
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "RRS_TEST_STATION_CACHE=${CMAKE_BINARY_DIR}/test-stations" LABELS "${labels}" TIMEOUT 300)
 endfunction()

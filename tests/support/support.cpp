@@ -3,23 +3,58 @@
 #include "platform/engine/engine.h"
 #include "server/server.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 
 namespace testsupport {
 
 namespace {
 
-// Made once per test program; every Station copies it. Removed when the
-// program ends (each station's own folder goes with its test).
+// Under CTest each test runs in a process of its own, so the template is
+// shared through a folder of the build (RRS_TEST_STATION_CACHE): made by the
+// first test that needs it, once for each schema version and each ten minutes
+// of the clock (demo rows are dated from the moment they are written), and
+// never opened by the database afterwards, only copied.
+QString sharedTemplate(const QString& root) {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString name = QStringLiteral("station-%1-%2%3")
+                           .arg(engine::Registry::global().version)
+                           .arg(now.toString(QStringLiteral("yyyyMMdd-HH")))
+                           .arg(now.time().minute() / 10);
+  QDir dir(root);
+  if (!dir.mkpath(QStringLiteral("."))) return {};
+  const QString path = dir.filePath(name);
+  if (QFileInfo(path).isDir()) return path;
+  // Made aside and renamed into place whole; when another test was quicker,
+  // its folder is kept and this one removed.
+  QTemporaryDir work(dir.filePath(name + QStringLiteral("-XXXXXX")));
+  if (!work.isValid()) return {};
+  engine::EnsureDataFolder(work.path());
+  if (QDir().rename(work.path(), path)) work.setAutoRemove(false);
+  // Templates of earlier runs go after two hours.
+  for (const QFileInfo& old : dir.entryInfoList({QStringLiteral("station-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (old.lastModified().secsTo(now) > 2 * 3600) QDir(old.filePath()).removeRecursively();
+  }
+  return QFileInfo(path).isDir() ? path : QString();
+}
+
+// Made once per test program (or shared, above); every Station copies it. A
+// program's own template is removed when the program ends (each station's
+// folder goes with its test).
 const QString& templateFolder() {
   static std::unique_ptr<QTemporaryDir> dir;
   static QString path;
   static QMutex mutex;
   QMutexLocker lock(&mutex);
-  if (!dir) {
+  if (path.isEmpty()) {
     server::Install(engine::Registry::global());
+    const QString shared = qEnvironmentVariable("RRS_TEST_STATION_CACHE");
+    if (!shared.isEmpty()) path = sharedTemplate(shared);
+  }
+  if (path.isEmpty()) {
     dir = std::make_unique<QTemporaryDir>();
     engine::EnsureDataFolder(dir->path());
     path = dir->path();
