@@ -150,10 +150,19 @@ function(rrs_make_test_program)
       VERBATIM)
   endif()
 
-  # One variable only: a list here would reach CTest split. The offscreen
-  # platform is main()'s default.
-  include(GoogleTest)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "RRS_TEST_STATION_CACHE=${CMAKE_BINARY_DIR}/test-stations" LABELS "${labels}" TIMEOUT 300)
+  # One CTest test per GoogleTest suite, run in one process: starting a test
+  # program costs more than most of its tests. The list is made when the
+  # program is built; ctest -R selects suites, the program's --gtest_filter
+  # single tests.
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DOUTPUT=${suites} -DLABELS=${labels}
+            -DENVIRONMENT=RRS_TEST_STATION_CACHE=${CMAKE_BINARY_DIR}/test-stations -DTIMEOUT=600
+            -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include} "if(EXISTS [==[${suites}]==])\n  include([==[${suites}]==])\nelse()\n"
+                        "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()

@@ -13,9 +13,9 @@ namespace testsupport {
 
 namespace {
 
-// Under CTest each test runs in a process of its own, so the template is
-// shared through a folder of the build (RRS_TEST_STATION_CACHE): made by the
-// first test that needs it, once for each schema version and each ten minutes
+// CTest starts a process for each suite, so the template is shared through
+// a folder of the build (RRS_TEST_STATION_CACHE): made by the first process
+// that needs it, once for each schema version and each ten minutes
 // of the clock (demo rows are dated from the moment they are written), and
 // never opened by the database afterwards, only copied.
 QString sharedTemplate(const QString& root) {
