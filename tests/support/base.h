@@ -3,10 +3,9 @@
 // platform (a Qt warning from the project's own code fails the running test),
 // readable QStrings in failure messages, and the folder of the sources.
 
-#include <QString>
-
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <ostream>
 
 // Readable QString values in test failure messages.

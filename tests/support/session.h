@@ -2,9 +2,8 @@
 // The session layer of the test fixtures: a station with a nurse logged in,
 // the shared state as the main window leaves it after start-up.
 
-#include "support.h"
-
 #include "components/usersession.h"
+#include "support.h"
 
 namespace testsupport {
 

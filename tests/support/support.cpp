@@ -1,13 +1,13 @@
 #include "support.h"
 
-#include "platform/engine/engine.h"
-#include "server/server.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+
+#include "platform/engine/engine.h"
+#include "server/server.h"
 
 namespace testsupport {
 

@@ -3,15 +3,14 @@
 // built by copying a template folder that is made once per test program and
 // removed when the program ends.
 
-#include "platform/ado/ado.h"
-#include "support/base.h"
+#include <gtest/gtest.h>
 
 #include <QString>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include "platform/ado/ado.h"
+#include "support/base.h"
 
 namespace testsupport {
 

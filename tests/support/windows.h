@@ -3,10 +3,9 @@
 // are driven through the scripted interaction (message boxes and modal
 // windows answered by the script), every window unloaded at the end.
 
-#include "session.h"
-
 #include "platform/forms/msgbox.h"
 #include "platform/forms/script.h"
+#include "session.h"
 
 namespace testsupport {
 

@@ -626,6 +626,8 @@ const NamedProcedure kProcedures[] = {
 }  // namespace
 }  // namespace topic_station_menu_reports
 
-Topic StationMenuReportsTopic() { return TopicOf(topic_station_menu_reports::kProcedures, topic_station_menu_reports::demo); }
+Topic StationMenuReportsTopic() {
+  return TopicOf(topic_station_menu_reports::kProcedures, topic_station_menu_reports::demo);
+}
 
 }  // namespace server

@@ -7,13 +7,13 @@
 
 namespace server {
 
-Topic PatientsTopic();        // a login's check, discharge; patients, admissions and users
-Topic SettingsTopic();        // nursing settings, remarks and the nurses' rights
-Topic PatientListTopic();     // the station's patient list, maintained rooms
-Topic StationReportsTopic();  // the station's audit and census reports
-Topic ChartTopic();           // chart header, tags, clearances, statement of account
-Topic DischargeWatchTopic();  // discharge watch, notice count, slip counter
-Topic RequestsTopic();        // request lines and their fate, clinical assessment lines
+Topic PatientsTopic();            // a login's check, discharge; patients, admissions and users
+Topic SettingsTopic();            // nursing settings, remarks and the nurses' rights
+Topic PatientListTopic();         // the station's patient list, maintained rooms
+Topic StationReportsTopic();      // the station's audit and census reports
+Topic ChartTopic();               // chart header, tags, clearances, statement of account
+Topic DischargeWatchTopic();      // discharge watch, notice count, slip counter
+Topic RequestsTopic();            // request lines and their fate, clinical assessment lines
 Topic StationMenuReportsTopic();  // the main menu's station reports
 
 }  // namespace server
