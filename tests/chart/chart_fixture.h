@@ -20,7 +20,7 @@
 #include "core/report.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
-#include "support/session.h"
+#include "support/windows.h"
 
 namespace charttest {
 

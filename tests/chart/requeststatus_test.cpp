@@ -17,6 +17,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 
+namespace requeststatus_test {
 namespace {
 
 using charttest::ChartTest;
@@ -617,3 +618,5 @@ TEST_F(CheckRequestRevokeTest, AnswersAndMessagesByStationAndState) {
 }
 
 }  // namespace
+
+}  // namespace requeststatus_test

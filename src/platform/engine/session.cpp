@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <climits>
 #include <list>
 
@@ -244,14 +245,11 @@ namespace {
 QString placeOf(const std::source_location& where) {
   QString file = QString::fromUtf8(where.file_name());
   file.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  for (const QLatin1String top : {QLatin1String("src/"), QLatin1String("tests/"), QLatin1String("bench/")}) {
-    const qsizetype at = file.lastIndexOf(QLatin1Char('/') + top);
-    if (at >= 0) {
-      file = file.mid(at + 1);
-      break;
-    }
-    if (file.startsWith(top)) break;
-  }
+  // The last of the project's top folders in the path (the checkout itself may lie below a "src").
+  qsizetype from = -1;
+  for (const QLatin1String top : {QLatin1String("/src/"), QLatin1String("/tests/"), QLatin1String("/bench/")})
+    from = std::max(from, file.lastIndexOf(top));
+  if (from >= 0) file = file.mid(from + 1);
   return QStringLiteral("%1:%2").arg(file).arg(where.line());
 }
 

@@ -13,6 +13,8 @@
 
 namespace server {
 
+// Its own namespace: a library's sources are compiled together in batches.
+namespace topic_drugs {
 namespace {
 
 // An item or generic code as the catalogue keys it: blanks and leading zeros
@@ -538,7 +540,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_drugs
 
-Topic DrugsTopic() { return TopicOf(kProcedures, demo); }
+Topic DrugsTopic() { return TopicOf(topic_drugs::kProcedures, topic_drugs::demo); }
 
 }  // namespace server

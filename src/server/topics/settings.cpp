@@ -6,6 +6,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_settings {
 namespace {
 
 // Keeps every ticked code findable by readers that take each code as followed by "|".
@@ -156,7 +158,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_settings
 
-Topic SettingsTopic() { return TopicOf(kProcedures, demo); }
+Topic SettingsTopic() { return TopicOf(topic_settings::kProcedures, topic_settings::demo); }
 
 }  // namespace server

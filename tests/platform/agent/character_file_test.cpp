@@ -1,4 +1,5 @@
 #include "platform/agent/character_file.h"
+#include "shipped.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-QString Shipped(const QString& file) { return QStringLiteral(RRS_SOURCE_DIR "/assets/characters/") + file; }
+using agenttest::Shipped;
 
 struct ShippedCase {
   const char* file;

@@ -3,6 +3,7 @@
 // two writers, two programs posting at once. Each test is bounded to a few
 // seconds; the other programs are the helper program stress_helper.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -13,7 +14,7 @@
 
 namespace {
 
-QString helper() { return QStringLiteral(RRS_STRESS_HELPER); }
+QString helper() { return QCoreApplication::applicationDirPath() + QStringLiteral("/engine_stress_helper"); }
 
 struct Counts {
   qint64 slips = 0, counter = 0, lines = 0, maxSlip = 0, maxLine = 0;
