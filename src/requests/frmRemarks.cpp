@@ -27,9 +27,8 @@
 #include "platform/forms/toolkit.h"
 #include "requests/doctorlookup.h"
 
+namespace frmremarks_cpp {
 namespace {
-
-namespace g = modGlobals;
 
 const QString kNotification = QStringLiteral("Notification");
 
@@ -52,6 +51,7 @@ void SelectTag(QComboBox* box, const QStringList& entries, const QString& code) 
 }
 
 }  // namespace
+}  // namespace frmremarks_cpp
 
 frmRemarks::frmRemarks() {
   setObjectName(QStringLiteral("frmRemarks"));
@@ -113,10 +113,10 @@ frmRemarks::frmRemarks() {
   // The patient's tags travel with every request; the nurse never changes them here.
   lblTransplant = forms::Label(this, QStringLiteral("Transplant"), QStringLiteral("lblTransplant"));
   cboTransplant = forms::Make<QComboBox>(this, QStringLiteral("cboTransplant"));
-  cboTransplant->addItems(kTransplants);
+  cboTransplant->addItems(frmremarks_cpp::kTransplants);
   lblDialysis = forms::Label(this, QStringLiteral("Dialysis"), QStringLiteral("lblDialysis"));
   cboDialysis = forms::Make<QComboBox>(this, QStringLiteral("cboDialysis"));
-  cboDialysis->addItems(kDialyses);
+  cboDialysis->addItems(frmremarks_cpp::kDialyses);
   for (QWidget* w : {static_cast<QWidget*>(lblTransplant), static_cast<QWidget*>(cboTransplant),
                      static_cast<QWidget*>(lblDialysis), static_cast<QWidget*>(cboDialysis)}) {
     w->setEnabled(false);
@@ -171,11 +171,11 @@ frmRemarks::frmRemarks() {
   });
   for (controls::TextArea* box : {txtRemarks, txtReason}) {
     connect(forms::KeyEvents::of(box), &forms::KeyEvents::KeyPress, this,
-            [](int& KeyAscii) { requests::AllUppers(g::KeyFilter, KeyAscii); });
+            [](int& KeyAscii) { requests::AllUppers(modGlobals::KeyFilter, KeyAscii); });
   }
   connect(forms::KeyEvents::of(txtRequestingDoctor[2]), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) {
-      requests::AllUppers(g::KeyFilter, KeyAscii);
+      requests::AllUppers(modGlobals::KeyFilter, KeyAscii);
       return;
     }
     KeyAscii = 0;
@@ -213,24 +213,24 @@ void frmRemarks::showEvent(QShowEvent* event) {
 
 void frmRemarks::Form_Load() {
   // Nothing an earlier dialog, exam or patient left may reach this request.
-  g::RequestRemarks.clear();
-  g::RequestReason.clear();
-  g::RequestStat = QStringLiteral("N");
-  g::SpecimenCode = QStringLiteral("0");
-  g::ManySpecimens = false;
-  g::RemarksCancelled = false;
-  g::RequestAMPickUp = false;
+  modGlobals::RequestRemarks.clear();
+  modGlobals::RequestReason.clear();
+  modGlobals::RequestStat = QStringLiteral("N");
+  modGlobals::SpecimenCode = QStringLiteral("0");
+  modGlobals::ManySpecimens = false;
+  modGlobals::RemarksCancelled = false;
+  modGlobals::RequestAMPickUp = false;
   ResetSpecimenGrid();
 
   // The tags are the admission's own, "0" where it has none.
-  g::TransplantID = QStringLiteral("0");
-  g::DialysisID = QStringLiteral("0");
+  modGlobals::TransplantID = QStringLiteral("0");
+  modGlobals::DialysisID = QStringLiteral("0");
   if (!AdmissionNumber.trimmed().isEmpty()) {
     QString caption;
     core::GetPatientTags(AdmissionNumber, caption);
   }
-  SelectTag(cboTransplant, kTransplants, g::TransplantID);
-  SelectTag(cboDialysis, kDialyses, g::DialysisID);
+  frmremarks_cpp::SelectTag(cboTransplant, frmremarks_cpp::kTransplants, modGlobals::TransplantID);
+  frmremarks_cpp::SelectTag(cboDialysis, frmremarks_cpp::kDialyses, modGlobals::DialysisID);
 
   if (DeptID == QLatin1String("LB")) {
     lblDept->setText(QStringLiteral("LB"));
@@ -243,12 +243,12 @@ void frmRemarks::Form_Load() {
 }
 
 void frmRemarks::Form_Activate() {
-  g::RequestPortable = false;
+  modGlobals::RequestPortable = false;
   if (DeptID == QLatin1String("LB")) SpecimenStep();
   chkPortable->setVisible(DeptID == QLatin1String("US") || DeptID == QLatin1String("XR"));
   chkAMPickUp->setVisible(DeptID == QLatin1String("LB"));
 
-  if (g::StatBypassCashBasis) {
+  if (modGlobals::StatBypassCashBasis) {
     Option1[1]->setChecked(true);
     Option1[0]->setEnabled(false);
     Option1[1]->setEnabled(false);
@@ -257,7 +257,7 @@ void frmRemarks::Form_Activate() {
     Option1[0]->setEnabled(true);
     Option1[1]->setEnabled(true);
   }
-  SetForm(g::ClientName == QLatin1String("WJD") && DeptID == QLatin1String("HS"));
+  SetForm(modGlobals::ClientName == QLatin1String("WJD") && DeptID == QLatin1String("HS"));
 }
 
 void frmRemarks::SetForm(bool tall) {
@@ -288,13 +288,13 @@ void frmRemarks::ResetSpecimenGrid() {
 
 void frmRemarks::SpecimenStep() {
   ResetSpecimenGrid();
-  if (!g::ManySpecimens) {
+  if (!modGlobals::ManySpecimens) {
     ShowPicker(false);
     return;
   }
   controls::FlexGrid& grid = *mshflexSpecimen;
   ado::Recordset rs;
-  rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {ExamID.trimmed()}), g::Conn(),
+  rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {ExamID.trimmed()}), modGlobals::Conn(),
           ado::adOpenForwardOnly, ado::adLockReadOnly);
   grid.setRedraw(false);
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -316,7 +316,7 @@ void frmRemarks::cmdSpecimen_Click() { SpecimenStep(); }
 void frmRemarks::mshflexSpecimen_Click() {
   const int row = mshflexSpecimen->Row();
   if (row < mshflexSpecimen->FixedRows()) return;
-  g::SpecimenCode = mshflexSpecimen->TextMatrix(row, 1);
+  modGlobals::SpecimenCode = mshflexSpecimen->TextMatrix(row, 1);
   lblSpecimen[1]->setText(mshflexSpecimen->TextMatrix(row, 2));
   ShowPicker(false);
 }
@@ -359,42 +359,42 @@ void frmRemarks::chkAMPickUp_Click() {
     Option1[1]->setEnabled(false);
     Option1[0]->setChecked(true);
     txtRemarks->setText(QStringLiteral("In AM PICK UP"));
-    g::RequestAMPickUp = true;
+    modGlobals::RequestAMPickUp = true;
   } else {
     txtRemarks->clear();
     Option1[1]->setEnabled(true);
     core::SetLabStatOption(lblLBExamID->text().trimmed(), Option1);
-    g::RequestAMPickUp = false;
+    modGlobals::RequestAMPickUp = false;
   }
 }
 
 // --- Enter and Esc --------------------------------------------------------------
 
 void frmRemarks::Command1_Click() {
-  if ((g::ClientName == QLatin1String("TQV") || g::RequireRadioReason) && NeedsReason(DeptID) &&
+  if ((modGlobals::ClientName == QLatin1String("TQV") || modGlobals::RequireRadioReason) && frmremarks_cpp::NeedsReason(DeptID) &&
       txtReason->Text().trimmed().isEmpty()) {
-    forms::MsgBox(QStringLiteral("Please enter reason of procedure!"), forms::vbCritical, kNotification);
+    forms::MsgBox(QStringLiteral("Please enter reason of procedure!"), forms::vbCritical, frmremarks_cpp::kNotification);
     txtReason->setFocus();
     return;
   }
-  g::RequestPortable = chkPortable->isChecked();
-  if (DeptID == QLatin1String("LB") && (g::SpecimenCode.isEmpty() || lblSpecimen[1]->text().isEmpty())) {
-    forms::MsgBox(QStringLiteral("Please select specimen!"), forms::vbExclamation, kNotification);
+  modGlobals::RequestPortable = chkPortable->isChecked();
+  if (DeptID == QLatin1String("LB") && (modGlobals::SpecimenCode.isEmpty() || lblSpecimen[1]->text().isEmpty())) {
+    forms::MsgBox(QStringLiteral("Please select specimen!"), forms::vbExclamation, frmremarks_cpp::kNotification);
     SpecimenStep();
     return;
   }
-  g::RequestStat = Option1[1]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-  g::RequestRemarks = txtRemarks->Text();
-  g::RequestReason = txtReason->Text();
+  modGlobals::RequestStat = Option1[1]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+  modGlobals::RequestRemarks = txtRemarks->Text();
+  modGlobals::RequestReason = txtReason->Text();
 
-  const int transplant = kTransplants.indexOf(cboTransplant->currentText().trimmed());
-  if (transplant >= 0) g::TransplantID = QString::number(transplant);
-  const int dialysis = kDialyses.indexOf(cboDialysis->currentText().trimmed());
-  if (dialysis >= 0) g::DialysisID = QString::number(dialysis);
+  const int transplant = frmremarks_cpp::kTransplants.indexOf(cboTransplant->currentText().trimmed());
+  if (transplant >= 0) modGlobals::TransplantID = QString::number(transplant);
+  const int dialysis = frmremarks_cpp::kDialyses.indexOf(cboDialysis->currentText().trimmed());
+  if (dialysis >= 0) modGlobals::DialysisID = QString::number(dialysis);
   if (!AdmissionNumber.trimmed().isEmpty()) {
     {
       // Whatever the server does for the call stands whole or not at all.
-      ado::Transaction store(g::Conn());
+      ado::Transaction store(modGlobals::Conn());
       core::UpdateOtherInfo(AdmissionNumber);
       store.Commit();
     }
@@ -406,7 +406,7 @@ void frmRemarks::Command1_Click() {
     }
   }
 
-  g::RequestAMPickUp = chkAMPickUp->isChecked();
+  modGlobals::RequestAMPickUp = chkAMPickUp->isChecked();
   ExamID.clear();
   DeptID.clear();
   finish();
@@ -414,7 +414,7 @@ void frmRemarks::Command1_Click() {
 
 void frmRemarks::Cancel() {
   if (finished_) return;
-  g::RemarksCancelled = true;
+  modGlobals::RemarksCancelled = true;
   DeptID.clear();
   finish();
 }
@@ -430,7 +430,7 @@ void frmRemarks::finish() {
 void frmRemarks::closeEvent(QCloseEvent* event) {
   // The window system's close is an Esc: the pick is dropped.
   if (!finished_) {
-    g::RemarksCancelled = true;
+    modGlobals::RemarksCancelled = true;
     DeptID.clear();
     finished_ = true;
   }
@@ -443,12 +443,12 @@ bool frmRemarks::CheckReader() {
   txtRequestingDoctor[3]->setEnabled(false);
   if (requests::FindDoctor(txtRequestingDoctor[2]->text(), txtRequestingDoctor[2], txtRequestingDoctor[3]))
     return true;
-  forms::MsgBox(QStringLiteral("Doctor code does not exist!"), forms::vbInformation, kNotification);
+  forms::MsgBox(QStringLiteral("Doctor code does not exist!"), forms::vbInformation, frmremarks_cpp::kNotification);
   txtRequestingDoctor[2]->setFocus();
   return false;
 }
 
 void frmRemarks::cmdReqDoc_Click() {
   if (requests::FindDoctor(txtRequestingDoctor[2]->text(), txtRequestingDoctor[2], txtRequestingDoctor[3])) return;
-  forms::MsgBox(QStringLiteral("Doctor code does not exist!"), forms::vbInformation, kNotification);
+  forms::MsgBox(QStringLiteral("Doctor code does not exist!"), forms::vbInformation, frmremarks_cpp::kNotification);
 }

@@ -15,13 +15,13 @@
 #include "platform/forms/toolkit.h"
 #include "requests/doctorlookup.h"
 
+namespace frmrequestingdoctor_cpp {
 namespace {
-
-namespace g = modGlobals;
 
 const QString kNotification = QStringLiteral("Notification");
 
 }  // namespace
+}  // namespace frmrequestingdoctor_cpp
 
 frmRequestingDoctor::frmRequestingDoctor() {
   setObjectName(QStringLiteral("frmRequestingDoctor"));
@@ -56,7 +56,7 @@ frmRequestingDoctor::frmRequestingDoctor() {
   forms::DiscardApostrophe(this);
   connect(forms::KeyEvents::of(code()), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) {
-      requests::AllUppers(g::KeyFilter2, KeyAscii);
+      requests::AllUppers(modGlobals::KeyFilter2, KeyAscii);
       return;
     }
     KeyAscii = 0;
@@ -66,7 +66,7 @@ frmRequestingDoctor::frmRequestingDoctor() {
   });
   connect(forms::KeyEvents::of(name()), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) {
-      requests::AllUppers(g::KeyFilter2, KeyAscii);
+      requests::AllUppers(modGlobals::KeyFilter2, KeyAscii);
       return;
     }
     KeyAscii = 0;
@@ -82,9 +82,9 @@ void frmRequestingDoctor::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   forms::CenterOnScreen(*this);
-  code()->setText(g::AttendingDoctor1Code);
-  g::RequestingDoctorCode.clear();
-  g::RequestingDoctorName.clear();
+  code()->setText(modGlobals::AttendingDoctor1Code);
+  modGlobals::RequestingDoctorCode.clear();
+  modGlobals::RequestingDoctorName.clear();
   code()->setFocus();
   // The proposed doctor is looked up as the window opens; what the check says stands on its own.
   if (!code()->text().trimmed().isEmpty()) forms::Trapped([this] { LeaveCheck(); });
@@ -97,7 +97,7 @@ bool frmRequestingDoctor::LeaveCheck() {
     name()->setFocus();
     if (name()->text().isEmpty()) {
       forms::MsgBox(QStringLiteral("Please Enter the Name of the requesting Doctor!"), forms::vbExclamation,
-                    kNotification);
+                    frmrequestingdoctor_cpp::kNotification);
       name()->setFocus();
       return false;
     }
@@ -105,13 +105,13 @@ bool frmRequestingDoctor::LeaveCheck() {
   }
   name()->setEnabled(false);
   if (requests::FindDoctor(typed, code(), name())) return true;
-  forms::MsgBox(QStringLiteral("Doctor code not exist!"), forms::vbInformation, kNotification);
+  forms::MsgBox(QStringLiteral("Doctor code not exist!"), forms::vbInformation, frmrequestingdoctor_cpp::kNotification);
   return false;
 }
 
 void frmRequestingDoctor::cmdReqDoc_Click() {
   if (requests::FindDoctor(code()->text(), code(), name())) return;
-  forms::MsgBox(QStringLiteral("Doctor code does not exist!"), forms::vbInformation, kNotification);
+  forms::MsgBox(QStringLiteral("Doctor code does not exist!"), forms::vbInformation, frmrequestingdoctor_cpp::kNotification);
 }
 
 void frmRequestingDoctor::cmdOption_Click() {
@@ -119,11 +119,11 @@ void frmRequestingDoctor::cmdOption_Click() {
   // doctor's name filled in) before anything is handed back.
   if (!code()->text().trimmed().isEmpty() && !LeaveCheck()) return;
   if (code()->text().isEmpty() || name()->text().isEmpty()) {
-    forms::MsgBox(QStringLiteral("Please provide requesting doctor."), forms::vbInformation, kNotification);
+    forms::MsgBox(QStringLiteral("Please provide requesting doctor."), forms::vbInformation, frmrequestingdoctor_cpp::kNotification);
     return;
   }
-  g::RequestingDoctorCode = code()->text();
-  g::RequestingDoctorName = name()->text();
+  modGlobals::RequestingDoctorCode = code()->text();
+  modGlobals::RequestingDoctorName = name()->text();
   forms::Unload(this);
 }
 

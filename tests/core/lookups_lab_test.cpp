@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "support/session.h"
 
+namespace lookups_lab_test {
 namespace {
 
 namespace g = modGlobals;
@@ -145,3 +146,5 @@ TEST_F(LabLookupsTest, StatOptionOfAnUnknownExamChangesNothingAndSendsTheCodeAsG
 }
 
 }  // namespace
+
+}  // namespace lookups_lab_test

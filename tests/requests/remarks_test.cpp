@@ -23,6 +23,7 @@
 #include "platform/forms/msgbox.h"
 #include "requests/chartdialogs.h"
 
+namespace remarks_test {
 namespace {
 
 namespace g = modGlobals;
@@ -34,11 +35,11 @@ using forms::vbOK;
 const QString kAdmission = QStringLiteral("900101");
 const QString kUpdateTags = QStringLiteral("STATION..sp_Nurse_Update_OtherInfo");
 
-using Setup = std::function<void(frmRemarks&)>;
+using Prepare = std::function<void(frmRemarks&)>;
 using Act = std::function<void(frmRemarks&)>;
 
 // The callers, each setting the dialog up in its own order before the show.
-Setup ChartLab(const QString& code) {
+Prepare ChartLab(const QString& code) {
   return [code](frmRemarks& r) {
     r.ExamID = code.trimmed();
     r.DeptID = QStringLiteral("LB");
@@ -48,19 +49,19 @@ void DisableSpecimen(frmRemarks& r) {
   r.lblSpecimen[1]->setEnabled(false);
   r.cmdSpecimen->setEnabled(false);
 }
-Setup ChartList(const QString& dept) {  // the chart's ultrasound and x-ray lists
+Prepare ChartList(const QString& dept) {  // the chart's ultrasound and x-ray lists
   return [dept](frmRemarks& r) {
     DisableSpecimen(r);
     r.DeptID = dept;
   };
 }
-Setup PickList(const QString& dept) {
+Prepare PickList(const QString& dept) {
   return [dept](frmRemarks& r) {
     r.DeptID = dept;
     DisableSpecimen(r);
   };
 }
-Setup Typed(const QString& dept, const QString& code = QString()) {
+Prepare Typed(const QString& dept, const QString& code = QString()) {
   return [dept, code](frmRemarks& r) {
     r.DeptID = dept;
     if (dept == QLatin1String("LB")) {
@@ -77,7 +78,7 @@ class RemarksTest : public requeststest::DialogTest {
  protected:
   // Shows the dialog over the chart as a caller does; `act` is the nurse, who
   // must leave it (Enter or Esc).
-  void show(frmFinal& chart, const Setup& setup, const Act& act) {
+  void show(frmFinal& chart, const Prepare& setup, const Act& act) {
     frmRemarks& r = forms::Form<frmRemarks>::instance();
     requests::HandChart(r, chart);
     setup(r);
@@ -85,7 +86,7 @@ class RemarksTest : public requeststest::DialogTest {
     forms::ShowModal(r);
     forms::FlushUnloaded();
   }
-  void show(const Setup& setup, const Act& act) { show(chartWindow(), setup, act); }
+  void show(const Prepare& setup, const Act& act) { show(chartWindow(), setup, act); }
   frmFinal& chartOf(const QString& admission) {
     forms::Form<frmFinal>::unload();
     forms::FlushUnloaded();
@@ -145,7 +146,7 @@ TEST_F(RemarksTest, EveryCallerGetsItsSpecimenBoxesAndHandsBackWhatEnterWrites) 
   const QStringList gramStain{"SP=SPUTUM", "WS=WOUND SWAB", "PUS=PUS", "CSF=CEREBROSPINAL FLUID", "BF=BODY FLUID"};
   struct Case {
     const char* caller;
-    Setup setup;
+    Prepare setup;
     const char* specimen;  // the value box as shown
     bool specimenEnabled;
     QStringList picker;    // rows offered; empty: no picker
@@ -390,7 +391,7 @@ TEST_F(RemarksTest, ReasonRuleByClientSettingAndDepartment) {
   struct Case {
     const char* client;
     bool requireReason;
-    Setup setup;
+    Prepare setup;
     const char* reason;
     bool refused;
   };
@@ -538,7 +539,7 @@ TEST_F(RemarksTest, EachShowingStartsAfreshAfterEscOrAnotherPatient) {
 TEST_F(RemarksTest, TallFormOnlyForTheHeartStationOfWJD) {
   struct Case {
     const char* client;
-    Setup setup;
+    Prepare setup;
     bool tall;
   };
   const Case cases[] = {
@@ -658,3 +659,5 @@ TEST_F(RemarksTest, AFailingSpecimenListIsToldAndTheDialogCanStillBeLeft) {
 }
 
 }  // namespace
+
+}  // namespace remarks_test

@@ -15,6 +15,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 
+namespace requestingdoctor_test {
 namespace {
 
 namespace g = modGlobals;
@@ -275,3 +276,5 @@ TEST_F(RequestingDoctorTest, NoCloseBoxAndTheTitleFits) {
 }
 
 }  // namespace
+
+}  // namespace requestingdoctor_test

@@ -7,6 +7,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_lab_specimens {
 namespace {
 
 // The active specimens a laboratory exam may be taken from, in the order the
@@ -88,7 +90,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_lab_specimens
 
-Topic LabSpecimensTopic() { return TopicOf(kProcedures, demo); }
+Topic LabSpecimensTopic() { return TopicOf(topic_lab_specimens::kProcedures, topic_lab_specimens::demo); }
 
 }  // namespace server

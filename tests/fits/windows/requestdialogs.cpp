@@ -1,6 +1,9 @@
 // The remarks dialog for a laboratory exam with its specimen picker on show,
 // and in the tall form of a heart station exam; the requesting doctor dialog
 // with the patient's attending doctor looked up.
+#include <QLabel>
+#include <QPushButton>
+
 #include "components/codesearch.h"
 #include "core/modGlobals.h"
 #include "fits/fits.h"
@@ -8,6 +11,7 @@
 #include "requests/frmRemarks.h"
 #include "requests/frmRequestingDoctor.h"
 
+namespace requestdialogs {
 namespace {
 frmRemarks& remarksFor(const QString& admission) {
   frmRemarks& r = forms::Form<frmRemarks>::instance();
@@ -15,9 +19,10 @@ frmRemarks& remarksFor(const QString& admission) {
   return r;
 }
 }  // namespace
+}  // namespace requestdialogs
 
 FITS_WINDOW(frmRemarks_LabSpecimens) {
-  frmRemarks& r = remarksFor(QStringLiteral("900101"));
+  frmRemarks& r = requestdialogs::remarksFor(QStringLiteral("900101"));
   r.ExamID = QStringLiteral("GSTN");
   r.DeptID = QStringLiteral("LB");
   return &r;
@@ -25,7 +30,7 @@ FITS_WINDOW(frmRemarks_LabSpecimens) {
 
 FITS_WINDOW(frmRemarks_HeartStationWJD) {
   modGlobals::ClientName = QStringLiteral("WJD");
-  frmRemarks& r = remarksFor(QStringLiteral("900102"));
+  frmRemarks& r = requestdialogs::remarksFor(QStringLiteral("900102"));
   r.DeptID = QStringLiteral("HS");
   r.lblSpecimen[1]->setEnabled(false);
   r.cmdSpecimen->setEnabled(false);
