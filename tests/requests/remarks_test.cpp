@@ -416,19 +416,19 @@ TEST_F(RemarksTest, ReasonRuleByClientSettingAndDepartment) {
                              vbCritical, vbOK);
     }
     bool stayed = false;
-    QWidget* focus = nullptr;
+    QString focus;
     show(c.setup, [&](frmRemarks& r) {
       r.txtReason->setText(QString::fromLatin1(c.reason));
       r.chkPortable->setChecked(true);
       r.Command1->click();
       stayed = forms::Form<frmRemarks>::isLoaded() && r.isVisible();
-      focus = stayed ? r.focusWidget() : nullptr;
+      if (stayed && r.focusWidget()) focus = r.focusWidget()->objectName();
       if (stayed) forms::SendKeys(QStringLiteral("{ESC}"), r.txtReason);
     });
     EXPECT_EQ(stayed, c.refused);
     EXPECT_EQ(g::RemarksCancelled, c.refused);
     if (c.refused) {
-      EXPECT_EQ(focus != nullptr && focus->objectName() == QLatin1String("txtReason"), true);
+      EXPECT_EQ(focus, QStringLiteral("txtReason"));
       EXPECT_FALSE(g::RequestPortable);  // nothing else was taken
     }
   }
@@ -550,6 +550,7 @@ TEST_F(RemarksTest, TallFormOnlyForTheHeartStationOfWJD) {
       {"TQV", PickList(QStringLiteral("HS")), false},
   };
   int shortHeight = 0, tallHeight = 0;
+  g::RequireRadioReason = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.client);
     g::ClientName = QString::fromLatin1(c.client);
@@ -644,7 +645,7 @@ TEST_F(RemarksTest, KeysUpperCaseDropTheApostropheAndEnterStartsALine) {
 TEST_F(RemarksTest, AFailingSpecimenListIsToldAndTheDialogCanStillBeLeft) {
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "DROP TABLE BUILD_FILE.tbCoLabExamSpecimen", nullptr, nullptr,
+  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "DROP TABLE \"BUILD_FILE.tbCoLabExamSpecimen\"", nullptr, nullptr,
                          nullptr),
             SQLITE_OK);
   script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
