@@ -330,11 +330,10 @@ void frmRemarks::ShowPicker(bool on) {
 }
 
 void frmRemarks::placePicker() {
-  // From the window's top down to the remarks box's lower edge.
+  // From the window's top down to the remarks box's lower edge, never over the reason's caption below it.
   const QMargins m = layout()->contentsMargins();
-  const int bottom = txtRemarks->geometry().bottom();
-  Picture1->setGeometry(m.left(), m.top(), width() - m.left() - m.right(),
-                        std::max(bottom - m.top(), forms::TwipsToPixels(2400)));
+  const int bottom = std::min(txtRemarks->geometry().bottom(), lblRemarks[1]->geometry().top() - 2);
+  Picture1->setGeometry(m.left(), m.top(), width() - m.left() - m.right(), std::max(bottom - m.top(), 0));
 }
 
 void frmRemarks::resizeEvent(QResizeEvent* event) {

@@ -9,6 +9,7 @@
 
 namespace forms {
 
+namespace leave_cpp {
 namespace {
 
 class LeaveCheck : public QObject {
@@ -49,9 +50,10 @@ class LeaveCheck : public QObject {
 };
 
 }  // namespace
+}  // namespace leave_cpp
 
 void OnLeave(QWidget* box, QObject* context, std::function<bool()> check) {
-  new LeaveCheck(box, context, std::move(check));
+  new leave_cpp::LeaveCheck(box, context, std::move(check));
 }
 
 }  // namespace forms
