@@ -27,8 +27,8 @@ double& shownSeconds() {
 
 void BM_RemarksLabSpecimens(benchmark::State& state) {
   benchsupport::LoggedInStation station(benchsupport::LargeStation(23, kAdmissions, 200));
-  const QString admission = QString::number(benchsupport::LargeStation(23, kAdmissions, 200).firstAdmission +
-                                            kAdmissions / 2);
+  const QString admission =
+      QString::number(benchsupport::LargeStation(23, kAdmissions, 200).firstAdmission + kAdmissions / 2);
   double seconds = 0;
   int shown = 0, offered = 0;
   for (auto _ : state) {

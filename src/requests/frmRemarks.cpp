@@ -156,7 +156,8 @@ frmRemarks::frmRemarks() {
   Picture1 = forms::Panel(this, QStringLiteral("Picture1"));
   Picture1->setAutoFillBackground(true);
   auto* picker = new QVBoxLayout(Picture1);
-  lblHeading = forms::Label(Picture1, QStringLiteral("Click on the list to select specimen"), QStringLiteral("lblHeading"));
+  lblHeading =
+      forms::Label(Picture1, QStringLiteral("Click on the list to select specimen"), QStringLiteral("lblHeading"));
   mshflexSpecimen = forms::Make<controls::FlexGrid>(Picture1, QStringLiteral("mshflexSpecimen"));
   picker->addWidget(lblHeading);
   picker->addWidget(mshflexSpecimen, 1);
@@ -294,8 +295,8 @@ void frmRemarks::SpecimenStep() {
   }
   controls::FlexGrid& grid = *mshflexSpecimen;
   ado::Recordset rs;
-  rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {ExamID.trimmed()}), modGlobals::Conn(),
-          ado::adOpenForwardOnly, ado::adLockReadOnly);
+  rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {ExamID.trimmed()}),
+          modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
   grid.setRedraw(false);
   for (; !rs.Eof(); rs.MoveNext()) {
     int row = 1;
@@ -349,9 +350,7 @@ void frmRemarks::mousePressEvent(QMouseEvent* event) {
 
 // --- Options --------------------------------------------------------------------
 
-void frmRemarks::Option1_Click(int index) {
-  txtRemarks->setText(index == 1 ? QStringLiteral("STAT") : QString());
-}
+void frmRemarks::Option1_Click(int index) { txtRemarks->setText(index == 1 ? QStringLiteral("STAT") : QString()); }
 
 void frmRemarks::chkAMPickUp_Click() {
   if (chkAMPickUp->isChecked()) {
@@ -370,9 +369,10 @@ void frmRemarks::chkAMPickUp_Click() {
 // --- Enter and Esc --------------------------------------------------------------
 
 void frmRemarks::Command1_Click() {
-  if ((modGlobals::ClientName == QLatin1String("TQV") || modGlobals::RequireRadioReason) && frmremarks_cpp::NeedsReason(DeptID) &&
-      txtReason->Text().trimmed().isEmpty()) {
-    forms::MsgBox(QStringLiteral("Please enter reason of procedure!"), forms::vbCritical, frmremarks_cpp::kNotification);
+  if ((modGlobals::ClientName == QLatin1String("TQV") || modGlobals::RequireRadioReason) &&
+      frmremarks_cpp::NeedsReason(DeptID) && txtReason->Text().trimmed().isEmpty()) {
+    forms::MsgBox(QStringLiteral("Please enter reason of procedure!"), forms::vbCritical,
+                  frmremarks_cpp::kNotification);
     txtReason->setFocus();
     return;
   }
@@ -440,8 +440,7 @@ void frmRemarks::closeEvent(QCloseEvent* event) {
 
 bool frmRemarks::CheckReader() {
   txtRequestingDoctor[3]->setEnabled(false);
-  if (requests::FindDoctor(txtRequestingDoctor[2]->text(), txtRequestingDoctor[2], txtRequestingDoctor[3]))
-    return true;
+  if (requests::FindDoctor(txtRequestingDoctor[2]->text(), txtRequestingDoctor[2], txtRequestingDoctor[3])) return true;
   forms::MsgBox(QStringLiteral("Doctor code does not exist!"), forms::vbInformation, frmremarks_cpp::kNotification);
   txtRequestingDoctor[2]->setFocus();
   return false;

@@ -111,7 +111,8 @@ bool frmRequestingDoctor::LeaveCheck() {
 
 void frmRequestingDoctor::cmdReqDoc_Click() {
   if (requests::FindDoctor(code()->text(), code(), name())) return;
-  forms::MsgBox(QStringLiteral("Doctor code does not exist!"), forms::vbInformation, frmrequestingdoctor_cpp::kNotification);
+  forms::MsgBox(QStringLiteral("Doctor code does not exist!"), forms::vbInformation,
+                frmrequestingdoctor_cpp::kNotification);
 }
 
 void frmRequestingDoctor::cmdOption_Click() {
@@ -119,7 +120,8 @@ void frmRequestingDoctor::cmdOption_Click() {
   // doctor's name filled in) before anything is handed back.
   if (!code()->text().trimmed().isEmpty() && !LeaveCheck()) return;
   if (code()->text().isEmpty() || name()->text().isEmpty()) {
-    forms::MsgBox(QStringLiteral("Please provide requesting doctor."), forms::vbInformation, frmrequestingdoctor_cpp::kNotification);
+    forms::MsgBox(QStringLiteral("Please provide requesting doctor."), forms::vbInformation,
+                  frmrequestingdoctor_cpp::kNotification);
     return;
   }
   modGlobals::RequestingDoctorCode = code()->text();

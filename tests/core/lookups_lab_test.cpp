@@ -35,10 +35,10 @@ TEST_F(LabLookupsTest, SpecimenOfAnExamWithNoneOneOrSeveral) {
   const Case cases[] = {
       {"CBC", "WHOLE BLOOD (EDTA)", "WB", false},
       {" FA ", "STOOL", "ST", false},
-      {"BT", "None", "0", false},      // the blood bank's typing takes none
-      {"NOPE", "None", "0", false},    // an exam the catalogue lacks
-      {"UCS", "", "", true},           // two to pick from
-      {"GSTN", "", "", true},          // five active, one no longer received
+      {"BT", "None", "0", false},    // the blood bank's typing takes none
+      {"NOPE", "None", "0", false},  // an exam the catalogue lacks
+      {"UCS", "", "", true},         // two to pick from
+      {"GSTN", "", "", true},        // five active, one no longer received
   };
   for (const Case& c : cases) {
     g::SpecimenCode = QStringLiteral("left over");
@@ -102,13 +102,13 @@ TEST_F(LabLookupsTest, StatOptionByTheExamsFlagTheDayAndTheHour) {
     const char* state;  // Routine, then Stat
   };
   const Case cases[] = {
-      {"CBG", QDateTime(tuesday, QTime(10, 0)), "off/disabled on"},  // "Y": STAT only
-      {"FBS", QDateTime(saturday, QTime(20, 0)), "on off/disabled"}, // "N": routine only
-      {"CBC", QDateTime(tuesday, QTime(16, 59)), "on off"},          // Null: either, by the clock
-      {"CBC", QDateTime(tuesday, QTime(17, 0)), "on off"},           // five sharp is still before five
+      {"CBG", QDateTime(tuesday, QTime(10, 0)), "off/disabled on"},   // "Y": STAT only
+      {"FBS", QDateTime(saturday, QTime(20, 0)), "on off/disabled"},  // "N": routine only
+      {"CBC", QDateTime(tuesday, QTime(16, 59)), "on off"},           // Null: either, by the clock
+      {"CBC", QDateTime(tuesday, QTime(17, 0)), "on off"},            // five sharp is still before five
       {"CBC", QDateTime(tuesday, QTime(17, 0, 1)), "off on"},
-      {"RBS", QDateTime(tuesday, QTime(23, 0)), "off on"},           // any other flag as none
-      {"CBC", QDateTime(saturday, QTime(8, 0)), "off on"},           // Saturday all day
+      {"RBS", QDateTime(tuesday, QTime(23, 0)), "off on"},  // any other flag as none
+      {"CBC", QDateTime(saturday, QTime(8, 0)), "off on"},  // Saturday all day
       {"CBC", QDateTime(saturday.addDays(1), QTime(8, 0)), "on off"},
   };
   for (const Case& c : cases) {

@@ -3,8 +3,6 @@
 // stores, the option and AM pick-up rules, the two refusals, Esc, the tall
 // form's reader, the keys, and a fresh start at every showing.
 
-#include "requests/frmRemarks.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -22,6 +20,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "requests/chartdialogs.h"
+#include "requests/frmRemarks.h"
 
 namespace remarks_test {
 namespace {
@@ -107,9 +106,7 @@ class RemarksTest : public requeststest::DialogTest {
       rows << r.mshflexSpecimen->TextMatrix(i, 1) + QLatin1Char('=') + r.mshflexSpecimen->TextMatrix(i, 2);
     return rows;
   }
-  QStringList sentTo(const QString& procedure) const {
-    return statements().filter(procedure, Qt::CaseInsensitive);
-  }
+  QStringList sentTo(const QString& procedure) const { return statements().filter(procedure, Qt::CaseInsensitive); }
 };
 
 // What a showing looked like, as seen inside the dialog.
@@ -149,15 +146,22 @@ TEST_F(RemarksTest, EveryCallerGetsItsSpecimenBoxesAndHandsBackWhatEnterWrites) 
     Prepare setup;
     const char* specimen;  // the value box as shown
     bool specimenEnabled;
-    QStringList picker;    // rows offered; empty: no picker
-    int pickRow;           // 0: nothing picked
-    const char* code;      // SpecimenCode after Enter
-    bool portable;         // the portable box on show
-    bool amPickUp;         // the AM pick-up box on show
+    QStringList picker;  // rows offered; empty: no picker
+    int pickRow;         // 0: nothing picked
+    const char* code;    // SpecimenCode after Enter
+    bool portable;       // the portable box on show
+    bool amPickUp;       // the AM pick-up box on show
   };
   const Case cases[] = {
-      {"chart laboratory list, one specimen", ChartLab(QStringLiteral(" CBC")), "WHOLE BLOOD (EDTA)", true, {}, 0, "WB",
-       false, true},
+      {"chart laboratory list, one specimen",
+       ChartLab(QStringLiteral(" CBC")),
+       "WHOLE BLOOD (EDTA)",
+       true,
+       {},
+       0,
+       "WB",
+       false,
+       true},
       {"chart laboratory list, none", ChartLab(QStringLiteral("  BT")), "None", true, {}, 0, "0", false, true},
       {"chart laboratory list, several", ChartLab(QStringLiteral(" UCS")), "", true,
        QStringList{"UMS=URINE, MIDSTREAM CLEAN CATCH", "UCA=URINE, CATHETER"}, 2, "UCA", false, true},
@@ -253,7 +257,7 @@ TEST_F(RemarksTest, TheTagsAreTheAdmissionsOwnAndAFailedStoreLeavesThemAsTheyWer
     const char* admission;
     const char* transplant;  // the selections shown
     const char* dialysis;
-    const char* stored;      // the call Enter makes
+    const char* stored;  // the call Enter makes
   };
   const Case cases[] = {
       {"900102", "Transplant", "Post-Dialysis", "'900102','1','2','I'"},
@@ -441,8 +445,8 @@ TEST_F(RemarksTest, SeveralSpecimensRefuseEnterUntilOneIsPicked) {
   QStringList rowsAgain;
   show(ChartLab(QStringLiteral("TROP")), [&](frmRemarks& r) {
     // A click beside the picker puts it away without a pick.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, r.height() - 2), QPointF(2, r.height() - 2),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, r.height() - 2), QPointF(2, r.height() - 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&r, &press);
     pickerAfterBackground = r.Picture1->isVisible();
     r.Command1->click();
@@ -543,10 +547,8 @@ TEST_F(RemarksTest, TallFormOnlyForTheHeartStationOfWJD) {
     bool tall;
   };
   const Case cases[] = {
-      {"WJD", PickList(QStringLiteral("HS")), true},
-      {"WJD", PickList(QStringLiteral("CT")), false},
-      {"WJD", ChartLab(QStringLiteral("CBC")), false},
-      {"SEGH", PickList(QStringLiteral("HS")), false},
+      {"WJD", PickList(QStringLiteral("HS")), true},   {"WJD", PickList(QStringLiteral("CT")), false},
+      {"WJD", ChartLab(QStringLiteral("CBC")), false}, {"SEGH", PickList(QStringLiteral("HS")), false},
       {"TQV", PickList(QStringLiteral("HS")), false},
   };
   int shortHeight = 0, tallHeight = 0;
@@ -577,12 +579,12 @@ TEST_F(RemarksTest, TallFormOnlyForTheHeartStationOfWJD) {
 
 TEST_F(RemarksTest, TheReaderIsLookedUpButHandedToNobody) {
   g::ClientName = QStringLiteral("WJD");
-  script().expectMessage(QStringLiteral("Doctor code does not exist!"), QStringLiteral("Notification"),
-                         vbInformation, vbOK);
-  script().expectMessage(QStringLiteral("Doctor code does not exist!"), QStringLiteral("Notification"),
-                         vbInformation, vbOK);
-  script().expectMessage(QStringLiteral("Doctor code does not exist!"), QStringLiteral("Notification"),
-                         vbInformation, vbOK);
+  script().expectMessage(QStringLiteral("Doctor code does not exist!"), QStringLiteral("Notification"), vbInformation,
+                         vbOK);
+  script().expectMessage(QStringLiteral("Doctor code does not exist!"), QStringLiteral("Notification"), vbInformation,
+                         vbOK);
+  script().expectMessage(QStringLiteral("Doctor code does not exist!"), QStringLiteral("Notification"), vbInformation,
+                         vbOK);
   QString found, foundName, afterUnknown, afterSearch, leftTo;
   show(PickList(QStringLiteral("HS")), [&](frmRemarks& r) {
     QLineEdit* code = r.txtRequestingDoctor[2];

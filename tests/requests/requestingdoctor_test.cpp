@@ -2,8 +2,6 @@
 // (known, unknown, none), the code "0" with a typed name, Enter in the boxes,
 // the search button, OK and its refusals, the keys, and the window's ways out.
 
-#include "requests/frmRequestingDoctor.h"
-
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -14,6 +12,7 @@
 #include "dialogs_fixture.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
+#include "requests/frmRequestingDoctor.h"
 
 namespace requestingdoctor_test {
 namespace {
@@ -168,8 +167,7 @@ TEST_F(RequestingDoctorTest, OKRightAfterTypingANewCodeTakesThatDoctor) {
 TEST_F(RequestingDoctorTest, TheSearchButtonFindsPicksOrSaysSo) {
   g::AttendingDoctor1Code = QString();
   expect(kSearchNotFound, vbInformation);
-  const QString lastName =
-      text(QStringLiteral("SELECT LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = 'D0003'"));
+  const QString lastName = text(QStringLiteral("SELECT LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = 'D0003'"));
   // A name's first letters bring the list; the nurse picks the doctor in it.
   script().onModal(QStringLiteral("frmCodeSearchList"), [](QWidget& w) {
     auto& list = static_cast<frmCodeSearchList&>(w);

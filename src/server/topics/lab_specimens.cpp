@@ -56,17 +56,14 @@ struct ExamSpecimens {
 };
 
 const ExamSpecimens kExamSpecimens[] = {
-    {"CBC", "WB"},       {"CBCP", "WB"},           {"PLT", "WB"},        {"HGB", "WB"},
-    {"ESR", "WB"},       {"RETI", "WB"},           {"PBS", "WB"},        {"PT", "CB"},
-    {"APTT", "CB"},      {"FBS", "SR"},            {"RBS", "SR|PL|CAP"}, {"CBG", "CAP"},
-    {"BUN", "SR"},       {"CREA", "SR"},           {"NA", "SR"},         {"K", "SR"},
-    {"CL", "SR"},        {"ICA", "SR"},            {"MG", "SR"},         {"SGPT", "SR"},
-    {"SGOT", "SR"},      {"ALB", "SR"},            {"AMYL", "SR"},       {"LIPA", "SR"},
-    {"TROP", "SR|PL"},   {"LACT", "PL"},           {"URIC", "SR"},       {"LIPD", "SR"},
-    {"HBA1C", "WB"},     {"UA", "UR"},             {"FA", "ST"},         {"OBT", "ST"},
-    {"PRGT", "UR|SR"},   {"HBSA", "SR"},           {"HIV", "SR"},        {"CRP", "SR"},
-    {"BCS", "BC"},       {"UCS", "UMS|UCA"},       {"WCS", "WS|PUS"},
-    {"GSTN", "SP|WS|PUS|CSF|BF|NPS"},
+    {"CBC", "WB"},        {"CBCP", "WB"}, {"PLT", "WB"},      {"HGB", "WB"},     {"ESR", "WB"},
+    {"RETI", "WB"},       {"PBS", "WB"},  {"PT", "CB"},       {"APTT", "CB"},    {"FBS", "SR"},
+    {"RBS", "SR|PL|CAP"}, {"CBG", "CAP"}, {"BUN", "SR"},      {"CREA", "SR"},    {"NA", "SR"},
+    {"K", "SR"},          {"CL", "SR"},   {"ICA", "SR"},      {"MG", "SR"},      {"SGPT", "SR"},
+    {"SGOT", "SR"},       {"ALB", "SR"},  {"AMYL", "SR"},     {"LIPA", "SR"},    {"TROP", "SR|PL"},
+    {"LACT", "PL"},       {"URIC", "SR"}, {"LIPD", "SR"},     {"HBA1C", "WB"},   {"UA", "UR"},
+    {"FA", "ST"},         {"OBT", "ST"},  {"PRGT", "UR|SR"},  {"HBSA", "SR"},    {"HIV", "SR"},
+    {"CRP", "SR"},        {"BCS", "BC"},  {"UCS", "UMS|UCA"}, {"WCS", "WS|PUS"}, {"GSTN", "SP|WS|PUS|CSF|BF|NPS"},
 };
 
 void demo(ado::Connection& conn) {
