@@ -1,5 +1,6 @@
 #include "charges/frmDoctorsFee.h"
 
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/toolkit.h"
 
 namespace {
