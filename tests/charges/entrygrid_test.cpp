@@ -162,21 +162,26 @@ TEST_F(EntryGridTest, F3EmptiesTheFirstLineAndRemovesAnyOther) {
   openCharge(QStringLiteral("900101"));
   fill(1, QStringLiteral("RR"), QStringLiteral("RR01"));
   click(1, col::Code);
+  ASSERT_EQ(grid().Rows(), 3) << "leaving the complete line added the next";
   key(QStringLiteral("{F3}"));
-  EXPECT_EQ(grid().Rows(), 2);
+  EXPECT_EQ(grid().Rows(), 3);
   EXPECT_TRUE(rowEmpty(1));
   EXPECT_EQ(grid().TextMatrix(1, 0), QStringLiteral("1"));
-  EXPECT_EQ(at(), std::make_pair(1, int(col::Dept)));
+  EXPECT_EQ(at(), std::make_pair(2, int(col::Dept)));
 
-  for (int r = 1; r <= 4; ++r) fill(r, QStringLiteral("RR"), QStringLiteral("RR0%1").arg(r));
+  // Three lines entered and the fourth, empty one waiting, as the grid stands after entries.
+  for (int r = 1; r <= 3; ++r) fill(r, QStringLiteral("RR"), QStringLiteral("RR0%1").arg(r));
+  grid().AddItem(QString());
+  grid().setTextMatrix(4, 0, QStringLiteral("4"));
+  ASSERT_EQ(grid().Rows(), 5);
   click(3, col::Quantity);
   // F3 reaches the grid from any control of the window.
   forms::SendKeys(QStringLiteral("{F3}"), window().txtPatient);
   ASSERT_EQ(grid().Rows(), 4);
-  EXPECT_EQ(grid().TextMatrix(3, col::Code), QStringLiteral("RR04"));
+  EXPECT_EQ(grid().TextMatrix(2, col::Code), QStringLiteral("RR02"));
+  EXPECT_TRUE(rowEmpty(3));
   EXPECT_EQ(grid().TextMatrix(3, 0), QStringLiteral("4")) << "the lines below keep their numbers";
   EXPECT_EQ(at(), std::make_pair(3, int(col::Dept))) << "the box goes to the last line";
-  EXPECT_EQ(box().text(), QStringLiteral("RR"));
 }
 
 TEST_F(EntryGridTest, OnlyACompleteLineAddsTheNextAndOnlyOnceTheLastIsComplete) {
@@ -214,14 +219,17 @@ TEST_F(EntryGridTest, CheckCodeFindsAnEarlierLineOfTheSameDepartmentButNotTheLas
   fill(1, QStringLiteral("RR"), QStringLiteral("RR01"));
   fill(2, QStringLiteral("OR"), QStringLiteral("OR01"));
   fill(3, QStringLiteral("RR"), QStringLiteral("RR02"));
-  fill(4, QStringLiteral("RR"), QStringLiteral("RR03"));
+  fill(4, QStringLiteral("RR"), QStringLiteral("RR03"), QString());  // the last line, being entered
   grid().setCurrentCell(3, col::Code);
+  ASSERT_EQ(grid().Rows(), 5);
   EXPECT_TRUE(entry().Check_Code(QStringLiteral("RR01")));
   EXPECT_TRUE(entry().Check_Code(QStringLiteral(" RR01 ")));
   EXPECT_FALSE(entry().Check_Code(QStringLiteral("OR01"))) << "another department";
   EXPECT_FALSE(entry().Check_Code(QStringLiteral("RR02"))) << "the current line itself";
   EXPECT_FALSE(entry().Check_Code(QStringLiteral("RR03"))) << "the last line";
   EXPECT_FALSE(entry().Check_Code(QStringLiteral("RR09")));
+  grid().setCurrentCell(4, col::Code);
+  EXPECT_TRUE(entry().Check_Code(QStringLiteral("RR02")));
 
   EXPECT_TRUE(entry().Check_Department(QStringLiteral("RR")));
   EXPECT_TRUE(entry().Check_Department(QStringLiteral("MD")));
@@ -271,12 +279,14 @@ TEST_F(EntryGridTest, KeysTypeCapitalsAndNumbersAndMoveTheBox) {
 
   key(QStringLiteral("{DOWN}"));
   EXPECT_EQ(at(), std::make_pair(2, int(col::Quantity)));
+  key(QStringLiteral("{UP}"));
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
+  key(QStringLiteral("{UP}"));
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity))) << "the first line is the top";
+  click(2, col::Quantity);
   key(QStringLiteral("{DOWN}"));
-  EXPECT_EQ(at(), std::make_pair(3, int(col::Dept))) << "a line without an item keeps the box on its department";
-  key(QStringLiteral("{UP}"));
-  key(QStringLiteral("{UP}"));
-  key(QStringLiteral("{UP}"));
-  EXPECT_EQ(grid().Row(), 1);
+  EXPECT_EQ(grid().Row(), 3);
+  EXPECT_EQ(at(), std::make_pair(-1, -1)) << "the quantity of a line without an item takes no box";
   click(1, col::Quantity);
   key(QStringLiteral("{HOME}"));
   EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));

@@ -130,7 +130,7 @@ TEST_F(ItemStepsTest, LettersOrZeroOpenTheSupplyPickerOverTheDepartmentsItems) {
   script().onModal(QStringLiteral("frmDrugList"), [&](QWidget& w) {
     auto& list = static_cast<components::frmPickList&>(w);
     EXPECT_EQ(list.txtSearch->text(), QStringLiteral("ZOF"));
-    for (int r = 1; r < list.grdList->Rows(); ++r) shown << list.grdList->TextMatrix(r, 1);
+    for (int r = 1; r < list.grdList->Rows(); ++r) shown << list.grdList->TextMatrix(r, 2);
     pickItem(w, 1);
   });
   enter(QStringLiteral("ZOF"));
@@ -275,8 +275,9 @@ TEST_F(ItemStepsTest, ADoctorWithFeesIsChargedTheFeePicked) {
   openCharge(QStringLiteral("900101"));
   enter(QStringLiteral("MD"));
   script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& w) {
+    // "PROFESSIONAL FEE, EXTENDED MONITORING" comes before "... RECOVERY ROOM VISIT".
     auto& fee = static_cast<frmDoctorsFee&>(w);
-    fee.mshFlexDoctorsFee->setRow(2);
+    fee.mshFlexDoctorsFee->setRow(1);
     fee.mshFlexDoctorsFee_DblClick();
   });
   enter(QStringLiteral("D0001"));
