@@ -14,6 +14,7 @@
 
 namespace charges {
 
+namespace chargeentrygrid {
 namespace {
 
 // The background of package lines, and the text of their hidden prices.
@@ -24,14 +25,16 @@ bool setting(bool (core::clsSettings::*flag)() const) {
 }
 
 }  // namespace
+}  // namespace chargeentrygrid
 
 QString NumberText(double value) { return forms::VbText(value); }
 
 QHash<int, QString> ChargeEntryGrid::ChargePrompts() {
-  return {{col::Dept, QStringLiteral("Enter Department Code.")},
-          {col::Code, QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key")},
-          {col::Quantity, QStringLiteral("Enter quantity to charge.")},
-          {col::UnitPrice, QStringLiteral("Enter unit price.")}};
+  return {
+      {col::Dept, QStringLiteral("Enter Department Code.")},
+      {col::Code, QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key")},
+      {col::Quantity, QStringLiteral("Enter quantity to charge.")},
+      {col::UnitPrice, QStringLiteral("Enter unit price.")}};
 }
 
 ChargeEntryGrid::ChargeEntryGrid(controls::FlexGrid* grid, controls::GridEditor* editor, QLabel* prompt,
@@ -188,16 +191,16 @@ bool ChargeEntryGrid::IsPackageRow(int row) const {
 void ChargeEntryGrid::ApplyPackagePriceVisibility() {
   for (int r = 1; r < grid_->Rows(); ++r) {
     if (!IsPackageRow(r)) continue;
-    for (int c = col::Dept; c <= col::Package; ++c) grid_->setCellBackColor(r, c, kPackageColour);
+    for (int c = col::Dept; c <= col::Package; ++c) grid_->setCellBackColor(r, c, chargeentrygrid::kPackageColour);
   }
-  if (setting(&core::clsSettings::HidePackageItemPrice)) HidePackagePrices();
+  if (chargeentrygrid::setting(&core::clsSettings::HidePackageItemPrice)) HidePackagePrices();
 }
 
 void ChargeEntryGrid::HidePackagePrices() {
   for (int r = 1; r < grid_->Rows(); ++r) {
     if (!IsPackageRow(r)) continue;
-    grid_->setCellForeColor(r, col::UnitPrice, kPackageColour);
-    grid_->setCellForeColor(r, col::Amount, kPackageColour);
+    grid_->setCellForeColor(r, col::UnitPrice, chargeentrygrid::kPackageColour);
+    grid_->setCellForeColor(r, col::Amount, chargeentrygrid::kPackageColour);
   }
 }
 
@@ -229,8 +232,8 @@ bool ChargeEntryGrid::IsEditableCell(int row, int column) const {
   if (exceptedFor(row, column)) return false;
   if (column >= col::Code && Cell(row, col::Dept).isEmpty()) return false;
   if (column >= col::Quantity && Cell(row, col::Description).isEmpty()) return false;
-  if (setting(&core::clsSettings::NoPackageItemExclude) && IsPackageRow(row)) return false;
-  if (setting(&core::clsSettings::DontMixPackages) && IsPackageRow(1)) return false;
+  if (chargeentrygrid::setting(&core::clsSettings::NoPackageItemExclude) && IsPackageRow(row)) return false;
+  if (chargeentrygrid::setting(&core::clsSettings::DontMixPackages) && IsPackageRow(1)) return false;
   return true;
 }
 
@@ -251,8 +254,8 @@ QString ChargeEntryGrid::Department(int row) const { return Cell(row, col::Dept)
 // --- Private -------------------------------------------------------------------------------
 
 void ChargeEntryGrid::setExcemptColsFor(int row) {
-  const bool priceEditable = row >= 1 && row < grid_->Rows() &&
-                             (Department(row) == QLatin1String("MD") || modGlobals::IsAllowEditAmount);
+  const bool priceEditable =
+      row >= 1 && row < grid_->Rows() && (Department(row) == QLatin1String("MD") || modGlobals::IsAllowEditAmount);
   ExcemptCols = {0, col::Description, col::Amount, qint16(priceEditable ? 0 : col::UnitPrice), 0, 0};
 }
 

@@ -9,8 +9,7 @@
 namespace charges {
 
 PatientFacts PatientFacts::FromServer() {
-  return {&core::GetRoomClassification, &core::CheckRadiologyHMO, &core::IsOPDRateTypeH,
-          &core::GetOPDClassification};
+  return {&core::GetRoomClassification, &core::CheckRadiologyHMO, &core::IsOPDRateTypeH, &core::GetOPDClassification};
 }
 
 QString ServiceRateClass(const QString& admission, const QString& room, const RateClassRules& rules,

@@ -114,10 +114,11 @@ frmCharge::frmCharge() {
   txtMessage->setAlignment(Qt::AlignCenter);
   cmdOption.add(0, forms::Button(fraList, {}, QStringLiteral("Reprint")));
   cmdOption.add(1, forms::Button(fraList, {}, QStringLiteral("Revoke")));
-  lblNote = Label(fraList,
-                  QStringLiteral("Note  :  To cancel charges, click on the list of charges entered.Use the Arrow Keys to "
-                                 "choose and then press the Enter Key or Double Click the Charges.."),
-                  QStringLiteral("lblNote"));
+  lblNote =
+      Label(fraList,
+            QStringLiteral("Note  :  To cancel charges, click on the list of charges entered.Use the Arrow Keys to "
+                           "choose and then press the Enter Key or Double Click the Charges.."),
+            QStringLiteral("lblNote"));
   lblNote->setWordWrap(true);
   cmdCDF = forms::Button(this, QStringLiteral("cmdCDF"), QStringLiteral("CDF"));
   cmdCDF->setEnabled(false);

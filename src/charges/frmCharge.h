@@ -63,8 +63,8 @@ class frmCharge : public QWidget {
   bool HasEntries() const;
 
   // The patient header, filled by the opener.
-  QLineEdit *txtPatient, *txtDoctor1, *txtDoctor2, *txtDoctor3, *txtId, *txtPno, *txtDateAdmitted,
-      *txtDateDischarged, *txtDob, *txtRoom, *txtAge, *txtSex, *txtBloodType, *txtStatus, *txtAdiet, *txtDiagnosis;
+  QLineEdit *txtPatient, *txtDoctor1, *txtDoctor2, *txtDoctor3, *txtId, *txtPno, *txtDateAdmitted, *txtDateDischarged,
+      *txtDob, *txtRoom, *txtAge, *txtSex, *txtBloodType, *txtStatus, *txtAdiet, *txtDiagnosis;
   QLabel* lblDeptCode;
   controls::ListView* lvwDepartments;
   QGroupBox* fraMessage;

@@ -14,6 +14,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/toolkit.h"
 
+namespace frmdoctorsfee {
 namespace {
 
 // The doctor's counting fees: active and above 0.
@@ -23,6 +24,7 @@ QString feesOf(const QString& doctorCode) {
 }
 
 }  // namespace
+}  // namespace frmdoctorsfee
 
 frmDoctorsFee::frmDoctorsFee() {
   setObjectName(QStringLiteral("frmDoctorsFee"));
@@ -40,8 +42,8 @@ frmDoctorsFee::frmDoctorsFee() {
 
   Image1 = forms::Label(frame, QString(), QStringLiteral("Image1"));
   Image3 = forms::Label(frame, QString(), QStringLiteral("Image3"));
-  lblDoctor = forms::Bold(forms::Label(frame, QStringLiteral("List of Professional Fees of "), QStringLiteral("lblDoctor")),
-                          1.15);
+  lblDoctor = forms::Bold(
+      forms::Label(frame, QStringLiteral("List of Professional Fees of "), QStringLiteral("lblDoctor")), 1.15);
   lblDoctor->setWordWrap(true);
   lblPatient = forms::Label(frame, QString(), QStringLiteral("lblPatient"));
   lblPatient->hide();
@@ -87,7 +89,7 @@ frmDoctorsFee::frmDoctorsFee() {
 bool frmDoctorsFee::SearchRecord() {
   ado::Recordset rs;
   rs.CursorLocation = ado::adUseClient;
-  rs.Open(QStringLiteral("Select 1 ") + feesOf(DoctorCode), modGlobals::Conn(), ado::adOpenForwardOnly,
+  rs.Open(QStringLiteral("Select 1 ") + frmdoctorsfee::feesOf(DoctorCode), modGlobals::Conn(), ado::adOpenForwardOnly,
           ado::adLockReadOnly);
   const bool found = !rs.Eof();
   rs.Close();
@@ -111,7 +113,8 @@ void frmDoctorsFee::LoadDoctorFees() {
 
   ado::Recordset rs;
   rs.CursorLocation = ado::adUseClient;
-  rs.Open(QStringLiteral("Select Description,Amount ") + feesOf(DoctorCode) + QStringLiteral(" Order By Description"),
+  rs.Open(QStringLiteral("Select Description,Amount ") + frmdoctorsfee::feesOf(DoctorCode) +
+              QStringLiteral(" Order By Description"),
           modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
   int row = 1;
   for (; !rs.Eof(); rs.MoveNext(), ++row) {

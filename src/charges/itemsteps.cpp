@@ -20,6 +20,7 @@
 
 namespace charges {
 
+namespace itemsteps {
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
@@ -39,6 +40,7 @@ T& component(const std::shared_ptr<T>& made, const char* name) {
 }
 
 }  // namespace
+}  // namespace itemsteps
 
 ChargeItemSteps::ChargeItemSteps(ChargeEntryGrid& grid, std::function<QString()> admission,
                                  std::function<QString()> room)
@@ -55,17 +57,16 @@ bool ChargeItemSteps::DepartmentStep(int row, const QString& text) {
   const QString code = text.trimmed();
   grid_.SetCell(row, col::Dept, code);
   if (!grid_.Check_Department(code)) {
-    forms::MsgBox(
-        QStringLiteral("Department code does not exist! Please refer to the list of department codes."),
-        forms::vbInformation, kNotificationMark);
+    forms::MsgBox(QStringLiteral("Department code does not exist! Please refer to the list of department codes."),
+                  forms::vbInformation, itemsteps::kNotificationMark);
     grid_.SetCell(row, col::Dept, previous);
     return false;
   }
   if (!previous.isEmpty() && previous != code && !grid_.Cell(row, col::Description).trimmed().isEmpty()) {
-    const int answer = forms::MsgBox(QStringLiteral("This will remove ") + grid_.Cell(row, col::Description) +
-                                         QStringLiteral(".") + kCrLf + kCrLf +
-                                         QStringLiteral("Are you sure you want to continue?"),
-                                     forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation"));
+    const int answer =
+        forms::MsgBox(QStringLiteral("This will remove ") + grid_.Cell(row, col::Description) + QStringLiteral(".") +
+                          itemsteps::kCrLf + itemsteps::kCrLf + QStringLiteral("Are you sure you want to continue?"),
+                      forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation"));
     if (answer != forms::vbYes) {
       grid_.SetCell(row, col::Dept, previous);
       grid_.editor()->dismiss();
@@ -92,40 +93,41 @@ bool ChargeItemSteps::medicineOrSupply(int row, const QString& text) {
   const bool typed = forms::Val(text) > 0;
   QString code = text;
   if (!typed) {
-    code = component(modGlobals::SupplyList, "supply list").ShowList(PickerSource(&box), false, location);
+    code = itemsteps::component(modGlobals::SupplyList, "supply list").ShowList(PickerSource(&box), false, location);
     box.setText(code);
     if (code.isEmpty()) return false;
   }
 
-  drugdata::DrugObject& drug = component(modGlobals::DrugData, "drug data").Drug;
-  const bool found = setting(&core::clsSettings::InventoryRoomClassRate)
+  drugdata::DrugObject& drug = itemsteps::component(modGlobals::DrugData, "drug data").Drug;
+  const bool found = itemsteps::setting(&core::clsSettings::InventoryRoomClassRate)
                          ? drug.SearchDrug(code, location, QVariant(), admission)
                          : drug.SearchDrug(code, location);
   if (!found) {
     forms::MsgBox(typed ? QStringLiteral("Code does not exist!") : QStringLiteral("Item code does not exist!"),
-                  forms::vbInformation, kNotification);
+                  forms::vbInformation, itemsteps::kNotification);
     return false;
   }
   if (drug.Status) {
     forms::MsgBox(QStringLiteral("Record is inactive. Please check build file of items."), forms::vbExclamation,
-                  typed ? kNotification : kMessage);
+                  typed ? itemsteps::kNotification : itemsteps::kMessage);
     return false;
   }
   if (modGlobals::AllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
     forms::MsgBox(drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
-                  forms::vbCritical, kNotification);
+                  forms::vbCritical, itemsteps::kNotification);
     return false;
   }
   box.setText(drug.DrugCode);
   if (core::CheckItemPosted(admission, drug.DrugCode, dept)) return false;
   if (grid_.Check_Code(drug.DrugCode)) {
-    forms::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply!"), forms::vbInformation, kNotification);
+    forms::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply!"), forms::vbInformation,
+                  itemsteps::kNotification);
     grid_.SetCell(row, col::Description, QString());
     return false;
   }
 
   const double price = ItemSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut, admission,
-                                        setting(&core::clsSettings::SupplyRateBasePType));
+                                        itemsteps::setting(&core::clsSettings::SupplyRateBasePType));
   grid_.SetCell(row, col::Code, drug.DrugCode);
   grid_.SetCell(row, col::Description, drug.DrugName);
   grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
@@ -139,7 +141,7 @@ bool ChargeItemSteps::medicineOrSupply(int row, const QString& text) {
 
 bool ChargeItemSteps::doctorsFee(int row, const QString& text) {
   controls::GridEditor& box = *grid_.editor();
-  CodeSearchComponent& search = component(modGlobals::CodeSearch, "code search");
+  CodeSearchComponent& search = itemsteps::component(modGlobals::CodeSearch, "code search");
   if (!search.SearchListing(text, codesearch::Doctors)) return false;
   const codesearch::DoctorRecord doctor = search.DoctorRecord;
   box.setText(doctor.ResultCode);
@@ -155,9 +157,9 @@ bool ChargeItemSteps::doctorsFee(int row, const QString& text) {
     fee.DoctorCode = box.text();
     fee.DoctorName = grid_.Cell(row, col::Description);
     if (!fee.SearchRecord()) {
-      forms::MsgBox(QStringLiteral("No Record(s) found in the Doctor's Fee table! ") + kCrLf +
+      forms::MsgBox(QStringLiteral("No Record(s) found in the Doctor's Fee table! ") + itemsteps::kCrLf +
                         QStringLiteral("Please contact EDP for further assistance."),
-                    forms::vbCritical, kMessage);
+                    forms::vbCritical, itemsteps::kMessage);
       grid_.RestartLine(row);
       return false;
     }
@@ -179,14 +181,14 @@ bool ChargeItemSteps::service(int row, const QString& text) {
   const QString dept = grid_.Department(row);
   const QString admission = admission_();
   const QString room = room_();
-  CodeSearchComponent& search = component(modGlobals::CodeSearch, "code search");
+  CodeSearchComponent& search = itemsteps::component(modGlobals::CodeSearch, "code search");
   search.OtherSectionID = dept;
   if (!search.SearchListing(text.trimmed(), codesearch::OtherRevenue)) return false;
   const codesearch::OtherRevenueRecord item = search.OtherRevenueRecord;
   box.setText(item.ResultCode);
   if (core::CheckItemPosted(admission, item.ResultCode, dept)) return false;
   if (grid_.Check_Code(item.ResultCode)) {
-    forms::MsgBox(QStringLiteral("Can't charge the same Service!"), forms::vbInformation, kNotification);
+    forms::MsgBox(QStringLiteral("Can't charge the same Service!"), forms::vbInformation, itemsteps::kNotification);
     return false;
   }
   grid_.SetCell(row, col::Code, item.ResultCode);
@@ -195,32 +197,31 @@ bool ChargeItemSteps::service(int row, const QString& text) {
 
   const PatientFacts facts = PatientFacts::FromServer();
   const QString rateClass = ServiceRateClass(
-      admission, room, {setting(&core::clsSettings::EnableRRHMORate), modGlobals::ClientName}, facts);
-  const std::optional<QString> price =
-      ServicePrice(item, rateClass, setting(&core::clsSettings::RRHMORateByRoomClass), [&] {
-        return core::GetHMORateByClass(admission, room, grid_.Cell(row, col::Dept), grid_.Cell(row, col::Code));
-      });
+      admission, room, {itemsteps::setting(&core::clsSettings::EnableRRHMORate), modGlobals::ClientName}, facts);
+  const std::optional<QString> price = ServicePrice(
+      item, rateClass, itemsteps::setting(&core::clsSettings::RRHMORateByRoomClass),
+      [&] { return core::GetHMORateByClass(admission, room, grid_.Cell(row, col::Dept), grid_.Cell(row, col::Code)); });
   if (price) {
     grid_.SetCell(row, col::UnitPrice, *price);
   } else {
-    forms::MsgBox(QStringLiteral("No rate set for room class ") + rateClass + QStringLiteral("."),
-                  forms::vbInformation, kNotification);
+    forms::MsgBox(QStringLiteral("No rate set for room class ") + rateClass + QStringLiteral("."), forms::vbInformation,
+                  itemsteps::kNotification);
     // No price of an earlier item may stay on the line.
     grid_.SetCell(row, col::UnitPrice, QString());
   }
   grid_.SetCell(row, col::ARCode, core::GetARCode(dept, QStringLiteral("NIC"), QStringLiteral("1")));
   grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
   grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
-  grid_.SetCell(row, col::Amount, price ? NumberText(grid_.Number(row, col::Quantity) * grid_.Number(row, col::UnitPrice))
-                                        : QString());
+  grid_.SetCell(row, col::Amount,
+                price ? NumberText(grid_.Number(row, col::Quantity) * grid_.Number(row, col::UnitPrice)) : QString());
   return priced(row);
 }
 
 bool ChargeItemSteps::priced(int row) {
   if (grid_.Number(row, col::UnitPrice) <= 0 && !modGlobals::IsShowAmount) {
-    forms::MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero. ") + kCrLf +
+    forms::MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero. ") + itemsteps::kCrLf +
                       QStringLiteral("Please contact EDP for further assistance."),
-                  forms::vbCritical, kMessage);
+                  forms::vbCritical, itemsteps::kMessage);
     grid_.RestartLine(row);
     return false;
   }

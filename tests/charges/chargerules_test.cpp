@@ -2,11 +2,13 @@
 // service for a table of patients and settings (and which facts each case
 // had to look up), the price by class, the doctor's class, the selling price.
 
+#include "charges/chargerules.h"
+
 #include <gtest/gtest.h>
 
-#include "charges/chargerules.h"
 #include "components/codesearch.h"
 
+namespace chargerules_test {
 namespace {
 
 using charges::PatientFacts;
@@ -71,9 +73,9 @@ TEST(ChargeRules, TheRateClassOfAServiceByPatientAndSettings) {
                      .arg(c.opdH)
                      .toStdString());
     Recorded r{QLatin1String(c.roomClass), QString(), c.hmo, c.opdH, {}};
-    const QString rateClass = charges::ServiceRateClass(QLatin1String(c.admission), QStringLiteral("RR-1"),
-                                                        RateClassRules{c.enableHmo, QLatin1String(c.client)},
-                                                        r.facts());
+    const QString rateClass =
+        charges::ServiceRateClass(QLatin1String(c.admission), QStringLiteral("RR-1"),
+                                  RateClassRules{c.enableHmo, QLatin1String(c.client)}, r.facts());
     EXPECT_EQ(rateClass, QLatin1String(c.expected));
     EXPECT_EQ(r.asked, c.asked);
   }
@@ -100,11 +102,16 @@ TEST(ChargeRules, TheServicePriceByClass) {
     std::optional<QString> price;
   };
   const Case cases[] = {
-      {"A", false, QStringLiteral("1500")},    {"C", true, QStringLiteral("1200")},
-      {"F", false, QStringLiteral("1500.5")},  {"G", false, QString()},
-      {"H", false, QStringLiteral("1800")},    {"H", true, QStringLiteral("2090.25")},
-      {"X", false, std::nullopt},              {"", false, std::nullopt},
-      {"a", false, std::nullopt},              {"AB", false, std::nullopt},
+      {"A", false, QStringLiteral("1500")},
+      {"C", true, QStringLiteral("1200")},
+      {"F", false, QStringLiteral("1500.5")},
+      {"G", false, QString()},
+      {"H", false, QStringLiteral("1800")},
+      {"H", true, QStringLiteral("2090.25")},
+      {"X", false, std::nullopt},
+      {"", false, std::nullopt},
+      {"a", false, std::nullopt},
+      {"AB", false, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("'%1' by room %2").arg(QLatin1String(c.rateClass)).arg(c.byRoom).toStdString());
@@ -127,3 +134,4 @@ TEST(ChargeRules, TheDoctorsClassAndTheSellingPrice) {
 }
 
 }  // namespace
+}  // namespace chargerules_test

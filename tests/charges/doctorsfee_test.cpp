@@ -8,6 +8,7 @@
 #include "charges/frmDoctorsFee.h"
 #include "charges_fixture.h"
 
+namespace doctorsfee_test {
 namespace {
 
 using chargetest::ChargeTest;
@@ -17,10 +18,11 @@ class DoctorsFeeTest : public ChargeTest {
   void SetUp() override {
     ChargeTest::SetUp();
     // Fees in no order of their own; one withdrawn, one of nothing.
-    exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctorBill (DoctorID, Description, Amount, Status) VALUES "
-                        "('T001', 'WOUND CARE', 800, 1), ('T001', 'ANESTHESIA VISIT', 2500.5, 1), "
-                        "('T001', 'CONSULTATION', 1200, 1), ('T001', 'BLOCK (WITHDRAWN)', 3000, 0), "
-                        "('T001', 'COURTESY', 0, 1), ('T002', 'ONLY OLD FEE', 900, 0), ('T002', 'NOTHING', 0, 1)"));
+    exec(
+        QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctorBill (DoctorID, Description, Amount, Status) VALUES "
+                       "('T001', 'WOUND CARE', 800, 1), ('T001', 'ANESTHESIA VISIT', 2500.5, 1), "
+                       "('T001', 'CONSULTATION', 1200, 1), ('T001', 'BLOCK (WITHDRAWN)', 3000, 0), "
+                       "('T001', 'COURTESY', 0, 1), ('T002', 'ONLY OLD FEE', 900, 0), ('T002', 'NOTHING', 0, 1)"));
     clearLog();
   }
   frmDoctorsFee& fee() { return forms::Form<frmDoctorsFee>::instance(); }
@@ -112,8 +114,7 @@ TEST_F(DoctorsFeeTest, AnotherDoctorListsHisOwnFeesAndTheEarlierPickStaysUntilTh
   EXPECT_EQ(fee().SelectedDoctorFee, 800);
   EXPECT_EQ(fee().lblDoctor->text(), QStringLiteral("List of Professional Fees of REYES, JOSE"));
 
-  script().onModal(QStringLiteral("frmDoctorsFee"),
-                   [&](QWidget& w) { forms::SendKeys(QStringLiteral("{ESC}"), &w); });
+  script().onModal(QStringLiteral("frmDoctorsFee"), [&](QWidget& w) { forms::SendKeys(QStringLiteral("{ESC}"), &w); });
   fee().DoctorCode = QStringLiteral("T001");
   forms::ShowModal(fee());
   EXPECT_FALSE(fee().Picked());
@@ -122,3 +123,4 @@ TEST_F(DoctorsFeeTest, AnotherDoctorListsHisOwnFeesAndTheEarlierPickStaysUntilTh
 }
 
 }  // namespace
+}  // namespace doctorsfee_test

@@ -6,6 +6,7 @@
 #include "core/clsSettings.h"
 #include "platform/forms/vb.h"
 
+namespace entrygrid_test {
 namespace {
 
 using chargetest::ChargeTest;
@@ -39,8 +40,8 @@ TEST_F(EntryGridTest, ANewGridHasOneNumberedLineAndTheBoxOnItsDepartment) {
     EXPECT_EQ(grid().TextMatrix(1, 0), QStringLiteral("1"));
     QStringList headings;
     for (int c = 0; c <= col::Amount; ++c) headings << grid().TextMatrix(0, c).trimmed();
-    EXPECT_EQ(headings, (QStringList{"#", "Dept.Code", "Item Code", "Item   Description", "Quantity", "Unit Price",
-                                     "Amount"}));
+    EXPECT_EQ(headings,
+              (QStringList{"#", "Dept.Code", "Item Code", "Item   Description", "Quantity", "Unit Price", "Amount"}));
     const int description = grid().ColWidth(col::Description);
     EXPECT_EQ(description, 4000);
     EXPECT_EQ(grid().ColWidth(col::Quantity), 1000);
@@ -72,14 +73,14 @@ TEST_F(EntryGridTest, WhichCellsTakeTheBoxByLineAndSettings) {
     bool takes;
   };
   const Case cases[] = {
-      {true, false, "", false, col::Dept, true},          {true, false, "", false, col::Code, false},
-      {true, false, "RR", false, col::Code, true},        {true, false, "RR", false, col::Quantity, false},
-      {true, false, "RR", true, col::Quantity, true},     {true, false, "RR", true, col::Description, false},
-      {true, false, "RR", true, col::UnitPrice, false},   {true, false, "MD", true, col::UnitPrice, true},
-      {true, false, "MD", true, col::Amount, false},      {true, true, "RR", true, col::UnitPrice, true},
-      {false, true, "RR", true, col::UnitPrice, false},   {false, false, "MD", true, col::UnitPrice, false},
-      {true, true, "RR", true, col::Amount, false},       {true, true, "RR", true, col::Location, false},
-      {true, true, "RR", true, col::Package, false},      {true, true, "RR", true, col::Number, false},
+      {true, false, "", false, col::Dept, true},        {true, false, "", false, col::Code, false},
+      {true, false, "RR", false, col::Code, true},      {true, false, "RR", false, col::Quantity, false},
+      {true, false, "RR", true, col::Quantity, true},   {true, false, "RR", true, col::Description, false},
+      {true, false, "RR", true, col::UnitPrice, false}, {true, false, "MD", true, col::UnitPrice, true},
+      {true, false, "MD", true, col::Amount, false},    {true, true, "RR", true, col::UnitPrice, true},
+      {false, true, "RR", true, col::UnitPrice, false}, {false, false, "MD", true, col::UnitPrice, false},
+      {true, true, "RR", true, col::Amount, false},     {true, true, "RR", true, col::Location, false},
+      {true, true, "RR", true, col::Package, false},    {true, true, "RR", true, col::Number, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("amounts %1, edit %2, dept '%3', described %4, column %5")
@@ -351,3 +352,4 @@ TEST_F(EntryGridTest, TheWindowDropsTheApostrophe) {
 }
 
 }  // namespace
+}  // namespace entrygrid_test

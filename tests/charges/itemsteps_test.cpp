@@ -10,6 +10,7 @@
 #include "components/codesearchlist.h"
 #include "components/picklist.h"
 
+namespace itemsteps_test {
 namespace {
 
 using chargetest::ChargeTest;
@@ -83,7 +84,8 @@ TEST_F(ItemStepsTest, TheDepartmentMustBeListedAndAChangeAsksBeforeTheLineGoes) 
 
   // Another department: No keeps the line and puts the old department back.
   grid().setCurrentCell(1, col::Dept);
-  const QString question = QStringLiteral("This will remove CARDIAC MONITOR, PER HOUR.\r\n\r\nAre you sure you want to continue?");
+  const QString question =
+      QStringLiteral("This will remove CARDIAC MONITOR, PER HOUR.\r\n\r\nAre you sure you want to continue?");
   expect(question, QStringLiteral("Confirmation"), vbQuestion, vbNo);
   enter(QStringLiteral("OR"));
   EXPECT_EQ(grid().TextMatrix(1, col::Dept), QStringLiteral("RR"));
@@ -163,7 +165,8 @@ TEST_F(ItemStepsTest, UnknownInactiveAndOutOfStockItemsAreRefused) {
       {"110", false, nullptr, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(QStringLiteral("%1, AllowZeroOnHand %2").arg(QLatin1String(c.typed)).arg(c.allowZeroOnHand).toStdString());
+    SCOPED_TRACE(
+        QStringLiteral("%1, AllowZeroOnHand %2").arg(QLatin1String(c.typed)).arg(c.allowZeroOnHand).toStdString());
     setHospital(QStringLiteral("AllowZeroOnHand"), c.allowZeroOnHand ? 1 : 0);
     openCharge(QStringLiteral("900101"));
     enter(QStringLiteral("PH"));
@@ -229,7 +232,8 @@ TEST_F(ItemStepsTest, OutPatientsPayTheOutPatientPriceWhereTheSettingSaysSo) {
       openCharge(QLatin1String(admission));
       line(QStringLiteral("PH"), QStringLiteral("101"));
       const bool out = byType && QLatin1String(admission) == QLatin1String("900201B");
-      EXPECT_EQ(grid().TextMatrix(1, col::UnitPrice), out ? QStringLiteral("5.75") : QStringLiteral("6.5")) << admission;
+      EXPECT_EQ(grid().TextMatrix(1, col::UnitPrice), out ? QStringLiteral("5.75") : QStringLiteral("6.5"))
+          << admission;
       EXPECT_EQ(grid().TextMatrix(1, col::ItemRate), grid().TextMatrix(1, col::UnitPrice));
       forms::Form<frmCharge>::unload();
       forms::FlushUnloaded();
@@ -239,8 +243,9 @@ TEST_F(ItemStepsTest, OutPatientsPayTheOutPatientPriceWhereTheSettingSaysSo) {
 
 TEST_F(ItemStepsTest, UnderInventoryRoomClassRateTheItemIsPricedByThePatientsRoomClass) {
   setFlag(QStringLiteral("InventoryRoomClassRate"), true);
-  exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, Occupied, "
-                      "Status) VALUES ('RR-D1', 'D', 'RR', 6500, 1, 0, 'A')"));
+  exec(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, Occupied, "
+                     "Status) VALUES ('RR-D1', 'D', 'RR', 6500, 1, 0, 'A')"));
   moveTo(QStringLiteral("900101"), QStringLiteral("RR-D1"));
   openCharge(QStringLiteral("900101"));
   line(QStringLiteral("PH"), QStringLiteral("101"));
@@ -359,15 +364,15 @@ TEST_F(ItemStepsTest, AServiceIsPricedByThePatientsRateClass) {
     const char* price;     // RR01: A 1500, B 1350, C 1200, H 1800; HMO by class B 2090
   };
   const Case cases[] = {
-      {"900101", nullptr, true, false, "SEGH", nullptr, "1500"},    // class A, no HMO
-      {"900101", "RR-03", true, false, "SEGH", nullptr, "1200"},    // class C
-      {"900105", nullptr, false, false, "SEGH", nullptr, "1350"},   // an HMO patient in a class B room
-      {"900105", nullptr, true, false, "SEGH", nullptr, "1800"},    // ... at rate H
-      {"900105", nullptr, true, true, "SEGH", nullptr, "2090"},     // ... at the HMO's rate for class B
-      {"900201B", nullptr, true, false, "SEGH", nullptr, "1500"},   // out-patients at rate A
-      {"900201B", nullptr, true, false, "ORVAN", "H", "1800"},      // ORVAN: the OPD rate type H
-      {"900201B", nullptr, true, false, "ORVAN", "C", "1500"},      // ORVAN: any other type is A
-      {"900105", nullptr, true, false, "ORVAN", nullptr, "1800"},   // ORVAN's rule is the out-patients'
+      {"900101", nullptr, true, false, "SEGH", nullptr, "1500"},   // class A, no HMO
+      {"900101", "RR-03", true, false, "SEGH", nullptr, "1200"},   // class C
+      {"900105", nullptr, false, false, "SEGH", nullptr, "1350"},  // an HMO patient in a class B room
+      {"900105", nullptr, true, false, "SEGH", nullptr, "1800"},   // ... at rate H
+      {"900105", nullptr, true, true, "SEGH", nullptr, "2090"},    // ... at the HMO's rate for class B
+      {"900201B", nullptr, true, false, "SEGH", nullptr, "1500"},  // out-patients at rate A
+      {"900201B", nullptr, true, false, "ORVAN", "H", "1800"},     // ORVAN: the OPD rate type H
+      {"900201B", nullptr, true, false, "ORVAN", "C", "1500"},     // ORVAN: any other type is A
+      {"900105", nullptr, true, false, "ORVAN", nullptr, "1800"},  // ORVAN's rule is the out-patients'
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 %2 HMO %3/%4 %5 %6")
@@ -383,8 +388,8 @@ TEST_F(ItemStepsTest, AServiceIsPricedByThePatientsRateClass) {
     if (c.rateType) rateType(QLatin1String(c.admission), QLatin1String(c.rateType));
     openCharge(QLatin1String(c.admission));
     line(QStringLiteral("RR"), QStringLiteral("RR01"));
-    EXPECT_EQ(line(1), cells({"RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", "1", c.price, c.price, "", "110-11",
-                              c.price}));
+    EXPECT_EQ(line(1),
+              cells({"RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", "1", c.price, c.price, "", "110-11", c.price}));
     EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
     forms::Form<frmCharge>::unload();
     forms::FlushUnloaded();
@@ -442,7 +447,8 @@ TEST_F(ItemStepsTest, TheSameServiceTwiceOrPostedTodayIsRefused) {
   grid().setCurrentCell(2, col::Code);
   expect(QStringLiteral("Can't charge the same Service!"), kNotification, vbInformation);
   enter(QStringLiteral("RR01"));
-  EXPECT_EQ(line(2), cells({"RR", "RR02", "RECOVERY ROOM FEE, SUCCEEDING HOUR", "1", "500", "500", "", "110-11", "500"}))
+  EXPECT_EQ(line(2),
+            cells({"RR", "RR02", "RECOVERY ROOM FEE, SUCCEEDING HOUR", "1", "500", "500", "", "110-11", "500"}))
       << "the line is left as it was";
 
   grid().setCurrentCell(3, col::Dept);
@@ -472,3 +478,4 @@ TEST_F(ItemStepsTest, AnErrorInAStepIsReportedAndTheLineKeepsWhatTheStepWrote) {
 }
 
 }  // namespace
+}  // namespace itemsteps_test

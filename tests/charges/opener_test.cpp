@@ -4,6 +4,7 @@
 
 #include "charges_fixture.h"
 
+namespace opener_test {
 namespace {
 
 using chargetest::ChargeTest;
@@ -43,8 +44,8 @@ TEST_F(OpenerTest, TheChartFillsTheWindowAndShowsItModeless) {
 
   QStringList codes;
   for (int i = 0; i < w->lvwDepartments->ListItemCount(); ++i) codes << w->lvwDepartments->Text(i);
-  EXPECT_EQ(codes, (QStringList{"RR", "PH", "CS", "OX", "MD", "OR", "LB", "XR", "US", "CT", "HS", "PT", "PA", "NU",
-                                "AU"}));
+  EXPECT_EQ(codes,
+            (QStringList{"RR", "PH", "CS", "OX", "MD", "OR", "LB", "XR", "US", "CT", "HS", "PT", "PA", "NU", "AU"}));
   EXPECT_EQ(w->lvwDepartments->SubItem(1, 1), QStringLiteral("PHARMACY"));
   EXPECT_EQ(w->lvwDepartments->ColumnHeaderText(0), QStringLiteral("Code"));
   EXPECT_EQ(w->lvwDepartments->ColumnHeaderText(1), QStringLiteral("Department"));
@@ -120,3 +121,4 @@ TEST_F(OpenerTest, EachLoadReadsTheSettingsAgain) {
 }
 
 }  // namespace
+}  // namespace opener_test

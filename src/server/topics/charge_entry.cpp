@@ -11,6 +11,7 @@
 
 namespace server {
 
+namespace topic_charge_entry {
 namespace {
 
 void demo(ado::Connection& conn) {
@@ -40,24 +41,29 @@ void demo(ado::Connection& conn) {
   }
 
   // A recovery-room service given free of charge: every rate is 0.
-  conn.Execute(QStringLiteral("INSERT INTO BUILD_FILE..TBCOOTHERREVENUE (OTHERREVENUEID, OTHERREVENUE, RevenueID, "
-                              "Status, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH) "
-                              "VALUES ('RR90', 'COURTESY RECOVERY ROOM OBSERVATION', 'RR', 'A', 0, 0, 0, 0, 0, 0, 0, 0)"));
+  conn.Execute(
+      QStringLiteral("INSERT INTO BUILD_FILE..TBCOOTHERREVENUE (OTHERREVENUEID, OTHERREVENUE, RevenueID, "
+                     "Status, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH) "
+                     "VALUES ('RR90', 'COURTESY RECOVERY ROOM OBSERVATION', 'RR', 'A', 0, 0, 0, 0, 0, 0, 0, 0)"));
 
   // A doctor whose fees were all withdrawn.
-  conn.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctorBill (DoctorID, Description, Amount, Status) "
-                              "VALUES ('D0005', 'PROFESSIONAL FEE, RECOVERY ROOM VISIT (OLD RATE)', 1200, 0), "
-                              "('D0005', 'ANESTHESIA FOLLOW-UP (OLD RATE)', 1600, 0)"));
+  conn.Execute(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctorBill (DoctorID, Description, Amount, Status) "
+                     "VALUES ('D0005', 'PROFESSIONAL FEE, RECOVERY ROOM VISIT (OLD RATE)', 1200, 0), "
+                     "('D0005', 'ANESTHESIA FOLLOW-UP (OLD RATE)', 1600, 0)"));
 
   // The operating room's holding area: its class has no rate letter.
-  conn.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, Description) "
-                              "VALUES ('X', 'HOLDING AREA, NOT RATED')"));
-  conn.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, "
-                              "Occupied, Status) VALUES ('OR-H1', 'X', 'OR', 0, 2, 0, 'A')"));
+  conn.Execute(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoomClass (RoomClassID, Description) "
+                     "VALUES ('X', 'HOLDING AREA, NOT RATED')"));
+  conn.Execute(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, "
+                     "Occupied, Status) VALUES ('OR-H1', 'X', 'OR', 0, 2, 0, 'A')"));
 }
 
 }  // namespace
+}  // namespace topic_charge_entry
 
-Topic ChargeEntryTopic() { return TopicOf({}, demo); }
+Topic ChargeEntryTopic() { return TopicOf({}, topic_charge_entry::demo); }
 
 }  // namespace server

@@ -1,10 +1,11 @@
 // The Post Charges window as the chart's post-charges action opens it: empty,
 // and with a medicine, a doctor's fee picked from the fee picker and a
 // service entered; the fee picker listing a doctor's fees.
+#include "charges/frmCharge.h"
+
 #include <QLineEdit>
 
 #include "charges/chargeentrygrid.h"
-#include "charges/frmCharge.h"
 #include "charges/frmDoctorsFee.h"
 #include "charges/register.h"
 #include "chart/actions.h"
@@ -22,6 +23,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/script.h"
 
+namespace fits_frmcharge {
 namespace {
 
 // The components the charge window looks items up with, as the main window makes them.
@@ -86,8 +88,11 @@ FITS_WINDOW(frmCharge_Lines) {
 FITS_WINDOW(frmDoctorsFee) {
   frmDoctorsFee& fee = forms::Form<frmDoctorsFee>::instance();
   fee.DoctorCode = QStringLiteral("D0001");
-  fee.DoctorName = session.Text(QStringLiteral("SELECT LastName || ', ' || FirstName FROM BUILD_FILE..tbCoDoctor "
-                                               "WHERE DoctorID = 'D0001'"));
+  fee.DoctorName =
+      session.Text(QStringLiteral("SELECT LastName || ', ' || FirstName FROM BUILD_FILE..tbCoDoctor "
+                                  "WHERE DoctorID = 'D0001'"));
   fee.LoadDoctorFees();
   return &fee;
 }
+
+}  // namespace fits_frmcharge
