@@ -16,6 +16,7 @@
 #include "components/connected.h"
 #include "components/drugdata.h"
 #include "components/druglist.h"
+#include "components/patientsearch.h"
 #include "core/lookups_account.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"

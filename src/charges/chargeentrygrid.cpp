@@ -29,7 +29,7 @@ bool setting(bool (core::clsSettings::*flag)() const) {
 
 QString NumberText(double value) { return forms::VbText(value); }
 
-QHash<int, QString> ChargeEntryGrid::ChargePrompts() {
+QHash<int, QString> ChargePrompts() {
   return {
       {col::Dept, QStringLiteral("Enter Department Code.")},
       {col::Code, QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key")},

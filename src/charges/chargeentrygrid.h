@@ -98,16 +98,21 @@ inline const QString kEntryFormat =
 // A number as the cells hold it: plain decimal text ("1065", "2.5").
 QString NumberText(double value);
 
+// The prompts the charge window shows by column.
+QHash<int, QString> ChargePrompts();
+
+// What a window sets of the grid's shape.
+struct EntryGridLayout {
+  int columns = 16;
+  // The prompt each column shows while it holds the box; a column without
+  // one leaves the prompt as it was. Default: the charge window's.
+  QHash<int, QString> prompts = ChargePrompts();
+};
+
 class ChargeEntryGrid : public QObject {
   Q_OBJECT
  public:
-  struct Layout {
-    int columns = 16;
-    // The prompt each column shows while it holds the box; a column without
-    // one leaves the prompt as it was. Default: the charge window's.
-    QHash<int, QString> prompts = ChargePrompts();
-  };
-  static QHash<int, QString> ChargePrompts();
+  using Layout = EntryGridLayout;
 
   // A column's Enter step: the row and the box's text; true moves on.
   using Step = std::function<bool(int row, const QString& text)>;

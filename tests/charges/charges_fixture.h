@@ -3,7 +3,9 @@
 // supply list, code search, patient search) and the charge window opened from
 // the chart as the post-charges action opens it.
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -85,6 +87,13 @@ class ChargeTest : public charttest::ChartTest {
     forms::SendKeys(QStringLiteral("{ENTER}"), &box());
   }
   void key(const QString& keys) { forms::SendKeys(keys, &box()); }
+  // A key with no text of its own (an arrow, Home, End) pressed in the box.
+  void press(Qt::Key k) {
+    QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box(), &down);
+    QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box(), &up);
+  }
   // Department and item of a new line on the current row.
   void line(const QString& dept, const QString& item) {
     enter(dept);

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 #include "charges/frmDoctorsFee.h"
 #include "charges_fixture.h"
@@ -64,7 +65,7 @@ TEST_F(DoctorsFeeTest, TheFeesAreListedByDescriptionAndEnterPicksAsADoubleClickD
     EXPECT_EQ(fee().mshFlexDoctorsFee->ColWidth(1), 4000);
     EXPECT_EQ(fee().mshFlexDoctorsFee->ColWidth(2), 1000);
     fee().mshFlexDoctorsFee->setRow(2);
-    forms::SendKeys(QStringLiteral("{ENTER}"), fee().mshFlexDoctorsFee);
+    forms::SendKeys(QStringLiteral("{ENTER}"), fee().mshFlexDoctorsFee->view());
   });
   forms::ShowModal(fee());
   EXPECT_EQ(rows, (QStringList{"ANESTHESIA VISIT|2500.5", "CONSULTATION|1200", "WOUND CARE|800"}));

@@ -278,30 +278,30 @@ TEST_F(EntryGridTest, KeysTypeCapitalsAndNumbersAndMoveTheBox) {
   EXPECT_EQ(box().text(), QStringLiteral("1.5/2")) << "letters have no effect on the quantity";
   box().setText(QStringLiteral("1"));
 
-  key(QStringLiteral("{DOWN}"));
+  press(Qt::Key_Down);
   EXPECT_EQ(at(), std::make_pair(2, int(col::Quantity)));
-  key(QStringLiteral("{UP}"));
+  press(Qt::Key_Up);
   EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
-  key(QStringLiteral("{UP}"));
+  press(Qt::Key_Up);
   EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity))) << "the first line is the top";
   click(2, col::Quantity);
-  key(QStringLiteral("{DOWN}"));
+  press(Qt::Key_Down);
   EXPECT_EQ(grid().Row(), 3);
   EXPECT_EQ(at(), std::make_pair(-1, -1)) << "the quantity of a line without an item takes no box";
   click(1, col::Quantity);
-  key(QStringLiteral("{HOME}"));
+  press(Qt::Key_Home);
   EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));
-  key(QStringLiteral("{HOME}"));
+  press(Qt::Key_Home);
   EXPECT_EQ(at(), std::make_pair(1, int(col::Dept)));
-  key(QStringLiteral("{HOME}"));
+  press(Qt::Key_Home);
   EXPECT_EQ(at(), std::make_pair(1, int(col::Dept)));
-  key(QStringLiteral("{END}"));
+  press(Qt::Key_End);
   EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));
-  key(QStringLiteral("{END}"));
+  press(Qt::Key_End);
   EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity))) << "the description is passed over";
-  key(QStringLiteral("{END}"));
+  press(Qt::Key_End);
   EXPECT_EQ(at(), std::make_pair(1, int(col::UnitPrice)));
-  key(QStringLiteral("{END}"));
+  press(Qt::Key_End);
   EXPECT_EQ(at(), std::make_pair(1, int(col::UnitPrice))) << "no editable column to the right: End stays";
 }
 
@@ -338,7 +338,7 @@ TEST_F(EntryGridTest, EnterMovesAlongTheLineAsFarAsTheSettingsLetIt) {
   fill(1, QStringLiteral("MD"), QStringLiteral("D0001"));
   click(1, col::UnitPrice);
   ASSERT_TRUE(box().isVisible());
-  key(QStringLiteral("{END}"));
+  press(Qt::Key_End);
   EXPECT_EQ(at(), std::make_pair(1, int(col::UnitPrice)));
   key(QStringLiteral("{ENTER}"));
   EXPECT_EQ(at(), std::make_pair(2, int(col::Dept)));

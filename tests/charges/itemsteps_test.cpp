@@ -52,7 +52,6 @@ class ItemStepsTest : public ChargeTest {
     list.grdList->setRow(r);
     list.cmdOK->click();
   }
-  QStringList line(int r) { return row(r); }
   QStringList cells(std::initializer_list<const char*> texts) {
     QStringList out;
     for (const char* t : texts) out << QString::fromUtf8(t);
@@ -103,7 +102,7 @@ TEST_F(ItemStepsTest, TheDepartmentMustBeListedAndAChangeAsksBeforeTheLineGoes) 
   grid().setCurrentCell(1, col::Dept);
   expect(question, QStringLiteral("Confirmation"), vbQuestion, vbYes);
   enter(QStringLiteral("OR"));
-  EXPECT_EQ(line(1), cells({"OR", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(row(1), cells({"OR", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));
 }
 
@@ -112,7 +111,7 @@ TEST_F(ItemStepsTest, TheDepartmentMustBeListedAndAChangeAsksBeforeTheLineGoes) 
 TEST_F(ItemStepsTest, AMedicineTypedByCodeIsPricedFromTheItemCatalogue) {
   openCharge(QStringLiteral("900101"));
   line(QStringLiteral("PH"), QStringLiteral("101"));
-  EXPECT_EQ(line(1), cells({"PH", "000101", "BIOGESIC", "1", "6.5", "6.5", "20", "111-11", "6.5"}));
+  EXPECT_EQ(row(1), cells({"PH", "000101", "BIOGESIC", "1", "6.5", "6.5", "20", "111-11", "6.5"}));
   EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
   EXPECT_EQ(prompt(), QStringLiteral("Enter quantity to charge."));
   EXPECT_TRUE(sent(QStringLiteral("STATION..Nurse_CheckExam_Posted '900101','000101','PH'")));
@@ -122,7 +121,7 @@ TEST_F(ItemStepsTest, AMedicineTypedByCodeIsPricedFromTheItemCatalogue) {
   // A supply of the central supply, on the next line.
   key(QStringLiteral("{ENTER}"));
   line(QStringLiteral("CS"), QStringLiteral("501"));
-  EXPECT_EQ(line(2), cells({"CS", "000501", "DISPOSABLE SYRINGE", "1", "12", "12", "21", "112-11", "12"}));
+  EXPECT_EQ(row(2), cells({"CS", "000501", "DISPOSABLE SYRINGE", "1", "12", "12", "21", "112-11", "12"}));
 }
 
 TEST_F(ItemStepsTest, LettersOrZeroOpenTheSupplyPickerOverTheDepartmentsItems) {
@@ -137,7 +136,7 @@ TEST_F(ItemStepsTest, LettersOrZeroOpenTheSupplyPickerOverTheDepartmentsItems) {
   });
   enter(QStringLiteral("ZOF"));
   EXPECT_EQ(shown, QStringList{QStringLiteral("ZOFRAN")});
-  EXPECT_EQ(line(1), cells({"PH", "000106", "ZOFRAN", "1", "365", "365", "20", "111-11", "365"}));
+  EXPECT_EQ(row(1), cells({"PH", "000106", "ZOFRAN", "1", "365", "365", "20", "111-11", "365"}));
 
   // Nothing picked: the line stays as it was, without a word.
   key(QStringLiteral("{ENTER}"));
@@ -145,7 +144,7 @@ TEST_F(ItemStepsTest, LettersOrZeroOpenTheSupplyPickerOverTheDepartmentsItems) {
   script().onModal(QStringLiteral("frmDrugList"),
                    [](QWidget& w) { static_cast<components::frmPickList&>(w).cmdCancel->click(); });
   enter(QStringLiteral("0"));
-  EXPECT_EQ(line(2), cells({"PH", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(row(2), cells({"PH", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(at(), std::make_pair(2, int(col::Code)));
   EXPECT_EQ(box().text(), QString());
 }
@@ -173,7 +172,7 @@ TEST_F(ItemStepsTest, UnknownInactiveAndOutOfStockItemsAreRefused) {
     if (c.message) expect(QString::fromUtf8(c.message), kNotification, c.icon);
     enter(QString::fromLatin1(c.typed));
     if (c.message) {
-      EXPECT_EQ(line(1), cells({"PH", "", "", "", "", "", "", "", ""}));
+      EXPECT_EQ(row(1), cells({"PH", "", "", "", "", "", "", "", ""}));
       EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));
     } else {
       EXPECT_EQ(grid().TextMatrix(1, col::Description), QStringLiteral("MORPHINE"));
@@ -268,7 +267,7 @@ TEST_F(ItemStepsTest, ADoctorWithoutFeesOfHisOwnIsChargedHisRateForThePatientsCl
     line(QStringLiteral("MD"), QStringLiteral("D0004"));
     const QString name = grid().TextMatrix(1, col::Description);
     EXPECT_TRUE(name.contains(QStringLiteral(", "))) << name.toStdString();
-    EXPECT_EQ(line(1), cells({"MD", "D0004", qPrintable(name), "1", rate, rate, "", "", rate}));
+    EXPECT_EQ(row(1), cells({"MD", "D0004", qPrintable(name), "1", rate, rate, "", "", rate}));
     EXPECT_FALSE(script().modalWindows().contains(QStringLiteral("frmDoctorsFee")));
     EXPECT_FALSE(sent(QStringLiteral("Nurse_CheckExam_Posted"))) << "a doctor may be charged twice";
     forms::Form<frmCharge>::unload();
@@ -287,7 +286,7 @@ TEST_F(ItemStepsTest, ADoctorWithFeesIsChargedTheFeePicked) {
   });
   enter(QStringLiteral("D0001"));
   const QString name = grid().TextMatrix(1, col::Description);
-  EXPECT_EQ(line(1), cells({"MD", "D0001", qPrintable(name), "1", "2500", "2500", "", "", "2500"}));
+  EXPECT_EQ(row(1), cells({"MD", "D0001", qPrintable(name), "1", "2500", "2500", "", "", "2500"}));
   EXPECT_EQ(forms::Form<frmDoctorsFee>::instance().DoctorName, name);
   EXPECT_EQ(forms::Form<frmDoctorsFee>::instance().DoctorCode, QStringLiteral("D0001"));
 
@@ -348,7 +347,7 @@ TEST_F(ItemStepsTest, ADoctorFoundByNameIsPickedFromTheCodeSearch) {
   script().onModal(QStringLiteral("frmCodeSearchList"),
                    [](QWidget& w) { static_cast<frmCodeSearchList&>(w).cmdClose->click(); });
   enter(last.left(3));
-  EXPECT_EQ(line(2), cells({"MD", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(row(2), cells({"MD", "", "", "", "", "", "", "", ""}));
 }
 
 // --- Services ---------------------------------------------------------------------------
@@ -388,7 +387,7 @@ TEST_F(ItemStepsTest, AServiceIsPricedByThePatientsRateClass) {
     if (c.rateType) rateType(QLatin1String(c.admission), QLatin1String(c.rateType));
     openCharge(QLatin1String(c.admission));
     line(QStringLiteral("RR"), QStringLiteral("RR01"));
-    EXPECT_EQ(line(1),
+    EXPECT_EQ(row(1),
               cells({"RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", "1", c.price, c.price, "", "110-11", c.price}));
     EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
     forms::Form<frmCharge>::unload();
@@ -404,7 +403,7 @@ TEST_F(ItemStepsTest, ARoomClassWithoutARateIsToldAndLeavesNoPrice) {
   grid().setTextMatrix(1, col::UnitPrice, QStringLiteral("999"));
   expect(QStringLiteral("No rate set for room class X."), kNotification, vbInformation);
   line(QStringLiteral("RR"), QStringLiteral("RR01"));
-  EXPECT_EQ(line(1), cells({"RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", "1", "", "", "", "110-11", ""}));
+  EXPECT_EQ(row(1), cells({"RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", "1", "", "", "", "110-11", ""}));
   EXPECT_FALSE(entry().CompleteRow(1));
   EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity))) << "with amounts shown the step goes on";
 
@@ -423,7 +422,7 @@ TEST_F(ItemStepsTest, ARoomClassWithoutARateIsToldAndLeavesNoPrice) {
 TEST_F(ItemStepsTest, AServiceWithoutChargeIsRefusedOnlyWhileAmountsAreHidden) {
   openCharge(QStringLiteral("900101"));
   line(QStringLiteral("RR"), QStringLiteral("RR90"));
-  EXPECT_EQ(line(1), cells({"RR", "RR90", "COURTESY RECOVERY ROOM OBSERVATION", "1", "0", "0", "", "110-11", "0"}));
+  EXPECT_EQ(row(1), cells({"RR", "RR90", "COURTESY RECOVERY ROOM OBSERVATION", "1", "0", "0", "", "110-11", "0"}));
   EXPECT_FALSE(entry().CompleteRow(1));
   EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
   forms::Form<frmCharge>::unload();
@@ -447,15 +446,14 @@ TEST_F(ItemStepsTest, TheSameServiceTwiceOrPostedTodayIsRefused) {
   grid().setCurrentCell(2, col::Code);
   expect(QStringLiteral("Can't charge the same Service!"), kNotification, vbInformation);
   enter(QStringLiteral("RR01"));
-  EXPECT_EQ(line(2),
-            cells({"RR", "RR02", "RECOVERY ROOM FEE, SUCCEEDING HOUR", "1", "500", "500", "", "110-11", "500"}))
+  EXPECT_EQ(row(2), cells({"RR", "RR02", "RECOVERY ROOM FEE, SUCCEEDING HOUR", "1", "500", "500", "", "110-11", "500"}))
       << "the line is left as it was";
 
   grid().setCurrentCell(3, col::Dept);
   enter(QStringLiteral("OR"));
   script().expectMessageContaining(QStringLiteral("POSTED TODAY"), QStringLiteral("Message "), vbCritical, vbNo);
   enter(QStringLiteral("or04"));
-  EXPECT_EQ(line(3), cells({"OR", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(row(3), cells({"OR", "", "", "", "", "", "", "", ""}));
   EXPECT_TRUE(sent(QStringLiteral("STATION..Nurse_CheckExam_Posted '900101','OR04','OR'")));
 }
 
@@ -463,7 +461,7 @@ TEST_F(ItemStepsTest, AServiceOfAnotherDepartmentIsNotFound) {
   openCharge(QStringLiteral("900101"));
   enter(QStringLiteral("OR"));
   enter(QStringLiteral("RR01"));  // the recovery room's, not the operating room's: nothing found
-  EXPECT_EQ(line(1), cells({"OR", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(row(1), cells({"OR", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));
 }
 
@@ -473,7 +471,7 @@ TEST_F(ItemStepsTest, AnErrorInAStepIsReportedAndTheLineKeepsWhatTheStepWrote) {
   modGlobals::CodeSearch.reset();
   script().expectMessageContaining(QStringLiteral("code search"), kNotification, vbInformation, vbOK);
   enter(QStringLiteral("RR01"));
-  EXPECT_EQ(line(1), cells({"RR", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(row(1), cells({"RR", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));
 }
 

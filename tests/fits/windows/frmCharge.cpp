@@ -18,6 +18,7 @@
 #include "components/druglist.h"
 #include "core/modGlobals.h"
 #include "fits/fits.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
