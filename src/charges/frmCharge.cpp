@@ -73,8 +73,18 @@ frmCharge::frmCharge() {
   put(2, 8, QStringLiteral("Diet"), txtAdiet);
   // The second attending doctor is carried, not shown.
   txtDoctor3->hide();
-  const int stretch[] = {0, 6, 0, 2, 0, 3, 0, 2, 0, 4};
-  for (int c = 0; c < 10; ++c) g->setColumnStretch(c, stretch[c]);
+  // Names, dates and the diagnosis are read whole; the names and the
+  // diagnosis take what room is left.
+  const QFontMetrics metrics = txtPatient->fontMetrics();
+  auto least = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + 16; };
+  const int minimum[] = {0, least("DELA CRUZ, JUAN SANTOS MENDOZA"), 0, least("9000000000B"),
+                         0, least("12/31/2026 12:00:00 AM"),         0, least("12/31/2026 12:00:00 AM"),
+                         0, least("LOW SALT, LOW FAT DIET")};
+  const int stretch[] = {0, 4, 0, 0, 0, 0, 0, 0, 0, 3};
+  for (int c = 0; c < 10; ++c) {
+    g->setColumnMinimumWidth(c, minimum[c]);
+    g->setColumnStretch(c, stretch[c]);
+  }
 
   // --- Departments and the entry grid ----------------------------------------------
   lblDeptCode = forms::Bold(Label(this, QString(), QStringLiteral("lblDeptCode")), 1.6);
@@ -87,6 +97,7 @@ frmCharge::frmCharge() {
 
   mshflexEntry = forms::Make<controls::FlexGrid>(this, QStringLiteral("mshflexEntry"));
   mshflexEntry->setMinimumHeight(260);
+  mshflexEntry->setFitCellsToText(true);
   txtEntry = new controls::GridEditor(mshflexEntry);
   fraMessage = forms::Frame(this, QStringLiteral("fraMessage"), QStringLiteral("Message"));
   lblMessage = forms::Bold(Label(fraMessage, QString(), QStringLiteral("lblMessage")));
@@ -150,7 +161,7 @@ frmCharge::frmCharge() {
   outer->addWidget(fraHeader);
   outer->addLayout(middle, 3);
   outer->addWidget(fraList, 2);
-  resize(1180, 760);
+  resize(1320, 780);
 
   entry_ = new charges::ChargeEntryGrid(mshflexEntry, txtEntry, lblMessage, lvwDepartments, this);
   entry_->InstallWindowKeys(this);

@@ -50,7 +50,8 @@ frmDoctorsFee::frmDoctorsFee() {
 
   mshFlexDoctorsFee = forms::Make<controls::FlexGrid>(frame, QStringLiteral("mshFlexDoctorsFee"));
   mshFlexDoctorsFee->setSelectionMode(controls::flexSelectionByRow);
-  mshFlexDoctorsFee->setMinimumSize(forms::TwipsToPixels(5000) + 24, 220);
+  mshFlexDoctorsFee->setFitCellsToText(true);
+  mshFlexDoctorsFee->setMinimumSize(forms::TwipsToPixels(5600) + 24, 220);
 
   fraMessage = forms::Frame(frame, QStringLiteral("fraMessage"), QStringLiteral("Important Message"));
   lblMsg = forms::Label(fraMessage,
@@ -75,7 +76,7 @@ frmDoctorsFee::frmDoctorsFee() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(frame);
-  setMinimumWidth(forms::TwipsToPixels(5000) + 60);
+  setMinimumWidth(forms::TwipsToPixels(5600) + 60);
 
   forms::On(mshFlexDoctorsFee, &controls::FlexGrid::DblClick, this, [this] { mshFlexDoctorsFee_DblClick(); });
   forms::On(mshFlexDoctorsFee, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {

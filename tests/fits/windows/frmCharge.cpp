@@ -70,7 +70,7 @@ FITS_WINDOW(frmCharge_Lines) {
   if (!w) return nullptr;
   w->show();
   enter(*w, QStringLiteral("PH"));
-  enter(*w, QStringLiteral("103"));
+  enter(*w, QStringLiteral("106"));
   enter(*w, QStringLiteral("1"));
   enter(*w, QStringLiteral("MD"));
   session.script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& fee) {
@@ -81,7 +81,7 @@ FITS_WINDOW(frmCharge_Lines) {
   enter(*w, QStringLiteral("D0001"));
   enter(*w, QStringLiteral("1"));
   enter(*w, QStringLiteral("RR"));
-  enter(*w, QStringLiteral("RR01"));
+  enter(*w, QStringLiteral("RR03"));
   enter(*w, QStringLiteral("1"));
   return w;
 }
