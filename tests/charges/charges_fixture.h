@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "charges/charge_components.h"
 #include "charges/chargeentrygrid.h"
 #include "charges/frmCharge.h"
 #include "charges/register.h"
@@ -38,15 +39,7 @@ class ChargeTest : public charttest::ChartTest {
     // Nothing the tests charge counts as posted today unless a test posts it.
     exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill"));
     exec(QStringLiteral("DELETE FROM BILLING..tbBillOPDailyOut"));
-    components::PublishConnection(conn);
-    modGlobals::DrugData = std::make_shared<DrugComponent>();
-    ASSERT_TRUE(modGlobals::DrugData->InitConnect(conn->ConnectionString));
-    modGlobals::SupplyList = std::make_shared<DrugListComponent>();
-    ASSERT_TRUE(modGlobals::SupplyList->InitConnection(conn->ConnectionString));
-    modGlobals::SupplyList->DrugsORCSR = false;
-    modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
-    modGlobals::CodeSearch->Initialize_Classes();
-    modGlobals::CodeSearch->Connection = conn;
+    ASSERT_TRUE(MakeChargeComponents(conn));
     charges::RegisterWindows();
   }
   void TearDown() override {

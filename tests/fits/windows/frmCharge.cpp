@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 
+#include "charges/charge_components.h"
 #include "charges/chargeentrygrid.h"
 #include "charges/frmDoctorsFee.h"
 #include "charges/register.h"
@@ -29,16 +30,7 @@ namespace {
 
 // The components the charge window looks items up with, as the main window makes them.
 void components(fits::Session& session) {
-  ado::ConnectionPtr conn = modGlobals::ConnPtr();
-  components::PublishConnection(conn);
-  modGlobals::DrugData = std::make_shared<DrugComponent>();
-  modGlobals::DrugData->InitConnect(conn->ConnectionString);
-  modGlobals::SupplyList = std::make_shared<DrugListComponent>();
-  modGlobals::SupplyList->InitConnection(conn->ConnectionString);
-  modGlobals::SupplyList->DrugsORCSR = false;
-  modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
-  modGlobals::CodeSearch->Initialize_Classes();
-  modGlobals::CodeSearch->Connection = conn;
+  chargetest::MakeChargeComponents(modGlobals::ConnPtr());
   session.AtEnd([] {
     chart::ClearOpeners();
     components::WithdrawConnections();
