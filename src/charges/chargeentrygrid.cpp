@@ -20,10 +20,6 @@ namespace {
 // The background of package lines, and the text of their hidden prices.
 const QColor kPackageColour(0xFF, 0xC0, 0xC0);
 
-bool setting(bool (core::clsSettings::*flag)() const) {
-  return modGlobals::Settings && (modGlobals::Settings.get()->*flag)();
-}
-
 }  // namespace
 }  // namespace chargeentrygrid
 
@@ -193,7 +189,7 @@ void ChargeEntryGrid::ApplyPackagePriceVisibility() {
     if (!IsPackageRow(r)) continue;
     for (int c = col::Dept; c <= col::Package; ++c) grid_->setCellBackColor(r, c, chargeentrygrid::kPackageColour);
   }
-  if (chargeentrygrid::setting(&core::clsSettings::HidePackageItemPrice)) HidePackagePrices();
+  if (modGlobals::SettingOn(&core::clsSettings::HidePackageItemPrice)) HidePackagePrices();
 }
 
 void ChargeEntryGrid::HidePackagePrices() {
@@ -232,8 +228,8 @@ bool ChargeEntryGrid::IsEditableCell(int row, int column) const {
   if (exceptedFor(row, column)) return false;
   if (column >= col::Code && Cell(row, col::Dept).isEmpty()) return false;
   if (column >= col::Quantity && Cell(row, col::Description).isEmpty()) return false;
-  if (chargeentrygrid::setting(&core::clsSettings::NoPackageItemExclude) && IsPackageRow(row)) return false;
-  if (chargeentrygrid::setting(&core::clsSettings::DontMixPackages) && IsPackageRow(1)) return false;
+  if (modGlobals::SettingOn(&core::clsSettings::NoPackageItemExclude) && IsPackageRow(row)) return false;
+  if (modGlobals::SettingOn(&core::clsSettings::DontMixPackages) && IsPackageRow(1)) return false;
   return true;
 }
 

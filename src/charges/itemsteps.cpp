@@ -28,10 +28,6 @@ const QString kNotificationMark = QStringLiteral("Notification!");
 const QString kMessage = QStringLiteral("Message");
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool setting(bool (core::clsSettings::*flag)() const) {
-  return modGlobals::Settings && (modGlobals::Settings.get()->*flag)();
-}
-
 // The program's components; the main window makes them at start-up.
 template <class T>
 T& component(const std::shared_ptr<T>& made, const char* name) {
@@ -99,7 +95,7 @@ bool ChargeItemSteps::medicineOrSupply(int row, const QString& text) {
   }
 
   drugdata::DrugObject& drug = itemsteps::component(modGlobals::DrugData, "drug data").Drug;
-  const bool found = itemsteps::setting(&core::clsSettings::InventoryRoomClassRate)
+  const bool found = modGlobals::SettingOn(&core::clsSettings::InventoryRoomClassRate)
                          ? drug.SearchDrug(code, location, QVariant(), admission)
                          : drug.SearchDrug(code, location);
   if (!found) {
@@ -127,7 +123,7 @@ bool ChargeItemSteps::medicineOrSupply(int row, const QString& text) {
   }
 
   const double price = ItemSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut, admission,
-                                        itemsteps::setting(&core::clsSettings::SupplyRateBasePType));
+                                        modGlobals::SettingOn(&core::clsSettings::SupplyRateBasePType));
   grid_.SetCell(row, col::Code, drug.DrugCode);
   grid_.SetCell(row, col::Description, drug.DrugName);
   grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
@@ -197,9 +193,9 @@ bool ChargeItemSteps::service(int row, const QString& text) {
 
   const PatientFacts facts = PatientFacts::FromServer();
   const QString rateClass = ServiceRateClass(
-      admission, room, {itemsteps::setting(&core::clsSettings::EnableRRHMORate), modGlobals::ClientName}, facts);
+      admission, room, {modGlobals::SettingOn(&core::clsSettings::EnableRRHMORate), modGlobals::ClientName}, facts);
   const std::optional<QString> price = ServicePrice(
-      item, rateClass, itemsteps::setting(&core::clsSettings::RRHMORateByRoomClass),
+      item, rateClass, modGlobals::SettingOn(&core::clsSettings::RRHMORateByRoomClass),
       [&] { return core::GetHMORateByClass(admission, room, grid_.Cell(row, col::Dept), grid_.Cell(row, col::Code)); });
   if (price) {
     grid_.SetCell(row, col::UnitPrice, *price);
