@@ -47,6 +47,7 @@ QString DiagnosisCheckText(const QString& typed) {
 
 }  // namespace discharge
 
+namespace dischargecomm_file {
 namespace {
 
 const QString kDateTime = QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM");
@@ -54,7 +55,15 @@ const QString kMessage = QStringLiteral("Message");
 constexpr int kDied = 3;
 
 // The list's columns: 0 fixed, then the procedure's fields.
-enum Column { AdmissionCol = 1, NameCol = 3, NoticeCol = 4, GoodUpToCol = 5, AdmittedCol = 6, RoomCol = 7, DoctorCol = 8 };
+enum Column {
+  AdmissionCol = 1,
+  NameCol = 3,
+  NoticeCol = 4,
+  GoodUpToCol = 5,
+  AdmittedCol = 6,
+  RoomCol = 7,
+  DoctorCol = 8
+};
 // Widths in twips; 0 hides a column the window only reads.
 constexpr int kWidths[9] = {0, 0, 0, 2800, 2000, 2000, 0, 0, 0};
 
@@ -74,6 +83,7 @@ QDateTime ToSecond(const QDateTime& at) {
 const QSize kOptionSize(150, 34);
 
 }  // namespace
+}  // namespace dischargecomm_file
 
 frmDischargeComm::frmDischargeComm() {
   setObjectName(QStringLiteral("frmDischargeComm"));
@@ -108,10 +118,13 @@ frmDischargeComm::frmDischargeComm() {
 
   // Page 1: the discharge of the picked patient.
   auto* dischargePage = new QWidget;
-  auto* information = forms::Frame(dischargePage, QStringLiteral("fraInformation"), QStringLiteral("Discharge Information"));
+  auto* information =
+      forms::Frame(dischargePage, QStringLiteral("fraInformation"), QStringLiteral("Discharge Information"));
   auto* info = new QGridLayout(information);
-  txtAdmDate = forms::LabelledBox(information, info, 0, 0, QStringLiteral("Admission Date"), QStringLiteral("txtAdmDate"));
-  txtADMTime = forms::LabelledBox(information, info, 1, 0, QStringLiteral("Admission Time"), QStringLiteral("txtADMTime"));
+  txtAdmDate =
+      forms::LabelledBox(information, info, 0, 0, QStringLiteral("Admission Date"), QStringLiteral("txtAdmDate"));
+  txtADMTime =
+      forms::LabelledBox(information, info, 1, 0, QStringLiteral("Admission Time"), QStringLiteral("txtADMTime"));
   for (QLineEdit* box : {txtAdmDate, txtADMTime}) {
     box->setReadOnly(true);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000 AM")) + 16);
@@ -126,14 +139,14 @@ frmDischargeComm::frmDischargeComm() {
   auto* d = new QVBoxLayout(disposition);
   for (int i = 0; i < 6; ++i) {
     QRadioButton* option = optDisposition.add(i, forms::Make<QRadioButton>(disposition));
-    option->setText(QString::fromLatin1(kDispositions[i]));
+    option->setText(QString::fromLatin1(dischargecomm_file::kDispositions[i]));
     d->addWidget(option);
   }
   auto* result = forms::Frame(dischargePage, QStringLiteral("fraResult"), QStringLiteral("Result"));
   auto* r = new QVBoxLayout(result);
   for (int i = 0; i < 5; ++i) {
     QRadioButton* option = optResults.add(i, forms::Make<QRadioButton>(result));
-    option->setText(QString::fromLatin1(kResults[i]));
+    option->setText(QString::fromLatin1(dischargecomm_file::kResults[i]));
     r->addWidget(option);
   }
   r->addStretch(1);
@@ -150,8 +163,8 @@ frmDischargeComm::frmDischargeComm() {
   const char* const captions[2] = {"Exit", "Save Discharge"};
   for (int i : {1, 0}) {
     QLabel* picture = imgOption.add(i, forms::Label(dischargePage, QString()));
-    picture->setPixmap(discharge::OptionPicture(false, kOptionSize));
-    picture->setFixedSize(kOptionSize);
+    picture->setPixmap(discharge::OptionPicture(false, dischargecomm_file::kOptionSize));
+    picture->setFixedSize(dischargecomm_file::kOptionSize);
     QLabel* label = lblExit.add(i, forms::Bold(forms::Label(picture, QString::fromLatin1(captions[i]))));
     label->setAlignment(Qt::AlignCenter);
     label->setCursor(Qt::PointingHandCursor);
@@ -246,13 +259,14 @@ void frmDischargeComm::LoadDischargeList() {
     rs.Close();
     if (any) {
       for (int row = 1; row < grid.Rows(); ++row)
-        for (int col : {int(NoticeCol), int(GoodUpToCol), int(AdmittedCol)})
-          grid.setTextMatrix(row, col, forms::Format(rows->at(row - 1, col - 1), kDateTime));
+        for (int col : {int(dischargecomm_file::NoticeCol), int(dischargecomm_file::GoodUpToCol),
+                        int(dischargecomm_file::AdmittedCol)})
+          grid.setTextMatrix(row, col, forms::Format(rows->at(row - 1, col - 1), dischargecomm_file::kDateTime));
     } else {
       grid.setRows(2);
     }
     grid.setEnabled(any);
-    for (int col = 0; col < 9 && col < grid.Cols(); ++col) grid.setColWidth(col, kWidths[col]);
+    for (int col = 0; col < 9 && col < grid.Cols(); ++col) grid.setColWidth(col, dischargecomm_file::kWidths[col]);
   } catch (...) {
     grid.setRedraw(true);
     throw;
@@ -264,7 +278,7 @@ void frmDischargeComm::mshFlexDcrList_DblClick() {
   controls::FlexGrid& grid = *mshFlexDcrList;
   const int row = grid.Row();
   if (!grid.isEnabled() || row < 1 || row >= grid.Rows()) return;
-  const QString id = grid.TextMatrix(row, AdmissionCol).trimmed();
+  const QString id = grid.TextMatrix(row, dischargecomm_file::AdmissionCol).trimmed();
   if (id.isEmpty()) return;
   modGlobals::GetServerDate();
   ClearPatient();
@@ -272,11 +286,11 @@ void frmDischargeComm::mshFlexDcrList_DblClick() {
   PatientSearchComponent& search = core::SharedPatientSearch();
   // Only the picked row's own admission is ever discharged or checked.
   if (!search.ValidateAdmission(id)) {
-    forms::MsgBox(QStringLiteral("No Records Found!"), forms::vbExclamation, kMessage);
+    forms::MsgBox(QStringLiteral("No Records Found!"), forms::vbExclamation, dischargecomm_file::kMessage);
     return;
   }
-  pickTime_ = ToSecond(modGlobals::ServerDateTime);
-  const QDateTime admitted = forms::ToDateTime(grid.TextMatrix(row, AdmittedCol));
+  pickTime_ = dischargecomm_file::ToSecond(modGlobals::ServerDateTime);
+  const QDateTime admitted = forms::ToDateTime(grid.TextMatrix(row, dischargecomm_file::AdmittedCol));
   txtAdmDate->setText(forms::Format(admitted, QStringLiteral("mm/dd/yyyy")));
   txtADMTime->setText(forms::Format(admitted, QStringLiteral("hh:mm:ss AM/PM")));
   controls::DatePicker* when = dtpDCR(0);
@@ -284,9 +298,9 @@ void frmDischargeComm::mshFlexDcrList_DblClick() {
   when->setMaxDate(pickTime_);
   when->setValue(pickTime_);
   idNum_ = id;
-  room_ = grid.TextMatrix(row, RoomCol).trimmed();
-  doctor_ = grid.TextMatrix(row, DoctorCol).trimmed();
-  lblPatient->setText(grid.TextMatrix(row, NameCol).trimmed());
+  room_ = grid.TextMatrix(row, dischargecomm_file::RoomCol).trimmed();
+  doctor_ = grid.TextMatrix(row, dischargecomm_file::DoctorCol).trimmed();
+  lblPatient->setText(grid.TextMatrix(row, dischargecomm_file::NameCol).trimmed());
   imgPatient->show();
   lblPatient->show();
   historyDiagnosis_ = search.Admission.History.FinalDiagnosis;
@@ -301,8 +315,8 @@ bool frmDischargeComm::Check_Dcr(const QDateTime& DischargeDate) const {
   if (idNum_.isEmpty() || !pickTime_.isValid()) return false;
   const patientsearch::AdmissionRecord& admission = core::SharedPatientSearch().Admission;
   if (admission.IDNumber.compare(idNum_, Qt::CaseInsensitive) != 0 || !admission.AdmissionDate.isValid()) return false;
-  const QDateTime at = ToSecond(DischargeDate);
-  return ToSecond(admission.AdmissionDate) <= at && at <= pickTime_;
+  const QDateTime at = dischargecomm_file::ToSecond(DischargeDate);
+  return dischargecomm_file::ToSecond(admission.AdmissionDate) <= at && at <= pickTime_;
 }
 
 void frmDischargeComm::lblExit_Click(int Index) {
@@ -314,25 +328,26 @@ void frmDischargeComm::lblExit_Click(int Index) {
 
 void frmDischargeComm::lblExit_MouseMove(int Index) {
   for (const auto& [index, picture] : imgOption.elements())
-    picture->setPixmap(discharge::OptionPicture(index == Index, kOptionSize));
+    picture->setPixmap(discharge::OptionPicture(index == Index, dischargecomm_file::kOptionSize));
 }
 
 void frmDischargeComm::SaveDischarge() {
   using namespace modGlobals;
   if (!Check_Dcr(dtpDCR(0)->Value())) {
-    forms::MsgBox(QStringLiteral("Invalid Discharged Date....."), forms::vbExclamation, kMessage);
+    forms::MsgBox(QStringLiteral("Invalid Discharged Date....."), forms::vbExclamation, dischargecomm_file::kMessage);
     return;
   }
   if (discharge::DiagnosisCheckText(txtFinalDiagnosis->toPlainText()).isEmpty()) {
-    forms::MsgBox(QStringLiteral("Please Enter Final Diagnosis!"), forms::vbCritical, kMessage);
+    forms::MsgBox(QStringLiteral("Please Enter Final Diagnosis!"), forms::vbCritical, dischargecomm_file::kMessage);
     txtFinalDiagnosis->setFocus();
     if (!historyDiagnosis_.trimmed().isEmpty()) txtFinalDiagnosis->setPlainText(historyDiagnosis_);
     return;
   }
-  if (const int chosen = Chosen(optResults); chosen >= 0) resultCode_ = discharge::DischargeResultCode(chosen);
-  if (const int chosen = Chosen(optDisposition); chosen >= 0)
+  if (const int chosen = dischargecomm_file::Chosen(optResults); chosen >= 0)
+    resultCode_ = discharge::DischargeResultCode(chosen);
+  if (const int chosen = dischargecomm_file::Chosen(optDisposition); chosen >= 0)
     dispositionCode_ = discharge::DischargeDispositionCode(chosen);
-  const QString dischargeDate = forms::Format(dtpDCR(0)->Value(), kDateTime);
+  const QString dischargeDate = forms::Format(dtpDCR(0)->Value(), dischargecomm_file::kDateTime);
 
   if (forms::MsgBox(QStringLiteral("The Patient is about to be discharged. Do you want to proceed?"),
                     forms::vbYesNo | forms::vbCritical, QStringLiteral("WARNING")) != forms::vbYes) {
@@ -343,7 +358,7 @@ void frmDischargeComm::SaveDischarge() {
            discharge::ValidatedUserMay(core::UserRightCode::Discharge, core::Refusal::DischargePatients))) {
     if (forms::MsgBox(QStringLiteral("Selected patient will not be discharged! \r\nAre you sure you want to "
                                      "discharge this patient?"),
-                      forms::vbYesNo | forms::vbInformation, kMessage) != forms::vbYes)
+                      forms::vbYesNo | forms::vbInformation, dischargecomm_file::kMessage) != forms::vbYes)
       return;
   }
 
@@ -372,18 +387,25 @@ void frmDischargeComm::SaveDischarge() {
 }
 
 void frmDischargeComm::setDied(bool died) {
-  QRadioButton* option = optResults(kDied);
+  QRadioButton* option = optResults(dischargecomm_file::kDied);
   if (option->isChecked() == died) return;
+  if (died) {
+    // Chosen, it takes the place of the result chosen before.
+    option->setChecked(true);
+    return;
+  }
   // An exclusive option cannot be cleared by itself.
   option->setAutoExclusive(false);
-  option->setChecked(died);
+  option->setChecked(false);
   option->setAutoExclusive(true);
 }
 
 void frmDischargeComm::optDisposition_Click(int) {
-  setDied(discharge::DiedAfterClick(true, Chosen(optDisposition), optResults(kDied)->isChecked()));
+  setDied(discharge::DiedAfterClick(true, dischargecomm_file::Chosen(optDisposition),
+                                    optResults(dischargecomm_file::kDied)->isChecked()));
 }
 
 void frmDischargeComm::optResults_Click(int) {
-  setDied(discharge::DiedAfterClick(false, Chosen(optDisposition), optResults(kDied)->isChecked()));
+  setDied(discharge::DiedAfterClick(false, dischargecomm_file::Chosen(optDisposition),
+                                    optResults(dischargecomm_file::kDied)->isChecked()));
 }

@@ -23,6 +23,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/toolkit.h"
 
+namespace dischargemenu_file {
 namespace {
 
 const QString kMessage = QStringLiteral("Message");
@@ -32,8 +33,8 @@ QLineEdit* Locked(QLineEdit* box) {
   return box;
 }
 
-
 }  // namespace
+}  // namespace dischargemenu_file
 
 frmDischargeMenu::frmDischargeMenu() {
   setObjectName(QStringLiteral("frmDischargeMenu"));
@@ -44,24 +45,25 @@ frmDischargeMenu::frmDischargeMenu() {
 
   auto* dischargePage = new QWidget;
   auto* d = new QGridLayout(dischargePage);
-  txtAdmDate = Locked(forms::LabelledBox(dischargePage, d, 0, 0, QStringLiteral("Admission Date"),
-                                         QStringLiteral("txtAdmDate")));
-  txtADMTime = Locked(forms::LabelledBox(dischargePage, d, 1, 0, QStringLiteral("Admission Time"),
-                                         QStringLiteral("txtADMTime")));
-  d->addWidget(forms::Label(dischargePage, QStringLiteral("Patients are discharged from the discharge list.")), 2, 0,
-               1, 2);
+  txtAdmDate = dischargemenu_file::Locked(
+      forms::LabelledBox(dischargePage, d, 0, 0, QStringLiteral("Admission Date"), QStringLiteral("txtAdmDate")));
+  txtADMTime = dischargemenu_file::Locked(
+      forms::LabelledBox(dischargePage, d, 1, 0, QStringLiteral("Admission Time"), QStringLiteral("txtADMTime")));
+  d->addWidget(forms::Label(dischargePage, QStringLiteral("Patients are discharged from the discharge list.")), 2, 0, 1,
+               2);
   d->setRowStretch(3, 1);
   SSTab1->addTab(dischargePage, QStringLiteral("Discharge Patient"));
 
   auto* transferPage = new QWidget;
   auto* t = new QGridLayout(transferPage);
-  txtOldRoom = Locked(forms::LabelledBox(transferPage, t, 0, 0, QStringLiteral("Old Room Number"),
-                                         QStringLiteral("txtOldRoom")));
-  txtOldStation = Locked(forms::LabelledBox(transferPage, t, 1, 0, QStringLiteral("Old Station"),
-                                            QStringLiteral("txtOldStation")));
-  txtNewRoom = forms::LabelledBox(transferPage, t, 2, 0, QStringLiteral("New Room Number"), QStringLiteral("txtNewRoom"));
-  txtNewStation = forms::LabelledBox(transferPage, t, 3, 0, QStringLiteral("New Station"),
-                                     QStringLiteral("txtNewStation"));
+  txtOldRoom = dischargemenu_file::Locked(
+      forms::LabelledBox(transferPage, t, 0, 0, QStringLiteral("Old Room Number"), QStringLiteral("txtOldRoom")));
+  txtOldStation = dischargemenu_file::Locked(
+      forms::LabelledBox(transferPage, t, 1, 0, QStringLiteral("Old Station"), QStringLiteral("txtOldStation")));
+  txtNewRoom =
+      forms::LabelledBox(transferPage, t, 2, 0, QStringLiteral("New Room Number"), QStringLiteral("txtNewRoom"));
+  txtNewStation =
+      forms::LabelledBox(transferPage, t, 3, 0, QStringLiteral("New Station"), QStringLiteral("txtNewStation"));
   chkAdditionBeds = forms::Make<QCheckBox>(transferPage, QStringLiteral("chkAdditionBeds"));
   chkAdditionBeds->setText(QStringLiteral("Addition Beds"));
   t->addWidget(chkAdditionBeds, 4, 1);
@@ -168,7 +170,7 @@ bool frmDischargeMenu::txtNewRoom_Validate() {
   forms::MsgBox(QStringLiteral("You can`t transfer this Patient to other stations at this time! There are still "
                                "pending requests.\n\r \n\rPlease verify to the department(s) concern to process your "
                                "pending request(s) of this patient."),
-                forms::vbCritical, kMessage);
+                forms::vbCritical, dischargemenu_file::kMessage);
   txtNewRoom->clear();
   txtNewStation->clear();
   acceptedRoom_.clear();
@@ -182,7 +184,7 @@ bool frmDischargeMenu::dtpTimeTransfer_Validate() {
   const QDateTime moment(ServerDateTime.date(), QTime(picked.hour(), picked.minute(), picked.second()));
   if (moment <= ServerDateTime && (!admitted_.isValid() || moment >= admitted_)) return true;
   validating_ = true;
-  forms::MsgBox(QStringLiteral("Invalid Transfer Time !"), forms::vbCritical, kMessage);
+  forms::MsgBox(QStringLiteral("Invalid Transfer Time !"), forms::vbCritical, dischargemenu_file::kMessage);
   GetServerDate();
   dtpTimeTransfer->setValue(ServerDateTime);
   dtpTimeTransfer->setFocus();
@@ -223,12 +225,12 @@ void frmDischargeMenu::SaveNewRoom() {
   const QTime picked = dtpTimeTransfer->Value().time();
   {
     ado::Transaction transfer(Conn());
-    Conn().Execute(ado::ProcCall(
-        QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
-        {id, txtNewRoom->text(),
-         forms::Format(ServerDateTime, QStringLiteral("mm/dd/yyyy")) +
-             forms::Format(QDateTime(ServerDateTime.date(), picked), QStringLiteral(" hh:mm:ss AM/PM")),
-         discharge::EmployeeCode(), rate, TransferFlag ? QStringLiteral("1") : QStringLiteral("0")}));
+    Conn().Execute(
+        ado::ProcCall(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+                      {id, txtNewRoom->text(),
+                       forms::Format(ServerDateTime, QStringLiteral("mm/dd/yyyy")) +
+                           forms::Format(QDateTime(ServerDateTime.date(), picked), QStringLiteral(" hh:mm:ss AM/PM")),
+                       discharge::EmployeeCode(), rate, TransferFlag ? QStringLiteral("1") : QStringLiteral("0")}));
     if (ReadMaintainedRoom(id)) MarkMaintainedRoom(id, discharge::EmployeeCode(), QStringLiteral("R"));
     transfer.Commit();
   }

@@ -36,6 +36,7 @@ DcrActions ActionsForStatus(bool saved, const QString& status) {
 
 }  // namespace discharge
 
+namespace hbps_file {
 namespace {
 
 const QString kDateTime = QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM");
@@ -64,6 +65,7 @@ QDateTime TimeOnly(const QDateTime& at) {
 }
 
 }  // namespace
+}  // namespace hbps_file
 
 frmHBPS::frmHBPS() {
   setObjectName(QStringLiteral("frmHBPS"));
@@ -72,11 +74,11 @@ frmHBPS::frmHBPS() {
 
   Frame1 = forms::Frame(this, QStringLiteral("Frame1"), QStringLiteral("Discharge Information"));
   auto* f1 = new QGridLayout(Frame1);
-  dtpOrder = Picker(Frame1, QStringLiteral("dtpOrder"), false);
+  dtpOrder = hbps_file::Picker(Frame1, QStringLiteral("dtpOrder"), false);
   forms::AddLabelled(f1, 0, 0, QStringLiteral("Ordered Date"), dtpOrder);
-  dtpOrderTime = Picker(Frame1, QStringLiteral("dtpOrderTime"), true);
+  dtpOrderTime = hbps_file::Picker(Frame1, QStringLiteral("dtpOrderTime"), true);
   forms::AddLabelled(f1, 1, 0, QStringLiteral("Ordered Time "), dtpOrderTime);
-  dtpBill = Picker(Frame1, QStringLiteral("dtpBill"), false);
+  dtpBill = hbps_file::Picker(Frame1, QStringLiteral("dtpBill"), false);
   forms::AddLabelled(f1, 2, 0, QStringLiteral("Bill Up To"), dtpBill);
   f1->setRowStretch(3, 1);
 
@@ -92,27 +94,28 @@ frmHBPS::frmHBPS() {
   options->addStretch(1);
   f2->addWidget(Label4, 0, 0, Qt::AlignRight);
   f2->addLayout(options, 0, 1);
-  dtpOperation = Picker(Frame2, QStringLiteral("dtpOperation"), false);
+  dtpOperation = hbps_file::Picker(Frame2, QStringLiteral("dtpOperation"), false);
   forms::AddLabelled(f2, 1, 0, QStringLiteral("Operation Date"), dtpOperation);
-  dtpOperTime = Picker(Frame2, QStringLiteral("dtpOperTime"), true);
+  dtpOperTime = hbps_file::Picker(Frame2, QStringLiteral("dtpOperTime"), true);
   forms::AddLabelled(f2, 2, 0, QStringLiteral("Operation Time"), dtpOperTime);
-  txtOperation = TextArea(Frame2, QStringLiteral("txtOperation"), 2);
+  txtOperation = hbps_file::TextArea(Frame2, QStringLiteral("txtOperation"), 2);
   forms::AddLabelled(f2, 3, 0, QStringLiteral("Operation Procedure "), txtOperation)
       ->setAlignment(Qt::AlignRight | Qt::AlignTop);
   txtOperation->setEnabled(false);
   f2->setColumnStretch(1, 1);
 
   Frame3 = forms::Frame(this, QStringLiteral("Frame3"), QStringLiteral("Medical Diagnosis"));
-  txtMedDiagnosis = TextArea(Frame3, QStringLiteral("txtMedDiagnosis"), 3);
+  txtMedDiagnosis = hbps_file::TextArea(Frame3, QStringLiteral("txtMedDiagnosis"), 3);
   (new QVBoxLayout(Frame3))->addWidget(txtMedDiagnosis);
 
   // The doctors' names and amounts line up under the heading in a fixed font.
   Frame4 = forms::Frame(this, QStringLiteral("Frame4"), QStringLiteral("Medical Fees"));
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  lblMed = forms::Label(Frame4, QStringLiteral("Doctor Name") + QString(35, QLatin1Char(' ')) + QStringLiteral("Amount"),
-                        QStringLiteral("lblMed"));
+  lblMed =
+      forms::Label(Frame4, QStringLiteral("Doctor Name") + QString(35, QLatin1Char(' ')) + QStringLiteral("Amount"),
+                   QStringLiteral("lblMed"));
   lblMed->setFont(fixed);
-  txtMedicalFees = TextArea(Frame4, QStringLiteral("txtMedicalFees"), 4);
+  txtMedicalFees = hbps_file::TextArea(Frame4, QStringLiteral("txtMedicalFees"), 4);
   txtMedicalFees->setFont(fixed);
   txtMedicalFees->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* f4 = new QVBoxLayout(Frame4);
@@ -120,7 +123,7 @@ frmHBPS::frmHBPS() {
   f4->addWidget(txtMedicalFees);
 
   Frame5 = forms::Frame(this, QStringLiteral("Frame5"), QStringLiteral("Remarks"));
-  txtRemarks = TextArea(Frame5, QStringLiteral("txtRemarks"), 3);
+  txtRemarks = hbps_file::TextArea(Frame5, QStringLiteral("txtRemarks"), 3);
   (new QVBoxLayout(Frame5))->addWidget(txtRemarks);
 
   Command1.add(1, forms::Button(this, {}, QStringLiteral("Save && Send Final Discharge Notice to Billing")));
@@ -196,7 +199,8 @@ void frmHBPS::Load() {
   today_ = modGlobals::ServerDateTime.date();
 
   if (LoadDcrNotice()) {
-    StatusBar1->Panels(4)->setText(stay.BillingDate.isValid() ? forms::Format(stay.BillingDate, kDateTime) : QString());
+    StatusBar1->Panels(4)->setText(stay.BillingDate.isValid() ? forms::Format(stay.BillingDate, hbps_file::kDateTime)
+                                                              : QString());
   } else {
     optWithOperation(0)->setChecked(false);
     optWithOperation(1)->setChecked(true);
@@ -207,11 +211,11 @@ void frmHBPS::Load() {
       dtpBill->setMinDate(today_);
       dtpOperation->setMinDate(today_);
       dtpOperation->setMaxDate(today_);
-      dtpOrder->setValue(DateOnly(now));
-      dtpBill->setValue(DateOnly(now));
-      dtpOperation->setValue(DateOnly(now));
-      dtpOrderTime->setValue(TimeOnly(now));
-      dtpOperTime->setValue(TimeOnly(now));
+      dtpOrder->setValue(hbps_file::DateOnly(now));
+      dtpBill->setValue(hbps_file::DateOnly(now));
+      dtpOperation->setValue(hbps_file::DateOnly(now));
+      dtpOrderTime->setValue(hbps_file::TimeOnly(now));
+      dtpOperTime->setValue(hbps_file::TimeOnly(now));
     }
     txtMedDiagnosis->setPlainText(stay.outPatient ? QString() : stay.FinalDiagnosis);
     txtOperation->setPlainText(stay.outPatient ? QString() : stay.Procedures);
@@ -244,16 +248,16 @@ bool frmHBPS::LoadDcrNotice() {
     dtpOperation->setMinDate(admissionDate_);
     dtpOperation->setMaxDate(today_);
     const QDateTime billUpTo = field("BillUpTo").toDateTime();
-    if (billUpTo.isValid()) dtpBill->setValue(DateOnly(billUpTo));
+    if (billUpTo.isValid()) dtpBill->setValue(hbps_file::DateOnly(billUpTo));
     if (!operation.isNull()) {
       const QDateTime at = operation.toDateTime();
-      dtpOperation->setValue(DateOnly(at));
-      dtpOperTime->setValue(TimeOnly(at));
+      dtpOperation->setValue(hbps_file::DateOnly(at));
+      dtpOperTime->setValue(hbps_file::TimeOnly(at));
     }
     const QDateTime ordered = field("OrderedDate").toDateTime();
     if (ordered.isValid()) {
-      dtpOrder->setValue(DateOnly(ordered));
-      dtpOrderTime->setValue(TimeOnly(ordered));
+      dtpOrder->setValue(hbps_file::DateOnly(ordered));
+      dtpOrderTime->setValue(hbps_file::TimeOnly(ordered));
     }
   }
   const bool withOperation = !operation.isNull();
@@ -261,11 +265,12 @@ bool frmHBPS::LoadDcrNotice() {
   dtpOperation->setEnabled(withOperation);
   dtpOperTime->setEnabled(withOperation);
   txtOperation->setEnabled(withOperation);
-  if (withOperation) txtOperation->setPlainText(TextOf(field("Procedures")));
-  txtMedicalFees->setPlainText(TextOf(field("MedicalFees")));
-  txtRemarks->setPlainText(TextOf(field("Remarks")));
-  txtMedDiagnosis->setPlainText(TextOf(field("FinalDiagnosis")));
-  StatusBar1->Panels(6)->setText(actions.noticeDate ? forms::Format(field("Noticedate"), kDateTime) : QString());
+  if (withOperation) txtOperation->setPlainText(hbps_file::TextOf(field("Procedures")));
+  txtMedicalFees->setPlainText(hbps_file::TextOf(field("MedicalFees")));
+  txtRemarks->setPlainText(hbps_file::TextOf(field("Remarks")));
+  txtMedDiagnosis->setPlainText(hbps_file::TextOf(field("FinalDiagnosis")));
+  StatusBar1->Panels(6)->setText(actions.noticeDate ? forms::Format(field("Noticedate"), hbps_file::kDateTime)
+                                                    : QString());
   dcrStatus_ = status;
   rs.Close();
   return true;
@@ -310,8 +315,8 @@ void frmHBPS::SendOrder() {
     ado::Transaction send(Conn());
     Conn().Execute(ado::ProcCall(
         QStringLiteral("STATION..Nurse_SendDcrNotice"),
-        {id, ValidatedUserID, forms::Format(ServerDateTime, kDateTime), ordered,
-         forms::Format(dtpBill->Value(), kDateTime), operation, txtMedDiagnosis->toPlainText(),
+        {id, ValidatedUserID, forms::Format(ServerDateTime, hbps_file::kDateTime), ordered,
+         forms::Format(dtpBill->Value(), hbps_file::kDateTime), operation, txtMedDiagnosis->toPlainText(),
          optWithOperation(0)->isChecked() ? txtOperation->toPlainText() : QString(), txtMedicalFees->toPlainText(),
          txtRemarks->toPlainText(), QStringLiteral("F"), Chart ? Chart->txtPatient->text().trimmed() : QString(),
          outPatient ? QStringLiteral("O") : QStringLiteral("I"), QStringLiteral("RR")}));

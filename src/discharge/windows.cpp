@@ -3,11 +3,11 @@
 #include <QLabel>
 
 #include "chart/windows.h"
+#include "discharge/frmCancelMaintainedRoom.h"
 #include "discharge/frmClearPatient.h"
 #include "discharge/frmDischargeComm.h"
-#include "discharge/frmDischargeNotice.h"
-#include "discharge/frmCancelMaintainedRoom.h"
 #include "discharge/frmDischargeMenu.h"
+#include "discharge/frmDischargeNotice.h"
 #include "discharge/frmHBPS.h"
 #include "discharge/frmMaintainedRoom.h"
 #include "discharge/frmRRStay.h"
@@ -16,6 +16,7 @@
 
 namespace discharge {
 
+namespace windows_file {
 namespace {
 
 // Shows a window of the main window modally; it unloads when it closes.
@@ -26,6 +27,7 @@ void ShowModalOnce() {
 }
 
 }  // namespace
+}  // namespace windows_file
 
 void RegisterWindows() {
   shell::DischargeWindowOpeners& openers = shell::DischargeWindows();
@@ -33,8 +35,8 @@ void RegisterWindows() {
   openers.ClearPatient = &ShowClearPatient;
   openers.DischargeComm = &ShowDischargeComm;
   shell::MenuWindows().RRStay = &ShowRRStay;
-  shell::MenuWindows().MaintainedRoom = [] { ShowModalOnce<frmMaintainedRoom>(); };
-  shell::MenuWindows().CancelMaintainedRoom = [] { ShowModalOnce<frmCancelMaintainedRoom>(); };
+  shell::MenuWindows().MaintainedRoom = [] { windows_file::ShowModalOnce<frmMaintainedRoom>(); };
+  shell::MenuWindows().CancelMaintainedRoom = [] { windows_file::ShowModalOnce<frmCancelMaintainedRoom>(); };
   chart::SetOpener(QStringLiteral("frmHBPS"), [](frmFinal& chart) {
     frmHBPS& order = forms::Form<frmHBPS>::instance();
     order.Chart = &chart;
@@ -51,7 +53,7 @@ void RegisterWindows() {
   });
 }
 
-void ShowDischargeComm() { ShowModalOnce<frmDischargeComm>(); }
+void ShowDischargeComm() { windows_file::ShowModalOnce<frmDischargeComm>(); }
 
 shell::DischargeNoticeChoice ShowDischargeNotice() {
   forms::ShowModal(forms::Form<frmDischargeNotice>::instance());

@@ -5,6 +5,7 @@
 // window's discharge button and "genie" that open it.
 
 #include <QTabWidget>
+#include <QTableView>
 
 #include "chartwindows_fixture.h"
 #include "core/rights.h"
@@ -12,6 +13,7 @@
 #include "platform/controls/flexgrid.h"
 #include "shell/mdiOrMenu.h"
 
+namespace dischargelist_test {
 namespace {
 
 using dischargetest::ChartWindowsTest;
@@ -60,8 +62,7 @@ class DischargeListTest : public ChartWindowsTest {
   }
 
   void openList(const std::function<void(frmDischargeComm&)>& use) {
-    script().onModal(QStringLiteral("frmDischargeComm"),
-                     [use](QWidget& w) { use(static_cast<frmDischargeComm&>(w)); });
+    script().onModal(QStringLiteral("frmDischargeComm"), [use](QWidget& w) { use(static_cast<frmDischargeComm&>(w)); });
     discharge::ShowDischargeComm();
   }
   static void pick(frmDischargeComm& w, int row) {
@@ -121,13 +122,14 @@ TEST_F(DischargeListTest, TheListShowsTheReadyPatientsWithTheirDatesAndHidesWhat
     controls::FlexGrid& grid = *w.mshFlexDcrList;
     ASSERT_EQ(grid.Rows(), 3);
     EXPECT_TRUE(grid.isEnabled());
-    const QString doctor = value(QStringLiteral("SELECT AttendingDr1 FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
-                                 {kPatient})
-                               .toString();
-    EXPECT_EQ(row(w, 1), (QStringList{kPatient, value(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient "
-                                                                     "WHERE IDNum = ?"),
-                                                      {kPatient})
-                                                    .toString(),
+    const QString doctor =
+        value(QStringLiteral("SELECT AttendingDr1 FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {kPatient})
+            .toString();
+    EXPECT_EQ(row(w, 1), (QStringList{kPatient,
+                                      value(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient "
+                                                           "WHERE IDNum = ?"),
+                                            {kPatient})
+                                          .toString(),
                                       patientName(kPatient), "05/04/2026 08:05:09 AM", "05/04/2026 09:00:00 AM",
                                       "05/02/2026 08:00:00 AM", "RR-01", doctor}));
     EXPECT_EQ(grid.TextMatrix(2, 1), kOtherPatient);
@@ -208,8 +210,7 @@ TEST_F(DischargeListTest, TheDischargeDateLiesBetweenTheAdmissionAndThePicksServ
       bool ok;
     };
     const Case cases[] = {
-        {kAdmitted.addSecs(-1), false}, {kAdmitted, true},
-        {kServerNow, true},             {kServerNow.addSecs(1), false},
+        {kAdmitted.addSecs(-1), false},   {kAdmitted, true}, {kServerNow, true}, {kServerNow.addSecs(1), false},
         {kServerNow.addMSecs(400), true},
     };
     for (const Case& c : cases) EXPECT_EQ(w.Check_Dcr(c.at), c.ok) << c.at.toString().toStdString();
@@ -264,15 +265,14 @@ TEST_F(DischargeListTest, DiedGoesWithAutopsiedAndWithNoOtherDisposition) {
     int disposition, result;  // chosen afterwards (-1 none)
   };
   const Click clicks[] = {
-      {"R", 0, -1, 0},  // Recovered
-      {"D", 3, 3, 3},   // Autopsied: Died comes with it
-      {"R", 1, 3, 3},   // Improved cannot stay while Autopsied is chosen
-      {"D", 0, 0, -1},  // Discharged: Died goes
-      {"R", 3, 0, -1},  // Died cannot be chosen without Autopsied
-      {"R", 4, 0, 4},   // Diagnosis Only
-      {"D", 5, 5, 4},   // HPR leaves another result as it is
-      {"D", 3, 3, 3},
-      {"D", 4, 4, -1},  // DAMA/HAMA
+      {"R", 0, -1, 0},                   // Recovered
+      {"D", 3, 3, 3},                    // Autopsied: Died comes with it
+      {"R", 1, 3, 3},                    // Improved cannot stay while Autopsied is chosen
+      {"D", 0, 0, -1},                   // Discharged: Died goes
+      {"R", 3, 0, -1},                   // Died cannot be chosen without Autopsied
+      {"R", 4, 0, 4},                    // Diagnosis Only
+      {"D", 5, 5, 4},                    // HPR leaves another result as it is
+      {"D", 3, 3, 3},  {"D", 4, 4, -1},  // DAMA/HAMA
   };
   openList([&](frmDischargeComm& w) {
     pick(w, 1);
@@ -283,8 +283,8 @@ TEST_F(DischargeListTest, DiedGoesWithAutopsiedAndWithNoOtherDisposition) {
     };
     for (const Click& c : clicks) {
       SCOPED_TRACE(std::string(c.frame) + std::to_string(c.index));
-      QRadioButton* option = QString::fromLatin1(c.frame) == QLatin1String("D") ? w.optDisposition(c.index)
-                                                                                 : w.optResults(c.index);
+      QRadioButton* option =
+          QString::fromLatin1(c.frame) == QLatin1String("D") ? w.optDisposition(c.index) : w.optResults(c.index);
       option->click();
       EXPECT_EQ(chosen(w.optDisposition), c.disposition);
       EXPECT_EQ(chosen(w.optResults), c.result);
@@ -383,10 +383,10 @@ TEST_F(DischargeListTest, TheDischargeRecordsTheValidatedUserCodesRoomDoctorAndT
   EXPECT_EQ(admissionValue(QStringLiteral("DispositionID")).toString(), "2");
   EXPECT_EQ(admissionValue(QStringLiteral("DischargedBy")).toString(), "2001");
   EXPECT_EQ(admissionValue(QStringLiteral("DischargeDr")).toString(), doctor);
-  EXPECT_EQ(value(QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
-                  {kPatient})
-                .toString(),
-            "ACUTE APPENDICITIS, O'NEIL TYPE\nS/P APPENDECTOMY");
+  EXPECT_EQ(
+      value(QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {kPatient})
+          .toString(),
+      "ACUTE APPENDICITIS, O'NEIL TYPE\nS/P APPENDECTOMY");
   EXPECT_EQ(readyCount(), 1);
 }
 
@@ -501,3 +501,5 @@ TEST_F(DischargeButtonTest, TheDischargeButtonAndGenieOpenTheList) {
 }
 
 }  // namespace
+
+}  // namespace dischargelist_test

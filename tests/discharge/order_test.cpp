@@ -10,6 +10,7 @@
 #include "discharge/frmHBPS.h"
 #include "platform/controls/bars.h"
 
+namespace order_test {
 namespace {
 
 using dischargetest::ChartWindowsTest;
@@ -48,11 +49,12 @@ class OrderTest : public ChartWindowsTest {
     QString remarks = QStringLiteral("Wound care daily");
   };
   void addOrder(const QString& id, const Order& o) {
-    exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, RECORDSTATUS, Noticedate, OrderedDate, "
-                        "BillUpTo, OperationDate, Procedures, FinalDiagnosis, MedicalFees, Remarks) "
-                        "VALUES (?, ?, '2026-05-04 09:00:00', '2026-05-03 16:20:10', '2026-05-05 00:00:00', ?, ?, ?, ?, "
-                        "?)"),
-         {id, o.status, o.operation, o.procedures, o.diagnosis, o.fees, o.remarks});
+    exec(
+        QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, RECORDSTATUS, Noticedate, OrderedDate, "
+                       "BillUpTo, OperationDate, Procedures, FinalDiagnosis, MedicalFees, Remarks) "
+                       "VALUES (?, ?, '2026-05-04 09:00:00', '2026-05-03 16:20:10', '2026-05-05 00:00:00', ?, ?, ?, ?, "
+                       "?)"),
+        {id, o.status, o.operation, o.procedures, o.diagnosis, o.fees, o.remarks});
     clearLog();
   }
 
@@ -99,9 +101,29 @@ TEST_F(OrderTest, LoadFollowsTheSavedOrdersStateForInAndOutPatients) {
   const Case cases[] = {
       {"new in-patient", kPatient, {}, false, true, false, {}, {}, kToday, false, "APPENDECTOMY", "ACUTE APPENDICITIS"},
       {"new out-patient", kVisit, {}, false, true, false, {}, {}, kToday, false, {}, {}},
-      {"sent with an operation", kPatient, withOperation, false, true, true, {}, notice, QDate(2026, 5, 3), true,
-       "APPENDECTOMY", saved},
-      {"printed by billing", kPatient, printed, true, false, false, billing, notice, QDate(2026, 5, 3), false, {},
+      {"sent with an operation",
+       kPatient,
+       withOperation,
+       false,
+       true,
+       true,
+       {},
+       notice,
+       QDate(2026, 5, 3),
+       true,
+       "APPENDECTOMY",
+       saved},
+      {"printed by billing",
+       kPatient,
+       printed,
+       true,
+       false,
+       false,
+       billing,
+       notice,
+       QDate(2026, 5, 3),
+       false,
+       {},
        saved},
       {"held by billing", kPatient, held, false, false, false, {}, {}, QDate(2026, 5, 3), false, {}, saved},
       {"another state", kPatient, other, false, true, true, {}, {}, QDate(2026, 5, 3), false, {}, saved},
@@ -239,12 +261,13 @@ TEST_F(OrderTest, TheSendStoresTheFourteenValuesAsFinalAndReopensWithThem) {
   });
   EXPECT_TRUE(script().verifyDone());
   const QStringList log = statements();
-  const QString call = QStringLiteral(
-      "STATION..Nurse_SendDcrNotice '900101','1001','05/04/2026 10:15:20 AM','05/04/2026 09:45:30 AM',"
-      "'05/06/2026 12:00:00 AM','05/03/2026 02:05:00 PM','ACUTE APPENDICITIS','LAPAROSCOPIC APPENDECTOMY',"
-      "'DR. SANTOS     5000\nDR. REYES      1500','O''BRIEN''S FOLLOW-UP; MONDAY','F','%1','I','RR'")
-                           .arg(forms::Form<frmFinal>::instance().txtPatient->text().trimmed().replace(
-                               QStringLiteral("'"), QStringLiteral("''")));
+  const QString call =
+      QStringLiteral(
+          "STATION..Nurse_SendDcrNotice '900101','1001','05/04/2026 10:15:20 AM','05/04/2026 09:45:30 AM',"
+          "'05/06/2026 12:00:00 AM','05/03/2026 02:05:00 PM','ACUTE APPENDICITIS','LAPAROSCOPIC APPENDECTOMY',"
+          "'DR. SANTOS     5000\nDR. REYES      1500','O''BRIEN''S FOLLOW-UP; MONDAY','F','%1','I','RR'")
+          .arg(forms::Form<frmFinal>::instance().txtPatient->text().trimmed().replace(QStringLiteral("'"),
+                                                                                      QStringLiteral("''")));
   const int at = int(log.indexOf(call));
   ASSERT_GE(at, 1) << log.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(log[at - 1], "BEGIN TRANSACTION");
@@ -341,7 +364,8 @@ TEST_F(OrderTest, AFailingSendStoresNothingAndKeepsTheWindowFilledForARetry) {
     validateAsNurse();
     send(w);
   });
-  EXPECT_TRUE(reportedError.contains(QLatin1String("disk full while sending the order"))) << reportedError.toStdString();
+  EXPECT_TRUE(reportedError.contains(QLatin1String("disk full while sending the order")))
+      << reportedError.toStdString();
   EXPECT_EQ(levelWhenReported, 0);
   EXPECT_TRUE(open);
   EXPECT_EQ(remarks, "FOR HOME TODAY");
@@ -352,8 +376,9 @@ TEST_F(OrderTest, AFailingSendStoresNothingAndKeepsTheWindowFilledForARetry) {
 TEST_F(OrderTest, AnOrderBillingPrintedMeanwhileIsNeitherSentNorRevoked) {
   addOrder(kPatient, Order{});
   validateAsNurse();
-  expectError(QStringLiteral("Billing has already processed the discharge order of admission 900101 (status P); it "
-                             "can no longer be sent."));
+  expectError(
+      QStringLiteral("Billing has already processed the discharge order of admission 900101 (status P); it "
+                     "can no longer be sent."));
   script().expectMessage(QStringLiteral("Are you sure you want to Revoke the Discharge Order?"),
                          QStringLiteral("Confirmation"), vbQuestion, vbYes);
   validateAsNurse();
@@ -370,10 +395,10 @@ TEST_F(OrderTest, AnOrderBillingPrintedMeanwhileIsNeitherSentNorRevoked) {
   EXPECT_TRUE(open);
   EXPECT_EQ(orderValue(QStringLiteral("RECORDSTATUS")).toString(), "P");
   EXPECT_EQ(orderValue(QStringLiteral("Remarks")).toString(), "Wound care daily");
-  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillRevokedDischargeOrder WHERE IDNUM = ?"),
-                  {kPatient})
-                .toInt(),
-            0);
+  EXPECT_EQ(
+      value(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillRevokedDischargeOrder WHERE IDNUM = ?"), {kPatient})
+          .toInt(),
+      0);
 }
 
 // --- Revoke ------------------------------------------------------------------------------
@@ -415,8 +440,8 @@ TEST_F(OrderTest, TheRevocationAsksValidatesUntilGivenUpOrDoneAndTheNextOpeningI
   });
   EXPECT_FALSE(open);
   const QStringList log = statements();
-  const int at = int(log.indexOf(
-      QStringLiteral("Billing..sp_Billing_RevokeHBPS '900101','1001','Wrong patient''s order'")));
+  const int at =
+      int(log.indexOf(QStringLiteral("Billing..sp_Billing_RevokeHBPS '900101','1001','Wrong patient''s order'")));
   ASSERT_GE(at, 1) << log.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(log[at - 1], "BEGIN TRANSACTION");
   EXPECT_EQ(log.value(at + 1), "COMMIT TRANSACTION");
@@ -495,7 +520,7 @@ TEST_F(OrderTest, ALoadThatFailsIsReportedAndTheWindowCloses) {
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
   ASSERT_EQ(sqlite3_exec(backend->session().handle(),
-                         "ALTER TABLE STATION.TBNURSEDISCHARGENOTICE RENAME TO TBNURSEDISCHARGENOTICE_AWAY", nullptr,
+                         "ALTER TABLE \"STATION.TBNURSEDISCHARGENOTICE\" RENAME TO \"STATION.TBNURSEDISCHARGENOTICE_AWAY\"", nullptr,
                          nullptr, nullptr),
             SQLITE_OK);
   expectError(QStringLiteral("TBNURSEDISCHARGENOTICE"));
@@ -542,3 +567,5 @@ TEST_F(OrderTest, TheStatusTableOfTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace order_test

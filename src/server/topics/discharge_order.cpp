@@ -7,6 +7,7 @@
 
 namespace server {
 
+namespace topic_discharge_order {
 namespace {
 
 // The states in which billing holds the order: neither a new send nor a
@@ -26,9 +27,8 @@ void checkOrder(engine::ProcContext& c) {
 
 // The status of the admission's order; Null when there is none.
 QVariant OrderStatus(engine::ProcContext& c, const QString& id) {
-  const auto row =
-      c.query(QStringLiteral("SELECT ifnull(RECORDSTATUS,'') FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?"),
-              {id});
+  const auto row = c.query(
+      QStringLiteral("SELECT ifnull(RECORDSTATUS,'') FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?"), {id});
   return row->rowCount == 0 ? QVariant() : row->at(0, 0);
 }
 
@@ -53,14 +53,25 @@ void sendOrder(engine::ProcContext& c) {
   const QString procedure = c.text(7);
   const QVariant operation =
       procedure.trimmed().isEmpty() ? QVariant() : QVariant(engine::StoreDateTime(DateTimeArg(c, 5, "operation date")));
-  const auto name = c.query(
-      QStringLiteral("SELECT ifnull(LastName,'') || ', ' || ifnull(FirstName,'') FROM STATION..tbNurseUsers "
-                     "WHERE EmployeeID = ?"),
-      {user});
+  const auto name =
+      c.query(QStringLiteral("SELECT ifnull(LastName,'') || ', ' || ifnull(FirstName,'') FROM STATION..tbNurseUsers "
+                             "WHERE EmployeeID = ?"),
+              {user});
   const QVariant nurse = name->rowCount == 0 ? QVariant() : name->at(0, 0);
-  const QVariantList order{c.text(10).trimmed(), engine::StoreDateTime(noticed), engine::StoreDateTime(ordered),
-                           engine::StoreDateTime(billUpTo), operation, procedure, c.text(6), c.text(8), c.text(9),
-                           nurse, c.text(11), c.text(12).trimmed(), c.text(13).trimmed(), user};
+  const QVariantList order{c.text(10).trimmed(),
+                           engine::StoreDateTime(noticed),
+                           engine::StoreDateTime(ordered),
+                           engine::StoreDateTime(billUpTo),
+                           operation,
+                           procedure,
+                           c.text(6),
+                           c.text(8),
+                           c.text(9),
+                           nurse,
+                           c.text(11),
+                           c.text(12).trimmed(),
+                           c.text(13).trimmed(),
+                           user};
   if (status.isNull()) {
     c.exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (RECORDSTATUS, Noticedate, OrderedDate, "
                           "BillUpTo, OperationDate, Procedures, FinalDiagnosis, MedicalFees, Remarks, DischargeNurse, "
@@ -145,8 +156,8 @@ void demo(ado::Connection& conn) {
                        "BillUpTo, OperationDate, Procedures, FinalDiagnosis, MedicalFees, Remarks, DischargeNurse, "
                        "PatientName, PatientType, StationID, OrderedBy) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'NAVARRO, CLARISSA', ?, 'I', 'RR', '1001')"),
-        {id, Latin1(o.status), stamp(ordered.addSecs(300)), stamp(ordered),
-         stamp(QDateTime(now.date(), QTime(0, 0))), o.operation ? stamp(now.addDays(-1)) : QVariant(),
+        {id, Latin1(o.status), stamp(ordered.addSecs(300)), stamp(ordered), stamp(QDateTime(now.date(), QTime(0, 0))),
+         o.operation ? stamp(now.addDays(-1)) : QVariant(),
          o.operation ? QVariant(QStringLiteral("EXPLORATORY LAPAROTOMY")) : QVariant(QString()), Latin1(o.diagnosis),
          Latin1(o.fees), Latin1(o.remarks), name});
     if (o.history) {
@@ -163,7 +174,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_discharge_order
 
-Topic DischargeOrderTopic() { return TopicOf(kProcedures, demo); }
+Topic DischargeOrderTopic() { return TopicOf(topic_discharge_order::kProcedures, topic_discharge_order::demo); }
 
 }  // namespace server

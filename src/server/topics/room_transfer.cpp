@@ -8,6 +8,7 @@
 
 namespace server {
 
+namespace topic_room_transfer {
 namespace {
 
 // The kept maintained-room row of an admission: a row while it keeps one.
@@ -79,12 +80,12 @@ void changeMaintainedRoom(engine::ProcContext& c) {
   const double rate = c.value(3).toDouble(&numeric);
   if (!numeric || rate < 0) c.raise(QStringLiteral("The room rate is not an amount ('%1').").arg(c.text(3)));
   const QString station = c.text(2).trimmed();
-  const qint64 changed = c.exec(
-      QStringLiteral("UPDATE STATION..tbNurseMaintainedRoom SET PreviousRoomID = OldRoomID, OldRoomID = ?, "
-                     "Station = ?, RoomRate = ?, UpdatedBy = ?, UpdatedOn = ? WHERE ") +
-          kKept,
-      {room->at(0, 0), station.isEmpty() ? room->at(0, 1) : QVariant(station), rate, c.text(4).trimmed(),
-       engine::StoreDateTime(engine::Clock::now()), id});
+  const qint64 changed =
+      c.exec(QStringLiteral("UPDATE STATION..tbNurseMaintainedRoom SET PreviousRoomID = OldRoomID, OldRoomID = ?, "
+                            "Station = ?, RoomRate = ?, UpdatedBy = ?, UpdatedOn = ? WHERE ") +
+                 kKept,
+             {room->at(0, 0), station.isEmpty() ? room->at(0, 1) : QVariant(station), rate, c.text(4).trimmed(),
+              engine::StoreDateTime(engine::Clock::now()), id});
   if (changed == 0) c.raise(QStringLiteral("The admission %1 keeps no maintained room.").arg(id));
 }
 
@@ -101,8 +102,8 @@ void demo(ado::Connection& conn) {
     double rate;
     int beds;
   };
-  const Room rooms[] = {{"RR-20", "B", "RR", 2250.50, 2}, {"3F-50", "A", "3F", 1850.50, 1}, {"ICU-50", "E", "ICU",
-                                                                                              8250.75, 1}};
+  const Room rooms[] = {
+      {"RR-20", "B", "RR", 2250.50, 2}, {"3F-50", "A", "3F", 1850.50, 1}, {"ICU-50", "E", "ICU", 8250.75, 1}};
   for (const Room& r : rooms) {
     if (HasRow(conn, QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"), {Latin1(r.id)})) continue;
     conn.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, "
@@ -110,22 +111,23 @@ void demo(ado::Connection& conn) {
                  {Latin1(r.id), Latin1(r.roomClass), Latin1(r.station), r.rate, r.beds});
   }
   // The second maintained room is the ward room with cents.
-  conn.Execute(QStringLiteral("UPDATE STATION..tbNurseMaintainedRoom SET OldRoomID = '3F-50', Station = '3F', "
-                              "RoomRate = 1850.50 WHERE IDNum = '900103' AND ifnull(Status,'') = ''"));
+  conn.Execute(
+      QStringLiteral("UPDATE STATION..tbNurseMaintainedRoom SET OldRoomID = '3F-50', Station = '3F', "
+                     "RoomRate = 1850.50 WHERE IDNum = '900103' AND ifnull(Status,'') = ''"));
   // A patient came to the recovery room yesterday on an additional bed, at half the rate.
-  auto moved = conn.Execute(
-      QStringLiteral("SELECT TOP 1 P.IDNum, P.RoomID, R.RoomRate FROM PATIENT_DATA..tbPatient P "
-                     "INNER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
-                     "WHERE R.StationID = 'RR' AND P.DischargeDate IS NULL AND P.IDNum NOT LIKE '9001%' "
-                     "ORDER BY P.IDNum"));
+  auto moved =
+      conn.Execute(QStringLiteral("SELECT TOP 1 P.IDNum, P.RoomID, R.RoomRate FROM PATIENT_DATA..tbPatient P "
+                                  "INNER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
+                                  "WHERE R.StationID = 'RR' AND P.DischargeDate IS NULL AND P.IDNum NOT LIKE '9001%' "
+                                  "ORDER BY P.IDNum"));
   if (moved->Eof()) return;
   const QDateTime when = now.addDays(-1);
-  conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientRoomTransfer (IDNum, OldRoomID, NewRoomID, "
-                              "TransferDate, RoomRate, AdditionalBed, TransferFlag, UserID, TransDate) "
-                              "VALUES (?, '3F-50', ?, ?, ?, 1, '1', '1001', ?)"),
-               {moved->value(QStringLiteral("IDNum")), moved->value(QStringLiteral("RoomID")),
-                engine::StoreDateTime(when), moved->value(QStringLiteral("RoomRate")).toDouble() / 2,
-                engine::StoreDateTime(when)});
+  conn.Execute(
+      QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientRoomTransfer (IDNum, OldRoomID, NewRoomID, "
+                     "TransferDate, RoomRate, AdditionalBed, TransferFlag, UserID, TransDate) "
+                     "VALUES (?, '3F-50', ?, ?, ?, 1, '1', '1001', ?)"),
+      {moved->value(QStringLiteral("IDNum")), moved->value(QStringLiteral("RoomID")), engine::StoreDateTime(when),
+       moved->value(QStringLiteral("RoomRate")).toDouble() / 2, engine::StoreDateTime(when)});
 }
 
 const NamedProcedure kProcedures[] = {
@@ -135,7 +137,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_room_transfer
 
-Topic RoomTransferTopic() { return TopicOf(kProcedures, demo); }
+Topic RoomTransferTopic() { return TopicOf(topic_room_transfer::kProcedures, topic_room_transfer::demo); }
 
 }  // namespace server
