@@ -111,6 +111,8 @@ frmDischargeComm::frmDischargeComm() {
   // Page 0: the list.
   auto* listPage = new QWidget;
   mshFlexDcrList = forms::Make<controls::FlexGrid>(listPage, QStringLiteral("mshFlexDcrList"));
+  // The widths set are the least shown: names and date-times are read whole.
+  mshFlexDcrList->setFitCellsToText(true);
   mshFlexDcrList->setSelectionMode(controls::flexSelectionByRow);
   mshFlexDcrList->setMinimumHeight(260);
   (new QVBoxLayout(listPage))->addWidget(mshFlexDcrList);
