@@ -121,7 +121,10 @@ bool frmDischargeMenu::eventFilter(QObject* watched, QEvent* event) {
 void frmDischargeMenu::Form_Load() {
   if (!Chart) throw std::runtime_error("The room transfer needs the patient's chart.");
   modGlobals::GetServerDate();
-  dtpTimeTransfer->setValue(QDateTime(modGlobals::ServerDateTime.date(), modGlobals::ServerDateTime.time()));
+  // A picker that shows only the time holds one day: the server's.
+  const QDate today = modGlobals::ServerDateTime.date();
+  dtpTimeTransfer->setDateTimeRange(QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)));
+  dtpTimeTransfer->setValue(QDateTime(today, modGlobals::ServerDateTime.time()));
   modGlobals::TransferFlag = false;
   txtOldRoom->setText(Chart->txtRoom->text());
   txtOldStation->setText(modGlobals::StationName);
