@@ -30,6 +30,8 @@ class MaintainedRoomTest : public ChartWindowsTest {
   template <class W>
   void openFor(const QString& id, const std::function<void(W&)>& use) {
     selectPatient(id);
+    // The patient list leaves the chosen patient's name for the header.
+    modGlobals::PatientName = QStringLiteral("NAME OF ") + id;
     clearLog();
     script().onModal(W::staticMetaObject.className(), [use](QWidget& w) { use(static_cast<W&>(w)); });
     if constexpr (std::is_same_v<W, frmMaintainedRoom>)
@@ -56,7 +58,7 @@ TEST_F(MaintainedRoomTest, BothWindowsShowThePatientAndTheRoomKept) {
   ASSERT_TRUE(room);
   openFor<frmMaintainedRoom>(kOtherPatient, [&](frmMaintainedRoom& w) {
     EXPECT_EQ(w.windowTitle(), "Change Maintained Room");
-    EXPECT_EQ(w.lblInfo(4)->text(), modGlobals::PatientName);
+    EXPECT_EQ(w.lblInfo(4)->text(), QStringLiteral("NAME OF ") + kOtherPatient);
     EXPECT_FALSE(w.lblInfo(5)->text().isEmpty());
     EXPECT_EQ(w.lblInfo(7)->text(), kOtherPatient);
     EXPECT_EQ(w.txtRoom->text(), room->OldRoomID);

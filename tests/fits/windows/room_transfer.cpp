@@ -4,6 +4,7 @@
 
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
+#include "core/modGlobals.h"
 #include "discharge/frmCancelMaintainedRoom.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmMaintainedRoom.h"
@@ -22,12 +23,20 @@ FITS_WINDOW(frmDischargeMenu) {
   return &transfer;
 }
 
-FITS_WINDOW(frmMaintainedRoom) {
+// The patient list leaves the chosen patient's name for the header.
+static void SelectWithName(fits::Session& session) {
   session.SelectPatient(QStringLiteral("900103"));
+  modGlobals::PatientName = session.Text(QStringLiteral(
+      "SELECT M.LastName || ', ' || M.FirstName || ' ' || ifnull(M.MiddleName,'') FROM PATIENT_DATA..tbPatient P "
+      "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum WHERE P.IDNum = '900103'"));
+}
+
+FITS_WINDOW(frmMaintainedRoom) {
+  SelectWithName(session);
   return &forms::Form<frmMaintainedRoom>::instance();
 }
 
 FITS_WINDOW(frmCancelMaintainedRoom) {
-  session.SelectPatient(QStringLiteral("900103"));
+  SelectWithName(session);
   return &forms::Form<frmCancelMaintainedRoom>::instance();
 }
