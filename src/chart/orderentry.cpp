@@ -232,8 +232,9 @@ int basketRowOf(frmFinal& chart, const QString& dept) {
 }
 
 // The lists a basket row can name, in the order its removal looks at them.
-const char* const kSourceLists[] = {"lstListUltra", "lstListXray", "lstListLaboratory", "lstListAudio", "lstListCT",
-                                    "lstListHS",    "lstListNuclear", "lstListPT",      "lstListRTS",   "lstListNeuro"};
+const char* const kSourceLists[] = {"lstListUltra", "lstListXray", "lstListLaboratory", "lstListAudio",
+                                    "lstListCT",    "lstListHS",   "lstListNuclear",    "lstListPT",
+                                    "lstListRTS",   "lstListNeuro"};
 
 // Puts the item of a basket row back into its list, unchecked. The row's
 // INDEX names the item; should the list no longer hold the row's item there,
@@ -267,10 +268,16 @@ struct OtherDepartment {
 
 // The departments the list knows by code, in the order a code is compared.
 const OtherDepartment kOtherDepartments[] = {
-    {"PT", "Physical Therapy"}, {"CT", "CT-Scan "},         {"PA", "Pulmonary"},
-    {"AU", "Audiometry"},       {"NU", "Nuclear Medicine"}, {"NE", "Neurology"},
+    {"PT", "Physical Therapy"},
+    {"CT", "CT-Scan "},
+    {"PA", "Pulmonary"},
+    {"AU", "Audiometry"},
+    {"NU", "Nuclear Medicine"},
+    {"NE", "Neurology"},
     {"MI", "MAGNETIC RESONANCE IMAGING"},
-    {"WC", "CENTRE FOR WOMEN"}, {"HS", "Heart Station"},    {"MR", "MAGNETIC RESONANCE IMAGING"},
+    {"WC", "CENTRE FOR WOMEN"},
+    {"HS", "Heart Station"},
+    {"MR", "MAGNETIC RESONANCE IMAGING"},
 };
 
 struct CashBasisPiece {
@@ -387,7 +394,7 @@ void Form_Initialize(frmFinal& chart) {
 
 namespace {
 
-const char* const kReportKeys[] = {"Census", "Diet",     "Home",   "Run",      "Cash",
+const char* const kReportKeys[] = {"Census",   "Diet",     "Home",   "Run",      "Cash",
                                    "Document", "Medicine", "Orders", "Supplies", "Notice"};
 
 constexpr int kIconSide = 16;

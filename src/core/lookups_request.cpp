@@ -38,9 +38,7 @@ bool CheckRequestRevoke(const QString& RequestNum) {
 
 void RemoveProfileRows(const QString& ProfileID, controls::FlexGrid& ProfileGrid) {
   const QString profile = ProfileID.trimmed();
-  auto empty = [&ProfileGrid] {
-    return ProfileGrid.Rows() == 2 && ProfileGrid.TextMatrix(1, 1).trimmed().isEmpty();
-  };
+  auto empty = [&ProfileGrid] { return ProfileGrid.Rows() == 2 && ProfileGrid.TextMatrix(1, 1).trimmed().isEmpty(); };
   // A removal shifts the rows below it, so the scan starts again until a whole
   // pass removes nothing.
   bool removed = true;

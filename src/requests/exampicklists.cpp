@@ -35,12 +35,12 @@ const ExamPickList::Design kAudio{"frmAudio", "Audiometry Examinations", "lstLis
 const ExamPickList::Design kCT{"frmCTfile", "CT Scan Examinations", "lstListCT", "cmdCtexit", "txtCtdept", false};
 const ExamPickList::Design kHeart{"frmHeart", "Heart Station Examinations", "lstListHS", "cmdHSexit", "txtHSDept",
                                   false};
-const ExamPickList::Design kNuclear{"frmNuclear", "Nuclear Medicine Examinations", "lstListNuclear", "cmdNUexit",
-                                    "txtNUDept", false};
+const ExamPickList::Design kNuclear{
+    "frmNuclear", "Nuclear Medicine Examinations", "lstListNuclear", "cmdNUexit", "txtNUDept", false};
 const ExamPickList::Design kPT{"frmPTFile", "PTExaminations", "lstListPT", "cmdPTExit", "txtPtDept", false};
 const ExamPickList::Design kRT{"frmRTfile", "Pulmonary Examinations", "lstListRTS", "cmdRTExit", "txtRTdept", false};
-const ExamPickList::Design kNeuro{"frmNeuRoExams", "Neurology Examinations", "lstListNeuro", "cmdNEexit", "txtNEDept",
-                                  true};
+const ExamPickList::Design kNeuro{
+    "frmNeuRoExams", "Neurology Examinations", "lstListNeuro", "cmdNEexit", "txtNEDept", true};
 
 }  // namespace
 
@@ -87,7 +87,9 @@ void ExamPickList::Exit_Click() {
   hide();
 }
 
-void ExamPickList::reject() { forms::Trapped([this] { Exit_Click(); }); }
+void ExamPickList::reject() {
+  forms::Trapped([this] { Exit_Click(); });
+}
 
 void ExamPickList::closeEvent(QCloseEvent* event) {
   // The nurse's close (the close box, the window menu) is the Close button;
@@ -97,10 +99,11 @@ void ExamPickList::closeEvent(QCloseEvent* event) {
     forms::Trapped([this] { Exit_Click(); });
     return;
   }
-  QDialog::closeEvent(event);
+  event->accept();
 }
 
-frmAudio::frmAudio() : ExamPickList(kAudio), lstListAudio(list()), txtAUDept(departmentBox()), cmdAUexit(exitButton()) {}
+frmAudio::frmAudio()
+    : ExamPickList(kAudio), lstListAudio(list()), txtAUDept(departmentBox()), cmdAUexit(exitButton()) {}
 frmCTfile::frmCTfile() : ExamPickList(kCT), lstListCT(list()), txtCtdept(departmentBox()), cmdCtexit(exitButton()) {}
 frmHeart::frmHeart() : ExamPickList(kHeart), lstListHS(list()), txtHSDept(departmentBox()), cmdHSexit(exitButton()) {}
 frmNuclear::frmNuclear()

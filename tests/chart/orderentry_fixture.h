@@ -28,9 +28,9 @@ inline int Pick(frmFinal& chart, const QString& listName, int index, const QStri
   controls::FlexGrid& basket = *chart.mshflexOrders;
   const int row = NextBasketRow(basket);
   const QString text = list->List(index);
-  const QStringList cells{exam.Dept, exam.Code,          core::ExamDescription(text), QStringLiteral("1"),
-                          amount,    exam.Section,       QStringLiteral("N"),         QString(),
-                          listName,  text,               QString::number(index)};
+  const QStringList cells{exam.Dept, exam.Code,    core::ExamDescription(text), QStringLiteral("1"),
+                          amount,    exam.Section, QStringLiteral("N"),         QString(),
+                          listName,  text,         QString::number(index)};
   for (int c = 0; c < cells.size(); ++c) basket.setTextMatrix(row, c + 1, cells[c]);
   return row;
 }

@@ -23,12 +23,12 @@ using controls::FlexGrid;
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 QString L(const char* text) { return QString::fromLatin1(text); }
 
-const char* const kCatalogues[] = {"STATION..LaboratoryExams", "STATION..XrayExams",   "STATION..UltraExams",
-                                   "STATION..OtherExams",      "STATION..PTExams",     "STATION..CTExams",
-                                   "STATION..RTSExams",        "STATION..AudioExams",  "STATION..HSExams",
+const char* const kCatalogues[] = {"STATION..LaboratoryExams", "STATION..XrayExams",  "STATION..UltraExams",
+                                   "STATION..OtherExams",      "STATION..PTExams",    "STATION..CTExams",
+                                   "STATION..RTSExams",        "STATION..AudioExams", "STATION..HSExams",
                                    "STATION..NuclearExams",    "STATION..NeuroExams"};
-const char* const kLists[] = {"lstListLaboratory", "lstListXray", "lstListUltra",   "lstListOthers",
-                              "lstListPT",         "lstListCT",   "lstListRTS",     "lstListAudio",
+const char* const kLists[] = {"lstListLaboratory", "lstListXray",    "lstListUltra", "lstListOthers",
+                              "lstListPT",         "lstListCT",      "lstListRTS",   "lstListAudio",
                               "lstListHS",         "lstListNuclear", "lstListNeuro"};
 
 class InitialisationTest : public OrderEntryTest {
@@ -56,16 +56,19 @@ class InitialisationTest : public OrderEntryTest {
 TEST_F(InitialisationTest, ListsTakeTheirCataloguesRowsByTheFilters) {
   exec(QStringLiteral("DELETE FROM BUILD_FILE..tbCoXrayExam"));
   const char* const xray = "INSERT INTO BUILD_FILE..tbCoXrayExam (XrayexamID, Description, Status, Common) VALUES ";
-  exec(L(xray) + QStringLiteral("('CXPA', 'CHEST PA', 'A', 'Y'), ('SKUL', 'SKULL', 'A', 'N'), "
-                                "('KNEE', 'KNEE', 'a', 'Y'), ('HAND', 'HAND', NULL, 'Y'), ('PELV', 'PELVIS', 'A', NULL), "
-                                "('  ', 'NO CODE', 'A', 'Y'), ('LONGCODE', 'LONG CODE EXAM', 'A', 'Y'), "
-                                "('NODS', NULL, 'A', 'Y'), ('COMY', 'COMMON SMALL', 'A', 'y')"));
-  exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabexamID, Description, SectionCode, Status, Common) "
-                      "VALUES ('ZZ5', ' URINE', 'H', 'A', 'Y'), ('HBA1X', 'GLYCATED HEMOGLOBIN', 'CHEMX', 'A', 'Y')"));
+  exec(L(xray) +
+       QStringLiteral("('CXPA', 'CHEST PA', 'A', 'Y'), ('SKUL', 'SKULL', 'A', 'N'), "
+                      "('KNEE', 'KNEE', 'a', 'Y'), ('HAND', 'HAND', NULL, 'Y'), ('PELV', 'PELVIS', 'A', NULL), "
+                      "('  ', 'NO CODE', 'A', 'Y'), ('LONGCODE', 'LONG CODE EXAM', 'A', 'Y'), "
+                      "('NODS', NULL, 'A', 'Y'), ('COMY', 'COMMON SMALL', 'A', 'y')"));
+  exec(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabexamID, Description, SectionCode, Status, Common) "
+                     "VALUES ('ZZ5', ' URINE', 'H', 'A', 'Y'), ('HBA1X', 'GLYCATED HEMOGLOBIN', 'CHEMX', 'A', 'Y')"));
   exec(QStringLiteral("DELETE FROM BUILD_FILE..tbCoCTExam"));
-  exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoCTExam (CTExamID, Description, Status, Common) VALUES "
-                      "('CTHP', 'CT SCAN, HEAD (PLAIN)', 'A', 'N'), ('CTCH', 'CT SCAN, CHEST', 'A', NULL), "
-                      "('CTPN', 'CT SCAN, SINUSES', 'I', 'Y')"));
+  exec(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoCTExam (CTExamID, Description, Status, Common) VALUES "
+                     "('CTHP', 'CT SCAN, HEAD (PLAIN)', 'A', 'N'), ('CTCH', 'CT SCAN, CHEST', 'A', NULL), "
+                     "('CTPN', 'CT SCAN, SINUSES', 'I', 'Y')"));
   clearLog();
   frmFinal& f = open(QStringLiteral("900101"));
 
@@ -120,9 +123,15 @@ TEST_F(InitialisationTest, TheBasketTheProfileListAndTheOrderEntryValues) {
   const FlexGrid& basket = *f.mshflexOrders;
   EXPECT_EQ(basket.Rows(), 2);
   EXPECT_EQ(basket.Cols(), 18);
-  const QStringList headers{"",      "DEPT",   "CODE",  "DESCRIPTION" + blanks(38), "QTY",      "AMOUNT",
-                            "SECTION", "STAT", "REMARKS", "LIST",                   "STRING",   "INDEX",
-                            "SPECIMEN", "TRANSPLANT", "DIALYSIS", "",              "",         ""};
+  const QStringList headers{"",         "DEPT",
+                            "CODE",     "DESCRIPTION" + blanks(38),
+                            "QTY",      "AMOUNT",
+                            "SECTION",  "STAT",
+                            "REMARKS",  "LIST",
+                            "STRING",   "INDEX",
+                            "SPECIMEN", "TRANSPLANT",
+                            "DIALYSIS", "",
+                            "",         ""};
   for (int c = 0; c < 18; ++c) EXPECT_EQ(basket.TextMatrix(0, c), headers[c]) << c;
   const int widths[] = {1, 820, 820, 4001, 820, 820, 820, 820, 3320, 0, 0, 0, 0, 0, 0, 0, 0, -1};
   for (int c = 0; c < 18; ++c) EXPECT_EQ(basket.ColWidth(c), widths[c]) << c;
@@ -175,8 +184,8 @@ TEST_F(InitialisationTest, ReportsListWithItsIconsByRow) {
 
   controls::ImageList& images = *f.imgListReports;
   EXPECT_EQ(images.Count(), 10);
-  const char* const picture[] = {nullptr, "Census", "Diet", nullptr, nullptr, "Cash", "Medicine", "Orders",
-                                 "Supplies", "Notice"};
+  const char* const picture[] = {nullptr, "Census",   "Diet",   nullptr,    nullptr,
+                                 "Cash",  "Medicine", "Orders", "Supplies", "Notice"};
   for (int r = 1; r < reports.Rows(); ++r) {
     EXPECT_EQ(reports.RowHeight(r), forms::PixelsToTwips(forms::TwipsToPixels(280))) << r;
     const QImage shown = reports.cellPicture(r, 2).toImage();
@@ -349,7 +358,7 @@ TEST_F(BasketTest, LookUpAndRemovalByDepartmentAndCode) {
     const char* code;
     bool inOrders;
   } cases[] = {{"XR", "101", true}, {"XR", " 202 ", true}, {"XR", "303", true}, {"XR", "404", false},
-               {"US", "404", true}, {"US", "101", false}, {"LB", "101", false}};
+               {"US", "404", true}, {"US", "101", false},  {"LB", "101", false}};
   for (const auto& c : cases) {
     f.CurrentExamCode = L(c.code);
     f.ExamInOrders = !c.inOrders;

@@ -265,8 +265,9 @@ TEST_F(OtherDepartmentsTest, AnOutPatientChartReadsItsOwnVisit) {
   script().expectMessage(L(kPickDepartments[1].cashBasis), QStringLiteral("Notification"), vbExclamation, vbOK);
   click(f, QStringLiteral("CT"));
   EXPECT_TRUE(script().verifyDone());
-  exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET BillingDate = '2026-05-04 09:00:00' "
-                      "WHERE IDNum = '900201B'"));
+  exec(
+      QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET BillingDate = '2026-05-04 09:00:00' "
+                     "WHERE IDNum = '900201B'"));
   script().expectMessage(kAccountClosed, kMessage, vbExclamation, vbOK);
   click(f, QStringLiteral("CT"));
   EXPECT_TRUE(isChecked(f, QStringLiteral("CT")));
@@ -276,8 +277,8 @@ TEST_F(OtherDepartmentsTest, AFailingServerCallIsReportedAndTheEntryPutBack) {
   frmFinal& f = open(QStringLiteral("900101"));
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "DROP TABLE STATION.tbNurseDepartmentClearance", nullptr,
-                         nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "DROP TABLE STATION.tbNurseDepartmentClearance", nullptr, nullptr,
+                         nullptr),
             SQLITE_OK);
   script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
                                    vbInformation, vbOK);

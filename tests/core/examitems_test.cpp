@@ -40,16 +40,15 @@ TEST(ExamListItem, TextsOfCatalogueRows) {
        QVariant(QStringLiteral("H")), QStringLiteral("urine") + blanks(45) + "LBH     5"},
       {"laboratory without a description", null, "LB", QStringLiteral("5"), QVariant(QStringLiteral("CM")),
        blanks(50) + "LBCM    5"},
-      {"pick list without a description", null, "CT", QStringLiteral("CTHP"), std::nullopt,
-       blanks(50) + "CT CTHP"},
+      {"pick list without a description", null, "CT", QStringLiteral("CTHP"), std::nullopt, blanks(50) + "CT CTHP"},
       {"a long section as stored, a long code whole", QStringLiteral("LIPID PROFILE"), "LB", QStringLiteral("HBA1C"),
        QVariant(QStringLiteral("CHEM")), QStringLiteral("Lipid profile") + blanks(37) + "LBCHEMHBA1C"},
       {"a short section trimmed and filled, a padded code trimmed", QStringLiteral("SODIUM"), "LB",
        QStringLiteral(" NA "), QVariant(QStringLiteral(" B")), QStringLiteral("Sodium") + blanks(44) + "LBB    NA"},
       {"no section", QStringLiteral("GRAM STAIN"), "LB", QStringLiteral("GSTN"), QVariant(),
        QStringLiteral("Gram stain") + blanks(40) + "LB   GSTN"},
-      {"capitals inside go lower", QStringLiteral("CT SCAN, HEAD (PLAIN)"), "CT", QStringLiteral("CTHP"),
-       std::nullopt, QStringLiteral("Ct scan, head (plain)") + blanks(29) + "CT CTHP"},
+      {"capitals inside go lower", QStringLiteral("CT SCAN, HEAD (PLAIN)"), "CT", QStringLiteral("CTHP"), std::nullopt,
+       QStringLiteral("Ct scan, head (plain)") + blanks(29) + "CT CTHP"},
   };
   for (const auto& c : cases) {
     const QString text = core::ExamListItem(c.description, L(c.dept), c.code, c.section);
@@ -58,9 +57,9 @@ TEST(ExamListItem, TextsOfCatalogueRows) {
     EXPECT_EQ(text.mid(50, 2), L(c.dept)) << c.what;
   }
   // The lengths of ordinary items: 59 for the laboratory, 57 for the others.
-  EXPECT_EQ(core::ExamListItem(QStringLiteral("CBC"), L("LB"), QStringLiteral("12"), QVariant(QStringLiteral("HE")))
-                .size(),
-            59);
+  EXPECT_EQ(
+      core::ExamListItem(QStringLiteral("CBC"), L("LB"), QStringLiteral("12"), QVariant(QStringLiteral("HE"))).size(),
+      59);
   EXPECT_EQ(core::ExamListItem(QStringLiteral("ECG"), L("HS"), QStringLiteral("ECG"), std::nullopt).size(), 57);
   // A code 5 in section H reads back from the last four characters.
   EXPECT_EQ(core::ExamListItem(QStringLiteral("X"), L("LB"), QStringLiteral("5"), QVariant(QStringLiteral("H")))

@@ -3,8 +3,6 @@
 // (Close, Esc, the neurology window's close box) putting the entry back
 // unchecked while the window, its check marks and the basket rows stay.
 
-#include "requests/exampicklists.h"
-
 #include <QApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -12,6 +10,7 @@
 #include <QPushButton>
 
 #include "chart/orderentry_fixture.h"
+#include "requests/exampicklists.h"
 
 namespace {
 
