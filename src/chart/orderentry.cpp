@@ -30,6 +30,7 @@
 
 namespace chart {
 
+namespace orderentry {
 namespace {
 
 const PickList kPickLists[] = {
@@ -330,28 +331,29 @@ void putBackEntry(frmFinal& chart, const QString& code, const QString& entryText
 }
 
 }  // namespace
+}  // namespace orderentry
 
 // --- Pick lists and lists ---------------------------------------------------------------
 
-std::span<const PickList> PickLists() { return kPickLists; }
+std::span<const PickList> PickLists() { return orderentry::kPickLists; }
 
 const PickList* PickListOfDepartment(const QString& dept) {
-  for (const PickList& p : kPickLists) {
-    if (dept == L(p.dept)) return &p;
+  for (const PickList& p : orderentry::kPickLists) {
+    if (dept == orderentry::L(p.dept)) return &p;
   }
   return nullptr;
 }
 
 void SetPickListWindow(const QString& window, WindowInstance instance) {
   if (instance)
-    pickListWindows().insert(window.toLower(), std::move(instance));
+    orderentry::pickListWindows().insert(window.toLower(), std::move(instance));
   else
-    pickListWindows().remove(window.toLower());
+    orderentry::pickListWindows().remove(window.toLower());
 }
 
 QWidget* PickListWindow(const QString& window) {
-  const auto it = pickListWindows().constFind(window.toLower());
-  if (it == pickListWindows().constEnd()) return nullptr;
+  const auto it = orderentry::pickListWindows().constFind(window.toLower());
+  if (it == orderentry::pickListWindows().constEnd()) return nullptr;
   return &(*it)();
 }
 
@@ -360,9 +362,9 @@ controls::CheckList* ExamList(frmFinal& chart, const QString& name) {
        {chart.lstListLaboratory, chart.lstListXray, chart.lstListUltra, chart.lstListOthers}) {
     if (own->objectName() == name) return own;
   }
-  for (const PickList& p : kPickLists) {
-    if (name != L(p.list)) continue;
-    QWidget* window = PickListWindow(L(p.window));
+  for (const PickList& p : orderentry::kPickLists) {
+    if (name != orderentry::L(p.list)) continue;
+    QWidget* window = PickListWindow(orderentry::L(p.window));
     return window ? window->findChild<controls::CheckList*>(name) : nullptr;
   }
   return nullptr;
@@ -371,27 +373,28 @@ controls::CheckList* ExamList(frmFinal& chart, const QString& name) {
 // --- Initialisation -------------------------------------------------------------------------
 
 void Form_Initialize(frmFinal& chart) {
-  step([&] { loadReportList(*chart.mshflexReports); });
-  step([&] { setReportIcons(chart); });
+  orderentry::step([&] { orderentry::loadReportList(*chart.mshflexReports); });
+  orderentry::step([&] { orderentry::setReportIcons(chart); });
   modGlobals::SpecimenCode = QStringLiteral("0");
   modGlobals::TransplantID = QStringLiteral("0");
   modGlobals::DialysisID = QStringLiteral("0");
-  step([&] { layOutBasket(*chart.mshflexOrders); });
-  step([&] { layOutProfileList(*chart.mshflexProfileList); });
-  for (const PickList& p : kPickLists) {
-    step([&] {
-      if (controls::CheckList* list = ExamList(chart, L(p.list))) list->Clear();
+  orderentry::step([&] { orderentry::layOutBasket(*chart.mshflexOrders); });
+  orderentry::step([&] { orderentry::layOutProfileList(*chart.mshflexProfileList); });
+  for (const PickList& p : orderentry::kPickLists) {
+    orderentry::step([&] {
+      if (controls::CheckList* list = ExamList(chart, orderentry::L(p.list))) list->Clear();
     });
   }
   for (controls::CheckList* own : {chart.lstListLaboratory, chart.lstListXray, chart.lstListUltra, chart.lstListOthers})
     own->Clear();
   modGlobals::ExamMessageHead = QStringLiteral("The same exam had been requested at...");
   modGlobals::ExamMessageTail = QStringLiteral("   and it is Pending...");
-  for (const Catalogue& c : kCatalogues) step([&] { fillFromCatalogue(chart, c); });
+  for (const orderentry::Catalogue& c : orderentry::kCatalogues) orderentry::step([&] { orderentry::fillFromCatalogue(chart, c); });
 }
 
 // --- Report icons ---------------------------------------------------------------------------
 
+namespace orderentry {
 namespace {
 
 const char* const kReportKeys[] = {"Census",   "Diet",     "Home",   "Run",      "Cash",
@@ -520,16 +523,17 @@ QPixmap reportPicture(const QString& key) {
 }
 
 }  // namespace
+}  // namespace orderentry
 
 controls::ImageList* ReportImages(QWidget* owner) {
   auto* images = new controls::ImageList(owner);
   images->setObjectName(QStringLiteral("imgListReports"));
-  for (const char* key : kReportKeys) images->Add(L(key), reportPicture(L(key)));
+  for (const char* key : orderentry::kReportKeys) images->Add(orderentry::L(key), orderentry::reportPicture(orderentry::L(key)));
   return images;
 }
 
 QPixmap ReportIcon(controls::ImageList& images, int row) {
-  auto key = [](int image) { return L(kReportKeys[image - 1]); };
+  auto key = [](int image) { return orderentry::L(orderentry::kReportKeys[image - 1]); };
   switch (row) {
     case 1:
     case 2:
@@ -552,23 +556,23 @@ QPixmap ReportIcon(controls::ImageList& images, int row) {
 void mshflexOrders_DblClick(frmFinal& chart) {
   controls::FlexGrid& basket = *chart.mshflexOrders;
   const int row = basket.Row();
-  if (row < 1 || row >= basket.Rows() || basket.Cols() < kBasketCols) return;
-  const QString list = basket.TextMatrix(row, kList);
-  for (const char* name : kSourceLists) {
-    if (list != L(name)) continue;
-    putBackRowItem(chart, list, basket.TextMatrix(row, kIndex), basket.TextMatrix(row, kString));
+  if (row < 1 || row >= basket.Rows() || basket.Cols() < orderentry::kBasketCols) return;
+  const QString list = basket.TextMatrix(row, orderentry::kList);
+  for (const char* name : orderentry::kSourceLists) {
+    if (list != orderentry::L(name)) continue;
+    orderentry::putBackRowItem(chart, list, basket.TextMatrix(row, orderentry::kIndex), basket.TextMatrix(row, orderentry::kString));
     break;
   }
-  core::RemoveProfileRows(basket.TextMatrix(row, kCode).trimmed(), *chart.mshflexProfileList);
-  removeBasketRow(basket, row);
+  core::RemoveProfileRows(basket.TextMatrix(row, orderentry::kCode).trimmed(), *chart.mshflexProfileList);
+  orderentry::removeBasketRow(basket, row);
 }
 
 void RemoveOrder(frmFinal& chart, const QString& dept) {
-  if (const int row = basketRowOf(chart, dept)) removeBasketRow(*chart.mshflexOrders, row);
+  if (const int row = orderentry::basketRowOf(chart, dept)) orderentry::removeBasketRow(*chart.mshflexOrders, row);
 }
 
 bool IsInOrders(frmFinal& chart, const QString& dept) {
-  chart.ExamInOrders = basketRowOf(chart, dept) != 0;
+  chart.ExamInOrders = orderentry::basketRowOf(chart, dept) != 0;
   return chart.ExamInOrders;
 }
 
@@ -581,8 +585,8 @@ void UncheckListItem(controls::CheckList& list, const QString& text) {
 // --- Other departments -----------------------------------------------------------------------
 
 QString DepartmentTitle(const QString& code, const QString& entryText) {
-  for (const OtherDepartment& d : kOtherDepartments) {
-    if (code == L(d.code)) return L(d.title);
+  for (const orderentry::OtherDepartment& d : orderentry::kOtherDepartments) {
+    if (code == orderentry::L(d.code)) return orderentry::L(d.title);
   }
   return core::OtherDepartmentName(entryText, code);
 }
@@ -594,9 +598,9 @@ QString RequestCaption(const QString& code, const QString& entryText) {
 }
 
 QString CashBasisMessage(const QString& code) {
-  for (const CashBasisPiece& c : kCashBasis) {
-    if (code == L(c.code))
-      return QStringLiteral("The patient's account has been placed under cash basis ") + L(c.piece) + L(c.closing);
+  for (const orderentry::CashBasisPiece& c : orderentry::kCashBasis) {
+    if (code == orderentry::L(c.code))
+      return QStringLiteral("The patient's account has been placed under cash basis ") + orderentry::L(c.piece) + orderentry::L(c.closing);
   }
   return {};
 }
@@ -609,27 +613,27 @@ void lstListOthers_Click(frmFinal& chart) {
   const QString code = core::ExamItemOf(list, index).Dept;
 
   if (!core::HasUserRight(core::UserRightCode::RequestExams, QString())) {
-    forms::MsgBox(core::Refusal::RequestExams, forms::vbInformation, kMessage);
-    putBackEntry(chart, code, entry);
+    forms::MsgBox(core::Refusal::RequestExams, forms::vbInformation, orderentry::kMessage);
+    orderentry::putBackEntry(chart, code, entry);
     return;
   }
   const Stay stay = RefreshStay(chart);
   const QString title = DepartmentTitle(code, entry);
   if (core::CheckClearedDepartment(chart.txtId->text(), code)) {
-    forms::MsgBox(clearedMessage(title), forms::vbInformation, kMessage);
-    putBackEntry(chart, code, entry);
+    forms::MsgBox(orderentry::clearedMessage(title), forms::vbInformation, orderentry::kMessage);
+    orderentry::putBackEntry(chart, code, entry);
     return;
   }
   // A closed account leaves the check mark as the click set it.
   if (stay.IsBilled()) {
-    forms::MsgBox(kAccountClosed, forms::vbExclamation, kMessage);
+    forms::MsgBox(orderentry::kAccountClosed, forms::vbExclamation, orderentry::kMessage);
     return;
   }
   if (!list.Selected(index)) return;
 
   if (const PickList* pick = PickListOfDepartment(code)) {
-    QWidget* window = PickListWindow(L(pick->window));
-    QLineEdit* box = window ? window->findChild<QLineEdit*>(L(pick->deptBox)) : nullptr;
+    QWidget* window = PickListWindow(orderentry::L(pick->window));
+    QLineEdit* box = window ? window->findChild<QLineEdit*>(orderentry::L(pick->deptBox)) : nullptr;
     if (!window || !box) {
       // The pick list is not built into this program: nothing can be picked.
       UncheckListItem(list, entry);

@@ -9,6 +9,7 @@
 
 namespace chart {
 
+namespace stay {
 namespace {
 
 const char* const kFlagDepartments[] = {"LB", "XR", "US", "PH", "CS", "CT", "PT", "HS", "PA", "NU", "AU", "RR"};
@@ -24,6 +25,7 @@ Stay stayOf(const Record& record) {
 }
 
 }  // namespace
+}  // namespace stay
 
 Stay RefreshStay(const frmFinal& chart) {
   PatientSearchComponent& search = core::SharedPatientSearch();
@@ -32,11 +34,11 @@ Stay RefreshStay(const frmFinal& chart) {
   if (core::IsOutPatientNumber(id)) {
     patientsearch::OutPatientRecord& visit = search.PatientClass.clsOutPatient;
     if (!same(visit.IDNumber) || !visit.Refresh()) visit.OpenOutPatient(id, chart.txtPno->text());
-    return stayOf(visit);
+    return stay::stayOf(visit);
   }
   patientsearch::AdmissionRecord& admission = search.Admission;
   if (!same(admission.IDNumber) || !admission.Refresh()) search.ValidateAdmission(id);
-  return stayOf(admission);
+  return stay::stayOf(admission);
 }
 
 }  // namespace chart

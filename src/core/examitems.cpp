@@ -9,6 +9,7 @@
 
 namespace core {
 
+namespace examitems {
 namespace {
 
 // Where an item keeps its data; Qt::UserRole is the list's ItemData.
@@ -28,6 +29,7 @@ QListWidgetItem* itemAt(const controls::CheckList& list, int index) {
 QVariant packed(const ExamItem& item) { return QStringList{item.Dept, item.Code, item.Section}; }
 
 }  // namespace
+}  // namespace examitems
 
 QString ExamListItem(const QVariant& description, const QString& departmentCode, const QVariant& code,
                      const std::optional<QVariant>& section) {
@@ -47,12 +49,12 @@ QString ExamListItem(const QVariant& description, const QString& departmentCode,
 
 QString OtherDepartmentItem(const QVariant& itemName, const QVariant& revenueId) {
   auto trimmed = [](const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); };
-  return trimmed(itemName) + hundredBlanks() + trimmed(revenueId);
+  return trimmed(itemName) + examitems::hundredBlanks() + trimmed(revenueId);
 }
 
 ExamItem ParseExamItem(const QString& text) {
-  const int gap = text.lastIndexOf(hundredBlanks());
-  if (gap >= 0) return {text.mid(gap + hundredBlanks().size()).trimmed(), {}, {}};
+  const int gap = text.lastIndexOf(examitems::hundredBlanks());
+  if (gap >= 0) return {text.mid(gap + examitems::hundredBlanks().size()).trimmed(), {}, {}};
   if (text.size() < 52) return {text.trimmed().right(2), {}, {}};
   ExamItem item;
   item.Dept = text.mid(50, 2).trimmed();
@@ -76,21 +78,21 @@ QString OtherDepartmentName(const QString& text, const QString& code) {
 
 void AddExamItem(controls::CheckList& list, const QString& text, const ExamItem& item) {
   list.AddItem(text);
-  list.item(list.NewIndex())->setData(kItemRole, packed(item));
+  list.item(list.NewIndex())->setData(examitems::kItemRole, examitems::packed(item));
 }
 
 ExamItem ExamItemOf(const controls::CheckList& list, int index) {
-  const QListWidgetItem* it = itemAt(list, index);
-  const QStringList data = it->data(kItemRole).toStringList();
+  const QListWidgetItem* it = examitems::itemAt(list, index);
+  const QStringList data = it->data(examitems::kItemRole).toStringList();
   if (data.size() != 3) return ParseExamItem(it->text());
   return {data[0], data[1], data[2]};
 }
 
 void PutBackItem(controls::CheckList& list, int index, const QString& text) {
-  const QVariant data = itemAt(list, index)->data(kItemRole);
+  const QVariant data = examitems::itemAt(list, index)->data(examitems::kItemRole);
   list.RemoveItem(index);
   list.AddItem(text);
-  if (data.isValid()) list.item(list.NewIndex())->setData(kItemRole, data);
+  if (data.isValid()) list.item(list.NewIndex())->setData(examitems::kItemRole, data);
   list.Refresh();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/forms/trap.h"
 #include "platform/forms/widgets.h"
 
+namespace exampicklists {
 namespace {
 
 QString L(const char* text) { return QString::fromLatin1(text); }
@@ -42,29 +43,35 @@ const ExamPickList::Design kRT{"frmRTfile", "Pulmonary Examinations", "lstListRT
 const ExamPickList::Design kNeuro{
     "frmNeuRoExams", "Neurology Examinations", "lstListNeuro", "cmdNEexit", "txtNEDept", true};
 
+template <class Window>
+void registerPickList(const char* name) {
+  chart::SetPickListWindow(L(name), []() -> QWidget& { return forms::Form<Window>::instance(); });
+}
+
 }  // namespace
+}  // namespace exampicklists
 
 ExamPickList::ExamPickList(const Design& design) {
-  setObjectName(L(design.window));
-  setWindowTitle(L(design.caption));
+  setObjectName(exampicklists::L(design.window));
+  setWindowTitle(exampicklists::L(design.caption));
   setModal(true);
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (design.closeBox) flags |= Qt::WindowCloseButtonHint;
   setWindowFlags(flags);
 
   list_ = new controls::CheckList(this);
-  list_->setObjectName(L(design.list));
+  list_->setObjectName(exampicklists::L(design.list));
   list_->setSorted(true);
-  list_->setFont(listFont());
+  list_->setFont(exampicklists::listFont());
   // Room for a whole item beside its check box, and for the scroll bar.
   const QFontMetrics metrics(list_->font());
-  list_->setMinimumWidth(metrics.horizontalAdvance(QString(kItemLength, QLatin1Char('M'))) + 64);
+  list_->setMinimumWidth(metrics.horizontalAdvance(QString(exampicklists::kItemLength, QLatin1Char('M'))) + 64);
   list_->setMinimumHeight(metrics.height() * 18);
 
   // Holds the chart's department entry; read, never shown.
-  deptBox_ = forms::TextBox(this, L(design.deptBox));
+  deptBox_ = forms::TextBox(this, exampicklists::L(design.deptBox));
   deptBox_->hide();
-  exit_ = forms::Button(this, L(design.exit), QStringLiteral("&Close"));
+  exit_ = forms::Button(this, exampicklists::L(design.exit), QStringLiteral("&Close"));
 
   auto* v = new QVBoxLayout(this);
   v->addWidget(list_);
@@ -103,33 +110,26 @@ void ExamPickList::closeEvent(QCloseEvent* event) {
 }
 
 frmAudio::frmAudio()
-    : ExamPickList(kAudio), lstListAudio(list()), txtAUDept(departmentBox()), cmdAUexit(exitButton()) {}
-frmCTfile::frmCTfile() : ExamPickList(kCT), lstListCT(list()), txtCtdept(departmentBox()), cmdCtexit(exitButton()) {}
-frmHeart::frmHeart() : ExamPickList(kHeart), lstListHS(list()), txtHSDept(departmentBox()), cmdHSexit(exitButton()) {}
+    : ExamPickList(exampicklists::kAudio), lstListAudio(list()), txtAUDept(departmentBox()), cmdAUexit(exitButton()) {}
+frmCTfile::frmCTfile() : ExamPickList(exampicklists::kCT), lstListCT(list()), txtCtdept(departmentBox()), cmdCtexit(exitButton()) {}
+frmHeart::frmHeart() : ExamPickList(exampicklists::kHeart), lstListHS(list()), txtHSDept(departmentBox()), cmdHSexit(exitButton()) {}
 frmNuclear::frmNuclear()
-    : ExamPickList(kNuclear), lstListNuclear(list()), txtNUDept(departmentBox()), cmdNUexit(exitButton()) {}
-frmPTFile::frmPTFile() : ExamPickList(kPT), lstListPT(list()), txtPtDept(departmentBox()), cmdPTExit(exitButton()) {}
-frmRTfile::frmRTfile() : ExamPickList(kRT), lstListRTS(list()), txtRTdept(departmentBox()), cmdRTExit(exitButton()) {}
+    : ExamPickList(exampicklists::kNuclear), lstListNuclear(list()), txtNUDept(departmentBox()), cmdNUexit(exitButton()) {}
+frmPTFile::frmPTFile() : ExamPickList(exampicklists::kPT), lstListPT(list()), txtPtDept(departmentBox()), cmdPTExit(exitButton()) {}
+frmRTfile::frmRTfile() : ExamPickList(exampicklists::kRT), lstListRTS(list()), txtRTdept(departmentBox()), cmdRTExit(exitButton()) {}
 frmNeuRoExams::frmNeuRoExams()
-    : ExamPickList(kNeuro), lstListNeuro(list()), txtNEDept(departmentBox()), cmdNEexit(exitButton()) {}
+    : ExamPickList(exampicklists::kNeuro), lstListNeuro(list()), txtNEDept(departmentBox()), cmdNEexit(exitButton()) {}
 
 namespace requests {
 
-namespace {
-template <class Window>
-void registerPickList(const char* name) {
-  chart::SetPickListWindow(L(name), []() -> QWidget& { return forms::Form<Window>::instance(); });
-}
-}  // namespace
-
 void RegisterPickLists() {
-  registerPickList<frmAudio>("frmAudio");
-  registerPickList<frmCTfile>("frmCTfile");
-  registerPickList<frmHeart>("frmHeart");
-  registerPickList<frmNuclear>("frmNuclear");
-  registerPickList<frmPTFile>("frmPTFile");
-  registerPickList<frmRTfile>("frmRTfile");
-  registerPickList<frmNeuRoExams>("frmNeuRoExams");
+  ::exampicklists::registerPickList<frmAudio>("frmAudio");
+  ::exampicklists::registerPickList<frmCTfile>("frmCTfile");
+  ::exampicklists::registerPickList<frmHeart>("frmHeart");
+  ::exampicklists::registerPickList<frmNuclear>("frmNuclear");
+  ::exampicklists::registerPickList<frmPTFile>("frmPTFile");
+  ::exampicklists::registerPickList<frmRTfile>("frmRTfile");
+  ::exampicklists::registerPickList<frmNeuRoExams>("frmNeuRoExams");
 }
 
 }  // namespace requests

@@ -8,6 +8,7 @@
 #include "core/examitems.h"
 #include "platform/controls/checklist.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/forms.h"
 #include "requests/exampicklists.h"
 
 namespace charttest {
@@ -51,6 +52,12 @@ class OrderEntryTest : public ChartTest {
     requests::RegisterPickLists();
   }
   void TearDown() override {
+    // The picks are left unsent: closing the chart would ask about them.
+    if (frmFinal* f = forms::Form<frmFinal>::loaded()) {
+      controls::FlexGrid& basket = *f->mshflexOrders;
+      basket.setRows(2);
+      for (int c = 0; c < basket.Cols(); ++c) basket.setTextMatrix(1, c, QString());
+    }
     ChartTest::TearDown();
     for (const chart::PickList& p : chart::PickLists()) chart::SetPickListWindow(QString::fromLatin1(p.window), {});
     chart::ClearOpeners();

@@ -14,6 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/forms/msgbox.h"
 
+namespace otherdepartments_test {
 namespace {
 
 using charttest::OrderEntryTest;
@@ -277,7 +278,7 @@ TEST_F(OtherDepartmentsTest, AFailingServerCallIsReportedAndTheEntryPutBack) {
   frmFinal& f = open(QStringLiteral("900101"));
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "DROP TABLE STATION.tbNurseDepartmentClearance", nullptr, nullptr,
+  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "DROP TABLE \"STATION.tbNurseDepartmentClearance\"", nullptr, nullptr,
                          nullptr),
             SQLITE_OK);
   script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
@@ -289,3 +290,5 @@ TEST_F(OtherDepartmentsTest, AFailingServerCallIsReportedAndTheEntryPutBack) {
 }
 
 }  // namespace
+
+}  // namespace otherdepartments_test

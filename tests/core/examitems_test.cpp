@@ -10,6 +10,7 @@
 #include "platform/controls/flexgrid.h"
 #include "support/support.h"
 
+namespace examitems_test {
 namespace {
 
 using core::ExamItem;
@@ -181,3 +182,5 @@ TEST_F(ProfileRowsTest, RemovesEveryMemberOfTheProfileOnly) {
 }
 
 }  // namespace
+
+}  // namespace examitems_test

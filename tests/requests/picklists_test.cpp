@@ -12,6 +12,7 @@
 #include "chart/orderentry_fixture.h"
 #include "requests/exampicklists.h"
 
+namespace picklists_test {
 namespace {
 
 using charttest::OrderEntryTest;
@@ -116,3 +117,5 @@ TEST_F(PickListsTest, EscAndTheCloseBoxAreTheCloseButton) {
 }
 
 }  // namespace
+
+}  // namespace picklists_test

@@ -7,6 +7,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_orderentry {
 namespace {
 
 struct DemoReport {
@@ -45,7 +47,8 @@ void demo(ado::Connection& conn) {
 }
 
 }  // namespace
+}  // namespace topic_orderentry
 
-Topic OrderEntryTopic() { return TopicOf({}, demo); }
+Topic OrderEntryTopic() { return TopicOf({}, topic_orderentry::demo); }
 
 }  // namespace server

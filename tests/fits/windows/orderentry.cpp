@@ -8,6 +8,7 @@
 #include "platform/forms/forms.h"
 #include "requests/exampicklists.h"
 
+namespace fits_orderentry {
 namespace {
 
 frmFinal& openChart(fits::Session& session) {
@@ -23,9 +24,10 @@ frmFinal& openChart(fits::Session& session) {
 }
 
 }  // namespace
+}  // namespace fits_orderentry
 
 FITS_WINDOW(frmFinal_Basket) {
-  frmFinal& chart = openChart(session);
+  frmFinal& chart = fits_orderentry::openChart(session);
   charttest::Pick(chart, QStringLiteral("lstListLaboratory"), 3, QStringLiteral(" 350"));
   charttest::Pick(chart, QStringLiteral("lstListXray"), 1, QStringLiteral(" 450"));
   charttest::Pick(chart, QStringLiteral("lstListUltra"), 0, QStringLiteral(" 1800"));
@@ -35,7 +37,7 @@ FITS_WINDOW(frmFinal_Basket) {
 }
 
 FITS_WINDOW(frmCTfile) {
-  frmFinal& chart = openChart(session);
+  frmFinal& chart = fits_orderentry::openChart(session);
   // As the chart's list of other departments leaves it: the entry in its box, two exams picked.
   frmCTfile& ct = forms::Form<frmCTfile>::instance();
   for (int i = 0; i < chart.lstListOthers->ListCount(); ++i) {
@@ -48,6 +50,6 @@ FITS_WINDOW(frmCTfile) {
 }
 
 FITS_WINDOW(frmNeuRoExams) {
-  openChart(session);
+  fits_orderentry::openChart(session);
   return &forms::Form<frmNeuRoExams>::instance();
 }
