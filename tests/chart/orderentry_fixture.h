@@ -45,6 +45,16 @@ inline int Typed(frmFinal& chart, const QString& dept, const QString& code, cons
   return row;
 }
 
+// Empties the basket of a loaded chart: picks left unsent would make closing
+// the chart ask about them.
+inline void ForgetUnsentPicks() {
+  frmFinal* f = forms::Form<frmFinal>::loaded();
+  if (!f) return;
+  controls::FlexGrid& basket = *f->mshflexOrders;
+  basket.setRows(2);
+  for (int c = 0; c < basket.Cols(); ++c) basket.setTextMatrix(1, c, QString());
+}
+
 class OrderEntryTest : public ChartTest {
  protected:
   void SetUp() override {
@@ -52,12 +62,7 @@ class OrderEntryTest : public ChartTest {
     requests::RegisterPickLists();
   }
   void TearDown() override {
-    // The picks are left unsent: closing the chart would ask about them.
-    if (frmFinal* f = forms::Form<frmFinal>::loaded()) {
-      controls::FlexGrid& basket = *f->mshflexOrders;
-      basket.setRows(2);
-      for (int c = 0; c < basket.Cols(); ++c) basket.setTextMatrix(1, c, QString());
-    }
+    ForgetUnsentPicks();
     ChartTest::TearDown();
     for (const chart::PickList& p : chart::PickLists()) chart::SetPickListWindow(QString::fromLatin1(p.window), {});
     chart::ClearOpeners();

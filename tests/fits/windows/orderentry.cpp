@@ -14,6 +14,7 @@ namespace {
 frmFinal& openChart(fits::Session& session) {
   requests::RegisterPickLists();
   session.AtEnd([] {
+    charttest::ForgetUnsentPicks();
     for (const chart::PickList& p : chart::PickLists()) chart::SetPickListWindow(QString::fromLatin1(p.window), {});
   });
   session.SelectPatient(QStringLiteral("900101"));
