@@ -389,7 +389,8 @@ void Form_Initialize(frmFinal& chart) {
     own->Clear();
   modGlobals::ExamMessageHead = QStringLiteral("The same exam had been requested at...");
   modGlobals::ExamMessageTail = QStringLiteral("   and it is Pending...");
-  for (const orderentry::Catalogue& c : orderentry::kCatalogues) orderentry::step([&] { orderentry::fillFromCatalogue(chart, c); });
+  for (const orderentry::Catalogue& c : orderentry::kCatalogues)
+    orderentry::step([&] { orderentry::fillFromCatalogue(chart, c); });
 }
 
 // --- Report icons ---------------------------------------------------------------------------
@@ -528,7 +529,8 @@ QPixmap reportPicture(const QString& key) {
 controls::ImageList* ReportImages(QWidget* owner) {
   auto* images = new controls::ImageList(owner);
   images->setObjectName(QStringLiteral("imgListReports"));
-  for (const char* key : orderentry::kReportKeys) images->Add(orderentry::L(key), orderentry::reportPicture(orderentry::L(key)));
+  for (const char* key : orderentry::kReportKeys)
+    images->Add(orderentry::L(key), orderentry::reportPicture(orderentry::L(key)));
   return images;
 }
 
@@ -560,7 +562,8 @@ void mshflexOrders_DblClick(frmFinal& chart) {
   const QString list = basket.TextMatrix(row, orderentry::kList);
   for (const char* name : orderentry::kSourceLists) {
     if (list != orderentry::L(name)) continue;
-    orderentry::putBackRowItem(chart, list, basket.TextMatrix(row, orderentry::kIndex), basket.TextMatrix(row, orderentry::kString));
+    orderentry::putBackRowItem(chart, list, basket.TextMatrix(row, orderentry::kIndex),
+                               basket.TextMatrix(row, orderentry::kString));
     break;
   }
   core::RemoveProfileRows(basket.TextMatrix(row, orderentry::kCode).trimmed(), *chart.mshflexProfileList);
@@ -600,7 +603,8 @@ QString RequestCaption(const QString& code, const QString& entryText) {
 QString CashBasisMessage(const QString& code) {
   for (const orderentry::CashBasisPiece& c : orderentry::kCashBasis) {
     if (code == orderentry::L(c.code))
-      return QStringLiteral("The patient's account has been placed under cash basis ") + orderentry::L(c.piece) + orderentry::L(c.closing);
+      return QStringLiteral("The patient's account has been placed under cash basis ") + orderentry::L(c.piece) +
+             orderentry::L(c.closing);
   }
   return {};
 }

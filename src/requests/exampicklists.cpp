@@ -111,12 +111,19 @@ void ExamPickList::closeEvent(QCloseEvent* event) {
 
 frmAudio::frmAudio()
     : ExamPickList(exampicklists::kAudio), lstListAudio(list()), txtAUDept(departmentBox()), cmdAUexit(exitButton()) {}
-frmCTfile::frmCTfile() : ExamPickList(exampicklists::kCT), lstListCT(list()), txtCtdept(departmentBox()), cmdCtexit(exitButton()) {}
-frmHeart::frmHeart() : ExamPickList(exampicklists::kHeart), lstListHS(list()), txtHSDept(departmentBox()), cmdHSexit(exitButton()) {}
+frmCTfile::frmCTfile()
+    : ExamPickList(exampicklists::kCT), lstListCT(list()), txtCtdept(departmentBox()), cmdCtexit(exitButton()) {}
+frmHeart::frmHeart()
+    : ExamPickList(exampicklists::kHeart), lstListHS(list()), txtHSDept(departmentBox()), cmdHSexit(exitButton()) {}
 frmNuclear::frmNuclear()
-    : ExamPickList(exampicklists::kNuclear), lstListNuclear(list()), txtNUDept(departmentBox()), cmdNUexit(exitButton()) {}
-frmPTFile::frmPTFile() : ExamPickList(exampicklists::kPT), lstListPT(list()), txtPtDept(departmentBox()), cmdPTExit(exitButton()) {}
-frmRTfile::frmRTfile() : ExamPickList(exampicklists::kRT), lstListRTS(list()), txtRTdept(departmentBox()), cmdRTExit(exitButton()) {}
+    : ExamPickList(exampicklists::kNuclear),
+      lstListNuclear(list()),
+      txtNUDept(departmentBox()),
+      cmdNUexit(exitButton()) {}
+frmPTFile::frmPTFile()
+    : ExamPickList(exampicklists::kPT), lstListPT(list()), txtPtDept(departmentBox()), cmdPTExit(exitButton()) {}
+frmRTfile::frmRTfile()
+    : ExamPickList(exampicklists::kRT), lstListRTS(list()), txtRTdept(departmentBox()), cmdRTExit(exitButton()) {}
 frmNeuRoExams::frmNeuRoExams()
     : ExamPickList(exampicklists::kNeuro), lstListNeuro(list()), txtNEDept(departmentBox()), cmdNEexit(exitButton()) {}
 

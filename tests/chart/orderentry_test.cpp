@@ -247,8 +247,9 @@ TEST_F(InitialisationTest, AFailingCatalogueLeavesTheOtherListsFilled) {
   ASSERT_GT(f.lstListXray->ListCount(), 0);
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "DROP TABLE \"BUILD_FILE.tbCoXrayExam\"", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(backend->session().handle(), "DROP TABLE \"BUILD_FILE.tbCoXrayExam\"", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   f.Form_Initialize();  // nothing is shown: the scripted interaction fails on any message
   EXPECT_EQ(f.lstListXray->ListCount(), 0);
   EXPECT_GT(f.lstListUltra->ListCount(), 0);

@@ -278,8 +278,8 @@ TEST_F(OtherDepartmentsTest, AFailingServerCallIsReportedAndTheEntryPutBack) {
   frmFinal& f = open(QStringLiteral("900101"));
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "DROP TABLE \"STATION.tbNurseDepartmentClearance\"", nullptr, nullptr,
-                         nullptr),
+  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "DROP TABLE \"STATION.tbNurseDepartmentClearance\"", nullptr,
+                         nullptr, nullptr),
             SQLITE_OK);
   script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
                                    vbInformation, vbOK);

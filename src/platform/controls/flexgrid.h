@@ -146,13 +146,13 @@ class FlexGrid : public QWidget {
   // the only one empties its cells instead.
   void RemoveItem(int index);
 
-  // Colours of the current cell; an unset colour reads as the grid's own.
   // The picture of the current cell, or of any cell, drawn before its text;
   // a null picture for none. Clear and emptied rows lose their pictures.
   QPixmap CellPicture() const;
   void setCellPicture(const QPixmap& picture);
   QPixmap cellPicture(int row, int col) const;
   void setCellPicture(int row, int col, const QPixmap& picture);
+  // Colours of the current cell; an unset colour reads as the grid's own.
   QColor CellBackColor() const;
   void setCellBackColor(const QColor& color);
   QColor CellForeColor() const;
