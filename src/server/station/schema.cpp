@@ -261,9 +261,47 @@ void DeclareStationSchema(engine::Registry& registry) {
 
   // --- Catalogues the chart opens by name ---------------------------------------
 
+  // The department pick lists' catalogues: every exam with its state; the
+  // chart lists the active ones.
+  db.view("AudioExams", R"(
+    SELECT Description, AudioExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoAudioExam)");
+
+  db.view("CTExams", R"(
+    SELECT Description, CTExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoCTExam)");
+
+  db.view("HSExams", R"(
+    SELECT Description, HSExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoHSExam)");
+
   db.view("LaboratoryExams", R"(
     SELECT Description, LabexamID AS Code, SectionCode AS sectioncode, Status, Common
     FROM BUILD_FILE..tbCoLabExam)");
+
+  db.view("NeuroExams", R"(
+    SELECT Description, NeuroExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoNeuroExam)");
+
+  db.view("NuclearExams", R"(
+    SELECT Description, NuclearExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoNuclearExam)");
+
+  // The departments the station requests from other than the laboratory,
+  // x-ray and ultrasound: those with a pick list of their own (PT, CT, PA, AU,
+  // NU, NE, HS) and those whose exams are typed (MI, WC, MR).
+  db.view("OtherExams", R"(
+    SELECT ItemName, revenueid AS RevenueID
+    FROM BUILD_FILE..tbCoRevenueCode
+    WHERE revenueid IN ('PT', 'CT', 'PA', 'AU', 'NU', 'NE', 'MI', 'WC', 'HS', 'MR'))");
+
+  db.view("PTExams", R"(
+    SELECT Description, PTExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoPTExam)");
+
+  db.view("RTSExams", R"(
+    SELECT Description, RTSExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoRTSExam)");
 
   db.view("UltraExams", R"(
     SELECT Description, UltraexamID AS Code, Status, Common
