@@ -8,6 +8,8 @@
 
 namespace server {
 
+// Its own namespace: a library's sources are compiled together in batches.
+namespace topic_results {
 namespace {
 
 // A character of the Windows code page that RTF's \ansi text is written in
@@ -370,7 +372,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_results
 
-Topic ResultsTopic() { return TopicOf(kProcedures, demo); }
+Topic ResultsTopic() { return TopicOf(topic_results::kProcedures, topic_results::demo); }
 
 }  // namespace server
