@@ -13,6 +13,7 @@
 #include "core/validation.h"
 #include "platform/forms/keys.h"
 
+namespace profile_test {
 namespace {
 
 using chart::ProfileList;
@@ -281,6 +282,8 @@ TEST_F(ProfileTest, InPatientLoadTakesTheAllergiesTheProfileAndTheHistorysTexts)
 
   EXPECT_EQ(statements(),
             (QStringList{
+                // The tab's gate: right "11" of the logged-in nurse.
+                QStringLiteral("SELECT * FROM STATION..tbNurseUserRights WHERE EmployeeID = '1001'"),
                 QStringLiteral("Select * from PATIENT_DATA..tbMasterAllergies Where Hospnum ='900001'"),
                 QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = '900001' and IDNum = '900101'"),
                 QStringLiteral(" Select Isnull(BriefHistory,'') As BriefHistory,  Isnull(PhysicalExamination,'') As "
@@ -351,7 +354,8 @@ TEST_F(ProfileTest, ADatabaseErrorOnLoadIsReportedAndThePageStaysUsable) {
   frmFinal& f = open(QStringLiteral("900101"));
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "ALTER TABLE STATION.tbNurseProfile RENAME TO tbNurseProfileGone",
+  ASSERT_EQ(sqlite3_exec(backend->session().handle(),
+                         "ALTER TABLE \"STATION.tbNurseProfile\" RENAME TO \"STATION.tbNurseProfileGone\"",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
@@ -542,7 +546,8 @@ TEST_F(ProfileTest, AnOutPatientsSaveLeavesTheHistoryAlone) {
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
   script().expectMessage(kUpdated, QStringLiteral("Message"), vbInformation, vbOK);
   f.cmdSaveprofile->click();
-  const QStringList writes = statements().filter(QRegularExpression(QStringLiteral("^(STATION|Update|INSERT)")));
+  const QStringList writes = statements().filter(QRegularExpression(
+      QStringLiteral("^(STATION\\.\\.Nurse_|Update |INSERT )"), QRegularExpression::CaseInsensitiveOption));
   ASSERT_EQ(writes.size(), 2) << writes.join('\n').toStdString();
   EXPECT_TRUE(writes[0].startsWith(QStringLiteral("STATION..Nurse_Save_Allergy '900006',")));
   EXPECT_TRUE(writes[1].startsWith(QStringLiteral("STATION..Nurse_Save_Profile '900006','900201B',")));
@@ -626,3 +631,4 @@ TEST_F(ProfileTest, AnAdmissionWithoutAHistoryRowGetsOneOnSave) {
 }
 
 }  // namespace
+}  // namespace profile_test

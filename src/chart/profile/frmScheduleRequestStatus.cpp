@@ -35,6 +35,8 @@ void ShowScheduleRequestList() {
 
 }  // namespace chart
 
+// Its own namespace: the chart's files are compiled together.
+namespace request_list_window {
 namespace {
 
 // Column widths of the list in twips: the fixed column unseen, the names, the
@@ -42,6 +44,7 @@ namespace {
 constexpr int kWidths[10] = {1, 2500, 2500, 2500, 2500, 1800, 1000, 1000, 1000, 5000};
 
 }  // namespace
+}  // namespace request_list_window
 
 frmScheduleRequestStatus::frmScheduleRequestStatus() {
   setObjectName(QStringLiteral("frmScheduleRequestStatus"));
@@ -76,7 +79,7 @@ frmScheduleRequestStatus::frmScheduleRequestStatus() {
   v->addLayout(bottom);
 
   int width = 0;
-  for (int w : kWidths) width += forms::TwipsToPixels(w);
+  for (int w : request_list_window::kWidths) width += forms::TwipsToPixels(w);
   resize(std::min(width + 60, 1500), 520);
 
   cmdPending.onEach(&QPushButton::clicked, this, [this](int Index) { cmdPending_Click(Index); });
@@ -99,7 +102,7 @@ void frmScheduleRequestStatus::Form_Load() {
   grid.Clear();
   grid.setCols(10);
   grid.setRows(2);
-  for (int c = 0; c < 10; ++c) grid.setColWidth(c, kWidths[c]);
+  for (int c = 0; c < 10; ++c) grid.setColWidth(c, request_list_window::kWidths[c]);
   {
     ado::Recordset rs;
     rs.Open(ado::ProcCall(QStringLiteral("SCHEDULE..sp_ListORSchedule_Request"), {modGlobals::StationCode}),

@@ -33,6 +33,8 @@
 
 namespace chart {
 
+// Its own namespace: the chart's files are compiled together.
+namespace orschedule {
 namespace {
 
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
@@ -57,6 +59,7 @@ forms::ControlArray<QLineEdit>& doctorBoxes(frmFinal& chart, int which) {
 }
 
 }  // namespace
+}  // namespace orschedule
 
 // --- Rules -------------------------------------------------------------------------
 
@@ -108,7 +111,7 @@ void LoadORRooms(frmFinal& chart) {
     rs.Open(QStringLiteral("SCHEDULE..sp_List_ORRooms "), modGlobals::Conn(), ado::adOpenForwardOnly,
             ado::adLockReadOnly);
     chart.Schedule1->ClearRooms();
-    for (; !rs.Eof(); rs.MoveNext()) chart.Schedule1->AddRoom(textOf(rs.value(QStringLiteral("Room Name"))), 0);
+    for (; !rs.Eof(); rs.MoveNext()) chart.Schedule1->AddRoom(orschedule::textOf(rs.value(QStringLiteral("Room Name"))), 0);
     rs.Close();
     rs.Open(QStringLiteral("Select * from SCHEDULE..tbORApplication"), modGlobals::Conn(), ado::adOpenForwardOnly,
             ado::adLockReadOnly);
@@ -131,15 +134,15 @@ void LoadORSchedule(frmFinal& chart) {
                         {forms::Format(day, QStringLiteral("mm/dd/yyyy "))}),
           modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
   for (; !rs.Eof(); rs.MoveNext()) {
-    view.AddItem(QString(), day, textOf(rs.value(QStringLiteral("RoomName"))),
+    view.AddItem(QString(), day, orschedule::textOf(rs.value(QStringLiteral("RoomName"))),
                  forms::ToDateTime(rs.value(QStringLiteral("StartTime"))), rs.value(QStringLiteral("Length")).toInt(),
-                 textOf(rs.value(QStringLiteral("Description"))), textOf(rs.value(QStringLiteral("CategoryName"))), 0);
+                 orschedule::textOf(rs.value(QStringLiteral("Description"))), orschedule::textOf(rs.value(QStringLiteral("CategoryName"))), 0);
   }
   rs.Close();
 }
 
 void ResetScheduleEntry(frmFinal& chart) {
-  const QDateTime server = serverTime();
+  const QDateTime server = orschedule::serverTime();
   controls::DatePicker& date = *chart.dtpSchedule[0];
   date.setMinDate(server);
   date.setMaxDate(server.addDays(6));
@@ -153,14 +156,14 @@ void ResetScheduleEntry(frmFinal& chart) {
 }
 
 void MonthView1_DateClick(frmFinal& chart) {
-  const QDateTime server = serverTime();
+  const QDateTime server = orschedule::serverTime();
   switch (CheckScheduleMonth(chart.MonthView1->selectedDate(), server.date())) {
     case MonthCheck::LastMonth:
-      notify(QStringLiteral("Can't view last month's schedule."), forms::vbInformation);
+      orschedule::notify(QStringLiteral("Can't view last month's schedule."), forms::vbInformation);
       chart.MonthView1->setSelectedDate(server.date());
       return;
     case MonthCheck::NextMonth:
-      notify(QStringLiteral("Can't view next month's schedule."), forms::vbInformation);
+      orschedule::notify(QStringLiteral("Can't view next month's schedule."), forms::vbInformation);
       chart.MonthView1->setSelectedDate(server.date());
       return;
     case MonthCheck::ThisMonth:
@@ -197,7 +200,7 @@ void LookUpProcedure(frmFinal& chart) {
 }
 
 bool LookUpDoctor(frmFinal& chart, int which) {
-  forms::ControlArray<QLineEdit>& boxes = doctorBoxes(chart, which);
+  forms::ControlArray<QLineEdit>& boxes = orschedule::doctorBoxes(chart, which);
   CodeSearchComponent& search = SharedCodeSearch();
   if (!search.SearchListing(boxes[1]->text(), codesearch::Doctors)) return false;
   boxes[0]->setText(search.DoctorRecord.ResultCode);
@@ -216,12 +219,12 @@ void DoctorKeyPress(frmFinal& chart, int which, int& KeyAscii) {
   }
   if (!LookUpDoctor(chart, which)) return;
   KeyAscii = 0;
-  forms::SendKeys(QStringLiteral("{TAB}"), doctorBoxes(chart, which)[1]);
+  forms::SendKeys(QStringLiteral("{TAB}"), orschedule::doctorBoxes(chart, which)[1]);
 }
 
 void SaveScheduleRequest(frmFinal& chart) {
   if (core::CheckClearedDepartment(chart.txtId->text(), QStringLiteral("OR"))) {
-    notify(QStringLiteral("Patient is already cleared. OR schedule may not proceed."), forms::vbCritical,
+    orschedule::notify(QStringLiteral("Patient is already cleared. OR schedule may not proceed."), forms::vbCritical,
            QStringLiteral("Notification!"));
     return;
   }
@@ -239,14 +242,14 @@ void SaveScheduleRequest(frmFinal& chart) {
   const QDate date = chart.dtpSchedule[0]->Value().date();
   const QString hour = chart.cboStartTime->currentText();
   const QDateTime moment = OperationMoment(date, hour);
-  if (!moment.isValid() || moment <= toTheSecond(modGlobals::ServerDateTime)) {
-    notify(QStringLiteral("Invalid Time of Operation"), forms::vbCritical);
+  if (!moment.isValid() || moment <= orschedule::toTheSecond(modGlobals::ServerDateTime)) {
+    orschedule::notify(QStringLiteral("Invalid Time of Operation"), forms::vbCritical);
     return;
   }
   forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
   if (modGlobals::ValidatedUserID.isEmpty()) return;
   if (!core::HasUserRight(core::UserRightCode::ScheduleOperation, modGlobals::ValidatedUserID)) {
-    notify(core::Refusal::ScheduleOperation, forms::vbInformation);
+    orschedule::notify(core::Refusal::ScheduleOperation, forms::vbInformation);
     return;
   }
 
@@ -271,7 +274,7 @@ void SaveScheduleRequest(frmFinal& chart) {
     modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule"), values));
     transaction.Commit();
   }
-  notify(QStringLiteral("Schedule Data Successfully Saved!"), forms::vbInformation);
+  orschedule::notify(QStringLiteral("Schedule Data Successfully Saved!"), forms::vbInformation);
   ResetScheduleEntry(chart);
 }
 
@@ -307,13 +310,14 @@ void WireORSchedule(frmFinal& chart) {
   forms::On(forms::KeyEvents::of(chart.txtOperation[1]), &forms::KeyEvents::KeyPress, &chart,
             [&chart](int& KeyAscii) { ProcedureKeyPress(chart, KeyAscii); });
   for (int which : {0, 1}) {
-    forms::On(forms::KeyEvents::of(doctorBoxes(chart, which)[1]), &forms::KeyEvents::KeyPress, &chart,
+    forms::On(forms::KeyEvents::of(orschedule::doctorBoxes(chart, which)[1]), &forms::KeyEvents::KeyPress, &chart,
               [&chart, which](int& KeyAscii) { DoctorKeyPress(chart, which, KeyAscii); });
   }
 }
 
 }  // namespace chart
 
+namespace chart::orschedule {
 namespace {
 
 QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip) {
@@ -326,6 +330,7 @@ QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& 
 }
 
 }  // namespace
+}  // namespace chart::orschedule
 
 QWidget* frmFinal::buildScheduleTab() {
   using forms::Label;
@@ -366,7 +371,7 @@ QWidget* frmFinal::buildScheduleTab() {
     boxes.add(1, forms::Make<QLineEdit>(fraSchedule));
     boxes[0]->setReadOnly(true);
     boxes[0]->setFixedWidth(boxes[0]->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW")) + 12);
-    button = pictureButton(fraSchedule, buttonName, tip);
+    button = chart::orschedule::pictureButton(fraSchedule, buttonName, tip);
     auto* line = new QHBoxLayout;
     line->setSpacing(3);
     line->addWidget(boxes[0]);

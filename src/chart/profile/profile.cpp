@@ -27,6 +27,8 @@
 
 namespace chart {
 
+// Its own namespace: the chart's files are compiled together.
+namespace profile {
 namespace {
 
 const QString kAllergyCodes[] = {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"), QStringLiteral("F4"),
@@ -80,6 +82,7 @@ bool validatedForProfile() {
 }
 
 }  // namespace
+}  // namespace profile
 
 // --- The code tables -------------------------------------------------------------
 
@@ -129,7 +132,7 @@ const ProfileListInfo& InfoOf(ProfileList list) {
 
 QString BoxCode(ProfileList list, int box) {
   if (box < 0 || box >= InfoOf(list).boxes()) return QString();
-  return list == ProfileList::Allergies ? kAllergyCodes[box] : QString::number(box + 1);
+  return list == ProfileList::Allergies ? profile::kAllergyCodes[box] : QString::number(box + 1);
 }
 
 QVector<int> IndexList(ProfileList list, const QVector<bool>& checked) {
@@ -205,7 +208,7 @@ QVector<controls::TextArea*> PhysicalExaminationBoxes(frmFinal& chart) {
 
 void LoadPatientProfile(frmFinal& chart) {
   chart.tabPatientProfile->setCurrentIndex(0);
-  for (ProfileList list : kProfileLists) clearBoxes(chart, list);
+  for (ProfileList list : kProfileLists) profile::clearBoxes(chart, list);
   for (ProfileList list : kProfileLists) ProfileCodes(chart, list) = QStringList(InfoOf(list).capacity);
   chart.txtBriefHistory->clear();
   for (controls::TextArea* box : PhysicalExaminationBoxes(chart)) box->clear();
@@ -219,22 +222,22 @@ void LoadPatientProfile(frmFinal& chart) {
             modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (!rs.Eof()) {
       QStringList& codes = chart.AllergyCodes;
-      for (int i = 0; i < 5; ++i) codes[i] = textOf(rs.value(QStringLiteral("AllergyID%1").arg(i + 1)));
-      chart.txtAllergyOthers->setText(textOf(rs.value(QStringLiteral("Others"))));
+      for (int i = 0; i < 5; ++i) codes[i] = profile::textOf(rs.value(QStringLiteral("AllergyID%1").arg(i + 1)));
+      chart.txtAllergyOthers->setText(profile::textOf(rs.value(QStringLiteral("Others"))));
     }
     rs.Close();
   }
-  checkBoxes(chart, ProfileList::Allergies, BoxesOfCodes(ProfileList::Allergies, chart.AllergyCodes));
+  profile::checkBoxes(chart, ProfileList::Allergies, BoxesOfCodes(ProfileList::Allergies, chart.AllergyCodes));
 
   for (ProfileList list : {ProfileList::PastHistory, ProfileList::FamilyHistory, ProfileList::SocialHistory})
-    clearBoxes(chart, list);
+    profile::clearBoxes(chart, list);
   {
     ado::Recordset rs;
     rs.Open(QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = ") + ado::Quote(hospitalNumber) +
                 QStringLiteral(" and IDNum = ") + ado::Quote(chart.txtId->text()),
             modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (!rs.Eof()) {
-      auto field = [&rs](const QString& name) { return textOf(rs.value(name)); };
+      auto field = [&rs](const QString& name) { return profile::textOf(rs.value(name)); };
       for (int i = 0; i < 4; ++i) chart.PastHistoryCodes[i] = field(QStringLiteral("PH%1").arg(i + 1));
       for (int i = 0; i < 4; ++i) chart.FamilyHistoryCodes[i] = field(QStringLiteral("FH%1").arg(i + 1));
       for (int i = 0; i < 3; ++i) chart.SocialHistoryCodes[i] = field(QStringLiteral("PSH%1").arg(i + 1));
@@ -256,35 +259,35 @@ void LoadPatientProfile(frmFinal& chart) {
                 ado::Quote(admission) + QStringLiteral(";"),
             modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (!rs.Eof()) {
-      chart.txtBriefHistory->setText(textOf(rs.value(QStringLiteral("BriefHistory"))));
-      chart.txtOtherPE->setText(textOf(rs.value(QStringLiteral("PhysicalExamination"))));
+      chart.txtBriefHistory->setText(profile::textOf(rs.value(QStringLiteral("BriefHistory"))));
+      chart.txtOtherPE->setText(profile::textOf(rs.value(QStringLiteral("PhysicalExamination"))));
     }
     rs.Close();
   }
 
   for (ProfileList list : {ProfileList::PastHistory, ProfileList::FamilyHistory, ProfileList::SocialHistory})
-    checkBoxes(chart, list, BoxesOfCodes(list, ProfileCodes(chart, list)));
+    profile::checkBoxes(chart, list, BoxesOfCodes(list, ProfileCodes(chart, list)));
 }
 
 void ProfileBoxClick(frmFinal& chart, ProfileList list, int index) {
-  const QVector<bool> checked = checkedBoxes(chart, list);
+  const QVector<bool> checked = profile::checkedBoxes(chart, list);
   if (!OverLimit(list, int(std::count(checked.begin(), checked.end(), true)))) return;
   forms::MsgBox(InfoOf(list).limitMessage, forms::vbInformation, QStringLiteral("Notification"));
   ProfileBoxes(chart, list)[index]->setChecked(false);
 }
 
 void cmdUpdate_Click(frmFinal& chart) {
-  for (controls::TextArea* box : editedBoxes(chart)) box->setReadOnly(false);
+  for (controls::TextArea* box : profile::editedBoxes(chart)) box->setReadOnly(false);
   const bool lockAdmission =
-      IsOutPatientNumber(chart.txtId->text()) || modGlobals::ClientName == kLockedAdmissionClient;
+      IsOutPatientNumber(chart.txtId->text()) || modGlobals::ClientName == profile::kLockedAdmissionClient;
   chart.txtADMDiagnosis->setReadOnly(lockAdmission);
   chart.txtChiefComplaints->setReadOnly(lockAdmission);
   chart.cmdSaveprofile->setEnabled(true);
 }
 
 void SaveProfile(frmFinal& chart) {
-  for (ProfileList list : kProfileLists) ProfileCodes(chart, list) = CodesOfCheckedBoxes(list, checkedBoxes(chart, list));
-  if (!validatedForProfile()) return;
+  for (ProfileList list : kProfileLists) ProfileCodes(chart, list) = CodesOfCheckedBoxes(list, profile::checkedBoxes(chart, list));
+  if (!profile::validatedForProfile()) return;
   modGlobals::GetServerDate();
 
   const QString hospitalNumber = chart.txtPno->text();
@@ -333,7 +336,7 @@ void SaveProfile(frmFinal& chart) {
   forms::MsgBox(QStringLiteral("Patient Profile Successfully Updated!"), forms::vbInformation,
                 QStringLiteral("Message"));
   chart.cmdSaveprofile->setEnabled(false);
-  for (controls::TextArea* box : editedBoxes(chart)) box->setReadOnly(true);
+  for (controls::TextArea* box : profile::editedBoxes(chart)) box->setReadOnly(true);
   chart.txtADMDiagnosis->setReadOnly(true);
   chart.txtChiefComplaints->setReadOnly(true);
   chart.LoadChartHeader();
@@ -359,6 +362,7 @@ void WireProfile(frmFinal& chart) {
 
 }  // namespace chart
 
+namespace chart::profile {
 namespace {
 
 controls::TextArea* profileBox(QWidget* parent, const QString& name, bool locked, int lines) {
@@ -385,6 +389,7 @@ QGroupBox* boxFrame(QWidget* parent, const QString& title, forms::ControlArray<Q
 }
 
 }  // namespace
+}  // namespace chart::profile
 
 QWidget* frmFinal::buildProfileTab() {
   using forms::Label;
@@ -396,32 +401,32 @@ QWidget* frmFinal::buildProfileTab() {
   auto* admitting = new QWidget;
   auto* columns = new QHBoxLayout(admitting);
   auto* left = new QVBoxLayout;
-  QGroupBox* allergies = boxFrame(admitting, QStringLiteral("Allergies:"), chkAllergy, chart::ProfileList::Allergies, 3);
-  txtAllergyOthers = profileBox(allergies, QStringLiteral("txtAllergyOthers"), false, 2);
+  QGroupBox* allergies = chart::profile::boxFrame(admitting, QStringLiteral("Allergies:"), chkAllergy, chart::ProfileList::Allergies, 3);
+  txtAllergyOthers = chart::profile::profileBox(allergies, QStringLiteral("txtAllergyOthers"), false, 2);
   static_cast<QGridLayout*>(allergies->layout())->addWidget(txtAllergyOthers, 4, 0, 1, 3);
   left->addWidget(allergies);
-  left->addWidget(boxFrame(admitting, QStringLiteral("Past History:"), chkPH, chart::ProfileList::PastHistory, 3));
+  left->addWidget(chart::profile::boxFrame(admitting, QStringLiteral("Past History:"), chkPH, chart::ProfileList::PastHistory, 3));
   QGroupBox* family =
-      boxFrame(admitting, QStringLiteral("Family History:"), chkFH, chart::ProfileList::FamilyHistory, 3);
-  txtFMOthers = profileBox(family, QStringLiteral("txtFMOthers"), false, 2);
+      chart::profile::boxFrame(admitting, QStringLiteral("Family History:"), chkFH, chart::ProfileList::FamilyHistory, 3);
+  txtFMOthers = chart::profile::profileBox(family, QStringLiteral("txtFMOthers"), false, 2);
   static_cast<QGridLayout*>(family->layout())->addWidget(txtFMOthers, 3, 0, 1, 3);
   left->addWidget(family);
   left->addStretch();
 
   auto* right = new QVBoxLayout;
   right->addWidget(Label(admitting, QStringLiteral("Personal & Social History")));
-  QGroupBox* social = boxFrame(admitting, QString(), chkPSH, chart::ProfileList::SocialHistory, 3);
+  QGroupBox* social = chart::profile::boxFrame(admitting, QString(), chkPSH, chart::ProfileList::SocialHistory, 3);
   right->addWidget(social);
   right->addWidget(Label(admitting, QStringLiteral("Brief History:")));
-  txtBriefHistory = profileBox(admitting, QStringLiteral("txtBriefHistory"), true, 4);
+  txtBriefHistory = chart::profile::profileBox(admitting, QStringLiteral("txtBriefHistory"), true, 4);
   right->addWidget(txtBriefHistory, 2);
   auto* admission = forms::Frame(admitting, {});
   auto* av = new QVBoxLayout(admission);
-  txtChiefComplaints = profileBox(admission, QStringLiteral("txtChiefComplaints"), true, 2);
-  txtADMDiagnosis = profileBox(admission, QStringLiteral("txtADMDiagnosis"), true, 2);
+  txtChiefComplaints = chart::profile::profileBox(admission, QStringLiteral("txtChiefComplaints"), true, 2);
+  txtADMDiagnosis = chart::profile::profileBox(admission, QStringLiteral("txtADMDiagnosis"), true, 2);
   txtMannerOfAdmission = forms::TextBox(admission, QStringLiteral("txtMannerOfAdmission"));
   txtMannerOfAdmission->setReadOnly(true);
-  txtImpression = profileBox(admission, QStringLiteral("txtImpression"), true, 2);
+  txtImpression = chart::profile::profileBox(admission, QStringLiteral("txtImpression"), true, 2);
   for (auto [caption, box] : {std::pair<QString, QWidget*>{QStringLiteral("Chief Complaints:"), txtChiefComplaints},
                               {QStringLiteral("Admitting Diagnosis:"), txtADMDiagnosis},
                               {QStringLiteral("Manner of Admission:"), txtMannerOfAdmission},
@@ -437,16 +442,16 @@ QWidget* frmFinal::buildProfileTab() {
   // Page 1, "Physical Examination": each box beside its label, the other findings below.
   auto* exam = new QWidget;
   auto* g = new QGridLayout(exam);
-  txtSkin = profileBox(exam, QStringLiteral("txtSkin"), false, 3);
-  txtHeadNeck = profileBox(exam, QStringLiteral("txtHeadNeck"), false, 3);
-  txtThorax = profileBox(exam, QStringLiteral("txtThorax"), false, 3);
-  txtAbdomen = profileBox(exam, QStringLiteral("txtAbdomen"), false, 3);
-  txtExtremeties = profileBox(exam, QStringLiteral("txtExtremeties"), false, 3);
-  txtLympNodes = profileBox(exam, QStringLiteral("txtLympNodes"), false, 3);
-  txtGenitalia = profileBox(exam, QStringLiteral("txtGenitalia"), false, 3);
-  txtRectal = profileBox(exam, QStringLiteral("txtRectal"), false, 3);
-  txtNeurological = profileBox(exam, QStringLiteral("txtNeurological"), false, 3);
-  txtOtherPE = profileBox(exam, QStringLiteral("txtOtherPE"), false, 3);
+  txtSkin = chart::profile::profileBox(exam, QStringLiteral("txtSkin"), false, 3);
+  txtHeadNeck = chart::profile::profileBox(exam, QStringLiteral("txtHeadNeck"), false, 3);
+  txtThorax = chart::profile::profileBox(exam, QStringLiteral("txtThorax"), false, 3);
+  txtAbdomen = chart::profile::profileBox(exam, QStringLiteral("txtAbdomen"), false, 3);
+  txtExtremeties = chart::profile::profileBox(exam, QStringLiteral("txtExtremeties"), false, 3);
+  txtLympNodes = chart::profile::profileBox(exam, QStringLiteral("txtLympNodes"), false, 3);
+  txtGenitalia = chart::profile::profileBox(exam, QStringLiteral("txtGenitalia"), false, 3);
+  txtRectal = chart::profile::profileBox(exam, QStringLiteral("txtRectal"), false, 3);
+  txtNeurological = chart::profile::profileBox(exam, QStringLiteral("txtNeurological"), false, 3);
+  txtOtherPE = chart::profile::profileBox(exam, QStringLiteral("txtOtherPE"), false, 3);
   const std::pair<const char*, controls::TextArea*> findings[] = {
       {"Skin", txtSkin},         {"Head/ Neck", txtHeadNeck},     {"Thorax", txtThorax},
       {"Abdo- men", txtAbdomen}, {"Extre- meties", txtExtremeties}, {"Lymp Nodes", txtLympNodes},

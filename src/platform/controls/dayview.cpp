@@ -8,6 +8,8 @@
 
 namespace controls {
 
+// Its own namespace: the library's files are compiled together.
+namespace dayview {
 namespace {
 
 constexpr int kColumnWidth = 150;
@@ -17,6 +19,7 @@ constexpr int kPadding = 4;
 int minutesOf(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() / 60000 : 0; }
 
 }  // namespace
+}  // namespace dayview
 
 DayView::DayView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
@@ -130,32 +133,32 @@ int DayView::slots() const { return (dayLength_ + increment_ - 1) / increment_; 
 
 int DayView::headerHeight() const {
   const QFontMetrics fm(headerFont_);
-  return 2 * (fm.height() + kPadding) + 2;
+  return 2 * (fm.height() + dayview::kPadding) + 2;
 }
 
 int DayView::timeWidth() const {
   const QFontMetrics fm(timeFont_);
-  return fm.horizontalAdvance(QStringLiteral("12:00 PM")) + 2 * kPadding + 4;
+  return fm.horizontalAdvance(QStringLiteral("12:00 PM")) + 2 * dayview::kPadding + 4;
 }
 
 int DayView::columnWidth() const {
   const int rooms = std::max<int>(1, int(rooms_.size()));
-  const int room = std::max(kColumnWidth, QFontMetrics(headerFont_).horizontalAdvance(rooms_.value(0)) + 2 * kPadding);
+  const int room = std::max(dayview::kColumnWidth, QFontMetrics(headerFont_).horizontalAdvance(rooms_.value(0)) + 2 * dayview::kPadding);
   return std::max(room, (viewport()->width() - timeWidth()) / rooms);
 }
 
 int DayView::rowHeight() const {
-  return std::max({kRowHeight, QFontMetrics(generalFont_).height() + 4, QFontMetrics(timeFont_).height() + 2});
+  return std::max({dayview::kRowHeight, QFontMetrics(generalFont_).height() + 4, QFontMetrics(timeFont_).height() + 2});
 }
 
 int DayView::minutesIntoDay(const QDateTime& when) const {
-  int minutes = minutesOf(when.time()) - minutesOf(dayStart_.time());
+  int minutes = dayview::minutesOf(when.time()) - dayview::minutesOf(dayStart_.time());
   if (day_.isValid() && when.date().isValid()) minutes += int(day_.daysTo(when.date())) * 24 * 60;
   return minutes;
 }
 
 QSize DayView::sizeHint() const {
-  return QSize(timeWidth() + kColumnWidth * std::max<int>(2, int(rooms_.size())) + 2 * frameWidth(),
+  return QSize(timeWidth() + dayview::kColumnWidth * std::max<int>(2, int(rooms_.size())) + 2 * frameWidth(),
                headerHeight() + rowHeight() * std::min(slots(), 16) + 2 * frameWidth());
 }
 
@@ -187,7 +190,7 @@ QRect DayView::ItemRect(int index) const {
 QPoint DayView::SlotPoint(const QString& room, const QTime& time) const {
   const int column = int(rooms_.indexOf(room));
   if (column < 0) return {-1, -1};
-  const int minutes = minutesOf(time) - minutesOf(dayStart_.time());
+  const int minutes = dayview::minutesOf(time) - dayview::minutesOf(dayStart_.time());
   const int slot = minutes / increment_;
   return QPoint(timeWidth() + column * columnWidth() + columnWidth() / 2 - horizontalScrollBar()->value(),
                 headerHeight() + slot * rowHeight() + rowHeight() / 2 - verticalScrollBar()->value());
@@ -256,7 +259,7 @@ void DayView::paintEvent(QPaintEvent* /*event*/) {
     if (y > height || y + row < header) continue;
     p.fillRect(QRect(times, y, std::max(0, columnsRight - times), row),
                s % 2 ? pal.color(QPalette::AlternateBase) : pal.color(QPalette::Base));
-    p.setPen((minutesOf(dayStart_.time()) + s * increment_) % 60 == 0 ? line : faint);
+    p.setPen((dayview::minutesOf(dayStart_.time()) + s * increment_) % 60 == 0 ? line : faint);
     p.drawLine(times, y, columnsRight, y);
   }
   if (slotRoom_ >= 0 && slotRow_ >= 0) {
@@ -279,7 +282,7 @@ void DayView::paintEvent(QPaintEvent* /*event*/) {
     p.setPen(QPen(i == selected_ ? pal.color(QPalette::Highlight) : QColor(80, 80, 80), i == selected_ ? 3 : 1));
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.setPen(QColor(Qt::black));
-    p.drawText(r.adjusted(kPadding, 2, -kPadding, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+    p.drawText(r.adjusted(dayview::kPadding, 2, -dayview::kPadding, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                items_[i].Text);
   }
   p.restore();
@@ -293,11 +296,11 @@ void DayView::paintEvent(QPaintEvent* /*event*/) {
   for (int s = 0; s < slots(); ++s) {
     const int y = header + s * row - dy;
     if (y > height || y + row < header) continue;
-    const QTime t = QTime(0, 0).addSecs(60 * (minutesOf(dayStart_.time()) + s * increment_));
+    const QTime t = QTime(0, 0).addSecs(60 * (dayview::minutesOf(dayStart_.time()) + s * increment_));
     p.setPen(line);
     p.drawLine(0, y, times, y);
     p.setPen(pal.color(QPalette::ButtonText));
-    p.drawText(QRect(0, y, times - kPadding, row), Qt::AlignRight | Qt::AlignVCenter,
+    p.drawText(QRect(0, y, times - dayview::kPadding, row), Qt::AlignRight | Qt::AlignVCenter,
                c.toString(t, QStringLiteral("h:mm AP")));
   }
   p.restore();
@@ -318,8 +321,8 @@ void DayView::paintEvent(QPaintEvent* /*event*/) {
     p.setPen(line);
     p.drawLine(cell.left(), cell.top(), cell.left(), cell.bottom());
     p.setPen(pal.color(QPalette::ButtonText));
-    p.drawText(cell.adjusted(kPadding, 0, -kPadding, 0), Qt::AlignCenter,
-               QFontMetrics(headerFont_).elidedText(rooms_[r], Qt::ElideRight, column - 2 * kPadding));
+    p.drawText(cell.adjusted(dayview::kPadding, 0, -dayview::kPadding, 0), Qt::AlignCenter,
+               QFontMetrics(headerFont_).elidedText(rooms_[r], Qt::ElideRight, column - 2 * dayview::kPadding));
   }
   p.restore();
 }

@@ -7,6 +7,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_orschedule {
 namespace {
 
 // The active rooms in their order, under the heading the schedule reads.
@@ -233,7 +235,8 @@ void demo(ado::Connection& conn) {
 }
 
 }  // namespace
+}  // namespace topic_orschedule
 
-Topic ORScheduleTopic() { return TopicOf(kProcedures, demo); }
+Topic ORScheduleTopic() { return TopicOf(topic_orschedule::kProcedures, topic_orschedule::demo); }
 
 }  // namespace server

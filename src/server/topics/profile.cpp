@@ -8,6 +8,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_profile {
 namespace {
 
 QString requirePatient(engine::ProcContext& c, int i) {
@@ -187,7 +189,8 @@ void demo(ado::Connection& conn) {
 }
 
 }  // namespace
+}  // namespace topic_profile
 
-Topic ProfileTopic() { return TopicOf(kProcedures, demo); }
+Topic ProfileTopic() { return TopicOf(topic_profile::kProcedures, topic_profile::demo); }
 
 }  // namespace server
