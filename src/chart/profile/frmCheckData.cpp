@@ -77,7 +77,11 @@ void frmCheckData::Form_Load(frmFinal& chart) {
   txtEntry[0]->setFocus();
 }
 
-void frmCheckData::reject() { forms::Unload(this); }
+// Esc closes the window as "&Close" does: unloaded, so the next opening starts from the admission again.
+void frmCheckData::reject() {
+  QDialog::reject();
+  forms::Unload(this);
+}
 
 void frmCheckData::cmdDiet_Click() {
   CodeSearchComponent& search = chart::SharedCodeSearch();
