@@ -94,7 +94,11 @@ void frmScheduleRequestStatus::showEvent(QShowEvent* event) {
   forms::Trapped([this] { Form_Load(); });
 }
 
-void frmScheduleRequestStatus::reject() { forms::Unload(this); }
+// Esc closes the window as "Exit" does: unloaded, so the next opening loads anew.
+void frmScheduleRequestStatus::reject() {
+  QDialog::reject();
+  forms::Unload(this);
+}
 
 void frmScheduleRequestStatus::Form_Load() {
   controls::FlexGrid& grid = *mshflexPending;
