@@ -1,5 +1,6 @@
 #include "chart/profile/frmScheduleRequestStatus.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "components/usersession.h"
 #include "core/modGlobals.h"
@@ -42,6 +44,30 @@ namespace {
 // Column widths of the list in twips: the fixed column unseen, the names, the
 // operation time, the request's numbers and status, the remarks.
 constexpr int kWidths[10] = {1, 2500, 2500, 2500, 2500, 1800, 1000, 1000, 1000, 5000};
+
+// The widths above are the least: a column widens to its longest text (a long
+// name, an operation time, "Confirmed"), so every text is read whole. Measured
+// with the grid's font, which a list of thousands of requests does quickly.
+void widenToTexts(controls::FlexGrid& grid) {
+  const QFontMetrics fm(grid.font());
+  constexpr int kMargin = 12;  // the cell's margins and the grid line
+  for (int c = 1; c < std::min(grid.Cols(), 10); ++c) {
+    // Only the texts near the longest in characters can be the widest: those are measured.
+    QStringList texts;
+    qsizetype longest = 0;
+    for (int r = 1; r < grid.Rows(); ++r) {
+      texts << grid.TextMatrix(r, c);
+      longest = std::max(longest, texts.last().size());
+    }
+    int widest = 0;
+    for (const QString& text : texts) {
+      if (text.size() * 4 >= longest * 3) widest = std::max(widest, fm.horizontalAdvance(text));
+    }
+    if (widest == 0) continue;
+    const int twips = forms::PixelsToTwips(widest + kMargin);
+    if (twips > kWidths[c]) grid.setColWidth(c, twips);
+  }
+}
 
 }  // namespace
 }  // namespace request_list_window
@@ -117,6 +143,7 @@ void frmScheduleRequestStatus::Form_Load() {
     }
     if (rs.State() == ado::adStateOpen) rs.Close();
   }
+  request_list_window::widenToTexts(grid);
   const bool empty = grid.Rows() <= 2 && grid.TextMatrix(1, 1).isEmpty();
   if (empty) grid.setRows(2);
   grid.setEnabled(!empty);

@@ -186,7 +186,8 @@ void Schedule1_SelectionChange(frmFinal& chart, int& value) {
   QWidget* panel = chart.pictSchedule;
   const QWidget* over = panel->parentWidget();
   panel->adjustSize();
-  panel->move(std::max(0, over->width() - panel->width() - 12), 24);
+  // Bottom right, where the evening's empty slots lie: the header and the day's first cases stay in sight.
+  panel->move(std::max(0, over->width() - panel->width() - 24), std::max(0, over->height() - panel->height() - 24));
   panel->show();
   panel->raise();
 }
