@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <chrono>
 
+#include "bench_chart_support.h"
 #include "bench_support.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
@@ -76,24 +77,7 @@ struct Station : benchsupport::LoggedInStation {
     admission = ids.value(ids.size() / 2);
   }
 
-  frmFinal& chart() {
-    modGlobals::IDNum = admission;
-    modGlobals::HospNum =
-        session->sqlconnection
-            ->Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission})
-            ->value(QStringLiteral("HospNum"))
-            .toString();
-    modGlobals::PatientType = QStringLiteral("I");
-    core::SharedPatientSearch().ValidatePatient(modGlobals::HospNum);
-    core::SharedPatientSearch().ValidateAdmission(admission);
-    chart::OpenChart(chart::ChartTab::SendRequests);
-    frmFinal& f = forms::Form<frmFinal>::instance();
-    f.Timer1_Timer();
-    f.resize(1500, 950);
-    f.show();
-    QApplication::processEvents();
-    return f;
-  }
+  frmFinal& chart() { return benchsupport::OpenInPatientChart(*session, admission); }
 };
 
 double& enterMs() {

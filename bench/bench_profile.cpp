@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <chrono>
 
+#include "bench_chart_support.h"
 #include "bench_support.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
@@ -48,25 +49,7 @@ struct Station : benchsupport::LoggedInStation {
     for (; !rs->Eof(); rs->MoveNext()) admissions << rs->Fields(0).Value().toString();
   }
 
-  // The chart of an admission on screen, its header loaded, on the first tab.
-  frmFinal& chart(const QString& admission) {
-    modGlobals::IDNum = admission;
-    modGlobals::HospNum =
-        session->sqlconnection
-            ->Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission})
-            ->value(QStringLiteral("HospNum"))
-            .toString();
-    modGlobals::PatientType = QStringLiteral("I");
-    core::SharedPatientSearch().ValidatePatient(modGlobals::HospNum);
-    core::SharedPatientSearch().ValidateAdmission(admission);
-    chart::OpenChart(chart::ChartTab::SendRequests);
-    frmFinal& f = forms::Form<frmFinal>::instance();
-    f.Timer1_Timer();
-    f.resize(1500, 950);
-    f.show();
-    QApplication::processEvents();
-    return f;
-  }
+  frmFinal& chart(const QString& admission) { return benchsupport::OpenInPatientChart(*session, admission); }
 };
 
 double& loadMs() {

@@ -155,18 +155,6 @@ class ORScheduleTest : public ChartTest {
             f.txtSurgeon[1]->text(),          f.txtAnesthesiologist[0]->text(),
             f.txtAnesthesiologist[1]->text(), f.txtScheduleRemarks->text(), f.cboStartTime->currentText()};
   }
-  void validateAs(const QString& user, const QString& code) {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
-      auto& d = static_cast<frmTransaction_UserValidation&>(w);
-      d.txtUserID->setText(user);
-      d.txtAccessCode->setText(code);
-      d.cmdOK->click();
-    });
-  }
-  void cancelValidation() {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"),
-                     [](QWidget& w) { forms::SendKeys(QStringLiteral("{ESC}"), &w); });
-  }
   QStringList saves() { return statements().filter(QStringLiteral("sp_Save_RequestORSchedule")); }
   int requests() { return text(QStringLiteral("SELECT COUNT(*) FROM SCHEDULE..tbORScheduleRequest")).toInt(); }
   QString doctorName(const QString& code) {
@@ -361,7 +349,7 @@ TEST_F(ORScheduleTest, SaveRefusalsInTheirOrderWriteNothingAndKeepTheFields) {
 
   // The validation cancelled: silently nothing.
   fill(f, kNow.date(), QStringLiteral("3:00:00 PM"));
-  cancelValidation();
+  giveUpValidation();
   f.cmdSaveSchedule[0]->click();
 
   // A user without right 12.

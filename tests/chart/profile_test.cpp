@@ -134,19 +134,6 @@ class ProfileTest : public ChartTest {
     for (controls::TextArea* box : chart::PhysicalExaminationBoxes(chartWindow())) out << box->text();
     return out;
   }
-  void validateAs(const QString& user, const QString& code) {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
-      auto& d = static_cast<frmTransaction_UserValidation&>(w);
-      EXPECT_EQ(d.PostOrCancel(), 0);
-      d.txtUserID->setText(user);
-      d.txtAccessCode->setText(code);
-      d.cmdOK->click();
-    });
-  }
-  void giveUpValidation() {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"),
-                     [](QWidget& w) { forms::SendKeys(QStringLiteral("{ESC}"), &w); });
-  }
   void profileRow(const QString& hosp, const QString& id, const QStringList& codes, const QString& brief,
                   const QString& exam, const QString& others) {
     exec(QStringLiteral("DELETE FROM STATION..tbNurseProfile WHERE IDNum = ?"), {id});
