@@ -19,6 +19,8 @@
 
 #include "chart/actions.h"
 #include "chart/orderentry.h"
+#include "chart/profile/orschedule.h"
+#include "chart/profile/profile.h"
 #include "chart/profile/vitalsigns.h"
 #include "chart/requeststatus.h"
 #include "chart/statement.h"
@@ -478,35 +480,6 @@ QWidget* frmFinal::buildNotesTab() {
   return page;
 }
 
-QWidget* frmFinal::buildProfileTab() {
-  auto* page = new QWidget;
-  auto* v = new QVBoxLayout(page);
-  auto* g = new QGridLayout;
-  txtADMDiagnosis = TextBox(page, QStringLiteral("txtADMDiagnosis"));
-  txtChiefComplaints = TextBox(page, QStringLiteral("txtChiefComplaints"));
-  txtImpression = TextBox(page, QStringLiteral("txtImpression"));
-  txtMannerOfAdmission = TextBox(page, QStringLiteral("txtMannerOfAdmission"));
-  int row = 0;
-  for (auto [caption, w] : {std::pair{QStringLiteral("Admitting Diagnosis"), txtADMDiagnosis},
-                            std::pair{QStringLiteral("Chief Complaints"), txtChiefComplaints},
-                            std::pair{QStringLiteral("Admitting Impression"), txtImpression},
-                            std::pair{QStringLiteral("Manner of Admission"), txtMannerOfAdmission}}) {
-    w->setReadOnly(true);
-    g->addWidget(Label(page, caption), row, 0);
-    g->addWidget(w, row, 1);
-    ++row;
-  }
-  v->addLayout(g);
-  v->addStretch();
-  cmdProfileRefresh = Button(page, QStringLiteral("cmdProfileRefresh"), QStringLiteral("Refresh"));
-  cmdSaveprofile = Button(page, QStringLiteral("cmdSaveprofile"), QStringLiteral("&Save"));
-  cmdUpdate = Button(page, QStringLiteral("cmdUpdate"), QStringLiteral("&Edit"));
-  cmdEXitProfile = Button(page, QStringLiteral("cmdEXitProfile"), QStringLiteral("Exit"));
-  cmdViewSummary = Button(page, QStringLiteral("cmdViewSummary"), QStringLiteral("View Clinical Summary"));
-  v->addLayout(ButtonRow({cmdViewSummary, cmdProfileRefresh, cmdUpdate, cmdSaveprofile, cmdEXitProfile}));
-  return page;
-}
-
 QWidget* frmFinal::buildSummaryTab() {
   auto* page = new QWidget;
   auto* v = new QVBoxLayout(page);
@@ -517,22 +490,6 @@ QWidget* frmFinal::buildSummaryTab() {
   cmdClinical.add(0, Button(page, {}, QStringLiteral("&View")));
   cmdClinical.add(1, Button(page, {}, QStringLiteral("Exit")));
   v->addLayout(ButtonRow({cmdClinical[0], cmdClinical[1]}));
-  return page;
-}
-
-QWidget* frmFinal::buildScheduleTab() {
-  auto* page = new QWidget;
-  auto* h = new QHBoxLayout(page);
-  MonthView1 = new controls::MonthView(page);
-  MonthView1->setObjectName(QStringLiteral("MonthView1"));
-  fraSchedule = new QGroupBox(QStringLiteral("Schedule"), page);
-  fraSchedule->setObjectName(QStringLiteral("fraSchedule"));
-  auto* sv = new QVBoxLayout(fraSchedule);
-  sv->addStretch();
-  cmdSaveSchedule = Button(fraSchedule, QStringLiteral("cmdSaveSchedule"), QStringLiteral("&Save"));
-  sv->addLayout(ButtonRow({cmdSaveSchedule}));
-  h->addWidget(MonthView1);
-  h->addWidget(fraSchedule, 1);
   return page;
 }
 
@@ -547,6 +504,8 @@ void frmFinal::wireHandlers() {
   chart::WireRequestStatus(*this);
   chart::WireVitalSigns(*this);
   chart::WireOrderEntry(*this);
+  chart::WireProfile(*this);
+  chart::WireORSchedule(*this);
 
   // The tabs' exit buttons leave the chart as the back button does.
   for (QPushButton* exit : {cmdView[1], cmdResultX[1], cmdResultU[1], cmdCtexit[1], cmdExitResultE[0], cmdNuclear[1],
