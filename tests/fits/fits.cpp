@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -217,9 +218,14 @@ class Checker {
         if (need > width) cut(view, QStringLiteral(" cell (%1,%2)").arg(r).arg(c), text, need, width);
       }
     }
-    if (top_.width() < kScreenWidth - 80 && header->length() > view.viewport()->width())
+    if (top_.width() < screenWidth() - 80 && header->length() > view.viewport()->width())
       cut(view, QStringLiteral(" (columns)"), QStringLiteral("%1 columns").arg(model->columnCount(root)),
           header->length(), view.viewport()->width());
+  }
+
+  // The width the window could grow to.
+  int screenWidth() const {
+    return top_.screen() ? std::min(kScreenWidth, top_.screen()->availableGeometry().width()) : kScreenWidth;
   }
 
   void size(const QWidget& w) {

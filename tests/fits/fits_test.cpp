@@ -3,8 +3,10 @@
 
 #include "fits/fits.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -13,6 +15,23 @@
 #include "platform/controls/flexgrid.h"
 
 namespace {
+
+// The windows are checked on the nurses' 1600x1000 screen, not the offscreen
+// platform's own 800x800: a window that grows as far as its screen allows
+// grows as it would at the station. (Before main(), which picks the platform.)
+[[maybe_unused]] const bool kNursesScreen = [] {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen")
+    qputenv(
+        "QT_QPA_PLATFORM",
+        "offscreen:configfile=" + (testsupport::SourceDir() + QStringLiteral("/tests/fits/screen.json")).toLocal8Bit());
+  return true;
+}();
+
+TEST(CutTexts, WindowsAreCheckedOnTheNursesScreen) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "on the display's own screen";
+  EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1600, 1000));
+}
 
 // The check itself, on controls made too narrow and wide enough.
 TEST(CutTexts, FindsWhatIsCutAndOnlyThat) {
