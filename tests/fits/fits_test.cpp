@@ -28,6 +28,12 @@ namespace {
   return true;
 }();
 
+// Whether a cut of the control (and part) named at its start was found.
+bool HasCut(const QStringList& cuts, const char* start) {
+  return std::any_of(cuts.begin(), cuts.end(),
+                     [start](const QString& c) { return c.startsWith(QLatin1String(start)); });
+}
+
 TEST(CutTexts, WindowsAreCheckedOnTheNursesScreen) {
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "on the display's own screen";
   EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1600, 1000));
@@ -64,10 +70,7 @@ TEST(CutTexts, FindsWhatIsCutAndOnlyThat) {
   fits::Settle();
 
   const QStringList cuts = fits::CutsOnEveryPage(window);
-  auto has = [&cuts](const char* name) {
-    return std::any_of(cuts.begin(), cuts.end(),
-                       [name](const QString& c) { return c.startsWith(QLatin1String(name)); });
-  };
+  auto has = [&cuts](const char* start) { return HasCut(cuts, start); };
   EXPECT_TRUE(has("lblNarrow:")) << cuts.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(has("cmdNarrow:"));
   EXPECT_TRUE(has("lblSecondPage:"));
@@ -104,10 +107,7 @@ TEST(CutTexts, FindsCutListCellsHeadingsAndColumnsAndAWindowLargerThanTheScreen)
   fits::Settle();
 
   QStringList cuts = fits::CutTexts(window);
-  auto has = [&cuts](const char* start) {
-    return std::any_of(cuts.begin(), cuts.end(),
-                       [start](const QString& c) { return c.startsWith(QLatin1String(start)); });
-  };
+  auto has = [&cuts](const char* start) { return HasCut(cuts, start); };
   EXPECT_TRUE(has("grdCodes cell (0,1)")) << cuts.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(has("grdCodes heading 1"));
   EXPECT_TRUE(has("lvwNotices cell (0,0)"));
