@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "chart/actions.h"
+#include "chart/orderentry.h"
 #include "chart/profile/vitalsigns.h"
 #include "chart/requeststatus.h"
 #include "chart/statement.h"
@@ -333,6 +334,7 @@ QWidget* frmFinal::buildRequestStatusTab() {
   pending->addStretch();
   rightSide->addLayout(pending);
   mshflexReports = grid(page, QStringLiteral("mshflexReports"));
+  imgListReports = chart::ReportImages(this);
   rightSide->addWidget(mshflexReports);
   cmdView.add(0, Button(page, {}, QStringLiteral("Refresh")));
   cmdView.add(1, Button(page, {}, QStringLiteral("&Exit")));
@@ -544,6 +546,7 @@ void frmFinal::wireHandlers() {
   forms::On(cmdView[0], &QPushButton::clicked, this, [this] { Get_CanPenProc(); });
   chart::WireRequestStatus(*this);
   chart::WireVitalSigns(*this);
+  chart::WireOrderEntry(*this);
 
   // The tabs' exit buttons leave the chart as the back button does.
   for (QPushButton* exit : {cmdView[1], cmdResultX[1], cmdResultU[1], cmdCtexit[1], cmdExitResultE[0], cmdNuclear[1],
