@@ -184,7 +184,7 @@ void PrintRadiologyResult(frmFinal& chart, RadiologyPage page) {
       transaction.Commit();
     }
     modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\RadioResult.Rpt"),
-                           {QLatin1String(p.title), modGlobals::HospitalName.trimmed(),
+                           {QString::fromLatin1(p.title), modGlobals::HospitalName.trimmed(),
                             modGlobals::HospitalAddress.trimmed(), employee.trimmed(), chart.txtId->text().trimmed()});
     modGlobals::ShowReport(false, QLatin1String(p.caption), false, false);
   }

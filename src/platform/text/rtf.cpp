@@ -1,6 +1,7 @@
 #include "platform/text/rtf.h"
 
 #include <QStringView>
+#include <algorithm>
 
 namespace text {
 

@@ -53,6 +53,10 @@ inline void schema(engine::Registry& r) {
               "CREATE TABLE tbInvStockcard (SequenceNumber INTEGER PRIMARY KEY, IDNum TEXT, ItemId TEXT, RefNum TEXT, "
               "PackageID TEXT)");
   r.addSchema("HEMODIALYSIS", "CREATE TABLE tbHemoDialyzer (DialyzerID TEXT, Description TEXT)");
+  r.addSchema("RADIOLOGY", "CREATE TABLE tbXRResult (Requestnum TEXT PRIMARY KEY, Interpretation TEXT)");
+  r.addSchema("RADIOLOGY", "CREATE TABLE tbUlResult (Requestnum TEXT PRIMARY KEY, Interpretation TEXT)");
+  r.addSchema("RADIOLOGY", "CREATE TABLE tbCTResult (Requestnum TEXT PRIMARY KEY, Interpretation TEXT)");
+  r.addSchema("RADIOLOGY", "CREATE TABLE tbRadioResult (UserID TEXT, AdmNum TEXT, ExamName TEXT)");
   r.addView("STATION", "LaboratoryExams",
             "SELECT Description, LabexamID AS Code, SectionCode, Status, Common FROM BUILD_FILE..tbCoLabExam "
             "WHERE Status = 'A'");
@@ -131,6 +135,11 @@ inline void demo(ado::Connection& conn) {
                "(1, 'alpha', 10.5, 1, '2014-05-13 10:30:00', 'R one'), (2, 'beta', 0, 0, NULL, NULL), "
                "(3, 'gamma', 2.25, 1, '2014-01-02 00:00:00', 'R three')");
   conn.Execute("INSERT INTO STATION..tbTwins VALUES ('T', 1), ('T', 1), ('U', 2)");
+  conn.Execute("INSERT INTO RADIOLOGY..tbXRResult VALUES ('XR1', '{\\rtf1 Clear.}')");
+  conn.Execute("INSERT INTO RADIOLOGY..tbUlResult VALUES ('US1', 'Normal liver.')");
+  conn.Execute("INSERT INTO RADIOLOGY..tbCTResult VALUES ('CT1', 'No bleed.')");
+  conn.Execute("INSERT INTO RADIOLOGY..tbRadioResult VALUES ('U1', 'A1', 'CHEST'), ('U1', 'A2', 'SKULL'), "
+               "('U2', 'A1', 'KNEE')");
 }
 
 inline engine::Registry& registry() {

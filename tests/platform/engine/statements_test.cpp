@@ -141,6 +141,16 @@ const Case kCases[] = {
                                     "IDNUM = 'A1' and CancelDateTime is null and Previous = 0",
      "SELECT ExitDateTime FROM STATION..tbRRStay WHERE Previous = 0", "2014-05-13 23:45:00"},
     {"TRUNCATE TABLE", "TRUNCATE TABLE STATION..tbTwins", "SELECT count(*) FROM STATION..tbTwins", "0"},
+    // The radiology pages' interpretations and the clearing of a user's print rows.
+    {"interpretation by request", "Select Interpretation From Radiology..tbXRResult Where Requestnum ='XR1'", nullptr,
+     "{\\rtf1 Clear.}"},
+    {"table alias, two blanks before Where",
+     "Select U.Interpretation From Radiology..tbUlResult U  Where U.Requestnum ='US1'", nullptr, "Normal liver."},
+    {"interpretation without a row", "Select Interpretation From Radiology..tbCTResult Where Requestnum ='CT9'",
+     nullptr, ""},
+    {"DELETE of a user's print rows",
+     "DELETE RADIOLOGY..tbRadioResult WHERE UserID = 'U1' and AdmNum = 'A1';",
+     "SELECT UserID || AdmNum FROM RADIOLOGY..tbRadioResult ORDER BY 1", "U1A2;U2A1"},
 };
 
 class Statements : public ::testing::TestWithParam<Case> {};
