@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <map>

@@ -60,15 +60,10 @@ struct Station {
     // is bound here already in the stored form.
     const QByteArray sql =
         engine::Translate(query).sql.replace(QStringLiteral("rrs_dt("), QStringLiteral("(")).toUtf8();
-    const QByteArray station = QDir(dir.path()).filePath(QStringLiteral("STATION.db")).toUtf8();
+    const QByteArray station = engine::DataFile(dir.path()).toUtf8();
     sqlite3_open_v2(station.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    for (const char* db : {"PATIENT_DATA", "BUILD_FILE"}) {
-      const QByteArray attach =
-          QStringLiteral("ATTACH DATABASE '%1' AS \"%2\"")
-              .arg(QDir(dir.path()).filePath(QString::fromLatin1(db) + QStringLiteral(".db")), QString::fromLatin1(db))
-              .toUtf8();
-      sqlite3_exec(raw, attach.constData(), nullptr, nullptr, nullptr);
-    }
+    // The server's collation and functions, which the stored schema and the statement name.
+    engine::RegisterServerFunctions(raw);
     if (sqlite3_prepare_v2(raw, sql.constData(), -1, &rawList, nullptr) != SQLITE_OK)
       std::fprintf(stderr, "raw query: %s\n%s\n", sqlite3_errmsg(raw), sql.constData());
   }

@@ -50,9 +50,10 @@ struct Station {
     t.Commit();
     conn->log().clear();
 
-    const QByteArray file = QDir(dir.path()).filePath("STATION.db").toUtf8();
+    const QByteArray file = engine::DataFile(dir.path()).toUtf8();
     sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_prepare_v2(raw, "select * from tbBench where id <= ?1", -1, &rawSelect, nullptr);
+    engine::RegisterServerFunctions(raw);
+    sqlite3_prepare_v2(raw, "select * from \"STATION.tbBench\" where id <= ?1", -1, &rawSelect, nullptr);
   }
   ~Station() {
     sqlite3_finalize(rawSelect);

@@ -26,6 +26,9 @@ configure_and_build() {
   export CCACHE_BASEDIR="$ROOT"
   export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
   export CCACHE_NOHASHDIR=1
+  # The compiler's own dependency list serves as the cache key's include list:
+  # a miss costs no extra preprocessor run.
+  export CCACHE_DEPEND=1
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
   if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

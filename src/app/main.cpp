@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   options.programFolder = QCoreApplication::applicationDirPath();
   options.dataFolder = server::DefaultDataFolder();
   // One copy per workstation user: the lock sits beside the default data folder.
-  options.instanceLockFile = QFileInfo(options.dataFolder).absoluteDir().filePath(QStringLiteral("rrstation.lock"));
+  options.instanceLockFile = shell::InstanceLockFile(options.dataFolder);
   mdiOrMenu::SetStartOptions(options);
 
   mdiOrMenu& main = forms::Form<mdiOrMenu>::instance();

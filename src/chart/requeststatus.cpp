@@ -32,7 +32,7 @@ const char* const kHeadings[11] = {"ITEM DESCRIPTION",  "QTY",          "DEPT",
                                    "REQUEST DATE/TIME", "Code",         "REQUESTED BY",
                                    "PROCESS DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME",
                                    "RESULT BY",         "REMARKS"};
-const char* const kFields[11] = {"ITEM DESCRIPTION",  "QTY",          "DEPT",
+const char* const kRequestFields[11] = {"ITEM DESCRIPTION",  "QTY",          "DEPT",
                                  "Request Date/Time", "Code",         "REQUESTED BY",
                                  "PROCESS DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME",
                                  "RESULT BY",         "Remarks"};
@@ -76,7 +76,7 @@ void fillRowByRow(frmFinal& chart, controls::FlexGrid& list, ado::Recordset& rs)
     ++row;
     if (row >= list.Rows()) list.setRows(row + 1);
     for (int c = 0; c < 11; ++c)
-      list.setTextMatrix(row, c + 1, forms::VbText(rs.value(QString::fromLatin1(kFields[c]))));
+      list.setTextMatrix(row, c + 1, forms::VbText(rs.value(QString::fromLatin1(kRequestFields[c]))));
     rs.MoveNext();
   }
 }

@@ -83,17 +83,4 @@ void FitCatalogueColumns(QTableView* view, const CatalogueModel& model, int stre
   }
 }
 
-QString LikeStartsWith(const QString& text) {
-  QString out;
-  out.reserve(text.size() + 4);
-  for (const QChar ch : text) {
-    if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('['))
-      out += QLatin1Char('\\');
-    out += ch;
-  }
-  return out + QLatin1Char('%');
-}
-
-QString LikeContains(const QString& text) { return QLatin1Char('%') + LikeStartsWith(text); }
-
 }  // namespace components

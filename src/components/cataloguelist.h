@@ -54,11 +54,5 @@ QTableView* MakeCatalogueView(QWidget* parent, const QString& name, CatalogueMod
 // Widths the columns for the rows the model holds now.
 void FitCatalogueColumns(QTableView* view, const CatalogueModel& model, int stretch);
 
-// Typed text as a LIKE pattern with ESCAPE '\': the text's %, _, [ and \ stay
-// data. StartsWith gives "text%", Contains "%text%".
-QString LikeStartsWith(const QString& text);
-QString LikeContains(const QString& text);
-// The clause to follow a LIKE whose pattern came from the two above.
-inline const char* const kLikeEscape = " ESCAPE '\\'";
 
 }  // namespace components

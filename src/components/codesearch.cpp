@@ -119,12 +119,12 @@ class Search {
     QVariantList values;
     QString sql = select(values);
     if (!text.isEmpty()) {
-      const QString pattern = components::LikeStartsWith(text);
+      const QString pattern = ado::LikeStartsWith(text);
       QStringList matched{L(c_.code), L(c_.name)};
       if (c_.shownName) matched << L(c_.shownName);
       QStringList likes;
       for (const QString& m : matched) {
-        likes << m + QStringLiteral(" LIKE ?") + L(components::kLikeEscape);
+        likes << m + QStringLiteral(" LIKE ?") + L(ado::kLikeEscape);
         values << pattern;
       }
       sql += QStringLiteral(" AND (%1)").arg(likes.join(QStringLiteral(" OR ")));

@@ -21,14 +21,14 @@ QVector<components::ListRow> Find(ado::Connection& conn, const QString& text) {
   QVariantList values;
   const QString typed = text.trimmed();
   if (!typed.isEmpty()) {
-    const QString escape = QString::fromLatin1(components::kLikeEscape);
+    const QString escape = QString::fromLatin1(ado::kLikeEscape);
     QStringList words;
     for (const QString& word : typed.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
       words << QStringLiteral("Description LIKE ?") + escape;
-      values << components::LikeContains(word);
+      values << ado::LikeContains(word);
     }
     sql += QStringLiteral(" AND (ICDCode LIKE ?%1 OR (%2))").arg(escape, words.join(QStringLiteral(" AND ")));
-    values.prepend(components::LikeStartsWith(typed));
+    values.prepend(ado::LikeStartsWith(typed));
   }
   sql += QStringLiteral(" ORDER BY ICDCode");
 

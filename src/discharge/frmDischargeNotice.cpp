@@ -49,7 +49,7 @@ QPixmap NoticePicture(const QString& key) {
 
 namespace {
 
-QString TextOf(const QVariant& value) { return value.isNull() ? QString() : value.toString().trimmed(); }
+QString TrimmedText(const QVariant& value) { return value.isNull() ? QString() : value.toString().trimmed(); }
 
 }  // namespace
 
@@ -132,11 +132,11 @@ void frmDischargeNotice::Form_Load() {
   const int cleared = rs.fieldIndex(QStringLiteral("ClearDate"));
   for (; !rs.Eof(); rs.MoveNext()) {
     const int row =
-        lvwRequest->AddListItem(TextOf(rs.Fields(patient).Value()),
+        lvwRequest->AddListItem(TrimmedText(rs.Fields(patient).Value()),
                                 rs.Fields(cleared).Value().isNull() ? QStringLiteral("open") : QStringLiteral("clear"));
-    lvwRequest->setSubItem(row, 1, TextOf(rs.Fields(room).Value()));
-    lvwRequest->setSubItem(row, 2, TextOf(rs.Fields(admission).Value()));
-    lvwRequest->setSubItem(row, 3, TextOf(rs.Fields(nurse).Value()));
+    lvwRequest->setSubItem(row, 1, TrimmedText(rs.Fields(room).Value()));
+    lvwRequest->setSubItem(row, 2, TrimmedText(rs.Fields(admission).Value()));
+    lvwRequest->setSubItem(row, 3, TrimmedText(rs.Fields(nurse).Value()));
     lvwRequest->setSubItem(row, 4, forms::Format(rs.Fields(noticed).Value(), QStringLiteral("General Date")));
   }
   rs.Close();

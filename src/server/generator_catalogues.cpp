@@ -30,7 +30,6 @@ const char* const kWords[] = {"ALPHA",  "BASIC",   "CONTROL", "DIRECT",   "EXTEN
                               "REPEAT", "SERIAL",  "SINGLE",  "TARGETED", "UPPER",    "LOWER"};
 const char* const kLabSections[] = {"HE", "CHEM", "CM", "SE", "MB", "BB"};
 
-QString L(const char* text) { return QString::fromLatin1(text); }
 
 // Codes "0000" to "9ZZZ", then longer ones beginning with "9": never a demo code.
 QString codeOf(int n) {
@@ -73,8 +72,8 @@ class Catalogues {
   // "<leading word> <word> <word> <kind> <n>": one in four names begins with each leading word.
   QString name(int i, const QString& kind) {
     return QStringLiteral("%1 %2 %3 %4 %5")
-        .arg(L(kLeading[i % int(std::size(kLeading))]), L(kWords[pick(int(std::size(kWords)))]),
-             L(kWords[pick(int(std::size(kWords)))]), kind)
+        .arg(QString::fromLatin1(kLeading[i % int(std::size(kLeading))]), QString::fromLatin1(kWords[pick(int(std::size(kWords)))]),
+             QString::fromLatin1(kWords[pick(int(std::size(kWords)))]), kind)
         .arg(i + 1);
   }
   // Every fortieth record is inactive, never one of the first leading word.
@@ -99,11 +98,11 @@ class Catalogues {
   }
 
   void exams(const ExamTable& t) {
-    const QString table = L(t.table);
+    const QString table = QString::fromLatin1(t.table);
     const bool lab = QLatin1String(t.dept) == QLatin1String("LB");
     const bool quantities =
         lab || QLatin1String(t.dept) == QLatin1String("XR") || QLatin1String(t.dept) == QLatin1String("US");
-    QStringList columns{L(t.code), QStringLiteral("Description"), QStringLiteral("Status"), QStringLiteral("Common")};
+    QStringList columns{QString::fromLatin1(t.code), QStringLiteral("Description"), QStringLiteral("Status"), QStringLiteral("Common")};
     if (lab) columns << QStringLiteral("SectionCode") << QStringLiteral("stat");
     if (quantities)
       columns << QStringLiteral("Isprocedure") << QStringLiteral("Openquantity") << QStringLiteral("MaxQty");
@@ -112,14 +111,14 @@ class Catalogues {
     for (int c = 0; c < columns.size(); ++c) marks << QStringLiteral("?");
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    const QSet<QString> taken = existing(table, L(t.code));
+    const QSet<QString> taken = existing(table, QString::fromLatin1(t.code));
     for (int i = 0; i < o_.items; ++i) {
       const QString code = codeOf(i);
       if (taken.contains(code)) continue;
       QVariantList v{code, name(i, QStringLiteral("EXAM")), status(i),
                      pick(10) == 0 ? QStringLiteral("Y") : QStringLiteral("N")};
       if (lab) {
-        v << L(kLabSections[pick(int(std::size(kLabSections)))]);
+        v << QString::fromLatin1(kLabSections[pick(int(std::size(kLabSections)))]);
         const int stat = pick(10);
         v << (stat == 0 ? QStringLiteral("Y") : stat == 1 ? QStringLiteral("N") : QString());
       }
@@ -142,7 +141,7 @@ class Catalogues {
     for (int i = 0; i < o_.items; ++i) {
       const QString code = codeOf(i);
       if (taken.contains(code)) continue;
-      QVariantList v{code, name(i, QStringLiteral("SERVICE")), L(kSections[pick(int(std::size(kSections)))]),
+      QVariantList v{code, name(i, QStringLiteral("SERVICE")), QString::fromLatin1(kSections[pick(int(std::size(kSections)))]),
                      status(i)};
       v << RatesFrom(50.0 + 50.0 * pick(300), 8);
       conn_.Execute(insert, v);
@@ -162,7 +161,7 @@ std::span<const ExamTable> ExamTables() { return kExamTables; }
 
 const ExamTable* ExamTableOf(const QString& dept) {
   for (const ExamTable& t : kExamTables) {
-    if (dept.trimmed().compare(L(t.dept), Qt::CaseInsensitive) == 0) return &t;
+    if (dept.trimmed().compare(QString::fromLatin1(t.dept), Qt::CaseInsensitive) == 0) return &t;
   }
   return nullptr;
 }

@@ -78,6 +78,13 @@ std::optional<qint64> MinuteBoundaries(const QDateTime& from, const QDateTime& t
   return days * 1440 + (toMinute - fromMinute);
 }
 
+QString InstanceLockFile(const QString& dataFolder) {
+  const QString clean = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+  const QString canonical = QFileInfo(clean).canonicalFilePath();
+  const QFileInfo folder(canonical.isEmpty() ? clean : canonical);
+  return folder.absoluteDir().filePath(QStringLiteral("rrstation.lock"));
+}
+
 QRect RefitToWorkArea(const QRect& window, const QRect& workArea) {
   QRect r = window;
   if (workArea.width() < r.width()) {
@@ -389,6 +396,9 @@ bool mdiOrMenu::takeInstanceLock() {
   QString path = options().instanceLockFile;
   if (path.isEmpty()) path = QDir::temp().filePath(QStringLiteral("rrstation.lock"));
   QDir().mkpath(QFileInfo(path).absolutePath());
+  // One lock file however its folder is spelled.
+  const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+  if (!folder.isEmpty()) path = QDir(folder).filePath(QFileInfo(path).fileName());
   auto lock = std::make_unique<QLockFile>(path);
   // A lock left by a copy that no longer runs is taken over; a running copy's is not.
   lock->setStaleLockTime(0);

@@ -49,6 +49,10 @@ inline const QString kSuiteTitle = QStringLiteral("Brisa Tolvane");
 
 // The program's version as major.minor.revision.
 QString ProgramVersion();
+// The previous-instance lock of a data folder: beside the folder, named from
+// its canonical path, so that every spelling of the folder (a trailing slash,
+// "..", a link) finds the same lock.
+QString InstanceLockFile(const QString& dataFolder);
 // The main window's caption for the station mode (the PACU name or the recovery room's).
 QString MainWindowTitle(bool pacuName, const QString& version);
 

@@ -20,7 +20,7 @@
 #include "core/report.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
-#include "support/session.h"
+#include "support/windows.h"
 
 namespace charttest {
 
@@ -111,7 +111,7 @@ class ChartTest : public testsupport::LoggedInTest {
     auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
     ASSERT_NE(backend, nullptr);
     const QByteArray sql = QStringLiteral(
-                               "CREATE TEMP TRIGGER failAfterWrite AFTER %1 ON %2 "
+                               "CREATE TEMP TRIGGER failAfterWrite AFTER %1 ON \"%2\" "
                                "BEGIN SELECT RAISE(FAIL, '%3'); END")
                                .arg(QLatin1String(event), QLatin1String(table), QLatin1String(message))
                                .toUtf8();

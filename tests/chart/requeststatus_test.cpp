@@ -17,6 +17,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 
+namespace requeststatus_test {
 namespace {
 
 using charttest::ChartTest;
@@ -477,7 +478,7 @@ TEST_F(RequestStatusTest, FailureInsideTheRevocationRollsBackBeforeTheMessageAnd
   ASSERT_NE(backend, nullptr);
   ASSERT_EQ(
       sqlite3_exec(backend->session().handle(),
-                   "CREATE TEMP TRIGGER failRevoke AFTER UPDATE OF RecordStatus ON STATION.tbNurseCommunicationFile "
+                   "CREATE TEMP TRIGGER failRevoke AFTER UPDATE OF RecordStatus ON \"STATION.tbNurseCommunicationFile\" "
                    "BEGIN SELECT RAISE(FAIL, 'disk I/O error while revoking'); END",
                    nullptr, nullptr, nullptr),
       SQLITE_OK);
@@ -617,3 +618,5 @@ TEST_F(CheckRequestRevokeTest, AnswersAndMessagesByStationAndState) {
 }
 
 }  // namespace
+
+}  // namespace requeststatus_test

@@ -26,6 +26,7 @@
 #include "platform/report/reportview.h"
 #include "server/generator.h"
 #include "server/server.h"
+#include "support/base.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   modGlobals::StationCode = QStringLiteral("RR");
   modGlobals::StationName = QStringLiteral("RECOVERY ROOM");
   modGlobals::LoadSettings();
-  modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
+  modGlobals::SetProgramFolder(testsupport::SourceDir());
   chart::RegisterHeightAndWeightWindow();
 
   auto& script = forms::Script::instance();

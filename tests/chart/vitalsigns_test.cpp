@@ -20,6 +20,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
 
+namespace vitalsigns_test {
 namespace {
 
 using chart::VitalBox;
@@ -598,3 +599,5 @@ TEST_F(VitalSignsPrintTest, AMissingTemplateIsReported) {
 }
 
 }  // namespace
+
+}  // namespace vitalsigns_test

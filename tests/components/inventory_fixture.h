@@ -8,7 +8,7 @@
 #include "components/connected.h"
 #include "components/drugdata.h"
 #include "platform/engine/engine.h"
-#include "support/session.h"
+#include "support/windows.h"
 
 namespace inventorytest {
 

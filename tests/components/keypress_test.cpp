@@ -2,6 +2,9 @@
 
 #include "components/keypress.h"
 
+#include <QChar>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/rights.h"
+#include "support/reference.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/msgbox.h"
 

@@ -8,7 +8,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "shell/mdiOrMenu.h"
-#include "support/session.h"
+#include "support/windows.h"
 
 #include <QLabel>
 

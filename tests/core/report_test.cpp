@@ -36,7 +36,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
-#include "support/session.h"
+#include "support/windows.h"
 
 using testsupport::LoggedInTest;
 namespace g = modGlobals;

@@ -8,7 +8,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
-#include "support/session.h"
+#include "support/windows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -215,6 +215,27 @@ TEST_F(RightsTest, AdministratorPasswordOpensTheEditorOrRefuses) {
   forms::SendKeys(QStringLiteral("{ENTER}"), w.txtAccessCode);
   EXPECT_TRUE(editorShown);
   for (const QString& s : statements()) EXPECT_FALSE(s.contains(QStringLiteral("admin-pacu")));
+}
+
+// '%' and '_' typed in the search are characters to find, not wildcards.
+TEST_F(RightsTest, PercentAndUnderscoreInTheSearchAreData) {
+  const char* users[][2] = {{"7001", "DELA_CRUZ"}, {"7002", "DELAXCRUZ"}, {"7003", "HUNDRED%"}, {"7004", "HUNDREDS"}};
+  for (const auto& u : users)
+    conn->Execute(QStringLiteral("INSERT INTO STATION..tbNurseUsers (EmployeeID, LastName, FirstName, Status) VALUES "
+                                 "(?, ?, 'TEST', 'A')"),
+                  {QString::fromLatin1(u[0]), QString::fromLatin1(u[1])});
+  auto& w = forms::Form<frmUserRights>::instance();
+  const struct {
+    const char* typed;
+    const char* found;
+  } searches[] = {{"A_C", "7001"}, {"D%", "7003"}, {"DELA", "7001;7002"}};
+  for (const auto& s : searches) {
+    w.txtEmployeeID->setText(QString::fromLatin1(s.typed));
+    w.cmdSearch->click();
+    QStringList found;
+    for (int r = 1; r < w.grdUsers->Rows(); ++r) found << w.grdUsers->TextMatrix(r, 1);
+    EXPECT_EQ(found.join(QLatin1Char(';')), QString::fromLatin1(s.found)) << s.typed;
+  }
 }
 
 }  // namespace

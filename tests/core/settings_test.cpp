@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/forms/trap.h"
 #include "support/session.h"
+#include "support/windows.h"
 
 #include <QProgressBar>
 

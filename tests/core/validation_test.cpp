@@ -7,7 +7,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
-#include "support/session.h"
+#include "support/windows.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -19,7 +19,7 @@
 #include "platform/forms/forms.h"
 #include "shell/mainmenus.h"
 #include "shell/mdiOrMenu.h"
-#include "support/session.h"
+#include "support/windows.h"
 
 namespace dischargetest {
 

@@ -257,7 +257,7 @@ TEST_F(NoticeTest, AFailingLoadIsReportedAndTheListStaysOpen) {
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
   ASSERT_EQ(
-      sqlite3_exec(backend->session().handle(), "DROP TABLE STATION.TBNURSEDISCHARGENOTICE", nullptr, nullptr, nullptr),
+      sqlite3_exec(backend->session().handle(), "DROP TABLE \"STATION.TBNURSEDISCHARGENOTICE\"", nullptr, nullptr, nullptr),
       SQLITE_OK);
   script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
                                    vbInformation, vbOK);

@@ -458,7 +458,7 @@ TEST_F(StayTest, ASaveThatFailsAfterTheUpdateKeepsTheCurrentStayAndTheWindowOpen
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
   ASSERT_EQ(sqlite3_exec(backend->session().handle(),
-                         "CREATE TEMP TRIGGER failStay BEFORE INSERT ON STATION.tbRRStay "
+                         "CREATE TEMP TRIGGER failStay BEFORE INSERT ON \"STATION.tbRRStay\" "
                          "BEGIN SELECT RAISE(FAIL, 'disk full while saving the stay'); END",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);

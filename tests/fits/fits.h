@@ -28,7 +28,7 @@ class QTabWidget;
 #include <ostream>
 #include <vector>
 
-#include "support/session.h"
+#include "support/windows.h"
 
 namespace fits {
 

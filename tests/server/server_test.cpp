@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/engine/engine.h"
-#include "support/support.h"
+#include "support/base.h"
 
 namespace {
 

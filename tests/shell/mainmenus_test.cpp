@@ -46,7 +46,7 @@
 #include "platform/report/reportview.h"
 #include "shell/frmSearch.h"
 #include "shell/mdiOrMenu.h"
-#include "support/session.h"
+#include "support/windows.h"
 
 namespace {
 

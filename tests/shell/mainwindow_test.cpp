@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFrame>
 #include <QMdiArea>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -932,6 +935,26 @@ TEST_F(MainWindowTest, TheServerListsReadyPatientsAndCountsWaitingNotices) {
 
   // Waiting: sent or printed, not cleared, patient still in.
   EXPECT_EQ(scalar(noticeCountCall()).toInt(), 2);
+}
+
+// Every spelling of a data folder finds the same previous-instance lock, so
+// a second copy started with a trailing slash is refused like any other.
+TEST(InstanceLock, OneLockPerDataFolderHoweverItIsSpelled) {
+  QTemporaryDir parent;
+  const QString folder = QDir(parent.path()).filePath(QStringLiteral("data"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString link = QDir(parent.path()).filePath(QStringLiteral("link"));
+  ASSERT_TRUE(QFile::link(folder, link));
+  const QString lock = shell::InstanceLockFile(folder);
+  EXPECT_EQ(lock, QDir(QFileInfo(parent.path()).canonicalFilePath()).filePath(QStringLiteral("rrstation.lock")));
+  for (const QString& spelled :
+       {folder + QStringLiteral("/"), folder + QStringLiteral("//"), folder + QStringLiteral("/."),
+        folder + QStringLiteral("/../data/"), link, link + QStringLiteral("/")})
+    EXPECT_EQ(shell::InstanceLockFile(spelled), lock) << spelled.toStdString();
+  QLockFile first(lock);
+  ASSERT_TRUE(first.tryLock(0));
+  QLockFile second(shell::InstanceLockFile(folder + QStringLiteral("/")));
+  EXPECT_FALSE(second.tryLock(0));
 }
 
 }  // namespace

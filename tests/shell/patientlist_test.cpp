@@ -26,7 +26,7 @@
 #include "platform/forms/script.h"
 #include "shell/frmInfo.h"
 #include "shell/frmSearch.h"
-#include "support/session.h"
+#include "support/windows.h"
 
 namespace {
 

@@ -1,14 +1,12 @@
 #include "session.h"
 
 #include "core/modGlobals.h"
-#include "platform/forms/forms.h"
 
 namespace testsupport {
 
-void LoggedInTest::SetUp() {
+void SessionTest::SetUp() {
   StationTest::SetUp();
   modGlobals::Reset();
-  forms::Script::instance().reset();
   loginAs(QStringLiteral("1001"), QStringLiteral("nurse"));
   modGlobals::StationCode = QStringLiteral("RR");
   modGlobals::StationName = QStringLiteral("RECOVERY ROOM");
@@ -16,7 +14,7 @@ void LoggedInTest::SetUp() {
   clearLog();
 }
 
-void LoggedInTest::loginAs(const QString& userId, const QString& code) {
+void SessionTest::loginAs(const QString& userId, const QString& code) {
   session = std::make_shared<UserSessionComponent>();
   LoginServer server;
   server.kind = LoginServer::Embedded;
@@ -28,18 +26,14 @@ void LoggedInTest::loginAs(const QString& userId, const QString& code) {
   conn = session->sqlconnection;
 }
 
-void LoggedInTest::TearDown() {
-  forms::Script::instance().verifyDone();
-  forms::UnloadAllForms();
-  forms::FlushUnloaded();
-  forms::Script::instance().reset();
+void SessionTest::TearDown() {
   modGlobals::Reset();
   session.reset();
   StationTest::TearDown();
 }
 
-QStringList LoggedInTest::statements() const { return conn->log().entries(); }
+QStringList SessionTest::statements() const { return conn->log().entries(); }
 
-void LoggedInTest::clearLog() { conn->log().clear(); }
+void SessionTest::clearLog() { conn->log().clear(); }
 
 }  // namespace testsupport

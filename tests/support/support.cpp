@@ -1,51 +1,68 @@
 #include "support.h"
 
-#include "platform/engine/engine.h"
-#include "platform/report/report.h"
-#include "server/server.h"
-
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 
+#include "platform/engine/engine.h"
+#include "server/server.h"
+
 namespace testsupport {
 
 namespace {
 
-// Made once per test program; every Station copies it.
+// CTest starts a process for each suite, so the template is shared through
+// a folder of the build (RRS_TEST_STATION_CACHE): made by the first process
+// that needs it, once for each schema version and each ten minutes
+// of the clock (demo rows are dated from the moment they are written), and
+// never opened by the database afterwards, only copied.
+QString sharedTemplate(const QString& root) {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString name = QStringLiteral("station-%1-%2%3")
+                           .arg(engine::Registry::global().version)
+                           .arg(now.toString(QStringLiteral("yyyyMMdd-HH")))
+                           .arg(now.time().minute() / 10);
+  QDir dir(root);
+  if (!dir.mkpath(QStringLiteral("."))) return {};
+  const QString path = dir.filePath(name);
+  if (QFileInfo(path).isDir()) return path;
+  // Made aside and renamed into place whole; when another test was quicker,
+  // its folder is kept and this one removed.
+  QTemporaryDir work(dir.filePath(name + QStringLiteral("-XXXXXX")));
+  if (!work.isValid()) return {};
+  engine::EnsureDataFolder(work.path());
+  if (QDir().rename(work.path(), path)) work.setAutoRemove(false);
+  // Templates of earlier runs go after two hours.
+  for (const QFileInfo& old : dir.entryInfoList({QStringLiteral("station-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (old.lastModified().secsTo(now) > 2 * 3600) QDir(old.filePath()).removeRecursively();
+  }
+  return QFileInfo(path).isDir() ? path : QString();
+}
+
+// Made once per test program (or shared, above); every Station copies it. A
+// program's own template is removed when the program ends (each station's
+// folder goes with its test).
 const QString& templateFolder() {
-  static QTemporaryDir* dir = nullptr;
+  static std::unique_ptr<QTemporaryDir> dir;
+  static QString path;
   static QMutex mutex;
   QMutexLocker lock(&mutex);
-  if (!dir) {
+  if (path.isEmpty()) {
     server::Install(engine::Registry::global());
-    dir = new QTemporaryDir();
-    engine::EnsureDataFolder(dir->path());
+    const QString shared = qEnvironmentVariable("RRS_TEST_STATION_CACHE");
+    if (!shared.isEmpty()) path = sharedTemplate(shared);
   }
-  static const QString path = dir->path();
+  if (path.isEmpty()) {
+    dir = std::make_unique<QTemporaryDir>();
+    engine::EnsureDataFolder(dir->path());
+    path = dir->path();
+  }
   return path;
 }
 
 }  // namespace
-
-QString SourceDir() { return QStringLiteral(RRS_SOURCE_DIR); }
-
-void CheckReference(report::Report& report, const QString& referenceFile) {
-  const QString text = report.renderText();
-  const QString refPath = SourceDir() + QLatin1Char('/') + referenceFile;
-  const QString pdfDir = qEnvironmentVariable("RRS_REPORT_PDF_DIR");
-  if (!pdfDir.isEmpty()) report.renderPdf(QDir(pdfDir).filePath(QFileInfo(refPath).completeBaseName() + ".pdf"));
-  if (qEnvironmentVariableIsSet("RRS_UPDATE_REFERENCE")) {
-    QFile out(refPath);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(text.toUtf8());
-    GTEST_SKIP() << "reference written: " << refPath.toStdString();
-  }
-  QFile ref(refPath);
-  ASSERT_TRUE(ref.open(QIODevice::ReadOnly)) << refPath.toStdString();
-  EXPECT_EQ(text.toStdString(), QString::fromUtf8(ref.readAll()).toStdString());
-}
 
 Station::Station() {
   const QDir from(templateFolder());

@@ -1,24 +1,16 @@
 #pragma once
-// Shared fixtures: a fresh embedded station per test, built by copying a
-// template folder that is made once per test program.
-
-#include "platform/ado/ado.h"
-
-#include <QString>
-#include <QTemporaryDir>
+// The station layer of the test fixtures: a fresh embedded station per test,
+// built by copying a template folder that is made once per test program and
+// removed when the program ends.
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
-#include <ostream>
-
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-namespace report {
-class Report;
-}
+#include "platform/ado/ado.h"
+#include "support/base.h"
 
 namespace testsupport {
 
@@ -33,14 +25,6 @@ class Station {
  private:
   QTemporaryDir dir_;
 };
-
-// The folder of the project's sources (for Reports/ and reference files).
-QString SourceDir();
-
-// Expects the report's text rendering to be the reference file (a path below
-// SourceDir()). With RRS_UPDATE_REFERENCE set it rewrites the file and skips the
-// test instead; with RRS_REPORT_PDF_DIR=<folder> it also writes the PDF there.
-void CheckReference(report::Report& report, const QString& referenceFile);
 
 // Every test that touches the server: a fresh station, a connection to it,
 // the server clock back on real time.

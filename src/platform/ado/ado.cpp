@@ -8,18 +8,29 @@
 namespace ado {
 
 Error::Error(ErrorKind kind, const QString& message, const QString& statement, const QString& database)
-    : std::runtime_error(message.toStdString()),
-      kind_(kind),
-      message_(message),
-      statement_(statement),
-      database_(database) {}
+    : platform::Error(message), kind_(kind), statement_(statement), database_(database) {}
 
 // --- StatementLog ------------------------------------------------------------
 
 void StatementLog::add(const QString& text) {
   if (!enabled) return;
-  if (entries_.size() >= kMaxEntries) entries_.remove(0, kMaxEntries / 10);
-  entries_.append(mask(text));
+  QString entry = mask(text);
+  if (entry.size() > kMaxEntryChars) {
+    const qsizetype more = entry.size() - kMaxEntryChars;
+    entry.truncate(kMaxEntryChars);
+    entry += QStringLiteral(" ... (%1 more characters)").arg(more);
+  }
+  chars_ += entry.size();
+  entries_.append(std::move(entry));
+  if (entries_.size() > kMaxEntries || chars_ > kMaxChars) {
+    // Down to nine tenths at once, so the front is not cut for every statement.
+    const qsizetype extraEntries = entries_.size() - qsizetype(kMaxEntries) * 9 / 10;
+    const qsizetype extraChars = chars_ - kMaxChars * 9 / 10;
+    qsizetype drop = 0, freed = 0;
+    while (drop < entries_.size() - 1 && (drop < extraEntries || freed < extraChars)) freed += entries_[drop++].size();
+    entries_.remove(0, drop);
+    chars_ -= freed;
+  }
 }
 
 QString StatementLog::mask(const QString& text) const {
@@ -59,6 +70,7 @@ Connection::~Connection() {
 void Connection::Open(std::unique_ptr<Backend> backend) {
   backend_ = std::move(backend);
   transactionLevel_ = 0;
+  aborted_.clear();
   if (backend_) backend_->setTimeout(commandTimeout_);
 }
 
@@ -70,6 +82,7 @@ void Connection::Close() {
     }
   }
   transactionLevel_ = 0;
+  aborted_.clear();
   backend_.reset();
 }
 
@@ -91,26 +104,50 @@ static Error masked(const Error& e, const StatementLog& log) {
   return Error(e.kind(), log.mask(e.message()), log.mask(e.statement()), e.database());
 }
 
+// After a rollback inside the transaction, a statement would run on its own
+// and be saved while the rest of the transaction is gone.
+void Connection::refuseWhileAborted(const QString& statement) const {
+  if (transactionLevel_ > 0 && !aborted_.isEmpty())
+    throw Error(ErrorKind::General,
+                log_.mask(QStringLiteral("The transaction was rolled back (%1), so this statement was not run; end the "
+                                         "transaction first.")
+                              .arg(aborted_)),
+                log_.mask(statement));
+}
+
+void Connection::noticeServerEnd(const Backend& b, const QString& why) {
+  if (transactionLevel_ > 0 && aborted_.isEmpty() && b.transactionState() == 0)
+    aborted_ = why.isEmpty() ? QStringLiteral("the server ended it") : why;
+}
+
 ExecResult Connection::run(const QString& sql, const QVariantList& params) {
   Backend& b = requireOpen(sql);
+  refuseWhileAborted(sql);
   log_.add(params.isEmpty() ? sql : RenderWithParams(sql, params));
   try {
-    return b.execute(sql, params);
+    ExecResult r = b.execute(sql, params);
+    noticeServerEnd(b, {});
+    return r;
   } catch (const Error& e) {
+    noticeServerEnd(b, log_.mask(e.message()));
     throw masked(e, log_);
   }
 }
 
 ExecResult Connection::runProcedure(const QString& name, std::vector<Parameter>& params) {
   Backend& b = requireOpen(name);
+  refuseWhileAborted(name);
   QVariantList values;
   for (const Parameter& p : params) {
     if (p.Direction != adParamReturnValue) values.append(p.Value);
   }
   log_.add(ProcCall(name, values));
   try {
-    return b.callProcedure(name, params);
+    ExecResult r = b.callProcedure(name, params);
+    noticeServerEnd(b, {});
+    return r;
   } catch (const Error& e) {
+    noticeServerEnd(b, log_.mask(e.message()));
     throw masked(e, log_);
   }
 }
@@ -132,6 +169,7 @@ RecordsetPtr Connection::Execute(const QString& sql, const QVariantList& params,
 void Connection::BeginTrans() {
   Backend& b = requireOpen(QStringLiteral("BEGIN TRANSACTION"));
   if (transactionLevel_ == 0) {
+    aborted_.clear();
     log_.add(QStringLiteral("BEGIN TRANSACTION"));
     b.begin();
   }
@@ -142,6 +180,15 @@ void Connection::CommitTrans() {
   Backend& b = requireOpen(QStringLiteral("COMMIT TRANSACTION"));
   if (transactionLevel_ == 0)
     throw Error(ErrorKind::General, QStringLiteral("No transaction is active."), QStringLiteral("COMMIT"));
+  if (!aborted_.isEmpty()) {
+    const QString why = aborted_;
+    if (--transactionLevel_ == 0) aborted_.clear();
+    throw Error(ErrorKind::General,
+                QStringLiteral("The transaction cannot be committed: it was rolled back (%1), and nothing written in "
+                               "it was saved.")
+                    .arg(why),
+                QStringLiteral("COMMIT TRANSACTION"));
+  }
   if (transactionLevel_ > 1) {
     --transactionLevel_;
     return;
@@ -165,8 +212,12 @@ void Connection::RollbackTrans() {
   Backend& b = requireOpen(QStringLiteral("ROLLBACK TRANSACTION"));
   if (transactionLevel_ == 0)
     throw Error(ErrorKind::General, QStringLiteral("No transaction is active."), QStringLiteral("ROLLBACK"));
-  // A rollback always ends the whole transaction, nested or not.
-  transactionLevel_ = 0;
+  // A rollback always rolls the whole transaction back, nested or not; an
+  // inner one leaves the outer levels to end it.
+  if (--transactionLevel_ == 0)
+    aborted_.clear();
+  else if (aborted_.isEmpty())
+    aborted_ = QStringLiteral("an inner part of it failed");
   log_.add(QStringLiteral("ROLLBACK TRANSACTION"));
   b.rollback();
 }
@@ -546,6 +597,19 @@ QString Quote(const QString& text) {
   out += QLatin1Char('\'');
   return out;
 }
+
+QString LikeStartsWith(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 4);
+  for (const QChar ch : text) {
+    if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('['))
+      out += QLatin1Char('\\');
+    out += ch;
+  }
+  return out + QLatin1Char('%');
+}
+
+QString LikeContains(const QString& text) { return QLatin1Char('%') + LikeStartsWith(text); }
 
 QString Number(double value) {
   if (!std::isfinite(value)) return QStringLiteral("0");

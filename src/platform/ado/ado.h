@@ -11,8 +11,9 @@
 #include <QVector>
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
+
+#include "platform/error.h"
 
 namespace ado {
 
@@ -39,23 +40,33 @@ enum DataTypeEnum {
   adVarWChar = 202,
 };
 
-// Kinds a caller can act on; everything else is General.
-enum class ErrorKind { General, Busy, Constraint, NotFound, Syntax, Connection, NoCurrentRecord, Server };
+// Kinds a caller can act on; everything else is General. Arithmetic: division
+// by zero or a value too large for its type; Conversion: a value that is no
+// value of the type asked for (CONVERT(int, 'abc')).
+enum class ErrorKind {
+  General,
+  Busy,
+  Constraint,
+  NotFound,
+  Syntax,
+  Connection,
+  NoCurrentRecord,
+  Server,
+  Arithmetic,
+  Conversion,
+};
 
 // The one error the data layer throws. It never shows anything itself: the
 // window's error trap catches it and reports Description().
-class Error : public std::runtime_error {
+class Error : public platform::Error {
  public:
   Error(ErrorKind kind, const QString& message, const QString& statement = {}, const QString& database = {});
   ErrorKind kind() const { return kind_; }
-  const QString& message() const { return message_; }
   const QString& statement() const { return statement_; }
   const QString& database() const { return database_; }
-  QString Description() const { return message_; }
 
  private:
   ErrorKind kind_;
-  QString message_;
   QString statement_;
   QString database_;
 };
@@ -92,6 +103,9 @@ class Backend {
   virtual void commit() = 0;
   virtual void rollback() = 0;
   virtual void setTimeout(int seconds) = 0;
+  // Whether the transaction begin() opened still stands: 1 yes, 0 no (none was
+  // begun, or the server ended it), -1 when the backend cannot tell.
+  virtual int transactionState() const { return -1; }
   virtual QString serverName() const = 0;
   virtual QString databaseName() const = 0;
   // The UPDATE that Recordset::Update sends for the row it holds; a backend
@@ -107,19 +121,28 @@ class StatementLog {
  public:
   void add(const QString& text);
   const QStringList& entries() const { return entries_; }
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    chars_ = 0;
+  }
   // Texts that must never appear in the log (an access code, scrambled or not).
   void addSecret(const QString& secret);
   void removeSecret(const QString& secret);
   // `text` with every secret masked, also where quoting doubled its apostrophes.
   QString mask(const QString& text) const;
   bool enabled = true;
-  // A station runs for days: the log keeps the most recent statements only.
+  // A station runs for days: the log keeps the most recent statements only,
+  // and no more text than this all told; a very long statement (a large
+  // value) is kept in part.
   static constexpr int kMaxEntries = 20000;
+  static constexpr qsizetype kMaxChars = 8 * 1024 * 1024;
+  static constexpr qsizetype kMaxEntryChars = 64 * 1024;
+  qsizetype characters() const { return chars_; }
 
  private:
   QStringList entries_;
   QStringList secrets_;
+  qsizetype chars_ = 0;
 };
 
 class Recordset;
@@ -142,10 +165,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Runs a statement with '?' markers bound to `params`.
   RecordsetPtr Execute(const QString& sql, const QVariantList& params, qint64* recordsAffected = nullptr);
 
+  // Nested BeginTrans calls count levels of one transaction. A rollback at an
+  // inner level rolls the whole transaction back; the outer levels stay open
+  // until their own end, refusing statements meanwhile, and their CommitTrans
+  // reports that nothing was saved. The same holds when the server ends the
+  // transaction on its own.
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();
   int TransactionLevel() const { return transactionLevel_; }
+  // Why the open transaction was rolled back before its end ("" while it stands).
+  const QString& TransactionAborted() const { return aborted_; }
 
   int CommandTimeout() const { return commandTimeout_; }
   void setCommandTimeout(int seconds);
@@ -161,9 +191,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   Backend& requireOpen(const QString& statement) const;
+  void refuseWhileAborted(const QString& statement) const;
+  void noticeServerEnd(const Backend& b, const QString& why);
   std::unique_ptr<Backend> backend_;
   int commandTimeout_ = 30;
   int transactionLevel_ = 0;
+  QString aborted_;
   StatementLog log_;
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
@@ -304,6 +337,13 @@ QString Number(qlonglong value);
 inline QString Number(int value) { return Number(qlonglong(value)); }
 // "NAME 'v1','v2',3": text values quoted, numbers unquoted; no values gives "NAME".
 QString ProcCall(const QString& name, const QVariantList& values);
+
+// Typed text as a LIKE pattern to bind, to be followed in the statement by
+// LikeEscape: the text's %, _, [ and \ stay plain characters.
+// LikeStartsWith gives "text%", LikeContains "%text%".
+QString LikeStartsWith(const QString& text);
+QString LikeContains(const QString& text);
+inline const char* const kLikeEscape = " ESCAPE '\\'";
 
 // Renders '?' markers with their values as literals, for the statement log.
 QString RenderWithParams(const QString& sql, const QVariantList& params);

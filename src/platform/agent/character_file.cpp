@@ -10,7 +10,7 @@
 namespace agent {
 
 Error::Error(ErrorKind kind, const QString& message, const QString& file)
-    : std::runtime_error(message.toStdString()), kind_(kind), message_(message), file_(file) {}
+    : platform::Error(message), kind_(kind), file_(file) {}
 
 int CharacterFile::MaxOffset() const {
   int most = 0;

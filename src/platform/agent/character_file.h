@@ -9,7 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <stdexcept>
+
+#include "platform/error.h"
 
 namespace agent {
 
@@ -17,17 +18,14 @@ enum class ErrorKind { MissingFile, BadFile, BadName, NotLoaded, AlreadyLoaded, 
 
 // The one error of the character control. It shows nothing itself; the caller
 // decides what the nurse sees.
-class Error : public std::runtime_error {
+class Error : public platform::Error {
  public:
   Error(ErrorKind kind, const QString& message, const QString& file = {});
   ErrorKind kind() const { return kind_; }
-  const QString& message() const { return message_; }
   const QString& file() const { return file_; }
-  QString Description() const { return message_; }
 
  private:
   ErrorKind kind_;
-  QString message_;
   QString file_;
 };
 

@@ -257,6 +257,9 @@ struct Ex {
   K kind = K::Other;
   QString str;            // K::Str: the literal's value
   QString column;         // K::Column: the column's own name, lower case
+  ColumnType decl = ColumnType::Unknown;  // K::Column: its declared type, when the statement's tables tell
+  bool declConflict = false;              // K::Column: unqualified, and its tables declare it differently
+  bool hasCollation = false;              // COLLATE given (by the statement or the translation)
   bool simple = true;     // needs no parentheses as an operand
   bool dateText = false;  // a text that may hold a date-time (CONVERT with a style, ...)
   bool wrapped = false;   // already normalised for a date comparison
@@ -317,6 +320,13 @@ QVariant numberValue(const QString& text, bool negative) {
   return negative ? -d : d;
 }
 
+// How deep a statement may nest (parentheses, sub-selects, NOT and signs):
+// far beyond what a statement of the program needs, and far below what would
+// exhaust the stack.
+constexpr int kMaxDepth = 400;
+
+const QString kCollate = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+
 class Translator {
  public:
   Translator(std::vector<Tok> tokens, const TranslateContext* context) : t_(std::move(tokens)), ctx_(context) {}
@@ -326,6 +336,8 @@ class Translator {
     dropTrailingSemicolons();
     if (end()) fail(QStringLiteral("the statement is empty"));
     if (procedureForm(&out)) return out;
+    i_ = 0;
+    scanTables();
     i_ = 0;
     out.kind = Translation::Sql;
     out.sql = statement();
@@ -337,6 +349,20 @@ class Translator {
   std::vector<Tok> t_;
   size_t i_ = 0;
   const TranslateContext* ctx_;
+  int depth_ = 0;
+  QSet<QString> ctes_;                     // names of the statement's WITH tables, lower case
+  QHash<QString, QString> tablesByAlias_;  // alias or table name (lower case) -> SQLite table name
+
+  // Counts one level of nesting for as long as it lives.
+  struct Nest {
+    explicit Nest(int& depth) : d(depth) {
+      if (++d > kMaxDepth) fail(QStringLiteral("the statement nests too deeply (more than %1 levels)").arg(kMaxDepth));
+    }
+    ~Nest() { --d; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+    int& d;
+  };
 
   // --- token access ---
   const Tok& cur() const { return t_[i_]; }
@@ -452,20 +478,122 @@ class Translator {
     return o;
   }
 
-  QString plainTable(const ObjName& o) const {
-    return o.db.isEmpty() ? detail::SqlName(o.name) : detail::SqlName(o.db) + QLatin1Char('.') + detail::SqlName(o.name);
+  // The SQLite name of a table: "DB.name" for a table of one of the
+  // databases; a name without a database is looked for in the default
+  // database, then STATION, then the others. A WITH table, or a name no
+  // database holds, stays as written (SQLite names what is missing).
+  QString storedName(const ObjName& o) const {
+    if (!o.db.isEmpty()) {
+      const QString db = detail::CanonicalDatabase(o.db);
+      if (db.isEmpty()) fail(QStringLiteral("database '%1' does not exist").arg(o.db));
+      return StoredTableName(db, o.name);
+    }
+    if (ctes_.contains(o.name.toLower())) return o.name;
+    if (ctx_ && ctx_->tableDatabase) {
+      const QString db = ctx_->tableDatabase(o.name);
+      if (!db.isEmpty()) return StoredTableName(db, o.name);
+    }
+    return o.name;
   }
 
-  // A table or a registered view; a view also names its implicit alias.
-  QString tableSql(const ObjName& o, QString* implicitAlias) const {
+  QString plainTable(const ObjName& o) const { return detail::SqlName(storedName(o)); }
+
+  // A table target of INSERT, UPDATE and DELETE; `alias` is the name the rest
+  // of the statement knows it by when the SQLite name differs.
+  QString targetTable(const ObjName& o, QString* alias) const {
+    const QString stored = storedName(o);
+    if (alias) *alias = stored == o.name ? QString() : o.name;
+    return detail::SqlName(stored);
+  }
+
+  // A table or a registered view, under the name the statement knows it by.
+  // `sqliteName` receives the SQLite table or view read.
+  QString tableSql(const ObjName& o, QString* implicitAlias, QString* sqliteName = nullptr) const {
     if (ctx_ && ctx_->view) {
       const QString v = ctx_->view(o.db, o.name);
       if (!v.isEmpty()) {
         if (implicitAlias) *implicitAlias = o.name;
+        if (sqliteName) *sqliteName = v;
         return QStringLiteral("temp.") + detail::SqlName(v);
       }
     }
-    return plainTable(o);
+    const QString stored = storedName(o);
+    if (sqliteName) *sqliteName = stored;
+    if (implicitAlias && stored != o.name) *implicitAlias = o.name;
+    return detail::SqlName(stored);
+  }
+
+  // Which tables the statement reads and writes, by the names it knows them
+  // by, so a column's declared type can be found. Read before translating,
+  // since a select list names columns before its FROM names their tables.
+  void scanTables() {
+    if (!ctx_ || !ctx_->columnType) return;
+    for (size_t k = 0; k + 1 < t_.size(); ++k) {
+      const Tok& x = t_[k];
+      if (x.type != T::Word) continue;
+      const bool from = x.up == QLatin1String("FROM") || x.up == QLatin1String("JOIN");
+      if (!from && x.up != QLatin1String("UPDATE") && x.up != QLatin1String("INTO") && x.up != QLatin1String("DELETE"))
+        continue;
+      i_ = k + 1;
+      if (x.up == QLatin1String("UPDATE") || x.up == QLatin1String("DELETE")) {
+        if (word("TOP")) {
+          ++i_;
+          int paren = 0;
+          do {
+            if (op("(")) ++paren;
+            if (op(")")) --paren;
+            if (end()) break;
+            ++i_;
+          } while (paren > 0);
+        }
+        if (x.up == QLatin1String("DELETE")) takeWord("FROM");
+      }
+      for (;;) {
+        if (!nameTok() || (cur().type == T::Word && reserved(cur().up))) break;
+        ObjName o;
+        try {
+          o = objectName();
+        } catch (const Fail&) {
+          break;
+        }
+        QString sqliteName;
+        QString implicitAlias;
+        try {
+          tableSql(o, &implicitAlias, &sqliteName);
+        } catch (const Fail&) {
+          break;
+        }
+        tablesByAlias_.insert(o.name.toLower(), sqliteName);
+        if (takeWord("AS") || (aliasAhead() && cur().type != T::Str)) {
+          if (nameTok() || cur().type == T::Str) {
+            tablesByAlias_.insert(cur().text.toLower(), sqliteName);
+            ++i_;
+          }
+        }
+        if (!from || !takeOp(",")) break;
+      }
+    }
+  }
+
+  // What the statement's tables declare a column to be.
+  void declareColumn(Ex& e, const QStringList& parts) const {
+    if (!ctx_ || !ctx_->columnType) return;
+    const QString column = parts.last();
+    if (parts.size() >= 2) {
+      const QString table = tablesByAlias_.value(parts[parts.size() - 2].toLower());
+      if (!table.isEmpty()) e.decl = ctx_->columnType(table, column);
+      return;
+    }
+    QSet<QString> seen;
+    for (const QString& table : tablesByAlias_) {
+      if (seen.contains(table)) continue;
+      seen.insert(table);
+      const ColumnType t = ctx_->columnType(table, column);
+      if (t == ColumnType::Unknown) continue;
+      if (e.decl != ColumnType::Unknown && e.decl != t) e.declConflict = true;
+      e.decl = t;
+    }
+    if (e.declConflict) e.decl = ColumnType::Unknown;
   }
 
   QString columnOnly() {
@@ -508,6 +636,7 @@ class Translator {
     do {
       if (!nameTok()) unexpected();
       QString one = detail::SqlName(cur().text);
+      ctes_.insert(cur().text.toLower());
       ++i_;
       if (takeOp("(")) {
         QStringList cols;
@@ -545,6 +674,7 @@ class Translator {
   // TOP n becomes LIMIT n; a member of a compound with its own TOP is read
   // from a sub-select, since SQLite allows LIMIT only at the end.
   QString selectCompound() {
+    Nest nest(depth_);
     std::vector<Member> members;
     QStringList ops;
     for (;;) {
@@ -637,7 +767,7 @@ class Translator {
       expectWord("BY");
       QStringList g;
       do {
-        g << expr().sql;
+        g << collated(expr());
       } while (takeOp(","));
       out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
     }
@@ -668,21 +798,18 @@ class Translator {
         }
       }
       if (star) {
+        // "t.*", "DB..t.*": the table by the name the statement knows it by.
         const QStringList parts = nameParts();
         i_ += 2;  // ". *"
-        QStringList kept;
-        for (int p = 0; p < parts.size(); ++p) {
-          if (parts[p].isEmpty() || (isDbo(parts[p]) && p > 0)) continue;
-          kept << detail::SqlName(parts[p]);
-        }
-        return kept.join(QLatin1Char('.')) + QStringLiteral(".*");
+        if (parts.last().isEmpty()) unexpected();
+        return detail::SqlName(parts.last()) + QStringLiteral(".*");
       }
     }
     // The server's "Alias = expression" form (a select list holds no comparisons).
     if (aliasAhead() && op("=", 1)) {
       const QString alias = cur().text;
       i_ += 2;
-      return expr().sql + QStringLiteral(" AS ") + quoteAlias(alias);
+      return collated(expr()) + QStringLiteral(" AS ") + quoteAlias(alias);
     }
     const Ex e = expr();
     QString alias;
@@ -700,16 +827,16 @@ class Translator {
       ++i_;
       hasAlias = true;
     }
-    if (hasAlias) return e.sql + QStringLiteral(" AS ") + quoteAlias(alias);
+    if (hasAlias) return collated(e) + QStringLiteral(" AS ") + quoteAlias(alias);
     if (e.kind == K::Column) return e.sql;
     // The server gives a computed column without alias no name.
-    return e.sql + QStringLiteral(" AS \"\"");
+    return collated(e) + QStringLiteral(" AS \"\"");
   }
 
   QString orderItems() {
     QStringList items;
     do {
-      QString item = expr().sql;
+      QString item = collated(expr());
       if (takeWord("ASC"))
         item += QStringLiteral(" ASC");
       else if (takeWord("DESC"))
@@ -720,6 +847,7 @@ class Translator {
   }
 
   QString fromList() {
+    Nest nest(depth_);
     QString out = tableRef();
     for (;;) {
       if (takeOp(",")) {
@@ -836,7 +964,9 @@ class Translator {
   QString updateStatement() {
     expectWord("UPDATE");
     const QString top = topClause();
-    const QString target = plainTable(objectName());
+    QString alias;
+    QString target = targetTable(objectName(), &alias);
+    if (!alias.isEmpty()) target += QStringLiteral(" AS ") + detail::SqlName(alias);
     tableHints();
     expectWord("SET");
     QStringList sets;
@@ -866,7 +996,9 @@ class Translator {
     expectWord("DELETE");
     const QString top = topClause();
     takeWord("FROM");
-    const QString target = plainTable(objectName());
+    QString alias;
+    QString target = targetTable(objectName(), &alias);
+    if (!alias.isEmpty()) target += QStringLiteral(" AS ") + detail::SqlName(alias);
     tableHints();
     if (word("FROM")) fail(QStringLiteral("DELETE with a second FROM is not supported"));
     QString where;
@@ -879,21 +1011,32 @@ class Translator {
     return out + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
   }
 
-  // Statements SQLite shares with the server (transactions, DDL): names are
-  // translated, everything else goes as written.
+  // Statements SQLite shares with the server (DDL, PRAGMA): the names of the
+  // tables and indexes they make, drop or change are the stored names, other
+  // names of a database ("DB..t") too; everything else goes as written.
   QString passthrough() {
-    const bool createTable = word("CREATE") && (word("TABLE", 1) || ((word("TEMP", 1) || word("TEMPORARY", 1)) && word("TABLE", 2)));
-    const bool transaction = word("BEGIN") || word("COMMIT") || word("ROLLBACK") || word("SAVE");
-    QString out;
+    if (word("BEGIN") || word("COMMIT") || word("ROLLBACK") || word("SAVE") || word("SAVEPOINT") || word("RELEASE") ||
+        word("END"))
+      fail(
+          QStringLiteral("transactions are begun and ended through the connection (BeginTrans, CommitTrans, "
+                         "RollbackTrans), not by statement text"));
+    bool createTable = false;
+    QString out = ddlHead(&createTable);
     while (!end()) {
       const Tok& x = cur();
       if (x.space && !out.isEmpty()) out += QLatin1Char(' ');
       if (nameTok() && op(".", 1)) {
         const QStringList parts = nameParts();
+        if (parts.size() == 3 && (parts[1].isEmpty() || isDbo(parts[1]))) {
+          ObjName o;
+          o.db = parts[0];
+          o.name = parts.last();
+          out += plainTable(o);
+          continue;
+        }
         QStringList kept;
-        for (int k = 0; k < parts.size(); ++k) {
-          if (parts[k].isEmpty() || (isDbo(parts[k]) && k > 0 && k + 1 < parts.size())) continue;
-          kept << detail::SqlName(parts[k]);
+        for (const QString& part : parts) {
+          if (!part.isEmpty()) kept << detail::SqlName(part);
         }
         out += kept.join(QLatin1Char('.'));
         continue;
@@ -901,20 +1044,113 @@ class Translator {
       switch (x.type) {
         case T::Str: out += quoteText(x.text); break;
         case T::Name: out += quoteAlias(x.text); break;
-        case T::Param: out += QLatin1Char('?') + QString::number(x.param); break;
-        case T::Word:
-          if (transaction && x.up == QLatin1String("TRAN"))
-            out += QStringLiteral("TRANSACTION");
-          else if (transaction && x.up == QLatin1String("SAVE"))
-            out += QStringLiteral("SAVEPOINT");
-          else
-            out += x.text;
+        case T::Param:
+          out += QLatin1Char('?') + QString::number(x.param);
           break;
         default: out += x.text;
       }
       ++i_;
     }
-    return createTable ? detail::WithNocase(out) : out;
+    return createTable ? detail::WithTextCollation(out) : out;
+  }
+
+  QString defaultDatabase() const {
+    return ctx_ && !ctx_->defaultDatabase.isEmpty() ? ctx_->defaultDatabase : QStringLiteral("STATION");
+  }
+
+  // The database part of a stored name ("" for a name that is no table of a database).
+  static QString databaseOf(const QString& stored) {
+    const int dot = int(stored.indexOf(QLatin1Char('.')));
+    return dot > 0 ? detail::CanonicalDatabase(stored.left(dot)) : QString();
+  }
+
+  // The head of CREATE TABLE / CREATE INDEX / DROP / ALTER TABLE, with the
+  // object's stored name; "" (nothing read) for any other statement. A new
+  // table without a database goes to the default database, an index to its
+  // table's database.
+  QString ddlHead(bool* createTable) {
+    QStringList head;
+    auto words = [&](std::initializer_list<const char*> ws) {
+      for (const char* w : ws) {
+        if (!takeWord(w)) return false;
+        head << QString::fromLatin1(w);
+      }
+      return true;
+    };
+    auto ifExists = [&](bool notExists) {
+      if (word("IF") && (notExists ? (word("NOT", 1) && word("EXISTS", 2)) : word("EXISTS", 1))) {
+        head << (notExists ? QStringLiteral("IF NOT EXISTS") : QStringLiteral("IF EXISTS"));
+        i_ += notExists ? 3 : 2;
+      }
+    };
+    auto newTable = [&](const ObjName& o) {
+      ObjName placed = o;
+      if (placed.db.isEmpty() && storedName(o) == o.name && !ctes_.contains(o.name.toLower()))
+        placed.db = defaultDatabase();
+      return plainTable(placed);
+    };
+    const size_t start = i_;
+    if (word("CREATE")) {
+      ++i_;
+      head << QStringLiteral("CREATE");
+      const bool temp = word("TEMP") || word("TEMPORARY");
+      if (temp) {
+        head << QStringLiteral("TEMP");
+        ++i_;
+      }
+      const bool unique = takeWord("UNIQUE");
+      if (unique) head << QStringLiteral("UNIQUE");
+      if (!unique && takeWord("TABLE")) {
+        head << QStringLiteral("TABLE");
+        ifExists(true);
+        const ObjName o = objectName();
+        head << (temp ? detail::SqlName(o.name) : newTable(o));
+        *createTable = true;
+        return head.join(QLatin1Char(' '));
+      }
+      if (!temp && takeWord("INDEX")) {
+        head << QStringLiteral("INDEX");
+        ifExists(true);
+        const ObjName index = objectName();
+        expectWord("ON");
+        const ObjName table = objectName();
+        const QString stored = storedName(table);
+        QString db = databaseOf(stored);
+        if (db.isEmpty()) db = index.db.isEmpty() ? defaultDatabase() : detail::CanonicalDatabase(index.db);
+        head << detail::SqlName(StoredTableName(db, index.name)) << QStringLiteral("ON") << detail::SqlName(stored);
+        return head.join(QLatin1Char(' '));
+      }
+      i_ = start;
+      return {};
+    }
+    if (word("DROP") && (word("TABLE", 1) || word("INDEX", 1))) {
+      const bool table = word("TABLE", 1);
+      words({"DROP", table ? "TABLE" : "INDEX"});
+      ifExists(false);
+      const ObjName o = objectName();
+      if (table) {
+        head << plainTable(o);
+      } else {
+        const QString db = o.db.isEmpty() ? defaultDatabase() : detail::CanonicalDatabase(o.db);
+        if (db.isEmpty()) fail(QStringLiteral("database '%1' does not exist").arg(o.db));
+        head << detail::SqlName(StoredTableName(db, o.name));
+      }
+      return head.join(QLatin1Char(' '));
+    }
+    if (word("ALTER") && word("TABLE", 1)) {
+      words({"ALTER", "TABLE"});
+      const ObjName o = objectName();
+      const QString stored = storedName(o);
+      head << detail::SqlName(stored);
+      if (word("RENAME") && word("TO", 1)) {
+        words({"RENAME", "TO"});
+        const ObjName to = objectName();
+        const QString db = databaseOf(stored);
+        head << detail::SqlName(db.isEmpty() ? to.name : StoredTableName(db, to.name));
+      }
+      return head.join(QLatin1Char(' '));
+    }
+    return {};
   }
 
   // --- procedure calls ---
@@ -985,7 +1221,10 @@ class Translator {
   }
 
   // --- expressions ---
-  Ex expr() { return orExpr(); }
+  Ex expr() {
+    Nest nest(depth_);
+    return orExpr();
+  }
 
   Ex orExpr() {
     Ex l = andExpr();
@@ -1006,6 +1245,7 @@ class Translator {
   }
 
   Ex notExpr() {
+    Nest nest(depth_);
     if (takeWord("NOT")) {
       const Ex e = notExpr();
       return composite(QStringLiteral("NOT ") + paren(e), Ty::Number);
@@ -1043,6 +1283,32 @@ class Translator {
     return e.kind == K::Column && ctx_ && ctx_->columnKind && ctx_->columnKind(e.column) == 1;
   }
 
+  // Texts compare as the server compares them, ignoring case and trailing
+  // blanks. A column brings its declared collation (a column declared BINARY
+  // keeps it); a comparison between values that are no column (literals,
+  // function results, '?' values) names the collation itself, since SQLite
+  // would otherwise compare them byte for byte.
+  static bool compareAsText(const Ex& a, const Ex& b) {
+    if (a.hasCollation || b.hasCollation) return false;
+    if (a.kind == K::Column || b.kind == K::Column) return false;
+    if (a.kind == K::Null || b.kind == K::Null) return false;
+    return !(a.ty == Ty::Number && b.ty == Ty::Number);
+  }
+  static void collate(Ex& e) {
+    if (e.hasCollation) return;
+    e.sql = paren(e) + kCollate;
+    e.simple = true;  // COLLATE binds tighter than any operator
+    e.hasCollation = true;
+  }
+  // A value that sorts, groups or is compared later (a select item, an ORDER
+  // BY or GROUP BY term) carries the server's collation unless it is a
+  // column (which has its own) or a number.
+  static QString collated(Ex e) {
+    if (e.kind == K::Column || e.kind == K::Num || e.kind == K::Null || e.ty == Ty::Number) return e.sql;
+    collate(e);
+    return e.sql;
+  }
+
   void comparePair(Ex& a, Ex& b) const {
     const bool textA = textColumn(a), textB = textColumn(b);
     if (!textB) {
@@ -1077,12 +1343,14 @@ class Translator {
         Ex hi = additive();
         comparePair(a, lo);
         comparePair(a, hi);
+        if (compareAsText(a, lo) && compareAsText(a, hi)) collate(a);
         a = composite(paren(a) + no + QStringLiteral(" BETWEEN ") + paren(lo) + QStringLiteral(" AND ") + paren(hi),
                       Ty::Number);
         continue;
       }
       if (takeWord("IN")) {
         expectOp("(");
+        if (a.kind != K::Column && a.ty != Ty::Number && a.kind != K::Null) collate(a);  // keeps one given
         QString list;
         if (word("SELECT") || word("WITH")) {
           list = selectCompound();
@@ -1144,6 +1412,7 @@ class Translator {
             fail(QStringLiteral("comparisons with %1 are not supported").arg(cur().up));
           Ex b = additive();
           comparePair(a, b);
+          if (compareAsText(a, b)) collate(a);
           a = composite(paren(a) + QLatin1Char(' ') + o + QLatin1Char(' ') + paren(b), Ty::Number);
           continue;
         }
@@ -1159,17 +1428,24 @@ class Translator {
     return e;
   }
 
-  static Ex addDays(const Ex& date, const QString& days) {
-    return composite(QStringLiteral("rrs_dateadd('day', ") + days + QStringLiteral(", ") + date.sql + QLatin1Char(')'),
-                     Ty::Date, true);
+  // Date-time arithmetic as the server does it: both sides as day numbers
+  // from 1900-01-01 (a number is days, a date-time its day number), the
+  // result a date-time. "Date - date" is the time between them on the base
+  // day, as on the server.
+  static Ex dateArith(const Ex& l, const Ex& r, int sign) {
+    return composite(QStringLiteral("rrs_datearith(%1, %2, %3)").arg(l.sql, r.sql).arg(sign), Ty::Date, true);
   }
 
   // The server's `+`: text joins, numbers add, a date-time and a number add
   // days; when neither side's type is known the values decide (rrs_add).
   static Ex plus(const Ex& l, const Ex& r) {
-    if (l.ty == Ty::Date && r.ty == Ty::Number) return addDays(l, r.sql);
-    if (r.ty == Ty::Date && l.ty == Ty::Number) return addDays(r, l.sql);
-    if ((l.ty == Ty::Text && r.ty != Ty::Date) || (r.ty == Ty::Text && l.ty != Ty::Date)) return concat(l, r);
+    if (l.ty == Ty::Date || r.ty == Ty::Date) return dateArith(l, r, 1);
+    // A number and a text add as numbers on the server (the text converted,
+    // or a conversion error), never join.
+    if ((l.ty == Ty::Number && r.ty == Ty::Text) || (l.ty == Ty::Text && r.ty == Ty::Number))
+      return composite(QStringLiteral("rrs_add(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number,
+                       true);
+    if (l.ty == Ty::Text || r.ty == Ty::Text) return concat(l, r);
     if (l.ty == Ty::Number && r.ty == Ty::Number)
       return composite(paren(l) + QStringLiteral(" + ") + paren(r), Ty::Number);
     return composite(QStringLiteral("rrs_add(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Unknown,
@@ -1177,9 +1453,7 @@ class Translator {
   }
 
   static Ex minus(const Ex& l, const Ex& r) {
-    if (l.ty == Ty::Date && r.ty == Ty::Date)
-      fail(QStringLiteral("subtracting date-times is not supported (DATEDIFF is)"));
-    if (l.ty == Ty::Date) return addDays(l, QStringLiteral("-(") + r.sql + QLatin1Char(')'));
+    if (l.ty == Ty::Date || r.ty == Ty::Date) return dateArith(l, r, -1);
     return composite(paren(l) + QStringLiteral(" - ") + paren(r), Ty::Number);
   }
 
@@ -1212,12 +1486,21 @@ class Translator {
       const QString o = cur().text;
       ++i_;
       const Ex r = unary();
-      l = composite(paren(l) + QLatin1Char(' ') + o + QLatin1Char(' ') + paren(r), Ty::Number);
+      // Division by zero is an error on the server, not a Null.
+      if (o == QLatin1String("/"))
+        l = composite(QStringLiteral("rrs_div(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number,
+                      true);
+      else if (o == QLatin1String("%"))
+        l = composite(QStringLiteral("rrs_mod(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number,
+                      true);
+      else
+        l = composite(paren(l) + QLatin1Char(' ') + o + QLatin1Char(' ') + paren(r), Ty::Number);
     }
     return l;
   }
 
   Ex unary() {
+    Nest nest(depth_);
     if (op("-") || op("+") || op("~")) {
       const QString o = cur().text;
       ++i_;
@@ -1232,11 +1515,26 @@ class Translator {
     Ex e = primary();
     if (takeWord("COLLATE")) {
       if (!nameTok()) unexpected();
-      e.sql = paren(e) + QStringLiteral(" COLLATE ") + cur().text;
+      e.sql = paren(e) + QStringLiteral(" COLLATE ") + collationName(cur().text);
       e.simple = false;
+      e.hasCollation = true;
       ++i_;
     }
     return e;
+  }
+
+  // A collation a statement names: the server's case-insensitive ones (and
+  // SQLite's NOCASE) are the server's comparison; its case-sensitive and binary
+  // ones compare exactly.
+  static QString collationName(const QString& name) {
+    const QString u = name.toUpper();
+    if (u == QLatin1String("NOCASE") || u.contains(QLatin1String("_CI_")) || u.endsWith(QLatin1String("_CI")))
+      return QLatin1String(kTextCollation);
+    if (u == QLatin1String("BINARY") || u.contains(QLatin1String("_CS_")) || u.endsWith(QLatin1String("_CS")) ||
+        u.contains(QLatin1String("_BIN")))
+      return QStringLiteral("BINARY");
+    if (u == QLatin1String("RTRIM") || u == QLatin1String(kTextCollation)) return u;
+    fail(QStringLiteral("the collation '%1' is not supported").arg(name));
   }
 
   Ex primary() {
@@ -1317,24 +1615,30 @@ class Translator {
     unexpected();
   }
 
+  // A column: "col", "t.col", or "DB..t.col" / "DB.dbo.t.col", where the
+  // table is known by its own name in the statement (its implicit alias).
   Ex columnRef() {
     const QStringList parts = nameParts();
-    QStringList kept;
-    for (int k = 0; k < parts.size(); ++k) {
-      if (parts[k].isEmpty() || (isDbo(parts[k]) && k + 1 < parts.size() && parts.size() > 2)) continue;
-      kept << detail::SqlName(parts[k]);
-    }
+    if (parts.size() > 4) fail(QStringLiteral("names on other servers ('%1') are not supported").arg(parts.join('.')));
+    if (parts.size() >= 2 && parts.last().isEmpty()) unexpected();
     Ex e;
-    e.sql = kept.join(QLatin1Char('.'));
+    e.sql = detail::SqlName(parts.last());
+    if (parts.size() >= 2) {
+      const QString& table = parts[parts.size() - 2];
+      if (table.isEmpty()) fail(QStringLiteral("near '%1'").arg(parts.join('.')));
+      e.sql = detail::SqlName(table) + QLatin1Char('.') + e.sql;
+    }
     e.kind = K::Column;
     e.column = parts.last().toLower();
+    declareColumn(e, parts);
+    if (e.decl == ColumnType::DateTime) e.ty = Ty::Date;
     return e;
   }
 
   Ex caseExpr() {
     expectWord("CASE");
     QString out = QStringLiteral("CASE");
-    if (!word("WHEN")) out += QLatin1Char(' ') + expr().sql;
+    if (!word("WHEN")) out += QLatin1Char(' ') + collated(expr());
     std::vector<Ex> results;
     while (takeWord("WHEN")) {
       const Ex c = expr();
@@ -1371,7 +1675,9 @@ class Translator {
       if (takeWord("MAX")) {
         ts.length = 0;
       } else if (cur().type == T::Num) {
-        ts.length = cur().text.toInt();
+        bool ok = false;
+        const qlonglong n = cur().text.toLongLong(&ok);
+        ts.length = ok && n <= INT_MAX ? int(n) : INT_MAX;
         ++i_;
         if (takeOp(",")) {
           if (cur().type != T::Num) unexpected();
@@ -1401,11 +1707,20 @@ class Translator {
         u == QLatin1String("SYSNAME")) {
       if (!style.isEmpty() && !knownStyle(style)) fail(QStringLiteral("%1 is not a valid style number").arg(style));
       const bool fixed = u == QLatin1String("CHAR") || u == QLatin1String("NCHAR");
+      const bool national = u.startsWith(QLatin1Char('N'));
       int length = ts.length;
+      if (length > (national ? 4000 : 8000))
+        fail(QStringLiteral("the size (%1) given to the type '%2' exceeds the maximum allowed (%3)")
+                 .arg(length)
+                 .arg(ts.up.toLower())
+                 .arg(national ? 4000 : 8000));
       if (u == QLatin1String("TEXT") || u == QLatin1String("NTEXT")) length = 0;
       if (length < 0) length = 30;  // the server's length when none is given
+      // A date-time without a style prints in the server's default form, "May 13 2014 10:30AM".
+      QString styleSql = style;
+      if (styleSql.isEmpty() && x.ty == Ty::Date) styleSql = QStringLiteral("0");
       Ex e = composite(QStringLiteral("rrs_totext(%1, %2, %3, %4)")
-                           .arg(x.sql, style.isEmpty() ? QStringLiteral("NULL") : style, QString::number(length),
+                           .arg(x.sql, styleSql.isEmpty() ? QStringLiteral("NULL") : styleSql, QString::number(length),
                                 (fixed && ts.length > 0) ? QStringLiteral("1") : QStringLiteral("0")),
                        Ty::Text, true);
       e.dateText = !style.isEmpty() || x.ty == Ty::Date || x.dateText;
@@ -1418,18 +1733,35 @@ class Translator {
                                 u == QLatin1String("DATE") ? QStringLiteral("1") : QStringLiteral("0")),
                        Ty::Date, true);
     }
-    if (u == QLatin1String("INT") || u == QLatin1String("INTEGER") || u == QLatin1String("BIGINT") ||
-        u == QLatin1String("SMALLINT") || u == QLatin1String("TINYINT"))
-      return composite(QStringLiteral("CAST(%1 AS INTEGER)").arg(x.sql), Ty::Number, true);
-    if (u == QLatin1String("BIT"))
-      return composite(QStringLiteral("(CAST(%1 AS REAL) <> 0)").arg(x.sql), Ty::Number, true);
-    if (u == QLatin1String("MONEY") || u == QLatin1String("SMALLMONEY"))
-      return composite(QStringLiteral("round(CAST(%1 AS REAL), 4)").arg(x.sql), Ty::Number, true);
-    if (u == QLatin1String("DECIMAL") || u == QLatin1String("NUMERIC"))
-      return composite(QStringLiteral("round(CAST(%1 AS REAL), %2)").arg(x.sql).arg(qMax(0, ts.scale)), Ty::Number, true);
-    if (u == QLatin1String("FLOAT") || u == QLatin1String("REAL"))
-      return composite(QStringLiteral("CAST(%1 AS REAL)").arg(x.sql), Ty::Number, true);
-    fail(QStringLiteral("conversion to '%1' is not supported").arg(ts.up.toLower()));
+    using detail::NumberKind;
+    NumberKind kind;
+    if (u == QLatin1String("INT") || u == QLatin1String("INTEGER"))
+      kind = NumberKind::Int;
+    else if (u == QLatin1String("BIGINT"))
+      kind = NumberKind::BigInt;
+    else if (u == QLatin1String("SMALLINT"))
+      kind = NumberKind::SmallInt;
+    else if (u == QLatin1String("TINYINT"))
+      kind = NumberKind::TinyInt;
+    else if (u == QLatin1String("BIT"))
+      kind = NumberKind::Bit;
+    else if (u == QLatin1String("MONEY") || u == QLatin1String("SMALLMONEY"))
+      kind = NumberKind::Money;
+    else if (u == QLatin1String("DECIMAL") || u == QLatin1String("NUMERIC"))
+      kind = NumberKind::Decimal;
+    else if (u == QLatin1String("FLOAT") || u == QLatin1String("REAL"))
+      kind = NumberKind::Float;
+    else
+      fail(QStringLiteral("conversion to '%1' is not supported").arg(ts.up.toLower()));
+    const int scale = kind == NumberKind::Decimal ? qBound(0, ts.scale, 38) : 0;
+    if (x.ty == Ty::Date) {
+      // A date-time as a number is its day count from 1900-01-01 (a float
+      // keeps the time as a fraction, an integer rounds to the nearest day).
+      if (kind == NumberKind::Bit || kind == NumberKind::Money || kind == NumberKind::Decimal)
+        fail(QStringLiteral("converting a date-time to '%1' is not supported (FLOAT or INT is)").arg(ts.up.toLower()));
+      return composite(QStringLiteral("rrs_daynumber(%1, %2)").arg(x.sql).arg(int(kind)), Ty::Number, true);
+    }
+    return composite(QStringLiteral("rrs_tonumber(%1, %2, %3)").arg(x.sql).arg(int(kind)).arg(scale), Ty::Number, true);
   }
 
   QString datePartArg() {
@@ -1515,6 +1847,47 @@ class Translator {
     return e;
   }
 
+  // ISNULL(x, y) has the type of x, as on the server: ISNULL(intColumn, '')
+  // is 0, ISNULL(dateColumn, '') the server's base day. Where the statement's
+  // tables declare an unqualified column differently, which one is meant
+  // decides the result: the statement must name its table.
+  Ex isNull(const Ex& x, const Ex& y) {
+    if (x.declConflict)
+      fail(QStringLiteral("ISNULL of the column '%1', which the statement's tables declare with different types: "
+                          "name its table")
+               .arg(x.column));
+    ColumnType t = x.decl;
+    if (x.kind != K::Column)
+      t = x.ty == Ty::Date ? ColumnType::DateTime : x.ty == Ty::Text ? ColumnType::Text : ColumnType::Unknown;
+    struct Typed {
+      ColumnType column;
+      Ty ty;
+      const char* type;  // what the second value is converted to
+    };
+    static const Typed kTyped[] = {
+        {ColumnType::Integer, Ty::Number, "INT"}, {ColumnType::Bit, Ty::Number, "BIT"},
+        {ColumnType::Real, Ty::Number, "FLOAT"},  {ColumnType::DateTime, Ty::Date, "DATETIME"},
+        {ColumnType::Text, Ty::Text, "VARCHAR"},
+    };
+    Ex second = y;
+    Ty ty = x.ty != Ty::Unknown && x.kind != K::Null ? x.ty : y.ty;
+    for (const Typed& k : kTyped) {
+      if (k.column != t) continue;
+      ty = k.ty;
+      // Into a text column only a number is converted; into the others any value but Null not of their type.
+      const bool convert = k.ty == Ty::Text ? y.ty == Ty::Number : (y.kind != K::Null && y.ty != k.ty);
+      if (convert) {
+        TypeSpec ts;
+        ts.up = QString::fromLatin1(k.type);
+        second = convertTo(ts, y, {});
+      }
+    }
+    Ex e =
+        composite(QStringLiteral("ifnull(") + x.sql + QStringLiteral(", ") + second.sql + QLatin1Char(')'), ty, true);
+    e.dateText = x.dateText || y.dateText;
+    return e;
+  }
+
   static QString joinArgs(const std::vector<Ex>& args) {
     QStringList s;
     for (const Ex& a : args) s << a.sql;
@@ -1539,11 +1912,13 @@ class Translator {
       needArgs(name, args, 0, 0);
       return composite(QStringLiteral("rrs_host_name()"), Ty::Text, true);
     }
-    if (up == QLatin1String("ISNULL") || up == QLatin1String("IFNULL") || up == QLatin1String("COALESCE") ||
-        up == QLatin1String("NULLIF")) {
-      if (up == QLatin1String("ISNULL") || up == QLatin1String("IFNULL") || up == QLatin1String("NULLIF"))
-        needArgs(name, args, 2, 2);
-      Ex e = fn(up == QLatin1String("ISNULL") ? QStringLiteral("ifnull") : up.toLower(), Ty::Unknown);
+    if (up == QLatin1String("ISNULL")) {
+      needArgs(name, args, 2, 2);
+      return isNull(args[0], args[1]);
+    }
+    if (up == QLatin1String("IFNULL") || up == QLatin1String("COALESCE") || up == QLatin1String("NULLIF")) {
+      if (up == QLatin1String("IFNULL") || up == QLatin1String("NULLIF")) needArgs(name, args, 2, 2);
+      Ex e = fn(up.toLower(), Ty::Unknown);
       for (const Ex& a : args) {
         if (e.ty == Ty::Unknown && a.kind != K::Null) e.ty = a.ty;
         e.dateText = e.dateText || a.dateText;
@@ -1653,19 +2028,20 @@ QString SqlName(const QString& name) {
 
 namespace {
 
-// Inserts text at positions of the original, last first so positions stay valid.
-QString insertAll(QString text, std::vector<std::pair<int, QString>> inserts) {
-  std::sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [pos, what] : inserts) text.insert(pos, what);
-  return text;
-}
+// The server's collation for each text column: after the type of a column
+// that names none, and in place of SQLite's NOCASE where one is named.
+// Positions refer to the text `t` was read from.
+struct Edit {
+  int pos;
+  int length;  // characters replaced
+  QString text;
+};
 
-// COLLATE NOCASE after the type of each text column that names no collation.
-std::vector<std::pair<int, QString>> nocaseInserts(const std::vector<Tok>& t) {
-  std::vector<std::pair<int, QString>> inserts;
+std::vector<Edit> textCollationEdits(const std::vector<Tok>& t) {
+  std::vector<Edit> edits;
   size_t i = 0;
   while (i < t.size() && !(t[i].type == T::Op && t[i].text == QLatin1String("("))) ++i;
-  if (i >= t.size()) return inserts;
+  if (i >= t.size()) return edits;
   ++i;
   static const QSet<QString> constraintWords = {
       QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"),
@@ -1707,29 +2083,59 @@ std::vector<std::pair<int, QString>> nocaseInserts(const std::vector<Tok>& t) {
           if (k < stop) typeEnd = t[k].end, ++k;
         }
       }
-      for (size_t m = start; m < stop; ++m) {
-        if (t[m].type == T::Word && t[m].up == QLatin1String("COLLATE")) hasCollate = true;
+      for (size_t m = start; m + 1 < stop; ++m) {
+        if (t[m].type != T::Word || t[m].up != QLatin1String("COLLATE")) continue;
+        hasCollate = true;
+        const Tok& name = t[m + 1];
+        if ((name.type == T::Word || name.type == T::Name) &&
+            name.text.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
+          edits.push_back({name.pos, name.end - name.pos, QLatin1String(kTextCollation)});
       }
       if (typeEnd >= 0 && !hasCollate &&
           (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT")) ||
            type.contains(QLatin1String("CLOB"))))
-        inserts.emplace_back(typeEnd, QStringLiteral(" COLLATE NOCASE"));
+        edits.push_back({typeEnd, 0, QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation)});
     }
     if (stop >= t.size() || t[stop].type == T::End) break;
     if (t[stop].type == T::Op && t[stop].text == QLatin1String(")")) break;
     i = stop + 1;
   }
-  return inserts;
+  return edits;
+}
+
+// Applies edits at positions of the original, last first so positions stay valid.
+QString applyEdits(QString text, std::vector<Edit> edits) {
+  std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.pos > b.pos; });
+  for (const Edit& e : edits) text.replace(e.pos, e.length, e.text);
+  return text;
 }
 
 }  // namespace
 
-QString WithNocase(const QString& createTable) {
+QString WithTextCollation(const QString& createTable) {
   try {
-    return insertAll(createTable, nocaseInserts(lex(createTable)));
+    return applyEdits(createTable, textCollationEdits(lex(createTable)));
   } catch (const Fail&) {
     return createTable;  // SQLite will say what is wrong with it
   }
+}
+
+QString SchemaTableName(const QString& ddl) {
+  std::vector<Tok> t;
+  try {
+    t = lex(ddl);
+  } catch (const Fail&) {
+    return {};
+  }
+  size_t k = 0;
+  auto isWord = [&](const char* w) { return k < t.size() && t[k].type == T::Word && t[k].up == QLatin1String(w); };
+  if (!isWord("CREATE")) return {};
+  ++k;
+  if (!isWord("TABLE")) return {};
+  ++k;
+  if (isWord("IF")) k += 3;
+  if (k >= t.size() || (t[k].type != T::Word && t[k].type != T::Name)) return {};
+  return t[k].text;
 }
 
 QString SchemaDdl(const QString& db, const QString& ddl) {
@@ -1740,24 +2146,44 @@ QString SchemaDdl(const QString& db, const QString& ddl) {
     throw ado::Error(ado::ErrorKind::Syntax, syntaxMessage(f.what, ddl), ddl, db);
   }
   auto isWord = [&](size_t k, const char* w) { return k < t.size() && t[k].type == T::Word && t[k].up == QLatin1String(w); };
+  auto refuse = [&](const char* what) {
+    throw ado::Error(
+        ado::ErrorKind::Syntax,
+        QStringLiteral("The schema of %1 holds a statement it cannot take (%2): %3").arg(db, QLatin1String(what), ddl),
+        ddl, db);
+  };
   size_t k = 0;
-  if (!isWord(k, "CREATE")) return ddl;
+  if (!isWord(k, "CREATE")) refuse("only CREATE TABLE and CREATE INDEX");
   ++k;
-  const bool unique = isWord(k, "UNIQUE");
-  if (unique) ++k;
+  if (isWord(k, "UNIQUE")) ++k;
   const bool table = isWord(k, "TABLE");
-  if (!table && !isWord(k, "INDEX") && !isWord(k, "VIEW") && !isWord(k, "TRIGGER")) return ddl;
+  if (!table && !isWord(k, "INDEX")) refuse("only CREATE TABLE and CREATE INDEX");
   ++k;
   if (isWord(k, "IF") && isWord(k + 1, "NOT") && isWord(k + 2, "EXISTS")) k += 3;
-  if (k >= t.size() || (t[k].type != T::Word && t[k].type != T::Name)) return ddl;
-  // Already qualified: leave it.
-  if (k + 1 < t.size() && t[k + 1].type == T::Op && t[k + 1].text == QLatin1String(".")) return ddl;
-  std::vector<std::pair<int, QString>> inserts;
-  inserts.emplace_back(t[k].pos, SqlName(db) + QLatin1Char('.'));
+  auto plainName = [&](size_t at) {
+    if (at >= t.size() || (t[at].type != T::Word && t[at].type != T::Name)) refuse("a name expected");
+    if (at + 1 < t.size() && t[at + 1].type == T::Op && t[at + 1].text == QLatin1String("."))
+      refuse("a name without its database");
+    return at;
+  };
+  std::vector<Edit> edits;
+  const size_t name = plainName(k);
+  edits.push_back({t[name].pos, t[name].end - t[name].pos, SqlName(StoredTableName(db, t[name].text))});
   if (table) {
-    for (auto& ins : nocaseInserts(t)) inserts.push_back(ins);
+    for (const Edit& e : textCollationEdits(t)) edits.push_back(e);
+    // A foreign key names a table of the same database.
+    for (size_t r = name + 1; r + 1 < t.size(); ++r) {
+      if (t[r].type == T::Word && t[r].up == QLatin1String("REFERENCES")) {
+        const size_t to = plainName(r + 1);
+        edits.push_back({t[to].pos, t[to].end - t[to].pos, SqlName(StoredTableName(db, t[to].text))});
+      }
+    }
+  } else {
+    if (!isWord(name + 1, "ON")) refuse("ON expected");
+    const size_t on = plainName(name + 2);
+    edits.push_back({t[on].pos, t[on].end - t[on].pos, SqlName(StoredTableName(db, t[on].text))});
   }
-  return insertAll(ddl, inserts);
+  return applyEdits(ddl, edits);
 }
 
 }  // namespace detail

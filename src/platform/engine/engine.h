@@ -1,7 +1,8 @@
 #pragma once
 // The embedded stand-in of the hospital's database server: the suite's nine
-// databases as SQLite files in one data folder, the server's SQL dialect as far
-// as the program uses it, and procedures written in C++ (registered by server/).
+// databases in one SQLite file of a data folder (see "The data file"), the
+// server's SQL dialect as far as the program uses it, and procedures written in
+// C++ (registered by server/).
 
 #include "platform/ado/ado.h"
 
@@ -18,7 +19,7 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-// The databases of the suite, each one SQLite file "<NAME>.db" in the data folder.
+// The databases of the suite; their tables are stored as "<NAME>.<table>".
 const QStringList& DatabaseNames();
 
 // The server clock behind GETDATE(). Real time unless a test fixes or shifts it.
@@ -30,7 +31,13 @@ class Clock {
   static void reset();                      // back to real time
 };
 
+// What a column is declared as, as far as the translation cares.
+enum class ColumnType { Unknown, Text, DateTime, Integer, Real, Bit };
+
 class Session;
+namespace detail {
+class FolderLock;
+}
 
 // What a procedure gets: its values and a way to run SQL on the same session
 // (inside the caller's transaction, if one is open).
@@ -131,30 +138,46 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
+  // Runs one statement text. Afterwards the connection's transaction is the
+  // one begin() opened, or none: a statement that leaves another one open is
+  // rolled back and refused, and one the server ended is reported.
   ado::ExecResult execute(const QString& sql, const QVariantList& params);
   ado::ExecResult callProcedure(const QString& name, std::vector<ado::Parameter>& params);
   void begin();
-  void commit();
+  void commit();  // a commit that fails rolls back before it reports
   void rollback();
-  bool inTransaction() const;
+  bool inTransaction() const;     // SQLite's own state
+  bool transactionBegun() const;  // begin() called, and the transaction still open
   void setBusyTimeout(int ms);
 
   const Options& options() const { return options_; }
   const Registry& registry() const;
   sqlite3* handle() const { return db_; }
 
-  // Upkeep of a data folder (EnsureDataFolder): the version the station was
-  // made at (-1: none), whether any database holds a table, making the schema
-  // and demo rows in one transaction, and folding the WAL files back.
-  int metaVersion();
+  // Upkeep of a data folder (EnsureDataFolder): the station marker written
+  // last when the station was made (version -1: none), whether the file holds
+  // any table, which tables of the registry it lacks, making the schema and
+  // demo rows in one transaction (false when another program made them
+  // meanwhile), and folding the WAL file back.
+  struct Marker {
+    int version = -1;
+    int format = 0;
+    bool demo = false;
+  };
+  Marker marker();
+  int metaVersion() { return marker().version; }
   bool hasTables() const;
-  void createStation();
+  QStringList missingTables() const;  // "DB..table"
+  bool createStation();
   void checkpoint();
 
  private:
   friend struct ProcContext;
   struct Entry;
   struct Cache;
+  ado::ExecResult executeOne(const QString& sql, const QVariantList& params);
+  void checkTransaction(const QString& statement, bool ran);
+  [[noreturn]] void afterFailure(const ado::Error& e);
   ado::ExecResult runTranslated(const QString& original, const QString& sql, const QVariantList& params);
   Entry& entry(const QString& statement);
   sqlite3_stmt* prepare(const QString& sql, const QString& original);
@@ -170,10 +193,15 @@ class Session {
   void afterSchemaChange();
   bool objectExists(const QString& db, const QString& name) const;
   int columnKind(const QString& column);
+  ColumnType columnType(const QString& table, const QString& column);
+  const QHash<QString, ColumnType>& columnTypesOf(const QString& table);
 
   Options options_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<Cache> cache_;
+  std::unique_ptr<detail::FolderLock> folderLock_;
+  bool explicit_ = false;    // begin() opened the transaction that stands
+  int ownTransactions_ = 0;  // a procedure called outside a transaction runs in one of its own
 };
 
 // ado's view of the embedded server.
@@ -186,6 +214,7 @@ class EmbeddedBackend : public ado::Backend {
   void commit() override;
   void rollback() override;
   void setTimeout(int seconds) override;
+  int transactionState() const override;
   QString serverName() const override { return QStringLiteral("(embedded)"); }
   QString databaseName() const override;
   QString rowUpdateStatement(const QString& table, const QString& assignments,
@@ -202,7 +231,8 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 // --- The server's dialect -----------------------------------------------------
 //
 // What the translation does, in short (dialect.cpp has the details):
-// - `DB..name`, `DB.dbo.name` name a table of an attached database; an unqualified
+// - `DB..name`, `DB.dbo.name` name a table of database DB (the SQLite table
+//   "DB.name", known to the rest of the statement as `name`); an unqualified
 //   name is found in the default database first, then STATION, then the others.
 //   A registered view is read under its own name, qualified or not.
 // - `NAME 'a',2,NULL` (with or without EXEC, `?` allowed as a value) calls the
@@ -222,9 +252,19 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   a blank text is 1900-01-01, as on the server).
 // - TOP n becomes LIMIT n; UPDATE/DELETE TOP (n) write the first n rows in the
 //   order they were written. A computed column without alias has no name.
-// - Text columns of the schema without a collation get COLLATE NOCASE.
-// - More than one statement in a text, variables, temporary tables and other
-//   T-SQL the program does not use are refused with an error naming the text.
+// - Text compares as on the server, ignoring case and trailing blanks
+//   (kTextCollation): text columns of the schema without a collation (or with
+//   NOCASE) get it; a comparison, ORDER BY, GROUP BY or select item whose
+//   values are no column (literals, '?' values, function results) names it.
+// - ISNULL(x, y) has the type of x (an integer column gives 0 for ''); CONVERT
+//   and CAST of a date-time to text without a style give "May 13 2014 10:30AM";
+//   date-time +/- date-time or number, and a date-time cast to FLOAT or INT,
+//   count in days from 1900-01-01; to numbers, text that is no number of the
+//   type is a conversion error, and / or % by zero an arithmetic error.
+// - A statement is translated exactly or refused by name: more than one
+//   statement in a text, variables, temporary tables, transaction statements
+//   (BeginTrans does those), statements nested too deeply and other T-SQL the
+//   program does not use are refused with an error naming the text.
 
 // What a statement text turned out to be.
 struct Translation {
@@ -236,7 +276,7 @@ struct Translation {
   QVector<int> argMarkers;  // per value: the 0-based '?' marker it stands for, -1 for a literal
   QString written;       // the procedure or bare name as the statement spells it
 };
-// What the translation needs to know of a session: its registered views.
+// What the translation needs to know of a session: its views, tables and columns.
 struct TranslateContext {
   // The SQLite name (in the temp schema) of the view `db`.`name`; "" when it is no
   // view. `db` is "" for an unqualified name.
@@ -245,6 +285,14 @@ struct TranslateContext {
   // 1 never a date-time, 2 a date-time somewhere. A date text compared with a
   // column that is never a date-time stays text.
   std::function<int(const QString& column)> columnKind;
+  // The database holding the table `name` given without one: the default
+  // database first, then STATION, then the others; "" when none holds it.
+  std::function<QString(const QString& name)> tableDatabase;
+  // The declared type of `column` of the SQLite table or view `table`
+  // (StoredTableName, or a view's name in the temp schema).
+  std::function<ColumnType(const QString& table, const QString& column)> columnType;
+  // Where a table made without a database goes ("" : STATION).
+  QString defaultDatabase;
 };
 // Throws ado::Error (kind Syntax) naming the statement when it cannot be translated.
 // A lone name (no values, no EXEC) is kind BareName: a procedure when one is
@@ -257,16 +305,42 @@ QDateTime ParseServerDateTime(const QString& text, bool* ok = nullptr);
 // How date-times are stored: "yyyy-MM-dd hh:mm:ss".
 QString StoreDateTime(const QDateTime& dt);
 
+// --- The data file ---------------------------------------------------------------
+//
+// The nine databases live in one SQLite file of the data folder (DataFile), each
+// table under the name "<DATABASE>.<table>" (StoredTableName), so that one commit
+// covers every database it touched, for writers and readers alike. The file is in
+// WAL mode: readers go on while one program writes, and a killed writer leaves
+// its transaction whole or absent.
+
+// The SQLite file holding the station's databases.
+QString DataFile(const QString& folder);
+// The SQLite name of table `table` of database `db` ("STATION.tbX").
+QString StoredTableName(const QString& db, const QString& table);
+// The collation the server compares text with: ignoring case and trailing blanks.
+inline constexpr char kTextCollation[] = "SERVER_CI";
+// What the stored schema and translated statements need of a connection (the
+// collation and the rrs_* functions), for a connection opened on the data file
+// without a Session (the benchmarks' raw reads).
+void RegisterServerFunctions(sqlite3* db);
+
 // --- Data folders --------------------------------------------------------------
 
 struct DataFolderStatus {
   bool created = false;
-  bool rebuilt = false;   // an older demo folder was replaced
+  bool rebuilt = false;  // another version's demo station was replaced
   int version = 0;
   QString message;        // what a person should be told, if anything
 };
-// Makes sure `folder` holds the nine databases at the registry's schema version,
-// creating the schema and demo rows on first start.
+// Makes sure `folder` holds the nine databases at the registry's schema
+// version. A folder without a station gets the schema and demo rows, made in
+// one transaction whose last row is the station marker (a start stopped
+// halfway leaves nothing). A folder holding the demo station of another
+// version (or of the earlier one-file-per-database layout) is rebuilt, and the
+// message says so; never while another program has the folder open. Anything
+// else that does not fit (another version's station that is no demo, a file
+// that is not this program's, a station lacking tables) is refused with an
+// ado::Error of kind Connection naming what is wrong; nothing is deleted.
 DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registry = nullptr);
 
 }  // namespace engine

@@ -3,17 +3,25 @@
 // ("yyyy-MM-dd hh:mm:ss"); every function also takes the server's other
 // date texts and the server's day numbers (days since 1900-01-01).
 
-#include "platform/engine/internal.h"
-
 #include <QSysInfo>
-
+#include <climits>
 #include <cmath>
+
+#include "platform/engine/internal.h"
 
 namespace engine::detail {
 
 namespace {
 
 const char kConversionFailed[] = "Conversion failed when converting date and/or time from character string.";
+const char kDateOverflow[] = "Arithmetic overflow error converting expression to data type datetime.";
+const char kIntOverflow[] = "Arithmetic overflow error converting expression to data type int.";
+const char kDivideByZero[] = "Divide by zero error encountered.";
+
+void resultError(sqlite3_context* ctx, const QString& message) {
+  const QByteArray u = message.toUtf8();
+  sqlite3_result_error(ctx, u.constData(), int(u.size()));
+}
 
 QString textOf(sqlite3_value* v) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
@@ -28,6 +36,12 @@ void resultText(sqlite3_context* ctx, const QString& s) {
 void resultStored(sqlite3_context* ctx, const QDateTime& dt) { resultText(ctx, StoreDateTime(dt)); }
 
 const QDate kBaseDay(1900, 1, 1);
+// The server's date-times lie between 1753-01-01 and 9999-12-31: as day
+// numbers from the base day, these.
+constexpr qint64 kFirstDay = -53690;
+constexpr qint64 kLastDay = 2958463;
+
+bool inRange(const QDateTime& dt) { return dt.isValid() && dt.date().year() >= 1753 && dt.date().year() <= 9999; }
 
 // Naive date-time arithmetic: the server has no time zones, so none of this
 // may shift across a daylight-saving change.
@@ -42,11 +56,21 @@ bool dateArg(sqlite3_context* ctx, sqlite3_value* v, QDateTime* out, bool* isNul
     case SQLITE_NULL:
       *isNull = true;
       return false;
-    case SQLITE_INTEGER:
-      *out = naive(kBaseDay.addDays(sqlite3_value_int64(v)), QTime(0, 0));
+    case SQLITE_INTEGER: {
+      const qint64 days = sqlite3_value_int64(v);
+      if (days < kFirstDay || days > kLastDay) {
+        sqlite3_result_error(ctx, kDateOverflow, -1);
+        return false;
+      }
+      *out = naive(kBaseDay.addDays(days), QTime(0, 0));
       return true;
+    }
     case SQLITE_FLOAT: {
       const double days = sqlite3_value_double(v);
+      if (!std::isfinite(days) || days < double(kFirstDay) || days >= double(kLastDay + 1)) {
+        sqlite3_result_error(ctx, kDateOverflow, -1);
+        return false;
+      }
       const double whole = std::floor(days);
       *out = naive(kBaseDay.addDays(qint64(whole)), QTime(0, 0)).addMSecs(qint64(std::llround((days - whole) * 86400000.0)));
       return true;
@@ -298,16 +322,38 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull) sqlite3_result_null(ctx);
     return;
   }
-  // The server takes the whole part of a fractional number.
-  const qint64 n = qint64(std::trunc(sqlite3_value_double(argv[1])));
+  // The server takes the whole part of a fractional number, which must fit an int.
+  const double amount = std::trunc(sqlite3_value_double(argv[1]));
+  if (!std::isfinite(amount) || amount < double(INT_MIN) || amount > double(INT_MAX)) {
+    sqlite3_result_error(ctx, kIntOverflow, -1);
+    return;
+  }
+  const qint64 n = qint64(amount);
+  // Beyond these the result leaves the server's range whatever the start;
+  // they also keep Qt's arithmetic far from its own limits.
+  constexpr qint64 kMaxMonths = 12 * 10000, kMaxDays = kLastDay - kFirstDay + 1;
+  bool overflow = false;
   switch (unitOf(argv[0])) {
-    case Year: dt = dt.addYears(int(n)); break;
-    case Quarter: dt = dt.addMonths(int(n * 3)); break;
-    case Month: dt = dt.addMonths(int(n)); break;
+    case Year:
+      overflow = n > kMaxMonths / 12 || n < -kMaxMonths / 12;
+      if (!overflow) dt = dt.addYears(int(n));
+      break;
+    case Quarter:
+    case Month: {
+      const qint64 months = unitOf(argv[0]) == Quarter ? n * 3 : n;
+      overflow = months > kMaxMonths || months < -kMaxMonths;
+      if (!overflow) dt = dt.addMonths(int(months));
+      break;
+    }
     case DayOfYear:
     case Day:
-    case Weekday: dt = dt.addDays(n); break;
-    case Week: dt = dt.addDays(n * 7); break;
+    case Weekday:
+    case Week: {
+      const qint64 days = unitOf(argv[0]) == Week ? n * 7 : n;
+      overflow = days > kMaxDays || days < -kMaxDays;
+      if (!overflow) dt = dt.addDays(days);
+      break;
+    }
     case Hour: dt = dt.addSecs(n * 3600); break;
     case Minute: dt = dt.addSecs(n * 60); break;
     case Second: dt = dt.addSecs(n); break;
@@ -316,7 +362,7 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
       sqlite3_result_error(ctx, "Invalid date part.", -1);
       return;
   }
-  if (!dt.isValid() || dt.date().year() < 1753 || dt.date().year() > 9999) {
+  if (overflow || !inRange(dt)) {
     sqlite3_result_error(ctx, "Adding a value to a 'datetime' column caused an overflow.", -1);
     return;
   }
@@ -360,6 +406,13 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     case BadUnit:
       sqlite3_result_error(ctx, "Invalid date part.", -1);
       return;
+  }
+  if (r > INT_MAX || r < INT_MIN) {
+    sqlite3_result_error(ctx,
+                         "The datediff function resulted in an overflow. The number of dateparts separating two "
+                         "date/time instances is too large. Try to use datediff with a less precise datepart.",
+                         -1);
+    return;
   }
   sqlite3_result_int64(ctx, r);
 }
@@ -417,19 +470,25 @@ void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
   resultText(ctx, QString(int(qMin<qint64>(sqlite3_value_int64(argv[0]), 8000)), QLatin1Char(' ')));
 }
 
+// The longest text the server's character functions return.
+constexpr int kMaxText = 8000;
+
 void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL ||
       sqlite3_value_int64(argv[1]) < 0) {
     sqlite3_result_null(ctx);
     return;
   }
+  // The server's result stops at 8,000 characters.
   const QString s = textOf(argv[0]);
-  const qint64 n = sqlite3_value_int64(argv[1]);
-  if (s.size() * n > 8000) {
-    resultText(ctx, s.repeated(int(8000 / qMax<qsizetype>(1, s.size()))));
+  if (s.isEmpty()) {
+    resultText(ctx, s);
     return;
   }
-  resultText(ctx, s.repeated(int(n)));
+  const qint64 n = qMin<qint64>(sqlite3_value_int64(argv[1]), kMaxText / s.size() + 1);
+  QString r = s.repeated(int(n));
+  if (r.size() > kMaxText) r.truncate(kMaxText);
+  resultText(ctx, r);
 }
 
 // STR(number[, length[, decimals]]): right-aligned; stars when it does not fit.
@@ -438,14 +497,25 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_null(ctx);
     return;
   }
-  const int length = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
-  const int decimals = argc > 2 ? qBound(0, sqlite3_value_int(argv[2]), 16) : 0;
-  const QString s = QString::number(sqlite3_value_double(argv[0]), 'f', decimals);
+  const qint64 length = argc > 1 ? sqlite3_value_int64(argv[1]) : 10;
+  const int decimals = argc > 2 ? int(qBound<qint64>(0LL, sqlite3_value_int64(argv[2]), 16LL)) : 0;
   if (length <= 0) {
     sqlite3_result_null(ctx);
     return;
   }
-  resultText(ctx, s.size() > length ? QString(length, QLatin1Char('*')) : s.rightJustified(length, QLatin1Char(' ')));
+  if (length > kMaxText) {
+    resultError(ctx,
+                QStringLiteral("The length %1 given to the STR function is larger than %2.").arg(length).arg(kMaxText));
+    return;
+  }
+  const double value = sqlite3_value_double(argv[0]);
+  if (!std::isfinite(value) || std::fabs(value) >= 1e300) {
+    resultText(ctx, QString(int(length), QLatin1Char('*')));
+    return;
+  }
+  const QString s = QString::number(value, 'f', decimals);
+  resultText(ctx, s.size() > length ? QString(int(length), QLatin1Char('*'))
+                                    : s.rightJustified(int(length), QLatin1Char(' ')));
 }
 
 bool numericText(const QString& text, double* out) {
@@ -481,10 +551,15 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
   const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
   if (na && nb) {
-    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER)
-      sqlite3_result_int64(ctx, sqlite3_value_int64(a) + sqlite3_value_int64(b));
-    else
+    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+      qint64 sum = 0;
+      if (__builtin_add_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &sum))
+        sqlite3_result_error(ctx, kIntOverflow, -1);
+      else
+        sqlite3_result_int64(ctx, sum);
+    } else {
       sqlite3_result_double(ctx, sqlite3_value_double(a) + sqlite3_value_double(b));
+    }
     return;
   }
   if (!na && !nb) {
@@ -497,13 +572,22 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
   QDateTime dt;
   if (ParseStored(s, &dt) || ParseDateTime(s, &dt, false)) {
     const double days = sqlite3_value_double(num);
-    resultStored(ctx, naive(dt).addMSecs(qint64(std::llround(days * 86400000.0))));
+    const QDateTime sum = std::isfinite(days) && std::fabs(days) <= double(kLastDay - kFirstDay + 1)
+                              ? naive(dt).addMSecs(qint64(std::llround(days * 86400000.0)))
+                              : QDateTime();
+    if (!inRange(sum)) {
+      sqlite3_result_error(ctx, kDateOverflow, -1);
+      return;
+    }
+    resultStored(ctx, sum);
     return;
   }
   double d = 0;
   if (numericText(s, &d)) {
-    if (sqlite3_value_type(num) == SQLITE_INTEGER && d == std::floor(d) && std::fabs(d) < 9e15)
-      sqlite3_result_int64(ctx, qint64(d) + sqlite3_value_int64(num));
+    qint64 sum = 0;
+    if (sqlite3_value_type(num) == SQLITE_INTEGER && d == std::floor(d) && std::fabs(d) < 9e15 &&
+        !__builtin_add_overflow(qint64(d), sqlite3_value_int64(num), &sum))
+      sqlite3_result_int64(ctx, sum);
     else
       sqlite3_result_double(ctx, d + sqlite3_value_double(num));
     return;
@@ -514,65 +598,70 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // LIKE with the server's character classes ("[a-c]", "[^x]"), ignoring case.
-bool likeMatch(const QChar* s, const QChar* se, const QChar* p, const QChar* pe, QChar esc) {
-  while (p < pe) {
-    const QChar c = *p;
-    if (!esc.isNull() && c == esc && p + 1 < pe) {
-      if (s >= se || s->toCaseFolded() != p[1].toCaseFolded()) return false;
-      ++s;
-      p += 2;
-      continue;
-    }
-    if (c == QLatin1Char('%')) {
-      while (p < pe && *p == QLatin1Char('%')) ++p;
-      if (p == pe) return true;
-      for (const QChar* t = s; t <= se; ++t) {
-        if (likeMatch(t, se, p, pe, esc)) return true;
-      }
-      return false;
-    }
-    if (s >= se) return false;
-    if (c == QLatin1Char('_')) {
-      ++s;
-      ++p;
-      continue;
-    }
-    if (c == QLatin1Char('[')) {
-      const QChar* q = p + 1;
-      bool negate = false;
-      if (q < pe && *q == QLatin1Char('^')) {
-        negate = true;
-        ++q;
-      }
-      const QChar* close = q;
-      while (close < pe && *close != QLatin1Char(']')) ++close;
-      if (close == pe) {
-        // An unclosed bracket is a plain character.
-        if (s->toCaseFolded() != c.toCaseFolded()) return false;
-        ++s;
-        ++p;
-        continue;
-      }
-      bool hit = false;
-      const QChar sc = s->toCaseFolded();
-      for (const QChar* r = q; r < close; ++r) {
-        if (r + 2 < close && r[1] == QLatin1Char('-')) {
-          if (sc >= r[0].toCaseFolded() && sc <= r[2].toCaseFolded()) hit = true;
-          r += 2;
-        } else if (r->toCaseFolded() == sc) {
-          hit = true;
-        }
-      }
-      if (hit == negate) return false;
-      ++s;
-      p = close + 1;
-      continue;
-    }
-    if (s->toCaseFolded() != c.toCaseFolded()) return false;
-    ++s;
-    ++p;
+
+// Whether the one pattern element at `p` (a character, '_', a class or an
+// escaped character) takes the character `c`; `next` is the element after it.
+bool likeOne(QChar c, const QChar* p, const QChar* pe, QChar esc, const QChar** next) {
+  const QChar fc = c.toCaseFolded();
+  if (!esc.isNull() && *p == esc && p + 1 < pe) {
+    *next = p + 2;
+    return fc == p[1].toCaseFolded();
   }
-  return s == se;
+  *next = p + 1;
+  if (*p == QLatin1Char('_')) return true;
+  if (*p == QLatin1Char('[')) {
+    const QChar* q = p + 1;
+    bool negate = false;
+    if (q < pe && *q == QLatin1Char('^')) {
+      negate = true;
+      ++q;
+    }
+    const QChar* close = q;
+    while (close < pe && *close != QLatin1Char(']')) ++close;
+    if (close == pe) return fc == p->toCaseFolded();  // an unclosed bracket is a plain character
+    bool hit = false;
+    for (const QChar* r = q; r < close; ++r) {
+      if (r + 2 < close && r[1] == QLatin1Char('-')) {
+        if (fc >= r[0].toCaseFolded() && fc <= r[2].toCaseFolded()) hit = true;
+        r += 2;
+      } else if (r->toCaseFolded() == fc) {
+        hit = true;
+      }
+    }
+    *next = close + 1;
+    return hit != negate;
+  }
+  return fc == p->toCaseFolded();
+}
+
+// Walks text and pattern once, going back only to the last '%': time in
+// proportion to text times pattern, whatever the pattern.
+bool likeMatch(const QChar* s, const QChar* se, const QChar* p, const QChar* pe, QChar esc) {
+  const QChar* afterPercent = nullptr;  // the pattern after the last '%' met
+  const QChar* resumeAt = nullptr;      // where that '%' stopped taking text
+  // A '%' that is no escaped character.
+  auto isPercent = [&](const QChar* x) {
+    return *x == QLatin1Char('%') && !(!esc.isNull() && *x == esc && x + 1 < pe);
+  };
+  while (s < se) {
+    if (p < pe && isPercent(p)) {
+      while (p < pe && isPercent(p)) ++p;
+      afterPercent = p;
+      resumeAt = s;
+      continue;
+    }
+    const QChar* next = nullptr;
+    if (p < pe && likeOne(*s, p, pe, esc, &next)) {
+      ++s;
+      p = next;
+      continue;
+    }
+    if (!afterPercent) return false;
+    p = afterPercent;
+    s = ++resumeAt;
+  }
+  while (p < pe && isPercent(p)) ++p;
+  return p == pe;
 }
 
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -605,7 +694,361 @@ void fnFloor(sqlite3_context* ctx, int, sqlite3_value** argv) {
   }
 }
 
+// --- Numbers -------------------------------------------------------------------
+
+const char* numberTypeName(NumberKind k) {
+  switch (k) {
+    case NumberKind::Int:
+      return "int";
+    case NumberKind::BigInt:
+      return "bigint";
+    case NumberKind::SmallInt:
+      return "smallint";
+    case NumberKind::TinyInt:
+      return "tinyint";
+    case NumberKind::Float:
+      return "float";
+    case NumberKind::Money:
+      return "money";
+    case NumberKind::Decimal:
+      return "numeric";
+    case NumberKind::Bit:
+      return "bit";
+  }
+  return "int";
+}
+
+bool integerKind(NumberKind k) {
+  return k == NumberKind::Int || k == NumberKind::BigInt || k == NumberKind::SmallInt || k == NumberKind::TinyInt;
+}
+
+bool fitsKind(NumberKind k, qint64 v) {
+  switch (k) {
+    case NumberKind::Int:
+      return v >= INT_MIN && v <= INT_MAX;
+    case NumberKind::SmallInt:
+      return v >= -32768 && v <= 32767;
+    case NumberKind::TinyInt:
+      return v >= 0 && v <= 255;
+    case NumberKind::Money:
+      return v >= -922337203685477LL && v <= 922337203685477LL;
+    default:
+      return true;
+  }
+}
+
+void overflowTo(sqlite3_context* ctx, NumberKind k) {
+  resultError(ctx, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+                       .arg(QLatin1String(numberTypeName(k))));
+}
+
+void resultInteger(sqlite3_context* ctx, NumberKind k, qint64 v) {
+  if (!fitsKind(k, v)) {
+    overflowTo(ctx, k);
+    return;
+  }
+  switch (k) {
+    case NumberKind::Bit:
+      sqlite3_result_int(ctx, v != 0);
+      return;
+    case NumberKind::Float:
+    case NumberKind::Money:
+    case NumberKind::Decimal:
+      sqlite3_result_double(ctx, double(v));
+      return;
+    default:
+      sqlite3_result_int64(ctx, v);
+  }
+}
+
+double roundTo(double d, int decimals) {
+  const double p = std::pow(10.0, decimals);
+  const double scaled = d * p;
+  return std::isfinite(scaled) ? std::round(scaled) / p : d;
+}
+
+void resultReal(sqlite3_context* ctx, NumberKind k, int scale, double d) {
+  if (!std::isfinite(d)) {
+    overflowTo(ctx, k);
+    return;
+  }
+  if (integerKind(k)) {
+    // The server drops the fraction when a number becomes an integer.
+    const double whole = std::trunc(d);
+    if (whole < -9.2e18 || whole > 9.2e18) {
+      overflowTo(ctx, k);
+      return;
+    }
+    resultInteger(ctx, k, qint64(whole));
+    return;
+  }
+  switch (k) {
+    case NumberKind::Bit:
+      sqlite3_result_int(ctx, d != 0);
+      return;
+    case NumberKind::Money:
+      if (std::fabs(d) > 922337203685477.0) {
+        overflowTo(ctx, k);
+        return;
+      }
+      sqlite3_result_double(ctx, roundTo(d, 4));
+      return;
+    case NumberKind::Decimal:
+      sqlite3_result_double(ctx, roundTo(d, scale));
+      return;
+    default:
+      sqlite3_result_double(ctx, d);
+  }
+}
+
+bool integerText(const QString& s, qint64* out, bool* overflow) {
+  int i = 0;
+  if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
+  if (i == s.size()) return false;
+  for (int k = i; k < s.size(); ++k) {
+    if (s[k] < QLatin1Char('0') || s[k] > QLatin1Char('9')) return false;
+  }
+  bool ok = false;
+  *out = s.toLongLong(&ok);
+  *overflow = !ok;
+  return true;
+}
+
+// rrs_tonumber(value, kind, scale): CAST/CONVERT to a number type, refusing
+// a text that is no number of that type, as the server does.
+void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const auto kind = NumberKind(sqlite3_value_int(argv[1]));
+  const int scale = sqlite3_value_int(argv[2]);
+  sqlite3_value* v = argv[0];
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      sqlite3_result_null(ctx);
+      return;
+    case SQLITE_INTEGER:
+      resultInteger(ctx, kind, sqlite3_value_int64(v));
+      return;
+    case SQLITE_FLOAT:
+      resultReal(ctx, kind, scale, sqlite3_value_double(v));
+      return;
+    case SQLITE_TEXT:
+      break;
+    default:
+      resultError(ctx, QStringLiteral("Explicit conversion from data type varbinary to %1 is not allowed.")
+                           .arg(QLatin1String(numberTypeName(kind))));
+      return;
+  }
+  const QString raw = textOf(v);
+  const QString s = raw.trimmed();
+  const QString type = QLatin1String(numberTypeName(kind));
+  const QString failed =
+      QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.").arg(raw, type);
+  if (integerKind(kind) || kind == NumberKind::Bit) {
+    if (s.isEmpty()) {
+      resultInteger(ctx, kind, 0);
+      return;
+    }
+    if (kind == NumberKind::Bit) {
+      if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return sqlite3_result_int(ctx, 1);
+      if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return sqlite3_result_int(ctx, 0);
+    }
+    qint64 n = 0;
+    bool overflow = false;
+    if (!integerText(s, &n, &overflow)) {
+      resultError(ctx, failed);
+      return;
+    }
+    if (overflow || !fitsKind(kind, n)) {
+      resultError(ctx,
+                  QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.").arg(raw, type));
+      return;
+    }
+    resultInteger(ctx, kind, n);
+    return;
+  }
+  double d = 0;
+  bool ok = false;
+  if (kind == NumberKind::Money) {
+    QString m = s;
+    m.remove(QLatin1Char(','));
+    ok = m.isEmpty() || numericText(m, &d);
+    if (!ok) {
+      resultError(ctx, QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."));
+      return;
+    }
+  } else {
+    // A blank text is 0 as a float, and no number at all as a decimal.
+    if (s.isEmpty())
+      ok = kind == NumberKind::Float;
+    else
+      d = s.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) {
+      resultError(ctx, QStringLiteral("Error converting data type varchar to %1.").arg(type));
+      return;
+    }
+  }
+  resultReal(ctx, kind, scale, d);
+}
+
+// A value as a day number from the base day (a date-time, a text holding one, or a number).
+bool dayNumber(sqlite3_context* ctx, sqlite3_value* v, double* out, bool* isNull) {
+  *isNull = false;
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      *isNull = true;
+      return false;
+    case SQLITE_INTEGER:
+      *out = double(sqlite3_value_int64(v));
+      return true;
+    case SQLITE_FLOAT:
+      *out = sqlite3_value_double(v);
+      if (std::isfinite(*out)) return true;
+      sqlite3_result_error(ctx, kDateOverflow, -1);
+      return false;
+    default: {
+      QDateTime dt;
+      if (!dateArg(ctx, v, &dt, isNull)) return false;
+      *out = double(kBaseDay.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+      return true;
+    }
+  }
+}
+
+// rrs_daynumber(date, kind): a date-time cast to a number, its day number
+// (whole days rounded for the integer types).
+void fnDayNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const auto kind = NumberKind(sqlite3_value_int(argv[1]));
+  double days = 0;
+  bool isNull = false;
+  if (!dayNumber(ctx, argv[0], &days, &isNull)) {
+    if (isNull) sqlite3_result_null(ctx);
+    return;
+  }
+  if (integerKind(kind)) {
+    resultInteger(ctx, kind, qint64(std::floor(days + 0.5)));
+    return;
+  }
+  sqlite3_result_double(ctx, days);
+}
+
+// rrs_datearith(a, b, sign): a + b or a - b where either is a date-time.
+void fnDateArith(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  double a = 0, b = 0;
+  bool isNull = false;
+  if (!dayNumber(ctx, argv[0], &a, &isNull) || !dayNumber(ctx, argv[1], &b, &isNull)) {
+    if (isNull) sqlite3_result_null(ctx);
+    return;
+  }
+  const double days = sqlite3_value_int(argv[2]) < 0 ? a - b : a + b;
+  if (!std::isfinite(days) || days < double(kFirstDay) || days >= double(kLastDay + 1)) {
+    sqlite3_result_error(ctx, kDateOverflow, -1);
+    return;
+  }
+  const double whole = std::floor(days);
+  const QDateTime dt =
+      naive(kBaseDay.addDays(qint64(whole)), QTime(0, 0)).addMSecs(qint64(std::llround((days - whole) * 86400000.0)));
+  resultStored(ctx, dt);
+}
+
+// An operand of / and %: a number, or a text holding one.
+bool numberArg(sqlite3_context* ctx, sqlite3_value* v, qint64* i, double* d, bool* isInt) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+      *i = sqlite3_value_int64(v);
+      *d = double(*i);
+      *isInt = true;
+      return true;
+    case SQLITE_FLOAT:
+      *d = sqlite3_value_double(v);
+      *isInt = false;
+      return true;
+    default: {
+      const QString raw = textOf(v);
+      const QString s = raw.trimmed();
+      bool overflow = false;
+      if (integerText(s, i, &overflow) && !overflow) {
+        *d = double(*i);
+        *isInt = true;
+        return true;
+      }
+      if (numericText(s, d)) {
+        *isInt = false;
+        return true;
+      }
+      resultError(
+          ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(raw));
+      return false;
+    }
+  }
+}
+
+void arithmetic(sqlite3_context* ctx, sqlite3_value** argv, bool modulo) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  qint64 ia = 0, ib = 0;
+  double da = 0, db = 0;
+  bool inta = false, intb = false;
+  if (!numberArg(ctx, argv[0], &ia, &da, &inta) || !numberArg(ctx, argv[1], &ib, &db, &intb)) return;
+  if (db == 0) {
+    sqlite3_result_error(ctx, kDivideByZero, -1);
+    return;
+  }
+  if (inta && intb) {
+    if (ib == -1) {
+      // The one quotient that does not fit.
+      if (modulo) {
+        sqlite3_result_int64(ctx, 0);
+      } else if (ia == LLONG_MIN) {
+        sqlite3_result_error(ctx, kIntOverflow, -1);
+      } else {
+        sqlite3_result_int64(ctx, -ia);
+      }
+      return;
+    }
+    sqlite3_result_int64(ctx, modulo ? ia % ib : ia / ib);
+    return;
+  }
+  const double r = modulo ? std::fmod(da, db) : da / db;
+  if (!std::isfinite(r)) {
+    sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type float.", -1);
+    return;
+  }
+  sqlite3_result_double(ctx, r);
+}
+
+void fnDiv(sqlite3_context* ctx, int, sqlite3_value** argv) { arithmetic(ctx, argv, false); }
+void fnMod(sqlite3_context* ctx, int, sqlite3_value** argv) { arithmetic(ctx, argv, true); }
+
+int collateText(void*, int na, const void* a, int nb, const void* b) {
+  return CompareText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+
 }  // namespace
+
+int CompareText(const char* a, int na, const char* b, int nb) {
+  while (na > 0 && a[na - 1] == ' ') --na;
+  while (nb > 0 && b[nb - 1] == ' ') --nb;
+  const int n = qMin(na, nb);
+  int i = 0;
+  for (; i < n; ++i) {
+    unsigned char ca = static_cast<unsigned char>(a[i]);
+    unsigned char cb = static_cast<unsigned char>(b[i]);
+    if ((ca | cb) & 0x80) break;
+    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
+    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (i == n) return na == nb ? 0 : (na < nb ? -1 : 1);
+  // Past the plain ASCII part (i stands at a character's first byte in both):
+  // Unicode case folding decides, as for the whole text.
+  const int c = QString::fromUtf8(a + i, na - i).compare(QString::fromUtf8(b + i, nb - i), Qt::CaseInsensitive);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+void RegisterCollation(sqlite3* db) {
+  sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, collateText, nullptr);
+}
 
 void RegisterFunctions(sqlite3* db) {
   struct Def {
@@ -615,19 +1058,36 @@ void RegisterFunctions(sqlite3* db) {
     bool deterministic;
   };
   static const Def defs[] = {
-      {"rrs_getdate", 0, fnGetDate, false},     {"rrs_host_name", 0, fnHostName, false},
-      {"rrs_dt", 1, fnDt, true},                {"rrs_dt_store", 1, fnDtStore, true},
-      {"rrs_totext", 4, fnToText, true},        {"rrs_todatetime", 3, fnToDateTime, true},
-      {"rrs_datepart", 2, fnDatePart, true},    {"rrs_datename", 2, fnDateName, true},
-      {"rrs_dateadd", 3, fnDateAdd, true},      {"rrs_datediff", 3, fnDateDiff, true},
-      {"rrs_right", 2, fnRight, true},          {"rrs_left", 2, fnLeft, true},
-      {"rrs_charindex", 2, fnCharIndex, true},  {"rrs_charindex", 3, fnCharIndex, true},
-      {"rrs_space", 1, fnSpace, true},          {"rrs_replicate", 2, fnReplicate, true},
-      {"rrs_str", 1, fnStr, true},              {"rrs_str", 2, fnStr, true},
-      {"rrs_str", 3, fnStr, true},              {"rrs_isnumeric", 1, fnIsNumeric, true},
-      {"rrs_add", 2, fnAdd, true},              {"rrs_like", 2, fnLike, true},
-      {"rrs_like", 3, fnLike, true},            {"rrs_ceiling", 1, fnCeiling, true},
+      {"rrs_getdate", 0, fnGetDate, false},
+      {"rrs_host_name", 0, fnHostName, false},
+      {"rrs_dt", 1, fnDt, true},
+      {"rrs_dt_store", 1, fnDtStore, true},
+      {"rrs_totext", 4, fnToText, true},
+      {"rrs_todatetime", 3, fnToDateTime, true},
+      {"rrs_datepart", 2, fnDatePart, true},
+      {"rrs_datename", 2, fnDateName, true},
+      {"rrs_dateadd", 3, fnDateAdd, true},
+      {"rrs_datediff", 3, fnDateDiff, true},
+      {"rrs_right", 2, fnRight, true},
+      {"rrs_left", 2, fnLeft, true},
+      {"rrs_charindex", 2, fnCharIndex, true},
+      {"rrs_charindex", 3, fnCharIndex, true},
+      {"rrs_space", 1, fnSpace, true},
+      {"rrs_replicate", 2, fnReplicate, true},
+      {"rrs_str", 1, fnStr, true},
+      {"rrs_str", 2, fnStr, true},
+      {"rrs_str", 3, fnStr, true},
+      {"rrs_isnumeric", 1, fnIsNumeric, true},
+      {"rrs_add", 2, fnAdd, true},
+      {"rrs_like", 2, fnLike, true},
+      {"rrs_like", 3, fnLike, true},
+      {"rrs_ceiling", 1, fnCeiling, true},
       {"rrs_floor", 1, fnFloor, true},
+      {"rrs_tonumber", 3, fnToNumber, true},
+      {"rrs_daynumber", 2, fnDayNumber, true},
+      {"rrs_datearith", 3, fnDateArith, true},
+      {"rrs_div", 2, fnDiv, true},
+      {"rrs_mod", 2, fnMod, true},
   };
   for (const Def& d : defs) {
     int flags = SQLITE_UTF8;
@@ -636,6 +1096,7 @@ void RegisterFunctions(sqlite3* db) {
     if (d.deterministic) flags |= SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function_v2(db, d.name, d.args, flags, nullptr, d.fn, nullptr, nullptr, nullptr);
   }
+  RegisterCollation(db);
 }
 
 }  // namespace engine::detail

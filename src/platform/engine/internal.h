@@ -2,12 +2,13 @@
 // Pieces of the embedded server shared between its source files; nothing
 // outside platform/engine includes this.
 
-#include "platform/engine/engine.h"
+#include <sqlite3.h>
 
 #include <QDateTime>
 #include <QString>
+#include <memory>
 
-#include <sqlite3.h>
+#include "platform/engine/engine.h"
 
 namespace engine::detail {
 
@@ -33,10 +34,46 @@ void RegisterFunctions(sqlite3* db);
 QString SqlName(const QString& name);
 
 // A CREATE TABLE / CREATE INDEX statement of the registry (SQLite syntax, no
-// database prefix) rewritten for database `db`; text columns without a collation
-// get COLLATE NOCASE, as the suite's server compares text ignoring case.
+// database prefix) rewritten for database `db`: the table's (and index's)
+// stored names, and the server's text collation for every text column that
+// names none (and in place of NOCASE), as the suite's server compares text
+// ignoring case and trailing blanks.
 QString SchemaDdl(const QString& db, const QString& ddl);
 // A CREATE TABLE of the dialect (sent through Execute) with the same collation rule.
-QString WithNocase(const QString& createTable);
+QString WithTextCollation(const QString& createTable);
+
+// The database's name as DatabaseNames() spells it; "" when it is none of them.
+QString CanonicalDatabase(const QString& name);
+
+// What CAST/CONVERT turn a value into (rrs_tonumber, rrs_daynumber).
+enum class NumberKind { Int = 1, BigInt, SmallInt, TinyInt, Float, Money, Decimal, Bit };
+
+// The table a CREATE TABLE statement of the registry makes ("" for any other statement).
+QString SchemaTableName(const QString& ddl);
+
+// How the databases are stored in a data folder, written into its station
+// marker: a folder stored otherwise is another version's.
+constexpr int kStorageFormat = 2;  // one file holding the nine databases
+
+// A lock beside the data file: every program that has the folder open holds
+// it shared; a rebuild holds it alone, so no folder is rebuilt under a
+// program that uses it.
+class FolderLock {
+ public:
+  // Waits up to `waitMs` for it; null when it was not to be had in that time.
+  static std::unique_ptr<FolderLock> take(const QString& folder, bool exclusive, int waitMs);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+// Registers the server's text collation on a connection.
+void RegisterCollation(sqlite3* db);
+// Compares two texts as the server does: ignoring case and trailing blanks.
+int CompareText(const char* a, int na, const char* b, int nb);
 
 }  // namespace engine::detail

@@ -1,5 +1,5 @@
 // One SQLite connection holding the suite's nine databases, the statement and
-// translation cache, procedures, transactions, and the data folder.
+// translation cache, procedures and transactions.
 
 #include "platform/engine/internal.h"
 
@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <climits>
 #include <list>
 
@@ -29,11 +30,19 @@ namespace {
 const QString kStation = QStringLiteral("STATION");
 const int kCacheSize = 512;
 
-QString canonicalDb(const QString& name) {
-  for (const QString& db : DatabaseNames()) {
-    if (db.compare(name, Qt::CaseInsensitive) == 0) return db;
-  }
-  return {};
+QString canonicalDb(const QString& name) { return detail::CanonicalDatabase(name); }
+
+// What a declared column type is to the translation.
+ColumnType typeOfDeclared(const QByteArray& declared) {
+  const QByteArray d = declared.toUpper();
+  if (d.startsWith("BIT") || d.startsWith("BOOL")) return ColumnType::Bit;
+  if (d.contains("INT")) return ColumnType::Integer;
+  if (d.contains("MONEY") || d.startsWith("NUMERIC") || d.startsWith("DECIMAL") || d.startsWith("REAL") ||
+      d.startsWith("FLOAT") || d.startsWith("DOUBLE"))
+    return ColumnType::Real;
+  if (d.startsWith("DATE") || d.startsWith("SMALLDATETIME") || d.startsWith("TIMESTAMP")) return ColumnType::DateTime;
+  if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB")) return ColumnType::Text;
+  return ColumnType::Unknown;
 }
 
 QString viewName(const QString& db, const QString& name) {
@@ -188,10 +197,9 @@ bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
   }
 }
 
-// The program never attaches or detaches anything itself once the session stands.
-int authorizer(void* user, int action, const char*, const char*, const char*, const char*) {
-  const bool locked = *static_cast<bool*>(user);
-  if (locked && (action == SQLITE_ATTACH || action == SQLITE_DETACH)) return SQLITE_DENY;
+// The databases are the tables of one file: nothing is attached or detached.
+int authorizer(void*, int action, const char*, const char*, const char*, const char*) {
+  if (action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
   return SQLITE_OK;
 }
 
@@ -237,14 +245,11 @@ namespace {
 QString placeOf(const std::source_location& where) {
   QString file = QString::fromUtf8(where.file_name());
   file.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  for (const QLatin1String top : {QLatin1String("src/"), QLatin1String("tests/"), QLatin1String("bench/")}) {
-    const qsizetype at = file.lastIndexOf(QLatin1Char('/') + top);
-    if (at >= 0) {
-      file = file.mid(at + 1);
-      break;
-    }
-    if (file.startsWith(top)) break;
-  }
+  // The last of the project's top folders in the path (the checkout itself may lie below a "src").
+  qsizetype from = -1;
+  for (const QLatin1String top : {QLatin1String("/src/"), QLatin1String("/tests/"), QLatin1String("/bench/")})
+    from = std::max(from, file.lastIndexOf(top));
+  if (from >= 0) file = file.mid(from + 1);
   return QStringLiteral("%1:%2").arg(file).arg(where.line());
 }
 
@@ -403,14 +408,15 @@ struct Session::Entry {
 struct Session::Cache {
   std::list<Entry> lru;  // most recently used first
   QHash<QString, std::list<Entry>::iterator> index;
-  QHash<QString, QSet<QString>> tables;  // database -> table and view names in lower case
+  QHash<QString, QSet<QString>> tables;  // database -> its table names in lower case
   QHash<QString, QString> views;         // "db.name" in lower case -> name in the temp schema
   QSet<QString> baseTables;              // "db.table" in lower case
   QSet<QString> dated;                   // "db.table" in lower case whose date-time triggers stand
   QHash<QString, int> columnKinds;       // column name in lower case -> TranslateContext::columnKind
   bool columnsKnown = false;
+  // SQLite table or view name in lower case -> column name in lower case -> declared type
+  QHash<QString, QHash<QString, ColumnType>> columnTypes;
   TranslateContext context;
-  bool locked = false;  // set once the databases are attached
 
   ~Cache() {
     for (Entry& e : lru) sqlite3_finalize(e.stmt);
@@ -424,12 +430,31 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
                      QStringLiteral("Cannot open database \"%1\" requested by the login.").arg(options_.defaultDatabase));
   options_.defaultDatabase = defaultDb;
 
-  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
+  const bool memory = options_.dataFolder.isEmpty();
+  QString path = QStringLiteral(":memory:");
+  if (!memory) {
+    if (!QDir().mkpath(options_.dataFolder))
+      throw ado::Error(ado::ErrorKind::Connection,
+                       QStringLiteral("The data folder %1 cannot be created.").arg(options_.dataFolder));
+    // Held for as long as the session stands, so that no other program
+    // rebuilds the folder under it.
+    folderLock_ = detail::FolderLock::take(options_.dataFolder, false, options_.busyTimeoutMs);
+    if (!folderLock_)
+      throw ado::Error(ado::ErrorKind::Busy,
+                       QStringLiteral("The data folder %1 is being rebuilt by another program. Try again in a moment.")
+                           .arg(options_.dataFolder));
+    path = DataFile(options_.dataFolder);
+  }
+  const QByteArray file = path.toUtf8();
+  if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    throw ado::Error(ado::ErrorKind::Connection, QStringLiteral("The embedded server cannot start: %1").arg(msg));
+    folderLock_.reset();
+    throw ado::Error(ado::ErrorKind::Connection,
+                     memory ? QStringLiteral("The embedded server cannot start: %1").arg(msg)
+                            : QStringLiteral("The data file %1 cannot be opened: %2").arg(path, msg));
   }
   try {
     sqlite3_extended_result_codes(db_, 1);
@@ -438,42 +463,29 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     detail::RegisterFunctions(db_);
-    sqlite3_set_authorizer(db_, authorizer, &cache_->locked);
+    sqlite3_set_authorizer(db_, authorizer, nullptr);
     sqlite3_exec(db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    if (!memory) {
+      // WAL lets readers go on while one program writes, each reading one
+      // snapshot of every database; FULL makes a commit reach the disk before
+      // the nurse is told it was saved.
+      char* err = nullptr;
+      if (sqlite3_exec(db_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL", nullptr, nullptr, &err) !=
+          SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        sqlite3_free(err);
+        throw ado::Error(ado::ErrorKind::Connection,
+                         QStringLiteral("The data file %1 cannot be opened: %2").arg(path, msg));
+      }
+    }
 
+    Cache* cache = cache_.get();
+    const QString defDb = defaultDb;
     QStringList order{defaultDb};
     if (defaultDb != kStation) order << kStation;
     for (const QString& db : DatabaseNames()) {
       if (!order.contains(db)) order << db;
     }
-    const bool memory = options_.dataFolder.isEmpty();
-    if (!memory && !QDir().mkpath(options_.dataFolder))
-      throw ado::Error(ado::ErrorKind::Connection,
-                       QStringLiteral("The data folder %1 cannot be created.").arg(options_.dataFolder));
-    for (const QString& db : order) {
-      const QString path = memory ? QStringLiteral(":memory:") : QDir(options_.dataFolder).filePath(db + QStringLiteral(".db"));
-      sqlite3_stmt* st = nullptr;
-      const QByteArray sql = QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"").arg(db).toUtf8();
-      sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr);
-      const QByteArray p = path.toUtf8();
-      sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
-      const int rc = sqlite3_step(st);
-      sqlite3_finalize(st);
-      if (rc != SQLITE_DONE)
-        throw ado::Error(ado::ErrorKind::Connection,
-                         QStringLiteral("The database %1 cannot be opened: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db_))));
-      if (!memory) {
-        // WAL lets readers go on while one program writes; NORMAL syncs at checkpoints.
-        const QByteArray wal = QStringLiteral("PRAGMA \"%1\".journal_mode = WAL; PRAGMA \"%1\".synchronous = NORMAL")
-                                   .arg(db)
-                                   .toUtf8();
-        sqlite3_exec(db_, wal.constData(), nullptr, nullptr, nullptr);
-      }
-    }
-    cache_->locked = true;
-
-    Cache* cache = cache_.get();
-    const QString defDb = defaultDb;
     cache_->context.view = [cache, defDb](const QString& db, const QString& name) -> QString {
       const QString lname = name.toLower();
       if (!db.isEmpty()) return cache->views.value(db.toLower() + QLatin1Char('.') + lname);
@@ -482,7 +494,18 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
       if (cache->tables.value(defDb).contains(lname)) return {};
       return cache->views.value(QStringLiteral("station.") + lname);
     };
+    cache_->context.tableDatabase = [cache, order](const QString& name) -> QString {
+      const QString lname = name.toLower();
+      for (const QString& db : order) {
+        if (cache->tables.value(db).contains(lname)) return db;
+      }
+      return {};
+    };
     cache_->context.columnKind = [this](const QString& column) { return columnKind(column); };
+    cache_->context.columnType = [this](const QString& table, const QString& column) {
+      return columnType(table, column);
+    };
+    cache_->context.defaultDatabase = defaultDb;
     refreshSchema(true);
     createViews();
     if (memory) createStation();
@@ -490,6 +513,7 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
     cache_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    folderLock_.reset();
     throw;
   }
 }
@@ -497,6 +521,7 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
 Session::~Session() {
   cache_.reset();  // finalizes the statements first
   if (db_) sqlite3_close_v2(db_);
+  folderLock_.reset();  // only once the file is closed
 }
 
 const Registry& Session::registry() const { return options_.registry ? *options_.registry : Registry::global(); }
@@ -504,6 +529,24 @@ const Registry& Session::registry() const { return options_.registry ? *options_
 void Session::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
 
 bool Session::inTransaction() const { return !sqlite3_get_autocommit(db_); }
+
+namespace {
+
+// Errors a caller can tell apart: the server's arithmetic and conversion
+// failures (raised by the rrs_* functions and the date-time triggers).
+ado::ErrorKind kindOfMessage(const QString& msg) {
+  if (msg.startsWith(QLatin1String("Divide by zero")) || msg.startsWith(QLatin1String("Arithmetic overflow")) ||
+      msg.contains(QLatin1String("caused an overflow")) ||
+      msg.startsWith(QLatin1String("The datediff function resulted in an overflow")))
+    return ado::ErrorKind::Arithmetic;
+  if (msg.startsWith(QLatin1String("Conversion failed")) || msg.startsWith(QLatin1String("Error converting")) ||
+      msg.startsWith(QLatin1String("Cannot convert")) || msg.startsWith(QLatin1String("The conversion of")) ||
+      msg.startsWith(QLatin1String("Explicit conversion")))
+    return ado::ErrorKind::Conversion;
+  return ado::ErrorKind::General;
+}
+
+}  // namespace
 
 void Session::raiseSqlite(const QString& statement) const {
   const int ext = sqlite3_extended_errcode(db_);
@@ -515,8 +558,9 @@ void Session::raiseSqlite(const QString& statement) const {
                                                   "folder and did not finish in time. Try again in a moment"),
                                    statement),
                      statement, options_.defaultDatabase);
-  ado::ErrorKind kind = ado::ErrorKind::General;
-  if (rc == SQLITE_CONSTRAINT && ext != SQLITE_CONSTRAINT_TRIGGER) kind = ado::ErrorKind::Constraint;
+  ado::ErrorKind kind = kindOfMessage(msg);
+  if (kind == ado::ErrorKind::General && rc == SQLITE_CONSTRAINT && ext != SQLITE_CONSTRAINT_TRIGGER)
+    kind = ado::ErrorKind::Constraint;
   throw ado::Error(kind, withStatement(msg, statement), statement, options_.defaultDatabase);
 }
 
@@ -530,20 +574,66 @@ void Session::execRaw(const QString& sql) {
 }
 
 void Session::begin() {
+  if (inTransaction())
+    throw ado::Error(ado::ErrorKind::General, QStringLiteral("A transaction is already open on this connection."),
+                     QStringLiteral("BEGIN TRANSACTION"), options_.defaultDatabase);
   // IMMEDIATE takes the write lock now (waiting up to the busy time-out), so a
   // transaction never fails halfway because another program wrote meanwhile.
   execRaw(QStringLiteral("BEGIN IMMEDIATE"));
+  explicit_ = true;
 }
 
-void Session::commit() { execRaw(QStringLiteral("COMMIT")); }
+void Session::commit() {
+  explicit_ = false;
+  try {
+    execRaw(QStringLiteral("COMMIT"));
+  } catch (...) {
+    // A commit that fails (a deferred constraint, a full disk) leaves
+    // nothing open behind the caller's back.
+    if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
 
 void Session::rollback() {
+  explicit_ = false;
   // SQLite may already have rolled back on its own (disk full, interrupted).
   if (inTransaction()) execRaw(QStringLiteral("ROLLBACK"));
 }
 
+bool Session::transactionBegun() const { return explicit_; }
+
+// Before a statement (`ran` false) and after it: the transaction SQLite
+// holds must be the one the connection began, or none. Otherwise a statement
+// would join a transaction nobody commits, or run on its own while its
+// caller believes it inside one.
+void Session::checkTransaction(const QString& statement, bool ran) {
+  const bool open = inTransaction();
+  if (open && !explicit_ && ownTransactions_ == 0) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw ado::Error(ado::ErrorKind::General,
+                     withStatement(ran ? QStringLiteral("The statement left a transaction open that the connection "
+                                                        "did not begin; it was rolled back")
+                                       : QStringLiteral("A transaction that the connection did not begin was open; it "
+                                                        "was rolled back and the statement was not run"),
+                                   statement),
+                     statement, options_.defaultDatabase);
+  }
+  if (!open && explicit_) {
+    explicit_ = false;
+    throw ado::Error(ado::ErrorKind::General,
+                     withStatement(ran ? QStringLiteral("The server ended the transaction: it was rolled back and "
+                                                        "nothing written in it was saved")
+                                       : QStringLiteral("The server ended the transaction: it was rolled back, nothing "
+                                                        "written in it was saved, and the statement was not run"),
+                                   statement),
+                     statement, options_.defaultDatabase);
+  }
+}
+
 void Session::refreshSchema(bool markDated) {
   cache_->columnsKnown = false;
+  cache_->columnTypes.clear();
   // Translations read the schema (views, column types): made again from now on.
   for (auto it = cache_->lru.begin(); it != cache_->lru.end();) {
     if (it->busy) {
@@ -556,22 +646,25 @@ void Session::refreshSchema(bool markDated) {
   }
   cache_->tables.clear();
   cache_->baseTables.clear();
-  for (const QString& db : DatabaseNames()) {
-    QSet<QString>& names = cache_->tables[db];
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql =
-        QStringLiteral("SELECT name, type FROM \"%1\".sqlite_master WHERE type IN ('table','view')").arg(db).toUtf8();
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) continue;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
-      names.insert(name);
-      if (QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) != "table") continue;
-      cache_->baseTables.insert(db.toLower() + QLatin1Char('.') + name);
-      // Tables found at opening got their triggers when they were made.
-      if (markDated) cache_->dated.insert(db.toLower() + QLatin1Char('.') + name);
-    }
-    sqlite3_finalize(st);
+  for (const QString& db : DatabaseNames()) cache_->tables[db];
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT name FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr) !=
+      SQLITE_OK)
+    return;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const QString stored = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    const int dot = int(stored.indexOf(QLatin1Char('.')));
+    if (dot <= 0) continue;
+    const QString db = canonicalDb(stored.left(dot));
+    if (db.isEmpty()) continue;
+    const QString name = stored.mid(dot + 1).toLower();
+    cache_->tables[db].insert(name);
+    const QString key = db.toLower() + QLatin1Char('.') + name;
+    cache_->baseTables.insert(key);
+    // Tables found at opening got their triggers when they were made.
+    if (markDated) cache_->dated.insert(key);
   }
+  sqlite3_finalize(st);
 }
 
 void Session::createViews() {
@@ -594,15 +687,15 @@ void Session::installDateTriggers(const QString& db, const QString& table) {
   const QString key = db.toLower() + QLatin1Char('.') + table.toLower();
   if (cache_->dated.contains(key)) return;
   cache_->dated.insert(key);
+  const QString stored = StoredTableName(db, table);
+  const QByteArray storedUtf8 = stored.toUtf8();
   QStringList dated;
   {
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT sql FROM \"%1\".sqlite_master WHERE type = 'table' AND name = ?1")
-                               .arg(db)
-                               .toUtf8();
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return;
-    const QByteArray t = table.toUtf8();
-    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    if (sqlite3_prepare_v2(db_, "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                           -1, &st, nullptr) != SQLITE_OK)
+      return;
+    sqlite3_bind_text(st, 1, storedUtf8.constData(), int(storedUtf8.size()), SQLITE_TRANSIENT);
     QString ddl;
     if (sqlite3_step(st) == SQLITE_ROW) ddl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
@@ -610,12 +703,9 @@ void Session::installDateTriggers(const QString& db, const QString& table) {
   }
   {
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT name, type FROM pragma_table_info(?1, ?2)").toUtf8();
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return;
-    const QByteArray t = table.toUtf8();
-    const QByteArray d = db.toUtf8();
-    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
+    if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1, 'main')", -1, &st, nullptr) != SQLITE_OK)
+      return;
+    sqlite3_bind_text(st, 1, storedUtf8.constData(), int(storedUtf8.size()), SQLITE_TRANSIENT);
     while (sqlite3_step(st) == SQLITE_ROW) {
       const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper();
       if (type.startsWith(QLatin1String("DATE")) || type.startsWith(QLatin1String("SMALLDATETIME")))
@@ -623,6 +713,7 @@ void Session::installDateTriggers(const QString& db, const QString& table) {
     }
     sqlite3_finalize(st);
   }
+  const QString target = detail::SqlName(stored);
   for (const QString& col : dated) {
     const QString c = detail::SqlName(col);
     const QString check = QStringLiteral(
@@ -630,12 +721,12 @@ void Session::installDateTriggers(const QString& db, const QString& table) {
                               "SELECT RAISE(ABORT, 'Conversion failed when converting date and/or time from character "
                               "string.') WHERE rrs_dt_store(NEW.%1) IS NULL; "
                               "UPDATE %2 SET %1 = rrs_dt_store(NEW.%1) WHERE rowid = NEW.rowid; END")
-                              .arg(c, detail::SqlName(table));
-    const QString base = QStringLiteral("rrs_dt_") + table + QLatin1Char('_') + col;
-    execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.%2 AFTER INSERT ON %3 FOR EACH ROW %4")
-                .arg(detail::SqlName(db), detail::SqlName(base + QStringLiteral("_ins")), detail::SqlName(table), check));
-    execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.%2 AFTER UPDATE OF %3 ON %4 FOR EACH ROW %5")
-                .arg(detail::SqlName(db), detail::SqlName(base + QStringLiteral("_upd")), c, detail::SqlName(table), check));
+                              .arg(c, target);
+    const QString base = QStringLiteral("rrs_dt_") + stored + QLatin1Char('_') + col;
+    execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER INSERT ON %2 FOR EACH ROW %3")
+                .arg(detail::SqlName(base + QStringLiteral("_ins")), target, check));
+    execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW %4")
+                .arg(detail::SqlName(base + QStringLiteral("_upd")), c, target, check));
   }
 }
 
@@ -652,58 +743,93 @@ int Session::columnKind(const QString& column) {
   Cache& c = *cache_;
   if (!c.columnsKnown) {
     c.columnKinds.clear();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1, ?2)", -1, &st, nullptr) == SQLITE_OK) {
-      auto scan = [&](const QString& db, const QString& table) {
-        const QByteArray t = table.toUtf8(), d = db.toUtf8();
-        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-          const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
-          const QByteArray type = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper();
-          const bool date = type.startsWith("DATE") || type.startsWith("SMALLDATETIME");
-          int& kind = c.columnKinds[name];
-          kind = qMax(kind, date ? 2 : 1);
-        }
-        sqlite3_reset(st);
-      };
-      for (auto it = c.tables.cbegin(); it != c.tables.cend(); ++it) {
-        for (const QString& table : it.value()) scan(it.key(), table);
+    auto add = [&](const QString& table) {
+      const QHash<QString, ColumnType>& cols = columnTypesOf(table);
+      for (auto it = cols.cbegin(); it != cols.cend(); ++it) {
+        int& kind = c.columnKinds[it.key()];
+        kind = qMax(kind, it.value() == ColumnType::DateTime ? 2 : 1);
       }
-      for (const QString& v : c.views) scan(QStringLiteral("temp"), v);
-      sqlite3_finalize(st);
+    };
+    for (auto it = c.tables.cbegin(); it != c.tables.cend(); ++it) {
+      for (const QString& table : it.value()) add(StoredTableName(it.key(), table));
     }
+    for (const QString& v : std::as_const(c.views)) add(v);
     c.columnsKnown = true;
   }
   return c.columnKinds.value(column, 0);
 }
 
-int Session::metaVersion() {
+const QHash<QString, ColumnType>& Session::columnTypesOf(const QString& table) {
+  const QString key = table.toLower();
+  auto found = cache_->columnTypes.constFind(key);
+  if (found != cache_->columnTypes.constEnd()) return found.value();
+  QHash<QString, ColumnType>& cols = cache_->columnTypes[key];
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT version FROM STATION._meta", -1, &st, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(st);
-    return -1;
+  if (sqlite3_prepare_v2(db_,
+                         "SELECT name, type FROM pragma_table_info(?1, 'main') UNION ALL "
+                         "SELECT name, type FROM pragma_table_info(?1, 'temp')",
+                         -1, &st, nullptr) == SQLITE_OK) {
+    const QByteArray t = table.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+      cols.insert(name, typeOfDeclared(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))));
+    }
   }
-  int v = -1;
-  if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
   sqlite3_finalize(st);
-  return v;
+  return cols;
+}
+
+ColumnType Session::columnType(const QString& table, const QString& column) {
+  return columnTypesOf(table).value(column.toLower(), ColumnType::Unknown);
+}
+
+Session::Marker Session::marker() {
+  Marker m;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT version, demo, format FROM main.\"STATION._meta\"", -1, &st, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_finalize(st);
+    return m;
+  }
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    m.version = sqlite3_column_int(st, 0);
+    m.demo = sqlite3_column_int(st, 1) != 0;
+    m.format = sqlite3_column_int(st, 2);
+  }
+  sqlite3_finalize(st);
+  return m;
 }
 
 bool Session::hasTables() const {
-  for (const QSet<QString>& names : cache_->tables) {
-    if (!names.isEmpty()) return true;
-  }
-  return false;
+  sqlite3_stmt* st = nullptr;
+  bool any = false;
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", -1,
+                         &st, nullptr) == SQLITE_OK)
+    any = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  return any;
 }
 
-void Session::createStation() {
+QStringList Session::missingTables() const {
+  QStringList missing;
+  for (const auto& [db, ddl] : registry().schema()) {
+    const QString table = detail::SchemaTableName(ddl);
+    if (table.isEmpty()) continue;
+    const QString canonical = canonicalDb(db);
+    if (!cache_->tables.value(canonical).contains(table.toLower())) missing << canonical + QStringLiteral("..") + table;
+  }
+  missing.removeDuplicates();
+  return missing;
+}
+
+bool Session::createStation() {
   begin();
   try {
-    if (metaVersion() >= 0) {
+    if (marker().version >= 0) {
       // Another program made it meanwhile.
       rollback();
-      return;
+      return false;
     }
     for (const auto& [db, ddl] : registry().schema()) {
       const QString canonical = canonicalDb(db);
@@ -711,22 +837,29 @@ void Session::createStation() {
         throw ado::Error(ado::ErrorKind::Syntax, QStringLiteral("The schema names an unknown database %1.").arg(db), ddl);
       execRaw(detail::SchemaDdl(canonical, ddl));
     }
-    execRaw(QStringLiteral("CREATE TABLE STATION._meta (version INTEGER, demo INTEGER, created TEXT)"));
+    execRaw(
+        QStringLiteral("CREATE TABLE main.\"STATION._meta\" (version INTEGER, demo INTEGER, created TEXT, format "
+                       "INTEGER)"));
     afterSchemaChange();
     if (!registry().demos().empty()) {
       auto conn = std::make_shared<ado::Connection>(std::make_unique<SessionRef>(*this));
       conn->log().enabled = false;
       for (const auto& demo : registry().demos()) demo(*conn);
     }
+    // The marker is written last: a station without it was never finished.
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, "INSERT INTO STATION._meta (version, demo, created) VALUES (?1, 1, ?2)", -1, &st, nullptr);
+    sqlite3_prepare_v2(db_,
+                       "INSERT INTO main.\"STATION._meta\" (version, demo, created, format) VALUES (?1, 1, ?2, ?3)", -1,
+                       &st, nullptr);
     sqlite3_bind_int(st, 1, registry().version);
     const QByteArray now = StoreDateTime(Clock::now()).toUtf8();
     sqlite3_bind_text(st, 2, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 3, detail::kStorageFormat);
     const int rc = sqlite3_step(st);
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) raiseSqlite(QStringLiteral("INSERT INTO STATION._meta"));
+    if (rc != SQLITE_DONE) raiseSqlite(QStringLiteral("INSERT INTO STATION.._meta"));
     commit();
+    return true;
   } catch (...) {
     try {
       rollback();
@@ -737,11 +870,7 @@ void Session::createStation() {
   }
 }
 
-void Session::checkpoint() {
-  for (const QString& db : DatabaseNames()) {
-    sqlite3_wal_checkpoint_v2(db_, db.toUtf8().constData(), SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  }
-}
+void Session::checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
 
 Session::Entry& Session::entry(const QString& statement) {
   Cache& c = *cache_;
@@ -883,31 +1012,105 @@ ado::ExecResult Session::runTranslated(const QString& original, const QString& s
 
 ado::ExecResult Session::invoke(const Procedure& fn, const QVariantList& args, std::vector<ado::Parameter>* params,
                                 const QString& statement) {
-  ProcContext ctx{*this, args, params, {}};
-  // A procedure's writes stand or fall together, inside or outside a transaction.
-  execRaw(QStringLiteral("SAVEPOINT rrs_call"));
-  auto undo = [this] {
-    if (!inTransaction()) return;
-    sqlite3_exec(db_, "ROLLBACK TO rrs_call; RELEASE rrs_call", nullptr, nullptr, nullptr);
+  auto withCall = [&](const ado::Error& e) {
+    return e.statement().isEmpty() ? ado::Error(e.kind(), e.message(), statement, e.database()) : e;
   };
-  try {
-    fn(ctx);
-  } catch (const ado::Error& e) {
-    undo();
-    if (e.statement().isEmpty()) throw ado::Error(e.kind(), e.message(), statement, e.database());
-    throw;
-  } catch (const std::exception& e) {
-    undo();
-    throw ado::Error(ado::ErrorKind::Server, QString::fromLocal8Bit(e.what()), statement, options_.defaultDatabase);
-  } catch (...) {
-    undo();
-    throw;
+  auto asServerError = [&](const std::exception& e) {
+    return ado::Error(ado::ErrorKind::Server, QString::fromLocal8Bit(e.what()), statement, options_.defaultDatabase);
+  };
+
+  if (inTransaction()) {
+    // Inside a transaction (the caller's, or the procedure's that calls this
+    // one): a savepoint, so the call's writes stand or fall together.
+    execRaw(QStringLiteral("SAVEPOINT rrs_call"));
+    auto undo = [this] {
+      if (inTransaction()) sqlite3_exec(db_, "ROLLBACK TO rrs_call; RELEASE rrs_call", nullptr, nullptr, nullptr);
+    };
+    ProcContext ctx{*this, args, params, {}};
+    try {
+      fn(ctx);
+      execRaw(QStringLiteral("RELEASE rrs_call"));
+    } catch (const ado::Error& e) {
+      undo();
+      throw withCall(e);
+    } catch (const std::exception& e) {
+      undo();
+      throw asServerError(e);
+    } catch (...) {
+      undo();
+      throw;
+    }
+    return std::move(ctx.result);
   }
-  execRaw(QStringLiteral("RELEASE rrs_call"));
-  return std::move(ctx.result);
+
+  // Outside a transaction the call is one of its own. It begins deferred, so
+  // a procedure that only reads never waits for another program's writer;
+  // one that, coming to write, finds that another program wrote since it
+  // began reading is run once more from the start with the write lock taken
+  // first (BEGIN IMMEDIATE waits for it within the busy time-out).
+  const std::vector<ado::Parameter> given = params ? *params : std::vector<ado::Parameter>{};
+  for (int attempt = 0;; ++attempt) {
+    execRaw(attempt == 0 ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    ++ownTransactions_;
+    struct Own {
+      Session& s;
+      ~Own() {
+        --s.ownTransactions_;
+        // Every failing path ends here with the transaction gone.
+        if (s.inTransaction() && !s.explicit_) sqlite3_exec(s.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      }
+    } own{*this};
+    ProcContext ctx{*this, args, params, {}};
+    try {
+      fn(ctx);
+      if (!inTransaction()) {
+        throw ado::Error(ado::ErrorKind::General,
+                         withStatement(QStringLiteral("The procedure's transaction ended before it finished; nothing "
+                                                      "it wrote was saved"),
+                                       statement),
+                         statement, options_.defaultDatabase);
+      }
+      // A commit that fails (a deferred constraint, a full disk) is the call's failure.
+      if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) raiseSqlite(statement);
+    } catch (const ado::Error& e) {
+      if (attempt == 0 && e.kind() == ado::ErrorKind::Busy) {
+        if (params) *params = given;
+        continue;  // `own` has rolled back
+      }
+      throw withCall(e);
+    } catch (const std::exception& e) {
+      throw asServerError(e);
+    }
+    return std::move(ctx.result);
+  }
 }
 
 ado::ExecResult Session::execute(const QString& sql, const QVariantList& params) {
+  // Whatever a statement does, the connection's transaction is afterwards the
+  // one its caller began (or none).
+  checkTransaction(sql, false);
+  try {
+    ado::ExecResult r = executeOne(sql, params);
+    checkTransaction(sql, true);
+    return r;
+  } catch (const ado::Error& e) {
+    afterFailure(e);
+  }
+}
+
+void Session::afterFailure(const ado::Error& e) {
+  if (explicit_ && !inTransaction()) {
+    // SQLite rolled the caller's transaction back on its own (a full disk).
+    explicit_ = false;
+    throw ado::Error(e.kind(),
+                     e.message() + QStringLiteral(" The transaction was rolled back; nothing written in it was saved."),
+                     e.statement(), e.database());
+  }
+  if (!explicit_ && ownTransactions_ == 0 && inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  throw e;
+}
+
+ado::ExecResult Session::executeOne(const QString& sql, const QVariantList& params) {
   Entry& e = entry(sql);
   switch (e.tr.kind) {
     case Translation::Sql: {
@@ -981,7 +1184,15 @@ ado::ExecResult Session::callProcedure(const QString& name, std::vector<ado::Par
   for (const ado::Parameter& p : params) {
     if (p.Direction != ado::adParamReturnValue) values << p.Value;
   }
-  return invoke(*fn, values, &params, ado::ProcCall(name, values));
+  const QString call = ado::ProcCall(name, values);
+  checkTransaction(call, false);
+  try {
+    ado::ExecResult r = invoke(*fn, values, &params, call);
+    checkTransaction(call, true);
+    return r;
+  } catch (const ado::Error& e) {
+    afterFailure(e);
+  }
 }
 
 // --- EmbeddedBackend -----------------------------------------------------------
@@ -995,6 +1206,8 @@ ado::ExecResult EmbeddedBackend::execute(const QString& sql, const QVariantList&
 ado::ExecResult EmbeddedBackend::callProcedure(const QString& name, std::vector<ado::Parameter>& params) {
   return session_.callProcedure(name, params);
 }
+
+int EmbeddedBackend::transactionState() const { return session_.transactionBegun() ? 1 : 0; }
 
 void EmbeddedBackend::begin() { session_.begin(); }
 void EmbeddedBackend::commit() { session_.commit(); }
@@ -1013,70 +1226,6 @@ QString EmbeddedBackend::rowUpdateStatement(const QString& table, const QString&
                                             const QString& condition) const {
   // Two rows that look alike: the first one only, as the record set holds one row.
   return QStringLiteral("UPDATE TOP (1) %1 SET %2 WHERE %3").arg(table, assignments, condition);
-}
-
-// --- Data folders --------------------------------------------------------------
-
-DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registry) {
-  const Registry& reg = registry ? *registry : Registry::global();
-  const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-  DataFolderStatus status;
-  status.version = reg.version;
-  Session::Options options;
-  options.dataFolder = path;
-  options.registry = &reg;
-  int found = -1;
-  {
-    Session s(options);
-    found = s.metaVersion();
-    if (found == reg.version) return status;
-    if (found < 0 && !s.hasTables()) {
-      s.createStation();
-      s.checkpoint();
-      status.created = s.metaVersion() == reg.version;
-      if (status.created) status.message = QStringLiteral("Created the demo station in %1.").arg(path);
-      return status;
-    }
-  }
-  // Made by another version, or left unfinished: start afresh.
-  for (const QString& db : DatabaseNames()) {
-    for (const char* suffix : {".db", ".db-wal", ".db-shm", ".db-journal"}) {
-      const QString file = QDir(path).filePath(db + QLatin1String(suffix));
-      if (QFile::exists(file) && !QFile::remove(file))
-        throw ado::Error(ado::ErrorKind::Connection,
-                         QStringLiteral("The data folder %1 holds an older station that cannot be replaced (%2 is in use).")
-                             .arg(path, file));
-    }
-  }
-  {
-    Session s(options);
-    s.createStation();
-    s.checkpoint();
-  }
-  status.created = true;
-  status.rebuilt = found >= 0;
-  if (!status.rebuilt)
-    status.message = QStringLiteral("Created the demo station in %1.").arg(path);
-  else if (found < reg.version)
-    status.message =
-        QStringLiteral("The data folder %1 was made by an older version and has been rebuilt with the demo station.")
-            .arg(path);
-  else
-    status.message =
-        QStringLiteral("The data folder %1 was made by a newer version and has been rebuilt with the demo station.")
-            .arg(path);
-  return status;
-}
-
-ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaultDatabase) {
-  EnsureDataFolder(dataFolder);
-  Session::Options options;
-  options.dataFolder = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
-  options.defaultDatabase = defaultDatabase;
-  auto conn = std::make_shared<ado::Connection>(std::make_unique<EmbeddedBackend>(options));
-  conn->ConnectionString =
-      QStringLiteral("Provider=Embedded;Data Source=%1;Initial Catalog=%2").arg(dataFolder, defaultDatabase);
-  return conn;
 }
 
 }  // namespace engine

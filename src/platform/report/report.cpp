@@ -16,7 +16,7 @@
 namespace report {
 
 Error::Error(ErrorKind kind, const QString& message, const QString& statement)
-    : std::runtime_error(message.toStdString()), kind_(kind), message_(message), statement_(statement) {}
+    : platform::Error(message), kind_(kind), statement_(statement) {}
 
 namespace detail {
 
@@ -210,7 +210,7 @@ QString Report::statementFor(int block, const QVector<ParameterField>& params, Q
       out += QLatin1Char('?');
       if (bound) *bound << detail::ParameterBound(f);
     } else {
-      out += detail::ParameterLiteral(f);
+      out += detail::ParameterLiteral(f, b.call);
     }
     out += b.sqlParts.value(i + 1);
   }

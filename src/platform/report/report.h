@@ -14,9 +14,9 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
-#include <stdexcept>
 
 #include "platform/ado/ado.h"
+#include "platform/error.h"
 
 class QPainter;
 class QPrinter;
@@ -37,18 +37,15 @@ enum class ErrorKind {
   Output,                // a PDF or print job could not be written
 };
 
-class Error : public std::runtime_error {
+class Error : public platform::Error {
  public:
   Error(ErrorKind kind, const QString& message, const QString& statement = {});
   ErrorKind kind() const { return kind_; }
-  const QString& message() const { return message_; }
   // The statement that failed (Data errors only).
   const QString& statement() const { return statement_; }
-  QString Description() const { return message_; }
 
  private:
   ErrorKind kind_;
-  QString message_;
   QString statement_;
 };
 

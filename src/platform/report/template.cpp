@@ -351,6 +351,7 @@ class Parser {
     for (const Entry& e : s.entries) {
       if (e.key == QLatin1String("query")) {
         b.query = e.value;
+        b.call = IsProcedureCall(b.query);
         compileQuery(&b, e.line);
       } else if (e.key == QLatin1String("bind")) {
         if (e.value.compare(QLatin1String("parameters"), Qt::CaseInsensitive) == 0)
@@ -1056,7 +1057,23 @@ QVariant ParameterBound(const ParameterField& f) {
   return f.value;
 }
 
-QString ParameterLiteral(const ParameterField& f) { return ado::Literal(ParameterBound(f)); }
+QString ParameterLiteral(const ParameterField& f, bool inCall) {
+  const QString literal = ado::Literal(ParameterBound(f));
+  if (!inCall && literal.startsWith(QLatin1Char('-'))) return QLatin1Char('(') + literal + QLatin1Char(')');
+  return literal;
+}
+
+bool IsProcedureCall(const QString& query) {
+  static const QStringList statements = {
+      QStringLiteral("SELECT"), QStringLiteral("WITH"),   QStringLiteral("INSERT"),   QStringLiteral("UPDATE"),
+      QStringLiteral("DELETE"), QStringLiteral("VALUES"), QStringLiteral("TRUNCATE"),
+  };
+  const QString q = query.trimmed();
+  if (q.isEmpty() || q.startsWith(QLatin1Char('('))) return false;
+  int end = 0;
+  while (end < q.size() && (q[end].isLetterOrNumber() || q[end] == QLatin1Char('_'))) ++end;
+  return !statements.contains(q.left(end).toUpper());
+}
 
 QString FormatValue(const QVariant& v, const Format& f) {
   if (!v.isValid() || v.isNull()) return {};

@@ -90,6 +90,7 @@ struct DataBlock {
   QString name;
   QString query;
   bool bind = false;  // '?' markers with bound values instead of literals in the text
+  bool call = false;  // the query is a procedure call ("DB..name {?A}, {?B}"), not a statement
   int result = 1;     // which record set of the statement (1-based)
   int line = 0;
   // The query split at its placeholders: literal SQL and parameter indexes alternating.
@@ -147,7 +148,13 @@ std::unique_ptr<Template> Parse(const QString& text, const QString& name, const 
 QVariant ConvertParameter(const ParameterField& field, const QVariant& value);
 QString FormatValue(const QVariant& value, const Format& format);
 QString DisplayParameter(const ParameterField& field);
-QString ParameterLiteral(const ParameterField& field);
+// The value as an SQL literal. A negative number stands in parentheses where
+// it may follow an operator ("10-{?N}" with -5 is "10-(-5)", never "10--5",
+// which would start a comment); a procedure call's values are constants,
+// which the server takes signed (`inCall`).
+QString ParameterLiteral(const ParameterField& field, bool inCall = false);
+// Whether a query is a procedure call rather than a statement.
+bool IsProcedureCall(const QString& query);
 QVariant ParameterBound(const ParameterField& field);
 QString ParameterTypeName(ParameterType type);
 // A value held as a number (not text that looks like one).

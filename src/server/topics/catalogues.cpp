@@ -11,6 +11,8 @@
 
 namespace server {
 
+// Its own namespace: a library's sources are compiled together in batches.
+namespace topic_catalogues {
 namespace {
 
 struct DemoExam {
@@ -526,7 +528,8 @@ void demo(ado::Connection& conn) {
 }
 
 }  // namespace
+}  // namespace topic_catalogues
 
-Topic CataloguesTopic() { return TopicOf({}, demo); }
+Topic CataloguesTopic() { return TopicOf({}, topic_catalogues::demo); }
 
 }  // namespace server

@@ -11,6 +11,8 @@
 
 namespace server {
 
+// Its own namespace: a library's sources are compiled together in batches.
+namespace topic_charge_lookups {
 namespace {
 
 // The departments the recovery room charges to, with their names, in the windows' order.
@@ -333,7 +335,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_charge_lookups
 
-Topic ChargeLookupsTopic() { return TopicOf(kProcedures, demo); }
+Topic ChargeLookupsTopic() { return TopicOf(topic_charge_lookups::kProcedures, topic_charge_lookups::demo); }
 
 }  // namespace server

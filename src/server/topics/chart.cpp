@@ -8,6 +8,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_chart {
 namespace {
 
 // Membership and admission type of an admission; never Null, no row when
@@ -274,7 +276,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_chart
 
-Topic ChartTopic() { return TopicOf(kProcedures, demo); }
+Topic ChartTopic() { return TopicOf(topic_chart::kProcedures, topic_chart::demo); }
 
 }  // namespace server

@@ -10,6 +10,8 @@
 
 namespace server {
 
+// Its own namespace: a library's sources are compiled together in batches.
+namespace topic_discharge {
 namespace {
 
 // A notice waits for the recovery room once the discharge order went to
@@ -171,7 +173,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_discharge
 
-Topic DischargeTopic() { return TopicOf(kProcedures, demo); }
+Topic DischargeTopic() { return TopicOf(topic_discharge::kProcedures, topic_discharge::demo); }
 
 }  // namespace server

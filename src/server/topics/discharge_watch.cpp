@@ -7,6 +7,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_discharge_watch {
 namespace {
 
 // The station's patients ready for discharge: billing has printed the
@@ -66,7 +68,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_discharge_watch
 
-Topic DischargeWatchTopic() { return TopicOf(kProcedures, demo); }
+Topic DischargeWatchTopic() { return TopicOf(topic_discharge_watch::kProcedures, topic_discharge_watch::demo); }
 
 }  // namespace server

@@ -13,6 +13,8 @@
 
 namespace server {
 
+// Its own namespace: a library's sources are compiled together in batches.
+namespace topic_drugs {
 namespace {
 
 // An item or generic code as the catalogue keys it: blanks and leading zeros
@@ -22,18 +24,6 @@ QString codeKey(const QString& code) {
   qsizetype zeros = 0;
   while (zeros < key.size() && key[zeros] == QLatin1Char('0')) ++zeros;
   return key.mid(zeros);
-}
-
-// Typed letters as a LIKE pattern that finds them anywhere: %, _ and [ (and
-// the escape character itself) stay plain characters.
-QString containsPattern(const QString& letters) {
-  QString escaped;
-  for (const QChar c : letters.trimmed()) {
-    if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
-      escaped += QLatin1Char('\\');
-    escaped += c;
-  }
-  return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 // The room class an admission is priced by: out-patients are class "A"; an
@@ -222,7 +212,7 @@ void listPostedSupplies(engine::ProcContext& c) {
 // only when asked for. Fields: Code, ItemName, Description, GenericName,
 // OnHand (Null for a generic), IsGeneric.
 void listItems(engine::ProcContext& c) {
-  const QString pattern = containsPattern(c.text(0));
+  const QString pattern = ado::LikeContains(c.text(0).trimmed());
   const QString location = c.text(1).trimmed();
   const QString kind = c.text(2).trimmed().toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("M");
   const bool generics = ado::ToBool(c.value(3));
@@ -550,7 +540,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_drugs
 
-Topic DrugsTopic() { return TopicOf(kProcedures, demo); }
+Topic DrugsTopic() { return TopicOf(topic_drugs::kProcedures, topic_drugs::demo); }
 
 }  // namespace server

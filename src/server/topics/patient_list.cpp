@@ -9,6 +9,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_patient_list {
 namespace {
 
 // The cash-basis flags of an admission or visit with the department each one
@@ -130,6 +132,7 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_patient_list
 
 QDateTime PatientListDischargeCutoff(const QDateTime& now) { return QDateTime(now.date().addDays(-1), QTime(0, 0)); }
 
@@ -148,7 +151,7 @@ QString PatientListQuery(const QString& letter, const QString& lastName, const Q
                     "%2 AS CashBasisText "
                     "FROM %3 LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = S.HospNum "
                     "WHERE (S.DischargeDate IS NULL OR S.DischargeDate >= ?)")
-                    .arg(cashBasisFlag(flags), cashBasisText(flags), stays);
+                    .arg(topic_patient_list::cashBasisFlag(flags), topic_patient_list::cashBasisText(flags), stays);
   values = {dischargedSince};
   if (!lastName.isEmpty()) {
     // A range on the name itself (not LIKE), so every typed character is
@@ -168,6 +171,6 @@ QString PatientListQuery(const QString& letter, const QString& lastName, const Q
   return sql;
 }
 
-Topic PatientListTopic() { return TopicOf(kProcedures, demo); }
+Topic PatientListTopic() { return TopicOf(topic_patient_list::kProcedures, topic_patient_list::demo); }
 
 }  // namespace server

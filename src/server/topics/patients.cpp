@@ -11,6 +11,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_patients {
 namespace {
 
 // A row with the user's name and station ("ALL" for a user of every station)
@@ -300,9 +302,10 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_patients
 
-Topic PatientsTopic() { return TopicOf(kProcedures, demo); }
+Topic PatientsTopic() { return TopicOf(topic_patients::kProcedures, topic_patients::demo); }
 
-const QList<DemoUser>& DemoUsers() { return kDemoUsers; }
+const QList<DemoUser>& DemoUsers() { return topic_patients::kDemoUsers; }
 
 }  // namespace server

@@ -8,6 +8,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_requests {
 namespace {
 
 // A station user's name as the lists show it; the stored ID when the user is unknown.
@@ -202,7 +204,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_requests
 
-Topic RequestsTopic() { return TopicOf(kProcedures, demo); }
+Topic RequestsTopic() { return TopicOf(topic_requests::kProcedures, topic_requests::demo); }
 
 }  // namespace server

@@ -8,6 +8,8 @@
 
 namespace server {
 
+// Its own namespace: a library's sources are compiled together in batches.
+namespace topic_results {
 namespace {
 
 // The released laboratory results of an admission, oldest first: request
@@ -195,7 +197,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_results
 
-Topic ResultsTopic() { return TopicOf(kProcedures, demo); }
+Topic ResultsTopic() { return TopicOf(topic_results::kProcedures, topic_results::demo); }
 
 }  // namespace server

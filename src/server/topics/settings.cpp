@@ -6,6 +6,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_settings {
 namespace {
 
 // Keeps every ticked code findable by readers that take each code as followed by "|".
@@ -20,15 +22,15 @@ QString normaliseRights(const QString& text) {
 
 // Nurse users of a station whose code or name starts with (or contains) the text.
 void searchNurseUsers(engine::ProcContext& c) {
-  const QString text = c.text(1).trimmed();
-  const QString like = QLatin1Char('%') + text + QLatin1Char('%');
+  // What the nurse typed is data: '%' and '_' in it match themselves.
+  const QString like = ado::LikeContains(c.text(1).trimmed());
   c.returnQuery(
       QStringLiteral("SELECT EmployeeID AS [Employee Code], "
                      "LastName || ', ' || FirstName || ' ' || ifnull(MiddleName,'') AS [Employee Name], "
                      "ifnull(Position,'') AS Position "
                      "FROM STATION..tbNurseUsers "
-                     "WHERE ifnull(Status,'A') = 'A' AND (EmployeeID LIKE ? OR LastName LIKE ? OR FirstName LIKE ? "
-                     "OR (LastName || ', ' || FirstName) LIKE ?) "
+                     "WHERE ifnull(Status,'A') = 'A' AND (EmployeeID LIKE ? ESCAPE '\\' OR LastName LIKE ? ESCAPE '\\' "
+                     "OR FirstName LIKE ? ESCAPE '\\' OR (LastName || ', ' || FirstName) LIKE ? ESCAPE '\\') "
                      "ORDER BY LastName, FirstName"),
       {like, like, like, like});
 }
@@ -156,7 +158,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_settings
 
-Topic SettingsTopic() { return TopicOf(kProcedures, demo); }
+Topic SettingsTopic() { return TopicOf(topic_settings::kProcedures, topic_settings::demo); }
 
 }  // namespace server

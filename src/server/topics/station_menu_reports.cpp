@@ -17,6 +17,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_station_menu_reports {
 namespace {
 
 // --- Shared pieces ------------------------------------------------------------------
@@ -622,7 +624,10 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_station_menu_reports
 
-Topic StationMenuReportsTopic() { return TopicOf(kProcedures, demo); }
+Topic StationMenuReportsTopic() {
+  return TopicOf(topic_station_menu_reports::kProcedures, topic_station_menu_reports::demo);
+}
 
 }  // namespace server

@@ -12,6 +12,8 @@
 
 namespace server {
 
+// Its own namespace: the topics of server/ are compiled together.
+namespace topic_station_reports {
 namespace {
 
 // One admission that lay in a room of the station at some time of the period.
@@ -208,7 +210,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_station_reports
 
-Topic StationReportsTopic() { return TopicOf(kProcedures, demo); }
+Topic StationReportsTopic() { return TopicOf(topic_station_reports::kProcedures, topic_station_reports::demo); }
 
 }  // namespace server

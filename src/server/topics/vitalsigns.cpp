@@ -7,6 +7,8 @@
 
 namespace server {
 
+// Its own namespace: a library's sources are compiled together in batches.
+namespace topic_vitalsigns {
 namespace {
 
 // Appends one reading: admission, the time it was taken ("mm/dd/yyyy
@@ -134,7 +136,8 @@ void demo(ado::Connection& conn) {
 }
 
 }  // namespace
+}  // namespace topic_vitalsigns
 
-Topic VitalSignsTopic() { return TopicOf(kProcedures, demo); }
+Topic VitalSignsTopic() { return TopicOf(topic_vitalsigns::kProcedures, topic_vitalsigns::demo); }
 
 }  // namespace server

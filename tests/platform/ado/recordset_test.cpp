@@ -257,6 +257,38 @@ TEST(StatementLog, KeepsTheMostRecentStatementsOnly) {
   EXPECT_EQ(log.entries().at(log.entries().size() - 2), QString::number(total - 2));
 }
 
+// Large values do not make the log grow without bound: it is bounded in
+// characters as well as in statements, and a very long statement is kept in part.
+TEST(StatementLog, BoundedInCharactersToo) {
+  ado::StatementLog log;
+  const QString megabyte(1024 * 1024, QLatin1Char('v'));
+  for (int i = 0; i < 1000; ++i) log.add(QStringLiteral("INSERT INTO t VALUES (%1, '%2')").arg(i).arg(megabyte));
+  EXPECT_LE(log.characters(), ado::StatementLog::kMaxChars);
+  qsizetype total = 0;
+  for (const QString& e : log.entries()) {
+    EXPECT_LE(e.size(), ado::StatementLog::kMaxEntryChars + 64);
+    total += e.size();
+  }
+  EXPECT_EQ(total, log.characters());
+  EXPECT_TRUE(log.entries().last().startsWith("INSERT INTO t VALUES (999, 'vvv"));
+  EXPECT_TRUE(log.entries().last().endsWith(QStringLiteral(" more characters)")));
+  log.add(QStringLiteral("SELECT 1"));
+  EXPECT_EQ(log.entries().last(), "SELECT 1");
+  log.clear();
+  EXPECT_EQ(log.characters(), 0);
+}
+
+// A window's trap catches the data layer's errors with the reports' and the characters'.
+TEST(Connection, ItsErrorIsAPlatformError) {
+  auto conn = enginetest::memoryConnection();
+  try {
+    conn->Execute("SELECT Nope FROM STATION..tbX");
+    FAIL();
+  } catch (const platform::Error& e) {
+    EXPECT_TRUE(e.Description().contains("no such column")) << e.Description().toStdString();
+  }
+}
+
 TEST(Connection, ClosedRefusesWork) {
   auto conn = enginetest::memoryConnection();
   EXPECT_EQ(conn->State(), ado::adStateOpen);

@@ -1,4 +1,5 @@
 #include "platform/agent/character_file.h"
+#include "shipped.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-QString Shipped(const QString& file) { return QStringLiteral(RRS_SOURCE_DIR "/assets/characters/") + file; }
+using agenttest::Shipped;
 
 struct ShippedCase {
   const char* file;
@@ -111,6 +112,16 @@ TEST_F(CharacterFileErrors, MissingFileOrPicture) {
   } catch (const agent::Error& e) {
     EXPECT_EQ(e.kind(), agent::ErrorKind::MissingFile);
     EXPECT_TRUE(e.message().contains(QStringLiteral("gone.png"))) << e.message().toStdString();
+  }
+}
+
+// A window's trap catches the characters' errors with the data layer's and the reports'.
+TEST_F(CharacterFileErrors, ItsErrorIsAPlatformError) {
+  try {
+    agent::ReadCharacterFile(dir.filePath(QStringLiteral("nobody.acs")));
+    FAIL();
+  } catch (const platform::Error& e) {
+    EXPECT_TRUE(e.Description().contains(QStringLiteral("nobody.acs")));
   }
 }
 

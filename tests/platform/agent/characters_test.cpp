@@ -11,10 +11,11 @@
 #include <functional>
 
 #include "platform/agent/agent.h"
+#include "shipped.h"
 
 namespace {
 
-QString Shipped(const QString& file) { return QStringLiteral(RRS_SOURCE_DIR "/assets/characters/") + file; }
+using agenttest::Shipped;
 
 // Runs the event loop until the condition holds or the time is up.
 bool WaitFor(const std::function<bool()>& done, int ms) {

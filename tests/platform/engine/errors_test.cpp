@@ -26,7 +26,6 @@ const Bad kBad[] = {
     {"SELECT CONVERT(varchar(10), GETDATE(), 999)", ado::ErrorKind::Syntax, "999"},
     {"SELECT CONVERT(xml, 'a')", ado::ErrorKind::Syntax, "xml"},
     {"SELECT DATEPART(fortnight, GETDATE())", ado::ErrorKind::Syntax, "fortnight"},
-    {"SELECT GETDATE() - GETDATE()", ado::ErrorKind::Syntax, "DATEDIFF"},
     {"SELECT * FROM STATION..tbNoSuchTable", ado::ErrorKind::Syntax, "no such table"},
     {"SELECT NoSuchColumn FROM STATION..tbX", ado::ErrorKind::Syntax, "no such column"},
     {"SELECT NOSUCHFUNCTION(1)", ado::ErrorKind::Syntax, "no such function"},
@@ -36,9 +35,38 @@ const Bad kBad[] = {
     {"STATION..NothingByThisName", ado::ErrorKind::NotFound, "Could not find stored procedure"},
     {"exec STATION..sp_Echo 'a' 'b'", ado::ErrorKind::Syntax, "',' expected"},
     {"INSERT INTO STATION..tbX (ID, Name) VALUES (1, 'dup')", ado::ErrorKind::Constraint, "UNIQUE"},
-    {"SELECT Name + ID FROM STATION..tbX", ado::ErrorKind::General,
+    {"SELECT Name + ID FROM STATION..tbX", ado::ErrorKind::Conversion,
      "Conversion failed when converting the varchar value 'alpha' to data type int."},
     {"ATTACH DATABASE '/tmp/other.db' AS OTHER", ado::ErrorKind::Syntax, "not authorized"},
+    {"SELECT * FROM NOSUCHDB..tbX", ado::ErrorKind::Syntax, "database 'NOSUCHDB' does not exist"},
+    {"BEGIN TRANSACTION", ado::ErrorKind::Syntax, "BeginTrans"},
+    {"SELECT Name FROM STATION..tbX WHERE Name = 'a' COLLATE Greek_Weird", ado::ErrorKind::Syntax,
+     "the collation 'Greek_Weird' is not supported"},
+    // What the server refuses when the statement runs, with its own words.
+    {"SELECT 1 / 0", ado::ErrorKind::Arithmetic, "Divide by zero error encountered."},
+    {"SELECT ID % 0 FROM STATION..tbX", ado::ErrorKind::Arithmetic, "Divide by zero error encountered."},
+    {"SELECT CONVERT(int, 'abc')", ado::ErrorKind::Conversion,
+     "Conversion failed when converting the varchar value 'abc' to data type int."},
+    {"SELECT CAST('7.5' AS int)", ado::ErrorKind::Conversion, "to data type int."},
+    {"SELECT CONVERT(int, '99999999999')", ado::ErrorKind::Conversion, "overflowed an int column"},
+    {"SELECT CONVERT(smallint, 40000)", ado::ErrorKind::Arithmetic, "data type smallint."},
+    {"SELECT CONVERT(float, 'x')", ado::ErrorKind::Conversion, "Error converting data type varchar to float."},
+    {"SELECT DATEADD(year, 4294967297, GETDATE())", ado::ErrorKind::Arithmetic, "data type int."},
+    {"SELECT DATEADD(year, 9000, GETDATE())", ado::ErrorKind::Arithmetic, "caused an overflow"},
+    {"SELECT DATEADD(hour, 2000000000, GETDATE())", ado::ErrorKind::Arithmetic, "caused an overflow"},
+    {"SELECT DATEADD(quarter, -2000000000, GETDATE())", ado::ErrorKind::Arithmetic, "caused an overflow"},
+    {"SELECT DATEDIFF(millisecond, '2000-01-01', '2014-01-01')", ado::ErrorKind::Arithmetic,
+     "The datediff function resulted in an overflow."},
+    {"SELECT CAST(3000000 AS datetime)", ado::ErrorKind::Arithmetic, "data type datetime."},
+    {"SELECT GETDATE() + 1e300", ado::ErrorKind::Arithmetic, "data type datetime."},
+    {"SELECT STR(1, 2000000000)", ado::ErrorKind::General, "STR"},
+    {"SELECT CONVERT(char(9000), 'x')", ado::ErrorKind::Syntax, "exceeds the maximum allowed (8000)"},
+    {"SELECT CONVERT(money, GETDATE())", ado::ErrorKind::Syntax, "converting a date-time to 'money' is not supported"},
+    {"SELECT GETDATE() + 'soon'", ado::ErrorKind::Conversion, "Conversion failed"},
+    {"SELECT 'Qty: ' + 5", ado::ErrorKind::Conversion,
+     "Conversion failed when converting the varchar value 'Qty: ' to data type int."},
+    {"SELECT ISNULL(Qty, '') FROM STATION..tbTwins, STATION..tbQtyText", ado::ErrorKind::Syntax,
+     "ISNULL of the column 'qty'"},
 };
 
 TEST(Refused, StatementsTheEngineDoesNotUnderstandNameThemselves) {
@@ -57,6 +85,31 @@ TEST(Refused, StatementsTheEngineDoesNotUnderstandNameThemselves) {
       EXPECT_EQ(e.statement(), sql);
     }
   }
+}
+
+// A statement nested beyond all reason is refused by name, not a crash.
+TEST(Refused, DeepStatementsNameThemselves) {
+  auto conn = enginetest::memoryConnection();
+  const QString parens = QStringLiteral("SELECT ") + QString(1860, QLatin1Char('(')) + QStringLiteral("1") +
+                         QString(1860, QLatin1Char(')'));
+  const QString nots =
+      QStringLiteral("SELECT 1 WHERE ") + QStringLiteral("NOT ").repeated(5000) + QStringLiteral("1 = 1");
+  const QString signs = QStringLiteral("SELECT ") + QStringLiteral("- ").repeated(5000) + QStringLiteral("1");
+  const QString selects =
+      QStringLiteral("SELECT * FROM (").repeated(500) + QStringLiteral("SELECT 1") + QString(500, QLatin1Char(')'));
+  for (const QString& sql : {parens, nots, signs, selects}) {
+    try {
+      conn->Execute(sql);
+      ADD_FAILURE() << "ran: " << sql.left(40).toStdString();
+    } catch (const ado::Error& e) {
+      EXPECT_EQ(e.kind(), ado::ErrorKind::Syntax) << e.message().left(200).toStdString();
+      EXPECT_TRUE(e.message().contains("nests too deeply")) << e.message().left(200).toStdString();
+    }
+  }
+  // Nesting a statement of the program would use is fine.
+  EXPECT_EQ(query(*conn, QStringLiteral("SELECT ") + QString(40, QLatin1Char('(')) + QStringLiteral("1") +
+                             QString(40, QLatin1Char(')'))),
+            "1");
 }
 
 TEST(Refused, ProcedureErrorsCarryTheServersMessage) {

@@ -36,6 +36,8 @@ inline void schema(engine::Registry& r) {
               "[Report Name] TEXT)");
   r.addSchema("STATION", "CREATE UNIQUE INDEX ixXName ON tbX (Name)");
   r.addSchema("STATION", "CREATE TABLE tbTwins (Code TEXT, Qty INTEGER)");
+  // The same column name as tbTwins, declared as text.
+  r.addSchema("STATION", "CREATE TABLE tbQtyText (Code TEXT, Qty TEXT)");
   r.addSchema("PATIENT_DATA",
               "CREATE TABLE tbPatient2 (IDNum TEXT PRIMARY KEY, DietID TEXT, PackageID TEXT, OkeyRR BIT)");
   r.addSchema("PATIENT_DATA", "CREATE TABLE tbPatient (IDNum TEXT PRIMARY KEY, HospNum TEXT, AccountNum TEXT, "
@@ -135,6 +137,7 @@ inline void demo(ado::Connection& conn) {
                "(1, 'alpha', 10.5, 1, '2014-05-13 10:30:00', 'R one'), (2, 'beta', 0, 0, NULL, NULL), "
                "(3, 'gamma', 2.25, 1, '2014-01-02 00:00:00', 'R three')");
   conn.Execute("INSERT INTO STATION..tbTwins VALUES ('T', 1), ('T', 1), ('U', 2)");
+  conn.Execute("INSERT INTO STATION..tbQtyText VALUES ('T', NULL)");
   conn.Execute("INSERT INTO RADIOLOGY..tbXRResult VALUES ('XR1', '{\\rtf1 Clear.}')");
   conn.Execute("INSERT INTO RADIOLOGY..tbUlResult VALUES ('US1', 'Normal liver.')");
   conn.Execute("INSERT INTO RADIOLOGY..tbCTResult VALUES ('CT1', 'No bleed.')");

@@ -1,18 +1,74 @@
 // Data folders on disk: creation and rebuilding, transactions across the
 // database files, and two program instances on one folder.
 
-#include "platform/engine/fixture.h"
-#include "support/support.h"
+#include <sqlite3.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-
+#include <QMap>
 #include <functional>
+
+#include "platform/engine/fixture.h"
+#include "support/support.h"
 
 using enginetest::query;
 
 namespace {
+
+// Every file of a folder with a digest of its content, to show that nothing
+// in it changed (the lock beside the data file aside).
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+  QMap<QString, QByteArray> files;
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+    if (name == QLatin1String("server.lock")) continue;
+    QFile f(QDir(folder).filePath(name));
+    if (f.open(QIODevice::ReadOnly))
+      files.insert(name, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1));
+  }
+  return files;
+}
+
+// Runs SQL on a file directly, as another tool would.
+void raw(const QString& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+  engine::RegisterServerFunctions(db);
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << " in " << sql;
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+// A folder of the earlier layout: one file per database, each holding a row;
+// STATION.db with the station marker of version 1.
+void writeOlderLayout(const QString& folder, bool demo) {
+  for (const QString& db : engine::DatabaseNames())
+    raw(QDir(folder).filePath(db + ".db"), "CREATE TABLE tbData (x); INSERT INTO tbData VALUES (1)");
+  raw(QDir(folder).filePath("STATION.db"),
+      demo ? "CREATE TABLE _meta (version INTEGER, demo INTEGER, created TEXT); INSERT INTO _meta VALUES (1, 1, '')"
+           : "CREATE TABLE _meta (version INTEGER, demo INTEGER, created TEXT); INSERT INTO _meta VALUES (1, 0, '')");
+}
+
+// The message of a refused folder ("" when it was taken).
+QString refusal(const QString& folder, const engine::Registry& reg = enginetest::registry()) {
+  try {
+    engine::EnsureDataFolder(folder, &reg);
+  } catch (const ado::Error& e) {
+    EXPECT_EQ(e.kind(), ado::ErrorKind::Connection) << e.message().toStdString();
+    return e.message();
+  }
+  return {};
+}
+
+engine::Registry newerRegistry() {
+  engine::Registry newer = enginetest::registry();
+  newer.version = 2;
+  newer.addSchema("STATION", "CREATE TABLE tbAddedLater (Code TEXT)");
+  return newer;
+}
 
 class Folder : public ::testing::Test {
  protected:
@@ -26,10 +82,9 @@ TEST_F(Folder, FirstStartCreatesTheStationOnce) {
   EXPECT_TRUE(first.created);
   EXPECT_FALSE(first.rebuilt);
   EXPECT_EQ(first.message, QStringLiteral("Created the demo station in %1.").arg(QDir::cleanPath(path())));
-  for (const QString& db : engine::DatabaseNames()) EXPECT_TRUE(QFile::exists(QDir(path()).filePath(db + ".db"))) << db.toStdString();
+  EXPECT_TRUE(QFile::exists(engine::DataFile(path())));
   // Closed and checkpointed: no write-ahead log is left to copy around.
-  EXPECT_FALSE(QFile::exists(QDir(path()).filePath("STATION.db-wal")) &&
-               QFile(QDir(path()).filePath("STATION.db-wal")).size() > 0);
+  EXPECT_FALSE(QFile::exists(engine::DataFile(path()) + "-wal") && QFile(engine::DataFile(path()) + "-wal").size() > 0);
 
   const engine::DataFolderStatus again = engine::EnsureDataFolder(path(), &enginetest::registry());
   EXPECT_FALSE(again.created);
@@ -45,14 +100,12 @@ TEST_F(Folder, AnOlderVersionIsRebuiltAndSaysSo) {
     auto conn = enginetest::folderConnection(path());
     conn->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 5000");
   }
-  engine::Registry newer = enginetest::registry();
-  newer.version = 2;
-  newer.addSchema("STATION", "CREATE TABLE tbAddedLater (Code TEXT)");
+  const engine::Registry newer = newerRegistry();
   const engine::DataFolderStatus st = engine::EnsureDataFolder(path(), &newer);
   EXPECT_TRUE(st.rebuilt);
   EXPECT_EQ(st.version, 2);
-  EXPECT_EQ(st.message, QStringLiteral("The data folder %1 was made by an older version and has been rebuilt with the "
-                                       "demo station.")
+  EXPECT_EQ(st.message, QStringLiteral("The data folder %1 was made by another version of the program and has been "
+                                       "rebuilt with the demo station.")
                             .arg(QDir::cleanPath(path())));
   engine::Session::Options o;
   o.dataFolder = path();
@@ -61,6 +114,113 @@ TEST_F(Folder, AnOlderVersionIsRebuiltAndSaysSo) {
   EXPECT_EQ(query(*conn, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1001");
   EXPECT_EQ(query(*conn, "SELECT count(*) FROM STATION..tbAddedLater"), "0");
   EXPECT_EQ(query(*conn, "SELECT version FROM STATION.._meta"), "2");
+}
+
+// A folder whose data does not fit is refused with what is wrong, and every
+// file stays as it was.
+TEST_F(Folder, AFolderHoldingOtherDataIsRefusedAndKept) {
+  const QString folder = QDir::cleanPath(path());
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> make;
+    const char* says;
+  } const cases[] = {
+      {"earlier layout without STATION.db",
+       [](const QString& f) {
+         writeOlderLayout(f, true);
+         QFile::remove(QDir(f).filePath("STATION.db"));
+       },
+       "STATION.db is missing, empty or holds no station marker"},
+      {"earlier layout with STATION.db emptied",
+       [](const QString& f) {
+         writeOlderLayout(f, true);
+         QFile file(QDir(f).filePath("STATION.db"));
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+       },
+       "STATION.db is missing, empty or holds no station marker"},
+      {"earlier layout that is no demo station", [](const QString& f) { writeOlderLayout(f, false); },
+       "is no demo station"},
+      {"a data file that is no database",
+       [](const QString& f) {
+         QFile file(engine::DataFile(f));
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write(QByteArray(4096, 'x'));
+       },
+       "cannot be read (file is not a database)"},
+      {"a data file with tables but no station marker",
+       [](const QString& f) {
+         raw(engine::DataFile(f), "CREATE TABLE tbSomethingElse (x); INSERT INTO tbSomethingElse VALUES (1)");
+       },
+       "holds tables but no station marker"},
+      {"a station without one database's tables",
+       [](const QString& f) {
+         engine::EnsureDataFolder(f, &enginetest::registry());
+         raw(engine::DataFile(f), "DROP TABLE \"BILLING.tbBillDailyBill\"; DROP TABLE \"BILLING.tbBillOPDailyOut\"");
+       },
+       "is damaged: its station lacks BILLING..tbBillDailyBill, BILLING..tbBillOPDailyOut"},
+      {"another version's station that is no demo station",
+       [](const QString& f) {
+         engine::EnsureDataFolder(f, &enginetest::registry());
+         raw(engine::DataFile(f), "UPDATE \"STATION._meta\" SET demo = 0, version = 7");
+       },
+       "made by another version of the program (schema 7, this program 1) that is no demo station"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    c.make(folder);
+    const QMap<QString, QByteArray> before = snapshot(folder);
+    const QString message = refusal(folder);
+    EXPECT_TRUE(message.contains(folder)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << message.toStdString();
+    EXPECT_EQ(snapshot(folder), before);
+    // Opening it for work is refused the same way.
+    EXPECT_THROW(enginetest::folderConnection(folder), ado::Error);
+    EXPECT_EQ(snapshot(folder), before);
+  }
+}
+
+// The earlier layout's demo station is rebuilt, and says so.
+TEST_F(Folder, TheEarlierLayoutsDemoStationIsRebuilt) {
+  writeOlderLayout(path(), true);
+  const engine::DataFolderStatus st = engine::EnsureDataFolder(path(), &enginetest::registry());
+  EXPECT_TRUE(st.rebuilt);
+  EXPECT_TRUE(st.message.contains("made by another version of the program and has been rebuilt"))
+      << st.message.toStdString();
+  EXPECT_EQ(QDir(path()).entryList({"*.db*"}, QDir::Files), QStringList{"server.db"});
+  auto conn = enginetest::folderConnection(path());
+  EXPECT_EQ(query(*conn, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1001");
+}
+
+// A first start stopped before the station was made leaves no tables, and
+// the next start makes it.
+TEST_F(Folder, AnUnfinishedFirstStartIsMadeAfresh) {
+  {
+    QFile file(engine::DataFile(path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const engine::DataFolderStatus st = engine::EnsureDataFolder(path(), &enginetest::registry());
+  EXPECT_TRUE(st.created);
+  EXPECT_FALSE(st.rebuilt);
+  auto conn = enginetest::folderConnection(path());
+  EXPECT_EQ(query(*conn, "SELECT version FROM STATION.._meta"), "1");
+}
+
+// No rebuild while a program has the folder open, however the folder is spelled.
+TEST_F(Folder, NoRebuildWhileAnotherProgramHasTheFolderOpen) {
+  auto running = enginetest::folderConnection(path());
+  running->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 5000");
+  const engine::Registry newer = newerRegistry();
+  for (const QString& spelled : {path(), path() + "/", path() + "/../" + QFileInfo(path()).fileName()}) {
+    const QString message = refusal(spelled, newer);
+    EXPECT_TRUE(message.contains("another program has it open")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::cleanPath(path()))) << message.toStdString();
+  }
+  EXPECT_EQ(query(*running, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "5000");
+  running.reset();
+  const engine::DataFolderStatus st = engine::EnsureDataFolder(path() + "/", &newer);
+  EXPECT_TRUE(st.rebuilt);
 }
 
 // A transaction that fails halfway leaves nothing in any database.
@@ -164,8 +324,7 @@ TEST_F(Folder, SecondWriterGetsBusyWithinItsTimeout) {
   first->CommitTrans();
   second->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = ChargeSlip + 1");
   EXPECT_EQ(query(*first, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "3001");
-  for (const QString& db : engine::DatabaseNames())
-    EXPECT_EQ(query(*second, QStringLiteral("PRAGMA %1.integrity_check").arg(db)), "ok") << db.toStdString();
+  EXPECT_EQ(query(*second, QStringLiteral("PRAGMA integrity_check")), "ok");
 }
 
 // The program's own connection: the embedded server over the real schema.

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/engine/engine.h"
-#include "support/support.h"
+#include "support/base.h"
 
 namespace {
 
@@ -89,81 +89,50 @@ TEST(Registry, RefusesASchemaStatementThatMakesNoTableOrIndex) {
   EXPECT_TRUE(r.schema().isEmpty());
 }
 
+// What a registry of the digest test declares; each case changes one part.
+struct Declarations {
+  const char* tableDatabase = "STATION";
+  const char* table = "CREATE TABLE tbNotes (Note TEXT, Shift TEXT)";
+  const char* view = "SELECT Note FROM STATION..tbNotes";
+  QStringList procedures = {QStringLiteral("sp_Notes")};
+  QStringList demoRevisions = {QStringLiteral("rev-1")};
+};
+
+int digestOf(const Declarations& d) {
+  engine::Registry r;
+  r.addSchema(d.tableDatabase, d.table);
+  r.addSchema("STATION", "CREATE INDEX ixNotesShift ON tbNotes (Shift)");
+  r.addView("STATION", "NoteView", d.view);
+  for (const QString& p : d.procedures) r.addProcedure("STATION", p, nothing);
+  for (const QString& revision : d.demoRevisions) r.addDemo([](ado::Connection&) {}, revision);
+  return r.digest();
+}
+
 // The digest is the version of a data folder: any change to a declaration
 // must change it, and the same declarations must give the same number.
 TEST(Registry, DigestFollowsEveryDeclaration) {
-  auto declare = [](engine::Registry& r) {
-    r.addSchema("STATION", "CREATE TABLE tbNotes (Note TEXT, Shift TEXT)");
-    r.addSchema("STATION", "CREATE INDEX ixNotesShift ON tbNotes (Shift)");
-    r.addView("STATION", "NoteView", "SELECT Note FROM STATION..tbNotes");
-    r.addProcedure("STATION", "sp_Notes", nothing);
-    r.addDemo([](ado::Connection&) {}, QStringLiteral("rev-1"));
-  };
-  engine::Registry base;
-  declare(base);
-  engine::Registry same;
-  declare(same);
-  EXPECT_EQ(base.digest(), same.digest());
-  EXPECT_GE(base.digest(), 0);
+  const int base = digestOf({});
+  EXPECT_EQ(digestOf({}), base);
+  EXPECT_GE(base, 0);
 
   struct Change {
     const char* what;
-    std::function<void(engine::Registry&)> declare;
+    std::function<void(Declarations&)> change;
   };
   const Change changes[] = {
       {"a column added",
-       [](engine::Registry& r) {
-         r.addSchema("STATION", "CREATE TABLE tbNotes (Note TEXT, Shift TEXT, Author TEXT)");
-         r.addSchema("STATION", "CREATE INDEX ixNotesShift ON tbNotes (Shift)");
-         r.addView("STATION", "NoteView", "SELECT Note FROM STATION..tbNotes");
-         r.addProcedure("STATION", "sp_Notes", nothing);
-         r.addDemo([](ado::Connection&) {}, QStringLiteral("rev-1"));
-       }},
-      {"the table in another database",
-       [](engine::Registry& r) {
-         r.addSchema("BILLING", "CREATE TABLE tbNotes (Note TEXT, Shift TEXT)");
-         r.addSchema("STATION", "CREATE INDEX ixNotesShift ON tbNotes (Shift)");
-         r.addView("STATION", "NoteView", "SELECT Note FROM STATION..tbNotes");
-         r.addProcedure("STATION", "sp_Notes", nothing);
-         r.addDemo([](ado::Connection&) {}, QStringLiteral("rev-1"));
-       }},
-      {"the view's select",
-       [](engine::Registry& r) {
-         r.addSchema("STATION", "CREATE TABLE tbNotes (Note TEXT, Shift TEXT)");
-         r.addSchema("STATION", "CREATE INDEX ixNotesShift ON tbNotes (Shift)");
-         r.addView("STATION", "NoteView", "SELECT Note, Shift FROM STATION..tbNotes");
-         r.addProcedure("STATION", "sp_Notes", nothing);
-         r.addDemo([](ado::Connection&) {}, QStringLiteral("rev-1"));
-       }},
-      {"a procedure added",
-       [](engine::Registry& r) {
-         r.addSchema("STATION", "CREATE TABLE tbNotes (Note TEXT, Shift TEXT)");
-         r.addSchema("STATION", "CREATE INDEX ixNotesShift ON tbNotes (Shift)");
-         r.addView("STATION", "NoteView", "SELECT Note FROM STATION..tbNotes");
-         r.addProcedure("STATION", "sp_Notes", nothing);
-         r.addProcedure("STATION", "sp_Notes_Count", nothing);
-         r.addDemo([](ado::Connection&) {}, QStringLiteral("rev-1"));
-       }},
-      {"the demo rows' revision",
-       [](engine::Registry& r) {
-         r.addSchema("STATION", "CREATE TABLE tbNotes (Note TEXT, Shift TEXT)");
-         r.addSchema("STATION", "CREATE INDEX ixNotesShift ON tbNotes (Shift)");
-         r.addView("STATION", "NoteView", "SELECT Note FROM STATION..tbNotes");
-         r.addProcedure("STATION", "sp_Notes", nothing);
-         r.addDemo([](ado::Connection&) {}, QStringLiteral("rev-2"));
-       }},
-      {"no demo rows",
-       [](engine::Registry& r) {
-         r.addSchema("STATION", "CREATE TABLE tbNotes (Note TEXT, Shift TEXT)");
-         r.addSchema("STATION", "CREATE INDEX ixNotesShift ON tbNotes (Shift)");
-         r.addView("STATION", "NoteView", "SELECT Note FROM STATION..tbNotes");
-         r.addProcedure("STATION", "sp_Notes", nothing);
-       }},
+       [](Declarations& d) { d.table = "CREATE TABLE tbNotes (Note TEXT, Shift TEXT, Author TEXT)"; }},
+      {"the table in another database", [](Declarations& d) { d.tableDatabase = "BILLING"; }},
+      {"the view's select", [](Declarations& d) { d.view = "SELECT Note, Shift FROM STATION..tbNotes"; }},
+      {"a procedure added", [](Declarations& d) { d.procedures << QStringLiteral("sp_Notes_Count"); }},
+      {"a procedure renamed", [](Declarations& d) { d.procedures = {QStringLiteral("sp_Note")}; }},
+      {"the demo rows' revision", [](Declarations& d) { d.demoRevisions = {QStringLiteral("rev-2")}; }},
+      {"no demo rows", [](Declarations& d) { d.demoRevisions.clear(); }},
   };
   for (const Change& c : changes) {
-    engine::Registry changed;
-    c.declare(changed);
-    EXPECT_NE(changed.digest(), base.digest()) << c.what;
+    Declarations d;
+    c.change(d);
+    EXPECT_NE(digestOf(d), base) << c.what;
   }
 }
 

@@ -24,7 +24,8 @@ const Case kCases[] = {
     {"exec, Null and doubled apostrophe", "exec station..SP_ECHO NULL, 'it''s'", nullptr, "NULL|it's:QString"},
     {"empty text values", "STATION..sp_Echo 'A1','U1','',''", nullptr, "A1:QString|U1:QString|:QString|:QString"},
     {"no values, trailing blank", "STATION..spRR_LoadDischargeNoticeCount ", nullptr, "3"},
-    {"procedure returning rows", "STATION..sp_Nurse_Get_CMRemarks 10", nullptr, "01|Doctor cancelled;02|Patient refused"},
+    {"procedure returning rows", "STATION..sp_Nurse_Get_CMRemarks 10", nullptr,
+     "01|Doctor cancelled;02|Patient refused"},
     {"default database", "sp_RR_ChargingCodes", nullptr, "RR|RECOVERY ROOM"},
     {"leading blank", " STATION..sp_Echo 'x'", nullptr, "x:QString"},
     {"owner dbo", "STATION.dbo.sp_Echo 7", nullptr, "7:int"},
@@ -35,30 +36,34 @@ const Case kCases[] = {
     {"view in a select", "SELECT Code FROM STATION..LaboratoryExams WHERE LaboratoryExams.Common = 'Y'", nullptr,
      "CBC"},
     // Names in any letter case.
-    {"mixed-case names",
-     "Select Isnull(OkeyRR,0) as OKeyRR from Patient_data..tbpatient2 where IDNum ='a1'", nullptr, "1"},
+    {"mixed-case names", "Select Isnull(OkeyRR,0) as OKeyRR from Patient_data..tbpatient2 where IDNum ='a1'", nullptr,
+     "1"},
     {"lower-case database", "select OPDPAssword from patient_data..tbhospitalinfo", nullptr, "Secret"},
-    {"upper-case table", "SELECT EntryDateTime,ExitDateTime FROM STATION..TBRRSTAY WHERE IDNUM = 'A1' and "
-                         "ISNULL(PREVIOUS,0) = 0 and CancelDateTime is null",
+    {"upper-case table",
+     "SELECT EntryDateTime,ExitDateTime FROM STATION..TBRRSTAY WHERE IDNUM = 'A1' and "
+     "ISNULL(PREVIOUS,0) = 0 and CancelDateTime is null",
      nullptr, "2014-05-13 08:00:00|NULL"},
     // T-SQL features.
     {"bracket alias and empty text",
      "Select ReportType,'',ReportName [Report Name] From STATION..tbNurse_ReportList Where RecordStatus=1 Order By "
      "ReportName",
      nullptr, "0||Admissions;1||Census"},
-    {"TOP 1 1", "SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = 'A1' AND (RECORDSTATUS = 'F' OR "
-                "RECORDSTATUS = 'P') ",
+    {"TOP 1 1",
+     "SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = 'A1' AND (RECORDSTATUS = 'F' OR "
+     "RECORDSTATUS = 'P') ",
      nullptr, "1"},
-    {"TOP 1 1 without a row", "SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = 'A2' AND "
-                              "(RECORDSTATUS = 'F' OR RECORDSTATUS = 'P') ",
+    {"TOP 1 1 without a row",
+     "SELECT TOP 1 1 FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = 'A2' AND "
+     "(RECORDSTATUS = 'F' OR RECORDSTATUS = 'P') ",
      nullptr, ""},
     {"TOP with ORDER BY", "SELECT top 2 ReportName From STATION..tbNurse_ReportList ORDER BY ReportName DESC", nullptr,
      "Census;Archive"},
     {"TOP in a member of UNION ALL",
-     "SELECT TOP 1 Refnum FROM BILLING..tbBillDailyBill UNION ALL SELECT Refnum FROM BILLING..tbBillOPDailyOut", nullptr,
-     "R1;R1"},
-    {"alias without AS", "Select Isnull(Requestnum,'') Requestnum From STATION..tbNurseCommunicationFile Where IDNum "
-                         "='A1' and RevenueID ='LB' and ItemID = 'CBC' and Isnull(RecordStatus,'') = ''",
+     "SELECT TOP 1 Refnum FROM BILLING..tbBillDailyBill UNION ALL SELECT Refnum FROM BILLING..tbBillOPDailyOut",
+     nullptr, "R1;R1"},
+    {"alias without AS",
+     "Select Isnull(Requestnum,'') Requestnum From STATION..tbNurseCommunicationFile Where IDNum "
+     "='A1' and RevenueID ='LB' and ItemID = 'CBC' and Isnull(RecordStatus,'') = ''",
      nullptr, "R-77"},
     {"count alias without AS", "Select count(*) Exams from STATION..tbNurse_StatRequest where UserID = 'U1'", nullptr,
      "2"},
@@ -71,8 +76,9 @@ const Case kCases[] = {
      "SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 LEFT OUTER JOIN "
      "BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID where tbpatient2.Idnum = 'A1'",
      nullptr, "Soft diet|D1"},
-    {"A.* with a join", "Select A.*,Isnull(B.Package,'') AS Package from Patient_data..tbPatient2 A Left Outer Join "
-                        "Build_file..tbCoADmPackage B On A.PackageID = B.PackageID Where A.IDnum ='A1'",
+    {"A.* with a join",
+     "Select A.*,Isnull(B.Package,'') AS Package from Patient_data..tbPatient2 A Left Outer Join "
+     "Build_file..tbCoADmPackage B On A.PackageID = B.PackageID Where A.IDnum ='A1'",
      nullptr, "A1|D1|P1|true|Maternity package"},
     {"join with upper-case names",
      "Select isnull(HospNum,'') as HospNum,isnull(P.AccountNum,'') as AccountNum, ISNULL(C.COMPANY,'') as "
@@ -83,12 +89,14 @@ const Case kCases[] = {
      "Select Case When IsNull(Isprocedure,0) = 1 and IsNull(Openquantity,0) = 1 then MaxQty Else 1 End As MaxQty "
      "From BUILD_FILE..tbcoLabExam Where LabexamID = 'FBS';",
      nullptr, "1"},
-    {"CASE taking the column", "Select Case When IsNull(Isprocedure,0) = 1 and IsNull(Openquantity,0) = 1 then "
-                               "MaxQty Else 1 End As MaxQty From BUILD_FILE..tbCoLabExam Where LabexamID = 'CBC';",
+    {"CASE taking the column",
+     "Select Case When IsNull(Isprocedure,0) = 1 and IsNull(Openquantity,0) = 1 then "
+     "MaxQty Else 1 End As MaxQty From BUILD_FILE..tbCoLabExam Where LabexamID = 'CBC';",
      nullptr, "3"},
     {"three-part name with dbo", "SELECT Diet FROM BUILD_FILE.dbo.tbCoDiet", nullptr, "Soft diet"},
-    {"LIKE ignores case", "Select DialyzerID AS Code,Description from HEMODIALYSIS..tbHemoDialyzer  where description "
-                          "like 'AB%'  Order by Description",
+    {"LIKE ignores case",
+     "Select DialyzerID AS Code,Description from HEMODIALYSIS..tbHemoDialyzer  where description "
+     "like 'AB%'  Order by Description",
      nullptr, "AB|abacus 2"},
     {"LIKE with a character class",
      "SELECT DialyzerID FROM HEMODIALYSIS..tbHemoDialyzer WHERE Description LIKE '[a-f]%' ORDER BY DialyzerID", nullptr,
@@ -104,28 +112,31 @@ const Case kCases[] = {
      "SELECT LEN('abc  '), SUBSTRING('abcdef', 2, 3), LEFT('abcdef', 2), RIGHT('abcdef', 2), LTRIM('  x'), "
      "UPPER('a') + LOWER('B'), CHARINDEX('C', 'abcd'), REPLICATE('-', 3), SPACE(2) + '|'",
      nullptr, "3|bcd|ab|ef|x|Ab|3|---|  |"},
-    {"EXISTS and IN", "SELECT IDNum FROM PATIENT_DATA..tbPatient2 P WHERE EXISTS (SELECT 1 FROM "
-                      "STATION..TBNURSEDISCHARGENOTICE N WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F','P'))",
+    {"EXISTS and IN",
+     "SELECT IDNum FROM PATIENT_DATA..tbPatient2 P WHERE EXISTS (SELECT 1 FROM "
+     "STATION..TBNURSEDISCHARGENOTICE N WHERE N.IDNUM = P.IDNum AND N.RECORDSTATUS IN ('F','P'))",
      nullptr, "A1"},
-    {"NOT IN with a sub-select", "SELECT IDNum FROM PATIENT_DATA..tbPatient2 WHERE IDNum NOT IN (SELECT IDNUM FROM "
-                                 "STATION..TBNURSEDISCHARGENOTICE WHERE RECORDSTATUS = 'F')",
+    {"NOT IN with a sub-select",
+     "SELECT IDNum FROM PATIENT_DATA..tbPatient2 WHERE IDNum NOT IN (SELECT IDNUM FROM "
+     "STATION..TBNURSEDISCHARGENOTICE WHERE RECORDSTATUS = 'F')",
      nullptr, "A2"},
     {"Alias = expression", "SELECT Total = count(*) FROM STATION..tbNurse_StatRequest", nullptr, "3"},
     {"CAST and CONVERT to numbers", "SELECT CAST('12' AS int) + 1, CONVERT(money, '2.5') * 2, CONVERT(int, 7.9)",
      nullptr, "13|5|7"},
     // What procedures of server/ may write in SQLite's own words.
-    {"SQLite LIMIT and OFFSET", "SELECT ReportName FROM STATION..tbNurse_ReportList ORDER BY ReportName LIMIT 1 OFFSET 1",
-     nullptr, "Archive"},
-    {"SQLite || and IS", "SELECT LabexamID || ':' || MaxQty FROM BUILD_FILE..tbCoLabExam WHERE stat IS NULL AND "
-                         "Isprocedure IS NOT 1 ORDER BY 1",
+    {"SQLite LIMIT and OFFSET",
+     "SELECT ReportName FROM STATION..tbNurse_ReportList ORDER BY ReportName LIMIT 1 OFFSET 1", nullptr, "Archive"},
+    {"SQLite || and IS",
+     "SELECT LabexamID || ':' || MaxQty FROM BUILD_FILE..tbCoLabExam WHERE stat IS NULL AND "
+     "Isprocedure IS NOT 1 ORDER BY 1",
      nullptr, "FBS:5;OLD:1"},
     {"INSERT OR REPLACE", "INSERT OR REPLACE INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES ('D1', 'Liquid diet')",
      "SELECT DietID, Diet FROM BUILD_FILE..tbCoDiet", "D1|Liquid diet"},
     // Data changes.
     {"DELETE without FROM", "DELETE STATION..tbNurse_StatRequest Where UserID = 'U1'",
      "SELECT UserID FROM STATION..tbNurse_StatRequest", "U2"},
-    {"Delete whole table, two blanks", "Delete  STATION..tbRRChargePrint", "SELECT count(*) FROM STATION..tbRRChargePrint",
-     "0"},
+    {"Delete whole table, two blanks", "Delete  STATION..tbRRChargePrint",
+     "SELECT count(*) FROM STATION..tbRRChargePrint", "0"},
     {"UPDATE with trailing semicolon", "Update Station..tbRRChargeSlip Set ChargeSlip =1002;",
      "Select ChargeSlip from STATION..tbRRChargeSlip", "1002"},
     {"UPDATE with leading blank", " Update Patient_Data..tbPatient  Set AccountNum = 'X'  Where IDNum ='A2';",
@@ -137,10 +148,85 @@ const Case kCases[] = {
      "VALUES ('B7','5/13/2014 10:30:00 AM',NULL,'U1',HOST_NAME(),0,getdate())",
      "SELECT EntryDateTime, ExitDateTime, Hostname <> '' FROM STATION..tbRRStay WHERE IDnum = 'b7'",
      "2014-05-13 10:30:00|NULL|1"},
-    {"UPDATE of a typed date-time", "UPDATE STATION..TBRRSTAY SET ExitDateTime = '05/13/2014 11:45:00 PM' WHERE "
-                                    "IDNUM = 'A1' and CancelDateTime is null and Previous = 0",
+    {"UPDATE of a typed date-time",
+     "UPDATE STATION..TBRRSTAY SET ExitDateTime = '05/13/2014 11:45:00 PM' WHERE "
+     "IDNUM = 'A1' and CancelDateTime is null and Previous = 0",
      "SELECT ExitDateTime FROM STATION..tbRRStay WHERE Previous = 0", "2014-05-13 23:45:00"},
     {"TRUNCATE TABLE", "TRUNCATE TABLE STATION..tbTwins", "SELECT count(*) FROM STATION..tbTwins", "0"},
+    // Text compares as on the server: ignoring case and trailing blanks, for
+    // columns, literals, '?' values and function results alike.
+    {"= column with trailing blanks",
+     "SELECT ReportName FROM STATION..tbNurse_ReportList WHERE ReportName = 'census  '", nullptr, "Census"},
+    {"= literals with trailing blanks",
+     "SELECT CASE WHEN 'H000123 ' = 'h000123' THEN 1 ELSE 0 END, "
+     "CASE WHEN '' = ' ' THEN 1 ELSE 0 END, CASE WHEN 'a' = ' a' THEN 1 ELSE 0 END, "
+     "CASE WHEN 'Ünal Élan ' = 'ünal élan' THEN 1 ELSE 0 END",
+     nullptr, "1|1|0|1"},
+    {"= function results",
+     "SELECT count(*) FROM STATION..tbX WHERE UPPER(Name) = 'alpha ' OR ISNULL([Report Name], '') "
+     "= 'r THREE' OR LTRIM(Name) + ' ' = 'BETA'",
+     nullptr, "3"},
+    {"<> and < ignore case", "SELECT count(*) FROM STATION..tbX WHERE Name <> 'ALPHA ' AND LOWER(Name) < 'GAMMA'",
+     nullptr, "1"},
+    {"IN over a function result", "SELECT ID FROM STATION..tbX WHERE UPPER(Name) IN ('beta ', 'x')", nullptr, "2"},
+    {"BETWEEN over a function result",
+     "SELECT ID FROM STATION..tbX WHERE LOWER(Name) BETWEEN 'B' AND 'BETA ' ORDER BY ID", nullptr, "2"},
+    {"CASE value over a function result",
+     "SELECT CASE UPPER(Name) WHEN 'alpha ' THEN 'yes' ELSE 'no' END FROM "
+     "STATION..tbX WHERE ID = 1",
+     nullptr, "yes"},
+    {"join on text with trailing blanks",
+     "SELECT P.IDNum FROM PATIENT_DATA..tbPatient2 P JOIN STATION..TBNURSEDISCHARGENOTICE N ON N.IDNUM + '  ' = "
+     "P.IDNum "
+     "WHERE N.RECORDSTATUS = 'f'",
+     nullptr, "A1"},
+    {"a column declared BINARY compares exactly",
+     "SELECT count(*) FROM PATIENT_DATA..tbHospitalInfo WHERE OPDPAssword = 'secret' OR OPDPAssword = 'Secret '",
+     nullptr, "0"},
+    {"ORDER BY an expression ignores case",
+     "SELECT Description FROM HEMODIALYSIS..tbHemoDialyzer ORDER BY Description + ''", nullptr,
+     "abacus 2;Fresenius F8;Xeno"},
+    {"GROUP BY ignores case and trailing blanks",
+     "SELECT count(*) FROM (SELECT k FROM (SELECT 'a' AS k UNION ALL SELECT 'A ' UNION ALL SELECT 'b') x GROUP BY k) y",
+     nullptr, "2"},
+    // ISNULL takes its first value's type.
+    {"ISNULL of an integer column", "INSERT INTO STATION..tbTwins (Code) VALUES ('N')",
+     "SELECT ISNULL(Qty, ''), ISNULL(Qty, '') + 1, ISNULL(t.Qty, '7') FROM STATION..tbTwins t WHERE Code = 'N'",
+     "0|1|7"},
+    {"ISNULL of a date-time column", "SELECT ISNULL(Stamp, ''), ISNULL(Name, 0) FROM STATION..tbX WHERE ID = 2",
+     nullptr, "1900-01-01 00:00:00|beta"},
+    {"ISNULL of a text column", "SELECT ISNULL(Qty, 0) + 'x' FROM STATION..tbQtyText", nullptr, "0x"},
+    // Date-times as the server converts them.
+    {"CONVERT of a date-time to text without a style",
+     "SELECT CONVERT(varchar, Stamp), CAST(Stamp AS varchar(30)), CONVERT(varchar(30), CAST('2014-01-02 09:05' AS "
+     "datetime)), CONVERT(varchar(30), GETDATE() - GETDATE()) FROM STATION..tbX WHERE ID = 1",
+     nullptr, "May 13 2014 10:30AM|May 13 2014 10:30AM|Jan  2 2014  9:05AM|Jan  1 1900 12:00AM"},
+    {"date-time minus date-time",
+     "SELECT Stamp - CAST('2014-05-13 08:00' AS datetime), CAST(CAST('2014-05-13 18:00' AS "
+     "datetime) - CAST('2014-05-12 06:00' AS datetime) AS float) FROM STATION..tbX WHERE ID = 1",
+     nullptr, "1900-01-01 02:30:00|1.5"},
+    {"date-time and days", "SELECT Stamp + 1, Stamp - 0.5, 2 + Stamp FROM STATION..tbX WHERE ID = 1", nullptr,
+     "2014-05-14 10:30:00|2014-05-12 22:30:00|2014-05-15 10:30:00"},
+    {"date-time as a number",
+     "SELECT CAST(Stamp AS float), CAST(Stamp AS int), CONVERT(int, Stamp + 0.1), "
+     "CAST(CAST('2014-05-13' AS datetime) AS bigint) FROM STATION..tbX WHERE ID = 1",
+     nullptr, "41770.4375|41770|41771|41770"},
+    // Numbers as the server computes them.
+    {"division and remainder", "SELECT 7 / 2, 7.0 / 2, 7 % 3, -7 / 2, '9' / 3", nullptr, "3|3.5|1|-3|3"},
+    {"a number and a text add as numbers", "SELECT 1 + '2', '2.5' + 1, count(*) + '1' FROM STATION..tbTwins", nullptr,
+     "3|3.5|4"},
+    {"conversions to numbers",
+     "SELECT CONVERT(int, ' 12 '), CONVERT(int, ''), CONVERT(bit, 'TRUE'), CONVERT(money, "
+     "'$1,234.56789'), CONVERT(decimal(10,2), '2.345'), CAST(-7.9 AS int)",
+     nullptr, "12|0|1|1234.5679|2.35|-7"},
+    {"REPLICATE stops at 8000 characters", "SELECT LEN(REPLICATE('abc', 4611686018427387904)), LEN(REPLICATE('ab', 3))",
+     nullptr, "8000|6"},
+    {"LIKE with many % stays quick",
+     "SELECT count(*) FROM STATION..tbX WHERE REPLICATE('a', 4000) LIKE '%a%a%a%a%a%a%a%a%a%a%a%a%b'", nullptr, "0"},
+    {"LIKE with classes, escapes and %",
+     "SELECT CASE WHEN 'ab%cd' LIKE 'a_!%%d' ESCAPE '!' THEN 1 ELSE 0 END, CASE WHEN 'abc' LIKE '%[b-c]' THEN 1 ELSE 0 "
+     "END, CASE WHEN 'x' LIKE '[^x]' THEN 1 ELSE 0 END",
+     nullptr, "1|1|0"},
     // The radiology pages' interpretations and the clearing of a user's print rows.
     {"interpretation by request", "Select Interpretation From Radiology..tbXRResult Where Requestnum ='XR1'", nullptr,
      "{\\rtf1 Clear.}"},
@@ -240,6 +326,21 @@ TEST(StatementResults, TablesMadeAtRunTime) {
   EXPECT_EQ(query(*conn, "tbNew"), "abc|Abc|2014-05-13 10:30:00");
   conn->Execute("DROP TABLE STATION..tbNew");
   EXPECT_THROW(conn->Execute("SELECT * FROM STATION..tbNew"), ado::Error);
+}
+
+// '?' values compare as literals do: ignoring case and trailing blanks.
+TEST(StatementResults, ParametersCompareAsTheServerDoes) {
+  auto conn = enginetest::memoryConnection();
+  EXPECT_EQ(enginetest::render(conn->Execute("SELECT CASE WHEN ? = ? THEN 1 ELSE 0 END, CASE WHEN ? < ? THEN 1 ELSE 0 "
+                                             "END",
+                                             {QStringLiteral("H000123 "), QStringLiteral("h000123"),
+                                              QStringLiteral("a"), QStringLiteral("B")})
+                                   ->data()),
+            "1|1");
+  EXPECT_EQ(enginetest::render(conn->Execute("SELECT ID FROM STATION..tbX WHERE Name = ? OR UPPER(Name) = ?",
+                                             {QStringLiteral("ALPHA  "), QStringLiteral("gamma ")})
+                                   ->data()),
+            "1;3");
 }
 
 // '?' values stand anywhere a literal may, also in a procedure call.

@@ -7,6 +7,7 @@
 #include "helpers.h"
 #include "platform/engine/engine.h"
 #include "platform/report/report.h"
+#include "platform/report/template.h"
 #include "support/support.h"
 
 using report::ErrorKind;
@@ -98,6 +99,33 @@ TEST_F(ReportData, ProcedureBlocksAreCalledWithTheirValues) {
   ASSERT_EQ(r->data("lines")->rowCount, 2);
   EXPECT_EQ(r->data("lines")->at(0, 0), "S1");
   EXPECT_EQ(r->data("lines")->at(1, 0), "S5");
+}
+
+// A negative number placed after an operator stands in parentheses: "10-{?N}"
+// with -5 never becomes "10--5", which would turn the rest into a comment.
+TEST_F(ReportData, ANegativeNumberIsParenthesisedInAStatementAndSignedInACall) {
+  auto r =
+      Report::fromText(QStringLiteral("[parameters]\nN = number\n"
+                                      "[data lines]\nquery = SELECT 10-{?N} AS Result, 'kept' AS Tail\n"
+                                      "[columns]\ncolumn = Result | Result | 6\n"));
+  r->setParameters({-5});
+  r->run(*conn);
+  EXPECT_EQ(conn->log().entries().value(0), "SELECT 10-(-5) AS Result, 'kept' AS Tail");
+  ASSERT_EQ(r->data("lines")->rowCount, 1);
+  EXPECT_EQ(r->data("lines")->at(0, 0).toInt(), 15);
+  EXPECT_EQ(r->data("lines")->at(0, 1), "kept");
+
+  conn->log().clear();
+  auto call =
+      Report::fromText(QStringLiteral("[parameters]\nN = number\n"
+                                      "[data lines]\nquery = STATION..sp_Nurse_Get_CMRemarks {?N}\n"
+                                      "[columns]\ncolumn = Code | Code | 6\n"));
+  call->setParameters({-2.5});
+  call->run(*conn);
+  EXPECT_EQ(conn->log().entries().value(0), "STATION..sp_Nurse_Get_CMRemarks -2.5");
+  EXPECT_TRUE(report::detail::IsProcedureCall(QStringLiteral(" exec STATION..x 1")));
+  EXPECT_FALSE(report::detail::IsProcedureCall(QStringLiteral("select 1")));
+  EXPECT_FALSE(report::detail::IsProcedureCall(QStringLiteral("(SELECT 1) UNION SELECT 2")));
 }
 
 TEST_F(ReportData, ALinkedSubreportRunsOncePerGroupValue) {

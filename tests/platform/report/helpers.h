@@ -12,7 +12,7 @@
 #include "platform/ado/ado.h"
 #include "platform/report/report.h"
 
-#include "support/support.h"  // readable QStrings in failure messages
+#include "support/base.h"  // readable QStrings in failure messages
 
 namespace reporttest {
 

@@ -17,7 +17,7 @@
 
 #include "helpers.h"
 #include "platform/report/report.h"
-#include "support/support.h"
+#include "support/base.h"
 
 using report::ErrorKind;
 using report::Report;

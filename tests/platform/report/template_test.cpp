@@ -254,6 +254,16 @@ TEST(TemplateFile, MissingFileIsATypedError) {
   EXPECT_TRUE(e.message().contains("Audit_report.RPT"));
 }
 
+// A window's trap catches the report's errors with the data layer's and the characters'.
+TEST(TemplateFile, ItsErrorIsAPlatformError) {
+  try {
+    Report::open(QStringLiteral("/nonexistent/Reports/Audit_report.RPT"));
+    FAIL();
+  } catch (const platform::Error& e) {
+    EXPECT_TRUE(e.Description().contains("Audit_report.RPT"));
+  }
+}
+
 TEST(TemplateFile, FoundWithBackslashesAndAnotherLetterCase) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkpath("Reports"));

@@ -1,0 +1,299 @@
+// The data folder: the file that holds the databases, the lock that tells a
+// program whether others have the folder open, and the rules for making,
+// rebuilding or refusing a folder at start-up.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <cerrno>
+
+#include "platform/engine/internal.h"
+
+namespace engine {
+
+namespace {
+
+const QString kDataFileName = QStringLiteral("server.db");
+const QString kLockFileName = QStringLiteral("server.lock");
+// Where a rebuild makes the new station before it takes the old one's place.
+const QString kRebuildFolder = QStringLiteral(".rebuild");
+
+QString canonicalFolder(const QString& folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
+
+// The files a folder of the earlier layout held: one SQLite file per database.
+QStringList olderLayoutFiles(const QString& folder) {
+  QStringList files;
+  for (const QString& db : DatabaseNames()) {
+    for (const char* suffix : {".db", ".db-wal", ".db-shm", ".db-journal"}) {
+      const QString file = QDir(folder).filePath(db + QLatin1String(suffix));
+      if (QFile::exists(file)) files << file;
+    }
+  }
+  return files;
+}
+
+// What a file holds, read without a session (which would take the folder's
+// lock and turn the file to WAL): its station marker (version -1: none),
+// whether it holds any table, and why it cannot be read ("" when it can).
+// `select` reads version, demo and format.
+struct Inspection {
+  Session::Marker marker;
+  bool tables = false;
+  QString unreadable;
+};
+
+Inspection inspect(const QString& path, const char* select) {
+  Inspection in;
+  if (QFileInfo(path).size() == 0) return in;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    in.unreadable = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    sqlite3_close_v2(db);
+    return in;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", -1, &st,
+                         nullptr) != SQLITE_OK) {
+    in.unreadable = QString::fromUtf8(sqlite3_errmsg(db));
+  } else {
+    in.tables = sqlite3_step(st) == SQLITE_ROW;
+  }
+  sqlite3_finalize(st);
+  st = nullptr;
+  if (in.tables && sqlite3_prepare_v2(db, select, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    in.marker.version = sqlite3_column_int(st, 0);
+    in.marker.demo = sqlite3_column_int(st, 1) != 0;
+    in.marker.format = sqlite3_column_int(st, 2);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  return in;
+}
+
+const char kSelectMarker[] = "SELECT version, demo, format FROM \"STATION._meta\"";
+
+// What the earlier layout's STATION.db says of itself.
+Session::Marker readOlderMarker(const QString& folder) {
+  return inspect(QDir(folder).filePath(QStringLiteral("STATION.db")), "SELECT version, demo, 1 FROM _meta").marker;
+}
+
+[[noreturn]] void refuse(const QString& message) { throw ado::Error(ado::ErrorKind::Connection, message); }
+
+bool removeFile(const QString& file) { return !QFile::exists(file) || QFile::remove(file); }
+
+void removeOrRefuse(const QString& folder, const QString& file) {
+  if (!removeFile(file))
+    refuse(QStringLiteral("The data folder %1 is being rebuilt, but the file %2 cannot be removed.").arg(folder, file));
+}
+
+// Makes the demo station afresh in place of what the folder holds, while no
+// other program has the folder open. The new station is made whole beside the
+// old one first, so a rebuild that stops halfway leaves the old one as it was.
+// False when another program made the station at `version` meanwhile.
+bool rebuild(const QString& folder, const Session::Options& options, const QString& why) {
+  const auto lock = detail::FolderLock::take(folder, true, 1000);
+  if (!lock)
+    refuse(QStringLiteral("The data folder %1 %2 and has to be rebuilt, but another program has it open. Close the "
+                          "other program and start again; nothing in the folder was changed.")
+               .arg(folder, why));
+  const Registry& reg = options.registry ? *options.registry : Registry::global();
+  const Session::Marker m = inspect(DataFile(folder), kSelectMarker).marker;
+  if (m.version == reg.version && m.format == detail::kStorageFormat) return false;
+
+  const QString fresh = QDir(folder).filePath(kRebuildFolder);
+  if (QFileInfo::exists(fresh) && !QDir(fresh).removeRecursively())
+    refuse(QStringLiteral("The data folder %1 cannot be rebuilt: the folder %2 cannot be emptied.").arg(folder, fresh));
+  {
+    Session::Options o = options;
+    o.dataFolder = fresh;
+    Session s(o);
+    s.createStation();
+    s.checkpoint();
+  }
+  for (const char* suffix : {"-wal", "-shm", "-journal"})
+    removeOrRefuse(folder, DataFile(folder) + QLatin1String(suffix));
+  const QString made = DataFile(fresh);
+  if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(DataFile(folder)).constData()) != 0)
+    refuse(QStringLiteral("The data folder %1 cannot be rebuilt: %2 cannot take the place of %3 (%4).")
+               .arg(folder, made, DataFile(folder), QString::fromLocal8Bit(strerror(errno))));
+  for (const QString& file : olderLayoutFiles(folder)) removeOrRefuse(folder, file);
+  QDir(fresh).removeRecursively();
+  return true;
+}
+
+QString listed(const QStringList& items) {
+  const int shown = 8;
+  QString text = items.mid(0, shown).join(QStringLiteral(", "));
+  if (items.size() > shown) text += QStringLiteral(" and %1 more").arg(items.size() - shown);
+  return text;
+}
+
+}  // namespace
+
+QString DataFile(const QString& folder) { return QDir(folder).filePath(kDataFileName); }
+
+QString StoredTableName(const QString& db, const QString& table) { return db + QLatin1Char('.') + table; }
+
+void RegisterServerFunctions(sqlite3* db) { detail::RegisterFunctions(db); }
+
+namespace detail {
+
+QString CanonicalDatabase(const QString& name) {
+  for (const QString& db : DatabaseNames()) {
+    if (db.compare(name, Qt::CaseInsensitive) == 0) return db;
+  }
+  return {};
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+std::unique_ptr<FolderLock> FolderLock::take(const QString& folder, bool exclusive, int waitMs) {
+  const QByteArray path = QFile::encodeName(QDir(folder).filePath(kLockFileName));
+  int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    // A folder where no lock can be made (read-only) cannot be rebuilt
+    // either: reading it needs no lock.
+    if (exclusive) return nullptr;
+    return std::unique_ptr<FolderLock>(new FolderLock(-1));
+  }
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
+      return std::unique_ptr<FolderLock>(new FolderLock(fd));
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      // A file system without locks: as a read-only folder.
+      ::close(fd);
+      if (exclusive) return nullptr;
+      return std::unique_ptr<FolderLock>(new FolderLock(-1));
+    }
+    if (waited.elapsed() >= waitMs) {
+      ::close(fd);
+      return nullptr;
+    }
+    QThread::msleep(10);
+  }
+}
+
+}  // namespace detail
+
+// --- Data folders --------------------------------------------------------------
+
+DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registry) {
+  const Registry& reg = registry ? *registry : Registry::global();
+  const QString path = canonicalFolder(folder);
+  DataFolderStatus status;
+  status.version = reg.version;
+  Session::Options options;
+  options.dataFolder = path;
+  options.registry = &reg;
+  // A first start may wait for another program that is making the station.
+  options.busyTimeoutMs = 60000;
+  const QString rebuiltMessage =
+      QStringLiteral(
+          "The data folder %1 was made by another version of the program and has been rebuilt with the "
+          "demo station.")
+          .arg(path);
+
+  if (!QFile::exists(DataFile(path))) {
+    const QStringList older = olderLayoutFiles(path);
+    if (!older.isEmpty()) {
+      // The earlier layout, one file per database: its demo station is
+      // rebuilt; anything else is left alone.
+      QStringList names;
+      for (const QString& f : older) names << QFileInfo(f).fileName();
+      const Session::Marker m = readOlderMarker(path);
+      if (m.version < 0)
+        refuse(QStringLiteral("The data folder %1 holds databases of an earlier version of the program (%2) but no "
+                              "finished station: STATION.db is missing, empty or holds no station marker. Nothing in "
+                              "the folder was changed; move it away to start afresh.")
+                   .arg(path, listed(names)));
+      if (!m.demo)
+        refuse(QStringLiteral("The data folder %1 holds a station of an earlier version of the program that is no demo "
+                              "station, so it is not rebuilt. Nothing in the folder was changed.")
+                   .arg(path));
+      rebuild(path, options, QStringLiteral("was made by another version of the program"));
+      status.created = status.rebuilt = true;
+      status.message = rebuiltMessage;
+      return status;
+    }
+  }
+
+  // A file that is not this program's is looked at before a session opens it
+  // (a session turns the file to WAL).
+  const Inspection found = inspect(DataFile(path), kSelectMarker);
+  if (!found.unreadable.isEmpty())
+    refuse(QStringLiteral("The data folder %1 cannot be used: its data file %2 cannot be read (%3). Nothing in the "
+                          "folder was changed.")
+               .arg(path, kDataFileName, found.unreadable));
+  if (found.marker.version < 0 && found.tables)
+    refuse(QStringLiteral("The data folder %1 cannot be used: its data file %2 holds tables but no station marker, "
+                          "so it was not made by this program. Nothing in the folder was changed; move it away to "
+                          "start afresh.")
+               .arg(path, kDataFileName));
+
+  Session::Marker m;
+  {
+    Session s(options);
+    m = s.marker();
+    if (m.version < 0) {
+      // Never finished: a station is made whole in one transaction, so a
+      // start that was stopped left no tables behind. A file with tables but
+      // no marker was not made by this program.
+      if (s.hasTables())
+        refuse(QStringLiteral("The data folder %1 cannot be used: its data file %2 holds tables but no station marker, "
+                              "so it was not made by this program. Nothing in the folder was changed; move it away to "
+                              "start afresh.")
+                   .arg(path, kDataFileName));
+      status.created = s.createStation();
+      s.checkpoint();
+      m = s.marker();
+      if (status.created) status.message = QStringLiteral("Created the demo station in %1.").arg(path);
+    }
+    if (m.version == reg.version && m.format == detail::kStorageFormat) {
+      const QStringList missing = s.missingTables();
+      if (!missing.isEmpty())
+        refuse(QStringLiteral("The data folder %1 is damaged: its station lacks %2. Nothing in the folder was changed.")
+                   .arg(path, listed(missing)));
+      return status;
+    }
+    if (!m.demo)
+      refuse(QStringLiteral("The data folder %1 holds a station made by another version of the program (schema %2, "
+                            "this program %3) that is no demo station, so it is not rebuilt. Nothing in the folder "
+                            "was changed.")
+                 .arg(path)
+                 .arg(m.version)
+                 .arg(reg.version));
+  }
+  // The demo station of another version.
+  if (rebuild(path, options, QStringLiteral("was made by another version of the program"))) {
+    status.created = status.rebuilt = true;
+    status.message = rebuiltMessage;
+  }
+  return status;
+}
+
+ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaultDatabase) {
+  const QString folder = canonicalFolder(dataFolder);
+  EnsureDataFolder(folder);
+  Session::Options options;
+  options.dataFolder = folder;
+  options.defaultDatabase = defaultDatabase;
+  auto conn = std::make_shared<ado::Connection>(std::make_unique<EmbeddedBackend>(options));
+  conn->ConnectionString =
+      QStringLiteral("Provider=Embedded;Data Source=%1;Initial Catalog=%2").arg(dataFolder, defaultDatabase);
+  return conn;
+}
+
+}  // namespace engine
