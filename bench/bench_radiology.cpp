@@ -21,9 +21,9 @@
 #include "components/patientsearch.h"
 #include "core/frmReportViewer.h"
 #include "core/lookups_account.h"
+#include "core/report.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
-#include "support/support.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr int kPerAdmission = 1000;
 
 struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(options()) {
-    modGlobals::SetProgramFolder(testsupport::SourceDir());
+    modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
     // One result of the measured admission carries a long report: 30 KB of rich text.
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\viewkind4\\uc1\\pard\\f0\\fs20 ");
     for (int i = 0; rtf.size() < 30 * 1024; ++i)

@@ -22,11 +22,13 @@
 #include <QTextEdit>
 
 #include "chart_fixture.h"
+#include "components/nurseresults.h"
 #include "core/frmReportViewer.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
 
+namespace radiology_test {
 namespace {
 
 using charttest::ChartTest;
@@ -538,13 +540,13 @@ TEST_F(RadiologyPrintTest, ViewPrintsTheRowOfEachSectionWithItsStatementsValuesA
     EXPECT_EQ(log[5], "COMMIT TRANSACTION");
 
     // The one row of the user and admission, as the chart handed it over.
-    EXPECT_EQ(printRows(), QStringList{QStringList{"DELA CRUZ, JUAN SANTOS", "900001", "DR. PEDRO REYES", "THE EXAM",
+    EXPECT_EQ(printRows(), (QStringList{QStringList{"DELA CRUZ, JUAN SANTOS", "900001", "DR. PEDRO REYES", "THE EXAM",
                                                    "MARRIED", "65", "M", "900101", "XR-26-00001", "RR-01",
                                                    "05/03/2026 08:00 AM", report, "VILLAR, RICARDO MANALO",
                                                    "12 Mabini Street, Port Mira", phone(), "XR-26-00001", "C-0001",
                                                    "1001", "DR. ALBERTO R. SISON", "Compared with the old film.", "",
                                                    "RAD-011", "", ""}
-                                           .join('|')});
+                                           .join('|')}));
     EXPECT_EQ(printRows(QStringLiteral("2001")).size(), 1);
     EXPECT_EQ(printRows(QStringLiteral("1001"), QStringLiteral("900105")).size(), 1);
 
@@ -729,3 +731,5 @@ TEST_F(RadiologyPrintTest, ApostrophesReachTheServerAsTyped) {
 }
 
 }  // namespace
+
+}  // namespace radiology_test

@@ -11,6 +11,7 @@
 #include "platform/controls/flexgrid.h"
 #include "shell/mdiOrMenu.h"
 
+namespace xrayinquiry_test {
 namespace {
 
 using charttest::ChartTest;
@@ -174,3 +175,5 @@ TEST_F(XrayInquiryTest, TheMainWindowsOpenersSetTheTypeAndCaptionAndShowItModall
 }
 
 }  // namespace
+
+}  // namespace xrayinquiry_test

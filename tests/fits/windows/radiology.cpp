@@ -1,6 +1,7 @@
 // The chart's radiology pages with a result clicked on each (the particulars
 // beside the interpretation), the print of a result in the report viewer, and
 // the examination inquiry window with an examination clicked.
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "chart/frmFinal.h"
@@ -12,6 +13,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
 
+namespace radiology_fits {
 namespace {
 
 frmFinal& radiologyChart(fits::Session& session) {
@@ -31,6 +33,9 @@ frmFinal& radiologyChart(fits::Session& session) {
 }
 
 }  // namespace
+}  // namespace radiology_fits
+
+using radiology_fits::radiologyChart;
 
 FITS_WINDOW(frmFinal_RadiologyResults) { return &radiologyChart(session); }
 

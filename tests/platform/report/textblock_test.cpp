@@ -19,6 +19,7 @@ using reporttest::AddRow;
 using reporttest::Rows;
 using reporttest::Thrown;
 
+namespace textblock_test {
 namespace {
 
 QString sourcePath(const QString& rel) {
@@ -209,3 +210,5 @@ TEST(TextBlocks, PdfHasEveryPage) {
 }
 
 }  // namespace
+
+}  // namespace textblock_test

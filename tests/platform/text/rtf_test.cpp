@@ -13,6 +13,7 @@
 
 #include "platform/forms/richtext.h"
 
+namespace rtf_test {
 namespace {
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -183,3 +184,5 @@ TEST(RichTextBox, TakesTextThatIsNotRtfAsItIsAndEmptiesOnNothing) {
 }
 
 }  // namespace
+
+}  // namespace rtf_test
