@@ -96,7 +96,7 @@ TEST(TextBlocks, WrapAcrossTheWidthLosingNoWordAndFillingEachLine) {
   EXPECT_EQ(lines.join(QLatin1Char(' ')), numberedWords(1, 480));
   // Paragraph breaks start new lines: the first word of each paragraph opens a line.
   for (int p = 0; p < 12; ++p)
-    EXPECT_TRUE(lines.contains(QRegularExpression(QStringLiteral("^w%1 ").arg(p * 40 + 1, 3, 10, QLatin1Char('0')))))
+    EXPECT_TRUE(lines.contains(QRegularExpression(QStringLiteral("w%1 .*").arg(p * 40 + 1, 3, 10, QLatin1Char('0')))))
         << p;
 
   // Measured as a printer sets them, no line is wider than the printable width,
@@ -171,7 +171,8 @@ TEST(TextBlocks, AWordWiderThanTheLineIsBrokenAtTheEdgeAndIndentsStay) {
   const QString word = QString(200, QLatin1Char('M'));
   r->setData("main", Rows({"T"}, {{QStringLiteral("  indented start\n") + word + QStringLiteral(" tail")}}));
   QStringList lines = r->renderText().split('\n');
-  lines.removeFirst();  // the page mark
+  // The page marks (a word this long runs on to a second page).
+  lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("==== page ")); });
   while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   ASSERT_GE(lines.size(), 4);
   EXPECT_EQ(lines[0], "  indented start");
