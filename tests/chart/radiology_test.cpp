@@ -353,7 +353,7 @@ TEST_F(RadiologyTest, AFailingClickIsReportedKeepingTheLabelsWrittenAndViewAsItW
   chart::LoadRadiologyResults(f, XrayPage);
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "ALTER TABLE RADIOLOGY.tbXRResult RENAME TO tbXRResultAway",
+  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "ALTER TABLE \"RADIOLOGY.tbXRResult\" RENAME TO \"RADIOLOGY.tbXRResultAway\"",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   QString reported;

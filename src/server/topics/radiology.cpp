@@ -28,8 +28,9 @@ QVariant listedDate(const QVariant& stored) {
   return when.isValid() ? QVariant(when.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"))) : QVariant();
 }
 
-// The eight fields of a result list, in the order the grids show them.
-ado::ResultSetPtr listOfResults(const ado::ResultSet& rows, bool paragraphs) {
+// The eight fields of a result list, in the order the grids show them; the
+// interpretation as its words on one line (a grid cell shows one line).
+ado::ResultSetPtr listOfResults(const ado::ResultSet& rows) {
   auto out = NewRows({QStringLiteral("TRANS. NO"), QStringLiteral("EXAM. NAME"), QStringLiteral("TRANS. DATE"),
                       QStringLiteral("RESULT DATE"), QStringLiteral("DR. LASTNAME"), QStringLiteral("DR. FIRSTNAME"),
                       QStringLiteral("Dr. MiddleName"), QStringLiteral("Interpretation")},
@@ -38,10 +39,7 @@ ado::ResultSetPtr listOfResults(const ado::ResultSet& rows, bool paragraphs) {
   for (int r = 0; r < rows.rowCount; ++r) {
     const QVariant interpretation = rows.at(r, 7);
     QVariant words;
-    if (!interpretation.isNull()) {
-      const QString plain = text::RtfToText(interpretation.toString());
-      words = paragraphs ? plain : plain.simplified();
-    }
+    if (!interpretation.isNull()) words = text::RtfToText(interpretation.toString()).simplified();
     AddRow(*out, {rows.at(r, 0), rows.at(r, 1), listedDate(rows.at(r, 2)), listedDate(rows.at(r, 3)), rows.at(r, 4),
                   rows.at(r, 5), rows.at(r, 6), words});
   }
@@ -63,18 +61,18 @@ void radiologyResults(engine::ProcContext& c) {
   const auto rows = c.query(kListSelect.arg(table) + QStringLiteral("WHERE R.IDNum = ? AND R.Released = 1 "
                                                                     "ORDER BY R.ResultDate, R.TransDate, R.Requestnum"),
                             {c.text(0).trimmed()});
-  c.returnRows(listOfResults(*rows, false));
+  c.returnRows(listOfResults(*rows));
 }
 
 // The released results of a patient's admissions in one section, newest
 // first, as the inquiry window lists them: the fields of the chart's result
-// grids, the interpretation's paragraphs on lines of their own.
+// grids.
 void patientResults(engine::ProcContext& c, const char* kind) {
   const auto rows = c.query(kListSelect.arg(tableOfKind(Latin1(kind))) +
                                 QStringLiteral("WHERE R.HospNum = ? AND R.Released = 1 "
                                                "ORDER BY R.ResultDate DESC, R.TransDate DESC, R.Requestnum DESC"),
                             {c.text(0).trimmed()});
-  c.returnRows(listOfResults(*rows, true));
+  c.returnRows(listOfResults(*rows));
 }
 void patientXray(engine::ProcContext& c) { patientResults(c, "1"); }
 void patientUltrasound(engine::ProcContext& c) { patientResults(c, "2"); }
