@@ -59,7 +59,7 @@ struct Station : benchsupport::LoggedInStation {
   }
   static QString admission() { return QStringLiteral("%1").arg(500001 + kAdmissions / 2); }
 
-  // The chart of the admission on screen, on its results tab.
+  // The chart of the admission on screen, on its results tab with the X-ray page filled.
   frmFinal& chart() {
     modGlobals::IDNum = admission();
     modGlobals::HospNum = session->sqlconnection
@@ -76,6 +76,7 @@ struct Station : benchsupport::LoggedInStation {
     f.resize(1500, 900);
     f.show();
     f.tabSSTab1->setCurrentIndex(2);
+    chart::LoadRadiologyResults(f, chart::XrayPage);
     QApplication::processEvents();
     return f;
   }
