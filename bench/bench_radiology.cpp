@@ -122,9 +122,15 @@ void BM_ClickShowingALongInterpretation(benchmark::State& state) {
   Station station;
   frmFinal& f = station.chart();
   controls::FlexGrid& grid = *f.mshflexXray;
+  const QString longRequest =
+      station.session->sqlconnection
+          ->Execute(QStringLiteral("SELECT max(Requestnum) AS R FROM RADIOLOGY..tbXRResult WHERE IDNum = ?"),
+                    {Station::admission()})
+          ->value(QStringLiteral("R"))
+          .toString();
   int longRow = -1;
   for (int r = 1; r < grid.Rows() && longRow < 0; ++r)
-    if (grid.TextMatrix(r, 8).size() > 20000) longRow = r;
+    if (grid.TextMatrix(r, 1) == longRequest) longRow = r;
   if (longRow < 0) {
     state.SkipWithError("no result with a long interpretation");
     return;

@@ -195,6 +195,26 @@ TEST_F(RadiologyTest, NullFieldsAreEmptyCellsAndAnEmptyRequestNumberHidesNoResul
                                     "FINDINGS: Intact. IMPRESSION: No fracture."}));
 }
 
+TEST_F(RadiologyTest, ALongReportShowsItsOpeningInTheGridAndWhollyInTheBox) {
+  QString findings;
+  for (int i = 1; findings.size() < 2000; ++i) findings += QStringLiteral("Sentence %1 of the findings. ").arg(i);
+  findings = findings.trimmed();
+  add(CTPage, {"CT7", "CT SCAN, WHOLE ABDOMEN", "2026-05-03 08:00:00", "2026-05-03 09:00:00",
+               QStringLiteral("R0001"), rtf(findings, "Long.")});
+  add(CTPage, {"CT8", "CT SCAN, HEAD", "2026-05-04 08:00:00", "2026-05-04 09:00:00", QStringLiteral("R0001"),
+               QString(chart::kInterpretationPreview, QLatin1Char('x'))});
+  frmFinal& f = chart();
+  chart::LoadRadiologyResults(f, CTPage);
+  const QString words = QStringLiteral("FINDINGS: ") + findings + QStringLiteral(" IMPRESSION: Long.");
+  const QString cell = grid(CTPage).TextMatrix(1, 8);
+  EXPECT_EQ(cell, words.left(chart::kInterpretationPreview).trimmed() + QChar(0x2026));
+  // A report of exactly the preview's length shows whole.
+  EXPECT_EQ(grid(CTPage).TextMatrix(2, 8), QString(chart::kInterpretationPreview, QLatin1Char('x')));
+  click(CTPage, 1);
+  EXPECT_TRUE(box(CTPage).toPlainText().contains(findings));
+  EXPECT_TRUE(box(CTPage).toPlainText().endsWith(QStringLiteral("Long.")));
+}
+
 TEST_F(RadiologyTest, WithoutResultsAPageShowsTheHeadingAndOneBlankRow) {
   seedXray();
   frmFinal& f = chart(QStringLiteral("900103"));

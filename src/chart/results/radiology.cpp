@@ -63,7 +63,8 @@ const QVector<ResultColumn> kColumns = {
     {QStringLiteral("DR. LASTNAME"), QStringLiteral("DR. Lastname "), 1500},
     {QStringLiteral("DR. FIRSTNAME"), QStringLiteral("DR. Firstname "), 1500},
     {QStringLiteral("Dr. MiddleName"), QStringLiteral("DR. Middlename "), 1500},
-    {QStringLiteral("Interpretation"), QStringLiteral("Interpretation"), 1500},
+    // The report's opening words: the whole report shows in the page's box.
+    {QStringLiteral("Interpretation"), QStringLiteral("Interpretation"), 1500, kInterpretationPreview},
 };
 
 QLabel* info(frmFinal& chart, int element) { return chart.lblXrayInfo[element]; }

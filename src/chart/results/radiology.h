@@ -18,6 +18,10 @@ namespace chart {
 
 enum RadiologyPage { XrayPage = 0, UltrasoundPage = 1, CTPage = 2 };
 
+// Characters of an interpretation the grids show (then "…"); the whole one
+// shows in the page's box when its row is clicked.
+constexpr int kInterpretationPreview = 300;
+
 // The component the chart asks for its result lists (modGlobals::NurseResults).
 // The main window makes it at start-up; a chart opened without one (a test, a
 // window opened on its own) makes it on the program's connection.

@@ -34,7 +34,10 @@ void FillResultGrid(controls::FlexGrid& grid, const QVector<ResultColumn>& colum
     if (row >= grid.Rows()) grid.setRows(row + 1);
     for (int c = 0; c < columns.size(); ++c) {
       if (columns[c].field.isEmpty()) continue;
-      grid.setTextMatrix(row, c + 1, forms::VbText(records.Fields(columns[c].field).Value()));
+      QString text = forms::VbText(records.Fields(columns[c].field).Value());
+      if (columns[c].preview > 0 && text.size() > columns[c].preview)
+        text = text.left(columns[c].preview).trimmed() + QChar(0x2026);
+      grid.setTextMatrix(row, c + 1, text);
     }
     records.MoveNext();
   }

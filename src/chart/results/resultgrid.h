@@ -24,6 +24,9 @@ struct ResultColumn {
   QString field;    // the record-set field it shows (matched ignoring case); empty: never written
   QString heading;  // as the FormatString writes it, blanks included; the column is left-aligned
   int widthAddend;  // twips added to column 0's width
+  // Characters shown at most, the rest as one "…" (a report's preview: the
+  // whole report is read elsewhere); 0 shows the whole text.
+  int preview = 0;
 };
 
 // The FormatString of the columns: " |<heading|<heading|...".
