@@ -27,6 +27,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
+#include "support/reference.h"
 
 namespace radiology_test {
 namespace {
@@ -602,9 +603,11 @@ TEST_F(RadiologyPrintTest, ThePrintedResultMatchesTheReferenceAndEachSectionGive
   add(CTPage, {"P3", "CT SCAN, HEAD (PLAIN)", "2026-05-03 08:00:00", "2026-05-03 10:30:00", QStringLiteral("R0003"),
                rtf("No intracranial hemorrhage.", "No acute intracranial abnormality.")});
   frmFinal& f = header();
-  const QString pdfDir = qEnvironmentVariable("RRS_REPORT_PDF_DIR");
-  const char* const names[3] = {"RadioResult_Xray", "RadioResult_Ultrasound", "RadioResult_CT"};
+  // One reference per section (RRS_REPORT_PDF_DIR gives their PDFs).
+  const char* const references[3] = {"tests/chart/ref/RadioResult_Xray.txt", "tests/chart/ref/RadioResult_Ultrasound.txt",
+                                     "tests/chart/ref/RadioResult_CT.txt"};
   for (RadiologyPage page : {XrayPage, UltrasoundPage, CTPage}) {
+    SCOPED_TRACE(references[page]);
     closeViewers();
     chart::LoadRadiologyResults(f, page);
     click(page, 1);
@@ -613,19 +616,7 @@ TEST_F(RadiologyPrintTest, ThePrintedResultMatchesTheReferenceAndEachSectionGive
     ASSERT_EQ(shown.size(), 1);
     const report::ReportPtr r = shown[0]->report();
     r->setPrintTime(QDateTime(QDate(2026, 5, 4), QTime(15, 5)));
-    if (!pdfDir.isEmpty() && QDir().mkpath(pdfDir))
-      r->renderPdf(QDir(pdfDir).filePath(QLatin1String(names[page]) + QStringLiteral(".pdf")));
-    if (page != XrayPage) continue;
-    const QString text = r->renderText();
-    const QString refPath = testsupport::SourceDir() + QStringLiteral("/tests/chart/ref/RadioResult.txt");
-    if (qEnvironmentVariableIsSet("RRS_UPDATE_REFERENCE")) {
-      QFile out(refPath);
-      ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      out.write(text.toUtf8());
-    }
-    QFile ref(refPath);
-    ASSERT_TRUE(ref.open(QIODevice::ReadOnly)) << refPath.toStdString();
-    EXPECT_EQ(text.toStdString(), QString::fromUtf8(ref.readAll()).toStdString());
+    testsupport::CheckReference(*r, QLatin1String(references[page]));
   }
 }
 
