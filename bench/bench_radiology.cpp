@@ -34,10 +34,12 @@ struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(options()) {
     modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
     // One result of the measured admission carries a long report: 30 KB of rich text.
-    QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\viewkind4\\uc1\\pard\\f0\\fs20 ");
+    QString rtf =
+        QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\viewkind4\\uc1\\pard\\f0\\fs20 ");
     for (int i = 0; rtf.size() < 30 * 1024; ++i)
-      rtf += QStringLiteral("\\b Finding %1:\\b0  The lung fields are clear; no infiltrate, mass or effusion is seen "
-                            "and the patient\\rquote s heart is not enlarged.\\par ")
+      rtf += QStringLiteral(
+                 "\\b Finding %1:\\b0  The lung fields are clear; no infiltrate, mass or effusion is seen "
+                 "and the patient\\rquote s heart is not enlarged.\\par ")
                  .arg(i + 1);
     rtf += QLatin1Char('}');
     session->sqlconnection->Execute(
@@ -62,11 +64,11 @@ struct Station : benchsupport::LoggedInStation {
   // The chart of the admission on screen, on its results tab with the X-ray page filled.
   frmFinal& chart() {
     modGlobals::IDNum = admission();
-    modGlobals::HospNum = session->sqlconnection
-                              ->Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
-                                        {admission()})
-                              ->value(QStringLiteral("HospNum"))
-                              .toString();
+    modGlobals::HospNum =
+        session->sqlconnection
+            ->Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission()})
+            ->value(QStringLiteral("HospNum"))
+            .toString();
     modGlobals::PatientType = QStringLiteral("I");
     core::SharedPatientSearch().ValidatePatient(modGlobals::HospNum);
     core::SharedPatientSearch().ValidateAdmission(admission());

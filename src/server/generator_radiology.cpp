@@ -8,6 +8,8 @@
 
 namespace server {
 
+// Its own namespace: a library's sources are compiled together in batches.
+namespace generator_radiology {
 namespace {
 
 struct Exam {
@@ -18,9 +20,11 @@ struct Exam {
 };
 
 const Exam kExams[] = {
-    {"CXPA", "CHEST PA", "Both lung fields are clear. The heart is not enlarged. The sulci are intact.", "Normal chest."},
-    {"CXAP", "CHEST AP (PORTABLE)", "Haziness in the right lower lung field. The tip of the central line is at the "
-                                    "cavoatrial junction.",
+    {"CXPA", "CHEST PA", "Both lung fields are clear. The heart is not enlarged. The sulci are intact.",
+     "Normal chest."},
+    {"CXAP", "CHEST AP (PORTABLE)",
+     "Haziness in the right lower lung field. The tip of the central line is at the "
+     "cavoatrial junction.",
      "Right basal atelectasis or early pneumonia; line in place."},
     {"ABDU", "ABDOMEN SUPINE AND UPRIGHT", "No air-fluid levels. No free air under the diaphragm.",
      "Non-specific bowel gas pattern."},
@@ -30,14 +34,17 @@ const Exam kExams[] = {
 };
 
 QString interpretation(const Exam& e) {
-  return QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\viewkind4\\uc1\\pard\\f0\\fs20 "
-                        "\\b FINDINGS:\\b0\\par %1\\par\\par\\b IMPRESSION:\\b0\\par %2\\par}")
+  return QStringLiteral(
+             "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\viewkind4\\uc1\\pard\\f0\\fs20 "
+             "\\b FINDINGS:\\b0\\par %1\\par\\par\\b IMPRESSION:\\b0\\par %2\\par}")
       .arg(QString::fromLatin1(e.findings), QString::fromLatin1(e.impression));
 }
 
 }  // namespace
+}  // namespace generator_radiology
 
 void GenerateRadiologyResults(ado::Connection& conn, const QStringList& admissions, const GeneratorOptions& options) {
+  using namespace generator_radiology;
   const int perAdmission = options.xrayResultsPerAdmission;
   if (perAdmission <= 0 || admissions.isEmpty()) return;
   QRandomGenerator rnd(options.seed ^ 0x52414449u);

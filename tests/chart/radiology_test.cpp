@@ -32,11 +32,11 @@
 namespace radiology_test {
 namespace {
 
-using charttest::ChartTest;
 using chart::CTPage;
 using chart::RadiologyPage;
 using chart::UltrasoundPage;
 using chart::XrayPage;
+using charttest::ChartTest;
 using controls::FlexGrid;
 
 const QString kAdmission = QStringLiteral("900101");
@@ -45,8 +45,9 @@ const char* const kTables[3] = {"RADIOLOGY..tbXRResult", "RADIOLOGY..tbUlResult"
 
 // A report as the section keeps it.
 QString rtf(const QString& findings, const QString& impression) {
-  return QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\viewkind4\\uc1\\pard\\f0\\fs20 "
-                        "\\b FINDINGS:\\b0\\par %1\\par\\par\\b IMPRESSION:\\b0\\par %2\\par}")
+  return QStringLiteral(
+             "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\viewkind4\\uc1\\pard\\f0\\fs20 "
+             "\\b FINDINGS:\\b0\\par %1\\par\\par\\b IMPRESSION:\\b0\\par %2\\par}")
       .arg(findings, impression);
 }
 
@@ -157,8 +158,9 @@ TEST_F(RadiologyTest, EachLoaderLaysItsGridOutAndListsTheAdmissionsResultsOldest
     SCOPED_TRACE(c.kind);
     clearLog();
     chart::LoadRadiologyResults(f, c.page);
-    EXPECT_EQ(statements(), QStringList{QStringLiteral("RADIOLOGY..Nurse_RadiologyResults '900101','%1'")
-                                            .arg(QLatin1String(c.kind))});
+    EXPECT_EQ(
+        statements(),
+        QStringList{QStringLiteral("RADIOLOGY..Nurse_RadiologyResults '900101','%1'").arg(QLatin1String(c.kind))});
     FlexGrid& g = grid(c.page);
     ASSERT_EQ(g.Cols(), 9);
     ASSERT_EQ(g.Rows(), 3);
@@ -169,9 +171,9 @@ TEST_F(RadiologyTest, EachLoaderLaysItsGridOutAndListsTheAdmissionsResultsOldest
     for (int col = 0; col < 9; ++col) widths << g.ColWidth(col);
     EXPECT_EQ(widths, (QList<int>{1, 1001, 3001, 2001, 2001, 1501, 1501, 1501, 1501}));
     EXPECT_EQ(g.ColAlignment(2), controls::flexAlignLeftCenter);
-    EXPECT_EQ(row(g, 0), (QStringList{"Trans. No ", "Exam. Name               ", "Trans. Date        ",
-                                      "Result Date       ", "DR. Lastname ", "DR. Firstname ", "DR. Middlename ",
-                                      "Interpretation"}));
+    EXPECT_EQ(row(g, 0),
+              (QStringList{"Trans. No ", "Exam. Name               ", "Trans. Date        ", "Result Date       ",
+                           "DR. Lastname ", "DR. Firstname ", "DR. Middlename ", "Interpretation"}));
     // The X-ray loader fills the middle name as the others do; a doctor without one shows an empty cell.
     EXPECT_EQ(row(g, 1), (QStringList{"R1", "EARLIER EXAM", "05/03/2026 08:00 AM", "05/03/2026 10:30 AM", "VILLAR",
                                       "RICARDO", "MANALO", "Plain text."}));
@@ -200,8 +202,8 @@ TEST_F(RadiologyTest, ALongReportShowsItsOpeningInTheGridAndWhollyInTheBox) {
   QString findings;
   for (int i = 1; findings.size() < 2000; ++i) findings += QStringLiteral("Sentence %1 of the findings. ").arg(i);
   findings = findings.trimmed();
-  add(CTPage, {"CT7", "CT SCAN, WHOLE ABDOMEN", "2026-05-03 08:00:00", "2026-05-03 09:00:00",
-               QStringLiteral("R0001"), rtf(findings, "Long.")});
+  add(CTPage, {"CT7", "CT SCAN, WHOLE ABDOMEN", "2026-05-03 08:00:00", "2026-05-03 09:00:00", QStringLiteral("R0001"),
+               rtf(findings, "Long.")});
   add(CTPage, {"CT8", "CT SCAN, HEAD", "2026-05-04 08:00:00", "2026-05-04 09:00:00", QStringLiteral("R0001"),
                QString(chart::kInterpretationPreview, QLatin1Char('x'))});
   frmFinal& f = chart();
@@ -374,8 +376,9 @@ TEST_F(RadiologyTest, AFailingClickIsReportedKeepingTheLabelsWrittenAndViewAsItW
   chart::LoadRadiologyResults(f, XrayPage);
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(), "ALTER TABLE \"RADIOLOGY.tbXRResult\" RENAME TO \"RADIOLOGY.tbXRResultAway\"",
-                         nullptr, nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(backend->session().handle(),
+                         "ALTER TABLE \"RADIOLOGY.tbXRResult\" RENAME TO \"RADIOLOGY.tbXRResultAway\"", nullptr,
+                         nullptr, nullptr),
             SQLITE_OK);
   QString reported;
   script().setFailureHook([&](const QString& failure) { reported = failure; });
@@ -406,8 +409,8 @@ TEST_F(RadiologyTest, EveryPressSetsThePrintRightFromRightSixteen) {
       EXPECT_EQ(modGlobals::AllowReportPrint, right);
       // Exit, answered "No".
       modGlobals::AllowReportPrint = !right;
-      script().expectMessage(QStringLiteral("Do you want to close the current window?"),
-                             QStringLiteral("Confirmation"), forms::vbQuestion, forms::vbNo);
+      script().expectMessage(QStringLiteral("Do you want to close the current window?"), QStringLiteral("Confirmation"),
+                             forms::vbQuestion, forms::vbNo);
       button(page, 1)->click();
       EXPECT_TRUE(script().verifyDone());
       EXPECT_EQ(modGlobals::AllowReportPrint, right);
@@ -451,8 +454,9 @@ TEST_F(RadiologyTest, RefreshReloadsAndReportsAFailingLoadKeepingTheRowsWritten)
 
   // A terminated results component fails the load: the nurse is told, the grid is laid out and empty.
   modGlobals::NurseResults->Class_Terminate();
-  script().expectMessage(QStringLiteral("The results component has been terminated.\n\nPlease notify your IT department."),
-                         QStringLiteral("Notification"), forms::vbInformation, forms::vbOK);
+  script().expectMessage(
+      QStringLiteral("The results component has been terminated.\n\nPlease notify your IT department."),
+      QStringLiteral("Notification"), forms::vbInformation, forms::vbOK);
   f.cmdCtexit[0]->click();
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(grid(CTPage).Rows(), 2);
@@ -507,7 +511,8 @@ class RadiologyPrintTest : public RadiologyTest {
     QStringList out;
     for (; !rs->Eof(); rs->MoveNext()) {
       QStringList r;
-      for (int i = 0; i < 24; ++i) r << (rs->Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(i).toString());
+      for (int i = 0; i < 24; ++i)
+        r << (rs->Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(i).toString());
       out << r.join(QLatin1Char('|'));
     }
     return out;
@@ -532,9 +537,10 @@ TEST_F(RadiologyPrintTest, ViewPrintsTheRowOfEachSectionWithItsStatementsValuesA
     add(c.page, r);
   }
   // Another user's print row of the admission, and this user's of another admission, stay.
-  exec(QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES "
-                       "('2001', '900101', 'THEIRS'), ('1001', '900105', 'OTHER ADMISSION'), "
-                       "('1001', '900101', 'OLD PRINT')"));
+  exec(
+      QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES "
+                     "('2001', '900101', 'THEIRS'), ('1001', '900105', 'OTHER ADMISSION'), "
+                     "('1001', '900101', 'OLD PRINT')"));
   frmFinal& f = header();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
@@ -545,12 +551,14 @@ TEST_F(RadiologyPrintTest, ViewPrintsTheRowOfEachSectionWithItsStatementsValuesA
     button(c.page, 2)->click();
 
     const QString values =
-        QStringLiteral("'DELA CRUZ, JUAN SANTOS','900001','DR. PEDRO REYES','THE EXAM','MARRIED','65','M','900101',"
-                       "'XR-26-00001','RR-01','05/03/2026 08:00 AM',") +
-        ado::Quote(report) +
-        QStringLiteral(",'VILLAR, RICARDO MANALO','12 Mabini Street, Port Mira',") + ado::Quote(phone()) +
-        QStringLiteral(",'XR-26-00001','C-0001','1001','DR. ALBERTO R. SISON','Compared with the old film.', '', "
-                       "'RAD-011','',''");
+        QStringLiteral(
+            "'DELA CRUZ, JUAN SANTOS','900001','DR. PEDRO REYES','THE EXAM','MARRIED','65','M','900101',"
+            "'XR-26-00001','RR-01','05/03/2026 08:00 AM',") +
+        ado::Quote(report) + QStringLiteral(",'VILLAR, RICARDO MANALO','12 Mabini Street, Port Mira',") +
+        ado::Quote(phone()) +
+        QStringLiteral(
+            ",'XR-26-00001','C-0001','1001','DR. ALBERTO R. SISON','Compared with the old film.', '', "
+            "'RAD-011','',''");
     const QStringList log = statements();
     ASSERT_GE(log.size(), 6) << log.join('\n').toStdString();
     EXPECT_EQ(log[0], "SELECT * FROM STATION..tbNurseUserRights WHERE EmployeeID = '1001'");
@@ -561,13 +569,31 @@ TEST_F(RadiologyPrintTest, ViewPrintsTheRowOfEachSectionWithItsStatementsValuesA
     EXPECT_EQ(log[5], "COMMIT TRANSACTION");
 
     // The one row of the user and admission, as the chart handed it over.
-    EXPECT_EQ(printRows(), (QStringList{QStringList{"DELA CRUZ, JUAN SANTOS", "900001", "DR. PEDRO REYES", "THE EXAM",
-                                                   "MARRIED", "65", "M", "900101", "XR-26-00001", "RR-01",
-                                                   "05/03/2026 08:00 AM", report, "VILLAR, RICARDO MANALO",
-                                                   "12 Mabini Street, Port Mira", phone(), "XR-26-00001", "C-0001",
-                                                   "1001", "DR. ALBERTO R. SISON", "Compared with the old film.", "",
-                                                   "RAD-011", "", ""}
-                                           .join('|')}));
+    EXPECT_EQ(printRows(), (QStringList{QStringList{"DELA CRUZ, JUAN SANTOS",
+                                                    "900001",
+                                                    "DR. PEDRO REYES",
+                                                    "THE EXAM",
+                                                    "MARRIED",
+                                                    "65",
+                                                    "M",
+                                                    "900101",
+                                                    "XR-26-00001",
+                                                    "RR-01",
+                                                    "05/03/2026 08:00 AM",
+                                                    report,
+                                                    "VILLAR, RICARDO MANALO",
+                                                    "12 Mabini Street, Port Mira",
+                                                    phone(),
+                                                    "XR-26-00001",
+                                                    "C-0001",
+                                                    "1001",
+                                                    "DR. ALBERTO R. SISON",
+                                                    "Compared with the old film.",
+                                                    "",
+                                                    "RAD-011",
+                                                    "",
+                                                    ""}
+                                            .join('|')}));
     EXPECT_EQ(printRows(QStringLiteral("2001")).size(), 1);
     EXPECT_EQ(printRows(QStringLiteral("1001"), QStringLiteral("900105")).size(), 1);
 
@@ -598,13 +624,14 @@ TEST_F(RadiologyPrintTest, ThePrintedResultMatchesTheReferenceAndEachSectionGive
                      "enlarged; the cardiothoracic ratio is 0.48. The aorta is unremarkable.\\par The diaphragms and "
                      "costophrenic sulci are intact. The visualized bones are intact.",
                      "Normal chest.")});
-  add(UltrasoundPage, {"P2", "PELVIC ULTRASOUND", "2026-05-03 08:00:00", "2026-05-03 10:30:00",
-                       QStringLiteral("R0002"), rtf("The uterus is anteverted.", "Normal pelvic ultrasound.")});
+  add(UltrasoundPage, {"P2", "PELVIC ULTRASOUND", "2026-05-03 08:00:00", "2026-05-03 10:30:00", QStringLiteral("R0002"),
+                       rtf("The uterus is anteverted.", "Normal pelvic ultrasound.")});
   add(CTPage, {"P3", "CT SCAN, HEAD (PLAIN)", "2026-05-03 08:00:00", "2026-05-03 10:30:00", QStringLiteral("R0003"),
                rtf("No intracranial hemorrhage.", "No acute intracranial abnormality.")});
   frmFinal& f = header();
   // One reference per section (RRS_REPORT_PDF_DIR gives their PDFs).
-  const char* const references[3] = {"tests/chart/ref/RadioResult_Xray.txt", "tests/chart/ref/RadioResult_Ultrasound.txt",
+  const char* const references[3] = {"tests/chart/ref/RadioResult_Xray.txt",
+                                     "tests/chart/ref/RadioResult_Ultrasound.txt",
                                      "tests/chart/ref/RadioResult_CT.txt"};
   for (RadiologyPage page : {XrayPage, UltrasoundPage, CTPage}) {
     SCOPED_TRACE(references[page]);
@@ -646,8 +673,9 @@ TEST_F(RadiologyPrintTest, PrintingAgainNeedsAClickAndViewFollowsClicksPrintsAnd
 
 TEST_F(RadiologyPrintTest, ARequestWithoutAReleasedResultPrintsNothingAndDisablesView) {
   seedXray();
-  exec(QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES ('1001', '900101', "
-                      "'OLD PRINT')"));
+  exec(
+      QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES ('1001', '900101', "
+                     "'OLD PRINT')"));
   frmFinal& f = header();
   chart::LoadRadiologyResults(f, XrayPage);
   click(XrayPage, 1);
@@ -677,9 +705,10 @@ TEST_F(RadiologyPrintTest, AMissingRadiologistCodeAndOtherNullFieldsPrintEmpty) 
   f.cmdCtexit[2]->click();
   const QStringList calls = statements().filter(QStringLiteral("SPRADIO_ResultPrint"));
   ASSERT_EQ(calls.size(), 1);
-  EXPECT_TRUE(calls[0].startsWith(QStringLiteral("RADIOLOGY..SPRADIO_ResultPrint 'DELA CRUZ, JUAN SANTOS','900001',"
-                                                 "'DR. PEDRO REYES','CHEST PA','MARRIED','65','M','900101','','RR-01',"
-                                                 "'05/03/2026 08:00 AM','','VILLAR, RICARDO MANALO',")))
+  EXPECT_TRUE(
+      calls[0].startsWith(QStringLiteral("RADIOLOGY..SPRADIO_ResultPrint 'DELA CRUZ, JUAN SANTOS','900001',"
+                                         "'DR. PEDRO REYES','CHEST PA','MARRIED','65','M','900101','','RR-01',"
+                                         "'05/03/2026 08:00 AM','','VILLAR, RICARDO MANALO',")))
       << calls[0].toStdString();
   EXPECT_TRUE(calls[0].endsWith(QStringLiteral(",'','','1001','','', '', '','',''"))) << calls[0].toStdString();
   ASSERT_EQ(printRows().size(), 1);
@@ -690,8 +719,9 @@ TEST_F(RadiologyPrintTest, AMissingRadiologistCodeAndOtherNullFieldsPrintEmpty) 
 
 TEST_F(RadiologyPrintTest, AFailureAfterTheDeleteLeavesTheOldPrintRowsAndSaysSo) {
   seedXray();
-  exec(QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES ('1001', '900101', "
-                      "'OLD PRINT')"));
+  exec(
+      QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES ('1001', '900101', "
+                     "'OLD PRINT')"));
   frmFinal& f = header();
   chart::LoadRadiologyResults(f, XrayPage);
   click(XrayPage, 1);
@@ -717,7 +747,8 @@ TEST_F(RadiologyPrintTest, AFailureAfterTheDeleteLeavesTheOldPrintRowsAndSaysSo)
 
 TEST_F(RadiologyPrintTest, ApostrophesReachTheServerAsTyped) {
   const QString report = QStringLiteral(
-      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\fs20 The patient's \\'93old\\'94 film; caf\\'e9 -- O'Brien's note.\\par}");
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\fs20 The patient's \\'93old\\'94 film; caf\\'e9 -- O'Brien's "
+      "note.\\par}");
   Result r{"P'1", "O'NEIL'S VIEW", "2026-05-03 08:00:00", "2026-05-03 10:30:00", QStringLiteral("R0002"), report};
   r.remarks = QStringLiteral("Patient's own request; \"urgent\"");
   add(XrayPage, r, QStringLiteral("900105"));
@@ -725,7 +756,8 @@ TEST_F(RadiologyPrintTest, ApostrophesReachTheServerAsTyped) {
   f.txtPatient->setText(QStringLiteral("O'BRIEN, PATRICK MENDOZA"));
   chart::LoadRadiologyResults(f, XrayPage);
   click(XrayPage, 1);
-  EXPECT_EQ(box(XrayPage).toPlainText(), QStringLiteral("The patient's \u201cold\u201d film; caf\u00e9 -- O'Brien's note."));
+  EXPECT_EQ(box(XrayPage).toPlainText(),
+            QStringLiteral("The patient's \u201cold\u201d film; caf\u00e9 -- O'Brien's note."));
   f.cmdResultX[2]->click();
   const QStringList rows = printRows(QStringLiteral("1001"), QStringLiteral("900105"));
   ASSERT_EQ(rows.size(), 1);

@@ -1,12 +1,11 @@
 // The radiology examination inquiry window (frmXray) per inquiry type, and the
 // main window's three openers of it.
 
-#include "chart/results/frmXray.h"
-
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "chart/results/frmXray.h"
 #include "chart_fixture.h"
 #include "platform/controls/flexgrid.h"
 #include "shell/mdiOrMenu.h"
@@ -24,16 +23,16 @@ class XrayInquiryTest : public ChartTest {
     for (const char* t : {"RADIOLOGY..tbXRResult", "RADIOLOGY..tbUlResult", "RADIOLOGY..tbCTResult"})
       exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     // Two admissions of patient 900001 (900101 and an older one), one of patient 900005.
-    exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate) VALUES "
-                        "('800101', '900001', '2025-01-10 08:00:00')"));
+    exec(
+        QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate) VALUES "
+                       "('800101', '900001', '2025-01-10 08:00:00')"));
     add("RADIOLOGY..tbXRResult", "X1", "800101", "900001", "SKULL AP AND LATERAL", "2025-01-10 09:00:00",
         "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\b FINDINGS:\\b0\\par No fracture.\\par}");
     add("RADIOLOGY..tbXRResult", "X2", "900101", "900001", "CHEST PA", "2026-05-03 10:30:00", "Clear lungs.");
     add("RADIOLOGY..tbXRResult", "X3", "900105", "900005", "ANKLE AP", "2026-05-03 11:30:00", "Fracture.");
     add("RADIOLOGY..tbUlResult", "U1", "900101", "900001", "WHOLE ABDOMEN ULTRASOUND", "2026-05-02 10:00:00",
         "Post-cholecystectomy state.");
-    add("RADIOLOGY..tbCTResult", "C1", "900101", "900001", "CT SCAN, HEAD (PLAIN)", "2026-05-01 10:00:00",
-        "No bleed.");
+    add("RADIOLOGY..tbCTResult", "C1", "900101", "900001", "CT SCAN, HEAD (PLAIN)", "2026-05-01 10:00:00", "No bleed.");
     modGlobals::HospNum = QStringLiteral("900001");
   }
   void add(const char* table, const char* request, const char* admission, const char* patient, const char* exam,

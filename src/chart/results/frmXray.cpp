@@ -51,8 +51,7 @@ void frmXray::Form_Load() {
     procedure = QStringLiteral("Nurse_GetCT");
   if (procedure.isEmpty()) return;
   ado::Recordset rs;
-  rs.Open(ado::ProcCall(procedure, {modGlobals::HospNum}), modGlobals::Conn(), ado::adOpenDynamic,
-          ado::adLockReadOnly);
+  rs.Open(ado::ProcCall(procedure, {modGlobals::HospNum}), modGlobals::Conn(), ado::adOpenDynamic, ado::adLockReadOnly);
   grid.setDataSource(rs);
   rs.Close();
 }

@@ -20,6 +20,8 @@
 
 namespace chart {
 
+// Its own namespace: a library's sources are compiled together in batches.
+namespace radiology_page {
 namespace {
 
 // What tells the three pages apart.
@@ -41,14 +43,38 @@ struct PageSpec {
 };
 
 const PageSpec kPages[3] = {
-    {&frmFinal::mshflexXray, &frmFinal::txtXrayInterp, &frmFinal::cmdResultX, "1", 1, "X-RAY SECTION", "Xray Result",
-     {6, 7, 8, 9, 10, 11}, {0, 1, 2, 3, 4, 5}, "Radiologist",
+    {&frmFinal::mshflexXray,
+     &frmFinal::txtXrayInterp,
+     &frmFinal::cmdResultX,
+     "1",
+     1,
+     "X-RAY SECTION",
+     "Xray Result",
+     {6, 7, 8, 9, 10, 11},
+     {0, 1, 2, 3, 4, 5},
+     "Radiologist",
      "Select Interpretation From Radiology..tbXRResult Where Requestnum ="},
-    {&frmFinal::mshflexUltra, &frmFinal::txtUltraInterp, &frmFinal::cmdResultU, "2", 3, "ULTRASOUND SECTION",
-     "ULTRASOUND Result", {17, 16, 15, 14, 13, 12}, {23, 22, 21, 20, 19, 18}, "Sonologist",
+    {&frmFinal::mshflexUltra,
+     &frmFinal::txtUltraInterp,
+     &frmFinal::cmdResultU,
+     "2",
+     3,
+     "ULTRASOUND SECTION",
+     "ULTRASOUND Result",
+     {17, 16, 15, 14, 13, 12},
+     {23, 22, 21, 20, 19, 18},
+     "Sonologist",
      "Select U.Interpretation From Radiology..tbUlResult U  Where U.Requestnum ="},
-    {&frmFinal::mshflexCT, &frmFinal::txtCTInterp, &frmFinal::cmdCtexit, "3", 2, "C.T. SCAN SECTION",
-     "CTSCAN Result", {29, 28, 27, 26, 25, 24}, {35, 34, 33, 32, 31, 30}, "Radiologist",
+    {&frmFinal::mshflexCT,
+     &frmFinal::txtCTInterp,
+     &frmFinal::cmdCtexit,
+     "3",
+     2,
+     "C.T. SCAN SECTION",
+     "CTSCAN Result",
+     {29, 28, 27, 26, 25, 24},
+     {35, 34, 33, 32, 31, 30},
+     "Radiologist",
      "Select Interpretation From Radiology..tbCTResult Where Requestnum ="},
 };
 
@@ -81,8 +107,10 @@ QString printCall(const QStringList& values) {
 }
 
 }  // namespace
+}  // namespace radiology_page
 
 NurseResultsComponent& ResultsComponent() {
+  using namespace radiology_page;
   if (!modGlobals::NurseResults) modGlobals::NurseResults = std::make_shared<NurseResultsComponent>();
   NurseResultsComponent& component = *modGlobals::NurseResults;
   if (!component.IsConnected() || component.connection() != modGlobals::ConnPtr()) {
@@ -93,6 +121,7 @@ NurseResultsComponent& ResultsComponent() {
 }
 
 void LoadRadiologyResults(frmFinal& chart, RadiologyPage page) {
+  using namespace radiology_page;
   const PageSpec& p = kPages[page];
   if (page == XrayPage) {
     for (const PageSpec& each : kPages)
@@ -108,6 +137,7 @@ void LoadRadiologyResults(frmFinal& chart, RadiologyPage page) {
 }
 
 void RadiologyRowClick(frmFinal& chart, RadiologyPage page) {
+  using namespace radiology_page;
   const PageSpec& p = kPages[page];
   for (Value v : {RequestValue, TransDateValue, ResultDateValue, ExamValue, DoctorValue})
     info(chart, p.values[v])->clear();
@@ -136,6 +166,7 @@ void RadiologyRowClick(frmFinal& chart, RadiologyPage page) {
 }
 
 void PrintRadiologyResult(frmFinal& chart, RadiologyPage page) {
+  using namespace radiology_page;
   const PageSpec& p = kPages[page];
   controls::FlexGrid& grid = *(chart.*p.grid);
   const int row = grid.Row();
@@ -179,8 +210,7 @@ void PrintRadiologyResult(frmFinal& chart, RadiologyPage page) {
       // The old rows go only when the new one is written.
       ado::Transaction transaction(conn);
       conn.Execute(QStringLiteral("DELETE RADIOLOGY..tbRadioResult WHERE UserID = ") + ado::Quote(employee) +
-                   QStringLiteral(" and AdmNum = ") + ado::Quote(chart.txtId->text().trimmed()) +
-                   QLatin1Char(';'));
+                   QStringLiteral(" and AdmNum = ") + ado::Quote(chart.txtId->text().trimmed()) + QLatin1Char(';'));
       conn.Execute(printCall(values));
       transaction.Commit();
     }
@@ -194,6 +224,7 @@ void PrintRadiologyResult(frmFinal& chart, RadiologyPage page) {
 }
 
 void RadiologyButtonClick(frmFinal& chart, RadiologyPage page, int index) {
+  using namespace radiology_page;
   forms::Trapped([&] {
     modGlobals::AllowReportPrint = core::HasUserRight(core::UserRightCode::PrintResults, QString());
     switch (index) {
@@ -211,9 +242,10 @@ void RadiologyButtonClick(frmFinal& chart, RadiologyPage page, int index) {
 }
 
 void AddRadiologyDetails(frmFinal& chart, RadiologyPage page, QWidget* parent, QGridLayout* into) {
+  using namespace radiology_page;
   const PageSpec& p = kPages[page];
-  const QString captions[6] = {QStringLiteral("Trans. No."),  QStringLiteral("Trans.Date"),
-                               QStringLiteral("Result Date"), QStringLiteral("Exam Name"),
+  const QString captions[6] = {QStringLiteral("Trans. No."),   QStringLiteral("Trans.Date"),
+                               QStringLiteral("Result Date"),  QStringLiteral("Exam Name"),
                                QStringLiteral("No. of Films"), QLatin1String(p.doctorCaption)};
   for (int i = 0; i < 6; ++i) {
     QLabel* caption = chart.lblXrayInfo.add(p.captions[i], forms::Label(parent, captions[i]));
@@ -232,6 +264,7 @@ void AddRadiologyDetails(frmFinal& chart, RadiologyPage page, QWidget* parent, Q
 }
 
 void WireRadiology(frmFinal& chart) {
+  using namespace radiology_page;
   static const char* const kWired = "radiologyWired";
   if (chart.property(kWired).toBool()) return;
   chart.setProperty(kWired, true);

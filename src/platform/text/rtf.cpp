@@ -19,12 +19,16 @@ QChar ansiChar(int code) {
 
 // Groups whose content is never shown (besides every \* destination).
 bool isHiddenDestination(QStringView word) {
-  static const char* const kHidden[] = {
-      "fonttbl",  "colortbl", "stylesheet", "info",      "pict",       "header",    "headerl",   "headerr",
-      "headerf",  "footer",   "footerl",    "footerr",   "footerf",    "generator", "listtable", "listoverridetable",
-      "rsidtbl",  "xmlnstbl", "themedata",  "datastore", "latentstyles", "object",  "fldinst",   "footnote",
-      "filetbl",  "revtbl",   "pgdsctbl",   "template",  "nonshppict", "shpinst",   "bkmkstart", "bkmkend",
-      "annotation", "atnid",  "atnauthor",  "xe",        "tc",         "docvar",    "userprops", "mmathPr"};
+  static const char* const kHidden[] = {"fonttbl",      "colortbl",  "stylesheet", "info",
+                                        "pict",         "header",    "headerl",    "headerr",
+                                        "headerf",      "footer",    "footerl",    "footerr",
+                                        "footerf",      "generator", "listtable",  "listoverridetable",
+                                        "rsidtbl",      "xmlnstbl",  "themedata",  "datastore",
+                                        "latentstyles", "object",    "fldinst",    "footnote",
+                                        "filetbl",      "revtbl",    "pgdsctbl",   "template",
+                                        "nonshppict",   "shpinst",   "bkmkstart",  "bkmkend",
+                                        "annotation",   "atnid",     "atnauthor",  "xe",
+                                        "tc",           "docvar",    "userprops",  "mmathPr"};
   for (const char* h : kHidden)
     if (word == QLatin1String(h)) return true;
   return false;
@@ -36,10 +40,9 @@ QChar symbolOf(QStringView word) {
     const char* word;
     char16_t ch;
   };
-  static const Symbol kSymbols[] = {{"emdash", 0x2014},   {"endash", 0x2013},    {"bullet", 0x2022},
-                                    {"lquote", 0x2018},   {"rquote", 0x2019},    {"ldblquote", 0x201C},
-                                    {"rdblquote", 0x201D}, {"emspace", 0x0020},   {"enspace", 0x0020},
-                                    {"qmspace", 0x0020}};
+  static const Symbol kSymbols[] = {
+      {"emdash", 0x2014},    {"endash", 0x2013},    {"bullet", 0x2022},  {"lquote", 0x2018},  {"rquote", 0x2019},
+      {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x0020}, {"enspace", 0x0020}, {"qmspace", 0x0020}};
   for (const Symbol& s : kSymbols)
     if (word == QLatin1String(s.word)) return QChar(s.ch);
   return QChar();

@@ -11,6 +11,8 @@
 
 namespace server {
 
+// Its own namespace: a library's sources are compiled together in batches.
+namespace topic_radiology {
 namespace {
 
 // The result table of a section as the results component names it ("1"
@@ -117,9 +119,30 @@ void addPrintRow(engine::ProcContext& c) {
                         "FilmNum, ControlNum, UserID, Radiologist2, Remarks, Addendum, RadCode, Radiologist3, "
                         "Radiologist4, PrintedOn) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {v[0],  v[1],  v[2],  v[3],  v[4],  v[5],  v[6],  v[7].toString().trimmed(),
-          v[8],  v[9],  v[10], v[11], v[12], v[13], v[14], v[15],
-          v[16], v[17].toString().trimmed(), v[18], v[19], v[20], v[21], v[22], v[23],
+         {v[0],
+          v[1],
+          v[2],
+          v[3],
+          v[4],
+          v[5],
+          v[6],
+          v[7].toString().trimmed(),
+          v[8],
+          v[9],
+          v[10],
+          v[11],
+          v[12],
+          v[13],
+          v[14],
+          v[15],
+          v[16],
+          v[17].toString().trimmed(),
+          v[18],
+          v[19],
+          v[20],
+          v[21],
+          v[22],
+          v[23],
           engine::StoreDateTime(engine::Clock::now())});
 }
 
@@ -159,66 +182,200 @@ struct DemoResult {
 };
 
 const DemoResult kResults[] = {
-    {"XR", "RQ000102", "900101", "CXPA", "CHEST PA", 28, 20, "R0001", true, "XR-26-01184", "C-0451", "RAD-011",
-     "Compared with the pre-admission film.", {"DR. ALBERTO R. SISON", nullptr, nullptr},
+    {"XR",
+     "RQ000102",
+     "900101",
+     "CXPA",
+     "CHEST PA",
+     28,
+     20,
+     "R0001",
+     true,
+     "XR-26-01184",
+     "C-0451",
+     "RAD-011",
+     "Compared with the pre-admission film.",
+     {"DR. ALBERTO R. SISON", nullptr, nullptr},
      "Both lung fields are clear. No infiltrates, masses or effusion are seen.\n"
      "The heart is not enlarged; the cardiothoracic ratio is 0.48. The aorta is unremarkable.\n"
      "The diaphragms and costophrenic sulci are intact. The visualized bones are intact.",
      "Normal chest."},
-    {"XR", "XR260105", "900101", "ABDU", "ABDOMEN SUPINE AND UPRIGHT", 9, 5, "R0002", true, "XR-26-01302",
-     "C-0477", "RAD-014", "", {nullptr, nullptr, nullptr},
+    {"XR",
+     "XR260105",
+     "900101",
+     "ABDU",
+     "ABDOMEN SUPINE AND UPRIGHT",
+     9,
+     5,
+     "R0002",
+     true,
+     "XR-26-01302",
+     "C-0477",
+     "RAD-014",
+     "",
+     {nullptr, nullptr, nullptr},
      "There are a few non-dilated loops of small bowel in the central abdomen. Gas and stool are seen in the colon "
      "down to the rectum.\n"
      "No air-fluid levels are seen on the upright view. There is no free air under the hemidiaphragms.\n"
      "Surgical clips are noted in the right upper quadrant.",
      "Non-specific bowel gas pattern; no sign of obstruction.\nPost-cholecystectomy clips."},
-    {"US", "US260106", "900101", "WAB", "WHOLE ABDOMEN ULTRASOUND", 26, 22, "R0002", true, "US-26-00612", "C-0455",
-     "RAD-014", "Patient was fasting.", {nullptr, nullptr, nullptr},
+    {"US",
+     "US260106",
+     "900101",
+     "WAB",
+     "WHOLE ABDOMEN ULTRASOUND",
+     26,
+     22,
+     "R0002",
+     true,
+     "US-26-00612",
+     "C-0455",
+     "RAD-014",
+     "Patient was fasting.",
+     {nullptr, nullptr, nullptr},
      "The liver is normal in size with a homogeneous echopattern. No focal mass is seen. The intrahepatic ducts are "
      "not dilated; the common bile duct measures 4 mm.\n"
      "The gallbladder is not visualized (surgically removed). The pancreas, spleen and both kidneys are normal in "
      "size and echopattern. No ascites.",
      "Post-cholecystectomy state. Otherwise normal abdominal ultrasound."},
-    {"US", "US260107", "900101", "KUBU", "KUB ULTRASOUND", 3, 1, "R0002", false, "", "", nullptr, "",
-     {nullptr, nullptr, nullptr}, "For reading.", ""},
-    {"CT", "CT260108", "900101", "CTHP", "CT SCAN, HEAD (PLAIN)", 40, 34, "R0003", true, "CT-26-00208", "C-0430",
-     "RAD-021", "Plain axial images, 5 mm sections.", {"DR. RICARDO M. VILLAR", "DR. MARISSA D'ANGELO", nullptr},
+    {"US",
+     "US260107",
+     "900101",
+     "KUBU",
+     "KUB ULTRASOUND",
+     3,
+     1,
+     "R0002",
+     false,
+     "",
+     "",
+     nullptr,
+     "",
+     {nullptr, nullptr, nullptr},
+     "For reading.",
+     ""},
+    {"CT",
+     "CT260108",
+     "900101",
+     "CTHP",
+     "CT SCAN, HEAD (PLAIN)",
+     40,
+     34,
+     "R0003",
+     true,
+     "CT-26-00208",
+     "C-0430",
+     "RAD-021",
+     "Plain axial images, 5 mm sections.",
+     {"DR. RICARDO M. VILLAR", "DR. MARISSA D'ANGELO", nullptr},
      "There is no intracranial hemorrhage, mass effect or midline shift. The gray-white matter differentiation is "
      "preserved.\n"
      "The ventricles and sulci are normal in size for the patient's age. The basal cisterns are patent.\n"
      "The calvarium is intact. The visualized paranasal sinuses and mastoid air cells are clear.",
      "No acute intracranial abnormality."},
-    {"XR", "RQ000110", "900105", "CXPA", "CHEST PA", 6, 2, "R0001", true, "XR-26-01355", "C-0481", nullptr,
-     "Portable film.", {nullptr, nullptr, nullptr},
+    {"XR",
+     "RQ000110",
+     "900105",
+     "CXPA",
+     "CHEST PA",
+     6,
+     2,
+     "R0001",
+     true,
+     "XR-26-01355",
+     "C-0481",
+     nullptr,
+     "Portable film.",
+     {nullptr, nullptr, nullptr},
      "There is minimal haziness in the right lower lung field, partly obscuring the right hemidiaphragm.\n"
      "The heart is not enlarged. The left lung is clear.",
      "Consider early pneumonia, right lower lobe. Suggest follow-up film after treatment."},
-    {"XR", "XR260111", "900105", "ANKL", "ANKLE AP, LATERAL AND MORTISE", 30, 27, "R0001", true, "XR-26-01211",
-     "C-0460", "RAD-011", "", {nullptr, nullptr, nullptr},
+    {"XR",
+     "XR260111",
+     "900105",
+     "ANKL",
+     "ANKLE AP, LATERAL AND MORTISE",
+     30,
+     27,
+     "R0001",
+     true,
+     "XR-26-01211",
+     "C-0460",
+     "RAD-011",
+     "",
+     {nullptr, nullptr, nullptr},
      "There is an oblique non-displaced fracture of the distal fibula at the level of the syndesmosis.\n"
      "The ankle mortise is preserved. The talar dome is intact. Soft tissue swelling over the lateral malleolus.",
      "Non-displaced distal fibular fracture (Weber B). The patient's mortise is congruent."},
-    {"US", "US260112", "900105", "THYR", "THYROID ULTRASOUND", 50, 45, "R0002", true, "US-26-00590", "C-0421",
-     "RAD-014", "", {nullptr, nullptr, nullptr},
+    {"US",
+     "US260112",
+     "900105",
+     "THYR",
+     "THYROID ULTRASOUND",
+     50,
+     45,
+     "R0002",
+     true,
+     "US-26-00590",
+     "C-0421",
+     "RAD-014",
+     "",
+     {nullptr, nullptr, nullptr},
      "The right lobe measures 4.6 x 1.8 x 1.6 cm and the left lobe 4.4 x 1.7 x 1.5 cm. The isthmus is 3 mm.\n"
      "A well-defined hypoechoic nodule of 0.9 x 0.7 cm is seen in the lower pole of the right lobe, without "
      "microcalcifications. No cervical lymphadenopathy.",
      "Solitary right thyroid nodule, TI-RADS 3. Follow-up ultrasound in one year is suggested."},
-    {"US", "US260113", "900102", "PELU", "PELVIC ULTRASOUND", 52, 49, "R0002", true, "US-26-00588", "C-0419",
-     "RAD-014", "Full bladder technique.", {nullptr, nullptr, nullptr},
+    {"US",
+     "US260113",
+     "900102",
+     "PELU",
+     "PELVIC ULTRASOUND",
+     52,
+     49,
+     "R0002",
+     true,
+     "US-26-00588",
+     "C-0419",
+     "RAD-014",
+     "Full bladder technique.",
+     {nullptr, nullptr, nullptr},
      "The uterus is anteverted and measures 7.8 x 4.5 x 3.9 cm with a homogeneous myometrium. The endometrium "
      "measures 7 mm.\n"
      "Both ovaries are normal in size with small follicles. No adnexal mass. No free fluid in the cul-de-sac.",
      "Normal pelvic ultrasound."},
-    {"CT", "CT260114", "900102", "CTWA", "CT SCAN, WHOLE ABDOMEN", 60, 55, "R0003", true, "CT-26-00199", "C-0412",
-     "RAD-021", "With oral and intravenous contrast.", {"DR. RICARDO M. VILLAR", nullptr, nullptr},
+    {"CT",
+     "CT260114",
+     "900102",
+     "CTWA",
+     "CT SCAN, WHOLE ABDOMEN",
+     60,
+     55,
+     "R0003",
+     true,
+     "CT-26-00199",
+     "C-0412",
+     "RAD-021",
+     "With oral and intravenous contrast.",
+     {"DR. RICARDO M. VILLAR", nullptr, nullptr},
      "The liver, spleen, pancreas and adrenal glands are unremarkable. Both kidneys enhance and excrete contrast "
      "symmetrically without hydronephrosis.\n"
      "The appendix is thickened at 11 mm with periappendiceal fat stranding. No abscess or free air.\n"
      "No enlarged abdominal or pelvic lymph nodes.",
      "Acute uncomplicated appendicitis."},
-    {"XR", "XR260115", "900102", "KNEE", "KNEE AP AND LATERAL", 70, 66, "R0001", true, "XR-26-01120", "C-0405",
-     "RAD-011", "", {nullptr, nullptr, nullptr},
+    {"XR",
+     "XR260115",
+     "900102",
+     "KNEE",
+     "KNEE AP AND LATERAL",
+     70,
+     66,
+     "R0001",
+     true,
+     "XR-26-01120",
+     "C-0405",
+     "RAD-011",
+     "",
+     {nullptr, nullptr, nullptr},
      "There is mild narrowing of the medial joint space with small marginal osteophytes.\n"
      "No fracture or dislocation. No joint effusion.",
      "Mild osteoarthritis, left knee."},
@@ -251,8 +408,7 @@ QString interpretationRtf(const DemoResult& r) {
   auto section = [&rtf](const char* heading, const char* paragraphs) {
     if (!*paragraphs) return;
     rtf += QStringLiteral("\\b ") + Latin1(heading) + QStringLiteral("\\b0\\par\n");
-    for (const QString& p : Latin1(paragraphs).split(QLatin1Char('\n')))
-      rtf += rtfText(p) + QStringLiteral("\\par\n");
+    for (const QString& p : Latin1(paragraphs).split(QLatin1Char('\n'))) rtf += rtfText(p) + QStringLiteral("\\par\n");
     rtf += QStringLiteral("\\par\n");
   };
   if (!*r.impression) {
@@ -286,23 +442,23 @@ void demo(ado::Connection& conn) {
     const QString admission = Latin1(r.admission);
     const QVariant patient = HospitalNumberOf(conn, admission);
     if (patient.isNull()) continue;
-    conn.Execute(
-        QStringLiteral("INSERT INTO %1 (Requestnum, IDNum, HospNum, ExamID, ExamName, TransDate, ResultDate, "
-                       "RadiologistID, Released, Interpretation, XrayNum, ControlNum, Remarks, RadCode, "
-                       "Radiologist2, Radiologist3, Radiologist4) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(resultTable(r.section)),
-        {Latin1(r.request), admission, patient, Latin1(r.exam), Latin1(r.name), hoursAgo(r.requestedHoursAgo),
-         hoursAgo(r.resultHoursAgo), Latin1(r.radiologist), r.released ? 1 : 0, interpretationRtf(r), Latin1(r.film),
-         Latin1(r.control), Latin1(r.remarks), optional(r.radCode), optional(r.coReaders[0]),
-         optional(r.coReaders[1]), optional(r.coReaders[2])});
+    conn.Execute(QStringLiteral("INSERT INTO %1 (Requestnum, IDNum, HospNum, ExamID, ExamName, TransDate, ResultDate, "
+                                "RadiologistID, Released, Interpretation, XrayNum, ControlNum, Remarks, RadCode, "
+                                "Radiologist2, Radiologist3, Radiologist4) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                     .arg(resultTable(r.section)),
+                 {Latin1(r.request), admission, patient, Latin1(r.exam), Latin1(r.name), hoursAgo(r.requestedHoursAgo),
+                  hoursAgo(r.resultHoursAgo), Latin1(r.radiologist), r.released ? 1 : 0, interpretationRtf(r),
+                  Latin1(r.film), Latin1(r.control), Latin1(r.remarks), optional(r.radCode), optional(r.coReaders[0]),
+                  optional(r.coReaders[1]), optional(r.coReaders[2])});
     // The request the result answers, processed by the section.
     if (HasRow(conn, QStringLiteral("SELECT 1 FROM STATION..tbNurseCommunicationFile WHERE Requestnum = ?"),
                {Latin1(r.request)}))
       continue;
     QString radiologist;
     for (const DemoRadiologist& d : kRadiologists)
-      if (qstrcmp(d.id, r.radiologist) == 0) radiologist = DoctorName(Latin1(d.last), Latin1(d.first), optional(d.middle));
+      if (qstrcmp(d.id, r.radiologist) == 0)
+        radiologist = DoctorName(Latin1(d.last), Latin1(d.first), optional(d.middle));
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, HospNum, IDNum, "
                                 "PatientType, RevenueID, ItemID, Description, Quantity, Amount, RequestDate, "
                                 "DoctorID, DoctorName, UserID, Remarks, StationID, Stat, RecordStatus, ProcessDate, "
@@ -326,7 +482,8 @@ const NamedProcedure kProcedures[] = {
 };
 
 }  // namespace
+}  // namespace topic_radiology
 
-Topic RadiologyTopic() { return TopicOf(kProcedures, demo); }
+Topic RadiologyTopic() { return TopicOf(topic_radiology::kProcedures, topic_radiology::demo); }
 
 }  // namespace server

@@ -1,13 +1,14 @@
 // The chart's radiology pages with a result clicked on each (the particulars
 // beside the interpretation), the print of a result in the report viewer, and
 // the examination inquiry window with an examination clicked.
+#include "chart/results/radiology.h"
+
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
 #include "chart/results/frmXray.h"
-#include "chart/results/radiology.h"
 #include "core/modGlobals.h"
 #include "fits/fits.h"
 #include "platform/controls/flexgrid.h"
@@ -24,8 +25,9 @@ frmFinal& radiologyChart(fits::Session& session) {
   chart.tabSSTab1->setCurrentIndex(2);
   for (chart::RadiologyPage page : {chart::XrayPage, chart::UltrasoundPage, chart::CTPage}) {
     chart::LoadRadiologyResults(chart, page);
-    controls::FlexGrid* grid =
-        page == chart::XrayPage ? chart.mshflexXray : page == chart::UltrasoundPage ? chart.mshflexUltra : chart.mshflexCT;
+    controls::FlexGrid* grid = page == chart::XrayPage         ? chart.mshflexXray
+                               : page == chart::UltrasoundPage ? chart.mshflexUltra
+                                                               : chart.mshflexCT;
     grid->setRow(grid->Rows() - 1);
     chart::RadiologyRowClick(chart, page);
   }

@@ -41,7 +41,8 @@ QString numberedWords(int from, int count) {
 
 QString rtfOf(const QStringList& paragraphs) {
   QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ");
-  for (const QString& p : paragraphs) rtf += QStringLiteral("\\b ") + p.left(4) + QStringLiteral("\\b0 ") + p.mid(4) + QStringLiteral("\\par ");
+  for (const QString& p : paragraphs)
+    rtf += QStringLiteral("\\b ") + p.left(4) + QStringLiteral("\\b0 ") + p.mid(4) + QStringLiteral("\\par ");
   return rtf + QLatin1Char('}');
 }
 
@@ -56,12 +57,12 @@ std::shared_ptr<Report> textBlocks() {
       "\\b IMPRESSION:\\b0\\par Normal chest, caf\\'e9-au-lait spot noted over the patient's left shoulder.\\par}");
   QStringList longReport;
   for (int p = 0; p < 12; ++p) longReport << numberedWords(p * 40 + 1, 40);
-  r->setData("results", Rows({"Patient", "Exam", "Report"},
-                             {{QStringLiteral("DELA CRUZ, JUAN"), QStringLiteral("CHEST PA"), chest},
-                              {QStringLiteral("DELA CRUZ, JUAN"), QStringLiteral("CT SCAN, WHOLE ABDOMEN"),
-                               rtfOf(longReport)},
-                              {QStringLiteral("DELA CRUZ, JUAN"), QStringLiteral("KNEE AP AND LATERAL"),
-                               QStringLiteral("Plain text report.\nSecond line of it.")}}));
+  r->setData("results",
+             Rows({"Patient", "Exam", "Report"},
+                  {{QStringLiteral("DELA CRUZ, JUAN"), QStringLiteral("CHEST PA"), chest},
+                   {QStringLiteral("DELA CRUZ, JUAN"), QStringLiteral("CT SCAN, WHOLE ABDOMEN"), rtfOf(longReport)},
+                   {QStringLiteral("DELA CRUZ, JUAN"), QStringLiteral("KNEE AP AND LATERAL"),
+                    QStringLiteral("Plain text report.\nSecond line of it.")}}));
   return r;
 }
 
@@ -144,9 +145,9 @@ TEST(TextBlocks, RunOnOverPagesWithTheirHeadersAndFooters) {
 }
 
 TEST(TextBlocks, RtfShowsWordsInBlocksAndRunsOnInLinesAndColumns) {
-  auto r = Report::fromText(
-      QStringLiteral("[data main]\nquery = x\n[columns]\ncolumn = R | Report | 60 | left | rtf\n"
-                     "[detail]\nline = L: {R:rtf}\ntext = {R:rtf}\n"));
+  auto r =
+      Report::fromText(QStringLiteral("[data main]\nquery = x\n[columns]\ncolumn = R | Report | 60 | left | rtf\n"
+                                      "[detail]\nline = L: {R:rtf}\ntext = {R:rtf}\n"));
   r->setData("main", Rows({"R"}, {{QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\b One\\b0\\par Two \\'e9\\par}")},
                                   {QStringLiteral("not {rtf} at all")},
                                   {QVariant()}}));
@@ -166,8 +167,9 @@ TEST(TextBlocks, RtfShowsWordsInBlocksAndRunsOnInLinesAndColumns) {
 }
 
 TEST(TextBlocks, AWordWiderThanTheLineIsBrokenAtTheEdgeAndIndentsStay) {
-  auto r = Report::fromText(QStringLiteral("[page]\nsize = A5\nmargins = 60\n[data main]\nquery = x\n"
-                                           "[detail]\ntext = {T}\n"));
+  auto r =
+      Report::fromText(QStringLiteral("[page]\nsize = A5\nmargins = 60\n[data main]\nquery = x\n"
+                                      "[detail]\ntext = {T}\n"));
   const QString word = QString(200, QLatin1Char('M'));
   r->setData("main", Rows({"T"}, {{QStringLiteral("  indented start\n") + word + QStringLiteral(" tail")}}));
   QStringList lines = r->renderText().split('\n');

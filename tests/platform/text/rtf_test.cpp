@@ -4,12 +4,12 @@
 
 #include "platform/text/rtf.h"
 
+#include <gtest/gtest.h>
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-
-#include <gtest/gtest.h>
 
 #include "platform/forms/richtext.h"
 
@@ -49,8 +49,9 @@ const Case kCases[] = {
      R"({\rtf1 see {\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt page 2}}\par})", u"see page 2"},
     {"picture skipped", R"({\rtf1 a{\pict\pngblip 89504e47}b\par})", u"ab"},
     {"header and footer skipped", R"({\rtf1{\header Page}{\footer Confidential}Body\par})", u"Body"},
-    {"table cells and rows", R"({\rtf1\trowd\cellx1000\cellx2000 \intbl Exam\cell Result\cell\row)"
-                             R"(\trowd \intbl Hb\cell 128\cell\row After\par})",
+    {"table cells and rows",
+     R"({\rtf1\trowd\cellx1000\cellx2000 \intbl Exam\cell Result\cell\row)"
+     R"(\trowd \intbl Hb\cell 128\cell\row After\par})",
      u"Exam\tResult\nHb\t128\nAfter"},
     {"control word delimiters", R"({\rtf1\fs20Word\b1 bold\b0 , \i0x\par})", u"Wordbold, x"},
     {"backslash newline is a paragraph", "{\\rtf1 one\\\ntwo}", u"one\ntwo"},
@@ -60,7 +61,8 @@ const Case kCases[] = {
     {"leading blanks before the header", "  \n{\\rtf1 x}", u"x"},
     // Not RTF: as it is.
     {"plain text", "Both lung fields are clear.", u"Both lung fields are clear."},
-    {"plain text with lines", "FINDINGS:\r\nClear.\n\nIMPRESSION: normal", u"FINDINGS:\r\nClear.\n\nIMPRESSION: normal"},
+    {"plain text with lines", "FINDINGS:\r\nClear.\n\nIMPRESSION: normal",
+     u"FINDINGS:\r\nClear.\n\nIMPRESSION: normal"},
     {"plain text with braces", "{not rtf} \\par", u"{not rtf} \\par"},
     {"empty", "", u""},
     // Malformed: no error, the words that can be read.
@@ -94,9 +96,9 @@ TEST(Rtf, IsRtfOnlyForTheRtfHeader) {
 }
 
 TEST(Rtf, RunsKeepBoldItalicUnderlineAndSizeAndGroupsRestoreThem) {
-  const auto paragraphs = text::ReadRtf(QStringLiteral(
-      "{\\rtf1\\fs20 plain {\\b bold {\\i both}} \\ul under\\ulnone  \\fs28 big\\par"
-      "\\b on\\plain  off\\par}"));
+  const auto paragraphs =
+      text::ReadRtf(QStringLiteral("{\\rtf1\\fs20 plain {\\b bold {\\i both}} \\ul under\\ulnone  \\fs28 big\\par"
+                                   "\\b on\\plain  off\\par}"));
   ASSERT_EQ(paragraphs.size(), 2);
   struct Run {
     QString text;
