@@ -1,7 +1,8 @@
 // Opening the chart from the patient list on a station of 5,000 admissions
 // more than the demo's: from the double-click on a patient's row to the chart
 // on screen with its header filled (the chart's load, the opener, the header
-// timer and the header load with its look-ups, painted). Target: under 200 ms.
+// timer and the header load with its look-ups, painted; the load rebuilds the
+// order entry with its eleven lists). Target: under 200 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/script.h"
+#include "requests/register.h"
 #include "server/generator.h"
 #include "server/server.h"
 #include "shell/frmSearch.h"
@@ -40,6 +42,8 @@ double& openSeconds() {
 
 void BM_OpenChartFromPatientList(benchmark::State& state) {
   Station station;
+  // As the program starts: the chart fills the department pick lists too.
+  requests::RegisterWindows();
   frmSearch& list = forms::Form<frmSearch>::instance();
   list.resize(1280, 800);
   list.show();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "chart/frmFinal.h"
+#include "chart/stay.h"
 #include "components/patientsearch.h"
 #include "core/clsSettings.h"
 #include "core/lookups_account.h"
@@ -86,30 +87,6 @@ bool setting(bool (core::clsSettings::*flag)() const) {
 
 QString admissionNumber(const frmFinal& chart) { return chart.txtId->text(); }
 bool outPatientChart(const frmFinal& chart) { return core::IsOutPatientNumber(admissionNumber(chart)); }
-
-// The chart's stay as the patient search component holds it, read again: the
-// admission, or for an out-patient number the visit. A record the component
-// holds for another number is replaced by the chart's own first.
-struct Stay {
-  QDateTime AdmissionDate;
-  QDateTime BillingDate;  // invalid while the account is open
-  QVariant OkeyPH, OkeyCS;
-  bool IsBilled() const { return BillingDate.isValid(); }
-};
-
-Stay RefreshStay(const frmFinal& chart) {
-  PatientSearchComponent& search = core::SharedPatientSearch();
-  const QString id = admissionNumber(chart).trimmed();
-  auto same = [&id](const QString& held) { return held.compare(id, Qt::CaseInsensitive) == 0; };
-  if (outPatientChart(chart)) {
-    patientsearch::OutPatientRecord& visit = search.PatientClass.clsOutPatient;
-    if (!same(visit.IDNumber) || !visit.Refresh()) visit.OpenOutPatient(id, chart.txtPno->text());
-    return {visit.AdmissionDate, visit.BillingDate, visit.OkeyPH, visit.OkeyCS};
-  }
-  patientsearch::AdmissionRecord& admission = search.Admission;
-  if (!same(admission.IDNumber) || !admission.Refresh()) search.ValidateAdmission(id);
-  return {admission.AdmissionDate, admission.BillingDate, admission.OkeyPH, admission.OkeyCS};
-}
 
 HandOver modal() { return HandOver{}; }
 

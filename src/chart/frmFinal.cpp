@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "chart/actions.h"
+#include "chart/orderentry.h"
 #include "chart/profile/vitalsigns.h"
 #include "chart/requeststatus.h"
 #include "chart/results/radiology.h"
@@ -334,6 +335,7 @@ QWidget* frmFinal::buildRequestStatusTab() {
   pending->addStretch();
   rightSide->addLayout(pending);
   mshflexReports = grid(page, QStringLiteral("mshflexReports"));
+  imgListReports = chart::ReportImages(this);
   rightSide->addWidget(mshflexReports);
   cmdView.add(0, Button(page, {}, QStringLiteral("Refresh")));
   cmdView.add(1, Button(page, {}, QStringLiteral("&Exit")));
@@ -558,6 +560,7 @@ void frmFinal::wireHandlers() {
   chart::WireRequestStatus(*this);
   chart::WireVitalSigns(*this);
   chart::WireRadiology(*this);
+  chart::WireOrderEntry(*this);
 
   // The tabs' exit buttons leave the chart as the back button does.
   for (QPushButton* exit :

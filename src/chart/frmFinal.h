@@ -30,6 +30,7 @@ class QTimer;
 namespace controls {
 class CheckList;
 class FlexGrid;
+class ImageList;
 class MonthView;
 }  // namespace controls
 
@@ -81,11 +82,15 @@ class frmFinal : public QWidget {
   controls::FlexGrid* mshflexOrders;  // the order basket
   controls::FlexGrid* mshflexProfileList;
   QPushButton* cmdDelete;
+  // The exam code and the answer of the basket look-up (orderentry.h).
+  QString CurrentExamCode;
+  bool ExamInOrders = false;
   QPushButton* cmdSave;
 
   // Request status (tab 1). Element 3 is the vital-signs list of tab 3.
   forms::ControlArray<controls::FlexGrid> mshflexProcessed{QStringLiteral("mshflexProcessed")};
   controls::FlexGrid* mshflexReports;
+  controls::ImageList* imgListReports;  // the reports list's icons
   QGroupBox* fraList;
   controls::FlexGrid* mshflexList;
   QLineEdit* txtMessage;

@@ -51,6 +51,10 @@
 //   frmCharge              no     caption "POST CHARGES", deptCode, departments, header
 //   frmCashAssessment      no     caption "Cash Assessment Entry", deptCode, departments, header
 //   frmAssessmentClinical  no     deptCode, departments, header (the caption stays the window's)
+//
+// What the chart's order entry hands over (orderentry.cpp):
+//
+//   frmRequest             yes    caption, department: set the caption, then txtDept, then Department
 
 #include <QList>
 #include <QPair>
@@ -97,6 +101,8 @@ struct HandOver {
   // ("MM/DD/YYYY") and time ("hh:mm:ss AM/PM").
   QString admissionDate;
   QString admissionTime;
+  // The typed request window: the department code its txtDept and Department take.
+  QString department;
 };
 
 using WindowOpener = std::function<void(frmFinal& chart)>;

@@ -1,6 +1,7 @@
 #include "core/lookups_request.h"
 
 #include "core/modGlobals.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
 #include "platform/forms/msgbox.h"
 
@@ -33,6 +34,28 @@ bool CheckRequestRevoke(const QString& RequestNum) {
   if (message.isEmpty()) return false;
   forms::MsgBox(message, forms::vbInformation, QStringLiteral("Message"));
   return true;
+}
+
+void RemoveProfileRows(const QString& ProfileID, controls::FlexGrid& ProfileGrid) {
+  const QString profile = ProfileID.trimmed();
+  auto empty = [&ProfileGrid] { return ProfileGrid.Rows() == 2 && ProfileGrid.TextMatrix(1, 1).trimmed().isEmpty(); };
+  // A removal shifts the rows below it, so the scan starts again until a whole
+  // pass removes nothing.
+  bool removed = true;
+  while (removed) {
+    removed = false;
+    for (int i = 1; i < ProfileGrid.Rows(); ++i) {
+      if (empty()) return;
+      if (ProfileGrid.TextMatrix(i, 3).trimmed() != profile) continue;
+      if (ProfileGrid.Rows() == 2) {
+        for (int c = 1; c <= 4; ++c) ProfileGrid.setTextMatrix(i, c, QString());
+        continue;
+      }
+      ProfileGrid.RemoveItem(i);
+      removed = true;
+      break;
+    }
+  }
 }
 
 }  // namespace core

@@ -5,13 +5,26 @@
 
 namespace modGlobals {
 
-bool CheckMaintainedRoom(const QString& IDNum) {
+std::optional<MaintainedRoom> ReadMaintainedRoom(const QString& IDNum) {
   ado::Recordset rs;
   rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {IDNum.trimmed()}), Conn(),
           ado::adOpenForwardOnly, ado::adLockReadOnly);
-  const bool kept = !rs.Eof();
+  std::optional<MaintainedRoom> kept;
+  if (!rs.Eof()) {
+    const QVariant room = rs.value(QStringLiteral("OldRoomID"));
+    const QVariant station = rs.value(QStringLiteral("Station"));
+    kept = MaintainedRoom{room.isNull() ? QString() : room.toString(),
+                          station.isNull() ? QString() : station.toString(), rs.value(QStringLiteral("RoomRate"))};
+  }
   rs.Close();
   return kept;
 }
+
+void MarkMaintainedRoom(const QString& IDNum, const QString& user, const QString& status) {
+  Conn().Execute(
+      ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room"), {IDNum.trimmed(), user, status}));
+}
+
+bool CheckMaintainedRoom(const QString& IDNum) { return ReadMaintainedRoom(IDNum).has_value(); }
 
 }  // namespace modGlobals

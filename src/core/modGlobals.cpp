@@ -121,6 +121,8 @@ void loadFirstRow(const QString& sql, const SettingColumn (&columns)[N]) {
 
 }  // namespace
 
+bool SettingOn(bool (core::clsSettings::*flag)() const) { return Settings && (Settings.get()->*flag)(); }
+
 void LoadSettings() {
   for (const SettingColumn& c : kHospitalColumns) clear(c);
   for (const SettingColumn& c : kNursingColumns) clear(c);

@@ -380,6 +380,8 @@ ado::ConnectionPtr ConnPtr();
 
 // --- Shared functions ---------------------------------------------------------
 void LoadSettings();
+// A flag of the settings object; false while no settings are loaded.
+bool SettingOn(bool (core::clsSettings::*flag)() const);
 void GetServerDate();
 QString CheckNull(const QVariant& value);
 void UnloadAllForms();

@@ -6,13 +6,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
-#include <functional>
 #include <map>
 
 #include "core/modGlobals.h"
 #include "core/validation.h"
+#include "discharge/labelmouse.h"
 #include "discharge/stayrules.h"
 #include "platform/controls/pickers.h"
 #include "platform/forms/keys.h"
@@ -28,44 +27,6 @@ constexpr quint32 kPressedColour = 0xFF0000;
 
 // Which shape sits behind which label button.
 const std::map<int, int> kShapeOfLabel = {{2, 1}, {3, 2}, {5, 3}};
-
-// Mouse presses on labels as the label events MouseDown, MouseUp and Click
-// (a release over the label), each handler trapped.
-class LabelMouse : public QObject {
- public:
-  LabelMouse(QObject* parent, std::function<void(int)> down, std::function<void(int)> up,
-             std::function<void(int)> click)
-      : QObject(parent), down_(std::move(down)), up_(std::move(up)), click_(std::move(click)) {}
-  void watch(QLabel* label, int index) {
-    indexes_[label] = index;
-    label->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const auto it = indexes_.find(watched);
-    if (it == indexes_.end()) return false;
-    const int index = it->second;
-    if (event->type() == QEvent::MouseButtonPress) {
-      if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
-      forms::Trapped([&] { down_(index); });
-      return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-      const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) return false;
-      const bool over = static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
-      forms::Trapped([&] { up_(index); });
-      if (over) forms::Trapped([&] { click_(index); });
-      return true;
-    }
-    return false;
-  }
-
- private:
-  std::function<void(int)> down_, up_, click_;
-  std::map<QObject*, int> indexes_;
-};
 
 void Paint(QFrame* shape, quint32 bgr) {
   QPalette p = shape->palette();
@@ -136,9 +97,10 @@ frmRRStay::frmRRStay() {
   // Room for a long patient's name in the heading.
   setMinimumWidth(420);
 
-  auto* mouse = new LabelMouse(
-      this, [this](int i) { lblHeading_MouseDown(i); }, [this](int i) { lblHeading_MouseUp(i); },
-      [this](int i) { lblHeading_Click(i); });
+  auto* mouse = new discharge::LabelMouse(this);
+  mouse->onDown = [this](int i) { lblHeading_MouseDown(i); };
+  mouse->onUp = [this](int i) { lblHeading_MouseUp(i); };
+  mouse->onClick = [this](int i) { lblHeading_Click(i); };
   for (const auto& [index, label] : lblHeading.elements()) mouse->watch(label, index);
   forms::On(chkEnded, &QCheckBox::toggled, this, [this] { chkEnded_Click(); });
   DTPicker1.onEach(&controls::DatePicker::Change, this, [this](int Index) { DTPicker1_Change(Index); });

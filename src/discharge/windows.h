@@ -1,8 +1,12 @@
 #pragma once
 // The discharge windows the main window opens: the notice list and the
-// clearance of the chosen notice (the main window's notice openers), and the
-// stay log (its "Patient Stay Entry" item). The program's start calls
-// RegisterWindows() before the main window loads; a test calls it too.
+// clearance of the chosen notice (the main window's notice openers), the list
+// of patients ready for discharge (its discharge button and "genie"), the
+// stay log (its "Patient Stay Entry" item) and the maintained rooms (its
+// "Maintained Room" menu); and the windows the chart opens for its patient:
+// the discharge order, the room transfer, the diet change and the
+// hemodialysis notification. The program's start calls RegisterWindows()
+// before the main window loads; a test calls it too.
 
 #include <QString>
 
@@ -10,12 +14,15 @@
 
 namespace discharge {
 
-// Supplies the openers of shell::DischargeWindows() and shell::MenuWindows().RRStay.
+// Supplies the openers of shell::DischargeWindows(), of shell::MenuWindows()
+// (RRStay, MaintainedRoom, CancelMaintainedRoom) and the chart's openers of
+// frmHBPS, frmDischargeMenu, frmPostDiet and frmNotificationforHemodialysis.
 void RegisterWindows();
 
 // The openers themselves: each shows its window modally and unloads it after.
 shell::DischargeNoticeChoice ShowDischargeNotice();
 void ShowClearPatient(const QString& idNum);
 void ShowRRStay(const QString& idNum, const QString& heading);
+void ShowDischargeComm();
 
 }  // namespace discharge

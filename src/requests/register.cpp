@@ -1,9 +1,12 @@
 #include "requests/register.h"
 
+#include "requests/exampicklists.h"
+
 namespace requests {
 
 void RegisterWindows() {
   // Each window adds the registration of its opener here.
+  RegisterPickLists();
 }
 
 }  // namespace requests

@@ -34,11 +34,13 @@ QString StayTable(const QString& id) {
                                 : QStringLiteral("PATIENT_DATA..tbPatient");
 }
 
-QDate DateArg(engine::ProcContext& c, int i, const char* what) {
+QDate DateArg(engine::ProcContext& c, int i, const char* what) { return DateTimeArg(c, i, what).date(); }
+
+QDateTime DateTimeArg(engine::ProcContext& c, int i, const char* what) {
   bool ok = false;
   const QDateTime d = engine::ParseServerDateTime(c.text(i).trimmed(), &ok);
   if (!ok || !d.isValid()) c.raise(QStringLiteral("The %1 is not a date ('%2').").arg(Latin1(what), c.text(i)));
-  return d.date();
+  return d;
 }
 
 QString StationArg(engine::ProcContext& c, int i) {

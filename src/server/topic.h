@@ -59,6 +59,8 @@ QString StayTable(const QString& id);
 // A date argument of a call; a missing or unreadable date is refused rather
 // than read as an open end ("The <what> is not a date ('<text>').").
 QDate DateArg(engine::ProcContext& c, int i, const char* what);
+// The same for a date and time, kept whole.
+QDateTime DateTimeArg(engine::ProcContext& c, int i, const char* what);
 // A station code argument; refused when blank.
 QString StationArg(engine::ProcContext& c, int i);
 // The stored form of a day's first instant, for comparisons with date-times.

@@ -177,7 +177,8 @@ TEST_F(ActionsTest, EachButtonAndKeyAsksItsRightFirst) {
   // An out-patient visit at the HMO rate passes every gate behind the rights;
   // the clinical assessment button is enabled by the setting.
   setFlagOf(QStringLiteral("900201B"), QStringLiteral("RateType"), QStringLiteral("H"));
-  modGlobals::IsAllowClinicalAssessmentWithoutValidation = true;
+  // On the server: opening the chart reads the settings again.
+  exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowClinicalAssessmentWithoutValidation = 1"));
   open(QStringLiteral("900201B"));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " with rights '" + c.rights + "'");
@@ -612,7 +613,9 @@ TEST_F(ActionsTest, ClinicalAssessmentAsksForTheDepartmentsWithTheValidationSett
   // 900103's laboratory and pulmonary-related flags put those departments on cash basis.
   for (bool without : {false, true}) {
     SCOPED_TRACE(without ? "without validation" : "with validation");
-    modGlobals::IsAllowClinicalAssessmentWithoutValidation = without;
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowClinicalAssessmentWithoutValidation = %1")
+             .arg(without ? 1 : 0));
+    modGlobals::IsAllowClinicalAssessmentWithoutValidation = without;  // the chart may be open already
     open(QStringLiteral("900103"));
     opened.clear();
     clearLog();

@@ -179,14 +179,14 @@ TEST_F(ChargeLookupsTest, RevenueLocationBecomesTheInventoryLocationOnlyWhenTher
 }
 
 TEST_F(ChargeLookupsTest, DrugOnHandTakesTheItemFirstAndTheLocationSecond) {
-  EXPECT_EQ(sentBy([] { EXPECT_EQ(core::GetDrugOnHand(QStringLiteral("SUP0033"), QStringLiteral("21")), 300); }),
-            QStringList{"INVENTORY..Drug_Invent 'SUP0033','21'"});
-  EXPECT_EQ(core::GetDrugOnHand(QStringLiteral("SUP0033"), QStringLiteral("20")), 0);
-  EXPECT_EQ(core::GetDrugOnHand(QStringLiteral("21"), QStringLiteral("SUP0033")), 0) << "the other order finds nothing";
-  EXPECT_EQ(core::GetDrugOnHand(QStringLiteral("MED0042"), QStringLiteral("20")), 120);
+  EXPECT_EQ(sentBy([] { EXPECT_EQ(core::GetDrugOnHand(QStringLiteral("000510"), QStringLiteral("21")), 70); }),
+            QStringList{"INVENTORY..Drug_Invent '000510','21'"});
+  EXPECT_EQ(core::GetDrugOnHand(QStringLiteral("000510"), QStringLiteral("20")), 0);
+  EXPECT_EQ(core::GetDrugOnHand(QStringLiteral("21"), QStringLiteral("000510")), 0) << "the other order finds nothing";
+  EXPECT_EQ(core::GetDrugOnHand(QStringLiteral("000105"), QStringLiteral("20")), 120);
   EXPECT_EQ(core::GetDrugOnHand(QStringLiteral("NONE"), QStringLiteral("20")), 0);
-  EXPECT_EQ(sentBy([] { core::GetDrugOnHand(QStringLiteral(" MED0042"), QStringLiteral("20 ")); }),
-            QStringList{"INVENTORY..Drug_Invent ' MED0042','20 '"})
+  EXPECT_EQ(sentBy([] { core::GetDrugOnHand(QStringLiteral(" 000105"), QStringLiteral("20 ")); }),
+            QStringList{"INVENTORY..Drug_Invent ' 000105','20 '"})
       << "sent as given";
 }
 
@@ -303,7 +303,7 @@ TEST_F(ChargeLookupsTest, ThreeReportTheirFailureTwoSwallowItTheRestPassItOn) {
   EXPECT_THROW(core::GetARCode("PH", "NIC", "1"), ado::Error);
   EXPECT_THROW(core::GetPackageRate("RRKIT01P", "A"), ado::Error);
   EXPECT_THROW(core::RefNumExists("C1R"), ado::Error);
-  EXPECT_THROW(core::GetDrugOnHand("MED0042", "20"), ado::Error);
+  EXPECT_THROW(core::GetDrugOnHand("000105", "20"), ado::Error);
   EXPECT_THROW(core::CheckItemPosted("900101", "0012", "LB"), ado::Error);
   EXPECT_TRUE(script().messages().size() == 4);
 }

@@ -83,6 +83,7 @@ class FlexGridModel : public QAbstractTableModel {
     QRgb fore = 0;
     bool hasBack = false;
     bool hasFore = false;
+    QPixmap picture;
   };
   using RowCells = QVector<Cell>;
 
@@ -116,6 +117,9 @@ class FlexGridModel : public QAbstractTableModel {
     switch (role) {
       case Qt::DisplayRole:
         return cell->text;
+      case Qt::DecorationRole:
+        if (cell->picture.isNull()) return {};
+        return cell->picture;
       case Qt::TextAlignmentRole:
         return QVariant::fromValue(qtAlignment(isFixed(r, c) ? fixedAlign_[c] : align_[c], cell->text));
       case Qt::BackgroundRole:
@@ -726,7 +730,19 @@ void FlexGrid::applyColumnLayout() {
 
 int FlexGrid::RowHeight(int row) const {
   requireRow(row);
-  return forms::PixelsToTwips(view_->verticalHeader()->defaultSectionSize());
+  const int modelRow = model_->toModelRow(row);
+  if (modelRow < 0) return forms::PixelsToTwips(view_->horizontalHeader()->height());
+  return forms::PixelsToTwips(view_->verticalHeader()->sectionSize(modelRow));
+}
+
+void FlexGrid::setRowHeight(int row, int twips) {
+  requireRow(row);
+  const int px = std::max(1, forms::TwipsToPixels(twips));
+  const int modelRow = model_->toModelRow(row);
+  if (modelRow < 0)
+    view_->horizontalHeader()->setFixedHeight(px);
+  else
+    view_->verticalHeader()->resizeSection(modelRow, px);
 }
 
 int FlexGrid::ColAlignment(int col) const {
@@ -816,6 +832,19 @@ void FlexGrid::setCellForeColor(int row, int col, const QColor& color) {
   model_->cellsChanged(row, row, col, col);
 }
 
+QPixmap FlexGrid::cellPicture(int row, int col) const {
+  requireCell(row, col);
+  return model_->rows_[row][col].picture;
+}
+
+void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
+  requireCell(row, col);
+  model_->rows_[row][col].picture = picture;
+  model_->cellsChanged(row, row, col, col);
+}
+
+QPixmap FlexGrid::CellPicture() const { return cellPicture(row_, col_); }
+void FlexGrid::setCellPicture(const QPixmap& picture) { setCellPicture(row_, col_, picture); }
 QColor FlexGrid::CellBackColor() const { return cellBackColor(row_, col_); }
 void FlexGrid::setCellBackColor(const QColor& color) { setCellBackColor(row_, col_, color); }
 QColor FlexGrid::CellForeColor() const { return cellForeColor(row_, col_); }

@@ -14,6 +14,7 @@
 // cell.
 
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -119,6 +120,9 @@ class FlexGrid : public QWidget {
   // in the heading's font) whole.
   int TextWidth(int row, int col) const;
   int RowHeight(int row) const;  // twips
+  // A row's own height in twips. A change that redraws the grid whole (a data
+  // source, rows set while redrawing is off) gives every row the default again.
+  void setRowHeight(int row, int twips);
   int ColAlignment(int col) const;
   void setColAlignment(int col, int alignment);
   int FixedAlignment(int col) const;
@@ -142,6 +146,12 @@ class FlexGrid : public QWidget {
   // the only one empties its cells instead.
   void RemoveItem(int index);
 
+  // The picture of the current cell, or of any cell, drawn before its text;
+  // a null picture for none. Clear and emptied rows lose their pictures.
+  QPixmap CellPicture() const;
+  void setCellPicture(const QPixmap& picture);
+  QPixmap cellPicture(int row, int col) const;
+  void setCellPicture(int row, int col, const QPixmap& picture);
   // Colours of the current cell; an unset colour reads as the grid's own.
   QColor CellBackColor() const;
   void setCellBackColor(const QColor& color);

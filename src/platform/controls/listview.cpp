@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPainter>
 #include <QStyle>
 #include <algorithm>
 
@@ -21,6 +22,17 @@ void ImageList::Add(const QString& key, const QPixmap& picture) { pictures_.inse
 bool ImageList::Contains(const QString& key) const { return pictures_.contains(key.toLower()); }
 
 QPixmap ImageList::Picture(const QString& key) const { return pictures_.value(key.toLower()); }
+
+QPixmap ImageList::Overlay(const QString& base, const QString& over) const {
+  const QPixmap below = Picture(base);
+  QPixmap above = Picture(over);
+  if (below.isNull() || above.isNull()) return {};
+  if (maskColor_.isValid()) above.setMask(above.createMaskFromColor(maskColor_, Qt::MaskInColor));
+  QPixmap result = below;
+  QPainter p(&result);
+  p.drawPixmap(0, 0, above);
+  return result;
+}
 
 ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
   setRootIsDecorated(false);

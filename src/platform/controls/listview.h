@@ -12,6 +12,7 @@
 //   lvwRequest->setSubItem(row, 1, "RR-01");
 //   int chosen = lvwRequest->SelectedItem();            // -1: none
 
+#include <QColor>
 #include <QHash>
 #include <QIcon>
 #include <QObject>
@@ -34,9 +35,16 @@ class ImageList : public QObject {
   // The picture under `key`; a null picture when there is none.
   QPixmap Picture(const QString& key) const;
   int Count() const { return int(pictures_.size()); }
+  // The colour that Overlay leaves out of the picture laid on top (none by default).
+  QColor MaskColor() const { return maskColor_; }
+  void setMaskColor(const QColor& color) { maskColor_ = color; }
+  // The picture under `base` with the picture under `over` drawn on it, the
+  // mask colour transparent in `over`; a null picture when either is missing.
+  QPixmap Overlay(const QString& base, const QString& over) const;
 
  private:
   QHash<QString, QPixmap> pictures_;
+  QColor maskColor_;
 };
 
 // A list view in report view: one row per item, the item's text in the first

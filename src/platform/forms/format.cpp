@@ -572,4 +572,31 @@ QString Format(const QVariant& value, const QString& format) {
   return formatNumber(number, named.isEmpty() ? format : named);
 }
 
+double Val(const QString& text) {
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+  const qsizetype start = i;
+  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+  qsizetype digits = 0;
+  while (i < n && text[i].isDigit()) ++i, ++digits;
+  if (i < n && text[i] == QLatin1Char('.')) {
+    ++i;
+    while (i < n && text[i].isDigit()) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  // An exponent counts only when digits follow it.
+  if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+    qsizetype j = i + 1;
+    if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-'))) ++j;
+    if (j < n && text[j].isDigit()) {
+      while (j < n && text[j].isDigit()) ++j;
+      i = j;
+    }
+  }
+  bool ok = false;
+  const double value = text.mid(start, i - start).toDouble(&ok);
+  return ok ? value : 0;
+}
+
 }  // namespace forms

@@ -38,4 +38,10 @@ QString VbText(const QVariant& value);
 QDateTime ToDateTime(const QVariant& value);
 bool IsDate(const QVariant& value);
 
+// A number read from text as the runtime's Val reads it: the leading decimal
+// number after any blanks (a sign, digits with at most one point, an exponent);
+// 0 when the text does not begin with one. "" and "abc" read 0, " 12.5kg"
+// 12.5, "1/2" 1, "1,500" 1 (a caller that takes thousands commas removes them).
+double Val(const QString& text);
+
 }  // namespace forms

@@ -42,6 +42,17 @@ void DeclareBillingSchema(engine::Registry& registry) {
            {"CREATE INDEX ixtbBillOPDailyOutIDNum ON tbBillOPDailyOut (IDNum)",
             "CREATE INDEX ixtbBillOPDailyOutRefNum ON tbBillOPDailyOut (RefNum)"});
 
+  // Discharge orders the station revoked before billing printed the
+  // processing sheet: the order as it stood, who revoked it, why and when.
+  db.table(R"(
+    CREATE TABLE tbBillRevokedDischargeOrder (
+      RevokeID INTEGER PRIMARY KEY AUTOINCREMENT, IDNUM TEXT NOT NULL, RECORDSTATUS TEXT,
+      Noticedate DATETIME, OrderedDate DATETIME, BillUpTo DATETIME, OperationDate DATETIME,
+      Procedures TEXT, FinalDiagnosis TEXT, MedicalFees TEXT, Remarks TEXT,
+      OrderedBy TEXT, DischargeNurse TEXT, PatientName TEXT, PatientType TEXT, StationID TEXT,
+      RevokedBy TEXT, RevokeReason TEXT, RevokedOn DATETIME))",
+           {"CREATE INDEX ixBillRevokedDischargeOrderIDNum ON tbBillRevokedDischargeOrder (IDNUM)"});
+
   // CDF entries of a patient; several rows are summed.
   db.table(R"(
     CREATE TABLE tbParsCDFTransaction (

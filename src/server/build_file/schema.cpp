@@ -112,6 +112,13 @@ void DeclareBuildFileSchema(engine::Registry& registry) {
       RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY))",
            {"CREATE INDEX ixCoLabExamDescription ON tbCoLabExam (Description)"});
 
+  // The specimens a laboratory exam may be taken from, one row each; Sequence
+  // is the order the nurse is offered them in. An exam without rows needs none.
+  db.table(R"(
+    CREATE TABLE tbCoLabExamSpecimen (
+      LabexamID TEXT NOT NULL, SpecimenID TEXT NOT NULL, Sequence INTEGER,
+      PRIMARY KEY (LabexamID, SpecimenID)))");
+
   db.table(R"(
     CREATE TABLE tbCoNationality (
       NationalityID TEXT PRIMARY KEY, Description TEXT))");
@@ -179,6 +186,12 @@ void DeclareBuildFileSchema(engine::Registry& registry) {
       RTSExamID TEXT PRIMARY KEY, Description TEXT, Status TEXT DEFAULT 'A', Common TEXT,
       RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY, RateF MONEY, RateG MONEY, RateH MONEY))",
            {"CREATE INDEX ixCoRTSExamDescription ON tbCoRTSExam (Description)"});
+
+  // What the laboratory receives a sample as (blood, serum, urine, a swab,
+  // ...); Status "A" active.
+  db.table(R"(
+    CREATE TABLE tbCoSpecimen (
+      SpecimenID TEXT PRIMARY KEY, Description TEXT, Status TEXT DEFAULT 'A'))");
 
   // Nursing stations and other departments; Status "A" active.
   db.table(R"(

@@ -114,6 +114,15 @@ void DeclarePatientDataSchema(engine::Registry& registry) {
   db.table(R"(
     CREATE TABLE tbPatientMembership (
       IDNum TEXT PRIMARY KEY, MembershipID TEXT, ADMTypeID TEXT))");
+
+  // The room transfers of an admission: from which room to which, when, at
+  // what rate (half the room's for an additional bed), by whom.
+  db.table(R"(
+    CREATE TABLE tbPatientRoomTransfer (
+      TransferID INTEGER PRIMARY KEY AUTOINCREMENT, IDNum TEXT NOT NULL,
+      OldRoomID TEXT, NewRoomID TEXT, TransferDate DATETIME, RoomRate MONEY,
+      AdditionalBed BIT, TransferFlag TEXT, UserID TEXT, TransDate DATETIME))",
+           {"CREATE INDEX ixPatientRoomTransferIDNum ON tbPatientRoomTransfer (IDNum)"});
 }
 
 }  // namespace server

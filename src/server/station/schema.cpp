@@ -91,9 +91,12 @@ void DeclareStationSchema(engine::Registry& registry) {
       StationID TEXT PRIMARY KEY, ListDate DATETIME, PreparedOn DATETIME, Discharges INTEGER))");
 
   // The discharge order (notice) of an admission: "S" saved as preliminary,
-  // "F" final order sent, "P" processing sheet printed by billing. An "F" or
-  // "P" notice waits for the recovery room: ClearDate stays Null until it
-  // clears the patient, then UserID and ClearRemarks say who cleared and why.
+  // "F" final order sent, "P" processing sheet printed by billing, "R" and "Y"
+  // billing's own states, in which the station may neither send nor revoke.
+  // An "F" or "P" notice waits for the recovery room: ClearDate stays Null
+  // until it clears the patient, then UserID and ClearRemarks say who cleared
+  // and why. OrderedBy is the user who sent the order (DischargeNurse his
+  // name); OperationDate is Null when the patient had no operation.
   db.table(R"(
     CREATE TABLE TBNURSEDISCHARGENOTICE (
       IDNUM TEXT PRIMARY KEY, RECORDSTATUS TEXT,
@@ -101,7 +104,7 @@ void DeclareStationSchema(engine::Registry& registry) {
       Procedures TEXT, FinalDiagnosis TEXT, MedicalFees TEXT,
       Remarks TEXT, DischargeNurse TEXT, UserID TEXT,
       ClearDate DATETIME, ClearRemarks TEXT, PatientName TEXT,
-      PatientType TEXT, StationID TEXT))");
+      PatientType TEXT, StationID TEXT, OrderedBy TEXT))");
 
   // The log-book lines of issued items; a return credit (RevenueID "PC" or
   // "CC") is found by the charge slip of the issue (ReferenceNum).
@@ -112,12 +115,14 @@ void DeclareStationSchema(engine::Registry& registry) {
 
   // A patient staying in the recovery room may keep the room he came from.
   // Status: empty while the room is kept, "R" released by a room transfer,
-  // "C" revoked by a nurse. At most one kept row per admission.
+  // "C" revoked by a nurse, with who and when (UpdatedBy, UpdatedOn). A
+  // change keeps the room it replaced (PreviousRoomID). At most one kept row
+  // per admission.
   db.table(R"(
     CREATE TABLE tbNurseMaintainedRoom (
       IDNum TEXT NOT NULL, OldRoomID TEXT, Station TEXT,
       RoomRate MONEY, Status TEXT, UserID TEXT, TransDate DATETIME,
-      UpdatedBy TEXT, UpdatedOn DATETIME))",
+      UpdatedBy TEXT, UpdatedOn DATETIME, PreviousRoomID TEXT))",
            {"CREATE INDEX ixNurseMaintainedRoomIDNum ON tbNurseMaintainedRoom (IDNum)"});
 
   // The nurses' notes of an admission; only the author (UserID) may edit one.
@@ -256,9 +261,47 @@ void DeclareStationSchema(engine::Registry& registry) {
 
   // --- Catalogues the chart opens by name ---------------------------------------
 
+  // The department pick lists' catalogues: every exam with its state; the
+  // chart lists the active ones.
+  db.view("AudioExams", R"(
+    SELECT Description, AudioExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoAudioExam)");
+
+  db.view("CTExams", R"(
+    SELECT Description, CTExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoCTExam)");
+
+  db.view("HSExams", R"(
+    SELECT Description, HSExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoHSExam)");
+
   db.view("LaboratoryExams", R"(
     SELECT Description, LabexamID AS Code, SectionCode AS sectioncode, Status, Common
     FROM BUILD_FILE..tbCoLabExam)");
+
+  db.view("NeuroExams", R"(
+    SELECT Description, NeuroExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoNeuroExam)");
+
+  db.view("NuclearExams", R"(
+    SELECT Description, NuclearExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoNuclearExam)");
+
+  // The departments the station requests from other than the laboratory,
+  // x-ray and ultrasound: those with a pick list of their own (PT, CT, PA, AU,
+  // NU, NE, HS) and those whose exams are typed (MI, WC, MR).
+  db.view("OtherExams", R"(
+    SELECT ItemName, revenueid AS RevenueID
+    FROM BUILD_FILE..tbCoRevenueCode
+    WHERE revenueid IN ('PT', 'CT', 'PA', 'AU', 'NU', 'NE', 'MI', 'WC', 'HS', 'MR'))");
+
+  db.view("PTExams", R"(
+    SELECT Description, PTExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoPTExam)");
+
+  db.view("RTSExams", R"(
+    SELECT Description, RTSExamID AS Code, Status, Common
+    FROM BUILD_FILE..tbCoRTSExam)");
 
   db.view("UltraExams", R"(
     SELECT Description, UltraexamID AS Code, Status, Common

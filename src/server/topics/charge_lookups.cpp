@@ -179,14 +179,14 @@ void addIfMissing(ado::Connection& conn, const QString& table, const QString& ke
 }
 
 void demo(ado::Connection& conn) {
-  // Oxygen and doctors' fees are charged by the station too.
+  // Oxygen and doctors' fees are charged by the station too. Neither keeps
+  // stock: oxygen is charged by the catalogue of other revenue.
   const Named revenues[] = {{"OX", "OXYGEN"}, {"MD", "DOCTORS FEE"}};
   for (const Named& r : revenues) {
     addIfMissing(conn, QStringLiteral("BUILD_FILE..tbCoRevenueCode"), QStringLiteral("revenueid"), Latin1(r.id),
                  QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (revenueid, ItemName, locationid) "
-                                "VALUES (?, ?, ?)"),
-                 {Latin1(r.id), Latin1(r.name),
-                  QString::fromLatin1(r.id) == QLatin1String("OX") ? QVariant(QStringLiteral("21")) : QVariant()});
+                                "VALUES (?, ?, NULL)"),
+                 {Latin1(r.id), Latin1(r.name)});
   }
   const char* const charging[] = {"RR", "PH", "CS", "OX", "MD"};
   for (int i = 0; i < int(std::size(charging)); ++i)
@@ -208,7 +208,7 @@ void demo(ado::Connection& conn) {
                      {Latin1(arRevenues[r]), Latin1(categories[k]), QString::number(kind),
                       QStringLiteral("1%1-%2%3").arg(r + 10).arg(k + 1).arg(kind)});
 
-  // Stock locations, packages and stock on hand.
+  // Stock locations and packages.
   const Named locations[] = {{"20", "P"}, {"21", "C"}};
   for (const Named& l : locations)
     addIfMissing(conn, QStringLiteral("INVENTORY..tbInvLocation"), QStringLiteral("LocationID"), Latin1(l.id),
@@ -230,23 +230,7 @@ void demo(ado::Connection& conn) {
                                 "RateD, RateE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  values);
   }
-  struct Stock {
-    const char* item;
-    const char* location;
-    double onHand;
-  };
-  const Stock stock[] = {{"MED0042", "20", 120},
-                         {"MED0007", "20", 500},
-                         {"SUP0120", "21", 80},
-                         {"SUP0033", "21", 300},
-                         {"SUP0033", "20", 0}};
-  for (const Stock& s : stock) {
-    if (HasRow(conn, QStringLiteral("SELECT 1 FROM INVENTORY..tbInvStock WHERE ItemID = ? AND LocationID = ?"),
-               {Latin1(s.item), Latin1(s.location)}))
-      continue;
-    conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStock (ItemID, LocationID, OnHand) VALUES (?, ?, ?)"),
-                 {Latin1(s.item), Latin1(s.location), s.onHand});
-  }
+  // The stock on hand of the catalogue's items is the drug topic's.
 
   // Doctors' fees to pick from, their rates by class, and what HMOs pay.
   struct Fee {
@@ -316,7 +300,7 @@ void demo(ado::Connection& conn) {
   bill(QStringLiteral("900201B"), slip(1), QStringLiteral("LB"), QStringLiteral("0031"), QStringLiteral("URINALYSIS"),
        1, 150);
   conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, Quantity, "
-                              "Amount, TransDate) VALUES (?, '900105', 'SUP0033', '21', 2, 90, ?)"),
+                              "Amount, TransDate) VALUES (?, '900105', '000508', '21', 2, 76, ?)"),
                {slip(2), engine::StoreDateTime(engine::Clock::now().addSecs(-120))});
 }
 

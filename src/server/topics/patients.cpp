@@ -218,6 +218,15 @@ void handWrittenRows(ado::Connection& conn, const QDateTime& now) {
     }
   }
 
+  // The first attending doctor, whom the requesting-doctor dialog proposes:
+  // catalogue doctors, and on 900105 a code the catalogue no longer has.
+  const char* const attending[][2] = {
+      {"900102", "D0004"}, {"900103", "D0003"}, {"900104", "D0001"}, {"900105", "DX01"}};
+  for (const auto& [id, doctor] : attending) {
+    conn.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AttendingDr1 = ? WHERE IDNum = ?"),
+                 {QString::fromLatin1(doctor), QString::fromLatin1(id)});
+  }
+
   struct HandVisit {
     const char* id;
     const char* hospNum;

@@ -96,27 +96,27 @@ struct DemoRequest {
 };
 
 const DemoRequest kDemoRequests[] = {
-    {"RQ000101", "900101", "LB", "LB0001", "COMPLETE BLOOD COUNT", 350, 30, "1001", "RR", "N", "Pre-operative", "X", 29,
+    {"RQ000101", "900101", "LB", "CBC", "COMPLETE BLOOD COUNT", 350, 30, "1001", "RR", "N", "Pre-operative", "X", 29,
      "RMT L. CRUZ", 27, "DR. M. SALAZAR", ""},
-    {"RQ000102", "900101", "XR", "XR0010", "CHEST PA", 450, 28, "1001", "RR", "N", "", "X", 26, "RT J. DOMINGO", 20,
+    {"RQ000102", "900101", "XR", "CXPA", "CHEST PA", 450, 28, "1001", "RR", "N", "", "X", 26, "RT J. DOMINGO", 20,
      "DR. R. VILLAR", ""},
-    {"RQ000103", "900101", "HS", "HS0002", "ECG 12 LEADS", 500, 10, "2001", "RR", "N", "", "X", 8, "T. BERNARDO", -1,
-     "", ""},
-    {"RQ000104", "900101", "LB", "LB0020", "PROTHROMBIN TIME", 420, 9, "1001", "RR", "N", "", "R", 8, "1001", -1, "",
+    {"RQ000103", "900101", "HS", "ECG", "ECG 12 LEADS", 500, 10, "2001", "RR", "N", "", "X", 8, "T. BERNARDO", -1, "",
+     ""},
+    {"RQ000104", "900101", "LB", "PT", "PROTHROMBIN TIME", 420, 9, "1001", "RR", "N", "", "R", 8, "1001", -1, "",
      "Duplicate request"},
-    {"RQ000105", "900101", "CT", "CT0003", "CT SCAN, WHOLE ABDOMEN", 6500, 7, "2001", "RR", "N", "", "R", 6, "2001", -1,
+    {"RQ000105", "900101", "CT", "CTWA", "CT SCAN, WHOLE ABDOMEN", 6500, 7, "2001", "RR", "N", "", "R", 6, "2001", -1,
      "", "Doctor cancelled the order"},
-    {"RQ000106", "900101", "LB", "LB0031", "SERUM POTASSIUM", 280, 3, "1001", "RR", "Y", "Post-operative check", "", 0,
-     "", -1, "", ""},
-    {"RQ000107", "900101", "US", "US0005", "WHOLE ABDOMEN ULTRASOUND", 1800, 2, "1001", "RR", "N", "", "", 0, "", -1,
-     "", ""},
-    {"RQ000108", "900101", "XR", "XR0012", "ABDOMEN SUPINE AND UPRIGHT", 650, 1, "4001", "3F", "N",
+    {"RQ000106", "900101", "LB", "K", "SERUM POTASSIUM", 280, 3, "1001", "RR", "Y", "Post-operative check", "", 0, "",
+     -1, "", ""},
+    {"RQ000107", "900101", "US", "WAB", "WHOLE ABDOMEN ULTRASOUND", 1800, 2, "1001", "RR", "N", "", "", 0, "", -1, "",
+     ""},
+    {"RQ000108", "900101", "XR", "ABSU", "ABDOMEN SUPINE AND UPRIGHT", 650, 1, "4001", "3F", "N",
      "Requested from the ward", "", 0, "", -1, "", ""},
-    {"RQ000109", "900105", "LB", "LB0040", "URINALYSIS", 120, 5, "1001", "RR", "N", "", "", 0, "", -1, "", ""},
-    {"RQ000110", "900105", "XR", "XR0010", "CHEST PA", 450, 6, "2001", "RR", "N", "", "X", 4, "RT J. DOMINGO", 2,
+    {"RQ000109", "900105", "LB", "UA", "URINALYSIS", 120, 5, "1001", "RR", "N", "", "", 0, "", -1, "", ""},
+    {"RQ000110", "900105", "XR", "CXPA", "CHEST PA", 450, 6, "2001", "RR", "N", "", "X", 4, "RT J. DOMINGO", 2,
      "DR. R. VILLAR", ""},
-    {"RQ000111", "900102", "LB", "LB0050", "FASTING BLOOD SUGAR", 150, 50, "1001", "RR", "N", "", "X", 48,
-     "RMT L. CRUZ", 46, "DR. M. SALAZAR", ""},
+    {"RQ000111", "900102", "LB", "FBS", "FASTING BLOOD SUGAR", 150, 50, "1001", "RR", "N", "", "X", 48, "RMT L. CRUZ",
+     46, "DR. M. SALAZAR", ""},
 };
 
 struct DemoAssessment {
@@ -133,11 +133,10 @@ struct DemoAssessment {
 };
 
 const DemoAssessment kDemoAssessments[] = {
-    {"900101", "RR5001", "HS", "HS0002", "ECG 12 LEADS", 500, 12, "DR. PEDRO REYES", "Pre-operative clearance",
-     "Given"},
-    {"900101", "RR5002", "PT", "PT0001", "CHEST PHYSIOTHERAPY", 800, 4, "DR. PEDRO REYES", "Twice a day", ""},
-    {"900101", "RR5002", "LB", "LB0060", "ARTERIAL BLOOD GAS", 1500, 4, "DR. PEDRO REYES", "", "REVOKED"},
-    {"900105", "RR5003", "HS", "HS0002", "ECG 12 LEADS", 500, 3, "DR. ANA LIM", "", ""},
+    {"900101", "RR5001", "HS", "ECG", "ECG 12 LEADS", 500, 12, "DR. PEDRO REYES", "Pre-operative clearance", "Given"},
+    {"900101", "RR5002", "PT", "CPT", "CHEST PHYSIOTHERAPY", 800, 4, "DR. PEDRO REYES", "Twice a day", ""},
+    {"900101", "RR5002", "PA", "ABG", "ARTERIAL BLOOD GAS", 1500, 4, "DR. PEDRO REYES", "", "REVOKED"},
+    {"900105", "RR5003", "HS", "ECG", "ECG 12 LEADS", 500, 3, "DR. ANA LIM", "", ""},
 };
 
 void demo(ado::Connection& conn) {

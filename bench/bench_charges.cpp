@@ -1,0 +1,146 @@
+// The Post Charges window on a station whose catalogues hold 20,000 records
+// each: from the chart's opener to the grid ready for the first department
+// (the window made, the settings read, the grid laid out, the hand-over
+// applied, shown), and a service line entered by its exact code, from Enter
+// to the line priced. Targets: under 150 ms and under 30 ms.
+
+#include <QLineEdit>
+#include <chrono>
+
+#include "bench_support.h"
+#include "charges/chargeentrygrid.h"
+#include "charges/frmCharge.h"
+#include "chart/actions.h"
+#include "chart/windows.h"
+#include "components/codesearch.h"
+#include "components/connected.h"
+#include "components/drugdata.h"
+#include "components/druglist.h"
+#include "components/patientsearch.h"
+#include "core/lookups_account.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
+
+namespace {
+
+constexpr int kItems = 20000;
+const QString kAdmission = QStringLiteral("900101");
+
+struct Station : benchsupport::LoggedInStation {
+  chart::HandOver handOver;
+  int otherRevenue = 0;
+
+  Station() : LoggedInStation(options()) {
+    ado::ConnectionPtr conn = modGlobals::ConnPtr();
+    components::PublishConnection(conn);
+    modGlobals::DrugData = std::make_shared<DrugComponent>();
+    modGlobals::DrugData->InitConnect(conn->ConnectionString);
+    modGlobals::SupplyList = std::make_shared<DrugListComponent>();
+    modGlobals::SupplyList->InitConnection(conn->ConnectionString);
+    modGlobals::SupplyList->DrugsORCSR = false;
+    modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
+    modGlobals::CodeSearch->Initialize_Classes();
+    modGlobals::CodeSearch->Connection = conn;
+    modGlobals::IDNum = kAdmission;
+    modGlobals::PatientType = QStringLiteral("I");
+    core::SharedPatientSearch().ValidateAdmission(kAdmission);
+
+    // What the chart hands over for the demo admission.
+    handOver.modal = false;
+    handOver.caption = QStringLiteral("POST CHARGES");
+    handOver.deptCode = QStringLiteral("RR");
+    handOver.departments = chart::ReadDepartments(QStringLiteral("STATION..sp_RR_ChargingCodes"));
+    handOver.header = {{QStringLiteral("txtPatient"), QStringLiteral("DELA CRUZ, JUAN SANTOS")},
+                       {QStringLiteral("txtId"), kAdmission},
+                       {QStringLiteral("txtPno"), QStringLiteral("900001")},
+                       {QStringLiteral("txtRoom"), QStringLiteral("RR-01")}};
+    otherRevenue =
+        conn->Execute(QStringLiteral("SELECT count(*) FROM BUILD_FILE..TBCOOTHERREVENUE"))->Fields(0).Value().toInt();
+  }
+  ~Station() {
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+    components::WithdrawConnections();
+  }
+
+  static server::GeneratorOptions options() {
+    server::GeneratorOptions g = benchsupport::LargeStation(26, 400, 100);
+    g.catalogueItems = kItems;
+    return g;
+  }
+};
+
+Station& station() {
+  static Station s;
+  return s;
+}
+
+double& openSeconds() {
+  static double s = 0;
+  return s;
+}
+double& lineSeconds() {
+  static double s = 0;
+  return s;
+}
+
+void BM_OpenerToGridReady(benchmark::State& state) {
+  Station& s = station();
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    charges::OpenCharge(s.handOver);
+    frmCharge* w = forms::Form<frmCharge>::loaded();
+    QApplication::processEvents();  // lay out and paint what is on show
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!w || !w->txtEntry->isVisible() || w->mshflexEntry->Col() != charges::col::Dept) ++wrong;
+    forms::Form<frmCharge>::unload();
+    forms::FlushUnloaded();
+  }
+  if (wrong) state.SkipWithError("the grid was not ready for the department");
+  openSeconds() = seconds / double(state.iterations());
+}
+
+void BM_ServiceLineByExactCode(benchmark::State& state) {
+  Station& s = station();
+  charges::OpenCharge(s.handOver);
+  frmCharge& w = *forms::Form<frmCharge>::loaded();
+  charges::ChargeEntryGrid& entry = w.Entry();
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    entry.SetCell(1, charges::col::Dept, QStringLiteral("RR"));
+    w.mshflexEntry->setCurrentCell(1, charges::col::Code);
+    w.txtEntry->setText(QStringLiteral("RR03"));
+    const auto t0 = std::chrono::steady_clock::now();
+    forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (entry.Cell(1, charges::col::UnitPrice) != QStringLiteral("250")) ++wrong;
+    entry.RestartLine(1);
+  }
+  if (wrong) state.SkipWithError("the line was not priced");
+  if (s.otherRevenue < kItems) state.SkipWithError("the catalogue is smaller than asked for");
+  state.counters["services"] = s.otherRevenue;
+  lineSeconds() = seconds / double(state.iterations());
+  forms::Form<frmCharge>::unload();
+  forms::FlushUnloaded();
+}
+
+BENCHMARK(BM_OpenerToGridReady)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ServiceLineByExactCode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::Run(argc, argv, [] {
+    if (openSeconds() > 0)
+      std::printf("Post Charges from the opener to the grid ready: %.2f ms: %s\n", openSeconds() * 1e3,
+                  openSeconds() < 0.150 ? "within 150 ms" : "OVER 150 ms");
+    if (lineSeconds() > 0)
+      std::printf("a service line by exact code among %d, Enter to priced: %.2f ms: %s\n", station().otherRevenue,
+                  lineSeconds() * 1e3, lineSeconds() < 0.030 ? "within 30 ms" : "OVER 30 ms");
+  });
+}

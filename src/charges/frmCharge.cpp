@@ -1,0 +1,231 @@
+#include "charges/frmCharge.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "charges/chargeentrygrid.h"
+#include "charges/itemsteps.h"
+#include "chart/windows.h"
+#include "core/modGlobals.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
+#include "platform/controls/listview.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/toolkit.h"
+
+using forms::Label;
+using forms::TextBox;
+
+frmCharge::frmCharge() {
+  setObjectName(QStringLiteral("frmCharge"));
+  setWindowTitle(QStringLiteral("POST CHARGES"));
+
+  // --- The patient header ------------------------------------------------------------
+  auto* fraHeader = forms::Frame(this, QStringLiteral("fraHeader"));
+  auto* g = new QGridLayout(fraHeader);
+  g->setContentsMargins(6, 4, 6, 4);
+  g->setHorizontalSpacing(4);
+  g->setVerticalSpacing(3);
+  auto box = [&](const char* name) {
+    QLineEdit* b = TextBox(fraHeader, QString::fromLatin1(name));
+    b->setReadOnly(true);
+    return b;
+  };
+  txtPatient = forms::Bold(box("txtPatient"));
+  txtId = box("txtId");
+  txtDob = box("txtDob");
+  txtAge = box("txtAge");
+  txtSex = box("txtSex");
+  txtDoctor2 = box("txtDoctor2");
+  txtPno = box("txtPno");
+  txtStatus = box("txtStatus");
+  txtBloodType = box("txtBloodType");
+  txtDiagnosis = box("txtDiagnosis");
+  txtDateAdmitted = box("txtDateAdmitted");
+  txtRoom = box("txtRoom");
+  txtAdiet = box("txtAdiet");
+  txtDoctor1 = box("txtDoctor1");
+  txtDateDischarged = box("txtDateDischarged");
+  txtDoctor3 = box("txtDoctor3");
+  auto put = [&](int row, int column, const QString& caption, QWidget* w) {
+    g->addWidget(Label(fraHeader, caption), row, column, Qt::AlignRight);
+    g->addWidget(w, row, column + 1);
+  };
+  put(0, 0, QStringLiteral("Patient Name"), txtPatient);
+  put(0, 2, QStringLiteral("Admission#"), txtId);
+  put(0, 4, QStringLiteral("Birthdate"), txtDob);
+  put(0, 6, QStringLiteral("Age"), txtAge);
+  put(0, 8, QStringLiteral("Sex"), txtSex);
+  put(1, 0, QStringLiteral("Attending Dr.:"), txtDoctor2);
+  put(1, 2, QStringLiteral("Hospital#"), txtPno);
+  put(1, 4, QStringLiteral("Status"), txtStatus);
+  put(1, 6, QStringLiteral("B.T."), txtBloodType);
+  put(1, 8, QStringLiteral("Diagnosis"), txtDiagnosis);
+  put(2, 0, QStringLiteral("Admitting Dr.:"), txtDoctor1);
+  put(2, 2, QStringLiteral("Room #"), txtRoom);
+  put(2, 4, QStringLiteral("ADM. Date"), txtDateAdmitted);
+  put(2, 6, QStringLiteral("DCR. Date"), txtDateDischarged);
+  put(2, 8, QStringLiteral("Diet"), txtAdiet);
+  // The second attending doctor is carried, not shown.
+  txtDoctor3->hide();
+  // Names, dates and the diagnosis are read whole; the names and the
+  // diagnosis take what room is left.
+  const QFontMetrics metrics = txtPatient->fontMetrics();
+  auto least = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + 16; };
+  const int minimum[] = {0, least("DELA CRUZ, JUAN SANTOS MENDOZA"), 0, least("9000000000B"),
+                         0, least("12/31/2026 12:00:00 AM"),         0, least("12/31/2026 12:00:00 AM"),
+                         0, least("LOW SALT, LOW FAT DIET")};
+  const int stretch[] = {0, 4, 0, 0, 0, 0, 0, 0, 0, 3};
+  for (int c = 0; c < 10; ++c) {
+    g->setColumnMinimumWidth(c, minimum[c]);
+    g->setColumnStretch(c, stretch[c]);
+  }
+
+  // --- Departments and the entry grid ----------------------------------------------
+  lblDeptCode = forms::Bold(Label(this, QString(), QStringLiteral("lblDeptCode")), 1.6);
+  lblDeptCode->setAlignment(Qt::AlignCenter);
+  auto* lblDepartments = Label(this, QStringLiteral("Department Codes"));
+  lvwDepartments = forms::Make<controls::ListView>(this, QStringLiteral("lvwDepartments"));
+  lvwDepartments->AddColumnHeader(QStringLiteral("Code"), 700);
+  lvwDepartments->AddColumnHeader(QStringLiteral("Department"), 2600);
+  lvwDepartments->setMinimumWidth(forms::TwipsToPixels(3300) + 24);
+
+  mshflexEntry = forms::Make<controls::FlexGrid>(this, QStringLiteral("mshflexEntry"));
+  mshflexEntry->setMinimumHeight(260);
+  mshflexEntry->setFitCellsToText(true);
+  txtEntry = new controls::GridEditor(mshflexEntry);
+  fraMessage = forms::Frame(this, QStringLiteral("fraMessage"), QStringLiteral("Message"));
+  lblMessage = forms::Bold(Label(fraMessage, QString(), QStringLiteral("lblMessage")));
+  lblMessage->setWordWrap(true);
+  auto* messageLayout = new QVBoxLayout(fraMessage);
+  messageLayout->addWidget(lblMessage);
+
+  const char* const commands[] = {"&Save", "&View RR Packages", "&Close", "&Refresh", "&Delete", "&Ignore All"};
+  QHBoxLayout* commandRow = new QHBoxLayout;
+  commandRow->addStretch(1);
+  for (int i = 0; i < 6; ++i) {
+    QPushButton* b = Command1.add(i, forms::Button(this, {}, QString::fromLatin1(commands[i])));
+    // The posting and its buttons come with the charge posting.
+    b->setEnabled(false);
+    commandRow->addWidget(b);
+  }
+
+  // --- The charges posted ------------------------------------------------------------
+  fraList = forms::Frame(this, QStringLiteral("fraList"), QStringLiteral("List of Charges Entered"));
+  mshflexList = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("mshflexList"));
+  mshflexList->setEnabled(false);
+  txtMessage = TextBox(fraList, QStringLiteral("txtMessage"));
+  txtMessage->setText(QStringLiteral("No Charges Entered"));
+  txtMessage->setReadOnly(true);
+  txtMessage->setAlignment(Qt::AlignCenter);
+  cmdOption.add(0, forms::Button(fraList, {}, QStringLiteral("Reprint")));
+  cmdOption.add(1, forms::Button(fraList, {}, QStringLiteral("Revoke")));
+  lblNote =
+      Label(fraList,
+            QStringLiteral("Note  :  To cancel charges, click on the list of charges entered.Use the Arrow Keys to "
+                           "choose and then press the Enter Key or Double Click the Charges.."),
+            QStringLiteral("lblNote"));
+  lblNote->setWordWrap(true);
+  cmdCDF = forms::Button(this, QStringLiteral("cmdCDF"), QStringLiteral("CDF"));
+  cmdCDF->setEnabled(false);
+  auto* listLayout = new QVBoxLayout(fraList);
+  listLayout->addWidget(mshflexList, 1);
+  listLayout->addWidget(txtMessage);
+  auto* listButtons = new QHBoxLayout;
+  listButtons->addWidget(lblNote, 1);
+  listButtons->addWidget(cmdOption(0));
+  listButtons->addWidget(cmdOption(1));
+  listLayout->addLayout(listButtons);
+
+  mshflexPackageItems = forms::Make<controls::FlexGrid>(this, QStringLiteral("mshflexPackageItems"));
+  mshflexPackageItems->hide();
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(lblDeptCode);
+  left->addWidget(lblDepartments);
+  left->addWidget(lvwDepartments, 1);
+  left->addWidget(cmdCDF);
+  auto* right = new QVBoxLayout;
+  right->addWidget(mshflexEntry, 1);
+  right->addWidget(fraMessage);
+  right->addLayout(commandRow);
+  auto* middle = new QHBoxLayout;
+  middle->addLayout(left);
+  middle->addLayout(right, 1);
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(fraHeader);
+  outer->addLayout(middle, 3);
+  outer->addWidget(fraList, 2);
+  resize(1320, 780);
+
+  entry_ = new charges::ChargeEntryGrid(mshflexEntry, txtEntry, lblMessage, lvwDepartments, this);
+  entry_->InstallWindowKeys(this);
+  items_ = new charges::ChargeItemSteps(
+      *entry_, [this] { return txtId->text(); }, [this] { return txtRoom->text(); });
+  items_->Install();
+  forms::DiscardApostrophe(this);
+
+  forms::Trapped([this] { Form_Load(); });
+}
+
+frmCharge::~frmCharge() { delete items_; }
+
+void frmCharge::Form_Load() {
+  modGlobals::ChargeSlipReady = false;
+  txtEntry->clear();
+  modGlobals::LoadSettings();
+  InitEntryGrid();
+}
+
+void frmCharge::InitEntryGrid() {
+  entry_->InitEntryGrid();
+  cmdOption(0)->setEnabled(false);
+  cmdOption(1)->setEnabled(false);
+}
+
+bool frmCharge::HasEntries() const {
+  for (int r = 1; r < mshflexEntry->Rows(); ++r)
+    if (entry_->QualifiedRow(r)) return true;
+  return false;
+}
+
+void frmCharge::TakePatient() {
+  Patient.IDNum = txtId->text();
+  Patient.HospNum = txtPno->text();
+  Patient.PatientType = modGlobals::PatientType;
+  Patient.Membership = modGlobals::Membership;
+  Patient.ADMType = modGlobals::ADMType;
+  Patient.Guarantor = modGlobals::Guarantor;
+  Patient.RoomID = txtRoom->text();
+}
+
+namespace charges {
+
+void OpenCharge(const chart::HandOver& handOver) {
+  QString admission;
+  for (const auto& [name, text] : handOver.header)
+    if (name == QLatin1String("txtId")) admission = text;
+  if (frmCharge* open = forms::Form<frmCharge>::loaded()) {
+    if (open->txtId->text().trimmed() != admission.trimmed()) {
+      if (open->HasEntries() &&
+          forms::MsgBox(QStringLiteral("Are you sure to leave Post Charges?"), forms::vbYesNo | forms::vbQuestion,
+                        QStringLiteral("Confirmation")) != forms::vbYes)
+        return;
+      forms::Form<frmCharge>::unload();
+    }
+  }
+  frmCharge& window = forms::Form<frmCharge>::instance();
+  chart::ApplyHandOver(window, handOver);
+  window.TakePatient();
+  if (handOver.modal)
+    forms::ShowModal(window);
+  else
+    forms::ShowMdiChild(&window);
+}
+
+}  // namespace charges

@@ -1,0 +1,101 @@
+#pragma once
+// The "Post Charges" window: the charges of one admission entered line by
+// line in the entry grid (ChargeEntryGrid) before they are posted under a
+// charge slip, with the charges already posted listed below.
+//
+// The chart's post-charges action opens it through the opener registered in
+// charges/register.cpp, which hands it the chart's header, the station code
+// and the departments the station charges to (chart::HandOver) and shows it
+// modelessly. The window then serves that admission: what it sends and prints
+// about the patient (Patient) is taken when the opener fills it, never from
+// the shared current patient later. Filled for another admission while open,
+// it asks before it lets lines entered go, then starts afresh (OpenCharge).
+//
+// Loading (the first reference) reloads the settings and lays out an empty
+// grid. F3 deletes the current line; an apostrophe typed anywhere is dropped.
+
+#include <QString>
+#include <QWidget>
+
+#include "platform/forms/vb.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace controls {
+class FlexGrid;
+class GridEditor;
+class ListView;
+}  // namespace controls
+
+namespace chart {
+struct HandOver;
+}
+
+namespace charges {
+class ChargeEntryGrid;
+class ChargeItemSteps;
+}  // namespace charges
+
+class frmCharge : public QWidget {
+  Q_OBJECT
+ public:
+  frmCharge();
+  ~frmCharge() override;
+
+  // The patient of the admission the window serves, as the opener found it.
+  struct PatientValues {
+    QString IDNum, HospNum, PatientType, Membership, ADMType, Guarantor, RoomID;
+  };
+  PatientValues Patient;
+  // Takes the patient values from the shared state (the opener, as it fills the window).
+  void TakePatient();
+
+  // The entry grid's engine and the steps of its department and item columns.
+  charges::ChargeEntryGrid& Entry() const { return *entry_; }
+  charges::ChargeItemSteps& Items() const { return *items_; }
+
+  // Empties and lays out the entry grid; Reprint and Revoke wait for a line of the list.
+  void InitEntryGrid();
+  // Anything entered on any line of the grid.
+  bool HasEntries() const;
+
+  // The patient header, filled by the opener.
+  QLineEdit *txtPatient, *txtDoctor1, *txtDoctor2, *txtDoctor3, *txtId, *txtPno, *txtDateAdmitted, *txtDateDischarged,
+      *txtDob, *txtRoom, *txtAge, *txtSex, *txtBloodType, *txtStatus, *txtAdiet, *txtDiagnosis;
+  QLabel* lblDeptCode;
+  controls::ListView* lvwDepartments;
+  QGroupBox* fraMessage;
+  QLabel* lblMessage;
+  controls::FlexGrid* mshflexEntry;
+  controls::GridEditor* txtEntry;
+  // Save, View RR Packages, Close, Refresh, Delete, Ignore All.
+  forms::ControlArray<QPushButton> Command1{QStringLiteral("Command1")};
+  // The charges posted to the admission.
+  QGroupBox* fraList;
+  controls::FlexGrid* mshflexList;
+  QLineEdit* txtMessage;
+  // Reprint, Revoke.
+  forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};
+  QLabel* lblNote;
+  QPushButton* cmdCDF;
+  // Handed to the package picker; never shown.
+  controls::FlexGrid* mshflexPackageItems;
+
+  void Form_Load();
+
+ private:
+  charges::ChargeEntryGrid* entry_;
+  charges::ChargeItemSteps* items_;
+};
+
+namespace charges {
+
+// The chart's opener of the window: fills it from the hand-over and shows it
+// modelessly. Open for another admission with lines entered, the nurse is
+// asked first; No leaves it as it is and opens nothing.
+void OpenCharge(const chart::HandOver& handOver);
+
+}  // namespace charges

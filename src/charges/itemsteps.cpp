@@ -1,0 +1,227 @@
+#include "charges/itemsteps.h"
+
+#include <stdexcept>
+
+#include "charges/chargeentrygrid.h"
+#include "charges/chargerules.h"
+#include "charges/frmDoctorsFee.h"
+#include "components/codesearch.h"
+#include "components/drugdata.h"
+#include "components/druglist.h"
+#include "components/patientsearch.h"
+#include "core/clsSettings.h"
+#include "core/lookups_account.h"
+#include "core/lookups_charge.h"
+#include "core/modGlobals.h"
+#include "platform/controls/grideditor.h"
+#include "platform/forms/format.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+
+namespace charges {
+
+namespace itemsteps {
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kNotificationMark = QStringLiteral("Notification!");
+const QString kMessage = QStringLiteral("Message");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The program's components; the main window makes them at start-up.
+template <class T>
+T& component(const std::shared_ptr<T>& made, const char* name) {
+  if (!made) throw std::runtime_error(std::string("The ") + name + " component is not loaded.");
+  return *made;
+}
+
+}  // namespace
+}  // namespace itemsteps
+
+ChargeItemSteps::ChargeItemSteps(ChargeEntryGrid& grid, std::function<QString()> admission,
+                                 std::function<QString()> room)
+    : grid_(grid), admission_(std::move(admission)), room_(std::move(room)) {}
+
+void ChargeItemSteps::Install() {
+  grid_.SetStep(col::Dept, [this](int row, const QString& text) { return DepartmentStep(row, text); });
+  grid_.SetStep(col::Code, [this](int row, const QString& text) { return ItemStep(row, text); });
+}
+
+bool ChargeItemSteps::DepartmentStep(int row, const QString& text) {
+  const QString previous = grid_.Cell(row, col::Dept);
+  // Kept without blanks: the item step compares the cell with the list exactly.
+  const QString code = text.trimmed();
+  grid_.SetCell(row, col::Dept, code);
+  if (!grid_.Check_Department(code)) {
+    forms::MsgBox(QStringLiteral("Department code does not exist! Please refer to the list of department codes."),
+                  forms::vbInformation, itemsteps::kNotificationMark);
+    grid_.SetCell(row, col::Dept, previous);
+    return false;
+  }
+  if (!previous.isEmpty() && previous != code && !grid_.Cell(row, col::Description).trimmed().isEmpty()) {
+    const int answer =
+        forms::MsgBox(QStringLiteral("This will remove ") + grid_.Cell(row, col::Description) + QStringLiteral(".") +
+                          itemsteps::kCrLf + itemsteps::kCrLf + QStringLiteral("Are you sure you want to continue?"),
+                      forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation"));
+    if (answer != forms::vbYes) {
+      grid_.SetCell(row, col::Dept, previous);
+      grid_.editor()->dismiss();
+      return false;
+    }
+    for (int c = col::Code; c < grid_.grid()->Cols(); ++c) grid_.SetCell(row, c, QString());
+  }
+  return true;
+}
+
+bool ChargeItemSteps::ItemStep(int row, const QString& text) {
+  const QString dept = grid_.Cell(row, col::Dept);
+  if (!grid_.Check_Department(dept)) return true;
+  if (core::GetRevenueLocation(dept.trimmed())) return medicineOrSupply(row, text);
+  if (dept.trimmed() == QLatin1String("MD")) return doctorsFee(row, text);
+  return service(row, text);
+}
+
+bool ChargeItemSteps::medicineOrSupply(int row, const QString& text) {
+  controls::GridEditor& box = *grid_.editor();
+  const QString dept = grid_.Department(row);
+  const QString location = modGlobals::InventoryLocationID;
+  const QString admission = admission_();
+  const bool typed = forms::Val(text) > 0;
+  QString code = text;
+  if (!typed) {
+    code = itemsteps::component(modGlobals::SupplyList, "supply list").ShowList(PickerSource(&box), false, location);
+    box.setText(code);
+    if (code.isEmpty()) return false;
+  }
+
+  drugdata::DrugObject& drug = itemsteps::component(modGlobals::DrugData, "drug data").Drug;
+  const bool found = modGlobals::SettingOn(&core::clsSettings::InventoryRoomClassRate)
+                         ? drug.SearchDrug(code, location, QVariant(), admission)
+                         : drug.SearchDrug(code, location);
+  if (!found) {
+    forms::MsgBox(typed ? QStringLiteral("Code does not exist!") : QStringLiteral("Item code does not exist!"),
+                  forms::vbInformation, itemsteps::kNotification);
+    return false;
+  }
+  if (drug.Status) {
+    forms::MsgBox(QStringLiteral("Record is inactive. Please check build file of items."), forms::vbExclamation,
+                  typed ? itemsteps::kNotification : itemsteps::kMessage);
+    return false;
+  }
+  if (modGlobals::AllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
+    forms::MsgBox(drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
+                  forms::vbCritical, itemsteps::kNotification);
+    return false;
+  }
+  box.setText(drug.DrugCode);
+  if (core::CheckItemPosted(admission, drug.DrugCode, dept)) return false;
+  if (grid_.Check_Code(drug.DrugCode)) {
+    forms::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply!"), forms::vbInformation,
+                  itemsteps::kNotification);
+    grid_.SetCell(row, col::Description, QString());
+    return false;
+  }
+
+  const double price = ItemSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut, admission,
+                                        modGlobals::SettingOn(&core::clsSettings::SupplyRateBasePType));
+  grid_.SetCell(row, col::Code, drug.DrugCode);
+  grid_.SetCell(row, col::Description, drug.DrugName);
+  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
+  grid_.SetCell(row, col::UnitPrice, NumberText(price));
+  grid_.SetCell(row, col::Amount, NumberText(grid_.Number(row, col::Quantity) * price));
+  grid_.SetCell(row, col::Location, location);
+  grid_.SetCell(row, col::ARCode, core::GetARCode(dept, QStringLiteral("NIC"), QStringLiteral("1")));
+  grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
+  return priced(row);
+}
+
+bool ChargeItemSteps::doctorsFee(int row, const QString& text) {
+  controls::GridEditor& box = *grid_.editor();
+  CodeSearchComponent& search = itemsteps::component(modGlobals::CodeSearch, "code search");
+  if (!search.SearchListing(text, codesearch::Doctors)) return false;
+  const codesearch::DoctorRecord doctor = search.DoctorRecord;
+  box.setText(doctor.ResultCode);
+  grid_.SetCell(row, col::Code, doctor.ResultCode);
+  grid_.SetCell(row, col::Description, doctor.Lastname.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
+  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
+
+  if (!core::HasDoctorBills(doctor.ResultCode.trimmed()) && modGlobals::IsShowAmount) {
+    const QString rateClass = DoctorRateClass(admission_(), room_(), PatientFacts::FromServer());
+    grid_.SetCell(row, col::UnitPrice, NumberText(core::GetDoctorsRate(doctor.ResultCode, rateClass)));
+  } else {
+    frmDoctorsFee& fee = forms::Form<frmDoctorsFee>::instance();
+    fee.DoctorCode = box.text();
+    fee.DoctorName = grid_.Cell(row, col::Description);
+    if (!fee.SearchRecord()) {
+      forms::MsgBox(QStringLiteral("No Record(s) found in the Doctor's Fee table! ") + itemsteps::kCrLf +
+                        QStringLiteral("Please contact EDP for further assistance."),
+                    forms::vbCritical, itemsteps::kMessage);
+      grid_.RestartLine(row);
+      return false;
+    }
+    forms::ShowModal(fee);
+    // Closed without a pick: the line starts again rather than carry an earlier doctor's fee.
+    if (!fee.Picked()) {
+      grid_.RestartLine(row);
+      return false;
+    }
+    grid_.SetCell(row, col::UnitPrice, NumberText(fee.SelectedDoctorFee));
+  }
+  grid_.SetCell(row, col::Amount, grid_.Cell(row, col::UnitPrice));
+  grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
+  return priced(row);
+}
+
+bool ChargeItemSteps::service(int row, const QString& text) {
+  controls::GridEditor& box = *grid_.editor();
+  const QString dept = grid_.Department(row);
+  const QString admission = admission_();
+  const QString room = room_();
+  CodeSearchComponent& search = itemsteps::component(modGlobals::CodeSearch, "code search");
+  search.OtherSectionID = dept;
+  if (!search.SearchListing(text.trimmed(), codesearch::OtherRevenue)) return false;
+  const codesearch::OtherRevenueRecord item = search.OtherRevenueRecord;
+  box.setText(item.ResultCode);
+  if (core::CheckItemPosted(admission, item.ResultCode, dept)) return false;
+  if (grid_.Check_Code(item.ResultCode)) {
+    forms::MsgBox(QStringLiteral("Can't charge the same Service!"), forms::vbInformation, itemsteps::kNotification);
+    return false;
+  }
+  grid_.SetCell(row, col::Code, item.ResultCode);
+  grid_.SetCell(row, col::Description, item.OtherRevenue);
+  if (modGlobals::PatientSearch) modGlobals::PatientSearch->Admission.Refresh();
+
+  const PatientFacts facts = PatientFacts::FromServer();
+  const QString rateClass = ServiceRateClass(
+      admission, room, {modGlobals::SettingOn(&core::clsSettings::EnableRRHMORate), modGlobals::ClientName}, facts);
+  const std::optional<QString> price = ServicePrice(
+      item, rateClass, modGlobals::SettingOn(&core::clsSettings::RRHMORateByRoomClass),
+      [&] { return core::GetHMORateByClass(admission, room, grid_.Cell(row, col::Dept), grid_.Cell(row, col::Code)); });
+  if (price) {
+    grid_.SetCell(row, col::UnitPrice, *price);
+  } else {
+    forms::MsgBox(QStringLiteral("No rate set for room class ") + rateClass + QStringLiteral("."), forms::vbInformation,
+                  itemsteps::kNotification);
+    // No price of an earlier item may stay on the line.
+    grid_.SetCell(row, col::UnitPrice, QString());
+  }
+  grid_.SetCell(row, col::ARCode, core::GetARCode(dept, QStringLiteral("NIC"), QStringLiteral("1")));
+  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
+  grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
+  grid_.SetCell(row, col::Amount,
+                price ? NumberText(grid_.Number(row, col::Quantity) * grid_.Number(row, col::UnitPrice)) : QString());
+  return priced(row);
+}
+
+bool ChargeItemSteps::priced(int row) {
+  if (grid_.Number(row, col::UnitPrice) <= 0 && !modGlobals::IsShowAmount) {
+    forms::MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero. ") + itemsteps::kCrLf +
+                      QStringLiteral("Please contact EDP for further assistance."),
+                  forms::vbCritical, itemsteps::kMessage);
+    grid_.RestartLine(row);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace charges

@@ -1,0 +1,79 @@
+#pragma once
+// "Discharges /Room Transfer": the chart's window for moving its patient to
+// another room. It always opens on "Room Transfer"; patients are discharged
+// in the discharge list (frmDischargeComm), so the "Discharge Patient" page
+// stays unavailable. The chart opens it modally:
+//
+//   frmDischargeMenu& w = forms::Form<frmDischargeMenu>::instance();
+//   w.Chart = &chart;                     // admission, room and pending requests come from it
+//   w.txtAdmDate->setText(...);           // F8 only: the stay's admission date and time
+//   forms::ShowModal(w);
+//   forms::Form<frmDischargeMenu>::unload();
+//
+// An admission that keeps a maintained room goes back to it: the new room is
+// that room and cannot be typed over. A saved transfer marks the maintained
+// room released ("R") in the same transaction, then closes this window and
+// the chart. A failure leaves the admission in its old room and the window
+// as it was, for a retry.
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+
+#include "discharge/modaldialog.h"
+#include "platform/forms/vb.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class frmFinal;
+
+namespace controls {
+class DatePicker;
+}
+
+class frmDischargeMenu : public discharge::ModalDialog {
+  Q_OBJECT
+ public:
+  frmDischargeMenu();
+
+  // The chart whose patient is moved; set before the window is shown.
+  QPointer<frmFinal> Chart;
+
+  QTabWidget* SSTab1;
+  // Page 0 "Discharge Patient" (unavailable).
+  QLineEdit* txtAdmDate;
+  QLineEdit* txtADMTime;
+  // Page 1 "Room Transfer".
+  QLineEdit* txtOldRoom;
+  QLineEdit* txtOldStation;
+  QLineEdit* txtNewRoom;
+  QLineEdit* txtNewStation;
+  QCheckBox* chkAdditionBeds;
+  controls::DatePicker* dtpTimeTransfer;
+  // (0) "Save New Room", (1) "Cancel".
+  forms::ControlArray<QPushButton> cmdTransfer{QStringLiteral("cmdTransfer")};
+
+  // Event handlers, as the window's controls run them.
+  void Form_Load() override;
+  void SSTab1_Click(int PreviousTab);
+  void LoadMaintainedRoom();
+  // The new room's validation (on leaving the box and on Enter): false keeps the focus in the box.
+  bool txtNewRoom_Validate();
+  // The transfer time's validation (on leaving the picker): false when it was refused.
+  bool dtpTimeTransfer_Validate();
+  void cmdTransfer_Click(int Index);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void SaveNewRoom();
+  QString admissionNumber() const;
+
+  QDateTime admitted_;
+  // The room text the last validation accepted; a different text is validated before a save.
+  QString acceptedRoom_;
+  bool validating_ = false;
+};

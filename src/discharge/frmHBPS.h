@@ -1,0 +1,110 @@
+#pragma once
+// "Discharge Order": the chart's patient is to go home. The nurse fills in
+// the ordered date and time, the date up to which the bill runs, the
+// operation (date, time, procedure), the medical diagnosis, the doctors'
+// fees and remarks, and sends them to billing as the final discharge order
+// (status "F"). Until billing prints the processing sheet ("P") the station
+// may send it again or revoke it. The chart opens it modally for its patient:
+//
+//   frmHBPS& w = forms::Form<frmHBPS>::instance();
+//   w.Chart = &chart;             // the admission number and name come from its header
+//   forms::ShowModal(w);          // the order loads as the window is shown
+//   forms::Form<frmHBPS>::unload();
+//
+// A load that fails is reported and the window closes. The send and the
+// revocation each run in one transaction; a failure leaves nothing stored and
+// the window as it was, for a retry.
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+
+#include "discharge/modaldialog.h"
+#include "platform/forms/vb.h"
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class frmFinal;
+
+namespace controls {
+class DatePicker;
+class StatusBar;
+}  // namespace controls
+
+namespace discharge {
+
+// What the window offers for a saved order's status (trimmed): whether the
+// order may be sent and revoked, and whether its notice date shows.
+struct DcrActions {
+  bool send = true;
+  bool revoke = false;
+  bool noticeDate = false;
+  bool operator==(const DcrActions&) const = default;
+};
+// No order yet (`saved` false), "P", "F", "R" and any other status.
+DcrActions ActionsForStatus(bool saved, const QString& status);
+
+}  // namespace discharge
+
+class frmHBPS : public discharge::ModalDialog {
+  Q_OBJECT
+ public:
+  frmHBPS();
+
+  // The chart whose patient the order is for; set before the window is shown.
+  QPointer<frmFinal> Chart;
+
+  QGroupBox* Frame1;  // "Discharge Information"
+  QGroupBox* Frame2;  // "Operation Information"
+  QGroupBox* Frame3;  // "Medical Diagnosis"
+  QGroupBox* Frame4;  // "Medical Fees"
+  QGroupBox* Frame5;  // "Remarks"
+  controls::DatePicker* dtpOrder;
+  controls::DatePicker* dtpOrderTime;
+  controls::DatePicker* dtpBill;
+  QLabel* Label4;  // "With Operation ?"
+  // (0) "Yes", (1) "No".
+  forms::ControlArray<QRadioButton> optWithOperation{QStringLiteral("optWithOperation")};
+  controls::DatePicker* dtpOperation;
+  controls::DatePicker* dtpOperTime;
+  QPlainTextEdit* txtOperation;
+  QPlainTextEdit* txtMedDiagnosis;
+  QLabel* lblMed;
+  QPlainTextEdit* txtMedicalFees;
+  QPlainTextEdit* txtRemarks;
+  // (1) send, (2) "Cancel".
+  forms::ControlArray<QPushButton> Command1{QStringLiteral("Command1")};
+  QPushButton* cmdRevoke;
+  controls::StatusBar* StatusBar1;
+  QTimer* Timer1;
+
+  // The saved order's status as read (one blank for a Null one); empty
+  // while there is no saved order.
+  const QString& DcrStatus() const { return dcrStatus_; }
+
+  // Event handlers, as the window's controls run them.
+  void Form_Load() override;
+  void optWithOperation_Click(int Index);
+  void Command1_Click(int Index);
+  void cmdRevoke_Click();
+  void Timer1_Timer();
+
+ protected:
+  void Form_Unload() override;
+
+ private:
+  void Load();
+  bool LoadDcrNotice();
+  // The admission date and today as the date limits use them.
+  void ApplyLimits(controls::DatePicker* picker);
+  void SendOrder();
+  QString admissionNumber() const;
+
+  QString dcrStatus_;
+  QDate admissionDate_;
+  QDate today_;
+};

@@ -1,0 +1,179 @@
+#include "discharge/frmMaintainedRoom.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "components/patientsearch.h"
+#include "core/lookups_account.h"
+#include "core/lookups_room.h"
+#include "core/modGlobals.h"
+#include "discharge/shared.h"
+#include "platform/forms/format.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/toolkit.h"
+
+namespace discharge {
+
+MaintainedRoomWindow::MaintainedRoomWindow(const QString& name, const QString& caption, const QString& action) {
+  setObjectName(name);
+  setWindowTitle(caption);
+  setModal(true);
+
+  auto* header = forms::Panel(this, QStringLiteral("fraPatient"));
+  auto* h = new QGridLayout(header);
+  const char* const captions[4] = {"PATIENT NAME", "ADM DATE", "HOSP. #", "ADM. #"};
+  for (int i = 0; i < 4; ++i) {
+    h->addWidget(lblInfo.add(i, forms::Bold(forms::Label(header, QString::fromLatin1(captions[i])))), i, 0);
+    h->addWidget(valueLabel(i + 4, header), i, 1);
+  }
+  h->setColumnStretch(1, 1);
+
+  cmdOption.add(0, forms::Button(this, {}, action));
+  cmdOption.add(1, forms::Button(this, {}, QStringLiteral("&Exit")));
+
+  rows = new QGridLayout;
+  rows->setColumnStretch(1, 1);
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(header);
+  outer->addLayout(rows);
+  outer->addLayout(forms::ButtonRow({cmdOption(0), cmdOption(1)}));
+  setMinimumWidth(460);
+}
+
+QLabel* MaintainedRoomWindow::valueLabel(int index, QWidget* parent) {
+  QLabel* label = lblInfo.add(index, forms::Label(parent, QString()));
+  label->setAutoFillBackground(true);
+  QPalette p = label->palette();
+  p.setColor(QPalette::Window, Qt::white);
+  p.setColor(QPalette::WindowText, Qt::black);
+  label->setPalette(p);
+  label->setFrameShape(QFrame::StyledPanel);
+  label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 34);
+  return label;
+}
+
+void MaintainedRoomWindow::LoadHeader() {
+  PatientSearchComponent& search = core::SharedPatientSearch();
+  const QString id = modGlobals::IDNum.trimmed();
+  if (!id.isEmpty() && search.Admission.IDNumber.compare(id, Qt::CaseInsensitive) != 0) search.ValidateAdmission(id);
+  const patientsearch::AdmissionRecord& admission = search.Admission;
+  lblInfo(4)->setText(modGlobals::PatientName);
+  lblInfo(5)->setText(admission.AdmissionDate.isValid()
+                          ? forms::Format(admission.AdmissionDate, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM"))
+                          : QString());
+  lblInfo(6)->setText(admission.HospitalNumber);
+  lblInfo(7)->setText(admission.IDNumber);
+}
+
+QString MaintainedRoomWindow::admissionNumber() const { return lblInfo(7)->text().trimmed(); }
+
+}  // namespace discharge
+
+frmMaintainedRoom::frmMaintainedRoom()
+    : MaintainedRoomWindow(QStringLiteral("frmMaintainedRoom"), QStringLiteral("Change Maintained Room"),
+                           QStringLiteral("&Save")) {
+  rows->addWidget(lblMaintainedRoom.add(0, forms::Label(this, QStringLiteral("Maintained Rm."))), 0, 0);
+  txtRoom = forms::TextBox(this, QStringLiteral("txtRoom"));
+  cmdRoom = forms::Button(this, QStringLiteral("cmdRoom"), QString());
+  cmdRoom->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  cmdRoom->setToolTip(QStringLiteral("Search Room"));
+  auto* line = new QHBoxLayout;
+  line->addWidget(txtRoom, 1);
+  line->addWidget(cmdRoom);
+  rows->addLayout(line, 0, 1);
+  rows->addWidget(lblMaintainedRoom.add(1, forms::Label(this, QStringLiteral("Station Name"))), 1, 0);
+  rows->addWidget(lblMaintainedRoom.add(2, forms::Label(this, QString())), 1, 1);
+
+  forms::On(cmdRoom, &QPushButton::clicked, this, [this] { cmdRoom_Click(); });
+  cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) { cmdOption_Click(Index); });
+  connect(forms::KeyEvents::of(txtRoom), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    KeyAscii = 0;
+    forms::Trapped([this] {
+      if (!txtRoom_Validate()) txtRoom->setFocus();
+    });
+  });
+  txtRoom->installEventFilter(this);
+}
+
+bool frmMaintainedRoom::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtRoom && event->type() == QEvent::FocusOut && !validating_ && isVisible() &&
+      txtRoom->text() != accepted_) {
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+      bool accepted = true;
+      forms::Trapped([&] { accepted = txtRoom_Validate(); });
+      if (!accepted) QTimer::singleShot(0, txtRoom, [box = txtRoom] { box->setFocus(); });
+    }
+  }
+  return MaintainedRoomWindow::eventFilter(watched, event);
+}
+
+void frmMaintainedRoom::Form_Load() {
+  LoadHeader();
+  LoadCurrentMaintainedRoom();
+}
+
+void frmMaintainedRoom::LoadCurrentMaintainedRoom() {
+  const std::optional<modGlobals::MaintainedRoom> kept = modGlobals::ReadMaintainedRoom(admissionNumber());
+  if (!kept) return;
+  txtRoom->setText(kept->OldRoomID);
+  oldRoom_ = kept->OldRoomID;
+  lblMaintainedRoom(2)->setText(kept->Station);
+}
+
+bool frmMaintainedRoom::takeRoom(bool found) {
+  if (!found) return false;
+  const patientsearch::RoomInfo& room = core::SharedPatientSearch().Room;
+  txtRoom->setText(room.RoomID);
+  lblMaintainedRoom(2)->setText(room.Station.Description);
+  station_ = room.Station.Code;
+  // Kept to the cent, whatever the amount.
+  rate_ = room.RoomRate;
+  accepted_ = txtRoom->text();
+  return true;
+}
+
+void frmMaintainedRoom::cmdRoom_Click() {
+  validating_ = true;
+  const bool found = core::SharedPatientSearch().ValidateRoom(QString());
+  validating_ = false;
+  takeRoom(found);
+}
+
+bool frmMaintainedRoom::txtRoom_Validate() {
+  validating_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{validating_};
+  return takeRoom(core::SharedPatientSearch().ValidateRoom(txtRoom->text()));
+}
+
+void frmMaintainedRoom::cmdOption_Click(int Index) {
+  if (Index == 1) {
+    forms::Unload(this);
+    return;
+  }
+  // The room shown is the one sent: what was typed last is validated first.
+  if (txtRoom->text() != accepted_ && !txtRoom_Validate()) {
+    txtRoom->setFocus();
+    return;
+  }
+  {
+    ado::Transaction change(modGlobals::Conn());
+    modGlobals::Conn().Execute(ado::ProcCall(
+        QStringLiteral("STATION..sp_Nurse_Change_Maintained_Room"),
+        {admissionNumber(), txtRoom->text().trimmed(), station_.trimmed(), rate_, discharge::EmployeeCode(), oldRoom_}));
+    change.Commit();
+  }
+  forms::MsgBox(QStringLiteral("Maintained Room Successfully Updated!"), forms::vbOKOnly, QStringLiteral("Message"));
+  forms::Unload(this);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// What the request dialogs take from the chart that opens them. The dialogs
+// themselves know nothing of the chart: a caller in this library hands it
+// over here.
+
+class frmFinal;
+class frmRemarks;
+
+namespace requests {
+
+// The remarks dialog works on the chart's admission (its txtId as it stands
+// now), and the tags it stores go back into the chart's caption through the
+// chart's own GetPatientTags.
+void HandChart(frmRemarks& remarks, frmFinal& chart);
+
+}  // namespace requests

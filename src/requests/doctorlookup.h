@@ -1,0 +1,23 @@
+#pragma once
+// What the two request dialogs share: finding a doctor by code in the
+// doctors' catalogue, and the upper-casing key filters of their boxes.
+
+#include <QString>
+#include <memory>
+
+class KeyPressComponent;
+class QLineEdit;
+
+namespace requests {
+
+// Searches the doctors' catalogue (the code search, kind 1; it may let the
+// nurse pick from a list) for `text` trimmed. Found or picked: `code` takes the
+// doctor's code and `name` "LAST, FIRST", and the result is true. False, with
+// both boxes as they were, when nothing was found or picked.
+bool FindDoctor(const QString& text, QLineEdit* code, QLineEdit* name);
+
+// A typed character through a key filter's AllUppers (a program without the
+// component upper-cases the same way).
+void AllUppers(const std::shared_ptr<KeyPressComponent>& filter, int& KeyAscii);
+
+}  // namespace requests

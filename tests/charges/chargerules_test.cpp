@@ -1,0 +1,137 @@
+// The pricing rules of a charge line as plain functions: the rate class of a
+// service for a table of patients and settings (and which facts each case
+// had to look up), the price by class, the doctor's class, the selling price.
+
+#include "charges/chargerules.h"
+
+#include <gtest/gtest.h>
+
+#include "components/codesearch.h"
+
+namespace chargerules_test {
+namespace {
+
+using charges::PatientFacts;
+using charges::RateClassRules;
+
+// Facts that answer from the case and record what was asked.
+struct Recorded {
+  QString roomClass, opdClass;
+  bool hmo = false, opdH = false;
+  QStringList asked;
+  PatientFacts facts() {
+    return {[this](const QString& room) {
+              asked << QStringLiteral("room ") + room;
+              return roomClass;
+            },
+            [this](const QString& id) {
+              asked << QStringLiteral("hmo ") + id;
+              return hmo;
+            },
+            [this](const QString& id) {
+              asked << QStringLiteral("opd H ") + id;
+              return opdH;
+            },
+            [this](const QString& id) {
+              asked << QStringLiteral("opd class ") + id;
+              return opdClass;
+            }};
+  }
+};
+
+TEST(ChargeRules, TheRateClassOfAServiceByPatientAndSettings) {
+  struct Case {
+    const char* admission;
+    const char* roomClass;
+    bool enableHmo, hmo;
+    const char* client;
+    bool opdH;
+    const char* expected;
+    QStringList asked;
+  };
+  const Case cases[] = {
+      {"900101", "C", false, true, "SEGH", false, "C", {"room RR-1"}},
+      {"900101", "C", true, false, "SEGH", false, "C", {"room RR-1", "hmo 900101"}},
+      {"900101", "C", true, true, "SEGH", false, "H", {"room RR-1", "hmo 900101"}},
+      {"900101", "X", false, false, "SEGH", false, "X", {"room RR-1"}},
+      {"900101", "", false, false, "SEGH", false, "", {"room RR-1"}},
+      {"900201B", "C", false, false, "SEGH", true, "A", {}},
+      {" 900201b ", "C", false, false, "SEGH", false, "A", {}},
+      {"900201B", "C", true, true, "SEGH", false, "H", {"hmo 900201B"}},
+      {"900201B", "C", true, true, "ORVAN", false, "A", {"hmo 900201B", "opd H 900201B"}},
+      {"900201B", "C", false, false, "ORVAN", true, "H", {"opd H 900201B"}},
+      {"900101", "C", true, true, "ORVAN", true, "H", {"room RR-1", "hmo 900101"}},
+      {"900101", "B", false, false, "ORVAN", true, "B", {"room RR-1"}},
+      {"900201B", "C", false, false, "orvan", true, "A", {}},  // the client code is compared exactly
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 class %2 hmo %3/%4 %5 opdH %6")
+                     .arg(QLatin1String(c.admission), QLatin1String(c.roomClass))
+                     .arg(c.enableHmo)
+                     .arg(c.hmo)
+                     .arg(QLatin1String(c.client))
+                     .arg(c.opdH)
+                     .toStdString());
+    Recorded r{QLatin1String(c.roomClass), QString(), c.hmo, c.opdH, {}};
+    const QString rateClass =
+        charges::ServiceRateClass(QLatin1String(c.admission), QStringLiteral("RR-1"),
+                                  RateClassRules{c.enableHmo, QLatin1String(c.client)}, r.facts());
+    EXPECT_EQ(rateClass, QLatin1String(c.expected));
+    EXPECT_EQ(r.asked, c.asked);
+  }
+}
+
+TEST(ChargeRules, TheServicePriceByClass) {
+  codesearch::RatesAToH rates;
+  rates.RateA = QStringLiteral("1500");
+  rates.RateB = QStringLiteral("1350");
+  rates.RateC = QStringLiteral("1200");
+  rates.RateD = QStringLiteral("1875");
+  rates.RateE = QStringLiteral("1725");
+  rates.RateF = QStringLiteral("1500.5");
+  rates.RateG = QString();  // not set
+  rates.RateH = QStringLiteral("1800");
+  int hmoAsked = 0;
+  auto hmo = [&hmoAsked] {
+    ++hmoAsked;
+    return 2090.25;
+  };
+  struct Case {
+    const char* rateClass;
+    bool byRoom;
+    std::optional<QString> price;
+  };
+  const Case cases[] = {
+      {"A", false, QStringLiteral("1500")},
+      {"C", true, QStringLiteral("1200")},
+      {"F", false, QStringLiteral("1500.5")},
+      {"G", false, QString()},
+      {"H", false, QStringLiteral("1800")},
+      {"H", true, QStringLiteral("2090.25")},
+      {"X", false, std::nullopt},
+      {"", false, std::nullopt},
+      {"a", false, std::nullopt},
+      {"AB", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("'%1' by room %2").arg(QLatin1String(c.rateClass)).arg(c.byRoom).toStdString());
+    hmoAsked = 0;
+    EXPECT_EQ(charges::ServicePrice(rates, QLatin1String(c.rateClass), c.byRoom, hmo), c.price);
+    EXPECT_EQ(hmoAsked, QLatin1String(c.rateClass) == QLatin1String("H") && c.byRoom ? 1 : 0);
+  }
+}
+
+TEST(ChargeRules, TheDoctorsClassAndTheSellingPrice) {
+  Recorded r{QStringLiteral("B"), QStringLiteral("C"), false, false, {}};
+  EXPECT_EQ(charges::DoctorRateClass(QStringLiteral("900101"), QStringLiteral("RR-2"), r.facts()), QStringLiteral("B"));
+  EXPECT_EQ(charges::DoctorRateClass(QStringLiteral(" 900201B "), QStringLiteral("RR-2"), r.facts()),
+            QStringLiteral("C"));
+  EXPECT_EQ(r.asked, (QStringList{"room RR-2", "opd class 900201B"}));
+
+  EXPECT_EQ(charges::ItemSellingPrice(6.5, 5.75, QStringLiteral("900201B"), true), 5.75);
+  EXPECT_EQ(charges::ItemSellingPrice(6.5, 5.75, QStringLiteral("900201B"), false), 6.5);
+  EXPECT_EQ(charges::ItemSellingPrice(6.5, 5.75, QStringLiteral("900101"), true), 6.5);
+}
+
+}  // namespace
+}  // namespace chargerules_test

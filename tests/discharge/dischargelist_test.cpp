@@ -1,0 +1,505 @@
+// The list of patients ready for discharge and the discharge of a picked
+// patient: the list, the pick and its refusal, the date and diagnosis checks,
+// the options' coupling, the question and the validation with right "4",
+// the discharge with its final diagnosis in one transaction, and the main
+// window's discharge button and "genie" that open it.
+
+#include <QTabWidget>
+#include <QTableView>
+
+#include "chartwindows_fixture.h"
+#include "core/rights.h"
+#include "discharge/frmDischargeComm.h"
+#include "platform/controls/flexgrid.h"
+#include "shell/mdiOrMenu.h"
+
+namespace dischargelist_test {
+namespace {
+
+using dischargetest::ChartWindowsTest;
+using dischargetest::kAdmitted;
+using dischargetest::kOtherAdmitted;
+using dischargetest::kOtherPatient;
+using dischargetest::kPatient;
+using dischargetest::kServerNow;
+using forms::vbCritical;
+using forms::vbExclamation;
+using forms::vbInformation;
+using forms::vbNo;
+using forms::vbOK;
+using forms::vbYes;
+
+const QString kWarning = QStringLiteral("The Patient is about to be discharged. Do you want to proceed?");
+const QString kNotDischarged =
+    QStringLiteral("Selected patient will not be discharged! \r\nAre you sure you want to discharge this patient?");
+
+class DischargeListTest : public ChartWindowsTest {
+ protected:
+  void SetUp() override {
+    ChartWindowsTest::SetUp();
+    // Only the patients a test makes ready are on the list.
+    exec(QStringLiteral("UPDATE STATION..TBNURSEDISCHARGENOTICE SET RECORDSTATUS = 'F' WHERE RECORDSTATUS = 'P'"));
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = '' WHERE IDNum IN (?, ?)"),
+         {kPatient, kOtherPatient});
+    clearLog();
+  }
+
+  // Billing has printed the processing sheet: the patient is ready.
+  void ready(const QString& id, const QString& goodUpTo) {
+    exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?"), {id});
+    exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, RECORDSTATUS, Noticedate, OrderedDate, "
+                        "BillUpTo) VALUES (?, 'P', '2026-05-04 08:05:09', '2026-05-04 08:00:00', ?)"),
+         {id, goodUpTo});
+    clearLog();
+  }
+  void readyBoth() {
+    ready(kPatient, QStringLiteral("2026-05-04 09:00:00"));
+    ready(kOtherPatient, QStringLiteral("2026-05-04 09:30:00"));
+  }
+  void history(const QString& id, const QString& diagnosis) {
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = ? WHERE IDNum = ?"),
+         {diagnosis, id});
+  }
+
+  void openList(const std::function<void(frmDischargeComm&)>& use) {
+    script().onModal(QStringLiteral("frmDischargeComm"), [use](QWidget& w) { use(static_cast<frmDischargeComm&>(w)); });
+    discharge::ShowDischargeComm();
+  }
+  static void pick(frmDischargeComm& w, int row) {
+    w.mshFlexDcrList->setRow(row);
+    w.mshFlexDcrList_DblClick();
+  }
+  static void click(QLabel* label) { QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center()); }
+  static void save(frmDischargeComm& w) { click(w.lblExit(1)); }
+  static void exitWindow(frmDischargeComm& w) { click(w.lblExit(0)); }
+  static QStringList row(const frmDischargeComm& w, int r) {
+    QStringList cells;
+    for (int c = 1; c < w.mshFlexDcrList->Cols(); ++c) cells << w.mshFlexDcrList->TextMatrix(r, c);
+    return cells;
+  }
+
+  QString patientName(const QString& id) {
+    return value(QStringLiteral("SELECT M.LastName || ', ' || M.FirstName || ' ' || ifnull(M.MiddleName,'') FROM "
+                                "PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                                "WHERE P.IDNum = ?"),
+                 {id})
+        .toString();
+  }
+  QVariant admissionValue(const QString& column, const QString& id = kPatient) {
+    return value(QStringLiteral("SELECT %1 FROM PATIENT_DATA..tbPatient WHERE IDNum = ?").arg(column), {id});
+  }
+  int readyCount() {
+    int n = 0;
+    for (auto rs = conn->Execute(QStringLiteral("Station..sp_Nurse_Get_Patient_ForDischarge 'RR'")); !rs->Eof();
+         rs->MoveNext())
+      ++n;
+    return n;
+  }
+};
+
+// --- The list and the pick ------------------------------------------------------------------
+
+TEST_F(DischargeListTest, AnEmptyListShowsOneEmptyRowAndCannotBePicked) {
+  openList([&](frmDischargeComm& w) {
+    EXPECT_EQ(w.windowTitle(), "");
+    EXPECT_EQ(w.lblInfo->text(), "Discharge Menu");
+    EXPECT_EQ(w.mshFlexDcrList->Rows(), 2);
+    EXPECT_EQ(w.mshFlexDcrList->Cols(), 9);
+    EXPECT_EQ(row(w, 1).join(QString()), "");
+    EXPECT_FALSE(w.mshFlexDcrList->isEnabled());
+    EXPECT_EQ(w.tabDcr->currentIndex(), 0);
+    EXPECT_FALSE(w.tabDcr->isTabEnabled(1));
+    pick(w, 1);
+    EXPECT_EQ(w.tabDcr->currentIndex(), 0);
+    exitWindow(w);
+  });
+  EXPECT_TRUE(statements().contains(QStringLiteral("Station..sp_Nurse_Get_Patient_ForDischarge 'RR'")));
+}
+
+TEST_F(DischargeListTest, TheListShowsTheReadyPatientsWithTheirDatesAndHidesWhatItOnlySends) {
+  readyBoth();
+  openList([&](frmDischargeComm& w) {
+    controls::FlexGrid& grid = *w.mshFlexDcrList;
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_TRUE(grid.isEnabled());
+    const QString doctor =
+        value(QStringLiteral("SELECT AttendingDr1 FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {kPatient})
+            .toString();
+    EXPECT_EQ(row(w, 1), (QStringList{kPatient,
+                                      value(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient "
+                                                           "WHERE IDNum = ?"),
+                                            {kPatient})
+                                          .toString(),
+                                      patientName(kPatient), "05/04/2026 08:05:09 AM", "05/04/2026 09:00:00 AM",
+                                      "05/02/2026 08:00:00 AM", "RR-01", doctor}));
+    EXPECT_EQ(grid.TextMatrix(2, 1), kOtherPatient);
+    EXPECT_EQ(grid.TextMatrix(0, 5), "Good Up To");
+    const int widths[9] = {0, 0, 0, 2800, 2000, 2000, 0, 0, 0};
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(grid.ColWidth(c), widths[c]) << c;
+    exitWindow(w);
+  });
+}
+
+TEST_F(DischargeListTest, APickFillsTheDischargePageWithTheAdmissionAndTheHistorysDiagnosis) {
+  readyBoth();
+  history(kOtherPatient, QStringLiteral("FRACTURE, LEFT FEMUR, S/P ORIF"));
+  openList([&](frmDischargeComm& w) {
+    EXPECT_FALSE(w.lblPatient->isVisible());
+    EXPECT_FALSE(w.imgPatient->isVisible());
+    pick(w, 2);
+    EXPECT_EQ(w.PickedAdmission(), kOtherPatient);
+    EXPECT_EQ(w.txtAdmDate->text(), "05/02/2026");
+    EXPECT_EQ(w.txtADMTime->text(), "09:30:00 AM");
+    EXPECT_EQ(w.dtpDCR(0)->Value(), kServerNow);
+    EXPECT_EQ(w.dtpDCR(0)->MinDate(), kOtherAdmitted);
+    EXPECT_EQ(w.dtpDCR(0)->MaxDate(), kServerNow);
+    EXPECT_EQ(w.txtFinalDiagnosis->toPlainText(), "FRACTURE, LEFT FEMUR, S/P ORIF");
+    EXPECT_TRUE(w.lblPatient->isVisible());
+    EXPECT_TRUE(w.imgPatient->isVisible());
+    EXPECT_EQ(w.lblPatient->text(), patientName(kOtherPatient).trimmed());
+    EXPECT_TRUE(w.tabDcr->isTabEnabled(1));
+    EXPECT_EQ(w.tabDcr->currentIndex(), 1);
+
+    // Back on the list: the window starts over.
+    w.tabDcr->setCurrentIndex(0);
+    EXPECT_FALSE(w.tabDcr->isTabEnabled(1));
+    EXPECT_FALSE(w.lblPatient->isVisible());
+    EXPECT_EQ(w.txtAdmDate->text(), "");
+    EXPECT_EQ(w.PickedAdmission(), "");
+
+    // A real double click picks the row under the mouse.
+    const QRect cell = w.mshFlexDcrList->cellRect(1, 3);
+    QTest::mouseDClick(w.mshFlexDcrList->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(w.PickedAdmission(), kPatient);
+    EXPECT_EQ(w.txtFinalDiagnosis->toPlainText(), "");
+    exitWindow(w);
+  });
+}
+
+TEST_F(DischargeListTest, APickOfAnAdmissionTheComponentDoesNotKnowIsRefused) {
+  readyBoth();
+  script().expectMessage(QStringLiteral("No Records Found!"), QStringLiteral("Message"), vbExclamation, vbOK);
+  openList([&](frmDischargeComm& w) {
+    // The component holds the first patient's admission.
+    pick(w, 1);
+    w.tabDcr->setCurrentIndex(0);
+    // The list still shows a row the server no longer knows by that number.
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET IDNum = '900199' WHERE IDNum = ?"), {kOtherPatient});
+    pick(w, 2);
+    EXPECT_EQ(w.tabDcr->currentIndex(), 0);
+    EXPECT_EQ(w.PickedAdmission(), "");
+    // Nothing is checked against another patient's admission.
+    EXPECT_FALSE(w.Check_Dcr(kServerNow));
+    exitWindow(w);
+  });
+  EXPECT_TRUE(script().verifyDone());
+  exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET IDNum = ? WHERE IDNum = '900199'"), {kOtherPatient});
+}
+
+// --- The checks before the discharge ---------------------------------------------------------
+
+TEST_F(DischargeListTest, TheDischargeDateLiesBetweenTheAdmissionAndThePicksServerTime) {
+  readyBoth();
+  openList([&](frmDischargeComm& w) {
+    EXPECT_FALSE(w.Check_Dcr(kServerNow));  // nothing picked
+    pick(w, 1);
+    // The server's clock moves on; the pick's time stays the limit.
+    engine::Clock::set(kServerNow.addSecs(600));
+    struct Case {
+      QDateTime at;
+      bool ok;
+    };
+    const Case cases[] = {
+        {kAdmitted.addSecs(-1), false},   {kAdmitted, true}, {kServerNow, true}, {kServerNow.addSecs(1), false},
+        {kServerNow.addMSecs(400), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(w.Check_Dcr(c.at), c.ok) << c.at.toString().toStdString();
+
+    // The picker cannot leave the range; a range widened by hand is still refused at the save.
+    w.dtpDCR(0)->setMaxDate(kServerNow.addDays(1));
+    w.dtpDCR(0)->setValue(kServerNow.addSecs(1));
+    script().expectMessage(QStringLiteral("Invalid Discharged Date....."), QStringLiteral("Message"), vbExclamation,
+                           vbOK);
+    save(w);
+    w.dtpDCR(0)->setMinDate(kAdmitted.addDays(-1));
+    w.dtpDCR(0)->setValue(kAdmitted.addSecs(-1));
+    script().expectMessage(QStringLiteral("Invalid Discharged Date....."), QStringLiteral("Message"), vbExclamation,
+                           vbOK);
+    save(w);
+    EXPECT_EQ(w.tabDcr->currentIndex(), 1);
+    exitWindow(w);
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(admissionValue(QStringLiteral("DischargeDate")).isNull());
+}
+
+TEST_F(DischargeListTest, ADiagnosisOfBlanksAndLineBreaksIsRefusedAndTheHistorysComesBack) {
+  readyBoth();
+  history(kPatient, QStringLiteral("ACUTE APPENDICITIS"));
+  const QString refused = QStringLiteral("Please Enter Final Diagnosis!");
+  script().expectMessage(refused, QStringLiteral("Message"), vbCritical, vbOK);
+  script().expectMessage(refused, QStringLiteral("Message"), vbCritical, vbOK);
+  openList([&](frmDischargeComm& w) {
+    pick(w, 1);
+    w.txtFinalDiagnosis->setPlainText(QStringLiteral("  \r\n \n  "));
+    save(w);
+    EXPECT_EQ(w.txtFinalDiagnosis->toPlainText(), "ACUTE APPENDICITIS");
+    EXPECT_EQ(w.tabDcr->currentIndex(), 1);
+    // Without a diagnosis in the history the box stays as typed.
+    w.tabDcr->setCurrentIndex(0);
+    pick(w, 2);
+    w.txtFinalDiagnosis->setPlainText(QStringLiteral("\n\n"));
+    save(w);
+    EXPECT_EQ(w.txtFinalDiagnosis->toPlainText(), "\n\n");
+    exitWindow(w);
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(discharge::DiagnosisCheckText(QStringLiteral(" \r\nA\nB ")), "AB");
+}
+
+TEST_F(DischargeListTest, DiedGoesWithAutopsiedAndWithNoOtherDisposition) {
+  readyBoth();
+  struct Click {
+    const char* frame;  // "D" disposition, "R" result
+    int index;
+    int disposition, result;  // chosen afterwards (-1 none)
+  };
+  const Click clicks[] = {
+      {"R", 0, -1, 0},                   // Recovered
+      {"D", 3, 3, 3},                    // Autopsied: Died comes with it
+      {"R", 1, 3, 3},                    // Improved cannot stay while Autopsied is chosen
+      {"D", 0, 0, -1},                   // Discharged: Died goes
+      {"R", 3, 0, -1},                   // Died cannot be chosen without Autopsied
+      {"R", 4, 0, 4},                    // Diagnosis Only
+      {"D", 5, 5, 4},                    // HPR leaves another result as it is
+      {"D", 3, 3, 3},  {"D", 4, 4, -1},  // DAMA/HAMA
+  };
+  openList([&](frmDischargeComm& w) {
+    pick(w, 1);
+    auto chosen = [](const forms::ControlArray<QRadioButton>& options) {
+      for (const auto& [i, option] : options.elements())
+        if (option->isChecked()) return i;
+      return -1;
+    };
+    for (const Click& c : clicks) {
+      SCOPED_TRACE(std::string(c.frame) + std::to_string(c.index));
+      QRadioButton* option =
+          QString::fromLatin1(c.frame) == QLatin1String("D") ? w.optDisposition(c.index) : w.optResults(c.index);
+      option->click();
+      EXPECT_EQ(chosen(w.optDisposition), c.disposition);
+      EXPECT_EQ(chosen(w.optResults), c.result);
+    }
+    exitWindow(w);
+  });
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(discharge::DischargeResultCode(i), QString::number(i + 1)) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(discharge::DischargeDispositionCode(i), QString::number(i + 1)) << i;
+}
+
+TEST_F(DischargeListTest, NoToTheWarningShowsTheListAgainAndNothingIsWritten) {
+  readyBoth();
+  script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbNo);
+  openList([&](frmDischargeComm& w) {
+    pick(w, 1);
+    w.txtFinalDiagnosis->setPlainText(QStringLiteral("ACUTE APPENDICITIS"));
+    clearLog();
+    save(w);
+    EXPECT_EQ(w.tabDcr->currentIndex(), 0);
+    EXPECT_FALSE(w.tabDcr->isTabEnabled(1));
+    EXPECT_EQ(w.mshFlexDcrList->Rows(), 3);
+    exitWindow(w);
+  });
+  EXPECT_TRUE(statements().contains(QStringLiteral("Station..sp_Nurse_Get_Patient_ForDischarge 'RR'")));
+  EXPECT_TRUE(sent(QStringLiteral("PATIENT_DATA..sp_Adm_DischargePatient")).isEmpty());
+  EXPECT_TRUE(admissionValue(QStringLiteral("DischargeDate")).isNull());
+}
+
+TEST_F(DischargeListTest, TheValidationRepeatsWhileTheNurseSaysYesAndNeedsRightFour) {
+  readyBoth();
+  script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbYes);
+  giveUpValidation();
+  script().expectMessage(kNotDischarged, QStringLiteral("Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("3001"), QStringLiteral("guest"));
+  script().expectMessage(core::Refusal::DischargePatients, QStringLiteral("Notification"), vbInformation, vbOK);
+  script().expectMessage(kNotDischarged, QStringLiteral("Message"), vbInformation, vbNo);
+  openList([&](frmDischargeComm& w) {
+    pick(w, 1);
+    w.txtFinalDiagnosis->setPlainText(QStringLiteral("ACUTE APPENDICITIS"));
+    save(w);
+    // Given up: the picked patient stays on the discharge page, nothing reloaded.
+    EXPECT_EQ(w.tabDcr->currentIndex(), 1);
+    EXPECT_EQ(w.PickedAdmission(), kPatient);
+    EXPECT_EQ(w.txtFinalDiagnosis->toPlainText(), "ACUTE APPENDICITIS");
+    exitWindow(w);
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(sent(QStringLiteral("PATIENT_DATA..sp_Adm_DischargePatient")).isEmpty());
+  EXPECT_TRUE(admissionValue(QStringLiteral("DischargeDate")).isNull());
+}
+
+// --- The discharge ----------------------------------------------------------------------------
+
+TEST_F(DischargeListTest, TheDischargeRecordsTheValidatedUserCodesRoomDoctorAndTheFinalDiagnosis) {
+  readyBoth();
+  // The main window's watch lists both before.
+  EXPECT_EQ(readyCount(), 2);
+  history(kPatient, QStringLiteral("APPENDICITIS"));
+  const QString doctor = admissionValue(QStringLiteral("AttendingDr1")).toString();
+  script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbYes);
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"));
+  script().expectMessage(QStringLiteral("Patient Successfully Discharged !"), QString(), 0, vbOK);
+  int rowsAfter = 0;
+  openList([&](frmDischargeComm& w) {
+    pick(w, 1);
+    w.dtpDCR(0)->setValue(QDateTime(QDate(2026, 5, 4), QTime(9, 50, 5)));
+    w.optDisposition(1)->click();  // Transferred
+    w.optResults(1)->click();      // Improved
+    w.txtFinalDiagnosis->setPlainText(QStringLiteral("  ACUTE APPENDICITIS, O'NEIL TYPE\nS/P APPENDECTOMY  "));
+    save(w);
+    EXPECT_EQ(w.tabDcr->currentIndex(), 0);
+    rowsAfter = w.mshFlexDcrList->Rows();
+    EXPECT_EQ(w.mshFlexDcrList->TextMatrix(1, 1), kOtherPatient);
+    exitWindow(w);
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(rowsAfter, 2);
+  const QStringList log = statements();
+  const QString call = QStringLiteral(
+                           "PATIENT_DATA..sp_Adm_DischargePatient '900101','05/04/2026 09:50:05 AM','2','2','2001',"
+                           "'RR-01','%1'")
+                           .arg(doctor);
+  const int at = int(log.indexOf(call));
+  ASSERT_GE(at, 1) << log.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(log[at - 1], "BEGIN TRANSACTION");
+  const QString update = QStringLiteral(
+      "Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis ='ACUTE APPENDICITIS, O''NEIL TYPE\nS/P "
+      "APPENDECTOMY' Where IDNum = '900101';");
+  const int updated = int(log.indexOf(update));
+  EXPECT_GT(updated, at) << log.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(log.value(updated + 1), "COMMIT TRANSACTION");
+
+  EXPECT_EQ(admissionValue(QStringLiteral("DischargeDate")).toDateTime(),
+            QDateTime(QDate(2026, 5, 4), QTime(9, 50, 5)));
+  EXPECT_EQ(admissionValue(QStringLiteral("ResultID")).toString(), "2");
+  EXPECT_EQ(admissionValue(QStringLiteral("DispositionID")).toString(), "2");
+  EXPECT_EQ(admissionValue(QStringLiteral("DischargedBy")).toString(), "2001");
+  EXPECT_EQ(admissionValue(QStringLiteral("DischargeDr")).toString(), doctor);
+  EXPECT_EQ(
+      value(QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {kPatient})
+          .toString(),
+      "ACUTE APPENDICITIS, O'NEIL TYPE\nS/P APPENDECTOMY");
+  EXPECT_EQ(readyCount(), 1);
+}
+
+TEST_F(DischargeListTest, TheCodesStayForTheNextPatientAndARefusedDischargeIsQuiet) {
+  readyBoth();
+  script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbYes);
+  validateAsNurse();
+  script().expectMessage(QStringLiteral("Patient Successfully Discharged !"), QString(), 0, vbOK);
+  script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbYes);
+  validateAsNurse();
+  openList([&](frmDischargeComm& w) {
+    pick(w, 1);
+    w.optDisposition(3)->click();  // Autopsied, Died
+    w.txtFinalDiagnosis->setPlainText(QStringLiteral("SEPSIS"));
+    save(w);
+    pick(w, 1);
+    EXPECT_TRUE(w.optDisposition(3)->isChecked());
+    EXPECT_TRUE(w.optResults(3)->isChecked());
+    w.txtFinalDiagnosis->setPlainText(QStringLiteral("FRACTURE"));
+    // Someone discharged him meanwhile: the component says no, and nothing is written.
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DischargeDate = '2026-05-04 10:00:00' WHERE IDNum = ?"),
+         {kOtherPatient});
+    clearLog();
+    save(w);
+    EXPECT_EQ(w.tabDcr->currentIndex(), 0);
+    exitWindow(w);
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(admissionValue(QStringLiteral("ResultID")).toString(), "4");
+  EXPECT_EQ(admissionValue(QStringLiteral("DispositionID")).toString(), "4");
+  const QStringList calls = sent(QStringLiteral("PATIENT_DATA..sp_Adm_DischargePatient"));
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_TRUE(calls[0].contains(QStringLiteral("'4','4','1001'"))) << calls[0].toStdString();
+  EXPECT_TRUE(sent(QStringLiteral("Update PATIENT_DATA..tbPatientHistory")).isEmpty());
+  EXPECT_EQ(value(QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
+                  {kOtherPatient})
+                .toString(),
+            "");
+}
+
+TEST_F(DischargeListTest, AFailingDiagnosisUpdateLeavesTheAdmissionUndischargedAndThePatientPicked) {
+  readyBoth();
+  failAfter("UPDATE", "PATIENT_DATA.tbPatientHistory", "disk full while writing the history");
+  script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbYes);
+  validateAsNurse();
+  int page = -1;
+  QString picked, typed;
+  openList([&](frmDischargeComm& w) {
+    pick(w, 1);
+    w.txtFinalDiagnosis->setPlainText(QStringLiteral("ACUTE APPENDICITIS"));
+    save(w);
+    page = w.tabDcr->currentIndex();
+    picked = w.PickedAdmission();
+    typed = w.txtFinalDiagnosis->toPlainText();
+    exitWindow(w);
+  });
+  serverWell();
+  EXPECT_TRUE(reportedError.contains(QLatin1String("disk full while writing the history")))
+      << reportedError.toStdString();
+  EXPECT_EQ(levelWhenReported, 0);
+  EXPECT_EQ(page, 1);
+  EXPECT_EQ(picked, kPatient);
+  EXPECT_EQ(typed, "ACUTE APPENDICITIS");
+  EXPECT_TRUE(admissionValue(QStringLiteral("DischargeDate")).isNull());
+  EXPECT_EQ(readyCount(), 2);
+  EXPECT_FALSE(core::SharedPatientSearch().Admission.IsDischarged());
+}
+
+TEST_F(DischargeListTest, TheImagesFollowTheMouseAndTheClosePictureCloses) {
+  openList([&](frmDischargeComm& w) {
+    const QImage blue = w.imgOption(0)->pixmap().toImage();
+    w.lblExit_MouseMove(1);
+    EXPECT_NE(w.imgOption(1)->pixmap().toImage(), blue);
+    EXPECT_EQ(w.imgOption(0)->pixmap().toImage(), blue);
+    w.lblExit_MouseMove(0);
+    EXPECT_NE(w.imgOption(0)->pixmap().toImage(), blue);
+    EXPECT_EQ(w.imgOption(1)->pixmap().toImage(), blue);
+    EXPECT_EQ(w.imgLegend->toolTip(), "Exit");
+    click(w.imgLegend);
+    EXPECT_FALSE(w.isVisible());
+  });
+}
+
+}  // namespace
+
+// --- The main window's ways in -------------------------------------------------------------------
+
+namespace {
+
+class DischargeButtonTest : public dischargetest::ChartWindowsTest {};
+
+TEST_F(DischargeButtonTest, TheDischargeButtonAndGenieOpenTheList) {
+  mdiOrMenu& main = forms::Form<mdiOrMenu>::instance();
+  main.tmrNotice->stop();
+  int opened = 0;
+  for (int way = 0; way < 2; ++way) {
+    script().onModal(QStringLiteral("frmDischargeComm"), [&](QWidget& w) {
+      ++opened;
+      forms::Unload(&w);
+    });
+    if (way == 0)
+      main.cmdDischarge_Click();
+    else
+      main.Agent1_DblClick(QStringLiteral("genie"));
+  }
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(opened, 2);
+  forms::Form<mdiOrMenu>::unload();
+  forms::FlushUnloaded();
+  forms::SetMdiArea(nullptr);
+  forms::SetMainWindow(nullptr);
+}
+
+}  // namespace
+
+}  // namespace dischargelist_test

@@ -1,0 +1,184 @@
+// The main window's maintained-room windows: the patient header, the room
+// kept, its change (the room list or a typed room, the rate to the cent) and
+// its revocation, and what the patient list then finds.
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "chartwindows_fixture.h"
+#include "core/lookups_room.h"
+#include "core/modGlobals.h"
+#include "discharge/frmCancelMaintainedRoom.h"
+#include "discharge/frmMaintainedRoom.h"
+
+namespace maintainedroom_test {
+namespace {
+
+using dischargetest::ChartWindowsTest;
+using dischargetest::kOtherPatient;
+using dischargetest::kPatient;
+using forms::vbExclamation;
+using forms::vbNo;
+using forms::vbOK;
+using forms::vbQuestion;
+using forms::vbYes;
+
+const QString kFree = QStringLiteral("900102");  // its maintained room was revoked
+
+class MaintainedRoomTest : public ChartWindowsTest {
+ protected:
+  template <class W>
+  void openFor(const QString& id, const std::function<void(W&)>& use) {
+    selectPatient(id);
+    // The patient list leaves the chosen patient's name for the header.
+    modGlobals::PatientName = QStringLiteral("NAME OF ") + id;
+    clearLog();
+    script().onModal(W::staticMetaObject.className(), [use](QWidget& w) { use(static_cast<W&>(w)); });
+    if constexpr (std::is_same_v<W, frmMaintainedRoom>)
+      shell::MenuWindows().MaintainedRoom();
+    else
+      shell::MenuWindows().CancelMaintainedRoom();
+  }
+  QVariant kept(const QString& column, const QString& id) {
+    return value(QStringLiteral("SELECT %1 FROM STATION..tbNurseMaintainedRoom WHERE IDNum = ? ORDER BY TransDate DESC")
+                     .arg(column),
+                 {id});
+  }
+  // The room list shown by the search button picks `room`.
+  void pickFromList(const QString& room) {
+    script().onModal(QStringLiteral("frmRoomList"), [room](QWidget& w) {
+      w.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(room);
+      w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+  }
+};
+
+TEST_F(MaintainedRoomTest, BothWindowsShowThePatientAndTheRoomKept) {
+  const auto room = modGlobals::ReadMaintainedRoom(kOtherPatient);
+  ASSERT_TRUE(room);
+  openFor<frmMaintainedRoom>(kOtherPatient, [&](frmMaintainedRoom& w) {
+    EXPECT_EQ(w.windowTitle(), "Change Maintained Room");
+    EXPECT_EQ(w.lblInfo(4)->text(), QStringLiteral("NAME OF ") + kOtherPatient);
+    EXPECT_FALSE(w.lblInfo(5)->text().isEmpty());
+    EXPECT_EQ(w.lblInfo(7)->text(), kOtherPatient);
+    EXPECT_EQ(w.txtRoom->text(), room->OldRoomID);
+    EXPECT_EQ(w.lblMaintainedRoom(2)->text(), room->Station);
+    w.cmdOption(1)->click();
+  });
+  openFor<frmCancelMaintainedRoom>(kOtherPatient, [&](frmCancelMaintainedRoom& w) {
+    EXPECT_EQ(w.windowTitle(), "Revoke/Cancel Maintained Room");
+    EXPECT_EQ(w.lblInfo(7)->text(), kOtherPatient);
+    EXPECT_EQ(w.lblMaintainedRoom(3)->text(), room->OldRoomID);
+    EXPECT_EQ(w.lblMaintainedRoom(4)->text(), room->Station);
+    // The demo's ward room costs 1,850.50: the cents stay.
+    EXPECT_EQ(w.lblMaintainedRoom(5)->text(), "1,850.50");
+    w.cmdOption(1)->click();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(sent(QStringLiteral("STATION..sp_Nurse_Change")).isEmpty());
+  EXPECT_TRUE(sent(QStringLiteral("STATION..sp_Nurse_Update")).isEmpty());
+}
+
+TEST_F(MaintainedRoomTest, APatientWithoutAMaintainedRoomShowsNone) {
+  openFor<frmMaintainedRoom>(kFree, [&](frmMaintainedRoom& w) {
+    EXPECT_EQ(w.lblInfo(7)->text(), kFree);
+    EXPECT_TRUE(w.txtRoom->text().isEmpty());
+    EXPECT_TRUE(w.lblMaintainedRoom(2)->text().isEmpty());
+    w.cmdOption(1)->click();
+  });
+  openFor<frmCancelMaintainedRoom>(kFree, [&](frmCancelMaintainedRoom& w) {
+    for (int i = 3; i <= 5; ++i) EXPECT_TRUE(w.lblMaintainedRoom(i)->text().isEmpty()) << i;
+    w.cmdOption(1)->click();
+  });
+}
+
+TEST_F(MaintainedRoomTest, TheChangeKeepsTheRoomChosenWithItsRateToTheCentAndTheOldRoom) {
+  struct Case {
+    const char* how;  // "list", "typed", "same"
+    const char* room;
+  };
+  const Case cases[] = {{"list", "3F-50"}, {"typed", "ICU-50"}, {"same", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const QString before = modGlobals::ReadMaintainedRoom(kPatient)->OldRoomID;
+    const QString room = *c.room ? QString::fromLatin1(c.room) : before;
+    const QVariant rate = value(QStringLiteral("SELECT RoomRate FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"), {room});
+    script().expectMessage(QStringLiteral("Maintained Room Successfully Updated!"), QStringLiteral("Message"), vbOK);
+    openFor<frmMaintainedRoom>(kPatient, [&](frmMaintainedRoom& w) {
+      if (QLatin1String(c.how) == QLatin1String("list")) {
+        pickFromList(room);
+        w.cmdRoom->click();
+      } else if (QLatin1String(c.how) == QLatin1String("typed")) {
+        w.txtRoom->clear();
+        w.txtRoom->setFocus();
+        QTest::keyClicks(w.txtRoom, room);
+        QTest::keyClick(w.txtRoom, Qt::Key_Return);
+      }
+      EXPECT_EQ(w.txtRoom->text(), room);
+      w.cmdOption(0)->click();
+    });
+    EXPECT_TRUE(script().verifyDone());
+    ASSERT_EQ(sent(QStringLiteral("STATION..sp_Nurse_Change_Maintained_Room")).size(), 1);
+    EXPECT_EQ(kept(QStringLiteral("OldRoomID"), kPatient).toString(), room);
+    EXPECT_EQ(kept(QStringLiteral("PreviousRoomID"), kPatient).toString(), before);
+    EXPECT_DOUBLE_EQ(kept(QStringLiteral("RoomRate"), kPatient).toDouble(), rate.toDouble());
+    EXPECT_TRUE(modGlobals::CheckMaintainedRoom(kPatient));
+  }
+  // The rates of the two rooms chosen run to the cent.
+  EXPECT_DOUBLE_EQ(kept(QStringLiteral("RoomRate"), kPatient).toDouble(), 8250.75);
+}
+
+TEST_F(MaintainedRoomTest, ExitWritesNothingAndTheRevocationAsksFirst) {
+  openFor<frmMaintainedRoom>(kPatient, [&](frmMaintainedRoom& w) {
+    pickFromList(QStringLiteral("3F-50"));
+    w.cmdRoom->click();
+    w.cmdOption(1)->click();
+  });
+  const QString question = QStringLiteral("Are you sure you want to revoke this maintained Room?");
+  script().expectMessage(question, QStringLiteral("Message"), vbQuestion, vbNo);
+  bool open = false;
+  openFor<frmCancelMaintainedRoom>(kPatient, [&](frmCancelMaintainedRoom& w) {
+    w.cmdOption(0)->click();
+    open = w.isVisible();
+    w.cmdOption(1)->click();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(sent(QStringLiteral("STATION..sp_Nurse_Change")).isEmpty());
+  EXPECT_TRUE(sent(QStringLiteral("STATION..sp_Nurse_Update")).isEmpty());
+  EXPECT_TRUE(modGlobals::CheckMaintainedRoom(kPatient));
+
+  script().expectMessage(question, QStringLiteral("Message"), vbQuestion, vbYes);
+  script().expectMessage(QStringLiteral("Maintained Room Successfully REVOKE/CANCEL!"), QStringLiteral("Message"),
+                         vbExclamation, vbOK);
+  openFor<frmCancelMaintainedRoom>(kPatient, [&](frmCancelMaintainedRoom& w) { w.cmdOption(0)->click(); });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(sent(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room")),
+            QStringList{QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room '900101','1001','C'")});
+  EXPECT_EQ(kept(QStringLiteral("Status"), kPatient).toString(), "C");
+  EXPECT_EQ(kept(QStringLiteral("UpdatedBy"), kPatient).toString(), "1001");
+  // The patient list's next pick finds none: its menu stays disabled.
+  EXPECT_FALSE(modGlobals::CheckMaintainedRoom(kPatient));
+}
+
+TEST_F(MaintainedRoomTest, AFailingChangeIsReportedAndTheWindowStays) {
+  failAfter("UPDATE", "STATION.tbNurseMaintainedRoom", "disk full while changing the room");
+  const QString before = modGlobals::ReadMaintainedRoom(kPatient)->OldRoomID;
+  bool open = false;
+  openFor<frmMaintainedRoom>(kPatient, [&](frmMaintainedRoom& w) {
+    pickFromList(QStringLiteral("3F-50"));
+    w.cmdRoom->click();
+    w.cmdOption(0)->click();
+    open = w.isVisible();
+    w.cmdOption(1)->click();
+  });
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(reportedError.contains(QStringLiteral("disk full")));
+  EXPECT_EQ(levelWhenReported, 0);
+  serverWell();
+  EXPECT_EQ(modGlobals::ReadMaintainedRoom(kPatient)->OldRoomID, before);
+}
+
+}  // namespace
+
+}  // namespace maintainedroom_test

@@ -1,0 +1,308 @@
+// The chart's room transfer: the window always on "Room Transfer", a
+// maintained room taking the place of the new room, the new room's checks
+// (the component, another station while requests are pending), the transfer
+// time, the save with its half rate for an additional bed and the maintained
+// room released in the same transaction, and the chart's button 4 and F8.
+
+#include <QTabWidget>
+
+#include "chartwindows_fixture.h"
+#include "core/lookups_room.h"
+#include "core/modGlobals.h"
+#include "discharge/frmDischargeMenu.h"
+
+namespace roomtransfer_test {
+namespace {
+
+using dischargetest::ChartWindowsTest;
+using dischargetest::kAdmitted;
+using dischargetest::kPatient;
+using dischargetest::kServerNow;
+using forms::vbCritical;
+using forms::vbNo;
+using forms::vbOK;
+using forms::vbQuestion;
+using forms::vbYes;
+
+// Keeps no maintained room (its demo row was revoked).
+const QString kFree = QStringLiteral("900102");
+const QString kPending = QStringLiteral(
+    "You can`t transfer this Patient to other stations at this time! There are still pending requests."
+    "\n\r \n\rPlease verify to the department(s) concern to process your pending request(s) of this "
+    "patient.");
+
+class RoomTransferTest : public ChartWindowsTest {
+ protected:
+  void SetUp() override {
+    ChartWindowsTest::SetUp();
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE ifnull(RecordStatus,'') = ''"));
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmissionDate = ? WHERE IDNum = ?"),
+         {stamp(kAdmitted), kFree});
+    modGlobals::NewRoomRate = 0;
+    clearLog();
+  }
+
+  void addPending(const QString& id) {
+    exec(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, ItemID, "
+                        "Description, Quantity, RequestDate, UserID, StationID) "
+                        "VALUES ('TP9', ?, 'LB', '0012', 'COMPLETE BLOOD COUNT', 1, GETDATE(), '1001', 'RR')"),
+         {id});
+  }
+  void openTransfer(const QString& id, const std::function<void(frmDischargeMenu&)>& use) {
+    openFromChart<frmDischargeMenu>(id, QStringLiteral("frmDischargeMenu"), use);
+  }
+  // Types `room` and presses Enter, as the nurse does.
+  static void typeRoom(frmDischargeMenu& w, const QString& room) {
+    w.txtNewRoom->clear();
+    w.txtNewRoom->setFocus();
+    QTest::keyClicks(w.txtNewRoom, room);
+    QTest::keyClick(w.txtNewRoom, Qt::Key_Return);
+  }
+  static void transferAt(frmDischargeMenu& w, const QTime& time) {
+    w.dtpTimeTransfer->setValue(QDateTime(kServerNow.date(), time));
+  }
+  QString roomOf(const QString& id) {
+    return value(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {id}).toString();
+  }
+  int transfers(const QString& id) {
+    return value(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatientRoomTransfer WHERE IDNum = ?"), {id})
+        .toInt();
+  }
+  QString maintainedStatus(const QString& id) {
+    return value(QStringLiteral("SELECT ifnull(Status,'') FROM STATION..tbNurseMaintainedRoom WHERE IDNum = ? "
+                                "ORDER BY TransDate DESC"),
+                 {id})
+        .toString();
+  }
+};
+
+// --- Load -------------------------------------------------------------------------------
+
+TEST_F(RoomTransferTest, TheWindowOpensOnRoomTransferWithTheDischargePageUnavailable) {
+  const QString room = roomOf(kFree);
+  openTransfer(kFree, [&](frmDischargeMenu& w) {
+    EXPECT_EQ(w.windowTitle(), "Discharges /Room Transfer");
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+    EXPECT_FALSE(w.SSTab1->isTabEnabled(0));
+    EXPECT_EQ(w.SSTab1->tabText(1), "Room Transfer");
+    EXPECT_EQ(w.txtOldRoom->text(), room);
+    EXPECT_EQ(w.txtOldStation->text(), modGlobals::StationName);
+    EXPECT_TRUE(w.txtOldRoom->isReadOnly());
+    EXPECT_TRUE(w.txtNewRoom->text().isEmpty());
+    EXPECT_FALSE(w.txtNewRoom->isReadOnly());
+    EXPECT_EQ(w.dtpTimeTransfer->Value().time(), kServerNow.time());
+    EXPECT_FALSE(modGlobals::TransferFlag);
+    w.cmdTransfer(1)->click();
+  });
+  EXPECT_TRUE(script().verifyDone());
+}
+
+TEST_F(RoomTransferTest, AMaintainedRoomFillsAndLocksTheNewRoom) {
+  const auto kept = modGlobals::ReadMaintainedRoom(kPatient);
+  ASSERT_TRUE(kept);
+  openTransfer(kPatient, [&](frmDischargeMenu& w) {
+    EXPECT_EQ(w.txtNewRoom->text(), kept->OldRoomID);
+    EXPECT_EQ(w.txtNewStation->text(), kept->Station);
+    for (QLineEdit* box : {w.txtOldRoom, w.txtOldStation, w.txtNewRoom, w.txtNewStation})
+      EXPECT_TRUE(box->isReadOnly()) << box->objectName().toStdString();
+    w.cmdTransfer(1)->click();
+  });
+}
+
+// --- The new room -----------------------------------------------------------------------
+
+TEST_F(RoomTransferTest, TheNewRoomIsCheckedByTheComponentAndForPendingRequestsElsewhere) {
+  struct Case {
+    const char* room;
+    bool pending;
+    const char* shown;  // the new room afterwards
+    bool refused;       // the pending-request message
+  };
+  const Case cases[] = {
+      {"rr-20", false, "RR-20", false},  // typed in small letters, the own station's room
+      {"RR-20", true, "RR-20", false},   // the own station: pending requests do not matter
+      {"3F-50", false, "3F-50", false},  // another station without pending requests
+      {"3F-50", true, "", true},         // another station while a request is pending
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.room) + (c.pending ? " pending" : ""));
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE ifnull(RecordStatus,'') = ''"));
+    if (c.pending) addPending(kFree);
+    if (c.refused) script().expectMessage(kPending, QStringLiteral("Message"), vbCritical, vbOK);
+    openTransfer(kFree, [&](frmDischargeMenu& w) {
+      typeRoom(w, QString::fromLatin1(c.room));
+      EXPECT_EQ(w.txtNewRoom->text(), QString::fromLatin1(c.shown));
+      if (c.refused) {
+        EXPECT_TRUE(w.txtNewStation->text().isEmpty());
+      } else {
+        EXPECT_FALSE(w.txtNewStation->text().isEmpty());
+        const double rate = value(QStringLiteral("SELECT RoomRate FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"),
+                                  {QString::fromLatin1(c.shown)})
+                                .toDouble();
+        EXPECT_DOUBLE_EQ(modGlobals::NewRoomRate, rate);
+      }
+      w.cmdTransfer(1)->click();
+    });
+    EXPECT_TRUE(script().verifyDone());
+  }
+}
+
+TEST_F(RoomTransferTest, ARoomTheComponentDoesNotKnowKeepsTheFocusWithoutAMessage) {
+  openTransfer(kFree, [&](frmDischargeMenu& w) {
+    w.activateWindow();
+    typeRoom(w, QStringLiteral("NO-SUCH"));
+    EXPECT_EQ(w.txtNewRoom->text(), "NO-SUCH");
+    EXPECT_TRUE(w.txtNewStation->text().isEmpty());
+    EXPECT_EQ(w.focusWidget(), w.txtNewRoom);
+    w.cmdTransfer(1)->click();
+  });
+  EXPECT_TRUE(script().messages().isEmpty());
+}
+
+// --- The transfer time ------------------------------------------------------------------
+
+TEST_F(RoomTransferTest, ATransferTimeLaterThanTheServersOrBeforeTheAdmissionIsResetToNow) {
+  // Admitted today at 7:45, so a time before it lies on the same day.
+  exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmissionDate = ? WHERE IDNum = ?"),
+       {stamp(QDateTime(kServerNow.date(), QTime(7, 45))), kFree});
+  for (const QTime& wrong : {kServerNow.time().addSecs(1), QTime(7, 44, 59)}) {
+    SCOPED_TRACE(wrong.toString().toStdString());
+    script().expectMessage(QStringLiteral("Invalid Transfer Time !"), QStringLiteral("Message"), vbCritical, vbOK);
+    openTransfer(kFree, [&](frmDischargeMenu& w) {
+      transferAt(w, wrong);
+      EXPECT_FALSE(w.dtpTimeTransfer_Validate());
+      EXPECT_EQ(w.dtpTimeTransfer->Value().time(), kServerNow.time());
+      transferAt(w, QTime(7, 45));
+      EXPECT_TRUE(w.dtpTimeTransfer_Validate());
+      w.cmdTransfer(1)->click();
+    });
+    EXPECT_TRUE(script().verifyDone());
+  }
+}
+
+// --- The save ---------------------------------------------------------------------------
+
+TEST_F(RoomTransferTest, ABlankRoomIsNotSaved) {
+  script().expectMessage(QStringLiteral("Can't Save a Blank New Room"), forms::AppTitle(), vbOK);
+  openTransfer(kFree, [&](frmDischargeMenu& w) {
+    w.cmdTransfer(0)->click();
+    EXPECT_TRUE(w.isVisible());
+    w.cmdTransfer(1)->click();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(sent(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer")).isEmpty());
+}
+
+TEST_F(RoomTransferTest, NoToTheQuestionClosesTheWindowWithNothingWritten) {
+  const QString room = roomOf(kFree);
+  script().expectMessage(QStringLiteral("Are you sure you want to Transfer this patient  to Room RR-20"),
+                         forms::AppTitle(), vbQuestion, vbNo);
+  bool closed = false;
+  openTransfer(kFree, [&](frmDischargeMenu& w) {
+    typeRoom(w, QStringLiteral("RR-20"));
+    w.cmdTransfer(0)->click();
+    closed = !w.isVisible();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(roomOf(kFree), room);
+  EXPECT_EQ(transfers(kFree), 0);
+}
+
+TEST_F(RoomTransferTest, TheTransferMovesTheAdmissionWithItsRateAndReleasesTheMaintainedRoom) {
+  struct Case {
+    QString id;
+    bool additionalBed;
+  };
+  // 900102 keeps no maintained room; 900101 keeps one and goes back to it.
+  for (const Case& c : {Case{kFree, true}, Case{kFree, false}, Case{kPatient, false}}) {
+    SCOPED_TRACE(c.id.toStdString() + (c.additionalBed ? " additional bed" : ""));
+    const bool maintained = modGlobals::ReadMaintainedRoom(c.id).has_value();
+    const QString target = maintained ? modGlobals::ReadMaintainedRoom(c.id)->OldRoomID : QStringLiteral("RR-20");
+    const int before = transfers(c.id);
+    // A whole rate, so the half of it shows the halving.
+    exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET RoomRate = 1500 WHERE RoomID = ?"), {target});
+    script().expectMessage(QStringLiteral("Are you sure you want to Transfer this patient  to Room ") + target,
+                           forms::AppTitle(), vbQuestion, vbYes);
+    script().expectMessage(QStringLiteral("Patient Successfully Transfered to ") + target, forms::AppTitle(), vbOK);
+    bool closed = false;
+    QPointer<frmFinal> chart;
+    openTransfer(c.id, [&](frmDischargeMenu& w) {
+      chart = w.Chart;
+      if (!maintained)
+        typeRoom(w, target);
+      else
+        ASSERT_TRUE(w.txtNewRoom_Validate());
+      w.chkAdditionBeds->setChecked(c.additionalBed);
+      transferAt(w, QTime(9, 5, 30));
+      w.cmdTransfer(0)->click();
+      closed = !w.isVisible();
+    });
+    forms::FlushUnloaded();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(!chart || !chart->isVisible());
+    const QStringList calls = sent(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0], QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer '%1','%2','05/04/2026 09:05:30 AM',"
+                                       "'1001',%3,'1'")
+                            .arg(c.id, target, c.additionalBed ? QStringLiteral("750") : QStringLiteral("1500")));
+    EXPECT_EQ(roomOf(c.id), target);
+    EXPECT_EQ(transfers(c.id), before + 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT RoomRate FROM PATIENT_DATA..tbPatientRoomTransfer WHERE IDNum = ? "
+                                   "ORDER BY TransferID DESC"),
+                    {c.id})
+                  .toDouble(),
+              c.additionalBed ? 750.0 : 1500.0);
+    EXPECT_EQ(sent(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room")).size(), maintained ? 1 : 0);
+    if (maintained) {
+      EXPECT_EQ(maintainedStatus(c.id), "R");
+      EXPECT_FALSE(modGlobals::CheckMaintainedRoom(c.id));
+    }
+  }
+}
+
+TEST_F(RoomTransferTest, AFailingMarkLeavesTheAdmissionInItsOldRoomAndTheWindowForARetry) {
+  const QString room = roomOf(kPatient);
+  failAfter("UPDATE", "STATION.tbNurseMaintainedRoom", "disk full while releasing the room");
+  script().expectMessage(QStringLiteral("Are you sure you want to Transfer this patient  to Room ") +
+                             modGlobals::ReadMaintainedRoom(kPatient)->OldRoomID,
+                         forms::AppTitle(), vbQuestion, vbYes);
+  openTransfer(kPatient, [&](frmDischargeMenu& w) {
+    transferAt(w, QTime(9, 5, 30));
+    w.cmdTransfer(0)->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.txtNewRoom->text().isEmpty());
+    w.cmdTransfer(1)->click();
+  });
+  EXPECT_TRUE(reportedError.contains(QStringLiteral("disk full")));
+  EXPECT_EQ(levelWhenReported, 0);
+  serverWell();
+  EXPECT_EQ(roomOf(kPatient), room);
+  EXPECT_EQ(transfers(kPatient), 0);
+  EXPECT_EQ(maintainedStatus(kPatient), "");
+}
+
+// --- The chart's openers ----------------------------------------------------------------
+
+TEST_F(RoomTransferTest, TheChartsButtonFourAndF8OpenTheTransferForTheChartsPatient) {
+  frmFinal& chart = open(kFree);
+  QStringList seen;
+  for (int way = 0; way < 2; ++way) {
+    script().onModal(QStringLiteral("frmDischargeMenu"), [&](QWidget& w) {
+      auto& transfer = static_cast<frmDischargeMenu&>(w);
+      seen << transfer.Chart->txtId->text() + QLatin1Char(' ') + transfer.txtAdmDate->text();
+      transfer.cmdTransfer(1)->click();
+    });
+    if (way == 0)
+      chart.cmdNextPatient[4]->click();
+    else
+      forms::SendKeys(QStringLiteral("{F8}"), chart.txtDiagnosis);
+  }
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(seen, (QStringList{kFree + QLatin1Char(' '), kFree + QStringLiteral(" 05/02/2026")}));
+}
+
+}  // namespace
+
+}  // namespace roomtransfer_test

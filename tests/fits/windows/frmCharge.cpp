@@ -1,0 +1,91 @@
+// The Post Charges window as the chart's post-charges action opens it: empty,
+// and with a medicine, a doctor's fee picked from the fee picker and a
+// service entered; the fee picker listing a doctor's fees.
+#include "charges/frmCharge.h"
+
+#include <QLineEdit>
+
+#include "charges/charge_components.h"
+#include "charges/chargeentrygrid.h"
+#include "charges/frmDoctorsFee.h"
+#include "charges/register.h"
+#include "chart/actions.h"
+#include "chart/frmFinal.h"
+#include "chart/openchart.h"
+#include "chart/windows.h"
+#include "components/codesearch.h"
+#include "components/connected.h"
+#include "components/drugdata.h"
+#include "components/druglist.h"
+#include "core/modGlobals.h"
+#include "fits/fits.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/script.h"
+
+namespace fits_frmcharge {
+namespace {
+
+// The components the charge window looks items up with, as the main window makes them.
+void components(fits::Session& session) {
+  chargetest::MakeChargeComponents(modGlobals::ConnPtr());
+  session.AtEnd([] {
+    chart::ClearOpeners();
+    components::WithdrawConnections();
+  });
+}
+
+frmCharge* openCharge(fits::Session& session, const QString& admission) {
+  components(session);
+  charges::RegisterWindows();
+  session.SelectPatient(admission);
+  chart::OpenChart(chart::ChartTab::SendRequests);
+  frmFinal& chart = forms::Form<frmFinal>::instance();
+  chart.Timer1_Timer();
+  chart::PostCharges(chart);
+  return forms::Form<frmCharge>::loaded();
+}
+
+void enter(frmCharge& w, const QString& text) {
+  w.txtEntry->setText(text);
+  forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
+}
+
+}  // namespace
+
+FITS_WINDOW(frmCharge) { return openCharge(session, QStringLiteral("900101")); }
+
+FITS_WINDOW(frmCharge_Lines) {
+  frmCharge* w = openCharge(session, QStringLiteral("900105"));
+  if (!w) return nullptr;
+  w->show();
+  enter(*w, QStringLiteral("PH"));
+  enter(*w, QStringLiteral("106"));
+  enter(*w, QStringLiteral("1"));
+  enter(*w, QStringLiteral("MD"));
+  session.script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& fee) {
+    auto& picker = static_cast<frmDoctorsFee&>(fee);
+    picker.mshFlexDoctorsFee->setRow(1);
+    picker.mshFlexDoctorsFee_DblClick();
+  });
+  enter(*w, QStringLiteral("D0001"));
+  enter(*w, QStringLiteral("1"));
+  enter(*w, QStringLiteral("RR"));
+  enter(*w, QStringLiteral("RR03"));
+  enter(*w, QStringLiteral("1"));
+  return w;
+}
+
+FITS_WINDOW(frmDoctorsFee) {
+  frmDoctorsFee& fee = forms::Form<frmDoctorsFee>::instance();
+  fee.DoctorCode = QStringLiteral("D0001");
+  fee.DoctorName =
+      session.Text(QStringLiteral("SELECT LastName || ', ' || FirstName FROM BUILD_FILE..tbCoDoctor "
+                                  "WHERE DoctorID = 'D0001'"));
+  fee.LoadDoctorFees();
+  return &fee;
+}
+
+}  // namespace fits_frmcharge

@@ -1,0 +1,278 @@
+// The requesting doctor dialog: the attending doctor proposed at opening
+// (known, unknown, none), the code "0" with a typed name, Enter in the boxes,
+// the search button, OK and its refusals, the keys, and the window's ways out.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <functional>
+
+#include "components/codesearchlist.h"
+#include "dialogs_fixture.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+#include "requests/frmRequestingDoctor.h"
+
+namespace requestingdoctor_test {
+namespace {
+
+namespace g = modGlobals;
+using forms::vbExclamation;
+using forms::vbInformation;
+using forms::vbOK;
+
+const QString kNotExist = QStringLiteral("Doctor code not exist!");
+const QString kProvide = QStringLiteral("Please provide requesting doctor.");
+const QString kEnterName = QStringLiteral("Please Enter the Name of the requesting Doctor!");
+const QString kSearchNotFound = QStringLiteral("Doctor code does not exist!");
+
+class RequestingDoctorTest : public requeststest::DialogTest {
+ protected:
+  // Shows the dialog as a save does; `act` is the nurse, who must end with OK accepted.
+  void show(const std::function<void(frmRequestingDoctor&)>& act) {
+    script().onModal(QStringLiteral("frmRequestingDoctor"),
+                     [&act](QWidget& w) { act(static_cast<frmRequestingDoctor&>(w)); });
+    forms::ShowModal(forms::Form<frmRequestingDoctor>::instance());
+    forms::FlushUnloaded();
+  }
+  void expect(const QString& message, int icon) {
+    script().expectMessage(message, QStringLiteral("Notification"), icon, vbOK);
+  }
+  static QLineEdit* code(frmRequestingDoctor& d) { return d.txtRequestingDoctor[1]; }
+  static QLineEdit* name(frmRequestingDoctor& d) { return d.txtRequestingDoctor[0]; }
+  static bool loaded() { return forms::Form<frmRequestingDoctor>::isLoaded(); }
+};
+
+TEST_F(RequestingDoctorTest, TheChartPatientsAttendingDoctorIsProposed) {
+  open(QStringLiteral("900101"));
+  ASSERT_EQ(g::AttendingDoctor1Code, QStringLiteral("D0002"));
+  g::RequestingDoctorCode = QStringLiteral("OLD");
+  g::RequestingDoctorName = QStringLiteral("OLD");
+  QString shownCode, shownName, heldCode;
+  bool nameEnabled = true;
+  show([&](frmRequestingDoctor& d) {
+    shownCode = code(d)->text();
+    shownName = name(d)->text();
+    nameEnabled = name(d)->isEnabled();
+    heldCode = g::RequestingDoctorCode;
+    d.cmdOption->click();
+  });
+  EXPECT_EQ(shownCode, QStringLiteral("D0002"));
+  EXPECT_EQ(shownName, doctor(QStringLiteral("D0002")));
+  EXPECT_FALSE(nameEnabled);
+  EXPECT_EQ(heldCode, QString());
+  EXPECT_FALSE(loaded());
+  EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0002"));
+  EXPECT_EQ(g::RequestingDoctorName, doctor(QStringLiteral("D0002")));
+}
+
+TEST_F(RequestingDoctorTest, AnAttendingDoctorTheCatalogueLacksIsToldAndCannotLeave) {
+  open(QStringLiteral("900105"));
+  ASSERT_EQ(g::AttendingDoctor1Code, QStringLiteral("DX01"));
+  expect(kNotExist, vbInformation);  // as the window opens
+  expect(kNotExist, vbInformation);  // OK checks the code again
+  QString nameAtOpening;
+  bool stayed = false;
+  show([&](frmRequestingDoctor& d) {
+    nameAtOpening = name(d)->text();
+    d.cmdOption->click();
+    stayed = d.isVisible();
+    code(d)->setText(QStringLiteral("D0003"));
+    d.cmdOption->click();
+  });
+  EXPECT_EQ(nameAtOpening, QString());
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0003"));
+  EXPECT_EQ(g::RequestingDoctorName, doctor(QStringLiteral("D0003")));
+}
+
+TEST_F(RequestingDoctorTest, NoAttendingDoctorOpensEmptyAndOKAsksForOne) {
+  g::AttendingDoctor1Code = QStringLiteral("   ");
+  expect(kProvide, vbInformation);
+  bool stayed = false;
+  QString shownName;
+  show([&](frmRequestingDoctor& d) {
+    shownName = name(d)->text();
+    code(d)->clear();
+    d.cmdOption->click();
+    stayed = d.isVisible();
+    forms::SendKeys(QStringLiteral("d0004~"), code(d));
+    d.cmdOption->click();
+  });
+  EXPECT_EQ(shownName, QString());
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0004"));
+}
+
+TEST_F(RequestingDoctorTest, CodeZeroTakesATypedName) {
+  g::AttendingDoctor1Code = QStringLiteral("0");
+  expect(kEnterName, vbExclamation);  // opening: no name yet
+  expect(kEnterName, vbExclamation);  // OK without the name
+  bool enabledAtOpening = false;
+  QString focusAtOpening;
+  show([&](frmRequestingDoctor& d) {
+    enabledAtOpening = name(d)->isEnabled();
+    focusAtOpening = d.focusWidget() ? d.focusWidget()->objectName() : QString();
+    d.cmdOption->click();
+    forms::SendKeys(QStringLiteral("dr. o'hara~"), name(d));
+    d.cmdOption->click();
+  });
+  EXPECT_TRUE(enabledAtOpening);
+  EXPECT_EQ(focusAtOpening, QStringLiteral("txtRequestingDoctor_0"));
+  EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("0"));
+  EXPECT_EQ(g::RequestingDoctorName, QStringLiteral("DR. OHARA"));
+
+  // Blanks are a name, as typed.
+  g::AttendingDoctor1Code = QString();
+  show([&](frmRequestingDoctor& d) {
+    forms::SendKeys(QStringLiteral("0"), code(d));
+    name(d)->setText(QStringLiteral("  "));
+    d.cmdOption->click();
+  });
+  EXPECT_EQ(g::RequestingDoctorName, QStringLiteral("  "));
+}
+
+TEST_F(RequestingDoctorTest, EnterInTheCodeBoxEmptiesTheNameBeforeTheLookUp) {
+  g::AttendingDoctor1Code = QStringLiteral("D0002");
+  expect(kNotExist, vbInformation);
+  expect(kNotExist, vbInformation);
+  QString nameAfterEnter, focus;
+  show([&](frmRequestingDoctor& d) {
+    code(d)->setText(QStringLiteral("ZZZ9"));
+    forms::SendKeys(QStringLiteral("{ENTER}"), code(d));
+    nameAfterEnter = name(d)->text();
+    focus = d.focusWidget() ? d.focusWidget()->objectName() : QString();
+    d.cmdOption->click();  // still no doctor of that code
+    code(d)->setText(QStringLiteral("d0001"));
+    forms::SendKeys(QStringLiteral("{ENTER}"), code(d));
+    d.cmdOption->click();
+  });
+  EXPECT_EQ(nameAfterEnter, QString());
+  EXPECT_EQ(focus, QStringLiteral("txtRequestingDoctor_1"));
+  EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0001"));
+  EXPECT_EQ(g::RequestingDoctorName, doctor(QStringLiteral("D0001")));
+}
+
+TEST_F(RequestingDoctorTest, OKRightAfterTypingANewCodeTakesThatDoctor) {
+  g::AttendingDoctor1Code = QStringLiteral("D0002");
+  show([&](frmRequestingDoctor& d) {
+    code(d)->setText(QStringLiteral("D0005"));  // the proposed doctor's name still beside it
+    d.cmdOption->click();
+  });
+  EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0005"));
+  EXPECT_EQ(g::RequestingDoctorName, doctor(QStringLiteral("D0005")));
+}
+
+TEST_F(RequestingDoctorTest, TheSearchButtonFindsPicksOrSaysSo) {
+  g::AttendingDoctor1Code = QString();
+  expect(kSearchNotFound, vbInformation);
+  const QString lastName = text(QStringLiteral("SELECT LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = 'D0003'"));
+  // A name's first letters bring the list; the nurse picks the doctor in it.
+  script().onModal(QStringLiteral("frmCodeSearchList"), [](QWidget& w) {
+    auto& list = static_cast<frmCodeSearchList&>(w);
+    list.cmdSelect->click();
+  });
+  QString afterFound, afterNotFound, afterPick, pickedCode;
+  bool nameEnabled = true;
+  show([&](frmRequestingDoctor& d) {
+    code(d)->setText(QStringLiteral("D0004"));
+    d.cmdReqDoc->click();
+    afterFound = name(d)->text();
+    nameEnabled = name(d)->isEnabled();
+    code(d)->setText(QStringLiteral("QQQ"));
+    d.cmdReqDoc->click();
+    afterNotFound = name(d)->text();
+    code(d)->setText(lastName);
+    d.cmdReqDoc->click();
+    afterPick = name(d)->text();
+    pickedCode = code(d)->text();
+    d.cmdOption->click();
+  });
+  EXPECT_EQ(afterFound, doctor(QStringLiteral("D0004")));
+  EXPECT_FALSE(nameEnabled);
+  EXPECT_EQ(afterNotFound, afterFound);
+  EXPECT_FALSE(pickedCode.isEmpty());
+  EXPECT_TRUE(afterPick.startsWith(lastName + QStringLiteral(", "))) << afterPick.toStdString();
+  EXPECT_EQ(g::RequestingDoctorCode, pickedCode);
+}
+
+TEST_F(RequestingDoctorTest, LeavingABoxChecksTheCodeAndAFailureKeepsTheFocus) {
+  g::AttendingDoctor1Code = QStringLiteral("D0002");
+  expect(kNotExist, vbInformation);
+  expect(kEnterName, vbExclamation);
+  QString afterBadCode, afterZero, afterGoodCode, goodName;
+  show([&](frmRequestingDoctor& d) {
+    activate(d);
+    code(d)->setText(QStringLiteral("ZZZ9"));
+    tabFrom(code(d));
+    afterBadCode = d.focusWidget()->objectName();
+    // "0": the name box opens for the name, and wants one.
+    code(d)->setText(QStringLiteral("0"));
+    name(d)->clear();
+    tabFrom(code(d));
+    afterZero = d.focusWidget()->objectName();
+    // Back to a catalogue doctor: the name box closes and shows the doctor.
+    code(d)->setText(QStringLiteral("D0001"));
+    code(d)->setFocus();
+    forms::SendKeys(QStringLiteral("~"), code(d));
+    tabFrom(code(d));
+    afterGoodCode = d.focusWidget()->objectName();
+    goodName = name(d)->text();
+    d.cmdOption->click();
+  });
+  EXPECT_EQ(afterBadCode, QStringLiteral("txtRequestingDoctor_1"));
+  EXPECT_EQ(afterZero, QStringLiteral("txtRequestingDoctor_0"));
+  EXPECT_NE(afterGoodCode, QStringLiteral("txtRequestingDoctor_1"));
+  EXPECT_EQ(goodName, doctor(QStringLiteral("D0001")));
+  EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0001"));
+}
+
+TEST_F(RequestingDoctorTest, KeysEscAndTheWindowSystemsClose) {
+  g::AttendingDoctor1Code = QString();
+  // Letters come in capitals, an apostrophe never; Esc leaves the window open.
+  QString typed;
+  bool openAfterEsc = false;
+  show([&](frmRequestingDoctor& d) {
+    forms::SendKeys(QStringLiteral("d'0001"), code(d));
+    typed = code(d)->text();
+    forms::SendKeys(QStringLiteral("{ESC}"), code(d));
+    openAfterEsc = d.isVisible();
+    d.cmdOption->click();
+  });
+  EXPECT_EQ(typed, QStringLiteral("D0001"));
+  EXPECT_TRUE(openAfterEsc);
+  EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0001"));
+
+  // Closed by the window system: nothing handed back, and the next showing starts clean.
+  g::AttendingDoctor1Code = QStringLiteral("D0002");
+  show([](frmRequestingDoctor& d) {
+    code(d)->setText(QStringLiteral("D0003"));
+    d.close();
+  });
+  EXPECT_FALSE(loaded());
+  EXPECT_EQ(g::RequestingDoctorCode, QString());
+  EXPECT_EQ(g::RequestingDoctorName, QString());
+  QString again;
+  show([&](frmRequestingDoctor& d) {
+    again = code(d)->text();
+    d.cmdOption->click();
+  });
+  EXPECT_EQ(again, QStringLiteral("D0002"));
+  EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0002"));
+}
+
+TEST_F(RequestingDoctorTest, NoCloseBoxAndTheTitleFits) {
+  frmRequestingDoctor& d = forms::Form<frmRequestingDoctor>::instance();
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("Enter Requesting Doctor"));
+  EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(d.Label1->text(), QStringLiteral("Requesting Doctor :"));
+  EXPECT_EQ(d.cmdOption->text(), QStringLiteral("OK"));
+  EXPECT_TRUE(d.cmdReqDoc->text().isEmpty() || d.cmdReqDoc->toolButtonStyle() == Qt::ToolButtonIconOnly);
+}
+
+}  // namespace
+
+}  // namespace requestingdoctor_test
