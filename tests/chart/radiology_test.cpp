@@ -479,13 +479,14 @@ class RadiologyPrintTest : public RadiologyTest {
  protected:
   void SetUp() override {
     RadiologyTest::SetUp();
+  }
+  // The chart of the admission with known header texts (the hospital's set
+  // once the chart is open: opening it reads the station's settings).
+  frmFinal& header(const QString& admission = kAdmission) {
+    frmFinal& f = chart(admission);
     modGlobals::HospitalName = QStringLiteral("  SAINT CATHERINE'S MEDICAL CENTER ");
     modGlobals::HospitalAddress = QStringLiteral(" 1 Hospital Road, Port Mira ");
     modGlobals::PatientAddress = QStringLiteral("12 Mabini Street, Port Mira");
-  }
-  // The chart of the admission with known header texts.
-  frmFinal& header(const QString& admission = kAdmission) {
-    frmFinal& f = chart(admission);
     f.txtPatient->setText(QStringLiteral("DELA CRUZ, JUAN SANTOS"));
     f.txtPno->setText(QStringLiteral("900001"));
     f.txtDoctor2->setText(QStringLiteral("DR. PEDRO REYES"));
