@@ -9,7 +9,10 @@
 
 namespace forms {
 
-void SetRichText(QTextDocument& document, const QString& stored) {
+namespace richtext {
+namespace {
+
+void fill(QTextDocument& document, const QString& stored) {
   document.clear();
   if (!text::IsRtf(stored)) {
     document.setPlainText(stored);
@@ -32,6 +35,18 @@ void SetRichText(QTextDocument& document, const QString& stored) {
     }
   }
   cursor.endEditBlock();
+}
+
+}  // namespace
+}  // namespace richtext
+
+void SetRichText(QTextDocument& document, const QString& stored) {
+  // A text put in whole is not an edit to undo; recording each run of a long
+  // report would cost more than laying it out.
+  const bool undo = document.isUndoRedoEnabled();
+  document.setUndoRedoEnabled(false);
+  richtext::fill(document, stored);
+  document.setUndoRedoEnabled(undo);
 }
 
 void SetRichText(QTextEdit& box, const QString& text) {
