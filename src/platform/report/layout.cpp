@@ -254,22 +254,27 @@ class Builder {
 
   double cellSize(const Cell& c) const { return c.size > 0 ? c.size : L_.fontSize; }
 
+  // A cell of a line or text block: across the width, in its options.
+  static LCell fullWidth(const Cell& cell, const QString& text, double units) {
+    LCell lc;
+    lc.text = text;
+    lc.x = 0;
+    lc.w = units;
+    lc.align = cell.align == Align::Auto ? Align::Left : cell.align;
+    lc.bold = cell.bold;
+    lc.italic = cell.italic;
+    lc.size = cell.size;
+    return lc;
+  }
+
   Band lineBand(const Line& l, double units, const Ctx& c, Band::Kind kind) const {
     Band b;
     b.kind = l.cells.isEmpty() ? Band::Line : kind;
     b.units = units;
     double size = L_.fontSize;
     for (const Cell& cell : l.cells) {
-      LCell lc;
-      lc.text = oneLine(eval(cell.text, c, &b.dynamic));
-      lc.x = 0;
-      lc.w = units;
-      lc.align = cell.align == Align::Auto ? Align::Left : cell.align;
-      lc.bold = cell.bold;
-      lc.italic = cell.italic;
-      lc.size = cell.size;
+      b.cells << fullWidth(cell, oneLine(eval(cell.text, c, &b.dynamic)), units);
       size = std::max(size, cellSize(cell));
-      b.cells << lc;
     }
     b.height = lineHeight(size);
     return b;
@@ -277,7 +282,7 @@ class Builder {
 
   // A text block: its paragraphs (split at line breaks) wrapped across the
   // printable width, one band per line, so that it runs on over pages.
-  QVector<Band> textBands(const Line& l, double units, const Ctx& c) const {
+  QVector<Band> textBands(const Line& l, double units, const Ctx& c, Band::Kind kind) const {
     QVector<Band> out;
     if (l.cells.isEmpty()) return out;
     const Cell& cell = l.cells[0];
@@ -292,18 +297,11 @@ class Builder {
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
       for (const QString& line : wrapParagraph(paragraph, width, measure)) {
         Band b;
-        b.kind = Band::Detail;
+        b.kind = kind;
         b.units = units;
         b.height = lineHeight(size);
         b.dynamic = dynamic;
-        LCell lc;
-        lc.text = line;
-        lc.x = 0;
-        lc.w = units;
-        lc.align = cell.align == Align::Auto ? Align::Left : cell.align;
-        lc.bold = cell.bold;
-        lc.italic = cell.italic;
-        lc.size = cell.size;
+        LCell lc = fullWidth(cell, line, units);
         lc.wrapped = true;
         b.cells << lc;
         out << b;
@@ -320,7 +318,7 @@ class Builder {
       L_.body << b;
       return;
     }
-    for (Band& b : textBands(l, units, c)) {
+    for (Band& b : textBands(l, units, c, kind)) {
       b.repeatHeader = repeatHeader;
       L_.body << b;
     }
