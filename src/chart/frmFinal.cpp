@@ -23,6 +23,7 @@
 #include "chart/profile/profile.h"
 #include "chart/profile/vitalsigns.h"
 #include "chart/requeststatus.h"
+#include "chart/results/radiology.h"
 #include "chart/statement.h"
 #include "chart/windows.h"
 #include "components/icdsearch.h"
@@ -356,30 +357,42 @@ QWidget* frmFinal::buildResultsTab() {
   auto buttons = [](QWidget* parent, forms::ControlArray<QPushButton>& array, QStringList captions) {
     for (int i = 0; i < captions.size(); ++i) array.add(i, Button(parent, {}, captions[i]));
   };
-  // The three radiology pages: the results, the selected result's interpretation, the buttons.
+  // The three radiology pages: the results, the selected result's particulars
+  // beside its interpretation, the buttons.
   auto radiology = [&](controls::FlexGrid*& list, const QString& listName, QTextEdit*& interp,
-                       const QString& interpName, forms::ControlArray<QPushButton>& array) {
+                       const QString& interpName, forms::ControlArray<QPushButton>& array, chart::RadiologyPage page) {
     auto* p = new QWidget;
     auto* pv = new QVBoxLayout(p);
     list = grid(p, listName);
+    list->setFitCellsToText(true);
     interp = richText(p, interpName);
+    pv->addWidget(Label(p, QStringLiteral("List of Examinations")));
     pv->addWidget(list, 3);
-    pv->addWidget(Label(p, QStringLiteral("Interpretation")));
-    pv->addWidget(interp, 2);
-    buttons(p, array, {QStringLiteral("Refresh"), QStringLiteral("Exit"), QStringLiteral("View")});
+    auto* below = new QHBoxLayout;
+    auto* details = new QGridLayout;
+    chart::AddRadiologyDetails(*this, page, p, details);
+    auto* interpretation = new QVBoxLayout;
+    interpretation->addWidget(Label(p, QStringLiteral("Interpretation")));
+    interpretation->addWidget(interp);
+    below->addLayout(details, 2);
+    below->addLayout(interpretation, 3);
+    pv->addLayout(below, 2);
+    buttons(p, array,
+            {QStringLiteral("Refresh"), page == chart::CTPage ? QStringLiteral("&Exit") : QStringLiteral("Exit"),
+             QStringLiteral("View")});
     array[2]->setEnabled(false);
     pv->addLayout(ButtonRow({array[0], array[2], array[1]}));
     return p;
   };
-  tabSSTab2->addTab(
-      radiology(mshflexXray, QStringLiteral("mshflexXray"), txtXrayInterp, QStringLiteral("txtXrayInterp"), cmdResultX),
-      QStringLiteral("&X-ray"));
+  tabSSTab2->addTab(radiology(mshflexXray, QStringLiteral("mshflexXray"), txtXrayInterp,
+                              QStringLiteral("txtXrayInterp"), cmdResultX, chart::XrayPage),
+                    QStringLiteral("&X-ray"));
   tabSSTab2->addTab(radiology(mshflexUltra, QStringLiteral("mshflexUltra"), txtUltraInterp,
-                              QStringLiteral("txtUltraInterp"), cmdResultU),
+                              QStringLiteral("txtUltraInterp"), cmdResultU, chart::UltrasoundPage),
                     QStringLiteral("&Ultrasound"));
-  tabSSTab2->addTab(
-      radiology(mshflexCT, QStringLiteral("mshflexCT"), txtCTInterp, QStringLiteral("txtCTInterp"), cmdCtexit),
-      QStringLiteral("CT-Scan"));
+  tabSSTab2->addTab(radiology(mshflexCT, QStringLiteral("mshflexCT"), txtCTInterp, QStringLiteral("txtCTInterp"),
+                              cmdCtexit, chart::CTPage),
+                    QStringLiteral("CT-Scan"));
 
   auto* lab = new QWidget;
   auto* lv = new QVBoxLayout(lab);
@@ -503,13 +516,14 @@ void frmFinal::wireHandlers() {
   forms::On(cmdView[0], &QPushButton::clicked, this, [this] { Get_CanPenProc(); });
   chart::WireRequestStatus(*this);
   chart::WireVitalSigns(*this);
+  chart::WireRadiology(*this);
   chart::WireOrderEntry(*this);
   chart::WireProfile(*this);
   chart::WireORSchedule(*this);
 
   // The tabs' exit buttons leave the chart as the back button does.
-  for (QPushButton* exit : {cmdView[1], cmdResultX[1], cmdResultU[1], cmdCtexit[1], cmdExitResultE[0], cmdNuclear[1],
-                            cmdPulmo[1], cmdNeuro[2], cmdClinical[1]}) {
+  for (QPushButton* exit :
+       {cmdView[1], cmdExitResultE[0], cmdNuclear[1], cmdPulmo[1], cmdNeuro[2], cmdClinical[1]}) {
     connect(exit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
   }
   for (QPushButton* exit : {cmdNotesExit, cmdEXitProfile}) {

@@ -127,6 +127,8 @@ class frmFinal : public QWidget {
   forms::ControlArray<QPushButton> cmdResultX{QStringLiteral("cmdResultX")};  // "Refresh", "Exit", "View"
   forms::ControlArray<QPushButton> cmdResultU{QStringLiteral("cmdResultU")};
   forms::ControlArray<QPushButton> cmdCtexit{QStringLiteral("cmdCtexit")};
+  // The radiology pages' captions and values (chart/results/radiology.h).
+  forms::ControlArray<QLabel> lblXrayInfo{QStringLiteral("lblXrayInfo")};
   QPushButton* cmdTabular;
   forms::ControlArray<QPushButton> cmdExitResultE{QStringLiteral("cmdExitResultE")};  // "Exit", "Refresh", "View"
   forms::ControlArray<QPushButton> cmdNuclear{QStringLiteral("cmdNuclear")};          // "Refresh", "&Exit"
