@@ -84,13 +84,13 @@ struct DemoPatient {
   const char* blood;
 };
 const DemoPatient kPatients[] = {
-    {"900501", "SALAZAR", "BENITO", "RAMOS", "M", "1956-07-09", "O+"},
-    {"900502", "SALAZAR", "LOURDES", "ABAD", "F", "1963-12-01", "B+"},
-    {"900503", "SALAZAR", "ERNESTO", "CRUZ", "M", "1970-03-15", "A+"},
-    {"900504", "SALVADOR", "TERESITA", "YAP", "F", "1981-05-27", "AB-"},
-    {"900505", "SALCEDO", "RODRIGO", "", "M", nullptr, ""},
+    {"900501", "ZAMORA", "BENITO", "RAMOS", "M", "1956-07-09", "O+"},
+    {"900502", "ZAMORA", "LOURDES", "ABAD", "F", "1963-12-01", "B+"},
+    {"900503", "ZAMORA", "ERNESTO", "CRUZ", "M", "1970-03-15", "A+"},
+    {"900504", "ZAMORANO", "TERESITA", "YAP", "F", "1981-05-27", "AB-"},
+    {"900505", "ZAMBRANO", "RODRIGO", "", "M", nullptr, ""},
     {"900506", "D'ANGELO", "MARIA", "PAZ", "F", "1990-08-19", "O-"},
-    {"900507", "SALONGA", "NOEL", "DIZON", "M", "1985-02-02", "B-"},
+    {"900507", "ZALDIVAR", "NOEL", "DIZON", "M", "1985-02-02", "B-"},
 };
 
 struct DemoStay {
