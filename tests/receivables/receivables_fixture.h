@@ -26,6 +26,7 @@
 #include "platform/forms/keys.h"
 #include "receivables/frmRecievable.h"
 #include "receivables/frmSearchRecievable.h"
+#include "receivables/receivablepatient.h"
 #include "receivables/register.h"
 #include "shell/mainmenus.h"
 #include "support/windows.h"
