@@ -96,8 +96,10 @@ frmRecievable::frmRecievable() {
   // Names, numbers and dates are read whole; the names and the diagnosis take what room is left.
   const QFontMetrics metrics = txtPatient->fontMetrics();
   auto least = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + 16; };
-  const int minimum[] = {0, least("DELA CRUZ, JUAN SANTOS MENDOZA"), 0, least("9000000000B"),
-                         0, least("12/31/2026 12:00:00 AM"),         0, least("12/31/2026 12:00:00 AM"),
+  // Columns 3 and 5 hold the numbers and the two dates, 7 age, sex and blood
+  // type, 9 status, diet and diagnosis.
+  const int minimum[] = {0, least("DELA CRUZ, JUAN SANTOS MENDOZA"), 0, least("12/31/2026 12:00:00 AM"),
+                         0, least("12/31/2026 12:00:00 AM"),         0, least("AB+ 100"),
                          0, least("LOW SALT, LOW FAT DIET")};
   const int stretch[] = {0, 4, 0, 0, 0, 0, 0, 0, 0, 3};
   for (int c = 0; c < 10; ++c) {
