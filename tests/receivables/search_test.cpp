@@ -266,6 +266,16 @@ TEST_F(SearchTest, APickFillsTheReceivableAndPatientValues) {
   }
 }
 
+TEST_F(SearchTest, EnterOnTheListPicksTheCurrentRow) {
+  search().show();
+  find(0, QStringLiteral("ZAMORA"));
+  list().setRow(rowOf(QStringLiteral("900511")));
+  int key = forms::vbKeyReturn;
+  Q_EMIT list().KeyDown(key, 0);
+  EXPECT_EQ(g::RecvIDNum, QStringLiteral("900511"));
+  EXPECT_FALSE(search().isVisible());
+}
+
 TEST_F(SearchTest, AVisitTheComponentCannotFindIsNotFound) {
   search().show();
   find(2, QStringLiteral("900521B"), false);
