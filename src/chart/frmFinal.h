@@ -92,6 +92,8 @@ class frmFinal : public QWidget {
   // The exam code and the answer of the basket look-up (orderentry.h).
   QString CurrentExamCode;
   bool ExamInOrders = false;
+  // The text of the item last clicked in the laboratory, x-ray or ultrasound list (examordering.h).
+  QString CurrentItemText;
   QPushButton* cmdSave;
 
   // Request status (tab 1). Element 3 is the vital-signs list of tab 3.
