@@ -81,10 +81,13 @@ frmListPackage::frmListPackage() {
 
   mshflexPackage = forms::Make<controls::FlexGrid>(border, QStringLiteral("mshflexPackage"));
   mshflexPackage->setSelectionMode(controls::flexSelectionByRow);
-  mshflexPackage->setMinimumSize(forms::TwipsToPixels(3000) + 30, 320);
+  // Codes and descriptions are read whole; the widths set are the least they take.
+  mshflexPackage->setFitCellsToText(true);
+  mshflexPackage->setMinimumSize(forms::TwipsToPixels(4200) + 30, 320);
   mshflexPackageItems = forms::Make<controls::FlexGrid>(border, QStringLiteral("mshflexPackageItems"));
   mshflexPackageItems->setSelectionMode(controls::flexSelectionByRow);
-  mshflexPackageItems->setMinimumSize(forms::TwipsToPixels(6450) + 30, 320);
+  mshflexPackageItems->setFitCellsToText(true);
+  mshflexPackageItems->setMinimumSize(forms::TwipsToPixels(8000) + 30, 320);
 
   const char* const messages[] = {"Click on the List of Packages to view the details.", "Selected Item",
                                   "Un-used Item", "LEGEND:", "Guideline:"};

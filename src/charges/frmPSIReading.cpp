@@ -55,6 +55,7 @@ frmPSIReading::frmPSIReading() : LabelDialog(QStringLiteral("frmPSIReading")) {
   lblConsumed = forms::Bold(forms::Label(face, QString(), QStringLiteral("lblConsumed")));
   lblConsumed->setFrameShape(QFrame::Panel);
   lblConsumed->setFrameShadow(QFrame::Sunken);
+  lblConsumed->setMinimumHeight(txtTank->sizeHint().height());
   for (QLineEdit* box : {txtTank, txtInitialReading, txtLastReading}) box->setMaxLength(10);
   const int boxWidth = txtTank->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16;
   for (QWidget* w : {static_cast<QWidget*>(txtTank), static_cast<QWidget*>(txtInitialReading),
