@@ -3,6 +3,7 @@
 // (the oxygen reading dialog's look-up).
 
 #include <iterator>
+#include <utility>
 
 #include "server/topic.h"
 #include "server/topics/topics.h"
@@ -96,6 +97,12 @@ const DemoReading kReadings[] = {
 };
 
 void demo(ado::Connection& conn) {
+  // Oxygen by the tank is priced per PSI: a few pesos, the same for every
+  // room class (the catalogue's prices, rounded to 5, would make it free).
+  for (const auto& [item, price] : {std::pair{"OX01", 2.0}, std::pair{"OX02", 3.0}})
+    conn.Execute(QStringLiteral("UPDATE BUILD_FILE..TBCOOTHERREVENUE SET RateA = ?, RateB = ?, RateC = ?, "
+                                "RateD = ?, RateE = ?, RateF = ?, RateG = ?, RateH = ? WHERE OTHERREVENUEID = ?"),
+                 {price, price, price, price, price, price, price, price, Latin1(item)});
   for (const DemoPackage& p : kPackages) {
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbRRPackage (PackageID, Description, PackageSet) "
                                 "VALUES (?, ?, 13)"),
