@@ -76,7 +76,8 @@ frmChargeSlipVerification::frmChargeSlipVerification() : LabelDialog(QStringLite
 
 bool frmChargeSlipVerification::event(QEvent* e) {
   const bool handled = LabelDialog::event(e);
-  if (e->type() == QEvent::WindowActivate) Form_Activate();
+  // Shown, or active again: the counter as it is stored now.
+  if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) Form_Activate();
   return handled;
 }
 
