@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "charges/chargeentrygrid.h"
+#include "charges/labeldialog.h"
 #include "core/clsSettings.h"
 #include "core/lookups_charge.h"
 #include "core/modGlobals.h"
@@ -55,14 +56,8 @@ QString PackageUnitPrice(double amount, double quantity) { return QString::numbe
 }  // namespace charges
 
 frmListPackage::frmListPackage() {
-  setObjectName(QStringLiteral("frmListPackage"));
+  charges::MakePickerWindow(*this, QStringLiteral("frmListPackage"));
   setWindowTitle(QStringLiteral("RECOVERY ROOM PACKAGE"));
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setModal(true);
-  setAutoFillBackground(true);
-  QPalette face = palette();
-  face.setColor(QPalette::Window, Qt::white);
-  setPalette(face);
 
   ImageList1 = new controls::ImageList(this);
   ImageList1->setObjectName(QStringLiteral("ImageList1"));

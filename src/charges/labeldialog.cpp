@@ -23,14 +23,18 @@ const QString kLit = QStringLiteral("5");
 }  // namespace
 }  // namespace labeldialog
 
-LabelDialog::LabelDialog(const QString& name) {
-  setObjectName(name);
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setModal(true);
-  setAutoFillBackground(true);
-  QPalette face = palette();
+void MakePickerWindow(QDialog& dialog, const QString& name) {
+  dialog.setObjectName(name);
+  dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  dialog.setModal(true);
+  dialog.setAutoFillBackground(true);
+  QPalette face = dialog.palette();
   face.setColor(QPalette::Window, Qt::white);
-  setPalette(face);
+  dialog.setPalette(face);
+}
+
+LabelDialog::LabelDialog(const QString& name) {
+  MakePickerWindow(*this, name);
   setMouseTracking(true);
 
   ImageList1 = new controls::ImageList(this);

@@ -27,6 +27,10 @@ class ImageList;
 
 namespace charges {
 
+// A picker dialog's window: no title bar, close box or task-bar button,
+// modal, a white face.
+void MakePickerWindow(QDialog& dialog, const QString& name);
+
 class LabelDialog : public QDialog {
   Q_OBJECT
  public:
