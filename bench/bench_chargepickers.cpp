@@ -42,10 +42,10 @@ struct Station : benchsupport::LoggedInStation {
     }
     const char* const revenues[] = {"LB", "XR", "PH", "CS", "OR", "RR", "PY", "CP", "SS", "MD"};
     for (int t = 0; t < kTransactions; ++t)
-      conn.Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Amount, "
-                                  "TransDate) VALUES (?, ?, ?, 'SS2', ?, '2026-01-01T08:00:00')"),
-                   {kAdmission, QStringLiteral("C%1R").arg(800000 + t), QString::fromLatin1(revenues[t % 10]),
-                    double(t % 97)});
+      conn.Execute(
+          QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Amount, "
+                         "TransDate) VALUES (?, ?, ?, 'SS2', ?, '2026-01-01T08:00:00')"),
+          {kAdmission, QStringLiteral("C%1R").arg(800000 + t), QString::fromLatin1(revenues[t % 10]), double(t % 97)});
     conn.CommitTrans();
     entry.setCols(16);
     entry.setRows(2);

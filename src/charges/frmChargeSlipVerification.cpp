@@ -32,8 +32,8 @@ qint64 sequenceOf(const QString& text) { return qint64(forms::Val(text.trimmed()
 frmChargeSlipVerification::frmChargeSlipVerification() : LabelDialog(QStringLiteral("frmChargeSlipVerification")) {
   setWindowTitle(QStringLiteral("Charge Slip Sequence Number"));
   QWidget* face = body()->parentWidget();
-  lblHeading = forms::Bold(
-      forms::Label(face, QStringLiteral("Charge Slip Sequence Number"), QStringLiteral("lblHeading")), 1.4);
+  lblHeading =
+      forms::Bold(forms::Label(face, QStringLiteral("Charge Slip Sequence Number"), QStringLiteral("lblHeading")), 1.4);
   addHeading(lblHeading);
 
   auto* g = new QGridLayout;

@@ -84,8 +84,8 @@ frmListPackage::frmListPackage() {
   mshflexPackageItems->setFitCellsToText(true);
   mshflexPackageItems->setMinimumSize(forms::TwipsToPixels(8000) + 30, 320);
 
-  const char* const messages[] = {"Click on the List of Packages to view the details.", "Selected Item",
-                                  "Un-used Item", "LEGEND:", "Guideline:"};
+  const char* const messages[] = {"Click on the List of Packages to view the details.", "Selected Item", "Un-used Item",
+                                  "LEGEND:", "Guideline:"};
   for (int i = 0; i < 5; ++i) lblMessage.add(i, forms::Label(border, QString::fromLatin1(messages[i])));
   forms::Bold(lblMessage(3));
   forms::Bold(lblMessage(4));
@@ -361,8 +361,8 @@ void frmListPackage::accept_() {
     return;
   }
   if (dontMix && !firstPackage.isEmpty()) {
-    forms::MsgBox(QStringLiteral("Please don't mix two or more packages in a single chargeslip."),
-                  forms::vbInformation, kNotification);
+    forms::MsgBox(QStringLiteral("Please don't mix two or more packages in a single chargeslip."), forms::vbInformation,
+                  kNotification);
     return;
   }
 
@@ -391,7 +391,8 @@ void frmListPackage::accept_() {
                               QString(),
                               QString(),
                               package};
-    for (int c = 0; c < std::min(int(std::size(values)), source.Cols()); ++c) source.setTextMatrix(target, c, values[c]);
+    for (int c = 0; c < std::min(int(std::size(values)), source.Cols()); ++c)
+      source.setTextMatrix(target, c, values[c]);
   }
   accept();
 }

@@ -40,8 +40,7 @@ frmPSIReading::frmPSIReading() : LabelDialog(QStringLiteral("frmPSIReading")) {
 
   auto* g = new QGridLayout;
   g->setHorizontalSpacing(8);
-  const char* const captions[] = {"Code", "Description", "Tank #", "Initial Reading", "Last Reading",
-                                  "Qty. Consumed"};
+  const char* const captions[] = {"Code", "Description", "Tank #", "Initial Reading", "Last Reading", "Qty. Consumed"};
   for (int i = 0; i < 6; ++i) {
     QLabel* caption = lblInfo.add(i, forms::Label(face, QString::fromLatin1(captions[i])));
     g->addWidget(caption, i, 0);
@@ -136,14 +135,14 @@ void frmPSIReading::LookupTank() {
       return;
     }
     const bool kdl = modGlobals::ClientName.trimmed() == QLatin1String("KDL");
-    const QString sql =
-        kdl ? QStringLiteral("SELECT top 1 CSR.*,OT.OTHERREVENUE AS ITEMNAME From INVENTORY..tbCSROxygen CSR "
-                             "LEFT OUTER JOIN BUILD_FILE..TBCOOTHERREVENUE OT ON OT.OTHERREVENUEID = CSR.ITEMID "
-                             "WHERE TankNum = ") +
-                  ado::Quote(tank) + QStringLiteral(" ORDER BY TransDate DESC")
-            : QStringLiteral("SELECT top 1 * From INVENTORY..tbCSROxygen Where ItemID = ") + ado::Quote(Code.trimmed()) +
-                  QStringLiteral(" and TankNum = ") + ado::Quote(tank) +
-                  QStringLiteral(" ORDER BY ItemID, TransDate DESC");
+    const QString sql = kdl ? QStringLiteral(
+                                  "SELECT top 1 CSR.*,OT.OTHERREVENUE AS ITEMNAME From INVENTORY..tbCSROxygen CSR "
+                                  "LEFT OUTER JOIN BUILD_FILE..TBCOOTHERREVENUE OT ON OT.OTHERREVENUEID = CSR.ITEMID "
+                                  "WHERE TankNum = ") +
+                                  ado::Quote(tank) + QStringLiteral(" ORDER BY TransDate DESC")
+                            : QStringLiteral("SELECT top 1 * From INVENTORY..tbCSROxygen Where ItemID = ") +
+                                  ado::Quote(Code.trimmed()) + QStringLiteral(" and TankNum = ") + ado::Quote(tank) +
+                                  QStringLiteral(" ORDER BY ItemID, TransDate DESC");
     ado::Recordset rs;
     rs.Open(sql, modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (rs.Eof()) {

@@ -17,21 +17,17 @@ namespace {
 // Revenue codes that name their group whatever else the row says.
 const QHash<QString, Group>& fixedGroups() {
   static const QHash<QString, Group> groups = {
-      {QStringLiteral("CP"), CP},  {QStringLiteral("X1"), X1}, {QStringLiteral("RA"), X1},
-      {QStringLiteral("X4"), X4},  {QStringLiteral("OR"), X4}, {QStringLiteral("OS"), X4},
-      {QStringLiteral("RM"), X4},  {QStringLiteral("X5"), X5}, {QStringLiteral("X6"), X6},
-      {QStringLiteral("X7"), X7},  {QStringLiteral("DI"), X7}, {QStringLiteral("KS"), X7},
-      {QStringLiteral("X8"), X8},  {QStringLiteral("XR"), X8}, {QStringLiteral("US"), X8},
-      {QStringLiteral("CT"), X8},  {QStringLiteral("X9"), X9}, {QStringLiteral("NU"), X9},
-      {QStringLiteral("Y1"), Y1},  {QStringLiteral("LB"), Y1}, {QStringLiteral("Y2"), Y2},
-      {QStringLiteral("PT"), Y2},  {QStringLiteral("Y3"), Y3}, {QStringLiteral("NE"), Y3},
-      {QStringLiteral("Y4"), Y4},  {QStringLiteral("EL"), Y4}, {QStringLiteral("HS"), Y4},
-      {QStringLiteral("Y5"), Y5},  {QStringLiteral("PA"), Y5}, {QStringLiteral("Y6"), Y6},
-      {QStringLiteral("PN"), Y6},  {QStringLiteral("Z1"), Z1}, {QStringLiteral("Z2"), Z2},
-      {QStringLiteral("Z3"), Z3},  {QStringLiteral("Z4"), Z4}, {QStringLiteral("Z5"), Z5},
-      {QStringLiteral("PY"), Z5},  {QStringLiteral("Z6"), Z6}, {QStringLiteral("CD"), Z6},
-      {QStringLiteral("Z7"), Z7},  {QStringLiteral("PP"), Z7}, {QStringLiteral("Z8"), Z8},
-      {QStringLiteral("QF"), Z8},  {QStringLiteral("MD"), MD},
+      {QStringLiteral("CP"), CP}, {QStringLiteral("X1"), X1}, {QStringLiteral("RA"), X1}, {QStringLiteral("X4"), X4},
+      {QStringLiteral("OR"), X4}, {QStringLiteral("OS"), X4}, {QStringLiteral("RM"), X4}, {QStringLiteral("X5"), X5},
+      {QStringLiteral("X6"), X6}, {QStringLiteral("X7"), X7}, {QStringLiteral("DI"), X7}, {QStringLiteral("KS"), X7},
+      {QStringLiteral("X8"), X8}, {QStringLiteral("XR"), X8}, {QStringLiteral("US"), X8}, {QStringLiteral("CT"), X8},
+      {QStringLiteral("X9"), X9}, {QStringLiteral("NU"), X9}, {QStringLiteral("Y1"), Y1}, {QStringLiteral("LB"), Y1},
+      {QStringLiteral("Y2"), Y2}, {QStringLiteral("PT"), Y2}, {QStringLiteral("Y3"), Y3}, {QStringLiteral("NE"), Y3},
+      {QStringLiteral("Y4"), Y4}, {QStringLiteral("EL"), Y4}, {QStringLiteral("HS"), Y4}, {QStringLiteral("Y5"), Y5},
+      {QStringLiteral("PA"), Y5}, {QStringLiteral("Y6"), Y6}, {QStringLiteral("PN"), Y6}, {QStringLiteral("Z1"), Z1},
+      {QStringLiteral("Z2"), Z2}, {QStringLiteral("Z3"), Z3}, {QStringLiteral("Z4"), Z4}, {QStringLiteral("Z5"), Z5},
+      {QStringLiteral("PY"), Z5}, {QStringLiteral("Z6"), Z6}, {QStringLiteral("CD"), Z6}, {QStringLiteral("Z7"), Z7},
+      {QStringLiteral("PP"), Z7}, {QStringLiteral("Z8"), Z8}, {QStringLiteral("QF"), Z8}, {QStringLiteral("MD"), MD},
   };
   return groups;
 }
@@ -137,8 +133,8 @@ Totals ReadTotals(const QString& IDNum) {
               hemo = index("hemorequest"), drcr = index("DrCr"), lgrp = index("LGRP"), amount = index("Amount");
     auto text = [&](int r, int c) { return c < 0 ? QString() : forms::VbText(data->at(r, c)); };
     for (int r = 0; r < data->rowCount; ++r) {
-      TransactionRow row{text(r, revenue), text(r, item), text(r, location), text(r, drcr), text(r, lgrp),
-                         hemo < 0 ? 0 : modcdf::number(data->at(r, hemo))};
+      TransactionRow row{text(r, revenue), text(r, item), text(r, location),
+                         text(r, drcr),    text(r, lgrp), hemo < 0 ? 0 : modcdf::number(data->at(r, hemo))};
       totals.Add(GroupOf(row), amount < 0 ? 0 : modcdf::number(data->at(r, amount)));
     }
   }
@@ -161,9 +157,9 @@ bool Get_CDF(const QString& IDNum, const QString& HospNum) {
     double totalCDF = entries == 1 ? modcdf::number(rs.value(QStringLiteral("Amount"))) : 0;
     rs.Close();
     if (entries > 1) {
-      rs.Open(QStringLiteral("Select sum(amount) as amount from Billing..tbParsCDFTransaction where hospnum = ") +
-                  patient,
-              conn, ado::adOpenStatic, ado::adLockReadOnly);
+      rs.Open(
+          QStringLiteral("Select sum(amount) as amount from Billing..tbParsCDFTransaction where hospnum = ") + patient,
+          conn, ado::adOpenStatic, ado::adLockReadOnly);
       totalCDF = rs.Eof() ? 0 : modcdf::number(rs.value(QStringLiteral("amount")));
       rs.Close();
     }

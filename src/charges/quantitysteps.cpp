@@ -61,9 +61,9 @@ bool QuantitySteps::QuantityStep(int row, const QString& text) {
 
 bool QuantitySteps::oxygen(int row, const QString& text) {
   double price = 0;
-  const int answer = forms::MsgBox(QStringLiteral("Is this a PSI Oxygen?"),
-                                   forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
-                                   quantitysteps::kConfirmation);
+  const int answer =
+      forms::MsgBox(QStringLiteral("Is this a PSI Oxygen?"),
+                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, quantitysteps::kConfirmation);
   if (answer == forms::vbYes) {
     modGlobals::PSIConsumed = 0;
     grid_.SetCell(row, col::Flag, QStringLiteral("1"));

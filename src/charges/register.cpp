@@ -1,7 +1,7 @@
 #include "charges/register.h"
 
-#include "charges/frmChargeSlipVerification.h"
 #include "charges/frmCharge.h"
+#include "charges/frmChargeSlipVerification.h"
 #include "chart/windows.h"
 #include "platform/forms/forms.h"
 #include "shell/mainmenus.h"

@@ -46,9 +46,9 @@ TEST(CdfGrouping, EachRowCountsInTheGroupOfTheFirstRuleThatMatches) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.revenue << "/" << c.item << "/" << c.location << "/" << c.hemo);
-    modCDF::TransactionRow row{QString::fromLatin1(c.revenue), QString::fromLatin1(c.item),
+    modCDF::TransactionRow row{QString::fromLatin1(c.revenue),  QString::fromLatin1(c.item),
                                QString::fromLatin1(c.location), QString::fromLatin1(c.drcr),
-                               QString::fromLatin1(c.lgrp), c.hemo};
+                               QString::fromLatin1(c.lgrp),     c.hemo};
     EXPECT_EQ(modCDF::GroupOf(row), c.group);
   }
   EXPECT_EQ(modCDF::UTrim(QStringLiteral("  ab c ")), QStringLiteral("AB C"));
@@ -56,7 +56,8 @@ TEST(CdfGrouping, EachRowCountsInTheGroupOfTheFirstRuleThatMatches) {
 
 TEST(CdfGrouping, TheNumbersShowTwoDecimalsGroupedAndNegativesInParentheses) {
   const std::pair<double, const char*> cases[] = {
-      {1300, "1,300.00"}, {-200, "(200.00)"}, {0.5, "0.50"}, {0, "0.00"}, {1234567.891, "1,234,567.89"}, {-0.25, "(0.25)"}};
+      {1300, "1,300.00"}, {-200, "(200.00)"}, {0.5, "0.50"}, {0, "0.00"}, {1234567.891, "1,234,567.89"},
+      {-0.25, "(0.25)"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(charges::CdfAmountText(value), QString::fromLatin1(text)) << value;
 }
 
@@ -106,8 +107,8 @@ TEST_F(CdfTest, TheFiguresOfAWorkedAdmissionWithPositiveAndNegativeCredits) {
   usedCdf("990401", 200);
   clearLog();
   EXPECT_TRUE(modCDF::Get_CDF(QStringLiteral("900401"), QStringLiteral("990401")));
-  EXPECT_TRUE(statements().contains(
-      QStringLiteral("billing..sp_billing_search_for_patient_transactions_Kidney '900401', ''")));
+  EXPECT_TRUE(
+      statements().contains(QStringLiteral("billing..sp_billing_search_for_patient_transactions_Kidney '900401', ''")));
   EXPECT_EQ(shown(), QStringList({"1,300.00", "1,000.00", "500.00", "500.00", "(200.00)"}));
 
   const modCDF::Totals totals = modCDF::ReadTotals(QStringLiteral("900401"));
@@ -123,12 +124,13 @@ TEST_F(CdfTest, TheFiguresOfAWorkedAdmissionWithPositiveAndNegativeCredits) {
 }
 
 TEST_F(CdfTest, AnOutPatientNumberReadsTheConsolidatedProcedure) {
-  exec(QStringLiteral("INSERT INTO BILLING..tbBillOPDailyOut (IDNum, RefNum, RevenueID, ItemID, Amount) "
-                      "VALUES ('0012345B', 'C2R', 'LB', 'X', 150)"));
+  exec(
+      QStringLiteral("INSERT INTO BILLING..tbBillOPDailyOut (IDNum, RefNum, RevenueID, ItemID, Amount) "
+                     "VALUES ('0012345B', 'C2R', 'LB', 'X', 150)"));
   clearLog();
   modCDF::Get_CDF(QStringLiteral("0012345B"), QStringLiteral("0012345"));
-  EXPECT_TRUE(statements().contains(QStringLiteral(
-      "billing..sp_billing_search_for_patient_transactions_Kidney_Consolidated '', '0012345B'")));
+  EXPECT_TRUE(statements().contains(
+      QStringLiteral("billing..sp_billing_search_for_patient_transactions_Kidney_Consolidated '', '0012345B'")));
   EXPECT_EQ(shown()[0], QStringLiteral("150.00"));
 }
 

@@ -172,8 +172,8 @@ TEST_F(ListPackageTest, AcceptFillsAnEmptyFirstLineThenAppendsPricedPackageRows)
   ASSERT_EQ(grid().Rows(), 4);
   EXPECT_EQ(entryRow(1), QStringList({" 1", "OX", "OX03", "OXYGEN BY NASAL CANNULA, PER HOUR", "3", "150", "450", "",
                                       "", "", "150", "", "", "", "", "RRP03"}));
-  EXPECT_EQ(entryRow(2), QStringList({" 2", "CS", "000507", "NASAL CANNULA ADULT", "1", "70", "70", "21", "", "",
-                                      "70", "", "", "", "", "RRP03"}));
+  EXPECT_EQ(entryRow(2), QStringList({" 2", "CS", "000507", "NASAL CANNULA ADULT", "1", "70", "70", "21", "", "", "70",
+                                      "", "", "", "", "RRP03"}));
   EXPECT_EQ(entryRow(3)[0], QStringLiteral(" 3"));
   EXPECT_EQ(entryRow(3)[col::UnitPrice], QStringLiteral("83.3333333333333"));
   EXPECT_EQ(entryRow(3)[col::PackageAmount], QStringLiteral("83.3333333333333"));
@@ -194,8 +194,8 @@ TEST_F(ListPackageTest, AcceptFillsAnEmptyFirstLineThenAppendsPricedPackageRows)
   // Another package while line 1 is a package's.
   frmListPackage& other = picker();
   choose(other, QStringLiteral("RRP01"));
-  script().expectMessage(QStringLiteral("Please don't mix two or more packages in a single chargeslip."),
-                         kNotification, vbInformation, forms::vbOK);
+  script().expectMessage(QStringLiteral("Please don't mix two or more packages in a single chargeslip."), kNotification,
+                         vbInformation, forms::vbOK);
   other.cmdOption_Click(1);
   EXPECT_EQ(grid().Rows(), 4);
   setFlag(QStringLiteral("DontMixPackages"), false);

@@ -79,11 +79,11 @@ TEST_F(PSIReadingTest, TheTankLookUpOpensTheReadingsByTheTanksLastState) {
     const char* tankAfter;
   };
   const Case cases[] = {
-      {"SEGH", "1004", nullptr, true, true, true, "", "1004"},      // never read
+      {"SEGH", "1004", nullptr, true, true, true, "", "1004"},       // never read
       {"SEGH", "1001", nullptr, false, true, true, "1500", "1001"},  // continues
-      {"SEGH", "1002", nullptr, true, true, true, "", "1002"},      // used up
-      {"SEGH", "1003", nullptr, true, true, true, "", "1003"},      // negative difference
-      {"SEGH", "2001", nullptr, true, true, true, "", "2001"},      // another item's tank: never read here
+      {"SEGH", "1002", nullptr, true, true, true, "", "1002"},       // used up
+      {"SEGH", "1003", nullptr, true, true, true, "", "1003"},       // negative difference
+      {"SEGH", "2001", nullptr, true, true, true, "", "2001"},       // another item's tank: never read here
       {"KDL", "1001", nullptr, false, true, true, "1500", "1001"},
       {"KDL", "1002", "This Tank # is already consumed. Please enter a new Tank #.", false, false, false, "", ""},
       {"KDL", "2001",

@@ -3,11 +3,11 @@
 // tank's reading, the Stat/Holiday surcharge, the price floor and the
 // supervisor's approval of a changed price.
 
+#include "charges/quantitysteps.h"
+
 #include <QDialog>
 
-#include "charges/frmDoctorsFee.h"
 #include "charges/frmPSIReading.h"
-#include "charges/quantitysteps.h"
 #include "charges_fixture.h"
 
 namespace quantitysteps_test {
@@ -36,11 +36,11 @@ TEST(QuantityRules, OxygenAmountByComputationTypeConsumptionAndStat) {
     bool reading;
   };
   const Case cases[] = {
-      {2, 250, 10, false, "250", 25, true},   {1, 250, 10, false, "250", 2500, true},
-      {2, 40, 10, false, "40", 10, true},     {2, 100, 10, false, "100", 10, true},
-      {2, 0, 10, false, "1", 10, false},      {1, 0, 10, false, "1", 10, false},
-      {2, -5, 10, false, "1", 10, false},     {2, 250, 10, true, "250", 32.5, true},
-      {1, 250, 10, true, "250", 3250, true},  {0, 150, 3, false, "150", 4.5, true},
+      {2, 250, 10, false, "250", 25, true},  {1, 250, 10, false, "250", 2500, true},
+      {2, 40, 10, false, "40", 10, true},    {2, 100, 10, false, "100", 10, true},
+      {2, 0, 10, false, "1", 10, false},     {1, 0, 10, false, "1", 10, false},
+      {2, -5, 10, false, "1", 10, false},    {2, 250, 10, true, "250", 32.5, true},
+      {1, 250, 10, true, "250", 3250, true}, {0, 150, 3, false, "150", 4.5, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.consumed << " PSI, stat " << c.stat);
@@ -79,9 +79,7 @@ class QuantityStepsTest : public ChargeTest {
       psi.lblExit_Click(1);
     });
   }
-  void psiQuestion(int answer) {
-    expect(QStringLiteral("Is this a PSI Oxygen?"), kConfirmation, vbQuestion, answer);
-  }
+  void psiQuestion(int answer) { expect(QStringLiteral("Is this a PSI Oxygen?"), kConfirmation, vbQuestion, answer); }
   // The supervisor dialog, approved by `userId` or refused ("").
   void supervisor(const QString& userId) {
     script().onModal(QStringLiteral("frmSupervisorAccessCode"), [userId](QWidget& w) {
@@ -127,8 +125,7 @@ TEST_F(QuantityStepsTest, TheStockOfTheLinesOwnItemBoundsTheQuantityUnderAllowZe
           .toInt();
   ASSERT_GT(onHand, 100);
   line(QStringLiteral("PH"), QStringLiteral("101"));  // BIOGESIC
-  expect(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") +
-             QString::number(onHand),
+  expect(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + QString::number(onHand),
          kNotification, vbInformation);
   enter(QString::number(onHand + 1));
   EXPECT_EQ(grid().TextMatrix(1, col::Quantity), QString()) << "the quantity is emptied";
@@ -279,13 +276,8 @@ TEST_F(QuantityStepsTest, OxygenAndDoctorsLinesUnderApprovals) {
   EXPECT_EQ(window().Quantities().Supervisor(1), QStringLiteral("2001"));
   EXPECT_EQ(grid().TextMatrix(1, col::Amount), QStringLiteral("50"));
 
-  // A doctor's fee is changed without a supervisor.
-  script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& w) {
-    auto& fee = static_cast<frmDoctorsFee&>(w);
-    fee.mshFlexDoctorsFee->setRow(1);
-    fee.mshFlexDoctorsFee_DblClick();
-  });
-  line(QStringLiteral("MD"), QStringLiteral("D0001"));
+  // A doctor's fee (a doctor priced by his rate) is changed without a supervisor.
+  line(QStringLiteral("MD"), QStringLiteral("D0004"));
   enter(QStringLiteral("1"));
   const double fee = grid().TextMatrix(2, col::ItemRate).toDouble();
   enter(charges::NumberText(fee + 500));

@@ -14,8 +14,7 @@ namespace topic_charge_packages {
 namespace {
 
 // The stock location of the departments that keep stock; "" for a service.
-const char* const kLocationOf =
-    "CASE upper(I.RevenueID) WHEN 'PH' THEN '20' WHEN 'CS' THEN '21' ELSE '' END";
+const char* const kLocationOf = "CASE upper(I.RevenueID) WHEN 'PH' THEN '20' WHEN 'CS' THEN '21' ELSE '' END";
 
 // The packages of a set (13: the recovery room's): code, description, gross.
 void packages(engine::ProcContext& c) {
@@ -109,16 +108,16 @@ void demo(ado::Connection& conn) {
                  {Latin1(p.id), Latin1(p.description)});
     int order = 0;
     for (const DemoItem& i : p.items)
-      conn.Execute(QStringLiteral("INSERT INTO STATION..tbRRPackageItem (PackageID, SortOrder, RevenueID, ItemID, "
-                                  "Description, Quantity, Amount) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {Latin1(p.id), ++order, Latin1(i.revenue), Latin1(i.item), Latin1(i.description), i.quantity,
-                    i.amount});
+      conn.Execute(
+          QStringLiteral("INSERT INTO STATION..tbRRPackageItem (PackageID, SortOrder, RevenueID, ItemID, "
+                         "Description, Quantity, Amount) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+          {Latin1(p.id), ++order, Latin1(i.revenue), Latin1(i.item), Latin1(i.description), i.quantity, i.amount});
   }
   for (const DemoReading& r : kReadings)
     conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbCSROxygen (ItemID, TankNum, TransDate, InitialR, LastR) "
                                 "VALUES (?, ?, ?, ?, ?)"),
-                 {Latin1(r.item), Latin1(r.tank), engine::StoreDateTime(engine::Clock::now().addSecs(-3600 * r.hoursAgo)),
-                  r.initial, r.last});
+                 {Latin1(r.item), Latin1(r.tank),
+                  engine::StoreDateTime(engine::Clock::now().addSecs(-3600 * r.hoursAgo)), r.initial, r.last});
 }
 
 const NamedProcedure kProcedures[] = {
