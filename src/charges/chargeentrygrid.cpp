@@ -75,6 +75,7 @@ void ChargeEntryGrid::InstallWindowKeys(QWidget* window) {
 // --- Row routines -------------------------------------------------------------------
 
 void ChargeEntryGrid::InitEntryGrid() {
+  oxygenSupervisors_.clear();
   grid_->setRedraw(false);
   grid_->Clear();
   grid_->setFormatString(kEntryFormat);
@@ -148,6 +149,11 @@ bool ChargeEntryGrid::Check_Department(const QString& code) const {
 
 void ChargeEntryGrid::DeleteRow(int row) {
   if (row < 1 || row >= grid_->Rows()) return;
+  // The supervisors of the lines below move up with their lines.
+  QHash<int, QString> kept;
+  for (auto it = oxygenSupervisors_.cbegin(); it != oxygenSupervisors_.cend(); ++it)
+    if (it.key() != row) kept.insert(it.key() > row && row > 1 ? it.key() - 1 : it.key(), it.value());
+  oxygenSupervisors_ = kept;
   if (row == 1) {
     for (int c = col::Dept; c < grid_->Cols(); ++c) {
       grid_->setTextMatrix(1, c, QString());
@@ -216,6 +222,7 @@ void ChargeEntryGrid::LeaveCell() {
 void ChargeEntryGrid::Advance() { editor_->advance(); }
 
 void ChargeEntryGrid::RestartLine(int row) {
+  oxygenSupervisors_.remove(row);
   for (int c = col::Dept; c < grid_->Cols(); ++c) grid_->setTextMatrix(row, c, QString());
   editor_->clear();
   grid_->setCurrentCell(row, col::Dept);
@@ -246,6 +253,13 @@ void ChargeEntryGrid::SetCell(int row, int column, const QString& text) { grid_-
 double ChargeEntryGrid::Number(int row, int column) const { return forms::Val(Cell(row, column)); }
 
 QString ChargeEntryGrid::Department(int row) const { return Cell(row, col::Dept).trimmed(); }
+
+void ChargeEntryGrid::SetOxygenSupervisor(int row, const QString& userId) {
+  if (userId.isEmpty())
+    oxygenSupervisors_.remove(row);
+  else
+    oxygenSupervisors_.insert(row, userId);
+}
 
 // --- Private -------------------------------------------------------------------------------
 

@@ -183,6 +183,12 @@ class ChargeEntryGrid : public QObject {
   double Number(int row, int column) const;
   // The department code of the line, trimmed.
   QString Department(int row) const;
+  // An oxygen line ("OX") keeps its reading flag in column 11, so the
+  // supervisor who approved its unit price is kept with the line here, apart
+  // from the cells, for the posting to record: "" when none. It follows the
+  // line when an earlier line is removed and goes with the line's emptying.
+  QString OxygenSupervisor(int row) const { return oxygenSupervisors_.value(row); }
+  void SetOxygenSupervisor(int row, const QString& userId);
 
   // Six column numbers ExcemptCol tests: 0 and then, for the current line, 3,
   // 6 and 5 (0 where the unit price may be edited), then 0 and 0.
@@ -202,6 +208,7 @@ class ChargeEntryGrid : public QObject {
   controls::ListView* departments_;
   Layout layout_;
   QHash<int, Step> steps_;
+  QHash<int, QString> oxygenSupervisors_;
 };
 
 }  // namespace charges

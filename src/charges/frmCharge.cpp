@@ -9,7 +9,10 @@
 #include <QVBoxLayout>
 
 #include "charges/chargeentrygrid.h"
+#include "charges/frmCdfViewing.h"
 #include "charges/itemsteps.h"
+#include "charges/modCDF.h"
+#include "charges/quantitysteps.h"
 #include "chart/windows.h"
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
@@ -168,12 +171,18 @@ frmCharge::frmCharge() {
   items_ = new charges::ChargeItemSteps(
       *entry_, [this] { return txtId->text(); }, [this] { return txtRoom->text(); });
   items_->Install();
+  quantities_ = new charges::QuantitySteps(*entry_);
+  quantities_->Install();
+  forms::On(cmdCDF, &QPushButton::clicked, this, [this] { cmdCDF_Click(); });
   forms::DiscardApostrophe(this);
 
   forms::Trapped([this] { Form_Load(); });
 }
 
-frmCharge::~frmCharge() { delete items_; }
+frmCharge::~frmCharge() {
+  delete quantities_;
+  delete items_;
+}
 
 void frmCharge::Form_Load() {
   modGlobals::ChargeSlipReady = false;
@@ -187,6 +196,10 @@ void frmCharge::InitEntryGrid() {
   cmdOption(0)->setEnabled(false);
   cmdOption(1)->setEnabled(false);
 }
+
+void frmCharge::LoadCDF() { cmdCDF->setEnabled(modCDF::Get_CDF(Patient.IDNum, Patient.HospNum)); }
+
+void frmCharge::cmdCDF_Click() { forms::ShowModal(forms::Form<frmCdfViewing>::instance()); }
 
 bool frmCharge::HasEntries() const {
   for (int r = 1; r < mshflexEntry->Rows(); ++r)
@@ -222,6 +235,7 @@ void OpenCharge(const chart::HandOver& handOver) {
   frmCharge& window = forms::Form<frmCharge>::instance();
   chart::ApplyHandOver(window, handOver);
   window.TakePatient();
+  window.LoadCDF();
   if (handOver.modal)
     forms::ShowModal(window);
   else

@@ -37,6 +37,7 @@ struct HandOver;
 namespace charges {
 class ChargeEntryGrid;
 class ChargeItemSteps;
+class QuantitySteps;
 }  // namespace charges
 
 class frmCharge : public QWidget {
@@ -56,6 +57,8 @@ class frmCharge : public QWidget {
   // The entry grid's engine and the steps of its department and item columns.
   charges::ChargeEntryGrid& Entry() const { return *entry_; }
   charges::ChargeItemSteps& Items() const { return *items_; }
+  // The steps of its quantity and unit price columns.
+  charges::QuantitySteps& Quantities() const { return *quantities_; }
 
   // Empties and lays out the entry grid; Reprint and Revoke wait for a line of the list.
   void InitEntryGrid();
@@ -85,10 +88,16 @@ class frmCharge : public QWidget {
   controls::FlexGrid* mshflexPackageItems;
 
   void Form_Load();
+  // The end of the load, once the admission is known: the CDF figures of the
+  // patient (modCDF::Get_CDF); cmdCDF only for a CDF with a balance.
+  void LoadCDF();
+  // Shows the CDF figures (frmCdfViewing), modally.
+  void cmdCDF_Click();
 
  private:
   charges::ChargeEntryGrid* entry_;
   charges::ChargeItemSteps* items_;
+  charges::QuantitySteps* quantities_;
 };
 
 namespace charges {

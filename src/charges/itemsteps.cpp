@@ -13,6 +13,7 @@
 #include "core/lookups_account.h"
 #include "core/lookups_charge.h"
 #include "core/modGlobals.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"

@@ -1,69 +1,8 @@
 #pragma once
-// Labels and pictures that act as buttons: the mouse on a watched control as
-// the events MouseDown, MouseUp, Click (a release over the control) and
-// MouseMove, each handler trapped and given the control's index.
-//
-//   auto* mouse = new discharge::LabelMouse(this);
-//   mouse->onClick = [this](int Index) { lblExit_Click(Index); };
-//   mouse->onMove = [this](int Index) { lblExit_MouseMove(Index); };
-//   mouse->watch(lblExit(0), 0);
+// Labels and pictures that act as buttons (see platform/forms/labelmouse.h).
 
-#include <QEvent>
-#include <QMouseEvent>
-#include <QObject>
-#include <QWidget>
-#include <functional>
-#include <map>
-
-#include "platform/forms/trap.h"
+#include "platform/forms/labelmouse.h"
 
 namespace discharge {
-
-class LabelMouse : public QObject {
- public:
-  explicit LabelMouse(QObject* parent) : QObject(parent) {}
-
-  std::function<void(int)> onDown, onUp, onClick, onMove;
-
-  // Watches `control` as element `index`; a moving mouse is heard without a
-  // button pressed too.
-  void watch(QWidget* control, int index) {
-    indexes_[control] = index;
-    control->installEventFilter(this);
-    if (onMove) control->setMouseTracking(true);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const auto it = indexes_.find(watched);
-    if (it == indexes_.end()) return false;
-    const int index = it->second;
-    auto run = [index](const std::function<void(int)>& handler) {
-      if (handler) forms::Trapped([&] { handler(index); });
-    };
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
-        run(onDown);
-        return true;
-      case QEvent::MouseButtonRelease: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton) return false;
-        const bool over = static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
-        run(onUp);
-        if (over) run(onClick);
-        return true;
-      }
-      case QEvent::MouseMove:
-        run(onMove);
-        return false;
-      default:
-        return false;
-    }
-  }
-
- private:
-  std::map<QObject*, int> indexes_;
-};
-
-}  // namespace discharge
+using forms::LabelMouse;
+}

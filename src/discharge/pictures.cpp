@@ -1,31 +1,13 @@
 #include "discharge/pictures.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/controls/pictures.h"
+
 namespace discharge {
 
-QPixmap OptionPicture(bool yellow, const QSize& size) {
-  QPixmap picture(size);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF frame = QRectF(picture.rect()).adjusted(1, 1, -1, -1);
-  QLinearGradient fill(frame.topLeft(), frame.bottomLeft());
-  if (yellow) {
-    fill.setColorAt(0, QColor(0xff, 0xf3, 0x9a));
-    fill.setColorAt(1, QColor(0xf2, 0xc0, 0x1e));
-    p.setPen(QPen(QColor(0xb0, 0x85, 0x00), 1.2));
-  } else {
-    fill.setColorAt(0, QColor(0x9c, 0xc3, 0xf0));
-    fill.setColorAt(1, QColor(0x2f, 0x6d, 0xc0));
-    p.setPen(QPen(QColor(0x1c, 0x45, 0x86), 1.2));
-  }
-  p.setBrush(fill);
-  p.drawRoundedRect(frame, 6, 6);
-  return picture;
-}
+QPixmap OptionPicture(bool yellow, const QSize& size) { return controls::ButtonPicture(yellow, size); }
 
 QPixmap PatientPicture(int size) {
   QPixmap picture(size, size);
@@ -43,19 +25,6 @@ QPixmap PatientPicture(int size) {
   return picture;
 }
 
-QPixmap ExitPicture(int size) {
-  QPixmap picture(size, size);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  const qreal s = size;
-  p.setPen(QPen(QColor(0x8a, 0x1c, 0x0c), 1));
-  p.setBrush(QColor(0xd3, 0x2f, 0x2f));
-  p.drawEllipse(QRectF(1, 1, s - 2, s - 2));
-  p.setPen(QPen(Qt::white, s / 8, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(s * 0.32, s * 0.32), QPointF(s * 0.68, s * 0.68));
-  p.drawLine(QPointF(s * 0.68, s * 0.32), QPointF(s * 0.32, s * 0.68));
-  return picture;
-}
+QPixmap ExitPicture(int size) { return controls::ExitPicture(size); }
 
 }  // namespace discharge

@@ -41,6 +41,8 @@ class ChargeTest : public charttest::ChartTest {
     exec(QStringLiteral("DELETE FROM BILLING..tbBillOPDailyOut"));
     ASSERT_TRUE(MakeChargeComponents(conn));
     charges::RegisterWindows();
+    // No quantity asks "Is it Stat/Holiday?" unless a test sets it.
+    setHospital(QStringLiteral("isstat"), 0);
   }
   void TearDown() override {
     chart::ClearOpeners();

@@ -22,6 +22,8 @@ class EntryGridTest : public ChargeTest {
     const QStringList cells{dept, code, QStringLiteral("ITEM ") + code, QStringLiteral("1"), price, price};
     for (int c = 0; c < cells.size(); ++c) grid().setTextMatrix(r, c + 1, cells[c]);
     grid().setTextMatrix(r, col::Number, QString::number(r));
+    // The item step sets the item rate as it prices the line.
+    grid().setTextMatrix(r, col::ItemRate, price);
     grid().setTextMatrix(r, col::Package, package);
   }
   void click(int r, int c) {

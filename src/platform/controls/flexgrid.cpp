@@ -83,6 +83,7 @@ class FlexGridModel : public QAbstractTableModel {
     QRgb fore = 0;
     bool hasBack = false;
     bool hasFore = false;
+    bool bold = false;
     QPixmap picture;
   };
   using RowCells = QVector<Cell>;
@@ -120,6 +121,9 @@ class FlexGridModel : public QAbstractTableModel {
       case Qt::DecorationRole:
         if (cell->picture.isNull()) return {};
         return cell->picture;
+      case Qt::FontRole:
+        if (!cell->bold) return {};
+        return boldFont();
       case Qt::TextAlignmentRole:
         return QVariant::fromValue(qtAlignment(isFixed(r, c) ? fixedAlign_[c] : align_[c], cell->text));
       case Qt::BackgroundRole:
@@ -144,7 +148,14 @@ class FlexGridModel : public QAbstractTableModel {
     if (role == Qt::DisplayRole) return cell->text;
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(qtAlignment(fixedAlign_[section], cell->text));
     if (role == Qt::ForegroundRole && cell->hasFore) return QBrush(QColor::fromRgb(cell->fore));
+    if (role == Qt::FontRole && cell->bold) return boldFont();
     return {};
+  }
+
+  QFont boldFont() const {
+    QFont f = grid_->font();
+    f.setBold(true);
+    return f;
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -843,6 +854,19 @@ void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
   model_->cellsChanged(row, row, col, col);
 }
 
+bool FlexGrid::cellFontBold(int row, int col) const {
+  requireCell(row, col);
+  return model_->rows_[row][col].bold;
+}
+
+void FlexGrid::setCellFontBold(int row, int col, bool bold) {
+  requireCell(row, col);
+  model_->rows_[row][col].bold = bold;
+  model_->cellsChanged(row, row, col, col);
+}
+
+bool FlexGrid::CellFontBold() const { return cellFontBold(row_, col_); }
+void FlexGrid::setCellFontBold(bool bold) { setCellFontBold(row_, col_, bold); }
 QPixmap FlexGrid::CellPicture() const { return cellPicture(row_, col_); }
 void FlexGrid::setCellPicture(const QPixmap& picture) { setCellPicture(row_, col_, picture); }
 QColor FlexGrid::CellBackColor() const { return cellBackColor(row_, col_); }

@@ -152,6 +152,12 @@ class FlexGrid : public QWidget {
   void setCellPicture(const QPixmap& picture);
   QPixmap cellPicture(int row, int col) const;
   void setCellPicture(int row, int col, const QPixmap& picture);
+  // Bold type in the current cell, or in any cell (the grid's font otherwise).
+  // Clear and emptied rows lose it.
+  bool CellFontBold() const;
+  void setCellFontBold(bool bold);
+  bool cellFontBold(int row, int col) const;
+  void setCellFontBold(int row, int col, bool bold);
   // Colours of the current cell; an unset colour reads as the grid's own.
   QColor CellBackColor() const;
   void setCellBackColor(const QColor& color);

@@ -33,6 +33,15 @@ void DeclareBillingSchema(engine::Registry& registry) {
            {"CREATE INDEX ixtbBillDailyBillIDNum ON tbBillDailyBill (IDNum)",
             "CREATE INDEX ixtbBillDailyBillRefNum ON tbBillDailyBill (RefNum)"});
 
+  // How billing classes a bill or stock card line beyond its revenue code,
+  // by its reference and item: a hemodialysis request (hemorequest 1), a
+  // professional fee credit or debit (DrCr "P"), a ledger group (LGRP "D").
+  // A line without a row is none of these.
+  db.table(R"(
+    CREATE TABLE tbBillLineClass (
+      Refnum TEXT NOT NULL, ItemID TEXT NOT NULL, hemorequest INTEGER, DrCr TEXT, LGRP TEXT,
+      PRIMARY KEY (Refnum, ItemID)))");
+
   // The same for out-patient visits.
   db.table(R"(
     CREATE TABLE tbBillOPDailyOut (
@@ -58,6 +67,12 @@ void DeclareBillingSchema(engine::Registry& registry) {
     CREATE TABLE tbParsCDFTransaction (
       hospnum TEXT, Amount MONEY))",
            {"CREATE INDEX ixParsCDFTransactionHospnum ON tbParsCDFTransaction (hospnum)"});
+
+  // The CDF a patient has used, one row per use (summed).
+  db.table(R"(
+    CREATE TABLE tbParsCDFUtilized (
+      hospnum TEXT, IDNum TEXT, Amount MONEY, TransDate DATETIME))",
+           {"CREATE INDEX ixParsCDFUtilizedHospnum ON tbParsCDFUtilized (hospnum)"});
 }
 
 }  // namespace server

@@ -238,6 +238,19 @@ void DeclareStationSchema(engine::Registry& registry) {
     CREATE TABLE tbRRChargePrint (
       ChargeSlip TEXT, ItemID TEXT, Amount MONEY, Quantity REAL, RevenueID TEXT, Description TEXT))");
 
+  // The station's packages (PackageSet 13: the recovery room's), each
+  // charged whole through the package picker; its gross is the sum of its items.
+  db.table(R"(
+    CREATE TABLE tbRRPackage (
+      PackageID TEXT PRIMARY KEY, Description TEXT, PackageSet INTEGER NOT NULL DEFAULT 13))");
+
+  // The items of a package in the picker's order: what is charged under
+  // which revenue code, the quantity and the amount of the line.
+  db.table(R"(
+    CREATE TABLE tbRRPackageItem (
+      PackageID TEXT NOT NULL, SortOrder INTEGER NOT NULL, RevenueID TEXT, ItemID TEXT, Description TEXT,
+      Quantity REAL, Amount MONEY, PRIMARY KEY (PackageID, SortOrder)))");
+
   // The station's counters: the next charge slip ("C" + n + "R") and the
   // next assessment number ("RR" + n). One row for the whole database; the
   // posting windows read it through an updatable record set.

@@ -53,6 +53,12 @@ void enter(frmCharge& w, const QString& text) {
   forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
 }
 
+// A quantity, answered as an ordinary (not Stat/Holiday) charge.
+void quantity(fits::Session& session, frmCharge& w, const QString& text) {
+  session.script().expectMessage(QStringLiteral("Is it Stat/Holiday?"), QStringLiteral("Confirmation"), forms::vbNo);
+  enter(w, text);
+}
+
 }  // namespace
 
 FITS_WINDOW(frmCharge) { return openCharge(session, QStringLiteral("900101")); }
@@ -63,7 +69,7 @@ FITS_WINDOW(frmCharge_Lines) {
   w->show();
   enter(*w, QStringLiteral("PH"));
   enter(*w, QStringLiteral("106"));
-  enter(*w, QStringLiteral("1"));
+  quantity(session, *w, QStringLiteral("1"));
   enter(*w, QStringLiteral("MD"));
   session.script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& fee) {
     auto& picker = static_cast<frmDoctorsFee&>(fee);
@@ -71,10 +77,10 @@ FITS_WINDOW(frmCharge_Lines) {
     picker.mshFlexDoctorsFee_DblClick();
   });
   enter(*w, QStringLiteral("D0001"));
-  enter(*w, QStringLiteral("1"));
+  quantity(session, *w, QStringLiteral("1"));
   enter(*w, QStringLiteral("RR"));
   enter(*w, QStringLiteral("RR03"));
-  enter(*w, QStringLiteral("1"));
+  quantity(session, *w, QStringLiteral("1"));
   return w;
 }
 

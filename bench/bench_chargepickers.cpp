@@ -1,0 +1,136 @@
+// The package picker and the CDF figures on a large station: the picker
+// opening over 500 packages, and showing a package of 200 items (half of
+// them medicines whose stock is looked up); Get_CDF over an admission of
+// 5,000 transaction rows, which every opening of the charge window waits
+// for. Targets: under 100 ms, under 100 ms and under 50 ms.
+
+#include <QApplication>
+#include <chrono>
+
+#include "bench_support.h"
+#include "charges/frmListPackage.h"
+#include "charges/modCDF.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/forms.h"
+
+namespace {
+
+constexpr int kPackages = 500;
+constexpr int kItems = 200;
+constexpr int kTransactions = 5000;
+const QString kBig = QStringLiteral("BIG001");
+const QString kAdmission = QStringLiteral("900105");
+const QString kHospNum = QStringLiteral("900005");
+
+struct Station : benchsupport::LoggedInStation {
+  controls::FlexGrid entry;
+
+  Station() : LoggedInStation(benchsupport::LargeStation(30, 200, 50)) {
+    ado::Connection& conn = modGlobals::Conn();
+    conn.BeginTrans();
+    for (int p = 0; p < kPackages; ++p)
+      conn.Execute(QStringLiteral("INSERT INTO STATION..tbRRPackage (PackageID, Description, PackageSet) "
+                                  "VALUES (?, ?, 13)"),
+                   {p == 0 ? kBig : QStringLiteral("PK%1").arg(p, 4, 10, QLatin1Char('0')),
+                    QStringLiteral("GENERATED PACKAGE %1").arg(p)});
+    for (int i = 0; i < kItems; ++i) {
+      const bool medicine = i % 2 == 0;
+      conn.Execute(QStringLiteral("INSERT INTO STATION..tbRRPackageItem (PackageID, SortOrder, RevenueID, ItemID, "
+                                  "Description, Quantity, Amount) VALUES (?, ?, ?, ?, ?, 1, 10)"),
+                   {kBig, i + 1, medicine ? QStringLiteral("PH") : QStringLiteral("RR"),
+                    medicine ? QStringLiteral("000101") : QStringLiteral("RR03"), QStringLiteral("ITEM %1").arg(i)});
+    }
+    const char* const revenues[] = {"LB", "XR", "PH", "CS", "OR", "RR", "PY", "CP", "SS", "MD"};
+    for (int t = 0; t < kTransactions; ++t)
+      conn.Execute(
+          QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Amount, "
+                         "TransDate) VALUES (?, ?, ?, 'SS2', ?, '2026-01-01T08:00:00')"),
+          {kAdmission, QStringLiteral("C%1R").arg(800000 + t), QString::fromLatin1(revenues[t % 10]), double(t % 97)});
+    conn.CommitTrans();
+    entry.setCols(16);
+    entry.setRows(2);
+    entry.setFixedRows(1);
+  }
+  ~Station() {
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+  }
+};
+
+Station& station() {
+  static Station s;
+  return s;
+}
+
+double openMs = 0, itemsMs = 0, cdfMs = 0;
+
+frmListPackage& picker() {
+  frmListPackage& p = forms::Form<frmListPackage>::instance();
+  p.setSourceGrid(&station().entry);
+  return p;
+}
+
+void BM_PickerOpening(benchmark::State& state) {
+  station();
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    frmListPackage& p = picker();
+    const auto t0 = std::chrono::steady_clock::now();
+    p.show();
+    QApplication::processEvents();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (p.mshflexPackage->Rows() != kPackages + 1) ++wrong;
+    p.hide();
+  }
+  if (wrong) state.SkipWithError("the packages were not all listed");
+  openMs = seconds * 1e3 / double(state.iterations());
+}
+
+void BM_PackageOf200Items(benchmark::State& state) {
+  station();
+  frmListPackage& p = picker();
+  p.show();
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    p.mshflexPackage->setCurrentCell(1, 1);
+    const auto t0 = std::chrono::steady_clock::now();
+    Q_EMIT p.mshflexPackage->Click();
+    QApplication::processEvents();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (p.mshflexPackageItems->Rows() != kItems + 1) ++wrong;
+  }
+  if (wrong) state.SkipWithError("the items were not all shown");
+  itemsMs = seconds * 1e3 / double(state.iterations());
+  p.hide();
+}
+
+void BM_GetCdf5000Rows(benchmark::State& state) {
+  station();
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(modCDF::Get_CDF(kAdmission, kHospNum));
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  if (modCDF::ReadTotals(kAdmission).Charges() <= 0) state.SkipWithError("no transaction rows were read");
+  cdfMs = seconds * 1e3 / double(state.iterations());
+}
+
+BENCHMARK(BM_PickerOpening)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PackageOf200Items)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GetCdf5000Rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::Run(argc, argv, [] {
+    auto line = [](const char* what, double ms, double target) {
+      if (ms > 0) std::printf("%s: %.2f ms: %s %.0f ms\n", what, ms, ms < target ? "within" : "OVER", target);
+    };
+    line("package picker opening over 500 packages", openMs, 100);
+    line("a package of 200 items shown", itemsMs, 100);
+    line("Get_CDF over 5,000 transaction rows", cdfMs, 50);
+  });
+}

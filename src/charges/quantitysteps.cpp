@@ -1,0 +1,200 @@
+#include "charges/quantitysteps.h"
+
+#include "charges/chargeentrygrid.h"
+#include "charges/frmPSIReading.h"
+#include "core/clsSettings.h"
+#include "core/lookups_charge.h"
+#include "core/modGlobals.h"
+#include "core/validation.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
+#include "platform/forms/format.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+
+namespace charges {
+
+namespace quantitysteps {
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+
+bool isOxygen(const ChargeEntryGrid& grid, int row) { return grid.Department(row) == QLatin1String("OX"); }
+
+// A cell read as a number, false when it holds none.
+bool cellNumber(const ChargeEntryGrid& grid, int row, int column, double& value) {
+  bool ok = false;
+  value = grid.Cell(row, column).trimmed().toDouble(&ok);
+  return ok;
+}
+
+}  // namespace
+}  // namespace quantitysteps
+
+OxygenLine OxygenCharge(qint16 computationType, int consumed, double unitPrice) {
+  if (consumed <= 0) return {QStringLiteral("1"), unitPrice, false};
+  const QString quantity = QString::number(consumed);
+  if (computationType == 1) return {quantity, consumed * unitPrice, true};
+  if (consumed >= 100) return {quantity, unitPrice * consumed / 100, true};
+  return {quantity, unitPrice, true};
+}
+
+double WithStatSurcharge(double amount, bool stat) { return stat ? amount + 0.3 * amount : amount; }
+
+bool TypedPrice(const QString& text, double& price) {
+  bool ok = false;
+  price = QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+  return ok;
+}
+
+QuantitySteps::QuantitySteps(ChargeEntryGrid& grid) : grid_(grid) {}
+
+void QuantitySteps::Install() {
+  grid_.SetStep(col::Quantity, [this](int row, const QString& text) { return QuantityStep(row, text); });
+  grid_.SetStep(col::UnitPrice, [this](int row, const QString& text) { return UnitPriceStep(row, text); });
+}
+
+bool QuantitySteps::QuantityStep(int row, const QString& text) {
+  return quantitysteps::isOxygen(grid_, row) ? oxygen(row, text) : ordinary(row, text);
+}
+
+bool QuantitySteps::oxygen(int row, const QString& text) {
+  double price = 0;
+  const int answer =
+      forms::MsgBox(QStringLiteral("Is this a PSI Oxygen?"),
+                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, quantitysteps::kConfirmation);
+  if (answer == forms::vbYes) {
+    modGlobals::PSIConsumed = 0;
+    grid_.SetCell(row, col::Flag, QStringLiteral("1"));
+    for (int c : {col::InitialReading, col::LastReading, col::Tank}) grid_.SetCell(row, c, QString());
+    frmPSIReading& psi = forms::Form<frmPSIReading>::instance();
+    psi.Code = grid_.Cell(row, col::Code);
+    psi.Description = grid_.Cell(row, col::Description);
+    psi.Grid = grid_.grid();
+    psi.SelectedRow = qint16(row);
+    forms::ShowModal(psi);
+    if (!quantitysteps::cellNumber(grid_, row, col::UnitPrice, price)) return false;
+    const OxygenLine line = OxygenCharge(modGlobals::PSIOxygenComputationType, modGlobals::PSIConsumed, price);
+    grid_.SetCell(row, col::Quantity, line.quantity);
+    if (!line.reading) {
+      // Without a consumption no reading is recorded with the line.
+      grid_.SetCell(row, col::Flag, QStringLiteral("0"));
+      for (int c : {col::InitialReading, col::LastReading, col::Tank}) grid_.SetCell(row, c, QString());
+    }
+    grid_.SetCell(row, col::Amount, NumberText(line.amount));
+    return stat(row);
+  }
+  grid_.SetCell(row, col::Flag, QStringLiteral("0"));
+  for (int c : {col::InitialReading, col::LastReading, col::Tank}) grid_.SetCell(row, c, QString());
+  const double quantity = forms::Val(text);
+  if (quantity <= 0) {
+    forms::MsgBox(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,
+                  quantitysteps::kNotification);
+    return refuse(row);
+  }
+  if (!quantitysteps::cellNumber(grid_, row, col::UnitPrice, price)) return false;
+  grid_.SetCell(row, col::Amount, NumberText(price * quantity));
+  grid_.SetCell(row, col::Quantity, NumberText(quantity));
+  return stat(row);
+}
+
+bool QuantitySteps::ordinary(int row, const QString& text) {
+  const double quantity = forms::Val(text);
+  if (quantity <= 0) {
+    forms::MsgBox(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,
+                  quantitysteps::kNotification);
+    return refuse(row);
+  }
+  if (!modGlobals::IsDigits(text.trimmed())) {
+    forms::MsgBox(QStringLiteral("You are only allowed to enter whole number for quantity."), forms::vbInformation,
+                  quantitysteps::kNotification);
+    return refuse(row);
+  }
+  if (modGlobals::AllowZeroOnHand && core::GetRevenueLocation(grid_.Department(row))) {
+    // The stock of the line's own item, as it stands now.
+    const long onHand = core::GetDrugOnHand(grid_.Cell(row, col::Code).trimmed(), modGlobals::InventoryLocationID);
+    if (quantity > onHand) {
+      forms::MsgBox(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") +
+                        QString::number(onHand),
+                    forms::vbInformation, quantitysteps::kNotification);
+      grid_.SetCell(row, col::Quantity, QString());
+      return refuse(row);
+    }
+  }
+  double price = 0;
+  if (!quantitysteps::cellNumber(grid_, row, col::UnitPrice, price)) return false;
+  grid_.SetCell(row, col::Amount, NumberText(quantity * price));
+  grid_.SetCell(row, col::Quantity, NumberText(quantity));
+  return stat(row);
+}
+
+bool QuantitySteps::refuse(int row) {
+  grid_.editor()->dismiss();
+  grid_.grid()->setCurrentCell(row, col::Quantity);
+  grid_.EnterCell();
+  return false;
+}
+
+bool QuantitySteps::stat(int row) {
+  if (!modGlobals::IsStat) return true;
+  const int answer =
+      forms::MsgBox(QStringLiteral("Is it Stat/Holiday?"), forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                    quantitysteps::kConfirmation);
+  if (answer == forms::vbYes)
+    grid_.SetCell(row, col::Amount, NumberText(WithStatSurcharge(grid_.Number(row, col::Amount), true)));
+  return true;
+}
+
+QString QuantitySteps::Supervisor(int row) const {
+  return quantitysteps::isOxygen(grid_, row) ? grid_.OxygenSupervisor(row) : grid_.Cell(row, col::Flag).trimmed();
+}
+
+void QuantitySteps::setSupervisor(int row, const QString& userId) {
+  if (quantitysteps::isOxygen(grid_, row))
+    grid_.SetOxygenSupervisor(row, userId);
+  else
+    grid_.SetCell(row, col::Flag, userId);
+}
+
+bool QuantitySteps::UnitPriceStep(int row, const QString& text) {
+  controls::GridEditor& box = *grid_.editor();
+  const QString before = grid_.Cell(row, col::UnitPrice);
+  double entered = 0;
+  double rate = 0;
+  if (!TypedPrice(text, entered)) return false;
+  if (!quantitysteps::cellNumber(grid_, row, col::ItemRate, rate)) return false;
+  if (rate > entered) {
+    forms::MsgBox(QStringLiteral("Unit Price should be greater >= ") + grid_.Cell(row, col::ItemRate), forms::vbOKOnly);
+    grid_.SetCell(row, col::UnitPrice, grid_.Cell(row, col::ItemRate));
+    box.setText(grid_.Cell(row, col::ItemRate));
+    return false;
+  }
+  const double quantity = grid_.Number(row, col::Quantity);
+  grid_.SetCell(row, col::UnitPrice, NumberText(entered));
+  grid_.SetCell(row, col::Amount, NumberText(entered * quantity));
+
+  const bool approvals = modGlobals::SettingOn(&core::clsSettings::SupervisorEditAmountPostCharge) &&
+                         modGlobals::IsAllowEditAmount && grid_.Department(row) != QLatin1String("MD");
+  if (!approvals) return true;
+  if (entered == rate) {
+    setSupervisor(row, QString());
+    return true;
+  }
+  // The price a supervisor approved, entered again unchanged.
+  double approved = 0;
+  if (!Supervisor(row).isEmpty() && TypedPrice(before, approved) && approved == entered) return true;
+
+  forms::ShowModal(forms::Form<frmSupervisorAccessCode>::instance());
+  if (!modGlobals::SupervisorUserID.isEmpty()) {
+    setSupervisor(row, modGlobals::SupervisorUserID);
+    return true;
+  }
+  setSupervisor(row, QString());
+  grid_.SetCell(row, col::UnitPrice, grid_.Cell(row, col::ItemRate));
+  box.setText(grid_.Cell(row, col::ItemRate));
+  grid_.SetCell(row, col::Amount, NumberText(rate * quantity));
+  return false;
+}
+
+}  // namespace charges

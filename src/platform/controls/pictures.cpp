@@ -1,0 +1,86 @@
+#include "platform/controls/pictures.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace controls {
+
+QPixmap ButtonPicture(bool lit, const QSize& size) {
+  QPixmap picture(size);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF frame = QRectF(picture.rect()).adjusted(1, 1, -1, -1);
+  QLinearGradient fill(frame.topLeft(), frame.bottomLeft());
+  if (lit) {
+    fill.setColorAt(0, QColor(0xff, 0xf3, 0x9a));
+    fill.setColorAt(1, QColor(0xf2, 0xc0, 0x1e));
+    p.setPen(QPen(QColor(0xb0, 0x85, 0x00), 1.2));
+  } else {
+    fill.setColorAt(0, QColor(0x9c, 0xc3, 0xf0));
+    fill.setColorAt(1, QColor(0x2f, 0x6d, 0xc0));
+    p.setPen(QPen(QColor(0x1c, 0x45, 0x86), 1.2));
+  }
+  p.setBrush(fill);
+  p.drawRoundedRect(frame, 6, 6);
+  return picture;
+}
+
+QPixmap ExitPicture(int size) {
+  QPixmap picture(size, size);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  p.setPen(QPen(QColor(0x8a, 0x1c, 0x0c), 1));
+  p.setBrush(QColor(0xd3, 0x2f, 0x2f));
+  p.drawEllipse(QRectF(1, 1, s - 2, s - 2));
+  p.setPen(QPen(Qt::white, s / 8, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(s * 0.32, s * 0.32), QPointF(s * 0.68, s * 0.68));
+  p.drawLine(QPointF(s * 0.68, s * 0.32), QPointF(s * 0.32, s * 0.68));
+  return picture;
+}
+
+namespace pictures_file {
+namespace {
+
+// An empty white box with a grey border, the ground of both state pictures.
+QPixmap stateBox(int size, QPainter& p, QPixmap& picture) {
+  picture = QPixmap(size, size);
+  picture.fill(Qt::transparent);
+  p.begin(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0x70, 0x70, 0x70), 1));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+  return picture;
+}
+
+}  // namespace
+}  // namespace pictures_file
+
+QPixmap IncludedPicture(int size) {
+  QPixmap picture;
+  QPainter p;
+  pictures_file::stateBox(size, p, picture);
+  const qreal s = size;
+  p.setPen(QPen(QColor(0x1b, 0x8a, 0x2e), s / 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const QPointF tick[] = {{s * 0.2, s * 0.52}, {s * 0.42, s * 0.74}, {s * 0.8, s * 0.26}};
+  p.drawPolyline(tick, 3);
+  p.end();
+  return picture;
+}
+
+QPixmap LeftOutPicture(int size) {
+  QPixmap picture;
+  QPainter p;
+  pictures_file::stateBox(size, p, picture);
+  const qreal s = size;
+  p.setPen(QPen(QColor(0xc6, 0x28, 0x28), s / 7, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(s * 0.25, s * 0.25), QPointF(s * 0.75, s * 0.75));
+  p.drawLine(QPointF(s * 0.75, s * 0.25), QPointF(s * 0.25, s * 0.75));
+  p.end();
+  return picture;
+}
+
+}  // namespace controls

@@ -1,0 +1,26 @@
+#pragma once
+// The pictures the borderless dialogs and their grids draw, made here rather
+// than read from files: the button picture behind a label that acts as a
+// button (normal and, under the mouse, lit), the exit picture, and the two
+// state pictures of a list of items (included, left out).
+//
+//   ImageList1->Add("4", controls::ButtonPicture(false, size));
+//   ImageList1->Add("5", controls::ButtonPicture(true, size));
+//   imgLegend->setPixmap(controls::ExitPicture(22));
+//   grid->setCellPicture(row, 1, controls::IncludedPicture(14));
+
+#include <QPixmap>
+#include <QSize>
+
+namespace controls {
+
+// A rounded button face: blue, or yellow when lit.
+QPixmap ButtonPicture(bool lit, const QSize& size);
+// A cross on a red disc.
+QPixmap ExitPicture(int size);
+// A green tick in a box: an item that is taken.
+QPixmap IncludedPicture(int size);
+// A red stroke through an empty box: an item left out.
+QPixmap LeftOutPicture(int size);
+
+}  // namespace controls
