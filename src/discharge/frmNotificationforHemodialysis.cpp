@@ -5,12 +5,17 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "components/codesearch.h"
@@ -407,6 +412,14 @@ void frmNotificationforHemodialysis::LoadRequestList() {
   } else {
     grid.setEnabled(true);
   }
+  // The window widens to show every column, as far as the screen lets it.
+  const QTableView* view = grid.view();
+  const int needed = view->horizontalHeader()->length() + view->verticalScrollBar()->sizeHint().width() +
+                     2 * view->frameWidth() + 4;
+  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+  const int room = shown ? shown->availableGeometry().width() - forms::TwipsToPixels(hemodialysis_file::kLeft) - 60
+                         : needed;
+  grid.setMinimumWidth(std::min(needed, room));
 }
 
 void frmNotificationforHemodialysis::mshflexLsitHemodialysis_DblClick() {

@@ -118,7 +118,7 @@ void stationRequests(engine::ProcContext& c) {
       {station});
   auto rows = NewRows({QStringLiteral("Adm. No."), QStringLiteral("Request No."), QStringLiteral("Patient"),
                        QStringLiteral("Dialyzer"), QStringLiteral("Consultant"), QStringLiteral("Room"),
-                       QStringLiteral("Access"), QStringLiteral("Hemodialysis"), QStringLiteral("Sent"),
+                       QStringLiteral("Access"), QStringLiteral("Scheduled"), QStringLiteral("Sent"),
                        QStringLiteral("Status")},
                       QVector<ado::DataTypeEnum>(10, ado::adVarChar));
   for (int r = 0; r < found->rowCount; ++r) {
