@@ -54,13 +54,6 @@ const int kListWidths[] = {0, 1000, 1000, 2500, 2000, 2000, 1000, 1000, 1500, 15
 constexpr int kLeft = 1485;
 constexpr int kCompactTop = 1305;
 
-QPlainTextEdit* TextArea(QWidget* parent, const QString& name, int lines) {
-  auto* box = forms::Make<QPlainTextEdit>(parent, name);
-  box->setTabChangesFocus(true);
-  box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 12);
-  return box;
-}
-
 controls::DatePicker* Picker(QWidget* parent, const QString& format, bool calendar) {
   auto* picker = forms::Make<controls::DatePicker>(parent);
   picker->setCustomFormat(format);
@@ -156,7 +149,7 @@ frmNotificationforHemodialysis::frmNotificationforHemodialysis() {
   left->addLayout(SearchRow(this, txtConsultant, cmdConsultant, QStringLiteral("cmdConsultant")), 5, 1);
   left->addWidget(forms::Label(this, QStringLiteral("Resident")), 6, 0, Qt::AlignRight);
   left->addLayout(SearchRow(this, txtResident, cmdResident, QStringLiteral("cmdResident")), 6, 1);
-  txtDiagnosis = TextArea(this, QStringLiteral("txtDiagnosis"), 3);
+  txtDiagnosis = discharge::TextArea(this, QStringLiteral("txtDiagnosis"), 3);
   forms::AddLabelled(left, 7, 0, QStringLiteral("Diagnosis"), txtDiagnosis)
       ->setAlignment(Qt::AlignRight | Qt::AlignTop);
   left->setColumnStretch(1, 1);
@@ -167,7 +160,7 @@ frmNotificationforHemodialysis::frmNotificationforHemodialysis() {
                    0, 0, 1, 2);
   txtHeparin = forms::LabelledBox(this, right, 1, 0, QStringLiteral("Heparin"), QStringLiteral("txtHeparin"));
   txtPS = forms::LabelledBox(this, right, 2, 0, QStringLiteral("Protamine Sulfate"), QStringLiteral("txtPS"));
-  txtOthers = TextArea(this, QStringLiteral("txtOthers"), 4);
+  txtOthers = discharge::TextArea(this, QStringLiteral("txtOthers"), 4);
   forms::AddLabelled(right, 3, 0, QStringLiteral("Others"), txtOthers)->setAlignment(Qt::AlignRight | Qt::AlignTop);
   right->addWidget(Options(this, QStringLiteral("Transaction Type"), optTransaction, {"Cash", "Charge"}, 2), 4, 0, 1,
                    2);

@@ -53,9 +53,7 @@ frmPostDiet::frmPostDiet() {
   txtDietCode->setReadOnly(true);
   txtDietCode->setVisible(false);
 
-  txtRemarks = forms::Make<QPlainTextEdit>(this, QStringLiteral("txtRemarks"));
-  txtRemarks->setTabChangesFocus(true);
-  txtRemarks->setFixedHeight(txtRemarks->fontMetrics().lineSpacing() * 4 + 12);
+  txtRemarks = discharge::TextArea(this, QStringLiteral("txtRemarks"), 4);
   forms::AddLabelled(grid, 2, 0, QStringLiteral("Remarks"), txtRemarks)->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
   chkExtraMeal = forms::Make<QCheckBox>(this, QStringLiteral("chkExtraMeal"));

@@ -3,8 +3,6 @@
 // validation, right and one transaction of the diet and the station's log,
 // a failure that leaves the diet as it was, and the chart's button 3.
 
-#include <QTableView>
-
 #include "chart/actions.h"
 #include "chartwindows_fixture.h"
 #include "core/rights.h"
@@ -34,27 +32,6 @@ class DietTest : public ChartWindowsTest {
 
   void openDiet(const QString& id, const std::function<void(frmPostDiet&)>& use) {
     openFromChart<frmPostDiet>(id, QStringLiteral("frmPostDiet"), use);
-  }
-
-  // The diet list opens next; the nurse picks the diet of `code` (or closes the
-  // list when `code` is empty). `typed` receives the list's search text.
-  void pickFromList(const QString& code, QString* typed = nullptr) {
-    script().onModal(QStringLiteral("frmCodeSearchList"), [code, typed](QWidget& w) {
-      if (typed) *typed = w.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->text();
-      if (code.isEmpty()) {
-        w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
-        return;
-      }
-      auto* grid = w.findChild<QTableView*>(QStringLiteral("grdList"));
-      for (int r = 0; r < grid->model()->rowCount(); ++r) {
-        if (grid->model()->index(r, 0).data().toString() != code) continue;
-        grid->setCurrentIndex(grid->model()->index(r, 0));
-        w.findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
-        return;
-      }
-      ADD_FAILURE() << "no diet " << code.toStdString() << " in the list";
-      w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
-    });
   }
 
   static void typeInto(QWidget* box, const QString& text) {

@@ -49,22 +49,6 @@ class HemodialysisTest : public ChartWindowsTest {
     forms::Form<Window>::unload();
   }
 
-  // The code search's list opens next; the nurse picks the row of `code` or closes it.
-  void pickFromList(const QString& code, QString* typed = nullptr) {
-    script().onModal(QStringLiteral("frmCodeSearchList"), [code, typed](QWidget& w) {
-      if (typed) *typed = w.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->text();
-      auto* grid = w.findChild<QTableView*>(QStringLiteral("grdList"));
-      for (int r = 0; !code.isEmpty() && r < grid->model()->rowCount(); ++r) {
-        if (grid->model()->index(r, 0).data().toString() != code) continue;
-        grid->setCurrentIndex(grid->model()->index(r, 0));
-        w.findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
-        return;
-      }
-      if (!code.isEmpty()) ADD_FAILURE() << "no " << code.toStdString() << " in the list";
-      w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
-    });
-  }
-
   static QStringList column(const controls::FlexGrid& grid, int col) {
     QStringList out;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) out << grid.TextMatrix(r, col);
