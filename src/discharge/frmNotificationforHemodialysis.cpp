@@ -6,8 +6,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -138,11 +138,11 @@ frmNotificationforHemodialysis::frmNotificationforHemodialysis() {
   dtpHemo.add(1, Picker(this, QStringLiteral("hh:mm:ss tt"), false));
   forms::AddLabelled(left, 1, 0, QStringLiteral("Hemodialysis Time"), dtpHemo(1));
   txtDuration = forms::LabelledBox(this, left, 2, 0, QStringLiteral("Duration"), QStringLiteral("txtDuration"));
-  left->addWidget(Options(this, QStringLiteral("Type of Access"), optAccessType,
-                          {kAccessTypes[0], kAccessTypes[1], kAccessTypes[2], kAccessTypes[3], kAccessTypes[4],
-                           kAccessTypes[5]},
-                          6),
-                  3, 0, 1, 2);
+  left->addWidget(
+      Options(this, QStringLiteral("Type of Access"), optAccessType,
+              {kAccessTypes[0], kAccessTypes[1], kAccessTypes[2], kAccessTypes[3], kAccessTypes[4], kAccessTypes[5]},
+              6),
+      3, 0, 1, 2);
   left->addWidget(forms::Label(this, QStringLiteral("Dialyzer")), 4, 0, Qt::AlignRight);
   left->addLayout(SearchRow(this, txtDialyzer, cmdDialyzer, QStringLiteral("cmdDialyzer")), 4, 1);
   left->addWidget(forms::Label(this, QStringLiteral("Consultant")), 5, 0, Qt::AlignRight);
@@ -333,8 +333,8 @@ void frmNotificationforHemodialysis::cmdResident_Click() { SearchDoctor(txtResid
 
 bool frmNotificationforHemodialysis::CheckPendingNotification(const QString& id) {
   ado::Recordset rs;
-  rs.Open(QStringLiteral("Select * from  HEMODIALYSIS..tbHemo_Communication where idnum =") +
-              ado::Quote(id.trimmed()) + QStringLiteral(" and isnull(recordstatus,'') =''"),
+  rs.Open(QStringLiteral("Select * from  HEMODIALYSIS..tbHemo_Communication where idnum =") + ado::Quote(id.trimmed()) +
+              QStringLiteral(" and isnull(recordstatus,'') =''"),
           modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
   const bool pending = !rs.Eof();
   if (pending) {
@@ -366,8 +366,8 @@ void frmNotificationforHemodialysis::SendNotification() {
       {HospNum, IDNum, forms::Format(ServerDateTime, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")), lblData(6)->text(),
        lblData(7)->text(), lblData(8)->text().left(1),
        discharge::DateTimeText(dtpHemo(0)->Value(), dtpHemo(1)->Value()), txtDuration->text(), access,
-       txtDialyzer(1)->text(), txtConsultant(1)->text(), txtResident(1)->text(), txtDiagnosis->toPlainText(),
-       dialysate, txtHeparin->text(), txtOthers->toPlainText(), txtPS->text(),
+       txtDialyzer(1)->text(), txtConsultant(1)->text(), txtResident(1)->text(), txtDiagnosis->toPlainText(), dialysate,
+       txtHeparin->text(), txtOthers->toPlainText(), txtPS->text(),
        optTransaction(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), QStringLiteral("I")}));
   forms::MsgBox(QStringLiteral("Data Successfully Saved!"), forms::vbOKOnly, QStringLiteral("Message"));
   forms::Unload(this);
@@ -376,7 +376,8 @@ void frmNotificationforHemodialysis::SendNotification() {
 void frmNotificationforHemodialysis::ShowList(bool shown) {
   listShown_ = shown;
   fraList->setVisible(shown);
-  move(forms::TwipsToPixels(hemodialysis_file::kLeft), shown ? 0 : forms::TwipsToPixels(hemodialysis_file::kCompactTop));
+  move(forms::TwipsToPixels(hemodialysis_file::kLeft),
+       shown ? 0 : forms::TwipsToPixels(hemodialysis_file::kCompactTop));
 }
 
 void frmNotificationforHemodialysis::cmdList_Click() {
@@ -407,19 +408,19 @@ void frmNotificationforHemodialysis::LoadRequestList() {
   }
   // The window widens to show every column, as far as the screen lets it.
   const QTableView* view = grid.view();
-  const int needed = view->horizontalHeader()->length() + view->verticalScrollBar()->sizeHint().width() +
-                     2 * view->frameWidth() + 4;
+  const int needed =
+      view->horizontalHeader()->length() + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 4;
   const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-  const int room = shown ? shown->availableGeometry().width() - forms::TwipsToPixels(hemodialysis_file::kLeft) - 60
-                         : needed;
+  const int room =
+      shown ? shown->availableGeometry().width() - forms::TwipsToPixels(hemodialysis_file::kLeft) - 60 : needed;
   grid.setMinimumWidth(std::min(needed, room));
 }
 
 void frmNotificationforHemodialysis::mshflexLsitHemodialysis_DblClick() {
   controls::FlexGrid& grid = *mshflexLsitHemodialysis;
   if (!grid.isEnabled() || grid.Row() < grid.FixedRows()) return;
-  if (forms::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"),
-                    forms::vbYesNo | forms::vbQuestion, QStringLiteral("Message")) != forms::vbYes)
+  if (forms::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), forms::vbYesNo | forms::vbQuestion,
+                    QStringLiteral("Message")) != forms::vbYes)
     return;
   modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"),
                                            {grid.TextMatrix(grid.Row(), 2).trimmed()}));

@@ -25,8 +25,9 @@ class DietTest : public ChartWindowsTest {
   void SetUp() override {
     ChartWindowsTest::SetUp();
     // A diet whose catalogue remarks hold an apostrophe.
-    exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet, Remarks, Status) "
-                        "VALUES ('HOM', 'HOME-COOKED DIET', 'Patient''s own soup allowed', 'A')"));
+    exec(
+        QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet, Remarks, Status) "
+                       "VALUES ('HOM', 'HOME-COOKED DIET', 'Patient''s own soup allowed', 'A')"));
     clearLog();
   }
 
@@ -209,16 +210,14 @@ TEST_F(DietTest, SavePostsTheDietAndItsLogInOneTransaction) {
   // The remarks go to the diet with backquotes and to the log as typed.
   QStringList writes;
   for (const QString& s : statements())
-    if (s.contains(QLatin1String("TRANSACTION")) || s.trimmed().startsWith(QLatin1String("STATION..")))
-      writes << s;
-  EXPECT_EQ(writes,
-            (QStringList{"BEGIN TRANSACTION",
-                         "STATION..Nurse_AppendDiet '900101','900001','HOM','05/04/2026 10:15:20 AM',"
-                         "'Patient`s own soup allowed','" +
-                             nurseName() + "','Y'",
-                         " STATION..sp_Save_Station_Logs '900101','OLDDIET:SOFT DIET OLDREMARKS:" + soft +
-                             " NEWDIET:HOME-COOKED DIET NEWREMARKS:Patient''s own soup allowed','1001','RR'",
-                         "COMMIT TRANSACTION"}));
+    if (s.contains(QLatin1String("TRANSACTION")) || s.trimmed().startsWith(QLatin1String("STATION.."))) writes << s;
+  EXPECT_EQ(writes, (QStringList{"BEGIN TRANSACTION",
+                                 "STATION..Nurse_AppendDiet '900101','900001','HOM','05/04/2026 10:15:20 AM',"
+                                 "'Patient`s own soup allowed','" +
+                                     nurseName() + "','Y'",
+                                 " STATION..sp_Save_Station_Logs '900101','OLDDIET:SOFT DIET OLDREMARKS:" + soft +
+                                     " NEWDIET:HOME-COOKED DIET NEWREMARKS:Patient''s own soup allowed','1001','RR'",
+                                 "COMMIT TRANSACTION"}));
 
   // What the server now holds.
   EXPECT_EQ(stored(QStringLiteral("DietID"), kPatient).toString(), "HOM");
@@ -262,7 +261,9 @@ TEST_F(DietTest, SavingAtOnceRepostsTheStoredDietWithoutAnExtraMeal) {
   // The chart's diet is the new diet's name, here none, until the chart reads it again.
   EXPECT_EQ(adiet, QString());
   EXPECT_EQ(stored(QStringLiteral("DietRemarks"), kPatient).toString(), "Half portions");
-  EXPECT_EQ(value(QStringLiteral("SELECT ExtraMeal FROM STATION..tbNurseDietOrder WHERE IDNum = ?"), {kPatient}).toString(), "");
+  EXPECT_EQ(
+      value(QStringLiteral("SELECT ExtraMeal FROM STATION..tbNurseDietOrder WHERE IDNum = ?"), {kPatient}).toString(),
+      "");
 }
 
 TEST_F(DietTest, AFailingLogLeavesTheDietAsItWasAndTheWindowReadyForARetry) {

@@ -42,9 +42,8 @@ class HemodialysisTest : public ChartWindowsTest {
     Window& w = forms::Form<Window>::instance();
     w.IDNum = id;
     w.HospNum = hospNum;
-    script().onModal(QStringLiteral("frmNotificationforHemodialysis"), [use](QWidget& window) {
-      use(static_cast<Window&>(window));
-    });
+    script().onModal(QStringLiteral("frmNotificationforHemodialysis"),
+                     [use](QWidget& window) { use(static_cast<Window&>(window)); });
     forms::ShowModal(w);
     forms::Form<Window>::unload();
   }
@@ -197,20 +196,17 @@ TEST_F(HemodialysisTest, TheWindowOpensCompactWithItsDefaults) {
 // --- Dialyzer and doctors ---------------------------------------------------------------
 
 TEST_F(HemodialysisTest, TheDialyzerTextMatchesTheStartOfADescriptionAsTyped) {
-  exec(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoDialyzer (DialyzerID, Description) VALUES "
-                      "('T1', 'F_X TRIAL 100% FLUX'), ('T2', '[NEW] HF 20'), ('T3', 'HIGH FX 90')"));
+  exec(
+      QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoDialyzer (DialyzerID, Description) VALUES "
+                     "('T1', 'F_X TRIAL 100% FLUX'), ('T2', '[NEW] HF 20'), ('T3', 'HIGH FX 90')"));
   openNotification(kPatient, [&](Window& w) {
     struct Case {
       const char* typed;
       QStringList codes;
     };
     const Case cases[] = {
-        {"FX", {"FX60", "FX80"}},
-        {"fx 8", {"FX80"}},
-        {"F_", {"T1"}},
-        {"F_X TRIAL 100%", {"T1"}},
-        {"[NEW]", {"T2"}},
-        {"CLASSIX", {}},
+        {"FX", {"FX60", "FX80"}},   {"fx 8", {"FX80"}}, {"F_", {"T1"}},
+        {"F_X TRIAL 100%", {"T1"}}, {"[NEW]", {"T2"}},  {"CLASSIX", {}},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
@@ -342,10 +338,10 @@ TEST_F(HemodialysisTest, TheClassSentIsTheClassificationsFirstLetter) {
       script().expectMessage(kSaved, QStringLiteral("Message"), 0, vbOK);
       w.cmdOption(0)->click();
     });
-    EXPECT_EQ(value(QStringLiteral("SELECT PatientClass FROM HEMODIALYSIS..tbHemo_Communication WHERE idnum = ?"),
-                    {c.id})
-                  .toString(),
-              QString::fromLatin1(c.sent));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT PatientClass FROM HEMODIALYSIS..tbHemo_Communication WHERE idnum = ?"), {c.id})
+            .toString(),
+        QString::fromLatin1(c.sent));
   }
   EXPECT_TRUE(script().verifyDone());
 }
@@ -404,8 +400,9 @@ TEST_F(HemodialysisTest, AFailingSaveIsReportedAndTheWindowStays) {
 // --- The request list -------------------------------------------------------------------
 
 TEST_F(HemodialysisTest, TheListButtonShowsAndHidesTheStationsRequests) {
-  exec(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemo_Communication (HospNum, idnum, Transdate, StationID, "
-                      "recordstatus) VALUES ('900002', '900102', '2026-05-04 09:00:00', '3F', '')"));
+  exec(
+      QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemo_Communication (HospNum, idnum, Transdate, StationID, "
+                     "recordstatus) VALUES ('900002', '900102', '2026-05-04 09:00:00', '3F', '')"));
   const int station =
       value(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemo_Communication WHERE StationID = 'RR'")).toInt();
   ASSERT_EQ(station, 3);

@@ -30,9 +30,9 @@ void appendDiet(engine::ProcContext& c) {
   if (!extra.isEmpty() && extra != QLatin1String("Y"))
     c.raise(QStringLiteral("The extra meal flag is \"Y\" or empty, not '%1'.").arg(c.text(6)));
 
-  const qint64 updated = c.exec(
-      QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = ?, DietRemarks = ? WHERE IDNum = ?"),
-      {code, remarks, id});
+  const qint64 updated =
+      c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = ?, DietRemarks = ? WHERE IDNum = ?"),
+             {code, remarks, id});
   if (updated == 0) {
     c.exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, DietID, DietRemarks) VALUES (?, ?, ?)"),
            {id, code, remarks});
@@ -78,8 +78,7 @@ QString IndexArg(engine::ProcContext& c, int i, int count, const char* what) {
 // second one is refused while the admission has one pending.
 void saveRequest(engine::ProcContext& c) {
   const QString id = RequireStay(c, c.text(1).trimmed());
-  if (c.query(QStringLiteral("SELECT 1 FROM HEMODIALYSIS..tbHemo_Communication WHERE idnum = ? AND ") + kPending,
-              {id})
+  if (c.query(QStringLiteral("SELECT 1 FROM HEMODIALYSIS..tbHemo_Communication WHERE idnum = ? AND ") + kPending, {id})
           ->rowCount > 0)
     c.raise(QStringLiteral("A notification of admission %1 is already pending at the hemodialysis unit.").arg(id));
   const QDateTime sent = DateTimeArg(c, 2, "date sent");
@@ -106,21 +105,21 @@ QString Shown(const QVariant& at) {
 // consultant, room, access type, treatment date, date sent and state.
 void stationRequests(engine::ProcContext& c) {
   const QString station = StationArg(c, 0);
-  const auto found = c.query(
-      QStringLiteral("SELECT H.idnum, H.RequestNum, M.LastName, M.FirstName, M.MiddleName, "
-                     "ifnull(Z.Description, ifnull(H.DialyzerID,'')), D.LastName, D.FirstName, D.MiddleName, "
-                     "H.RoomID, H.AccessType, H.HemoDate, H.Transdate, ifnull(H.recordstatus,'') "
-                     "FROM HEMODIALYSIS..tbHemo_Communication H "
-                     "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = H.HospNum "
-                     "LEFT OUTER JOIN HEMODIALYSIS..tbHemoDialyzer Z ON Z.DialyzerID = H.DialyzerID "
-                     "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = H.ConsultantID "
-                     "WHERE H.StationID = ? ORDER BY H.Transdate DESC, H.RequestNum DESC"),
-      {station});
-  auto rows = NewRows({QStringLiteral("Adm. No."), QStringLiteral("Request No."), QStringLiteral("Patient"),
-                       QStringLiteral("Dialyzer"), QStringLiteral("Consultant"), QStringLiteral("Room"),
-                       QStringLiteral("Access"), QStringLiteral("Scheduled"), QStringLiteral("Sent"),
-                       QStringLiteral("Status")},
-                      QVector<ado::DataTypeEnum>(10, ado::adVarChar));
+  const auto found =
+      c.query(QStringLiteral("SELECT H.idnum, H.RequestNum, M.LastName, M.FirstName, M.MiddleName, "
+                             "ifnull(Z.Description, ifnull(H.DialyzerID,'')), D.LastName, D.FirstName, D.MiddleName, "
+                             "H.RoomID, H.AccessType, H.HemoDate, H.Transdate, ifnull(H.recordstatus,'') "
+                             "FROM HEMODIALYSIS..tbHemo_Communication H "
+                             "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = H.HospNum "
+                             "LEFT OUTER JOIN HEMODIALYSIS..tbHemoDialyzer Z ON Z.DialyzerID = H.DialyzerID "
+                             "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = H.ConsultantID "
+                             "WHERE H.StationID = ? ORDER BY H.Transdate DESC, H.RequestNum DESC"),
+              {station});
+  auto rows =
+      NewRows({QStringLiteral("Adm. No."), QStringLiteral("Request No."), QStringLiteral("Patient"),
+               QStringLiteral("Dialyzer"), QStringLiteral("Consultant"), QStringLiteral("Room"),
+               QStringLiteral("Access"), QStringLiteral("Scheduled"), QStringLiteral("Sent"), QStringLiteral("Status")},
+              QVector<ado::DataTypeEnum>(10, ado::adVarChar));
   for (int r = 0; r < found->rowCount; ++r) {
     bool indexed = false;
     const int access = found->at(r, 10).toString().toInt(&indexed);
@@ -130,9 +129,9 @@ void stationRequests(engine::ProcContext& c) {
                    DoctorName(found->at(r, 6), found->at(r, 7), found->at(r, 8)), found->at(r, 9).toString(),
                    indexed && access >= 0 && access < 6 ? Latin1(kAccessTypes[access]) : QString(),
                    Shown(found->at(r, 11)), Shown(found->at(r, 12)),
-                   status.isEmpty()                  ? QStringLiteral("Pending")
-                   : status == QLatin1String("R")   ? QStringLiteral("Revoked")
-                                                     : QStringLiteral("Processed")});
+                   status.isEmpty()               ? QStringLiteral("Pending")
+                   : status == QLatin1String("R") ? QStringLiteral("Revoked")
+                                                  : QStringLiteral("Processed")});
   }
   c.returnRows(rows);
 }
@@ -162,9 +161,8 @@ void revokeRequest(engine::ProcContext& c) {
 void demo(ado::Connection& conn) {
   const QDateTime now = engine::Clock::now();
   const char* const dialyzers[][2] = {
-      {"FX60", "FX 60 CLASSIX"},          {"FX80", "FX 80 CLASSIX"},     {"PF14L", "POLYFLUX 14L"},
-      {"PF17L", "POLYFLUX 17L"},          {"REX15", "REXEED-15S"},       {"ELI17", "ELISIO-17H"},
-      {"F6HPS", "F6 HPS (LOW FLUX)"},     {"SF150", "SUREFLUX 150E"},
+      {"FX60", "FX 60 CLASSIX"}, {"FX80", "FX 80 CLASSIX"}, {"PF14L", "POLYFLUX 14L"},      {"PF17L", "POLYFLUX 17L"},
+      {"REX15", "REXEED-15S"},   {"ELI17", "ELISIO-17H"},   {"F6HPS", "F6 HPS (LOW FLUX)"}, {"SF150", "SUREFLUX 150E"},
   };
   for (const auto& d : dialyzers) {
     conn.Execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoDialyzer (DialyzerID, Description) VALUES (?, ?)"),
@@ -173,16 +171,18 @@ void demo(ado::Connection& conn) {
 
   // The diet the first patient keeps comes with the catalogue's remarks; the
   // last has no diet yet. Pay, service and unclassified patients.
-  auto kept = conn.Execute(QStringLiteral("SELECT D.Remarks FROM PATIENT_DATA..tbPatient2 P "
-                                          "INNER JOIN BUILD_FILE..tbCoDiet D ON D.DietID = P.DietID "
-                                          "WHERE P.IDNum = '900101'"));
+  auto kept =
+      conn.Execute(QStringLiteral("SELECT D.Remarks FROM PATIENT_DATA..tbPatient2 P "
+                                  "INNER JOIN BUILD_FILE..tbCoDiet D ON D.DietID = P.DietID "
+                                  "WHERE P.IDNum = '900101'"));
   if (!kept->Eof()) {
     conn.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietRemarks = ? WHERE IDNum = '900101'"),
                  {kept->Fields(0).Value()});
   }
   conn.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET PatientClass = 'S' WHERE IDNum = '900103'"));
-  conn.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = NULL, DietRemarks = NULL, "
-                              "PatientClass = '' WHERE IDNum = '900105'"));
+  conn.Execute(
+      QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = NULL, DietRemarks = NULL, "
+                     "PatientClass = '' WHERE IDNum = '900105'"));
 
   // Notifications: the first patient's last one processed and an earlier one
   // revoked; the third patient's still pending.
@@ -235,8 +235,6 @@ const NamedProcedure kProcedures[] = {
 }  // namespace
 }  // namespace topic_diet_hemodialysis
 
-Topic DietHemodialysisTopic() {
-  return TopicOf(topic_diet_hemodialysis::kProcedures, topic_diet_hemodialysis::demo);
-}
+Topic DietHemodialysisTopic() { return TopicOf(topic_diet_hemodialysis::kProcedures, topic_diet_hemodialysis::demo); }
 
 }  // namespace server

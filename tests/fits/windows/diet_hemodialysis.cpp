@@ -16,10 +16,11 @@ namespace diet_hemodialysis_fits {
 namespace {
 
 frmFinal& openChart(fits::Session& session, const QString& admission) {
-  session.Exec(QStringLiteral(
-      "UPDATE PATIENT_DATA..tbMaster SET LastName = 'VILLAFRANCA-DE LOS SANTOS', FirstName = 'MARIA CONCEPCION', "
-      "MiddleName = 'BUENAVENTURA' WHERE HospNum = (SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?)"),
-                {admission});
+  session.Exec(
+      QStringLiteral(
+          "UPDATE PATIENT_DATA..tbMaster SET LastName = 'VILLAFRANCA-DE LOS SANTOS', FirstName = 'MARIA CONCEPCION', "
+          "MiddleName = 'BUENAVENTURA' WHERE HospNum = (SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?)"),
+      {admission});
   session.SelectPatient(admission);
   chart::OpenChart(chart::ChartTab::SendRequests);
   frmFinal& chart = forms::Form<frmFinal>::instance();
