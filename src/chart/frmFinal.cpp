@@ -19,8 +19,11 @@
 
 #include "chart/actions.h"
 #include "chart/orderentry.h"
+#include "chart/profile/orschedule.h"
+#include "chart/profile/profile.h"
 #include "chart/profile/vitalsigns.h"
 #include "chart/requeststatus.h"
+#include "chart/results/radiology.h"
 #include "chart/statement.h"
 #include "chart/windows.h"
 #include "components/icdsearch.h"
@@ -354,30 +357,42 @@ QWidget* frmFinal::buildResultsTab() {
   auto buttons = [](QWidget* parent, forms::ControlArray<QPushButton>& array, QStringList captions) {
     for (int i = 0; i < captions.size(); ++i) array.add(i, Button(parent, {}, captions[i]));
   };
-  // The three radiology pages: the results, the selected result's interpretation, the buttons.
+  // The three radiology pages: the results, the selected result's particulars
+  // beside its interpretation, the buttons.
   auto radiology = [&](controls::FlexGrid*& list, const QString& listName, QTextEdit*& interp,
-                       const QString& interpName, forms::ControlArray<QPushButton>& array) {
+                       const QString& interpName, forms::ControlArray<QPushButton>& array, chart::RadiologyPage page) {
     auto* p = new QWidget;
     auto* pv = new QVBoxLayout(p);
     list = grid(p, listName);
+    list->setFitCellsToText(true);
     interp = richText(p, interpName);
+    pv->addWidget(Label(p, QStringLiteral("List of Examinations")));
     pv->addWidget(list, 3);
-    pv->addWidget(Label(p, QStringLiteral("Interpretation")));
-    pv->addWidget(interp, 2);
-    buttons(p, array, {QStringLiteral("Refresh"), QStringLiteral("Exit"), QStringLiteral("View")});
+    auto* below = new QHBoxLayout;
+    auto* details = new QGridLayout;
+    chart::AddRadiologyDetails(*this, page, p, details);
+    auto* interpretation = new QVBoxLayout;
+    interpretation->addWidget(Label(p, QStringLiteral("Interpretation")));
+    interpretation->addWidget(interp);
+    below->addLayout(details, 2);
+    below->addLayout(interpretation, 3);
+    pv->addLayout(below, 2);
+    buttons(p, array,
+            {QStringLiteral("Refresh"), page == chart::CTPage ? QStringLiteral("&Exit") : QStringLiteral("Exit"),
+             QStringLiteral("View")});
     array[2]->setEnabled(false);
     pv->addLayout(ButtonRow({array[0], array[2], array[1]}));
     return p;
   };
-  tabSSTab2->addTab(
-      radiology(mshflexXray, QStringLiteral("mshflexXray"), txtXrayInterp, QStringLiteral("txtXrayInterp"), cmdResultX),
-      QStringLiteral("&X-ray"));
+  tabSSTab2->addTab(radiology(mshflexXray, QStringLiteral("mshflexXray"), txtXrayInterp,
+                              QStringLiteral("txtXrayInterp"), cmdResultX, chart::XrayPage),
+                    QStringLiteral("&X-ray"));
   tabSSTab2->addTab(radiology(mshflexUltra, QStringLiteral("mshflexUltra"), txtUltraInterp,
-                              QStringLiteral("txtUltraInterp"), cmdResultU),
+                              QStringLiteral("txtUltraInterp"), cmdResultU, chart::UltrasoundPage),
                     QStringLiteral("&Ultrasound"));
-  tabSSTab2->addTab(
-      radiology(mshflexCT, QStringLiteral("mshflexCT"), txtCTInterp, QStringLiteral("txtCTInterp"), cmdCtexit),
-      QStringLiteral("CT-Scan"));
+  tabSSTab2->addTab(radiology(mshflexCT, QStringLiteral("mshflexCT"), txtCTInterp, QStringLiteral("txtCTInterp"),
+                              cmdCtexit, chart::CTPage),
+                    QStringLiteral("CT-Scan"));
 
   auto* lab = new QWidget;
   auto* lv = new QVBoxLayout(lab);
@@ -478,35 +493,6 @@ QWidget* frmFinal::buildNotesTab() {
   return page;
 }
 
-QWidget* frmFinal::buildProfileTab() {
-  auto* page = new QWidget;
-  auto* v = new QVBoxLayout(page);
-  auto* g = new QGridLayout;
-  txtADMDiagnosis = TextBox(page, QStringLiteral("txtADMDiagnosis"));
-  txtChiefComplaints = TextBox(page, QStringLiteral("txtChiefComplaints"));
-  txtImpression = TextBox(page, QStringLiteral("txtImpression"));
-  txtMannerOfAdmission = TextBox(page, QStringLiteral("txtMannerOfAdmission"));
-  int row = 0;
-  for (auto [caption, w] : {std::pair{QStringLiteral("Admitting Diagnosis"), txtADMDiagnosis},
-                            std::pair{QStringLiteral("Chief Complaints"), txtChiefComplaints},
-                            std::pair{QStringLiteral("Admitting Impression"), txtImpression},
-                            std::pair{QStringLiteral("Manner of Admission"), txtMannerOfAdmission}}) {
-    w->setReadOnly(true);
-    g->addWidget(Label(page, caption), row, 0);
-    g->addWidget(w, row, 1);
-    ++row;
-  }
-  v->addLayout(g);
-  v->addStretch();
-  cmdProfileRefresh = Button(page, QStringLiteral("cmdProfileRefresh"), QStringLiteral("Refresh"));
-  cmdSaveprofile = Button(page, QStringLiteral("cmdSaveprofile"), QStringLiteral("&Save"));
-  cmdUpdate = Button(page, QStringLiteral("cmdUpdate"), QStringLiteral("&Edit"));
-  cmdEXitProfile = Button(page, QStringLiteral("cmdEXitProfile"), QStringLiteral("Exit"));
-  cmdViewSummary = Button(page, QStringLiteral("cmdViewSummary"), QStringLiteral("View Clinical Summary"));
-  v->addLayout(ButtonRow({cmdViewSummary, cmdProfileRefresh, cmdUpdate, cmdSaveprofile, cmdEXitProfile}));
-  return page;
-}
-
 QWidget* frmFinal::buildSummaryTab() {
   auto* page = new QWidget;
   auto* v = new QVBoxLayout(page);
@@ -520,22 +506,6 @@ QWidget* frmFinal::buildSummaryTab() {
   return page;
 }
 
-QWidget* frmFinal::buildScheduleTab() {
-  auto* page = new QWidget;
-  auto* h = new QHBoxLayout(page);
-  MonthView1 = new controls::MonthView(page);
-  MonthView1->setObjectName(QStringLiteral("MonthView1"));
-  fraSchedule = new QGroupBox(QStringLiteral("Schedule"), page);
-  fraSchedule->setObjectName(QStringLiteral("fraSchedule"));
-  auto* sv = new QVBoxLayout(fraSchedule);
-  sv->addStretch();
-  cmdSaveSchedule = Button(fraSchedule, QStringLiteral("cmdSaveSchedule"), QStringLiteral("&Save"));
-  sv->addLayout(ButtonRow({cmdSaveSchedule}));
-  h->addWidget(MonthView1);
-  h->addWidget(fraSchedule, 1);
-  return page;
-}
-
 void frmFinal::wireHandlers() {
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
   forms::On(tabSSTab1, &QTabWidget::currentChanged, this, [this] { tabSSTab1_Click(); });
@@ -546,11 +516,14 @@ void frmFinal::wireHandlers() {
   forms::On(cmdView[0], &QPushButton::clicked, this, [this] { Get_CanPenProc(); });
   chart::WireRequestStatus(*this);
   chart::WireVitalSigns(*this);
+  chart::WireRadiology(*this);
   chart::WireOrderEntry(*this);
+  chart::WireProfile(*this);
+  chart::WireORSchedule(*this);
 
   // The tabs' exit buttons leave the chart as the back button does.
-  for (QPushButton* exit : {cmdView[1], cmdResultX[1], cmdResultU[1], cmdCtexit[1], cmdExitResultE[0], cmdNuclear[1],
-                            cmdPulmo[1], cmdNeuro[2], cmdClinical[1]}) {
+  for (QPushButton* exit :
+       {cmdView[1], cmdExitResultE[0], cmdNuclear[1], cmdPulmo[1], cmdNeuro[2], cmdClinical[1]}) {
     connect(exit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
   }
   for (QPushButton* exit : {cmdNotesExit, cmdEXitProfile}) {

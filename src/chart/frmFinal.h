@@ -10,11 +10,15 @@
 // the window is on screen, and any window may start Timer1 to reload it.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include "platform/controls/textarea.h"
 #include "platform/forms/vb.h"
 
 class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -26,9 +30,12 @@ class QPushButton;
 class QTabWidget;
 class QTextEdit;
 class QTimer;
+class QToolButton;
 
 namespace controls {
 class CheckList;
+class DatePicker;
+class DayView;
 class FlexGrid;
 class ImageList;
 class MonthView;
@@ -85,6 +92,8 @@ class frmFinal : public QWidget {
   // The exam code and the answer of the basket look-up (orderentry.h).
   QString CurrentExamCode;
   bool ExamInOrders = false;
+  // The text of the item last clicked in the laboratory, x-ray or ultrasound list (examordering.h).
+  QString CurrentItemText;
   QPushButton* cmdSave;
 
   // Request status (tab 1). Element 3 is the vital-signs list of tab 3.
@@ -120,6 +129,8 @@ class frmFinal : public QWidget {
   forms::ControlArray<QPushButton> cmdResultX{QStringLiteral("cmdResultX")};  // "Refresh", "Exit", "View"
   forms::ControlArray<QPushButton> cmdResultU{QStringLiteral("cmdResultU")};
   forms::ControlArray<QPushButton> cmdCtexit{QStringLiteral("cmdCtexit")};
+  // The radiology pages' captions and values (chart/results/radiology.h).
+  forms::ControlArray<QLabel> lblXrayInfo{QStringLiteral("lblXrayInfo")};
   QPushButton* cmdTabular;
   forms::ControlArray<QPushButton> cmdExitResultE{QStringLiteral("cmdExitResultE")};  // "Exit", "Refresh", "View"
   forms::ControlArray<QPushButton> cmdNuclear{QStringLiteral("cmdNuclear")};          // "Refresh", "&Exit"
@@ -147,10 +158,35 @@ class frmFinal : public QWidget {
   QPushButton* cmdNotesPrint;
   QPushButton* cmdNotesExit;
 
-  // Patient profile (tab 5); the four admission boxes are filled by the header load.
-  QLineEdit* txtADMDiagnosis;
-  QLineEdit* txtChiefComplaints;
-  QLineEdit* txtImpression;
+  // Patient profile (tab 5): the inner notebook's pages "Admitting
+  // Information" and "Physical Examination"; the four admission boxes are
+  // filled by the header load. The code lists hold the stored codes of the
+  // check-box arrays (profile/profile.h).
+  QTabWidget* tabPatientProfile;
+  forms::ControlArray<QCheckBox> chkAllergy{QStringLiteral("chkAllergy")};  // 12
+  forms::ControlArray<QCheckBox> chkPH{QStringLiteral("chkPH")};            // 18, past history
+  forms::ControlArray<QCheckBox> chkFH{QStringLiteral("chkFH")};            // 8, family history
+  forms::ControlArray<QCheckBox> chkPSH{QStringLiteral("chkPSH")};          // 3, personal and social history
+  QStringList AllergyCodes;
+  QStringList PastHistoryCodes;
+  QStringList FamilyHistoryCodes;
+  QStringList SocialHistoryCodes;
+  controls::TextArea* txtAllergyOthers;
+  controls::TextArea* txtFMOthers;
+  controls::TextArea* txtBriefHistory;
+  controls::TextArea* txtSkin;
+  controls::TextArea* txtHeadNeck;
+  controls::TextArea* txtThorax;
+  controls::TextArea* txtAbdomen;
+  controls::TextArea* txtExtremeties;
+  controls::TextArea* txtLympNodes;
+  controls::TextArea* txtGenitalia;
+  controls::TextArea* txtRectal;
+  controls::TextArea* txtNeurological;
+  controls::TextArea* txtOtherPE;
+  controls::TextArea* txtADMDiagnosis;
+  controls::TextArea* txtChiefComplaints;
+  controls::TextArea* txtImpression;
   QLineEdit* txtMannerOfAdmission;
   QPushButton* cmdProfileRefresh;
   QPushButton* cmdSaveprofile;
@@ -163,10 +199,31 @@ class frmFinal : public QWidget {
   QTextEdit* rtbClinical;
   forms::ControlArray<QPushButton> cmdClinical{QStringLiteral("cmdClinical")};  // "&View", "Exit"
 
-  // Operating-room schedule (tab 7).
-  QGroupBox* fraSchedule;
+  // Operating-room schedule (tab 7): the day shown (MonthView1), the request
+  // (fraSchedule), the day's cases by room (Schedule1) and the case panel
+  // over them (pictSchedule).
+  QGroupBox* fraMonth;
   controls::MonthView* MonthView1;
-  QPushButton* cmdSaveSchedule;
+  QGroupBox* fraSchedule;
+  forms::ControlArray<QLabel> lblSchedule{QStringLiteral("lblSchedule")};
+  forms::ControlArray<controls::DatePicker> dtpSchedule{QStringLiteral("dtpSchedule")};  // (0) the date
+  QComboBox* cboStartTime;
+  // (0) the code, (1) the name the nurse types and the look-up fills.
+  forms::ControlArray<QLineEdit> txtOperation{QStringLiteral("txtOperation")};
+  forms::ControlArray<QLineEdit> txtSurgeon{QStringLiteral("txtSurgeon")};
+  forms::ControlArray<QLineEdit> txtAnesthesiologist{QStringLiteral("txtAnesthesiologist")};
+  QToolButton* cmdProcedure;
+  QToolButton* Command1;  // the surgeon's look-up
+  QToolButton* Command2;  // the anaesthesiologist's look-up
+  QLineEdit* txtScheduleRemarks;
+  // (0) "Save", (1) "Exit", (2) the panel's "Exit", (3) "List of Requests Entered".
+  forms::ControlArray<QPushButton> cmdSaveSchedule{QStringLiteral("cmdSaveSchedule")};
+  QGroupBox* Frame12;
+  controls::DayView* Schedule1;
+  QFrame* pictSchedule;
+  forms::ControlArray<QLineEdit> txtScheduleRoom{QStringLiteral("txtScheduleRoom")};  // (2)
+  // (5) day, (2) start, (3) length, (4) details.
+  forms::ControlArray<controls::TextArea> txtDuration{QStringLiteral("txtDuration")};
 
   // --- Right column, meter, timer ---------------------------------------------
   // Action buttons by design index; there is no element 8.

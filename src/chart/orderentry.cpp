@@ -11,6 +11,7 @@
 #include <cmath>
 #include <exception>
 
+#include "chart/examordering.h"
 #include "chart/frmFinal.h"
 #include "chart/stay.h"
 #include "chart/windows.h"
@@ -237,25 +238,9 @@ const char* const kSourceLists[] = {"lstListUltra", "lstListXray", "lstListLabor
                                     "lstListCT",    "lstListHS",   "lstListNuclear",    "lstListPT",
                                     "lstListRTS",   "lstListNeuro"};
 
-// Puts the item of a basket row back into its list, unchecked. The row's
-// INDEX names the item; should the list no longer hold the row's item there,
-// the item is looked for by its text, so another exam is never put in its place.
+// Puts the item of a basket row back into its list, unchecked.
 void putBackRowItem(frmFinal& chart, const QString& listName, const QString& indexText, const QString& text) {
-  controls::CheckList* list = ExamList(chart, listName);
-  if (!list) return;
-  bool numeric = false;
-  int index = indexText.trimmed().toInt(&numeric);
-  if (!numeric || list->List(index) != text) {
-    index = -1;
-    for (int i = 0; i < list->ListCount(); ++i) {
-      if (list->List(i) == text && list->Selected(i)) {
-        index = i;
-        break;
-      }
-    }
-    if (index < 0) return;
-  }
-  core::PutBackItem(*list, index, text);
+  if (controls::CheckList* list = ExamList(chart, listName)) core::PutBackRowItem(*list, indexText, text);
 }
 
 // --- The other departments --------------------------------------------------------------
@@ -674,6 +659,7 @@ void WireOrderEntry(frmFinal& chart) {
         controls::CheckList& list = *c->lstListOthers;
         if (list.ListIndex() >= 0) UncheckListItem(list, list.List(list.ListIndex()));
       });
+  WireExamOrdering(chart);
 }
 
 }  // namespace chart

@@ -130,7 +130,8 @@ QString RequestCaption(const QString& code, const QString& entryText);
 // The cash-basis message of a pick-list department; empty for another code.
 QString CashBasisMessage(const QString& code);
 
-// Connects the basket's double-click, cmdDelete and lstListOthers's click.
+// Connects the basket's double-click, cmdDelete, lstListOthers's click and the department
+// lists and buttons of examordering.h.
 void WireOrderEntry(frmFinal& chart);
 
 }  // namespace chart

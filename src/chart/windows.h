@@ -56,6 +56,8 @@
 // What the chart's order entry hands over (orderentry.cpp):
 //
 //   frmRequest             yes    caption, department: set the caption, then txtDept, then Department
+//   frmRemarks             yes    department "LB": ExamID examId, then DeptID; "XR", "US": lblSpecimen(1)
+//                                 and cmdSpecimen disabled, then DeptID (requests/chartdialogs.cpp)
 
 #include <QList>
 #include <QPair>
@@ -103,7 +105,10 @@ struct HandOver {
   QString admissionDate;
   QString admissionTime;
   // The typed request window: the department code its txtDept and Department take.
+  // The remarks dialog: its DeptID.
   QString department;
+  // The remarks dialog of a laboratory exam: its ExamID.
+  QString examId;
 };
 
 using WindowOpener = std::function<void(frmFinal& chart)>;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -56,7 +57,14 @@ RoomPickerWindow::RoomPickerWindow(const QList<patientsearch::RoomChoice>& rooms
   layout->addLayout(search);
   layout->addWidget(grdRooms, 1);
   layout->addLayout(buttons);
-  resize(560, 380);
+  // Wide enough for every column of the rooms listed, with room for the scroll bar; the stretched
+  // last column never gets narrower than the header's default width.
+  const QHeaderView* header = grdRooms->horizontalHeader();
+  const int last = header->count() - 1;
+  const int columns = header->length() - header->sectionSize(last) +
+                      std::max(header->sectionSize(last), header->defaultSectionSize()) + 2 * grdRooms->frameWidth() +
+                      grdRooms->verticalScrollBar()->sizeHint().width();
+  resize(std::max(560, columns + layout->contentsMargins().left() + layout->contentsMargins().right()), 380);
 
   connect(cmdOK, &QPushButton::clicked, this, &RoomPickerWindow::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &RoomPickerWindow::cmdCancel_Click);

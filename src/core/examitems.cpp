@@ -96,4 +96,20 @@ void PutBackItem(controls::CheckList& list, int index, const QString& text) {
   list.Refresh();
 }
 
+void PutBackRowItem(controls::CheckList& list, const QString& indexText, const QString& text) {
+  bool numeric = false;
+  int index = indexText.trimmed().toInt(&numeric);
+  if (!numeric || list.List(index) != text) {
+    index = -1;
+    for (int i = 0; i < list.ListCount(); ++i) {
+      if (list.List(i) == text && list.Selected(i)) {
+        index = i;
+        break;
+      }
+    }
+    if (index < 0) return;
+  }
+  PutBackItem(list, index, text);
+}
+
 }  // namespace core

@@ -70,4 +70,10 @@ ExamItem ExamItemOf(const controls::CheckList& list, int index);
 // the other items stay as they were. Refreshes the list.
 void PutBackItem(controls::CheckList& list, int index, const QString& text);
 
+// Puts back the item a basket row came from: `indexText` is the row's INDEX,
+// `text` its STRING. Should the list hold another item at that position, the
+// checked item with the row's text is put back instead (none: nothing), so
+// another exam never loses its check mark.
+void PutBackRowItem(controls::CheckList& list, const QString& indexText, const QString& text);
+
 }  // namespace core

@@ -1,9 +1,10 @@
 #include "receivables/register.h"
 
+#include "receivables/frmRecievable.h"
+#include "shell/mainmenus.h"
+
 namespace receivables {
 
-void RegisterWindows() {
-  // Each window adds the registration of its opener here.
-}
+void RegisterWindows() { shell::MenuWindows().Receivable = &OpenRecievable; }
 
 }  // namespace receivables

@@ -3,8 +3,13 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <QLabel>
+#include <QPushButton>
+
 #include "chart/frmFinal.h"
+#include "chart/windows.h"
 #include "core/lookups_account.h"
+#include "platform/forms/forms.h"
 #include "requests/frmRemarks.h"
 
 namespace requests {
@@ -21,6 +26,21 @@ void HandChart(frmRemarks& remarks, frmFinal& chart) {
     QString caption;
     core::GetPatientTags(admission, caption);
   };
+}
+
+void RegisterChartDialogs() {
+  chart::SetOpener(QStringLiteral("frmRemarks"), [](frmFinal& chart, const chart::HandOver& h) {
+    frmRemarks& r = forms::Form<frmRemarks>::instance();
+    HandChart(r, chart);
+    if (h.department == QLatin1String("LB")) {
+      r.ExamID = h.examId;
+    } else {
+      r.lblSpecimen[1]->setEnabled(false);
+      r.cmdSpecimen->setEnabled(false);
+    }
+    r.DeptID = h.department;
+    forms::ShowModal(r);
+  });
 }
 
 }  // namespace requests

@@ -13,4 +13,9 @@ namespace requests {
 // chart's own GetPatientTags.
 void HandChart(frmRemarks& remarks, frmFinal& chart);
 
+// Registers the opener of the remarks dialog with the chart
+// (chart::SetOpener("frmRemarks")): a fresh dialog on the chart's admission,
+// set up for the hand-over's department and laboratory exam, shown modally.
+void RegisterChartDialogs();
+
 }  // namespace requests

@@ -1,5 +1,6 @@
 #include "requests/register.h"
 
+#include "requests/chartdialogs.h"
 #include "requests/exampicklists.h"
 
 namespace requests {
@@ -7,6 +8,7 @@ namespace requests {
 void RegisterWindows() {
   // Each window adds the registration of its opener here.
   RegisterPickLists();
+  RegisterChartDialogs();
 }
 
 }  // namespace requests

@@ -547,6 +547,7 @@ GeneratedStation GenerateStation(ado::Connection& conn, const GeneratorOptions& 
   GeneratedStation made = Generator(conn, options).run();
   GenerateChargeLines(conn, options, made);
   GenerateVitalSigns(conn, made.admissions, options);
+  GenerateRadiologyResults(conn, made.admissions, options);
   transaction.Commit();
   return made;
 }

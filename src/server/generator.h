@@ -48,6 +48,9 @@ struct GeneratorOptions {
   // lines of the generated stays, issues with some returns and reversals.
   int items = 0;
   int stockCardLines = 0;
+  // Released x-ray results on every generated admission, a day's worth of
+  // films apart, each with a rich-text interpretation (generator_radiology.cpp).
+  int xrayResultsPerAdmission = 0;
 };
 
 // What was made, for tests to pick rows by state.
@@ -77,6 +80,10 @@ void GenerateChargeLines(ado::Connection& conn, const GeneratorOptions& options,
 // Adds options.vitalSignsPerAdmission readings to each of `admissions`
 // (generator_vitalsigns.cpp); GenerateStation calls it for its admissions.
 void GenerateVitalSigns(ado::Connection& conn, const QStringList& admissions, const GeneratorOptions& options);
+
+// Adds options.xrayResultsPerAdmission released x-ray results to each of
+// `admissions` (generator_radiology.cpp); GenerateStation calls it for its admissions.
+void GenerateRadiologyResults(ado::Connection& conn, const QStringList& admissions, const GeneratorOptions& options);
 
 // The inventory part of GenerateStation: items and stock card lines (generator_drugs.cpp).
 void GenerateInventory(ado::Connection& conn, const GeneratorOptions& options, GeneratedStation& made);

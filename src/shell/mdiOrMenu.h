@@ -111,6 +111,11 @@ class mdiOrMenu : public QMainWindow {
   void mnuOpen_Click();
   void mnuExitApps_Click();
   void mnuListDischargeNotice_Click();
+  // The radiology examination inquiries (frmXray) of the current patient, one
+  // per section; no menu item, button or other code runs them.
+  void mnuXrayInquiry_Click();
+  void mnuUltrasoundInquiry_Click();
+  void mnuCTInquiry_Click();
 
   // The characters by name; null while not loaded.
   agent::Character* Merlin() const;

@@ -18,7 +18,9 @@
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
+#include "core/validation.h"
 #include "platform/engine/engine.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/forms.h"
 #include "support/windows.h"
 
@@ -100,6 +102,22 @@ class ChartTest : public testsupport::LoggedInTest {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (w->objectName() == QLatin1String("frmReportViewer")) delete w;
     }
+  }
+
+  // The next user validation answered by `user` with `code` (the posting mode),
+  // or given up with Esc.
+  void validateAs(const QString& user, const QString& code) {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      EXPECT_EQ(d.PostOrCancel(), 0);
+      d.txtUserID->setText(user);
+      d.txtAccessCode->setText(code);
+      d.cmdOK->click();
+    });
+  }
+  void giveUpValidation() {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"),
+                     [](QWidget& w) { forms::SendKeys(QStringLiteral("{ESC}"), &w); });
   }
 
   // Makes the server fail with `message` once a row has been written by

@@ -6,6 +6,7 @@
 #include "chart/header_rules.h"
 #include "chart_fixture.h"
 #include "platform/controls/checklist.h"
+#include "platform/controls/textarea.h"
 #include "platform/forms/format.h"
 
 namespace {
@@ -14,7 +15,12 @@ using charttest::ChartTest;
 
 class HeaderTest : public ChartTest {
  protected:
-  QString box(const char* name) { return child<QLineEdit>(QString::fromLatin1(name))->text(); }
+  // A one-line box or, for the profile's admission boxes, a box of several lines.
+  QString box(const char* name) {
+    const QString objectName = QString::fromLatin1(name);
+    if (auto* area = chartWindow().findChild<controls::TextArea*>(objectName)) return area->text();
+    return child<QLineEdit>(objectName)->text();
+  }
   QString phicLabel() { return child<QLabel>(QStringLiteral("lblPhilhealth_1"))->text(); }
   QString doctor(const QString& code) {
     return text(QStringLiteral("SELECT LastName || ', ' || FirstName || ' ' || MiddleName FROM BUILD_FILE..tbCoDoctor "

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -11,8 +12,10 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -22,7 +25,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
-
+#include <QTreeView>
 #include <map>
 
 #include "chart/chart_fixture.h"
@@ -35,6 +38,10 @@
 namespace fits {
 
 namespace {
+
+// The screen every window must fit on.
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1000;
 
 std::map<QString, Opener>& registry() {
   static std::map<QString, Opener> entries;
@@ -181,6 +188,53 @@ class Checker {
     }
   }
 
+  // A list of rows under headings that is not a grid (the code searches' lists,
+  // the list views): every heading and cell whole in its column, and every
+  // column within the list unless the window spans the screen already (the
+  // list then scrolls).
+  void itemView(const QAbstractItemView& view) {
+    const QAbstractItemModel* model = view.model();
+    auto* table = qobject_cast<const QTableView*>(&view);
+    auto* tree = qobject_cast<const QTreeView*>(&view);
+    if (!model || (!table && !tree)) return;
+    const QHeaderView* header = table ? table->horizontalHeader() : tree->header();
+    const QModelIndex root = view.rootIndex();
+    const int rows = std::min(model->rowCount(root), 300);
+    for (int c = 0; c < model->columnCount(root); ++c) {
+      if (header->isSectionHidden(c)) continue;
+      const int width = header->sectionSize(c);
+      const QString heading = model->headerData(c, Qt::Horizontal).toString().trimmed();
+      if (header->isVisible() && !heading.isEmpty() && header->sectionSizeHint(c) > width)
+        cut(view, QStringLiteral(" heading %1").arg(c), heading, header->sectionSizeHint(c), width);
+      for (int r = 0; r < rows; ++r) {
+        if (table ? table->isRowHidden(r) : tree->isRowHidden(r, root)) continue;
+        const QModelIndex index = model->index(r, c, root);
+        const QString text = index.data().toString().trimmed();
+        if (text.isEmpty()) continue;
+        // What the view itself would size the column to: the style's margins, the grid line, the tree's indent.
+        int need = view.sizeHintForIndex(index).width();
+        if (table && table->showGrid()) need += 1;
+        if (tree && c == 0 && tree->rootIsDecorated()) need += tree->indentation();
+        if (need > width) cut(view, QStringLiteral(" cell (%1,%2)").arg(r).arg(c), text, need, width);
+      }
+    }
+    if (top_.width() < screenWidth() - 80 && header->length() > view.viewport()->width())
+      cut(view, QStringLiteral(" (columns)"), QStringLiteral("%1 columns").arg(model->columnCount(root)),
+          header->length(), view.viewport()->width());
+  }
+
+  // The width the window could grow to.
+  int screenWidth() const {
+    return top_.screen() ? std::min(kScreenWidth, top_.screen()->availableGeometry().width()) : kScreenWidth;
+  }
+
+  void size(const QWidget& w) {
+    if (!w.isWindow()) return;
+    if (w.width() > kScreenWidth) cut(w, QStringLiteral(" (window width)"), w.windowTitle(), w.width(), kScreenWidth);
+    if (w.height() > kScreenHeight)
+      cut(w, QStringLiteral(" (window height)"), w.windowTitle(), w.height(), kScreenHeight);
+  }
+
   void title(const QWidget& w) {
     if (!w.isWindow() || !qobject_cast<const QDialog*>(&w)) return;
     const Qt::WindowFlags f = w.windowFlags();
@@ -195,6 +249,7 @@ class Checker {
   void visit(QWidget& w) {
     if (&w != &top_ && !w.isVisibleTo(&top_)) return;
     title(w);
+    size(w);
     if (auto* l = qobject_cast<QLabel*>(&w)) label(*l);
     if (auto* b = qobject_cast<QAbstractButton*>(&w)) button(*b);
     if (auto* e = qobject_cast<QLineEdit*>(&w); e && !qobject_cast<QComboBox*>(w.parentWidget())) lineEdit(*e);
@@ -202,6 +257,9 @@ class Checker {
     if (auto* g = qobject_cast<QGroupBox*>(&w)) groupBox(*g);
     if (auto* t = qobject_cast<QTabBar*>(&w)) tabBar(*t);
     if (auto* g = qobject_cast<controls::FlexGrid*>(&w)) grid(*g);
+    // The day table of a calendar is the calendar's own.
+    if (auto* v = qobject_cast<QAbstractItemView*>(&w); v && !qobject_cast<QCalendarWidget*>(w.parentWidget()))
+      itemView(*v);
     // A grid's own inner widgets are checked through the grid.
     if (qobject_cast<controls::FlexGrid*>(&w)) return;
     for (QObject* child : w.children()) {
@@ -262,6 +320,52 @@ QStringList CutTexts(QWidget& window) {
   Checker checker(window);
   checker.visit(window);
   return checker.cuts;
+}
+
+QStringList CutsOnEveryPage(QWidget& window) {
+  QStringList cuts;
+  VisitPages(window, [&](QTabWidget*, int) {
+    for (const QString& c : CutTexts(window))
+      if (!cuts.contains(c)) cuts << c;
+  });
+  return cuts;
+}
+
+int Inspect(const Entry& entry, Session& session, const std::function<void(QWidget& window)>& inspect) {
+  session.inspect_ = inspect;
+  session.inspected_ = 0;
+  if (QWidget* w = entry.open(session)) {
+    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+      w->show();
+    } else {
+      forms::ShowMdiChild(w);
+    }
+    session.inspect(*w);
+  }
+  session.inspect_ = nullptr;
+  return session.inspected_;
+}
+
+void Session::inspect(QWidget& window) {
+  Settle();
+  if (inspect_) inspect_(window);
+  ++inspected_;
+}
+
+QWidget* Session::Modal(const QString& name, const std::function<void()>& show,
+                        const std::function<void(QWidget& window)>& prepare) {
+  script().onModal(name, [this, prepare](QWidget& w) {
+    Settle();
+    if (prepare) prepare(w);
+    inspect(w);
+    if (auto* dialog = qobject_cast<QDialog*>(&w)) {
+      dialog->reject();
+    } else {
+      w.close();
+    }
+  });
+  show();
+  return nullptr;
 }
 
 void Session::SetUp() {

@@ -17,6 +17,13 @@
 // main window of 1600x1000 around an MDI area. It returns the window to check:
 // a top-level window is shown at its own size, an MDI child in the area. Every
 // tab page of the window is checked in turn.
+//
+// A window the program makes, shows modally and destroys within one call (a
+// component's pick list) is checked while it is on show, through Modal:
+//
+//   FITS_WINDOW(frmDrugList) {
+//     return session.Modal("frmDrugList", [] { drugs.ShowList("para", false); });
+//   }
 
 #include <QString>
 #include <QStringList>
@@ -49,7 +56,11 @@ struct Registration {
 
 // The texts of `window` and its visible controls that are wider (or taller)
 // than their controls, one line each: "lblMeter: \"Loading Patient Records\" needs 180 px, has 150".
+// A top-level window larger than the 1600x1000 screen is cut too, and so is a
+// list whose columns run past its right edge in a window narrower than the screen.
 QStringList CutTexts(QWidget& window);
+// CutTexts on every tab page of the window (see VisitPages), each cut once.
+QStringList CutsOnEveryPage(QWidget& window);
 
 // Lets pending events and layouts run.
 void Settle();
@@ -60,9 +71,23 @@ void Settle();
 // control is left on the page it had.
 void VisitPages(QWidget& window, const std::function<void(QTabWidget* tabs, int page)>& visit);
 
+// Opens `entry` in `session` and calls `inspect` on every window it opens, on
+// show and settled: the window the opener returns, or each modal window it
+// checked through Session::Modal. Returns how many windows were inspected
+// (0: the window did not open).
+int Inspect(const Entry& entry, Session& session, const std::function<void(QWidget& window)>& inspect);
+
 // The fixture the openers run in.
 class Session : public testsupport::LoggedInTest {
  public:
+  // Runs `show`, which shows the modal window named `name` (through
+  // forms::ShowModal); while it is on show, `prepare` runs on it (the state to
+  // check: a search typed, a row chosen), the window is inspected, and it then
+  // closes as Esc would, so `show` returns. An opener returns what this
+  // returns (no window left to check). A window of that name that never shows
+  // fails the test.
+  QWidget* Modal(const QString& name, const std::function<void()>& show,
+                 const std::function<void(QWidget& window)>& prepare = {});
   // Makes `admission` the current patient as the patient list does (shared state and patient search component).
   void SelectPatient(const QString& admission);
   // The first field of the first row (empty when none).
@@ -81,8 +106,12 @@ class Session : public testsupport::LoggedInTest {
   void TearDown() override;
 
  private:
+  friend int Inspect(const Entry&, Session&, const std::function<void(QWidget&)>&);
+  void inspect(QWidget& window);
   QWidget* main_ = nullptr;
   std::vector<std::function<void()>> atEnd_;
+  std::function<void(QWidget&)> inspect_;
+  int inspected_ = 0;
 };
 
 }  // namespace fits

@@ -1,27 +1,42 @@
 // Opens every built window on the demo station and fails on any text it shows
 // wider than its control (see fits.h; the windows register under windows/).
 
-#include <QLabel>
-#include <QMdiSubWindow>
-#include <QPushButton>
-#include <QTabWidget>
+#include "fits/fits.h"
 
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <algorithm>
 
-#include "fits/fits.h"
 #include "platform/controls/flexgrid.h"
-#include "platform/forms/forms.h"
 
 namespace {
 
-// Every text of the window on each of its pages, each cut once.
-QStringList CutsOnEveryPage(QWidget& window) {
-  QStringList cuts;
-  fits::VisitPages(window, [&](QTabWidget*, int) {
-    for (const QString& c : fits::CutTexts(window))
-      if (!cuts.contains(c)) cuts << c;
-  });
-  return cuts;
+// The windows are checked on the nurses' 1600x1000 screen, not the offscreen
+// platform's own 800x800: a window that grows as far as its screen allows
+// grows as it would at the station. (Before main(), which picks the platform.)
+[[maybe_unused]] const bool kNursesScreen = [] {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen")
+    qputenv(
+        "QT_QPA_PLATFORM",
+        "offscreen:configfile=" + (testsupport::SourceDir() + QStringLiteral("/tests/fits/screen.json")).toLocal8Bit());
+  return true;
+}();
+
+// Whether a cut of the control (and part) named at its start was found.
+bool HasCut(const QStringList& cuts, const char* start) {
+  return std::any_of(cuts.begin(), cuts.end(),
+                     [start](const QString& c) { return c.startsWith(QLatin1String(start)); });
+}
+
+TEST(CutTexts, WindowsAreCheckedOnTheNursesScreen) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "on the display's own screen";
+  EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1600, 1000));
 }
 
 // The check itself, on controls made too narrow and wide enough.
@@ -54,11 +69,8 @@ TEST(CutTexts, FindsWhatIsCutAndOnlyThat) {
   window.show();
   fits::Settle();
 
-  const QStringList cuts = CutsOnEveryPage(window);
-  auto has = [&cuts](const char* name) {
-    return std::any_of(cuts.begin(), cuts.end(),
-                       [name](const QString& c) { return c.startsWith(QLatin1String(name)); });
-  };
+  const QStringList cuts = fits::CutsOnEveryPage(window);
+  auto has = [&cuts](const char* start) { return HasCut(cuts, start); };
   EXPECT_TRUE(has("lblNarrow:")) << cuts.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(has("cmdNarrow:"));
   EXPECT_TRUE(has("lblSecondPage:"));
@@ -69,18 +81,59 @@ TEST(CutTexts, FindsWhatIsCutAndOnlyThat) {
   EXPECT_TRUE(fits::CutTexts(*grid).isEmpty());
 }
 
+// Lists that are not grids, and windows larger than the screen.
+TEST(CutTexts, FindsCutListCellsHeadingsAndColumnsAndAWindowLargerThanTheScreen) {
+  QWidget window;
+  window.setObjectName(QStringLiteral("frmLarge"));
+  window.setWindowTitle(QStringLiteral("Notices"));
+  window.resize(700, 400);
+  auto* table = new QTableWidget(2, 2, &window);
+  table->setObjectName(QStringLiteral("grdCodes"));
+  table->setGeometry(0, 0, 600, 150);
+  table->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Examination")});
+  table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("LB0001")));
+  table->setItem(0, 1, new QTableWidgetItem(QStringLiteral("COMPLETE BLOOD COUNT WITH PLATELET COUNT")));
+  table->setColumnWidth(0, 120);
+  table->setColumnWidth(1, 80);
+  auto* tree = new QTreeWidget(&window);
+  tree->setObjectName(QStringLiteral("lvwNotices"));
+  tree->setRootIsDecorated(false);
+  tree->setGeometry(0, 160, 300, 150);
+  tree->setHeaderLabels({QStringLiteral("Patient Name"), QStringLiteral("Room")});
+  new QTreeWidgetItem(tree, {QStringLiteral("DELA CRUZ, JUAN"), QStringLiteral("RR-01")});
+  tree->setColumnWidth(0, 40);
+  tree->setColumnWidth(1, 600);
+  window.show();
+  fits::Settle();
+
+  QStringList cuts = fits::CutTexts(window);
+  auto has = [&cuts](const char* start) { return HasCut(cuts, start); };
+  EXPECT_TRUE(has("grdCodes cell (0,1)")) << cuts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(has("grdCodes heading 1"));
+  EXPECT_TRUE(has("lvwNotices cell (0,0)"));
+  EXPECT_TRUE(has("lvwNotices heading 0"));
+  EXPECT_TRUE(has("lvwNotices (columns)"));
+  EXPECT_EQ(cuts.size(), 5) << cuts.join(QLatin1Char('\n')).toStdString();
+
+  // Wide enough, in a window of the screen's width, the same lists fit; a taller window does not.
+  table->setColumnWidth(1, 420);
+  tree->setColumnWidth(0, 160);
+  tree->setColumnWidth(1, 100);
+  window.resize(1600, 1040);
+  fits::Settle();
+  cuts = fits::CutTexts(window);
+  EXPECT_EQ(cuts, QStringList{QStringLiteral("frmLarge (window height): \"Notices\" needs 1040 px, has 1000")});
+}
+
 class TextFitsTest : public fits::Session, public ::testing::WithParamInterface<fits::Entry> {};
 
 TEST_P(TextFitsTest, EveryTextFitsItsControl) {
-  QWidget* opened = GetParam().open(*this);
-  ASSERT_NE(opened, nullptr);
-  if (opened->isWindow() || qobject_cast<QMdiSubWindow*>(opened->parentWidget())) {
-    opened->show();
-  } else {
-    forms::ShowMdiChild(opened);
-  }
-  fits::Settle();
-  const QStringList cuts = CutsOnEveryPage(*opened);
+  QStringList cuts;
+  const int shown = fits::Inspect(GetParam(), *this, [&cuts](QWidget& window) {
+    for (const QString& c : fits::CutsOnEveryPage(window))
+      if (!cuts.contains(c)) cuts << c;
+  });
+  EXPECT_GT(shown, 0) << GetParam().name.toStdString() << " did not open";
   EXPECT_TRUE(cuts.isEmpty()) << GetParam().name.toStdString() << ":\n" << cuts.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -6,11 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
-
 #include <cstdio>
 
 #include "fits/fits.h"
-#include "platform/forms/forms.h"
 #include "platform/forms/script.h"
 
 namespace {
@@ -46,21 +44,14 @@ int main(int argc, char** argv) {
     if (!wanted.isEmpty() && !wanted.contains(entry.name)) continue;
     Shooter shooter;
     shooter.up();
-    QWidget* w = entry.open(shooter);
-    if (!w) {
-      std::fprintf(stderr, "%s did not open\n", qPrintable(entry.name));
-      shooter.down();
-      continue;
-    }
-    if (w->isWindow())
-      w->show();
-    else
-      forms::ShowMdiChild(w);
-    fits::Settle();
-    fits::VisitPages(*w, [&](QTabWidget* tabs, int page) {
-      const QString name = tabs ? QStringLiteral("%1-%2-%3").arg(entry.name, tabs->objectName()).arg(page) : entry.name;
-      save(w, QDir(out).filePath(name + QStringLiteral(".png")));
+    const int shown = fits::Inspect(entry, shooter, [&](QWidget& w) {
+      fits::VisitPages(w, [&](QTabWidget* tabs, int page) {
+        const QString name =
+            tabs ? QStringLiteral("%1-%2-%3").arg(entry.name, tabs->objectName()).arg(page) : entry.name;
+        save(&w, QDir(out).filePath(name + QStringLiteral(".png")));
+      });
     });
+    if (shown == 0) std::fprintf(stderr, "%s did not open\n", qPrintable(entry.name));
     script.reset();
     shooter.down();
   }

@@ -12,6 +12,7 @@
 #include "core/modGlobals.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/toolkit.h"
+#include "platform/forms/widgets.h"
 
 frmHtWt::frmHtWt() {
   setObjectName(QStringLiteral("frmHtWt"));
@@ -38,6 +39,7 @@ frmHtWt::frmHtWt() {
   cmdOption.add(0, forms::Button(this, {}, QStringLiteral("Save")));
   cmdOption.add(1, forms::Button(this, {}, QStringLiteral("Exit")));
   v->addLayout(forms::ButtonRow({cmdOption[0], cmdOption[1]}));
+  setMinimumWidth(forms::TitleWidth(*this));
   QWidget::setTabOrder(txtHeight[0], txtHeight[1]);
   QWidget::setTabOrder(txtHeight[1], cmdOption[0]);
   QWidget::setTabOrder(cmdOption[0], cmdOption[1]);

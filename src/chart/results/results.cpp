@@ -3,10 +3,11 @@
 // loader on the first visit of its page (modGlobals::ResultTabFirstVisit...).
 
 #include "chart/frmFinal.h"
+#include "chart/results/radiology.h"
 
-void frmFinal::LoadXrayResults() {}
-void frmFinal::LoadUltrasoundResults() {}
-void frmFinal::LoadCTResults() {}
+void frmFinal::LoadXrayResults() { chart::LoadRadiologyResults(*this, chart::XrayPage); }
+void frmFinal::LoadUltrasoundResults() { chart::LoadRadiologyResults(*this, chart::UltrasoundPage); }
+void frmFinal::LoadCTResults() { chart::LoadRadiologyResults(*this, chart::CTPage); }
 void frmFinal::LoadLabResults() {}
 void frmFinal::Get_HeartResults() {}
 void frmFinal::Get_PTResults() {}

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -688,7 +689,31 @@ int FlexGrid::TextWidth(int row, int col) const {
 int FlexGrid::fittedWidth(int col) const {
   int widest = 0;
   const int rows = fitCells_ ? Rows() : std::min(Rows(), model_->headerRows());
-  for (int r = 0; r < rows; ++r) widest = std::max(widest, TextWidth(r, col));
+  const int headers = std::min(rows, model_->headerRows());
+  for (int r = 0; r < headers; ++r) widest = std::max(widest, TextWidth(r, col));
+  if (rows <= headers) return widest;
+  // Measuring a cell lays its text out: a long list (a thousand results with
+  // their reports) is measured a text at a time, each distinct text once, the
+  // longest first, and a text that could not be wider than the widest so far
+  // even were each of its characters the font's widest is not measured (one
+  // with a tab or line break always is).
+  QVector<int> order;
+  order.reserve(rows - headers);
+  for (int r = headers; r < rows; ++r) order << r;
+  const auto length = [this, col](int r) { return model_->rows_[r][col].text.size(); };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return length(a) > length(b); });
+  const double widestChar = view_->fontMetrics().maxWidth();
+  constexpr int kMargins = 64;  // well above a cell's margins and grid line
+  QSet<QString> measured;
+  for (int r : order) {
+    const QString& text = model_->rows_[r][col].text;
+    if (measured.contains(text)) continue;
+    if (length(r) * widestChar + kMargins <= widest && !text.contains(QLatin1Char('\t')) &&
+        !text.contains(QLatin1Char('\n')))
+      continue;
+    measured.insert(text);
+    widest = std::max(widest, TextWidth(r, col));
+  }
   return widest;
 }
 

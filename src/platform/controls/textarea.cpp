@@ -8,7 +8,15 @@ namespace controls {
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
   connect(this, &QPlainTextEdit::textChanged, this, [this] { holdToMaxLength(); });
+}
+
+void TextArea::setText(const QString& text) {
+  if (text == toPlainText()) return;
+  setPlainText(text);
+  moveCursor(QTextCursor::Start);
 }
 
 void TextArea::setMaxLength(int length) {
@@ -30,6 +38,13 @@ void TextArea::holdToMaxLength() {
   cursor.removeSelectedText();
   setTextCursor(cursor);
   cutting_ = false;
+}
+
+int TextArea::heightForLines(int lines) const {
+  const int frame = 2 * frameWidth();
+  const int margins = contentsMargins().top() + contentsMargins().bottom();
+  const int page = int(document()->documentMargin() * 2);
+  return lines * fontMetrics().lineSpacing() + frame + margins + page;
 }
 
 }  // namespace controls

@@ -1,12 +1,15 @@
 #include "platform/report/layout.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace report::detail {
 
@@ -23,6 +26,97 @@ QString countText(qlonglong n) {
   return us.toString(n);
 }
 
+
+// A cell shows one line: the paragraphs of a value (a multi-line text, an
+// `rtf` field) run on with blanks.
+QString oneLine(QString text) {
+  for (QChar& c : text)
+    if (c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
+  return text;
+}
+
+// Widths of text in points as a page sets it, measured at a printer's
+// resolution so that the screen's hinting does not move a line break. Without
+// a graphical application (no fonts to ask) a character counts 0.55 of the size.
+class Measure {
+ public:
+  Measure(const QString& family, double size, bool bold, bool italic) : size_(size) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    static QImage device = [] {
+      QImage image(1, 1, QImage::Format_ARGB32);
+      image.setDotsPerMeterX(47244);  // 1200 dots per inch
+      image.setDotsPerMeterY(47244);
+      return image;
+    }();
+    QFont font(family);
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    font.setItalic(italic);
+    metrics_.emplace(font, &device);
+    scale_ = 72.0 / device.logicalDpiX();
+  }
+  double width(const QString& text) const {
+    if (!metrics_) return text.size() * size_ * 0.55;
+    return metrics_->horizontalAdvance(text) * scale_;
+  }
+
+ private:
+  double size_;
+  double scale_ = 1;
+  std::optional<QFontMetricsF> metrics_;
+};
+
+// The lines of one paragraph broken at blanks to `width` points; a word wider
+// than a line is broken where it reaches the edge. Blanks at a break go with
+// it; blanks before the first word (an indent) stay. An empty paragraph is one
+// empty line.
+QStringList wrapParagraph(const QString& paragraph, double width, const Measure& m) {
+  QStringList lines;
+  const double space = m.width(QStringLiteral(" "));
+  QString line;
+  double used = 0;
+  bool atBreak = false;  // the line was just broken: no blank before its first word
+  auto breakLine = [&] {
+    while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+    lines << line;
+    line.clear();
+    used = 0;
+    atBreak = true;
+  };
+  const QStringList words = paragraph.split(QLatin1Char(' '));
+  for (int i = 0; i < words.size(); ++i) {
+    const QString& word = words[i];
+    if (atBreak && word.isEmpty()) continue;
+    bool blank = i > 0 && !atBreak;
+    const double w = m.width(word);
+    if (used + (blank ? space : 0) + w > width && !line.trimmed().isEmpty()) {
+      breakLine();
+      if (word.isEmpty()) continue;
+      blank = false;
+    }
+    if (blank) {
+      line += QLatin1Char(' ');
+      used += space;
+    }
+    atBreak = false;
+    if (w <= width - used) {
+      line += word;
+      used += w;
+      continue;
+    }
+    for (const QChar c : word) {
+      const double cw = m.width(QString(c));
+      if (used + cw > width && !line.trimmed().isEmpty()) {
+        breakLine();
+        atBreak = false;
+      }
+      line += c;
+      used += cw;
+    }
+  }
+  breakLine();
+  return lines;
+}
 
 // Group order: nothing first, then numbers and date-times by value, text ignoring case.
 int compareKeys(const QVariant& a, const QVariant& b) {
@@ -160,25 +254,74 @@ class Builder {
 
   double cellSize(const Cell& c) const { return c.size > 0 ? c.size : L_.fontSize; }
 
+  // A cell of a line or text block: across the width, in its options.
+  static LCell fullWidth(const Cell& cell, const QString& text, double units) {
+    LCell lc;
+    lc.text = text;
+    lc.x = 0;
+    lc.w = units;
+    lc.align = cell.align == Align::Auto ? Align::Left : cell.align;
+    lc.bold = cell.bold;
+    lc.italic = cell.italic;
+    lc.size = cell.size;
+    return lc;
+  }
+
   Band lineBand(const Line& l, double units, const Ctx& c, Band::Kind kind) const {
     Band b;
     b.kind = l.cells.isEmpty() ? Band::Line : kind;
     b.units = units;
     double size = L_.fontSize;
     for (const Cell& cell : l.cells) {
-      LCell lc;
-      lc.text = eval(cell.text, c, &b.dynamic);
-      lc.x = 0;
-      lc.w = units;
-      lc.align = cell.align == Align::Auto ? Align::Left : cell.align;
-      lc.bold = cell.bold;
-      lc.italic = cell.italic;
-      lc.size = cell.size;
+      b.cells << fullWidth(cell, oneLine(eval(cell.text, c, &b.dynamic)), units);
       size = std::max(size, cellSize(cell));
-      b.cells << lc;
     }
     b.height = lineHeight(size);
     return b;
+  }
+
+  // A text block: its paragraphs (split at line breaks) wrapped across the
+  // printable width, one band per line, so that it runs on over pages.
+  QVector<Band> textBands(const Line& l, double units, const Ctx& c, Band::Kind kind) const {
+    QVector<Band> out;
+    if (l.cells.isEmpty()) return out;
+    const Cell& cell = l.cells[0];
+    bool dynamic = false;
+    QString text = eval(cell.text, c, &dynamic);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\t'), QLatin1String("    "));
+    const double size = cellSize(cell);
+    const Measure measure(L_.fontFamily, size, cell.bold, cell.italic);
+    // A little short of the edge, so that no page's own font hinting reaches it.
+    const double width = L_.printableWidth() * 0.98;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+      for (const QString& line : wrapParagraph(paragraph, width, measure)) {
+        Band b;
+        b.kind = kind;
+        b.units = units;
+        b.height = lineHeight(size);
+        b.dynamic = dynamic;
+        LCell lc = fullWidth(cell, line, units);
+        lc.wrapped = true;
+        b.cells << lc;
+        out << b;
+      }
+    }
+    return out;
+  }
+
+  // A line, or the lines of a text block, at the end of the body.
+  void appendLine(const Line& l, double units, const Ctx& c, Band::Kind kind, int repeatHeader) {
+    if (!l.wrap) {
+      Band b = lineBand(l, units, c, kind);
+      b.repeatHeader = repeatHeader;
+      L_.body << b;
+      return;
+    }
+    for (Band& b : textBands(l, units, c, kind)) {
+      b.repeatHeader = repeatHeader;
+      L_.body << b;
+    }
   }
 
   struct Acc {
@@ -217,7 +360,7 @@ class Builder {
     if (label) {
       for (const Cell& cell : label->cells) {
         LCell lc;
-        lc.text = eval(cell.text, c, &b.dynamic);
+        lc.text = oneLine(eval(cell.text, c, &b.dynamic));
         lc.x = 0;
         lc.w = labelEnd;
         lc.align = cell.align == Align::Auto ? Align::Left : cell.align;
@@ -384,7 +527,7 @@ class Builder {
         for (int i = 0; i < t.columns.size(); ++i) {
           const Column& col = t.columns[i];
           LCell lc;
-          lc.text = colField[i] >= 0 ? FormatValue(rows->at(r, colField[i]), col.format) : QString();
+          lc.text = colField[i] >= 0 ? oneLine(FormatValue(rows->at(r, colField[i]), col.format)) : QString();
           lc.x = x[i];
           lc.w = col.width;
           lc.align = col.align;
@@ -392,6 +535,7 @@ class Builder {
         }
         L_.body << b;
       }
+      for (const Line& l : t.detail) appendLine(l, units, Ctx{&src, rows, r, n}, Band::Detail, header);
       for (int g = 0; g < levels; ++g) accumulate(acc[g], t.groups[g].totals, accFields[g], rows, r);
       accumulate(grand, t.reportFooter.totals, grandFields, rows, r);
     }
@@ -404,7 +548,7 @@ class Builder {
       b.height += L_.fontSize * 0.4;
       L_.body << b;
     }
-    for (const Line& l : f.lines) L_.body << lineBand(l, units, ctx, Band::Footer);
+    for (const Line& l : f.lines) appendLine(l, units, ctx, Band::Footer, -1);
     placeSubs(src, -1, ctx);
   }
 
@@ -550,7 +694,7 @@ void put(QString& line, const LCell& c, const QString& text) {
   const int w = std::max(0, int(std::lround(c.x + c.w)) - x0);
   QString t = text;
   t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  if (t.size() > w) t.truncate(w);
+  if (t.size() > w && !c.wrapped) t.truncate(w);
   int at = x0;
   if (c.align == Align::Right)
     at = x0 + w - int(t.size());

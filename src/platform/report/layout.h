@@ -24,6 +24,7 @@ struct LCell {
   bool bold = false;
   bool italic = false;
   double size = 0;  // points; 0: the report's font size
+  bool wrapped = false;  // a line of a text block: already broken to the width, never cut
 };
 
 struct Rule {

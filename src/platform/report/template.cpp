@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "platform/text/rtf.h"
+
 namespace report::detail {
 
 namespace {
@@ -228,6 +230,7 @@ class Parser {
     if (k == QLatin1String("columns")) return columnsSection(s);
     if (k == QLatin1String("group")) return groupSection(s);
     if (k == QLatin1String("report-footer")) return footerSection(s);
+    if (k == QLatin1String("detail")) return detailSection(s);
     fail(name_, s.line, QStringLiteral("unknown section [%1]").arg(s.kind));
   }
 
@@ -558,6 +561,27 @@ class Parser {
     }
   }
 
+  // A text block: one cell, its paragraphs wrapped across the width.
+  Line parseTextBlock(const QString& value, int line) {
+    Line l = parseLine(value, line);
+    if (l.cells.size() > 1) fail(name_, line, QStringLiteral("a text block holds one cell"));
+    l.wrap = true;
+    return l;
+  }
+
+  void detailSection(const Section& s) {
+    noArg(s);
+    for (const Entry& e : s.entries) {
+      if (e.key == QLatin1String("line"))
+        t_->detail.append(parseLine(e.value, e.line));
+      else if (e.key == QLatin1String("text"))
+        t_->detail.append(parseTextBlock(e.value, e.line));
+      else
+        unknownKey(s, e);
+    }
+    hasDetail_ = true;
+  }
+
   void formSection(const Section& s) {
     noArg(s);
     for (const Entry& e : s.entries) {
@@ -701,6 +725,8 @@ class Parser {
         f.totals.append(parseTotal(e));
       } else if (e.key == QLatin1String("line")) {
         f.lines.append(parseLine(e.value, e.line));
+      } else if (e.key == QLatin1String("text")) {
+        f.lines.append(parseTextBlock(e.value, e.line));
       } else {
         unknownKey(s, e);
       }
@@ -716,12 +742,12 @@ class Parser {
       if (t.detailBlock < 0) fail(name_, detailLine_, QStringLiteral("no data block '%1'").arg(detailName_));
     } else if (t.blocks.size() == 1) {
       t.detailBlock = 0;
-    } else if (t.blocks.size() > 1 && (t.hasColumns || !t.groups.isEmpty())) {
+    } else if (t.blocks.size() > 1 && (t.hasColumns || !t.groups.isEmpty() || hasDetail_)) {
       fail(name_, 1,
            QStringLiteral("with several data blocks, [report] names the one of the details: detail = <block>"));
     }
-    if ((t.hasColumns || !t.groups.isEmpty()) && t.detailBlock < 0)
-      fail(name_, 1, QStringLiteral("columns and groups need a [data] block"));
+    if ((t.hasColumns || !t.groups.isEmpty() || hasDetail_) && t.detailBlock < 0)
+      fail(name_, 1, QStringLiteral("columns, groups and [detail] need a [data] block"));
     for (const auto& p : pendingSql_) {
       const int idx = t.paramIndex(p.name);
       if (idx < 0) fail(name_, p.line, QStringLiteral("the query names the undeclared parameter '%1'").arg(p.name));
@@ -769,6 +795,7 @@ class Parser {
     fixLines(t.pageHeader);
     fixLines(t.pageFooter);
     fixLines(t.reportFooter.lines);
+    fixLines(t.detail);
     for (FormText& f : t.form) fixExpr(f.cell.text);
     for (Cell& c : t.reportFooter.label.cells) fixExpr(c.text);
     for (Group& g : t.groups) {
@@ -805,6 +832,7 @@ class Parser {
   QVector<Section> sections_;
   QString detailName_;
   int detailLine_ = 0;
+  bool hasDetail_ = false;
   int subLineNo_ = 0;
   QVector<PendingSql> pendingSql_;
   QVector<PendingRef> pendingRefs_;
@@ -844,6 +872,8 @@ bool ParseFormat(const QString& text, Format* out) {
     f.seconds = true;
   } else if (t == QLatin1String("flag"))
     f.kind = Format::Flag;
+  else if (t == QLatin1String("rtf"))
+    f.kind = Format::Rtf;
   else
     return false;
   *out = f;
@@ -1091,6 +1121,8 @@ QString FormatValue(const QVariant& v, const Format& f) {
       }
       return truth ? QStringLiteral("Yes") : QStringLiteral("No");
     }
+    case Format::Rtf:
+      return text::RtfToText(v.toString());
   }
   return v.toString();
 }

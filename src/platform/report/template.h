@@ -14,7 +14,7 @@ namespace report::detail {
 enum class Align { Auto, Left, Center, Right };
 
 struct Format {
-  enum Kind { Text, Number, Date, Time, DateTime, Flag } kind = Text;
+  enum Kind { Text, Number, Date, Time, DateTime, Flag, Rtf } kind = Text;
   int decimals = 2;
   bool seconds = false;
 };
@@ -39,8 +39,11 @@ struct Cell {
   Expr text;
 };
 // One line of a title, header or footer: cells overlaid across the full width.
+// A text block (`text =`) is one cell whose paragraphs wrap across the width
+// over as many lines, and pages, as they need.
 struct Line {
   QVector<Cell> cells;
+  bool wrap = false;
 };
 
 // A text at a fixed place of every page (pre-printed forms), in mm from the paper's corner.
@@ -118,6 +121,7 @@ struct Template {
   QVector<Column> columns;
   bool hasColumns = false;
   QVector<Group> groups;
+  QVector<Line> detail;  // [detail]: lines and text blocks printed for every detail row
   Footer reportFooter;
   QVector<Line> pageFooter;
   QVector<FormText> form;

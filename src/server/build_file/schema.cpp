@@ -119,6 +119,14 @@ void DeclareBuildFileSchema(engine::Registry& registry) {
       LabexamID TEXT NOT NULL, SpecimenID TEXT NOT NULL, Sequence INTEGER,
       PRIMARY KEY (LabexamID, SpecimenID)))");
 
+  // The member exams of the laboratory profiles, one row each, in the order
+  // Sequence gives. A profile is itself a laboratory exam (its code, name and
+  // price in tbCoLabExam); an exam without rows here is no profile.
+  db.table(R"(
+    CREATE TABLE tbCoLabProfile (
+      ProfileID TEXT NOT NULL, LabexamID TEXT NOT NULL, Sequence INTEGER,
+      PRIMARY KEY (ProfileID, LabexamID)))");
+
   db.table(R"(
     CREATE TABLE tbCoNationality (
       NationalityID TEXT PRIMARY KEY, Description TEXT))");

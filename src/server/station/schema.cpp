@@ -153,7 +153,9 @@ void DeclareStationSchema(engine::Registry& registry) {
            {"CREATE INDEX ixNursePatientMedicinesAdmission ON tbNursePatientMedicines (IDNum)"});
 
   // The nursing profile of an admission: past, family and personal history
-  // codes, the brief history and the physical examination.
+  // codes ("1".."18", "1".."8", "1".."3" as the chart's boxes), the brief
+  // history, the physical examination, other family history (Others), and
+  // the employee and time of the last save (UserID, TransDate).
   db.table(R"(
     CREATE TABLE tbNurseProfile (
       Hospnum TEXT NOT NULL, IDNum TEXT NOT NULL,

@@ -99,11 +99,13 @@ void roomClassification(engine::ProcContext& c) {
 }
 
 // Whether late charges may still be posted on a stay: it is discharged and
-// billing has not closed (invoiced) its account. No row for an unknown stay.
+// its account is not invoiced: billing has not billed it yet, or billed it and
+// receivables opened it for late charges (LateCharges). No row for an unknown stay.
 void receivableUpdate(engine::ProcContext& c) {
   const QString id = c.text(0).trimmed();
-  c.returnQuery(QStringLiteral("SELECT IDNum, CASE WHEN DischargeDate IS NOT NULL AND BillingDate IS NULL "
-                               "THEN 1 ELSE 0 END AS IsReceivableUpdate FROM %1 WHERE IDNum = ?")
+  c.returnQuery(QStringLiteral("SELECT IDNum, CASE WHEN DischargeDate IS NOT NULL AND (BillingDate IS NULL "
+                               "OR ifnull(LateCharges,0) <> 0) THEN 1 ELSE 0 END AS IsReceivableUpdate "
+                               "FROM %1 WHERE IDNum = ?")
                     .arg(StayTable(id)),
                 {id});
 }

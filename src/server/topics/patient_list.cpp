@@ -134,6 +134,8 @@ const NamedProcedure kProcedures[] = {
 }  // namespace
 }  // namespace topic_patient_list
 
+QString PatientListCashBasisFlag(const QString& alias) { return topic_patient_list::cashBasisFlag(alias); }
+
 QDateTime PatientListDischargeCutoff(const QDateTime& now) { return QDateTime(now.date().addDays(-1), QTime(0, 0)); }
 
 QString PatientListQuery(const QString& letter, const QString& lastName, const QString& hospitalNumber,

@@ -21,4 +21,8 @@ QString PatientListQuery(const QString& letter, const QString& lastName, const Q
 // start of the day before `now`, so a nurse finishes yesterday's charting.
 QDateTime PatientListDischargeCutoff(const QDateTime& now);
 
+// The list's cash-basis flag of the stay flags under `alias` (an expression
+// giving '1' when a department is on cash basis, else '0').
+QString PatientListCashBasisFlag(const QString& alias);
+
 }  // namespace server

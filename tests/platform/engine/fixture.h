@@ -55,6 +55,10 @@ inline void schema(engine::Registry& r) {
               "CREATE TABLE tbInvStockcard (SequenceNumber INTEGER PRIMARY KEY, IDNum TEXT, ItemId TEXT, RefNum TEXT, "
               "PackageID TEXT)");
   r.addSchema("HEMODIALYSIS", "CREATE TABLE tbHemoDialyzer (DialyzerID TEXT, Description TEXT)");
+  r.addSchema("RADIOLOGY", "CREATE TABLE tbXRResult (Requestnum TEXT PRIMARY KEY, Interpretation TEXT)");
+  r.addSchema("RADIOLOGY", "CREATE TABLE tbUlResult (Requestnum TEXT PRIMARY KEY, Interpretation TEXT)");
+  r.addSchema("RADIOLOGY", "CREATE TABLE tbCTResult (Requestnum TEXT PRIMARY KEY, Interpretation TEXT)");
+  r.addSchema("RADIOLOGY", "CREATE TABLE tbRadioResult (UserID TEXT, AdmNum TEXT, ExamName TEXT)");
   r.addView("STATION", "LaboratoryExams",
             "SELECT Description, LabexamID AS Code, SectionCode, Status, Common FROM BUILD_FILE..tbCoLabExam "
             "WHERE Status = 'A'");
@@ -134,6 +138,11 @@ inline void demo(ado::Connection& conn) {
                "(3, 'gamma', 2.25, 1, '2014-01-02 00:00:00', 'R three')");
   conn.Execute("INSERT INTO STATION..tbTwins VALUES ('T', 1), ('T', 1), ('U', 2)");
   conn.Execute("INSERT INTO STATION..tbQtyText VALUES ('T', NULL)");
+  conn.Execute("INSERT INTO RADIOLOGY..tbXRResult VALUES ('XR1', '{\\rtf1 Clear.}')");
+  conn.Execute("INSERT INTO RADIOLOGY..tbUlResult VALUES ('US1', 'Normal liver.')");
+  conn.Execute("INSERT INTO RADIOLOGY..tbCTResult VALUES ('CT1', 'No bleed.')");
+  conn.Execute("INSERT INTO RADIOLOGY..tbRadioResult VALUES ('U1', 'A1', 'CHEST'), ('U1', 'A2', 'SKULL'), "
+               "('U2', 'A1', 'KNEE')");
 }
 
 inline engine::Registry& registry() {

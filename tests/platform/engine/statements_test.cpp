@@ -227,6 +227,16 @@ const Case kCases[] = {
      "SELECT CASE WHEN 'ab%cd' LIKE 'a_!%%d' ESCAPE '!' THEN 1 ELSE 0 END, CASE WHEN 'abc' LIKE '%[b-c]' THEN 1 ELSE 0 "
      "END, CASE WHEN 'x' LIKE '[^x]' THEN 1 ELSE 0 END",
      nullptr, "1|1|0"},
+    // The radiology pages' interpretations and the clearing of a user's print rows.
+    {"interpretation by request", "Select Interpretation From Radiology..tbXRResult Where Requestnum ='XR1'", nullptr,
+     "{\\rtf1 Clear.}"},
+    {"table alias, two blanks before Where",
+     "Select U.Interpretation From Radiology..tbUlResult U  Where U.Requestnum ='US1'", nullptr, "Normal liver."},
+    {"interpretation without a row", "Select Interpretation From Radiology..tbCTResult Where Requestnum ='CT9'",
+     nullptr, ""},
+    {"DELETE of a user's print rows",
+     "DELETE RADIOLOGY..tbRadioResult WHERE UserID = 'U1' and AdmNum = 'A1';",
+     "SELECT UserID || AdmNum FROM RADIOLOGY..tbRadioResult ORDER BY 1", "U1A2;U2A1"},
 };
 
 class Statements : public ::testing::TestWithParam<Case> {};

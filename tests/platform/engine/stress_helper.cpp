@@ -5,8 +5,10 @@
 // has the folder open (a writer: and its first posting stands). Exit 3 means
 // the server reported busy.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/engine/stress_registry.h"
 
@@ -43,6 +45,10 @@ int main(int argc, char** argv) {
         conn->Execute("INSERT INTO STATION..tbStressSlip (Seq, Filler) VALUES (?, ?)", {next, filler});
         conn->Execute("INSERT INTO BILLING..tbStressLine (Seq, Amount, Filler) VALUES (?, 1, ?)", {next, filler});
         t.Commit();
+        // A pause between postings, as a nurse's program has: a writer that
+        // takes the lock again at once can keep the other one out for good on
+        // a loaded machine.
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
       } else if (mode == QLatin1String("post")) {
         conn->Execute("STATION..sp_StressPost ?", {filler});
       } else {

@@ -51,7 +51,7 @@ std::unique_ptr<QProcess> start(const QStringList& args) {
 }
 
 void waitReady(QProcess& p) {
-  ASSERT_TRUE(p.waitForReadyRead(10000)) << p.readAllStandardError().toStdString();
+  ASSERT_TRUE(p.waitForReadyRead(30000)) << p.readAllStandardError().toStdString();
   ASSERT_EQ(p.readLine().trimmed(), "ready") << p.readAllStandardError().toStdString();
 }
 

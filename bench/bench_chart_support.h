@@ -1,0 +1,37 @@
+#pragma once
+// The chart of an in-patient admission on screen, as the patient list opens
+// it, for the benchmarks of the chart's tabs.
+
+#include <QApplication>
+
+#include "chart/frmFinal.h"
+#include "chart/openchart.h"
+#include "components/patientsearch.h"
+#include "components/usersession.h"
+#include "core/lookups_account.h"
+#include "core/modGlobals.h"
+#include "platform/forms/forms.h"
+
+namespace benchsupport {
+
+// Opens the chart of `admission` on its first tab, header loaded, at 1500x950, painted.
+inline frmFinal& OpenInPatientChart(UserSessionComponent& session, const QString& admission) {
+  modGlobals::IDNum = admission;
+  modGlobals::HospNum =
+      session.sqlconnection
+          ->Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission})
+          ->value(QStringLiteral("HospNum"))
+          .toString();
+  modGlobals::PatientType = QStringLiteral("I");
+  core::SharedPatientSearch().ValidatePatient(modGlobals::HospNum);
+  core::SharedPatientSearch().ValidateAdmission(admission);
+  chart::OpenChart(chart::ChartTab::SendRequests);
+  frmFinal& f = forms::Form<frmFinal>::instance();
+  f.Timer1_Timer();
+  f.resize(1500, 950);
+  f.show();
+  QApplication::processEvents();
+  return f;
+}
+
+}  // namespace benchsupport

@@ -1,0 +1,125 @@
+// The receivable search on a station of 20,000 admissions: a last-name
+// search that finds 500 discharged patients (some billed, some on cash
+// basis), the rows read, every row coloured (a cash-basis question to the
+// server for each row without a billing date) and the window painted.
+// Target: under 200 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+
+#include "components/usersession.h"
+#include "core/modGlobals.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/engine/engine.h"
+#include "platform/forms/forms.h"
+#include "receivables/frmSearchRecievable.h"
+#include "server/generator.h"
+#include "server/server.h"
+
+namespace {
+
+constexpr int kAdmissions = 20000;
+constexpr int kFound = 500;
+
+struct Station {
+  QTemporaryDir dir;
+  engine::Registry registry;
+  ado::ConnectionPtr conn;
+  QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(12, 0));
+
+  Station() {
+    server::InstallWithoutDemo(registry);
+    engine::EnsureDataFolder(dir.path(), &registry);
+    engine::Session::Options o;
+    o.dataFolder = dir.path();
+    o.registry = &registry;
+    conn = std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
+    engine::Clock::set(now);
+    server::GeneratorOptions g;
+    g.seed = 11;
+    g.admissions = kAdmissions - kFound;
+    g.outpatients = 2000;
+    g.now = now;
+    server::GenerateStation(*conn, g);
+
+    // The patients the search finds: discharged, a fifth of them billed, a third on cash basis.
+    ado::Transaction t(*conn);
+    for (int i = 0; i < kFound; ++i) {
+      const QString hosp = QStringLiteral("8%1").arg(i, 5, 10, QLatin1Char('0'));
+      const QString id = QStringLiteral("7%1").arg(i, 5, 10, QLatin1Char('0'));
+      const QString admitted = engine::StoreDateTime(now.addDays(-10 - i % 20));
+      const QString discharged = engine::StoreDateTime(now.addDays(-2 - i % 7));
+      conn->Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) "
+                                   "VALUES (?, ?, ?, 'M')"),
+                    {hosp, QStringLiteral("ZQUIST%1").arg(i % 37), QStringLiteral("PATIENT %1").arg(i)});
+      conn->Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate, DischargeDate, "
+                                   "BillingDate, AccountNum, RoomID) VALUES (?, ?, ?, ?, ?, ?, 'RR-01')"),
+                    {id, hosp, admitted, discharged, i % 5 == 0 ? QVariant(discharged) : QVariant(), hosp});
+      conn->Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyLab, OkeyXray, OkeyUltra, OkeyPH, "
+                                   "OkeyCS, OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, OkeyAU, OkeyRR) "
+                                   "VALUES (?, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, ?)"),
+                    {id, i % 3 == 0 ? 0 : 1});
+    }
+    t.Commit();
+    conn->log().enabled = false;
+  }
+  ~Station() { engine::Clock::reset(); }
+};
+
+Station& station() {
+  static Station s;
+  return s;
+}
+
+double& searchSeconds() {
+  static double s = 0;
+  return s;
+}
+
+void BM_ReceivableSearch(benchmark::State& state) {
+  Station& s = station();
+  auto session = std::make_shared<UserSessionComponent>();
+  session->sqlconnection = s.conn;
+  modGlobals::UserSession = session;
+  frmSearchRecievable& w = forms::Form<frmSearchRecievable>::instance();
+  w.show();
+  w.txtSearch(0)->setText(QStringLiteral("ZQUIST"));
+  QApplication::processEvents();
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    w.Command1->click();
+    QApplication::processEvents();  // lay out and paint what is on show
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (w.mshflexList->Rows() - 1 != kFound) state.SkipWithError("the search did not find the 500 patients");
+  }
+  searchSeconds() = seconds / double(state.iterations());
+  state.counters["rows"] = w.mshflexList->Rows() - 1;
+  forms::Form<frmSearchRecievable>::unload();
+  forms::FlushUnloaded();
+  modGlobals::Reset();
+}
+
+BENCHMARK(BM_ReceivableSearch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (searchSeconds() > 0) {
+    std::printf("receivable search of %d patients among %d admissions: %.2f ms: %s\n", kFound, kAdmissions,
+                searchSeconds() * 1e3, searchSeconds() < 0.200 ? "within 200 ms" : "OVER 200 ms");
+  }
+  return 0;
+}

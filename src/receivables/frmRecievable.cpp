@@ -1,0 +1,370 @@
+#include "receivables/frmRecievable.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "charges/chargeentrygrid.h"
+#include "chart/actions.h"
+#include "chart/header_rules.h"
+#include "components/patientsearch.h"
+#include "core/lookups_account.h"
+#include "core/modGlobals.h"
+#include "core/patientnumber.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
+#include "platform/controls/listview.h"
+#include "platform/forms/format.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/toolkit.h"
+#include "receivables/frmSearchRecievable.h"
+#include "receivables/receivablepatient.h"
+
+using forms::Label;
+using forms::TextBox;
+
+namespace frmrecievable {
+namespace {
+
+QString Formatted(const QDateTime& when) {
+  return when.isValid() ? forms::Format(when, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")) : QString();
+}
+
+QString ShortDate(const QDateTime& when) { return when.isValid() ? forms::VbText(when.date()) : QString(); }
+
+QString TextOf(const QVariant& v) { return v.isNull() ? QString() : forms::VbText(v); }
+
+}  // namespace
+}  // namespace frmrecievable
+
+frmRecievable::frmRecievable() {
+  setObjectName(QStringLiteral("frmRecievable"));
+  setWindowTitle(QStringLiteral("Recievable Update"));
+
+  // --- The header --------------------------------------------------------------------
+  frame3 = forms::Frame(this, QStringLiteral("frame3"));
+  auto* g = new QGridLayout(frame3);
+  g->setContentsMargins(6, 4, 6, 4);
+  g->setHorizontalSpacing(4);
+  g->setVerticalSpacing(3);
+  auto box = [&](const char* name) {
+    QLineEdit* b = TextBox(frame3, QString::fromLatin1(name));
+    b->setReadOnly(true);
+    return b;
+  };
+  txtPatient = forms::Bold(box("txtPatient"));
+  txtId = box("txtId");
+  txtDob = box("txtDob");
+  txtAge = box("txtAge");
+  txtStatus = box("txtStatus");
+  txtDoctor1 = box("txtDoctor1");
+  txtPno = box("txtPno");
+  txtRoom = box("txtRoom");
+  txtSex = box("txtSex");
+  txtAdiet = box("txtAdiet");
+  txtDoctor2 = box("txtDoctor2");
+  txtDoctor3 = box("txtDoctor3");
+  txtDateAdmitted = box("txtDateAdmitted");
+  txtDateDischarged = box("txtDateDischarged");
+  txtBloodType = box("txtBloodType");
+  txtDiagnosis = box("txtDiagnosis");
+  auto put = [&](int row, int column, const QString& caption, QWidget* w) {
+    forms::AddLabelled(g, row, column, caption, w);
+  };
+  put(0, 0, QStringLiteral("Patient Name"), txtPatient);
+  put(0, 2, QStringLiteral("Admission#"), txtId);
+  put(0, 4, QStringLiteral("Birthdate"), txtDob);
+  put(0, 6, QStringLiteral("Age"), txtAge);
+  put(0, 8, QStringLiteral("Status"), txtStatus);
+  put(1, 0, QStringLiteral("Admitting Dr.:"), txtDoctor1);
+  put(1, 2, QStringLiteral("Hospital#"), txtPno);
+  put(1, 4, QStringLiteral("Room #"), txtRoom);
+  put(1, 6, QStringLiteral("Sex"), txtSex);
+  put(1, 8, QStringLiteral("Diet"), txtAdiet);
+  put(2, 0, QStringLiteral("Attending Dr.:"), txtDoctor2);
+  put(3, 0, QStringLiteral("Attending Dr.:"), txtDoctor3);
+  put(3, 2, QStringLiteral("ADM. Date"), txtDateAdmitted);
+  put(3, 4, QStringLiteral("DCR. Date"), txtDateDischarged);
+  put(3, 6, QStringLiteral("B.T."), txtBloodType);
+  put(3, 8, QStringLiteral("Diag."), txtDiagnosis);
+  // Names, numbers and dates are read whole; the names and the diagnosis take what room is left.
+  const QFontMetrics metrics = txtPatient->fontMetrics();
+  auto least = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + 16; };
+  // Columns 3 and 5 hold the numbers and the two dates, 7 age, sex and blood
+  // type, 9 status, diet and diagnosis.
+  const int minimum[] = {0, least("DELA CRUZ, JUAN SANTOS MENDOZA"), 0, least("12/31/2026 12:00:00 AM"),
+                         0, least("12/31/2026 12:00:00 AM"),         0, least("AB+ 100"),
+                         0, least("LOW SALT, LOW FAT DIET")};
+  const int stretch[] = {0, 4, 0, 0, 0, 0, 0, 0, 0, 3};
+  for (int c = 0; c < 10; ++c) {
+    g->setColumnMinimumWidth(c, minimum[c]);
+    g->setColumnStretch(c, stretch[c]);
+  }
+
+  // --- The entry grid and its buttons ------------------------------------------------
+  fraCharges = forms::Frame(this, QStringLiteral("fraCharges"));
+  lblDeptCode = forms::Bold(Label(fraCharges, QString(), QStringLiteral("lblDeptCode")), 1.6);
+  lblDeptCode->hide();
+  mshflexEntry = forms::Make<controls::FlexGrid>(fraCharges, QStringLiteral("mshflexEntry"));
+  mshflexEntry->setMinimumHeight(240);
+  mshflexEntry->setFitCellsToText(true);
+  txtEntry = new controls::GridEditor(mshflexEntry);
+  auto* chargesLayout = new QVBoxLayout(fraCharges);
+  chargesLayout->addWidget(lblDeptCode);
+  chargesLayout->addWidget(mshflexEntry, 1);
+
+  const char* const commands[] = {"&Save", "&View Packages", "E&xit", "Search Patient", "&Delete", "&Refresh"};
+  for (int i = 0; i < 6; ++i) Command1.add(i, forms::Button(this, {}, QString::fromLatin1(commands[i])));
+  Command1(0)->setEnabled(false);
+  // The packages, the line deletion and the list's reload come with the posting.
+  for (int i : {1, 4, 5}) Command1(i)->setEnabled(false);
+  fraMessage = forms::Frame(this, QStringLiteral("fraMessage"), QStringLiteral("Message"));
+  lblMessage = forms::Bold(Label(fraMessage, QString(), QStringLiteral("lblMessage")));
+  lblMessage->setWordWrap(true);
+  auto* messageLayout = new QVBoxLayout(fraMessage);
+  messageLayout->addWidget(lblMessage);
+  auto* buttonColumn = new QVBoxLayout;
+  for (int i : {3, 4, 0, 1, 2}) buttonColumn->addWidget(Command1(i));
+  buttonColumn->addWidget(fraMessage, 1);
+  auto* buttonPanel = new QWidget(this);
+  buttonPanel->setLayout(buttonColumn);
+  buttonPanel->setFixedWidth(190);
+
+  // --- Departments ---------------------------------------------------------------------
+  Frame1 = forms::Frame(this, QStringLiteral("Frame1"), QStringLiteral("Department Codes"));
+  lvwDepartments = forms::Make<controls::ListView>(Frame1, QStringLiteral("lvwDepartments"));
+  lvwDepartments->AddColumnHeader(QStringLiteral("Code"), 700);
+  lvwDepartments->AddColumnHeader(QStringLiteral("Department"), 2600);
+  lvwDepartments->setMinimumWidth(forms::TwipsToPixels(3300) + 24);
+  auto* departmentsLayout = new QVBoxLayout(Frame1);
+  departmentsLayout->addWidget(lvwDepartments);
+
+  // --- The charges posted ------------------------------------------------------------
+  fraList = forms::Frame(this, QStringLiteral("fraList"), QStringLiteral("List of Charges Entered"));
+  mshflexList = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("mshflexList"));
+  mshflexList->setEnabled(false);
+  txtMessage = TextBox(fraList, QStringLiteral("txtMessage"));
+  txtMessage->setText(QStringLiteral("No Charges Entered"));
+  txtMessage->setReadOnly(true);
+  txtMessage->setAlignment(Qt::AlignCenter);
+  txtMessage->hide();
+  auto* listLayout = new QGridLayout(fraList);
+  listLayout->addWidget(mshflexList, 0, 0);
+  listLayout->addWidget(txtMessage, 0, 0, Qt::AlignCenter);
+
+  lblNote = Label(this,
+                  QStringLiteral("Note  :  To cancel charges, click on the list of charges entered.Use the Arrow Keys "
+                                 "to choose and then press the Enter Key or Double Click the Charges.."),
+                  QStringLiteral("lblNote"));
+  lblNote->setWordWrap(true);
+  cmdOption.add(0, forms::Button(this, {}, QStringLiteral("Reprint")));
+  cmdOption.add(1, forms::Button(this, {}, QStringLiteral("Revoke")));
+  cmdOption(0)->setEnabled(false);
+  cmdOption(1)->setEnabled(false);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(lblNote, 1);
+  bottom->addWidget(Command1(5));
+  bottom->addWidget(cmdOption(0));
+  bottom->addWidget(cmdOption(1));
+
+  mshflexPackageItems = forms::Make<controls::FlexGrid>(this, QStringLiteral("mshflexPackageItems"));
+  mshflexPackageItems->hide();
+
+  auto* outer = new QGridLayout(this);
+  outer->addWidget(frame3, 0, 0, 1, 2);
+  outer->addWidget(fraCharges, 1, 0);
+  outer->addWidget(buttonPanel, 1, 1);
+  outer->addWidget(fraList, 2, 0, 1, 2);
+  outer->addLayout(bottom, 3, 0, 1, 2);
+  outer->addWidget(Frame1, 0, 2, 4, 1);
+  outer->setRowStretch(1, 3);
+  outer->setRowStretch(2, 2);
+  outer->setColumnStretch(0, 1);
+  resize(1400, 820);
+
+  entry_ = new charges::ChargeEntryGrid(mshflexEntry, txtEntry, lblMessage, lvwDepartments, this);
+  entry_->InstallWindowKeys(this);
+  forms::DiscardApostrophe(this);
+  Command1.onEach(&QPushButton::clicked, this, [this](int Index) { Command1_Click(Index); });
+  forms::On(mshflexList, &controls::FlexGrid::Click, this, [this] { mshflexList_Click(); });
+
+  forms::Trapped([this] { Form_Load(); });
+}
+
+frmRecievable::~frmRecievable() = default;
+
+QList<QLineEdit*> frmRecievable::headerBoxes() const {
+  return {txtPatient, txtId,      txtDob,     txtAge,          txtStatus,         txtDoctor1,   txtPno,      txtRoom,
+          txtSex,     txtAdiet,   txtDoctor2, txtDoctor3,      txtDateAdmitted,   txtDateDischarged, txtBloodType,
+          txtDiagnosis};
+}
+
+void frmRecievable::clearHeader() {
+  for (QLineEdit* b : headerBoxes()) b->clear();
+}
+
+void frmRecievable::Form_Load() {
+  using namespace modGlobals;
+  ChargeSlipReady = false;
+  RecvHospNum.clear();
+  RecvIDNum.clear();
+  RecvMembership.clear();
+  RecvCompany.clear();
+  RecvADMType.clear();
+  entry_->ColMaxLength = {0, 3, 8, 35, 0, 0, 0, 0};
+  entry_->NumericCols = {false, false, false, false, true, false, false, false};
+  txtEntry->clear();
+  // The layout of the grid follows the settings as they stand now.
+  LoadSettings();
+  entry_->InitEntryGrid();
+  mshflexEntry->setTextMatrix(1, charges::col::Number, QStringLiteral(" 1"));
+  mshflexList->setEnabled(false);
+  LoadChargingCodes();
+}
+
+bool frmRecievable::LoadPatientInfo() {
+  using namespace modGlobals;
+  clearHeader();
+  PatientSearchComponent& search = core::SharedPatientSearch();
+  bool found = false;
+  if (!core::IsOutPatientNumber(RecvIDNum)) {
+    if (search.ValidateAdmission(RecvIDNum)) {
+      found = true;
+      const patientsearch::AdmissionRecord& admission = search.Admission;
+      const patientsearch::PatientRecord& patient = admission.Patient;
+      txtPatient->setText(chart::PatientNameText(patient.Lastname, patient.FirstName, patient.MiddleName));
+      txtSex->setText(patient.Sex);
+      txtStatus->setText(patient.CivilStatus.Description);
+      txtDob->setText(frmrecievable::ShortDate(patient.BirthDate));
+      txtDiagnosis->setText(admission.History.AdmittingDiagnosis);
+      txtAge->setText(admission.Age);
+      txtPno->setText(admission.HospitalNumber);
+      txtId->setText(admission.IDNumber);
+      txtRoom->setText(admission.Room.RoomID);
+      RoomClassID = admission.Room.RoomClassID;
+      txtDateAdmitted->setText(frmrecievable::Formatted(admission.AdmissionDate));
+      txtDateDischarged->setText(frmrecievable::Formatted(admission.DischargeDate));
+      txtDoctor2->setText(admission.AttendingDoctor1.CompleteName);
+      txtDoctor3->setText(admission.AttendingDoctor2.CompleteName);
+      txtDoctor1->setText(admission.AdmittingDoctor.CompleteName);
+      if (search.PatientMaster.LoadPatient(txtPno->text())) {
+        PatientCompleteAddress = search.PatientMaster.Address.CompleteAddress;
+        AccountNum = search.PatientMaster.Account.AccountNumber;
+        txtBloodType->setText(search.PatientMaster.BloodType);
+      }
+      txtAdiet->setText(chart::ReadDietName(txtId->text()));
+    }
+  } else {
+    patientsearch::OutPatientRecord& visit = search.PatientClass.clsOutPatient;
+    if (visit.OpenOutPatient(RecvIDNum, RecvHospNum)) {
+      found = true;
+      RoomClassID = QStringLiteral("A");
+      RoomID = QStringLiteral("OPD");
+      if (visit.Patient.LoadPatient(RecvHospNum)) {
+        const patientsearch::PatientRecord& patient = visit.Patient;
+        txtPatient->setText(chart::PatientNameText(patient.Lastname, patient.FirstName, patient.MiddleName));
+        txtSex->setText(patient.Sex);
+        txtStatus->setText(patient.CivilStatus.Description);
+        txtDob->setText(frmrecievable::ShortDate(patient.BirthDate));
+        txtAge->setText(patient.Age);
+        txtPno->setText(patient.HospitalNumber);
+        txtRoom->setText(QStringLiteral("ER/OPD"));
+        AccountNum = patient.Account.AccountNumber;
+        txtId->setText(visit.IDNumber);
+        txtDoctor2->setText(visit.Doctor2.CompleteName);
+        txtDoctor3->setText(visit.Doctor3.CompleteName);
+        txtDoctor1->setText(visit.Doctor1.CompleteName);
+      }
+      txtDateAdmitted->setText(frmrecievable::Formatted(visit.AdmissionDate));
+      txtDateDischarged->setText(frmrecievable::Formatted(visit.DischargeDate));
+    }
+  }
+
+  ado::Recordset rs;
+  rs.Open(ado::ProcCall(QStringLiteral("Station..sp_Get_Patient_ADMTypeMembership"), {txtId->text().trimmed()}),
+          Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+  if (!rs.Eof()) {
+    RecvMembership = frmrecievable::TextOf(rs.value(QStringLiteral("Membership")));
+    RecvADMType = frmrecievable::TextOf(rs.value(QStringLiteral("ADMType")));
+  }
+  rs.Close();
+  return found;
+}
+
+void frmRecievable::LoadChargingCodes() {
+  lvwDepartments->ClearListItems();
+  for (const chart::Department& d : chart::ReadDepartments(QStringLiteral("STATION..sp_RR_ChargingCodes"))) {
+    const int row = lvwDepartments->AddListItem(d.RevenueID);
+    lvwDepartments->setSubItem(row, 1, d.ItemName);
+  }
+}
+
+void frmRecievable::Command1_Click(int Index) {
+  switch (Index) {
+    case 2:
+      forms::Unload(this);
+      break;
+    case 3:
+      searchPatient();
+      break;
+    default:
+      // Save, View Packages, Delete and Refresh come with the posting.
+      break;
+  }
+}
+
+void frmRecievable::searchPatient() {
+  using namespace modGlobals;
+  forms::ShowModal(forms::Form<frmSearchRecievable>::instance());
+  if (!RecvHospNum.isEmpty() && !RecvIDNum.isEmpty()) {
+    // The patient of the pick, kept with the header whatever the patient list does meanwhile.
+    Patient = PatientValues{RecvHospNum, RecvIDNum, RoomClassID, RoomID, RecvCompany, {}, {}};
+    const bool loaded = forms::Trapped([this] { Command1(0)->setEnabled(LoadPatientInfo()); },
+                                       [this] {
+                                         clearHeader();
+                                         Command1(0)->setEnabled(false);
+                                       });
+    if (loaded && Command1(0)->isEnabled()) {
+      Patient.RoomClassID = RoomClassID;
+      Patient.RoomID = RoomID;
+      Patient.Membership = RecvMembership;
+      Patient.ADMType = RecvADMType;
+    } else {
+      Patient = {};
+    }
+  }
+  txtEntry->setFocus();
+}
+
+void frmRecievable::mshflexList_Click() {
+  cmdOption(0)->setEnabled(modGlobals::IsPrintChargeSlip);
+  cmdOption(1)->setEnabled(true);
+  cmdOption(1)->setVisible(true);
+}
+
+void frmRecievable::closeEvent(QCloseEvent* event) {
+  // The search and the header left the component and the shared patient on
+  // this window's patient; the rest of the program reads them as the chart's.
+  forms::Trapped([] { receivables::RestoreChartPatient(); });
+  forms::Form<frmSearchRecievable>::unload();
+  event->accept();
+}
+
+namespace receivables {
+
+void OpenRecievable() {
+  frmRecievable& window = forms::Form<frmRecievable>::instance();
+  forms::ShowMdiChild(&window);
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget()))
+    frame->showMaximized();
+  else
+    window.showMaximized();
+}
+
+}  // namespace receivables

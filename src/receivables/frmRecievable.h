@@ -1,0 +1,107 @@
+#pragma once
+// "Recievable Update": late charges of a discharged patient whose account is
+// not yet invoiced. The main window's receivable menu opens it (one instance,
+// modeless, inside the main window). The window works on a patient of its
+// own: "Search Patient" shows frmSearchRecievable, and a patient picked there
+// fills the header (LoadPatientInfo) and enables "&Save".
+//
+// What the window prices, sends and prints about its patient (Patient) is
+// taken at the pick and the header load and kept until the next pick, also
+// after a save: the shared current patient belongs to the patient list, which
+// may choose another patient while this window is open.
+//
+// Loading runs the initialisation (Form_Load, run again after every save):
+// the receivable variables emptied, the settings read again, the entry grid
+// laid out by IsShowAmount, the department list filled. The header, the list
+// of posted charges and the buttons keep their state. F3 deletes the entry
+// grid's current line from anywhere in the window; an apostrophe typed
+// anywhere is dropped. Closing hands the shared current patient and the
+// patient search component back to the chart's patient and unloads the search.
+
+#include <QString>
+#include <QWidget>
+
+#include "platform/forms/vb.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace controls {
+class FlexGrid;
+class GridEditor;
+class ListView;
+}  // namespace controls
+
+namespace charges {
+class ChargeEntryGrid;
+}
+
+class frmRecievable : public QWidget {
+  Q_OBJECT
+ public:
+  frmRecievable();
+  ~frmRecievable() override;
+
+  // The patient of the header, as the pick and the header load found him.
+  struct PatientValues {
+    QString HospNum, IDNum, RoomClassID, RoomID, Company, Membership, ADMType;
+    bool operator==(const PatientValues&) const = default;
+  };
+  PatientValues Patient;
+
+  // The entry grid's engine.
+  charges::ChargeEntryGrid& Entry() const { return *entry_; }
+
+  // The header.
+  QGroupBox* frame3;
+  QLineEdit *txtPatient, *txtId, *txtDob, *txtAge, *txtStatus, *txtDoctor1, *txtPno, *txtRoom, *txtSex, *txtAdiet,
+      *txtDoctor2, *txtDoctor3, *txtDateAdmitted, *txtDateDischarged, *txtBloodType, *txtDiagnosis;
+  // The entry grid.
+  QGroupBox* fraCharges;
+  controls::FlexGrid* mshflexEntry;
+  controls::GridEditor* txtEntry;
+  QLabel* lblDeptCode;
+  // Save, View Packages, Exit, Search Patient, Delete, Refresh.
+  forms::ControlArray<QPushButton> Command1{QStringLiteral("Command1")};
+  QGroupBox* fraMessage;
+  QLabel* lblMessage;
+  QGroupBox* Frame1;
+  controls::ListView* lvwDepartments;
+  // The charges posted to the patient.
+  QGroupBox* fraList;
+  controls::FlexGrid* mshflexList;
+  QLineEdit* txtMessage;
+  QLabel* lblNote;
+  // Reprint, Revoke.
+  forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};
+  // Handed to the package picker; never shown.
+  controls::FlexGrid* mshflexPackageItems;
+
+  // The initialisation.
+  void Form_Load();
+  // The header of the picked patient (RecvHospNum, RecvIDNum); true when the
+  // admission or visit was found.
+  bool LoadPatientInfo();
+  void LoadChargingCodes();
+  void Command1_Click(int Index);
+  void mshflexList_Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void searchPatient();
+  void clearHeader();
+  QList<QLineEdit*> headerBoxes() const;
+
+  charges::ChargeEntryGrid* entry_;
+};
+
+namespace receivables {
+
+// The main window's opener: loads the window when it is not loaded and shows it.
+void OpenRecievable();
+
+}  // namespace receivables
