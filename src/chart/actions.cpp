@@ -230,6 +230,10 @@ void cmdNextPatient_Click(frmFinal& chart, int index) {
     case 7:
       cashAssessmentButton(chart);
       break;
+    case 8:
+      // No button carries this entry: the hemodialysis notification opens only from here.
+      Open(chart, QStringLiteral("frmNotificationforHemodialysis"), modal());
+      break;
     case 9:
       Open(chart, QStringLiteral("frmAdministeredMeds"), modal());
       break;

@@ -31,8 +31,9 @@ namespace chart {
 
 // The action of button `index`: 0 height and weight, 1 pharmacy, 2 central
 // supply, 3 diet, 4 discharge and room transfer, 5 post charges, 6 send
-// clearance (discharge order), 7 cash assessment, 9 administered medicines,
-// 10 clinical assessment. No other index does anything.
+// clearance (discharge order), 7 cash assessment, 8 hemodialysis notification
+// (no button carries it), 9 administered medicines, 10 clinical assessment.
+// No other index does anything.
 void cmdNextPatient_Click(frmFinal& chart, int index);
 
 // The gates that serve more than one button or key. None tests a right: the

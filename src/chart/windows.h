@@ -44,6 +44,7 @@
 //   frmPHEntry             yes    -
 //   frmCSREntry            yes    -
 //   frmPostDiet            yes    -
+//   frmNotificationforHemodialysis  yes  - (entry 8: no button carries it)
 //   frmDischargeMenu       yes    button 4: nothing; F8: admissionDate "MM/DD/YYYY" and admissionTime
 //                                 "hh:mm:ss AM/PM" of the chart's stay (txtAdmDate, txtADMTime)
 //   frmHBPS                yes    -

@@ -41,13 +41,6 @@ namespace {
 
 const QString kDateTime = QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM");
 
-QPlainTextEdit* TextArea(QWidget* parent, const QString& name, int lines) {
-  auto* box = forms::Make<QPlainTextEdit>(parent, name);
-  box->setTabChangesFocus(true);
-  box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 12);
-  return box;
-}
-
 controls::DatePicker* Picker(QWidget* parent, const QString& name, bool time) {
   auto* picker = forms::Make<controls::DatePicker>(parent, name);
   picker->setCustomFormat(time ? QStringLiteral("hh:mm:ss tt") : QStringLiteral("MM/dd/yyyy"));
@@ -98,14 +91,14 @@ frmHBPS::frmHBPS() {
   forms::AddLabelled(f2, 1, 0, QStringLiteral("Operation Date"), dtpOperation);
   dtpOperTime = hbps_file::Picker(Frame2, QStringLiteral("dtpOperTime"), true);
   forms::AddLabelled(f2, 2, 0, QStringLiteral("Operation Time"), dtpOperTime);
-  txtOperation = hbps_file::TextArea(Frame2, QStringLiteral("txtOperation"), 2);
+  txtOperation = discharge::TextArea(Frame2, QStringLiteral("txtOperation"), 2);
   forms::AddLabelled(f2, 3, 0, QStringLiteral("Operation Procedure "), txtOperation)
       ->setAlignment(Qt::AlignRight | Qt::AlignTop);
   txtOperation->setEnabled(false);
   f2->setColumnStretch(1, 1);
 
   Frame3 = forms::Frame(this, QStringLiteral("Frame3"), QStringLiteral("Medical Diagnosis"));
-  txtMedDiagnosis = hbps_file::TextArea(Frame3, QStringLiteral("txtMedDiagnosis"), 3);
+  txtMedDiagnosis = discharge::TextArea(Frame3, QStringLiteral("txtMedDiagnosis"), 3);
   (new QVBoxLayout(Frame3))->addWidget(txtMedDiagnosis);
 
   // The doctors' names and amounts line up under the heading in a fixed font.
@@ -115,7 +108,7 @@ frmHBPS::frmHBPS() {
       forms::Label(Frame4, QStringLiteral("Doctor Name") + QString(35, QLatin1Char(' ')) + QStringLiteral("Amount"),
                    QStringLiteral("lblMed"));
   lblMed->setFont(fixed);
-  txtMedicalFees = hbps_file::TextArea(Frame4, QStringLiteral("txtMedicalFees"), 4);
+  txtMedicalFees = discharge::TextArea(Frame4, QStringLiteral("txtMedicalFees"), 4);
   txtMedicalFees->setFont(fixed);
   txtMedicalFees->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* f4 = new QVBoxLayout(Frame4);
@@ -123,7 +116,7 @@ frmHBPS::frmHBPS() {
   f4->addWidget(txtMedicalFees);
 
   Frame5 = forms::Frame(this, QStringLiteral("Frame5"), QStringLiteral("Remarks"));
-  txtRemarks = hbps_file::TextArea(Frame5, QStringLiteral("txtRemarks"), 3);
+  txtRemarks = discharge::TextArea(Frame5, QStringLiteral("txtRemarks"), 3);
   (new QVBoxLayout(Frame5))->addWidget(txtRemarks);
 
   Command1.add(1, forms::Button(this, {}, QStringLiteral("Save && Send Final Discharge Notice to Billing")));

@@ -1,6 +1,7 @@
 #include "discharge/shared.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "chart/frmFinal.h"
 #include "components/codesearch.h"
@@ -16,6 +17,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/widgets.h"
 
 namespace discharge {
 
@@ -71,6 +73,13 @@ CodeSearchComponent& Codes() {
   if (!codes.ClassesReady()) codes.Initialize_Classes();
   if (!codes.Connection) codes.Connection = modGlobals::ConnPtr();
   return codes;
+}
+
+QPlainTextEdit* TextArea(QWidget* parent, const QString& name, int lines) {
+  auto* box = forms::Make<QPlainTextEdit>(parent, name);
+  box->setTabChangesFocus(true);
+  box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 12);
+  return box;
 }
 
 void UpperCaseKeys(QWidget* box) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 class CodeSearchComponent;
+class QPlainTextEdit;
 class QWidget;
 class frmFinal;
 
@@ -39,6 +40,9 @@ QString EmployeeCode();
 // The program's code search component, made on the program's connection when
 // the main window has not made it (a window opened on its own, a test).
 CodeSearchComponent& Codes();
+
+// A multi-line box of `lines` lines named `name`; Tab moves on from it.
+QPlainTextEdit* TextArea(QWidget* parent, const QString& name, int lines);
 
 // Letters typed into `box` arrive upper-cased (the key filter's AllUppers).
 void UpperCaseKeys(QWidget* box);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "chart/frmFinal.h"
 #include "chart/windows.h"
 #include "discharge/frmCancelMaintainedRoom.h"
 #include "discharge/frmClearPatient.h"
@@ -10,6 +11,8 @@
 #include "discharge/frmDischargeNotice.h"
 #include "discharge/frmHBPS.h"
 #include "discharge/frmMaintainedRoom.h"
+#include "discharge/frmNotificationforHemodialysis.h"
+#include "discharge/frmPostDiet.h"
 #include "discharge/frmRRStay.h"
 #include "platform/forms/forms.h"
 #include "shell/mainmenus.h"
@@ -50,6 +53,19 @@ void RegisterWindows() {
     transfer.txtADMTime->setText(handOver.admissionTime);
     forms::ShowModal(transfer);
     forms::Form<frmDischargeMenu>::unload();
+  });
+  chart::SetOpener(QStringLiteral("frmPostDiet"), [](frmFinal& chart) {
+    frmPostDiet& diet = forms::Form<frmPostDiet>::instance();
+    diet.Chart = &chart;
+    forms::ShowModal(diet);
+    forms::Form<frmPostDiet>::unload();
+  });
+  chart::SetOpener(QStringLiteral("frmNotificationforHemodialysis"), [](frmFinal& chart) {
+    frmNotificationforHemodialysis& notification = forms::Form<frmNotificationforHemodialysis>::instance();
+    notification.IDNum = chart.txtId->text();
+    notification.HospNum = chart.txtPno->text();
+    forms::ShowModal(notification);
+    forms::Form<frmNotificationforHemodialysis>::unload();
   });
 }
 

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 #include "chart/chart_fixture.h"
@@ -92,6 +93,23 @@ class ChartWindowsTest : public charttest::ChartTest {
     for (const QString& s : statements())
       if (s.trimmed().startsWith(start, Qt::CaseInsensitive)) out << s;
     return out;
+  }
+
+  // The code search's list opens next: the nurse picks the row of `code`, or
+  // closes the list when `code` is empty. `typed` receives the list's search text.
+  void pickFromList(const QString& code, QString* typed = nullptr) {
+    script().onModal(QStringLiteral("frmCodeSearchList"), [code, typed](QWidget& w) {
+      if (typed) *typed = w.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->text();
+      auto* grid = w.findChild<QTableView*>(QStringLiteral("grdList"));
+      for (int r = 0; !code.isEmpty() && r < grid->model()->rowCount(); ++r) {
+        if (grid->model()->index(r, 0).data().toString() != code) continue;
+        grid->setCurrentIndex(grid->model()->index(r, 0));
+        w.findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+        return;
+      }
+      if (!code.isEmpty()) ADD_FAILURE() << "no " << code.toStdString() << " in the list";
+      w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    });
   }
 
   // Opens `window` through the chart's opener on the chart of `admission`;

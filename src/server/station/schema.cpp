@@ -77,6 +77,17 @@ void DeclareStationSchema(engine::Registry& registry) {
       IDNum TEXT, DeptCode TEXT, ClearDate DATETIME,
       ClearedBy TEXT, Remarks TEXT, PRIMARY KEY (IDNum, DeptCode)))");
 
+  // The diet orders of an admission, one line per posted diet: the diet and
+  // its remarks, when it was ordered (the client's server time), by whom (the
+  // validated user's name) and whether an extra meal goes with it ("Y" or
+  // empty). The admission's current diet is tbPatient2's.
+  db.table(R"(
+    CREATE TABLE tbNurseDietOrder (
+      OrderNum INTEGER PRIMARY KEY AUTOINCREMENT, IDNum TEXT NOT NULL, HospNum TEXT,
+      DietID TEXT, DietRemarks TEXT, OrderDate DATETIME, OrderedBy TEXT,
+      ExtraMeal TEXT, TransDate DATETIME))",
+           {"CREATE INDEX ixNurseDietOrderAdmission ON tbNurseDietOrder (IDNum, OrderNum)"});
+
   // The day's discharges of a station, as last prepared.
   db.table(R"(
     CREATE TABLE tbNurseDischargeList (
@@ -167,6 +178,14 @@ void DeclareStationSchema(engine::Registry& registry) {
   db.table(R"(
     CREATE TABLE tbNurseSetup (
       Field TEXT COLLATE BINARY, value TEXT COLLATE BINARY))");
+
+  // The station's log of changes made at its terminals: the admission, what
+  // changed as text, the validated user, the station and the server's time.
+  db.table(R"(
+    CREATE TABLE tbNurseStationLogs (
+      LogNum INTEGER PRIMARY KEY AUTOINCREMENT, IDNum TEXT, LogText TEXT,
+      UserID TEXT, StationID TEXT, LogDate DATETIME))",
+           {"CREATE INDEX ixNurseStationLogsAdmission ON tbNurseStationLogs (IDNum, LogNum)"});
 
   // The departments a user may sign in to ("PACU" for the recovery room).
   db.table(R"(
