@@ -1,5 +1,7 @@
 #include "discharge/shared.h"
 
+#include "platform/controls/textarea.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -76,9 +78,8 @@ CodeSearchComponent& Codes() {
 }
 
 QPlainTextEdit* TextArea(QWidget* parent, const QString& name, int lines) {
-  auto* box = forms::Make<QPlainTextEdit>(parent, name);
-  box->setTabChangesFocus(true);
-  box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 12);
+  auto* box = forms::Make<controls::TextArea>(parent, name);
+  box->setFixedHeight(box->heightForLines(lines));
   return box;
 }
 
