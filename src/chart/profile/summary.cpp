@@ -406,8 +406,8 @@ void LoadClinicalSummary(frmFinal& chart) {
   PrepareResultGrid(grid, kColumns);
 
   PatientSearchComponent& search = core::SharedPatientSearch();
-  patientsearch::PatientRecord& patient =
-      isOutPatient(chart.txtId->text()) ? search.PatientClass.clsOutPatient.Patient : search.Admission.Patient;
+  const bool visit = isOutPatient(chart.txtId->text());
+  patientsearch::PatientRecord& patient = visit ? search.PatientClass.clsOutPatient.Patient : search.Admission.Patient;
   patient.Refresh();
   const QString values[] = {patient.Address.CompleteAddress.trimmed(),
                             patient.BirthPlace,
@@ -419,8 +419,11 @@ void LoadClinicalSummary(frmFinal& chart) {
                             patient.Mother.MotherName};
   for (int i = 0; i < int(std::size(kPersonal)); ++i) chart.lblClinHEad[kPersonal[i].value]->setText(values[i]);
 
-  ado::RecordsetPtr records = ConfinementOf().GetConfinementPeriod(
-      connectionString(), chart.txtPno->text(), search.Admission.AdmissionDate);
+  // An out-patient chart lists up to its own visit: the admission the search
+  // component last held may be another stay's, even another patient's.
+  const QDateTime until =
+      visit ? search.PatientClass.clsOutPatient.AdmissionDate : search.Admission.AdmissionDate;
+  ado::RecordsetPtr records = ConfinementOf().GetConfinementPeriod(connectionString(), chart.txtPno->text(), until);
   const bool any = !records->Eof();
   grid.setEnabled(any);
   chart.cmdClinical[0]->setEnabled(any);

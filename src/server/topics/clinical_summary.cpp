@@ -164,7 +164,20 @@ void summaryParticulars(engine::ProcContext& c) {
                          "LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D2 ON D2.DoctorID = P.AdmittingDr "
                          "WHERE P.IDNum = ?");
   }
-  c.returnQuery(sql, {id});
+  auto rows = c.query(sql, {id});
+  // The age at the admission, as the chart's header gives it.
+  const int birth = int(rows->names.indexOf(QStringLiteral("BirthDate")));
+  const int admitted = int(rows->names.indexOf(QStringLiteral("AdmissionDate")));
+  auto out = NewRows(rows->names + QStringList{QStringLiteral("Age")},
+                     rows->types + QVector<ado::DataTypeEnum>{ado::adVarChar});
+  for (int r = 0; r < rows->rowCount; ++r) {
+    QVariantList values;
+    for (int col = 0; col < rows->columnCount(); ++col) values << rows->at(r, col);
+    const QVariant age = AgeOn(rows->at(r, birth), rows->at(r, admitted).toDateTime().date());
+    values << (age.isNull() ? QVariant() : QVariant(age.toString()));
+    AddRow(*out, values);
+  }
+  c.returnRows(out);
 }
 
 // --- Demo rows --------------------------------------------------------------------
