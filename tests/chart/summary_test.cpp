@@ -1,7 +1,8 @@
 // The chart's clinical summary tab: the admissions list, the personal
 // information, Print's state, the printed summary and the summary document
 // written run by run, on the demo station's patients and on rows each test
-// states itself.
+// states itself. RRS_REPORT_PDF_DIR=<folder> also writes the printed summary
+// of an earlier admission there as a PDF.
 
 #include "chart/profile/summary.h"
 
@@ -341,6 +342,9 @@ TEST_F(SummaryTest, PrintAndViewClinicalSummaryShowTheReport) {
     EXPECT_TRUE(printed.contains(QLatin1String(part))) << part << "\n" << printed.toStdString();
   EXPECT_FALSE(printed.contains(QLatin1String("\\par")));
   EXPECT_FALSE(printed.contains(QLatin1String("PNEUMONIA")));  // another admission's
+  // RRS_REPORT_PDF_DIR=<folder> writes the print as a PDF there, to look at.
+  if (const QString folder = qEnvironmentVariable("RRS_REPORT_PDF_DIR"); !folder.isEmpty())
+    rpt->renderPdf(folder + QStringLiteral("/Clinical_Summary_880314.pdf"));
 
   // View Clinical Summary: the chart's own admission, whatever is picked; no button changes.
   closeViewers();
