@@ -21,6 +21,7 @@
 #include "chart/orderentry.h"
 #include "chart/profile/orschedule.h"
 #include "chart/profile/profile.h"
+#include "chart/profile/summary.h"
 #include "chart/profile/vitalsigns.h"
 #include "chart/requeststatus.h"
 #include "chart/results/radiology.h"
@@ -493,18 +494,7 @@ QWidget* frmFinal::buildNotesTab() {
   return page;
 }
 
-QWidget* frmFinal::buildSummaryTab() {
-  auto* page = new QWidget;
-  auto* v = new QVBoxLayout(page);
-  mshflexClin = grid(page, QStringLiteral("mshflexClin"));
-  rtbClinical = richText(page, QStringLiteral("rtbClinical"));
-  v->addWidget(mshflexClin, 1);
-  v->addWidget(rtbClinical, 2);
-  cmdClinical.add(0, Button(page, {}, QStringLiteral("&View")));
-  cmdClinical.add(1, Button(page, {}, QStringLiteral("Exit")));
-  v->addLayout(ButtonRow({cmdClinical[0], cmdClinical[1]}));
-  return page;
-}
+QWidget* frmFinal::buildSummaryTab() { return chart::BuildSummaryPage(*this); }
 
 void frmFinal::wireHandlers() {
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
@@ -520,6 +510,7 @@ void frmFinal::wireHandlers() {
   chart::WireOrderEntry(*this);
   chart::WireProfile(*this);
   chart::WireORSchedule(*this);
+  chart::WireClinicalSummary(*this);
 
   // The tabs' exit buttons leave the chart as the back button does.
   for (QPushButton* exit :

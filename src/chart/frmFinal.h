@@ -198,6 +198,15 @@ class frmFinal : public QWidget {
   controls::FlexGrid* mshflexClin;
   QTextEdit* rtbClinical;
   forms::ControlArray<QPushButton> cmdClinical{QStringLiteral("cmdClinical")};  // "&View", "Exit"
+  // The personal information (captions 0 to 8, values 9 and 12 to 18) and the
+  // summary's heading (10); the admission list's frame; the tab's picture.
+  QGroupBox* Frame1;
+  forms::ControlArray<QLabel> lblClinHEad{QStringLiteral("lblClinHEad")};
+  QGroupBox* Frame4;
+  QLabel* Image1;
+  forms::ControlArray<QPushButton> cmdClinicalOption{QStringLiteral("cmdClinicalOption")};  // "Refresh", "Print"
+  // The admission of the row last picked in the list: Print prints its summary.
+  QString SummaryIDNum;
 
   // Operating-room schedule (tab 7): the day shown (MonthView1), the request
   // (fraSchedule), the day's cases by room (Schedule1) and the case panel

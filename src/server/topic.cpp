@@ -84,4 +84,43 @@ QVariant HospitalNumberOf(ado::Connection& conn, const QString& admission) {
   return rs->Eof() ? QVariant() : rs->value(QStringLiteral("HospNum"));
 }
 
+namespace topic_rtf {
+// Text as RTF writes it: its markup characters escaped, characters of the
+// code page as \'hh, others as \uN.
+QString rtfText(const QString& text) {
+  QString out;
+  for (const QChar ch : text) {
+    if (ch == QLatin1Char('\\') || ch == QLatin1Char('{') || ch == QLatin1Char('}')) {
+      out += QLatin1Char('\\') + ch;
+    } else if (ch.unicode() > 127 && ch.unicode() < 256) {
+      out += QStringLiteral("\\'%1").arg(int(ch.unicode()), 2, 16, QLatin1Char('0'));
+    } else if (ch.unicode() > 127) {
+      out += QStringLiteral("\\u%1?").arg(int(ch.unicode()));
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+}  // namespace topic_rtf
+
+QString InterpretationRtf(const QString& findings, const QString& impression) {
+  QString rtf = QStringLiteral(
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}"
+      "{\\colortbl ;\\red0\\green0\\blue0;}{\\*\\generator Riched20 10.0;}\\viewkind4\\uc1\\pard\\f0\\fs20 ");
+  auto section = [&rtf](const char* heading, const QString& paragraphs) {
+    if (paragraphs.isEmpty()) return;
+    rtf += QStringLiteral("\\b ") + Latin1(heading) + QStringLiteral("\\b0\\par\n");
+    for (const QString& p : paragraphs.split(QLatin1Char('\n'))) rtf += topic_rtf::rtfText(p) + QStringLiteral("\\par\n");
+    rtf += QStringLiteral("\\par\n");
+  };
+  if (impression.isEmpty()) {
+    rtf += topic_rtf::rtfText(findings) + QStringLiteral("\\par\n");
+  } else {
+    section("FINDINGS:", findings);
+    section("IMPRESSION:", impression);
+  }
+  return rtf + QLatin1Char('}');
+}
+
 }  // namespace server

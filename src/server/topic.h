@@ -77,6 +77,12 @@ QString RequireStay(engine::ProcContext& c, const QString& id);
 // The hospital number of an admission or out-patient visit; Null when there is none.
 QVariant HospitalNumberOf(ado::Connection& conn, const QString& admission);
 
+// A radiology interpretation as the section's word processor keeps it (rich
+// text): the headings "FINDINGS:" and "IMPRESSION:" in bold, each paragraph
+// ("\n" between them) ended with \par; findings alone without a heading when
+// there is no impression.
+QString InterpretationRtf(const QString& findings, const QString& impression);
+
 // Whether a query on the connection gives a row.
 bool HasRow(ado::Connection& conn, const QString& sql, const QVariantList& values = {});
 

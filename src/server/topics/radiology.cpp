@@ -381,44 +381,8 @@ const DemoResult kResults[] = {
      "Mild osteoarthritis, left knee."},
 };
 
-// Text as RTF writes it: its markup characters escaped, characters of the
-// code page as \'hh, others as \uN.
-QString rtfText(const QString& text) {
-  QString out;
-  for (const QChar ch : text) {
-    if (ch == QLatin1Char('\\') || ch == QLatin1Char('{') || ch == QLatin1Char('}')) {
-      out += QLatin1Char('\\') + ch;
-    } else if (ch.unicode() > 127 && ch.unicode() < 256) {
-      out += QStringLiteral("\\'%1").arg(int(ch.unicode()), 2, 16, QLatin1Char('0'));
-    } else if (ch.unicode() > 127) {
-      out += QStringLiteral("\\u%1?").arg(int(ch.unicode()));
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
-
-// An interpretation as the section's word processor keeps it: the headings in
-// bold, each paragraph ended with \par, in the tables' font and size.
-QString interpretationRtf(const DemoResult& r) {
-  QString rtf = QStringLiteral(
-      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}"
-      "{\\colortbl ;\\red0\\green0\\blue0;}{\\*\\generator Riched20 10.0;}\\viewkind4\\uc1\\pard\\f0\\fs20 ");
-  auto section = [&rtf](const char* heading, const char* paragraphs) {
-    if (!*paragraphs) return;
-    rtf += QStringLiteral("\\b ") + Latin1(heading) + QStringLiteral("\\b0\\par\n");
-    for (const QString& p : Latin1(paragraphs).split(QLatin1Char('\n'))) rtf += rtfText(p) + QStringLiteral("\\par\n");
-    rtf += QStringLiteral("\\par\n");
-  };
-  if (!*r.impression) {
-    rtf += rtfText(Latin1(r.findings)) + QStringLiteral("\\par\n");
-  } else {
-    section("FINDINGS:", r.findings);
-    section("IMPRESSION:", r.impression);
-  }
-  return rtf + QLatin1Char('}');
-}
+// An interpretation as the section's word processor keeps it (InterpretationRtf).
+QString interpretationRtf(const DemoResult& r) { return InterpretationRtf(Latin1(r.findings), Latin1(r.impression)); }
 
 QString resultTable(const char* section) {
   const QString s = Latin1(section);
