@@ -45,16 +45,16 @@ int main(int argc, char** argv) {
         conn->Execute("INSERT INTO STATION..tbStressSlip (Seq, Filler) VALUES (?, ?)", {next, filler});
         conn->Execute("INSERT INTO BILLING..tbStressLine (Seq, Amount, Filler) VALUES (?, 1, ?)", {next, filler});
         t.Commit();
-        // A pause between postings, as a nurse's program has: a writer that
-        // takes the lock again at once can keep the other one out for good on
-        // a loaded machine.
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
       } else if (mode == QLatin1String("post")) {
         conn->Execute("STATION..sp_StressPost ?", {filler});
       } else {
         std::fprintf(stderr, "unknown mode %s\n", argv[1]);
         return 2;
       }
+      // A pause between postings, as a nurse's program has: a writer that
+      // takes the lock again at once can keep the other one out past the busy
+      // time-out on a loaded machine.
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return 0;
   } catch (const ado::Error& e) {
