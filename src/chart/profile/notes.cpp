@@ -165,7 +165,7 @@ void LoadNurseNotes(frmFinal& chart) {
   modGlobals::GetServerDate();
   const QDateTime server = modGlobals::ServerDateTime;
   chart.dtpNotes[notes::EntryDate]->setValue(server);
-  chart.dtpNotes[notes::EntryTime]->setValue(server);
+  chart.dtpNotes[notes::EntryTime]->setTime(server.time());
   chart.cmdSaveNotes[notes::EditButton]->setEnabled(false);
   chart.cboShift[notes::EntryShift]->setCurrentText(ShiftOfHour(server.time().hour()));
 
@@ -224,7 +224,7 @@ void ShowPastNote(frmFinal& chart) {
   } else {
     const QDateTime when = forms::ToDateTime(rs->value(QStringLiteral("Transdate")));
     chart.dtpNotes[notes::ShownDate]->setValue(when);
-    chart.dtpNotes[notes::ShownTime]->setValue(when);
+    chart.dtpNotes[notes::ShownTime]->setTime(when.time());
     chart.cboShift[notes::ShownShift]->setCurrentText(forms::VbText(rs->value(QStringLiteral("Dayshift"))));
     chart.txtPrevNotes->setText(forms::VbText(rs->value(QStringLiteral("Notes"))));
     chart.NoteShown = QString::number(number);
@@ -307,6 +307,8 @@ QWidget* frmFinal::buildNotesTab() {
   auto picker = [&](QWidget* parent, int index, const QString& format) {
     auto* p = dtpNotes.add(index, new controls::DatePicker(parent));
     p->setCustomFormat(format);
+    // A time picker's date is fixed: only its time is set and read.
+    p->setCalendarPopup(!format.startsWith(QLatin1Char('h')));
     return p;
   };
 
