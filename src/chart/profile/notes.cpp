@@ -216,8 +216,9 @@ void ShowPastNote(frmFinal& chart) {
   if (row < 1) return;
   chart.lblInfo[notes::kAuthorLabel]->setText(QStringLiteral(" ") + list.TextMatrix(row, 3).trimmed());
   const qlonglong number = notes::noteNumber(list, row);
+  // Bound, so the server reads one statement however many notes are clicked.
   ado::RecordsetPtr rs = modGlobals::Conn().Execute(
-      QStringLiteral("Select * from station..tbNurseNotes where transnum = ") + ado::Number(number));
+      QStringLiteral("Select * from station..tbNurseNotes where transnum = ?"), {number});
   if (rs->Eof()) {
     chart.NoteShown.clear();
     notes::offerShownNote(chart, false);
