@@ -4,77 +4,51 @@
 // 60 ms; and a click that shows a note (read by its number, shown in the
 // page's fields, painted), target under 10 ms.
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 
 #include "bench_chart_support.h"
+#include "bench_support.h"
 #include "chart/frmFinal.h"
 #include "chart/profile/notes.h"
-#include "components/usersession.h"
-#include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/textarea.h"
-#include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
-#include "platform/forms/script.h"
-#include "server/generator.h"
-#include "server/server.h"
 
 namespace {
 
 constexpr int kAdmissions = 300;
 constexpr int kPerAdmission = 1000;
 
-struct Station {
-  QTemporaryDir dir;
-  std::shared_ptr<UserSessionComponent> session = std::make_shared<UserSessionComponent>();
-  QStringList admissions;
+server::GeneratorOptions notesStation() {
+  server::GeneratorOptions g = benchsupport::LargeStation(43, kAdmissions, 20);
+  g.dischargedShare = 0;
+  g.nurseNotesPerAdmission = kPerAdmission;
+  return g;
+}
 
-  Station() {
-    server::Install(engine::Registry::global());
-    engine::EnsureDataFolder(dir.path());
-    {
-      auto conn = engine::OpenEmbedded(dir.path());
-      server::GeneratorOptions g;
-      g.seed = 43;
-      g.admissions = kAdmissions;
-      g.outpatients = 20;
-      g.firstHospitalNumber = 400001;
-      g.firstAdmission = 500001;
-      g.firstOutPatient = 600001;
-      g.firstEmployee = 7001;
-      g.dischargedShare = 0;
-      g.nurseNotesPerAdmission = kPerAdmission;
-      admissions = server::GenerateStation(*conn, g).admissions;
-    }
-    LoginServer server;
-    server.kind = LoginServer::Embedded;
-    server.dataFolder = dir.path();
-    session->settingsFile = dir.path() + QStringLiteral("/login.ini");
-    QString message;
-    if (!session->Login(QStringLiteral("1001"), QStringLiteral("nurse"), server, &message))
-      std::fprintf(stderr, "login failed: %s\n", qPrintable(message));
-    session->sqlconnection->log().enabled = false;
-    modGlobals::UserSession = session;
-    modGlobals::StationCode = QStringLiteral("RR");
-    modGlobals::StationName = QStringLiteral("RECOVERY ROOM");
-    modGlobals::LoadSettings();
-  }
+struct Station : benchsupport::LoggedInStation {
+  Station() : LoggedInStation(notesStation()) {}
   ~Station() {
     forms::UnloadAllForms();
     forms::FlushUnloaded();
-    modGlobals::UserSession.reset();
-    modGlobals::PatientSearch.reset();
+  }
+
+  // The n-th generated admission with notes.
+  QString admission(int n) {
+    return session->sqlconnection
+        ->Execute(QStringLiteral("SELECT IDNum FROM STATION..tbNurseNotes WHERE IDNum >= '5' GROUP BY IDNum "
+                                 "ORDER BY IDNum LIMIT 1 OFFSET ?"),
+                  {n})
+        ->value(QStringLiteral("IDNum"))
+        .toString();
   }
 
   // The chart of an admission, on screen on its notes tab, on "Past Notes".
-  frmFinal& chart(const QString& admission) {
-    frmFinal& f = benchsupport::OpenInPatientChart(*session, admission);
+  frmFinal& chart(int n) {
+    frmFinal& f = benchsupport::OpenInPatientChart(*session, admission(n));
     f.tabSSTab1->setCurrentIndex(4);
     f.SSNotebookNotes->setCurrentIndex(1);
     QApplication::processEvents();
@@ -93,7 +67,7 @@ double& clickMs() {
 
 void BM_NurseNotesTabLoad(benchmark::State& state) {
   Station station;
-  frmFinal& f = station.chart(station.admissions.value(kAdmissions / 2));
+  frmFinal& f = station.chart(kAdmissions / 2);
   double total = 0;
   int runs = 0;
   for (auto _ : state) {
@@ -112,7 +86,7 @@ BENCHMARK(BM_NurseNotesTabLoad)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_NurseNoteClick(benchmark::State& state) {
   Station station;
-  frmFinal& f = station.chart(station.admissions.value(kAdmissions / 3));
+  frmFinal& f = station.chart(kAdmissions / 3);
   controls::FlexGrid& list = *f.mshflexPrevNotes;
   double total = 0;
   int runs = 0;
@@ -133,21 +107,12 @@ BENCHMARK(BM_NurseNoteClick)->Unit(benchmark::kMillisecond)->Iterations(100);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  auto& script = forms::Script::instance();
-  script.setActive(true);
-  script.setFailureHook([](const QString& failure) { std::fprintf(stderr, "unexpected: %s\n", qPrintable(failure)); });
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (loadMs() > 0)
-    std::printf("nurse's notes tab load, %d notes of %d: %.2f ms on average: %s\n", kPerAdmission,
-                kAdmissions * kPerAdmission, loadMs(), loadMs() < 60 ? "within 60 ms" : "OVER 60 ms");
-  if (clickMs() > 0)
-    std::printf("a click showing a note: %.2f ms on average: %s\n", clickMs(),
-                clickMs() < 10 ? "within 10 ms" : "OVER 10 ms");
-  return 0;
+  return benchsupport::Run(argc, argv, [] {
+    if (loadMs() > 0)
+      std::printf("nurse's notes tab load, %d notes of %d: %.2f ms on average: %s\n", kPerAdmission,
+                  kAdmissions * kPerAdmission, loadMs(), loadMs() < 60 ? "within 60 ms" : "OVER 60 ms");
+    if (clickMs() > 0)
+      std::printf("a click showing a note: %.2f ms on average: %s\n", clickMs(),
+                  clickMs() < 10 ? "within 10 ms" : "OVER 10 ms");
+  });
 }
