@@ -7,8 +7,6 @@
 #include <sqlite3.h>
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 
 #include "chart_fixture.h"
 #include "platform/controls/flexgrid.h"
@@ -17,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
+#include "support/reference.h"
 
 namespace nurse_notes_test {
 namespace {
@@ -624,19 +623,8 @@ TEST_F(NurseNotesPrintTest, PrintShowsTheNoteWithThePatientAndItsTextOverPages) 
   EXPECT_EQ(values[2].toString(), modGlobals::HospitalAddress);
 
   r->setPrintTime(QDateTime(QDate(2026, 5, 4), QTime(15, 45)));
+  testsupport::CheckReference(*r, QStringLiteral("tests/chart/ref/NursesNotes.txt"));
   const QString text = r->renderText();
-  const QString refPath = testsupport::SourceDir() + QStringLiteral("/tests/chart/ref/NursesNotes.txt");
-  if (qEnvironmentVariableIsSet("RRS_UPDATE_REFERENCE")) {
-    QFile out(refPath);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(text.toUtf8());
-  }
-  const QString pdfDir = qEnvironmentVariable("RRS_REPORT_PDF_DIR");
-  if (!pdfDir.isEmpty() && QDir().mkpath(pdfDir))
-    r->renderPdf(QDir(pdfDir).filePath(QStringLiteral("NursesNotes.pdf")));
-  QFile ref(refPath);
-  ASSERT_TRUE(ref.open(QIODevice::ReadOnly)) << refPath.toStdString();
-  EXPECT_EQ(text.toStdString(), QString::fromUtf8(ref.readAll()).toStdString());
   EXPECT_TRUE(text.contains(QStringLiteral("DELA CRUZ, JUAN SANTOS")));
   EXPECT_TRUE(text.contains(QStringLiteral("NAVARRO, CLARISSA")));
   EXPECT_TRUE(text.contains(QStringLiteral("Paragraph 40:")));
