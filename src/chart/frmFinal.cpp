@@ -19,6 +19,7 @@
 
 #include "chart/actions.h"
 #include "chart/orderentry.h"
+#include "chart/profile/notes.h"
 #include "chart/profile/orschedule.h"
 #include "chart/profile/profile.h"
 #include "chart/profile/summary.h"
@@ -469,31 +470,6 @@ QWidget* frmFinal::buildResultsTab() {
   return page;
 }
 
-QWidget* frmFinal::buildNotesTab() {
-  auto* page = new QWidget;
-  auto* v = new QVBoxLayout(page);
-  SSNotebookNotes = new QTabWidget(page);
-  SSNotebookNotes->setObjectName(QStringLiteral("SSNotebookNotes"));
-  txtNotesEntry = new QPlainTextEdit;
-  txtNotesEntry->setObjectName(QStringLiteral("txtNotesEntry"));
-  SSNotebookNotes->addTab(txtNotesEntry, QStringLiteral("Notes Entry"));
-  auto* past = new QWidget;
-  auto* pv = new QVBoxLayout(past);
-  mshflexPrevNotes = grid(past, QStringLiteral("mshflexPrevNotes"));
-  txtPrevNotes = new QPlainTextEdit(past);
-  txtPrevNotes->setObjectName(QStringLiteral("txtPrevNotes"));
-  txtPrevNotes->setReadOnly(true);
-  pv->addWidget(mshflexPrevNotes);
-  pv->addWidget(txtPrevNotes);
-  SSNotebookNotes->addTab(past, QStringLiteral("Past Notes"));
-  v->addWidget(SSNotebookNotes);
-  cmdSaveNotes = Button(page, QStringLiteral("cmdSaveNotes"), QStringLiteral("&Save"));
-  cmdNotesPrint = Button(page, QStringLiteral("cmdNotesPrint"), QStringLiteral("&Print"));
-  cmdNotesExit = Button(page, QStringLiteral("cmdNotesExit"), QStringLiteral("Exit"));
-  v->addLayout(ButtonRow({cmdSaveNotes, cmdNotesPrint, cmdNotesExit}));
-  return page;
-}
-
 QWidget* frmFinal::buildSummaryTab() { return chart::BuildSummaryPage(*this); }
 
 void frmFinal::wireHandlers() {
@@ -511,6 +487,7 @@ void frmFinal::wireHandlers() {
   chart::WireProfile(*this);
   chart::WireORSchedule(*this);
   chart::WireClinicalSummary(*this);
+  chart::WireNurseNotes(*this);
 
   // The tabs' exit buttons leave the chart as the back button does.
   for (QPushButton* exit :

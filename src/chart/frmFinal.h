@@ -149,14 +149,23 @@ class frmFinal : public QWidget {
   QPushButton* cmdPrintVitalSigns;
   forms::ControlArray<QPushButton> cmdVitalExit{QStringLiteral("cmdVitalExit")};  // "&Exit", "&Refresh"
 
-  // Nurse's notes (tab 4).
+  // Nurse's notes (tab 4): the notebook's pages "Notes Entry" (date, time,
+  // shift and text of a new note) and "Past Notes" (the admission's notes and
+  // the one clicked); Exit beside the notebook (profile/notes.h).
   QTabWidget* SSNotebookNotes;
-  QPlainTextEdit* txtNotesEntry;
+  // (0) date and (1) time of a new note, (2) date and (3) time of the note shown.
+  forms::ControlArray<controls::DatePicker> dtpNotes{QStringLiteral("dtpNotes")};
+  forms::ControlArray<QComboBox> cboShift{QStringLiteral("cboShift")};  // (0) new note, (1) note shown
+  controls::TextArea* txtNotesEntry;
   controls::FlexGrid* mshflexPrevNotes;
-  QPlainTextEdit* txtPrevNotes;
-  QPushButton* cmdSaveNotes;
+  controls::TextArea* txtPrevNotes;
+  // (4) to (7) the entry page's captions, (8) to (12) the past page's, (13) the shown note's author.
+  forms::ControlArray<QLabel> lblInfo{QStringLiteral("lblInfo")};
+  forms::ControlArray<QPushButton> cmdSaveNotes{QStringLiteral("cmdSaveNotes")};  // "Save", "Edit", "Update"
   QPushButton* cmdNotesPrint;
   QPushButton* cmdNotesExit;
+  // The number of the note the Past Notes page shows; empty when none.
+  QString NoteShown;
 
   // Patient profile (tab 5): the inner notebook's pages "Admitting
   // Information" and "Physical Examination"; the four admission boxes are

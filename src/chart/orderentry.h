@@ -23,6 +23,7 @@
 // row 1, a removal of the only row blanks it. A writer takes row 1 when its
 // DEPT is blank, otherwise appends a row.
 
+#include <QPixmap>
 #include <QString>
 #include <functional>
 #include <span>

@@ -51,6 +51,8 @@ struct GeneratorOptions {
   // Released x-ray results on every generated admission, a day's worth of
   // films apart, each with a rich-text interpretation (generator_radiology.cpp).
   int xrayResultsPerAdmission = 0;
+  // Nurses' notes on every generated admission, one every shift back from now (generator_nurse_notes.cpp).
+  int nurseNotesPerAdmission = 0;
 };
 
 // What was made, for tests to pick rows by state.
@@ -84,6 +86,10 @@ void GenerateVitalSigns(ado::Connection& conn, const QStringList& admissions, co
 // Adds options.xrayResultsPerAdmission released x-ray results to each of
 // `admissions` (generator_radiology.cpp); GenerateStation calls it for its admissions.
 void GenerateRadiologyResults(ado::Connection& conn, const QStringList& admissions, const GeneratorOptions& options);
+
+// Adds options.nurseNotesPerAdmission nurses' notes to each of `admissions`
+// (generator_nurse_notes.cpp); GenerateStation calls it for its admissions.
+void GenerateNurseNotes(ado::Connection& conn, const QStringList& admissions, const GeneratorOptions& options);
 
 // The inventory part of GenerateStation: items and stock card lines (generator_drugs.cpp).
 void GenerateInventory(ado::Connection& conn, const GeneratorOptions& options, GeneratedStation& made);

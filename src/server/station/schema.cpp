@@ -136,12 +136,15 @@ void DeclareStationSchema(engine::Registry& registry) {
       UpdatedBy TEXT, UpdatedOn DATETIME, PreviousRoomID TEXT))",
            {"CREATE INDEX ixNurseMaintainedRoomIDNum ON tbNurseMaintainedRoom (IDNum)"});
 
-  // The nurses' notes of an admission; only the author (UserID) may edit one.
+  // The nurses' notes of an admission (IDNum), written at a station: the
+  // note's date and time, its shift ("6AM-2PM", "2PM-10PM", "10PM-6AM") and
+  // text under its author (UserID), who alone may correct it. TransNum is
+  // given by the server. Listed by admission, newest first.
   db.table(R"(
     CREATE TABLE tbNurseNotes (
       TransNum INTEGER PRIMARY KEY AUTOINCREMENT, IDNum TEXT, StationID TEXT, UserID TEXT,
       Transdate DATETIME, Dayshift TEXT, Notes TEXT))",
-           {"CREATE INDEX ixNurseNotesAdmission ON tbNurseNotes (IDNum)"});
+           {"CREATE INDEX ixNurseNotesAdmission ON tbNurseNotes (IDNum, Transdate)"});
 
   // The medicines requested for an admission, one row per request line, with
   // what was administered and what the patient brought.

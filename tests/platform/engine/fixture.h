@@ -55,6 +55,9 @@ inline void schema(engine::Registry& r) {
               "CREATE TABLE tbInvStockcard (SequenceNumber INTEGER PRIMARY KEY, IDNum TEXT, ItemId TEXT, RefNum TEXT, "
               "PackageID TEXT)");
   r.addSchema("HEMODIALYSIS", "CREATE TABLE tbHemoDialyzer (DialyzerID TEXT, Description TEXT)");
+  r.addSchema("STATION",
+              "CREATE TABLE tbNurseNotes (TransNum INTEGER PRIMARY KEY, IDNum TEXT, UserID TEXT, Transdate DATETIME, "
+              "Dayshift TEXT, Notes TEXT)");
   r.addSchema("RADIOLOGY", "CREATE TABLE tbXRResult (Requestnum TEXT PRIMARY KEY, Interpretation TEXT)");
   r.addSchema("RADIOLOGY", "CREATE TABLE tbUlResult (Requestnum TEXT PRIMARY KEY, Interpretation TEXT)");
   r.addSchema("RADIOLOGY", "CREATE TABLE tbCTResult (Requestnum TEXT PRIMARY KEY, Interpretation TEXT)");
@@ -138,6 +141,8 @@ inline void demo(ado::Connection& conn) {
                "(3, 'gamma', 2.25, 1, '2014-01-02 00:00:00', 'R three')");
   conn.Execute("INSERT INTO STATION..tbTwins VALUES ('T', 1), ('T', 1), ('U', 2)");
   conn.Execute("INSERT INTO STATION..tbQtyText VALUES ('T', NULL)");
+  conn.Execute("INSERT INTO STATION..tbNurseNotes VALUES (7, 'A1', 'U1', '2014-05-13 09:15:00', '6AM-2PM', "
+               "'Patient`s wife; \"calm\"'), (8, 'A1', 'U2', '2014-05-13 16:00:00', '2PM-10PM', 'Ambulated.')");
   conn.Execute("INSERT INTO RADIOLOGY..tbXRResult VALUES ('XR1', '{\\rtf1 Clear.}')");
   conn.Execute("INSERT INTO RADIOLOGY..tbUlResult VALUES ('US1', 'Normal liver.')");
   conn.Execute("INSERT INTO RADIOLOGY..tbCTResult VALUES ('CT1', 'No bleed.')");
