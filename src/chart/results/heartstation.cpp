@@ -307,6 +307,8 @@ void HeartButtonClick(frmFinal& chart, int index) {
 void LayOutHeartPage(frmFinal& chart) {
   QWidget* page = chart.mshflexHeart->parentWidget();
   auto* v = qobject_cast<QVBoxLayout*>(page->layout());
+  // Names and date-times wider than the designed widths read whole.
+  chart.mshflexHeart->setFitCellsToText(true);
   chart.fraHeart = forms::Frame(page, QStringLiteral("fraHeart"));
   auto* particulars = new QGridLayout(chart.fraHeart);
   AddInfoLabels(chart.lblHEart, chart.fraHeart, particulars,

@@ -189,6 +189,9 @@ void NeurologyButtonClick(frmFinal& chart, int index) {
 
 void LayOutOtherResultPages(frmFinal& chart) {
   using forms::Label;
+  // Names and date-times wider than the designed widths read whole.
+  for (controls::FlexGrid* grid : {chart.mshflexPT, chart.mshflexNuclear, chart.mshflexPulmo, chart.mshflexNeuro})
+    grid->setFitCellsToText(true);
   // Rehabilitation medicine in quarters: the list upper left, "Result" upper
   // right, "Endorsement" lower left, "Initial Evaluation" lower right.
   {
