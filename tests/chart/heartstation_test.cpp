@@ -78,20 +78,7 @@ class HeartStationTest : public ChartTest {
     for (int c = 1; c < g.Cols(); ++c) out << g.TextMatrix(r, c);
     return out;
   }
-  // The viewers shown, by template file: its file, caption and values.
-  QStringList viewers() {
-    QStringList out;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* v = qobject_cast<core::ReportWindow*>(w);
-      if (!v || !v->isVisible()) continue;
-      QStringList values;
-      for (const report::ParameterField& p : v->report()->ParameterFields()) values << p.value.toString();
-      out << v->report()->name() + QStringLiteral(" | ") + v->windowTitle() + QStringLiteral(" | ") +
-                 values.join(QLatin1Char(','));
-    }
-    out.sort();
-    return out;
-  }
+  QStringList viewers() { return shownReports(); }
   void renameTable(const char* from, const char* to) {
     auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
     ASSERT_NE(backend, nullptr);

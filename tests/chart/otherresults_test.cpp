@@ -76,18 +76,7 @@ class OtherResultsTest : public ChartTest {
     for (int i = 5; i <= 9; ++i) out << labels[i]->text();
     return out;
   }
-  QStringList viewers() {
-    QStringList out;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* v = qobject_cast<core::ReportWindow*>(w);
-      if (!v || !v->isVisible()) continue;
-      QStringList params;
-      for (const report::ParameterField& p : v->report()->ParameterFields()) params << p.value.toString();
-      out << v->report()->name() + QStringLiteral(" | ") + v->windowTitle() + QStringLiteral(" | ") +
-                 params.join(QLatin1Char(','));
-    }
-    return out;
-  }
+  QStringList viewers() { return shownReports(); }
   QList<core::ReportWindow*> viewerWindows() {
     QList<core::ReportWindow*> out;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -357,6 +357,16 @@ const ReadDemo kRead[] = {
       {"Blood gas", "O2 saturation", "97", "%", "95 - 100"}}},
 };
 
+// The measured values of a result, numbered in order.
+void addLines(ado::Connection& conn, const char* department, const char* request, std::initializer_list<Line> lines) {
+  int n = 0;
+  for (const Line& l : lines)
+    conn.Execute(QStringLiteral("INSERT INTO RADIOLOGY..tbResultLine (Department, Requestnum, LineNo, Section, Item, "
+                                "Value, Unit, NormalRange) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {Latin1(department), Latin1(request), ++n, Latin1(l.section), Latin1(l.item), Latin1(l.value),
+                  Latin1(l.unit), Latin1(l.normal)});
+}
+
 void demoHeart(ado::Connection& conn, const std::function<QString(int)>& hoursAgo) {
   for (const HeartDemo& h : kHeart) {
     const QVariant patient = HospitalNumberOf(conn, Latin1(h.admission));
@@ -368,12 +378,7 @@ void demoHeart(ado::Connection& conn, const std::function<QString(int)>& hoursAg
                   hoursAgo(h.requestedHoursAgo), hoursAgo(h.resultHoursAgo), Latin1(h.form),
                   h.package ? QVariant(Latin1(h.package)) : QVariant(), Latin1(kAttending), Latin1(kCardiologist),
                   Latin1(h.findings), Latin1(h.impression)});
-    int n = 0;
-    for (const Line& l : h.lines)
-      conn.Execute(QStringLiteral("INSERT INTO RADIOLOGY..tbResultLine (Department, Requestnum, LineNo, Section, Item, "
-                                  "Value, Unit, NormalRange) VALUES ('HS', ?, ?, ?, ?, ?, ?, ?)"),
-                   {Latin1(h.request), ++n, Latin1(l.section), Latin1(l.item), Latin1(l.value), Latin1(l.unit),
-                    Latin1(l.normal)});
+    addLines(conn, "HS", h.request, h.lines);
   }
   // The readings of the ECGs, and a pulmonary reading.
   for (const char* request : {"HS260203", "HS260206"})
@@ -408,12 +413,7 @@ void demoReadResults(ado::Connection& conn, const std::function<QString(int)>& h
                               hoursAgo(r.requestedHoursAgo), hoursAgo(r.resultHoursAgo), Latin1(r.doctor),
                               Latin1(r.interpretation)} +
                      (pulmonary ? QVariantList{Latin1(r.form)} : QVariantList{}));
-    int n = 0;
-    for (const Line& l : r.lines)
-      conn.Execute(QStringLiteral("INSERT INTO RADIOLOGY..tbResultLine (Department, Requestnum, LineNo, Section, Item, "
-                                  "Value, Unit, NormalRange) VALUES ('PA', ?, ?, ?, ?, ?, ?, ?)"),
-                   {Latin1(r.request), ++n, Latin1(l.section), Latin1(l.item), Latin1(l.value), Latin1(l.unit),
-                    Latin1(l.normal)});
+    addLines(conn, "PA", r.request, r.lines);
   }
 }
 
