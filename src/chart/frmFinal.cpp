@@ -26,6 +26,8 @@
 #include "chart/profile/vitalsigns.h"
 #include "chart/requeststatus.h"
 #include "chart/results/radiology.h"
+#include "chart/results/heartstation.h"
+#include "chart/results/otherresults.h"
 #include "chart/statement.h"
 #include "chart/windows.h"
 #include "components/icdsearch.h"
@@ -467,6 +469,8 @@ QWidget* frmFinal::buildResultsTab() {
   cmdNeuro[1]->setEnabled(false);
   nev->addLayout(ButtonRow({cmdNeuro[0], cmdNeuro[1], cmdNeuro[2]}));
   tabSSTab2->addTab(neuro, QStringLiteral("Neurology"));
+  chart::LayOutHeartPage(*this);
+  chart::LayOutOtherResultPages(*this);
   return page;
 }
 
@@ -483,6 +487,8 @@ void frmFinal::wireHandlers() {
   chart::WireRequestStatus(*this);
   chart::WireVitalSigns(*this);
   chart::WireRadiology(*this);
+  chart::WireHeartStation(*this);
+  chart::WireOtherResults(*this);
   chart::WireOrderEntry(*this);
   chart::WireProfile(*this);
   chart::WireORSchedule(*this);

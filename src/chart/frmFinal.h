@@ -136,6 +136,18 @@ class frmFinal : public QWidget {
   forms::ControlArray<QPushButton> cmdNuclear{QStringLiteral("cmdNuclear")};          // "Refresh", "&Exit"
   forms::ControlArray<QPushButton> cmdPulmo{QStringLiteral("cmdPulmo")};              // "Refresh", "Exit", "View"
   forms::ControlArray<QPushButton> cmdNeuro{QStringLiteral("cmdNeuro")};              // "Refresh", "View", "Exit"
+  // Heart station: the selected result's captions (0 to 5) and values (6 to 11) in fraHeart.
+  QGroupBox* fraHeart;
+  forms::ControlArray<QLabel> lblHEart{QStringLiteral("lblHEart")};
+  // Rehabilitation medicine: the list's heading and the clicked result's "Result",
+  // "Initial Evaluation" and "Endorsement", each box in the frame of its index.
+  QLabel* lblPT;
+  forms::ControlArray<QGroupBox> fraPT{QStringLiteral("fraPT")};
+  forms::ControlArray<controls::TextArea> txtPT{QStringLiteral("txtPT")};
+  // Nuclear and pulmonary: captions 0 to 4, values 5 to 9.
+  forms::ControlArray<QLabel> lblNuclearInfo{QStringLiteral("lblNuclearInfo")};
+  QGroupBox* fraInterpretation;
+  forms::ControlArray<QLabel> lblPulmoInfo{QStringLiteral("lblPulmoInfo")};
 
   // Vital signs (tab 3); its list is mshflexProcessed(3). The boxes stand in
   // the frame "Vital Signs Data Entry:".
@@ -324,6 +336,7 @@ class frmFinal : public QWidget {
   void LoadCTResults();
   void LoadLabResults();
   void LoadPulmonaryResults();
+  void LoadNeurologyResults();
   void LoadNurseNotes();
   void LoadPatientProfile();
   void LoadClinicalSummary();

@@ -15,6 +15,7 @@
 #include "chart/openchart.h"
 #include "chart/statement.h"
 #include "components/patientsearch.h"
+#include "core/frmReportViewer.h"
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
@@ -148,6 +149,21 @@ class ChartTest : public testsupport::LoggedInTest {
   }
   QString reportedError;
   int levelWhenReported = -1;
+
+  // The report viewers on screen, by template: "file | caption | values".
+  QStringList shownReports() {
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* v = qobject_cast<core::ReportWindow*>(w);
+      if (!v || !v->isVisible()) continue;
+      QStringList values;
+      for (const report::ParameterField& p : v->report()->ParameterFields()) values << p.value.toString();
+      out << v->report()->name() + QStringLiteral(" | ") + v->windowTitle() + QStringLiteral(" | ") +
+                 values.join(QLatin1Char(','));
+    }
+    out.sort();
+    return out;
+  }
 
   void setFlag(const QString& field, bool on) {
     exec(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = ? WHERE Field = ?"),
