@@ -23,6 +23,7 @@
 #include "chart/profile/profile.h"
 #include "chart/profile/vitalsigns.h"
 #include "chart/requeststatus.h"
+#include "chart/results/laboratory.h"
 #include "chart/results/radiology.h"
 #include "chart/statement.h"
 #include "chart/windows.h"
@@ -399,10 +400,16 @@ QWidget* frmFinal::buildResultsTab() {
   mshflexLab = grid(lab, QStringLiteral("mshflexLab"));
   mshflexLabTabular = grid(lab, QStringLiteral("mshflexLabTabular"));
   mshflexLabTabular->hide();
+  lv->addWidget(Label(lab, QStringLiteral("List of Examinations")));
   lv->addWidget(mshflexLab);
   lv->addWidget(mshflexLabTabular);
   cmdTabular = Button(lab, QStringLiteral("cmdTabular"), QStringLiteral("View Tabular Format"));
-  lv->addLayout(ButtonRow({cmdTabular}));
+  buttons(lab, cmdLabView, {QStringLiteral("View Result Per Exam"), QStringLiteral("View Result Per ChargeSlip")});
+  buttons(lab, cmdExitResultL, {QStringLiteral("Exit"), QStringLiteral("Refresh")});
+  cmdLabView[0]->setEnabled(false);
+  cmdLabView[1]->setEnabled(false);
+  cmdTabular->setEnabled(false);
+  lv->addLayout(ButtonRow({cmdLabView[0], cmdLabView[1], cmdTabular, cmdExitResultL[1], cmdExitResultL[0]}));
   tabSSTab2->addTab(lab, QStringLiteral("&Laboratory"));
 
   auto* heart = new QWidget;
@@ -517,6 +524,7 @@ void frmFinal::wireHandlers() {
   chart::WireRequestStatus(*this);
   chart::WireVitalSigns(*this);
   chart::WireRadiology(*this);
+  chart::WireLaboratory(*this);
   chart::WireOrderEntry(*this);
   chart::WireProfile(*this);
   chart::WireORSchedule(*this);

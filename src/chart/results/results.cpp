@@ -3,12 +3,13 @@
 // loader on the first visit of its page (modGlobals::ResultTabFirstVisit...).
 
 #include "chart/frmFinal.h"
+#include "chart/results/laboratory.h"
 #include "chart/results/radiology.h"
 
 void frmFinal::LoadXrayResults() { chart::LoadRadiologyResults(*this, chart::XrayPage); }
 void frmFinal::LoadUltrasoundResults() { chart::LoadRadiologyResults(*this, chart::UltrasoundPage); }
 void frmFinal::LoadCTResults() { chart::LoadRadiologyResults(*this, chart::CTPage); }
-void frmFinal::LoadLabResults() {}
+void frmFinal::LoadLabResults() { chart::LoadLabResults(*this); }
 void frmFinal::Get_HeartResults() {}
 void frmFinal::Get_PTResults() {}
 void frmFinal::Get_NuclearResults() {}
