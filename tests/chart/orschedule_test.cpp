@@ -19,6 +19,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/pickers.h"
 #include "platform/controls/textarea.h"
+#include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 
