@@ -400,6 +400,8 @@ QWidget* frmFinal::buildResultsTab() {
   mshflexLab = grid(lab, QStringLiteral("mshflexLab"));
   mshflexLabTabular = grid(lab, QStringLiteral("mshflexLabTabular"));
   mshflexLabTabular->hide();
+  mshflexLab->setFitCellsToText(true);
+  mshflexLabTabular->setFitCellsToText(true);
   lv->addWidget(Label(lab, QStringLiteral("List of Examinations")));
   lv->addWidget(mshflexLab);
   lv->addWidget(mshflexLabTabular);
