@@ -48,14 +48,17 @@ void dayRange(engine::ProcContext& c) {
 // Every released result line of an admission for the table: the section, the
 // exam (the test's name), its normal values, its code, when resulted and the
 // result as text. The lines of one section come together, and within it the
-// lines of one exam, by day.
+// lines of one exam (by its place on the result form), by day.
 void normalValues(engine::ProcContext& c) {
   c.returnQuery(QStringLiteral("SELECT S.SectionName AS Section, L.Test AS Exam, L.NormalValue AS NormalValue, "
                                "ISNULL(L.LabExamID, R.LabExamID) AS LabExamID, R.ResultDate AS Resultdate, "
                                "L.Result AS result ") +
                     Latin1(kReleasedLines) +
-                    QStringLiteral(" ORDER BY S.SectionName, R.ExamName, L.LineNo, L.Test, R.ResultDate, "
-                                   "R.RequestNum"),
+                    // A test keeps the place of its first line in its exam, so that exams whose
+                    // forms changed between requests still give one row per test.
+                    QStringLiteral(" ORDER BY S.SectionName, R.ExamName, "
+                                   "MIN(L.LineNo) OVER (PARTITION BY S.SectionName, R.ExamName, L.Test), L.Test, "
+                                   "R.ResultDate, R.RequestNum"),
                 {c.text(0).trimmed()});
 }
 
