@@ -548,6 +548,7 @@ GeneratedStation GenerateStation(ado::Connection& conn, const GeneratorOptions& 
   GenerateChargeLines(conn, options, made);
   GenerateVitalSigns(conn, made.admissions, options);
   GenerateRadiologyResults(conn, made.admissions, options);
+  GenerateLaboratoryResults(conn, made.admissions, options);
   transaction.Commit();
   return made;
 }

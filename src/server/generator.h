@@ -51,6 +51,10 @@ struct GeneratorOptions {
   // Released x-ray results on every generated admission, a day's worth of
   // films apart, each with a rich-text interpretation (generator_radiology.cpp).
   int xrayResultsPerAdmission = 0;
+  // Released laboratory result lines on every generated admission: panels of
+  // ten tests, repeated over labResultDays days (generator_laboratory.cpp).
+  int labResultsPerAdmission = 0;
+  int labResultDays = 30;
 };
 
 // What was made, for tests to pick rows by state.
@@ -84,6 +88,8 @@ void GenerateVitalSigns(ado::Connection& conn, const QStringList& admissions, co
 // Adds options.xrayResultsPerAdmission released x-ray results to each of
 // `admissions` (generator_radiology.cpp); GenerateStation calls it for its admissions.
 void GenerateRadiologyResults(ado::Connection& conn, const QStringList& admissions, const GeneratorOptions& options);
+// Laboratory results of `admissions` (generator_laboratory.cpp); GenerateStation calls it for its admissions.
+void GenerateLaboratoryResults(ado::Connection& conn, const QStringList& admissions, const GeneratorOptions& options);
 
 // The inventory part of GenerateStation: items and stock card lines (generator_drugs.cpp).
 void GenerateInventory(ado::Connection& conn, const GeneratorOptions& options, GeneratedStation& made);
