@@ -1,5 +1,5 @@
-// The chart's laboratory page on a station of 500,000 laboratory result
-// lines (250 admissions of 2,000 each over 30 days, besides the demo's): the
+// The chart's laboratory page on a station of 500,000 laboratory results
+// (250 admissions of 2,000 each over 30 days, besides the demo's): the
 // page's load for one admission (the list read, filled and coloured, the
 // table built from its two procedures, both painted), target under 250 ms;
 // and the graph of one exam to the report viewer on screen (the template
@@ -94,7 +94,7 @@ void BM_LaboratoryPageLoad(benchmark::State& state) {
     ++runs;
   }
   const int lines = f.mshflexLab->Rows() - 1;
-  if (lines != kPerAdmission / 5) state.SkipWithError("the list does not hold the admission's results");
+  if (lines != kPerAdmission) state.SkipWithError("the list does not hold the admission's results");
   if (f.mshflexLabTabular->Cols() < 30) state.SkipWithError("the table lacks its days");
   state.counters["lines"] = lines;
   state.counters["tableRows"] = f.mshflexLabTabular->Rows();

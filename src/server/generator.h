@@ -51,8 +51,8 @@ struct GeneratorOptions {
   // Released x-ray results on every generated admission, a day's worth of
   // films apart, each with a rich-text interpretation (generator_radiology.cpp).
   int xrayResultsPerAdmission = 0;
-  // Released laboratory result lines on every generated admission: panels of
-  // ten tests, repeated over labResultDays days (generator_laboratory.cpp).
+  // Released laboratory results on every generated admission, one test each,
+  // spread over labResultDays days (generator_laboratory.cpp).
   int labResultsPerAdmission = 0;
   int labResultDays = 30;
 };

@@ -1,6 +1,6 @@
-// Laboratory results for generated stations: on each admission, panels of
-// ten tests (blood count and chemistry) resulted over a number of days, each
-// line with its exam code, result as text and number, and normal range.
+// Laboratory results for generated stations: on each admission, results of
+// single tests (of the blood count and the chemistry panel) over a number of
+// days, each with its exam code, result as text and number, and normal range.
 
 #include <QRandomGenerator>
 
@@ -53,7 +53,7 @@ void GenerateLaboratoryResults(ado::Connection& conn, const QStringList& admissi
   QRandomGenerator rnd(options.seed ^ 0x4c414230u);
   const QDateTime now = options.now.isValid() ? options.now : engine::Clock::now();
   const int days = std::max(1, options.labResultDays);
-  const int requests = std::max(1, perAdmission / 5);
+  const int requests = perAdmission;
   const QString result = QStringLiteral(
       "INSERT INTO LABORATORY..tbLabResult (RequestNum, IDNum, HospNum, LabExamID, ExamName, SectionCode, Reference, "
       "RequestDate, ResultDate, Released, MedTech, Pathologist) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)");
@@ -68,6 +68,7 @@ void GenerateLaboratoryResults(ado::Connection& conn, const QStringList& admissi
     const QVariant patient = stay->Fields(0).Value();
     for (int i = 0; i < requests; ++i) {
       const Panel& p = kPanels[i % 2];
+      const int t = (i / 2) % 5;
       // Spread over the days, the last one today.
       const QDateTime resulted =
           now.addDays(-(days - 1) + qint64(i) * days / requests).addSecs(-3600 - rnd.bounded(3600));
@@ -76,11 +77,11 @@ void GenerateLaboratoryResults(ado::Connection& conn, const QStringList& admissi
                             QLatin1String(p.section), QStringLiteral("LS%1").arg(request / 4, 7, 10, QLatin1Char('0')),
                             engine::StoreDateTime(resulted.addSecs(-7200)), engine::StoreDateTime(resulted),
                             QStringLiteral("RMT L. CRUZ"), QStringLiteral("DR. M. SALAZAR")});
-      for (int t = 0; t < 5; ++t) {
+      {
         const Test& test = p.tests[t];
         const double value = test.low + (test.high - test.low) * (rnd.bounded(140) - 20) / 100.0;
         const QString text = QString::number(value, 'f', test.high < 1 ? 2 : 1);
-        conn.Execute(line, {number, t + 1, QLatin1String(test.code), QLatin1String(test.name), text, text.toDouble(),
+        conn.Execute(line, {number, 1, QLatin1String(test.code), QLatin1String(test.name), text, text.toDouble(),
                             QLatin1String(test.unit),
                             QStringLiteral("%1 - %2").arg(test.low).arg(test.high), test.low, test.high,
                             value < test.low ? QStringLiteral("L") : value > test.high ? QStringLiteral("H") : QString()});
