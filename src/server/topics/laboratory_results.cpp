@@ -109,21 +109,19 @@ struct DemoResult {
 constexpr double kNoRange = -1;
 
 // The blood count and the electrolytes as the laboratory prints them.
+// "L" below the range, "H" above it.
+const char* flag(const char* value, double low, double high) {
+  const double v = QString::fromLatin1(value).toDouble();
+  return v < low ? "L" : v > high ? "H" : "";
+}
+
 QVector<DemoLine> bloodCount(const char* hgb, const char* hct, const char* wbc, const char* plt) {
-  auto flag = [](const char* value, double low, double high) {
-    const double v = QString::fromLatin1(value).toDouble();
-    return v < low ? "L" : v > high ? "H" : "";
-  };
   return {{"LT0011", "HEMOGLOBIN", hgb, "g/L", "120 - 160", 120, 160, flag(hgb, 120, 160)},
           {"LT0012", "HEMATOCRIT", hct, "L/L", "0.37 - 0.47", 0.37, 0.47, flag(hct, 0.37, 0.47)},
           {"LT0013", "WBC COUNT", wbc, "x10^9/L", "5.0 - 10.0", 5, 10, flag(wbc, 5, 10)},
           {"LT0014", "PLATELET COUNT", plt, "x10^9/L", "150 - 400", 150, 400, flag(plt, 150, 400)}};
 }
 QVector<DemoLine> electrolytes(const char* sodium, const char* potassium) {
-  auto flag = [](const char* value, double low, double high) {
-    const double v = QString::fromLatin1(value).toDouble();
-    return v < low ? "L" : v > high ? "H" : "";
-  };
   return {{"LT0031", "SODIUM", sodium, "mmol/L", "135 - 145", 135, 145, flag(sodium, 135, 145)},
           {"LT0032", "POTASSIUM", potassium, "mmol/L", "3.5 - 5.1", 3.5, 5.1, flag(potassium, 3.5, 5.1)}};
 }
