@@ -25,6 +25,7 @@
 #include "chart/profile/summary.h"
 #include "chart/profile/vitalsigns.h"
 #include "chart/requeststatus.h"
+#include "chart/results/laboratory.h"
 #include "chart/results/radiology.h"
 #include "chart/results/heartstation.h"
 #include "chart/results/otherresults.h"
@@ -403,10 +404,18 @@ QWidget* frmFinal::buildResultsTab() {
   mshflexLab = grid(lab, QStringLiteral("mshflexLab"));
   mshflexLabTabular = grid(lab, QStringLiteral("mshflexLabTabular"));
   mshflexLabTabular->hide();
+  mshflexLab->setFitCellsToText(true);
+  mshflexLabTabular->setFitCellsToText(true);
+  lv->addWidget(Label(lab, QStringLiteral("List of Examinations")));
   lv->addWidget(mshflexLab);
   lv->addWidget(mshflexLabTabular);
   cmdTabular = Button(lab, QStringLiteral("cmdTabular"), QStringLiteral("View Tabular Format"));
-  lv->addLayout(ButtonRow({cmdTabular}));
+  buttons(lab, cmdLabView, {QStringLiteral("View Result Per Exam"), QStringLiteral("View Result Per ChargeSlip")});
+  buttons(lab, cmdExitResultL, {QStringLiteral("Exit"), QStringLiteral("Refresh")});
+  cmdLabView[0]->setEnabled(false);
+  cmdLabView[1]->setEnabled(false);
+  cmdTabular->setEnabled(false);
+  lv->addLayout(ButtonRow({cmdLabView[0], cmdLabView[1], cmdTabular, cmdExitResultL[1], cmdExitResultL[0]}));
   tabSSTab2->addTab(lab, QStringLiteral("&Laboratory"));
 
   auto* heart = new QWidget;
@@ -489,6 +498,7 @@ void frmFinal::wireHandlers() {
   chart::WireRadiology(*this);
   chart::WireHeartStation(*this);
   chart::WireOtherResults(*this);
+  chart::WireLaboratory(*this);
   chart::WireOrderEntry(*this);
   chart::WireProfile(*this);
   chart::WireORSchedule(*this);

@@ -132,6 +132,15 @@ class frmFinal : public QWidget {
   // The radiology pages' captions and values (chart/results/radiology.h).
   forms::ControlArray<QLabel> lblXrayInfo{QStringLiteral("lblXrayInfo")};
   QPushButton* cmdTabular;
+  // The laboratory page (chart/results/laboratory.h): "View Result Per Exam",
+  // "View Result Per ChargeSlip"; "Exit", "Refresh".
+  forms::ControlArray<QPushButton> cmdLabView{QStringLiteral("cmdLabView")};
+  forms::ControlArray<QPushButton> cmdExitResultL{QStringLiteral("cmdExitResultL")};
+  // The charge slip and request number of the list line last clicked; a
+  // line is selected from its click until the list is loaded again.
+  QString SelectedLabReference;
+  QString SelectedLabRequest;
+  bool LabLineSelected = false;
   forms::ControlArray<QPushButton> cmdExitResultE{QStringLiteral("cmdExitResultE")};  // "Exit", "Refresh", "View"
   forms::ControlArray<QPushButton> cmdNuclear{QStringLiteral("cmdNuclear")};          // "Refresh", "&Exit"
   forms::ControlArray<QPushButton> cmdPulmo{QStringLiteral("cmdPulmo")};              // "Refresh", "Exit", "View"

@@ -33,6 +33,7 @@ class ConfinementComponent;
 class ChargeSlipListComponent;
 class IssuedMedicinesComponent;
 class PatientRecordComponent;
+class clsLaboratoryTabularFormat;
 
 namespace core {
 class clsSettings;
@@ -70,6 +71,8 @@ struct SharedComponents {
   std::shared_ptr<core::clsSettings> Settings;
   // The report OpenReport prepared last (report.h).
   std::shared_ptr<report::Report> CurrentReport;
+  // The chart's laboratory table (chart/results/clsLaboratoryTabularFormat.h), made on first use.
+  std::shared_ptr<clsLaboratoryTabularFormat> LabTabularFormat;
 };
 
 // Station identity and the server clock.
@@ -246,6 +249,7 @@ inline bool& ComponentsReady = sharedComponents.ComponentsReady;
 inline bool& GenieLoaded = sharedComponents.GenieLoaded;
 inline std::shared_ptr<core::clsSettings>& Settings = sharedComponents.Settings;
 inline std::shared_ptr<report::Report>& CurrentReport = sharedComponents.CurrentReport;
+inline std::shared_ptr<clsLaboratoryTabularFormat>& LabTabularFormat = sharedComponents.LabTabularFormat;
 
 // Station identity and clock: stationIdentity.
 inline QString& StationCode = stationIdentity.StationCode;

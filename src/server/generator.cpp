@@ -549,6 +549,7 @@ GeneratedStation GenerateStation(ado::Connection& conn, const GeneratorOptions& 
   GenerateVitalSigns(conn, made.admissions, options);
   GenerateRadiologyResults(conn, made.admissions, options);
   GenerateNurseNotes(conn, made.admissions, options);
+  GenerateLaboratoryResults(conn, made.admissions, options);
   transaction.Commit();
   return made;
 }

@@ -53,6 +53,10 @@ struct GeneratorOptions {
   int xrayResultsPerAdmission = 0;
   // Nurses' notes on every generated admission, one every shift back from now (generator_nurse_notes.cpp).
   int nurseNotesPerAdmission = 0;
+  // Released laboratory results on every generated admission, one test each,
+  // spread over labResultDays days (generator_laboratory.cpp).
+  int labResultsPerAdmission = 0;
+  int labResultDays = 30;
 };
 
 // What was made, for tests to pick rows by state.
@@ -86,6 +90,8 @@ void GenerateVitalSigns(ado::Connection& conn, const QStringList& admissions, co
 // Adds options.xrayResultsPerAdmission released x-ray results to each of
 // `admissions` (generator_radiology.cpp); GenerateStation calls it for its admissions.
 void GenerateRadiologyResults(ado::Connection& conn, const QStringList& admissions, const GeneratorOptions& options);
+// Laboratory results of `admissions` (generator_laboratory.cpp); GenerateStation calls it for its admissions.
+void GenerateLaboratoryResults(ado::Connection& conn, const QStringList& admissions, const GeneratorOptions& options);
 
 // Adds options.nurseNotesPerAdmission nurses' notes to each of `admissions`
 // (generator_nurse_notes.cpp); GenerateStation calls it for its admissions.

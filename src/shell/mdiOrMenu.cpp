@@ -809,6 +809,7 @@ void mdiOrMenu::Form_Unload() {
   UserSession.reset();
   CodeSearch.reset();
   LabResultViewer.reset();
+  LabTabularFormat.reset();
   IcdSearch.reset();
   // These three would go with the program; the program ends with this window.
   ChargeSlipList.reset();

@@ -5,12 +5,13 @@
 #include "chart/frmFinal.h"
 #include "chart/results/heartstation.h"
 #include "chart/results/otherresults.h"
+#include "chart/results/laboratory.h"
 #include "chart/results/radiology.h"
 
 void frmFinal::LoadXrayResults() { chart::LoadRadiologyResults(*this, chart::XrayPage); }
 void frmFinal::LoadUltrasoundResults() { chart::LoadRadiologyResults(*this, chart::UltrasoundPage); }
 void frmFinal::LoadCTResults() { chart::LoadRadiologyResults(*this, chart::CTPage); }
-void frmFinal::LoadLabResults() {}
+void frmFinal::LoadLabResults() { chart::LoadLabResults(*this); }
 void frmFinal::Get_HeartResults() { chart::LoadHeartResults(*this); }
 void frmFinal::Get_PTResults() { chart::LoadTherapyResults(*this); }
 void frmFinal::Get_NuclearResults() { chart::LoadNuclearResults(*this); }

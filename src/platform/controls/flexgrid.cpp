@@ -130,6 +130,7 @@ class FlexGridModel : public QAbstractTableModel {
         if (grid_->isHighlighted(r, c)) return QBrush(backSel());
         if (cell->hasBack) return QBrush(QColor::fromRgb(cell->back));
         if (isFixed(r, c)) return QBrush(QApplication::palette().color(QPalette::Button));
+        if (back_.isValid()) return QBrush(back_);
         return {};
       case Qt::ForegroundRole:
         if (grid_->isHighlighted(r, c)) return QBrush(foreSel());
@@ -289,6 +290,7 @@ class FlexGridModel : public QAbstractTableModel {
   QVector<int> fixedAlign_;
   QColor backSel_;
   QColor foreSel_;
+  QColor back_;  // the non-fixed cells' background (BackColor)
   bool redraw_ = true;
 };
 
@@ -817,6 +819,7 @@ QColor FlexGrid::cellBackColor(int row, int col) const {
   requireCell(row, col);
   const auto& cell = model_->rows_[row][col];
   if (cell.hasBack) return QColor::fromRgb(cell.back);
+  if (!model_->isFixed(row, col) && model_->back_.isValid()) return model_->back_;
   return QApplication::palette().color(model_->isFixed(row, col) ? QPalette::Button : QPalette::Base);
 }
 
@@ -894,6 +897,15 @@ void FlexGrid::setRowForeColor(int row, const QColor& color, int fromCol) {
     cell.fore = color.rgb();
   }
   model_->cellsChanged(row, row, from, Cols() - 1);
+}
+
+QColor FlexGrid::BackColor() const {
+  return model_->back_.isValid() ? model_->back_ : QApplication::palette().color(QPalette::Base);
+}
+void FlexGrid::setBackColor(const QColor& color) {
+  if (color == model_->back_) return;
+  model_->back_ = color;
+  if (Rows() > 0) model_->rowsChanged(0, Rows() - 1);
 }
 
 QColor FlexGrid::BackColorSel() const { return model_->backSel(); }

@@ -175,6 +175,10 @@ class FlexGrid : public QWidget {
   void setBackColorSel(const QColor& color);
   QColor ForeColorSel() const;
   void setForeColorSel(const QColor& color);
+  // The background of the non-fixed cells without a colour of their own
+  // (default: the desktop's). Clear keeps it; an invalid colour restores the default.
+  QColor BackColor() const;
+  void setBackColor(const QColor& color);
 
   bool Enabled() const { return isEnabled(); }
 

@@ -162,6 +162,7 @@ class Builder {
       L_.form << b;
       L_.formY << f.y * kMmToPt;
     }
+    graph(src, units);
     body(src, rows, units, 0);
   }
 
@@ -185,6 +186,90 @@ class Builder {
     if (t.detailBlock < 0 || !src.data) return nullptr;
     const auto it = src.data->find(t.blocks[t.detailBlock].name.toLower());
     return it == src.data->end() || !*it ? nullptr : it->get();
+  }
+
+  // The graph above the detail rows: one band drawn from its points, then
+  // the values that are no numbers (or have no date-time), listed as text.
+  void graph(const Source& src, double units) {
+    const Template& t = *src.tpl;
+    if (!t.hasGraph) return;
+    const Graph& g = t.graph;
+    const ado::ResultSet* rows = nullptr;
+    if (src.data) {
+      const auto it = src.data->find(t.blocks[g.block].name.toLower());
+      if (it != src.data->end() && *it) rows = it->get();
+    }
+    const int xi = requireField(rows, g.x, t.name);
+    const int yi = requireField(rows, g.y, t.name);
+    const int ti = requireField(rows, g.text, t.name);
+    const int li = g.low.isEmpty() ? -1 : requireField(rows, g.low, t.name);
+    const int hi = g.high.isEmpty() ? -1 : requireField(rows, g.high, t.name);
+    const int n = rows && xi >= 0 ? rows->rowCount : 0;
+    const Ctx ctx{&src, rows, n > 0 ? 0 : -1, n};
+    auto plot = std::make_shared<GraphPlot>();
+    bool dynamic = false;
+    plot->xLabel = oneLine(eval(g.xLabel, ctx, &dynamic));
+    plot->yLabel = oneLine(eval(g.yLabel, ctx, &dynamic));
+    QStringList listed;
+    for (int r = 0; r < n; ++r) {
+      const QVariant xv = rows->at(r, xi);
+      const QDateTime x = xv.typeId() == QMetaType::QDate ? xv.toDate().startOfDay() : xv.toDateTime();
+      double y = 0;
+      if (!x.isValid() || !number(rows->at(r, yi), &y)) {
+        listed << FormatValue(xv, Format{Format::DateTime, 2, false}) + QStringLiteral("   ") +
+                      oneLine(FormatValue(rows->at(r, ti), Format{}));
+        continue;
+      }
+      GraphPoint p;
+      p.x = x;
+      p.y = y;
+      p.ranged = li >= 0 && number(rows->at(r, li), &p.low) && number(rows->at(r, hi), &p.high);
+      plot->points << p;
+    }
+    std::stable_sort(plot->points.begin(), plot->points.end(),
+                     [](const GraphPoint& a, const GraphPoint& b) { return a.x < b.x; });
+    Band b;
+    b.kind = Band::Graph;
+    b.units = units;
+    // A graph fits on one page below the page header.
+    double headerH = 0;
+    for (const Band& h : L_.pageHeader) headerH += h.height;
+    b.height = std::min(g.height * kMmToPt, L_.printableHeight() - headerH - lineHeight(L_.fontSize) * 2);
+    b.graph = plot;
+    L_.body << b;
+    if (listed.isEmpty()) return;
+    Line caption;
+    Cell c;
+    c.italic = true;
+    Segment seg;
+    seg.text = QStringLiteral("Not drawn (not a number):");
+    c.text << seg;
+    caption.cells << c;
+    L_.body << lineBand(caption, units, ctx, Band::Line);
+    for (const QString& text : listed) {
+      Band lb;
+      lb.kind = Band::Line;
+      lb.units = units;
+      lb.height = lineHeight(L_.fontSize);
+      LCell lc;
+      lc.text = QStringLiteral("    ") + text;
+      lc.w = units;
+      lb.cells << lc;
+      L_.body << lb;
+    }
+  }
+
+  // A value as a number: a number, or text that reads as one.
+  static bool number(const QVariant& v, double* out) {
+    if (!v.isValid() || v.isNull()) return false;
+    if (IsNumeric(v)) {
+      *out = v.toDouble();
+      return true;
+    }
+    if (v.typeId() != QMetaType::QString) return false;
+    bool ok = false;
+    *out = QLocale::c().toDouble(v.toString().trimmed(), &ok);
+    return ok && std::isfinite(*out);
   }
 
   // A field of the rows, or -1 when the rows have no columns at all (a block not run).
@@ -685,6 +770,74 @@ std::unique_ptr<Layout> BuildLayout(const Source& main, const QDateTime& printTi
   return L;
 }
 
+// --- Graphs ----------------------------------------------------------------------
+
+QString GraphNumber(double value) {
+  if (std::abs(value) < 1e-12) value = 0;
+  return QLocale::c().toString(value, 'g', 10);
+}
+
+GraphScale ScaleOf(const GraphPlot& plot) {
+  GraphScale s;
+  if (plot.points.isEmpty()) {
+    s.xFrom = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    s.xTo = s.xFrom.addDays(1);
+    s.days = 0;
+    return s;
+  }
+  double lo = plot.points[0].y, hi = lo;
+  for (const GraphPoint& p : plot.points) {
+    lo = std::min(lo, p.y);
+    hi = std::max(hi, p.y);
+    if (p.ranged) {
+      lo = std::min({lo, p.low, p.high});
+      hi = std::max({hi, p.low, p.high});
+    }
+  }
+  if (hi - lo < 1e-9) {
+    const double pad = std::abs(lo) < 1e-9 ? 1 : std::abs(lo) * 0.1;
+    lo -= pad;
+    hi += pad;
+  }
+  const double raw = (hi - lo) / 5;
+  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+  const double f = raw / mag;
+  s.yStep = (f <= 1 ? 1 : f <= 2 ? 2 : f <= 2.5 ? 2.5 : f <= 5 ? 5 : 10) * mag;
+  s.yMin = std::floor(lo / s.yStep + 1e-9) * s.yStep;
+  s.yMax = std::ceil(hi / s.yStep - 1e-9) * s.yStep;
+  if (s.yMax - s.yMin < s.yStep * 0.5) s.yMax = s.yMin + s.yStep;
+
+  const QDate first = plot.points.first().x.date();
+  const QDate last = plot.points.last().x.date();
+  s.xFrom = first.startOfDay();
+  s.xTo = last.addDays(1).startOfDay();
+  const qint64 days = first.daysTo(last) + 1;
+  s.days = days == 1 ? 0 : int((days + 9) / 10);
+  return s;
+}
+
+namespace {
+
+void graphText(QStringList& out, const GraphPlot& g) {
+  const GraphScale s = ScaleOf(g);
+  const Format dt{Format::DateTime, 2, false};
+  out << QStringLiteral("[graph] %1 over %2").arg(g.yLabel, g.xLabel);
+  out << QStringLiteral("  y axis %1 to %2 by %3; x axis %4 to %5, %6")
+             .arg(GraphNumber(s.yMin), GraphNumber(s.yMax), GraphNumber(s.yStep), FormatValue(s.xFrom, dt),
+                  FormatValue(s.xTo, dt),
+                  s.days == 0 ? QStringLiteral("a tick every 6 hours") : QStringLiteral("a tick every %1 day(s)").arg(s.days));
+  for (const GraphPoint& p : g.points) {
+    QString line = QStringLiteral("  point %1  %2").arg(FormatValue(p.x, dt), GraphNumber(p.y));
+    if (p.ranged) {
+      line += QStringLiteral("  band %1 to %2").arg(GraphNumber(p.low), GraphNumber(p.high));
+      if (p.y < p.low || p.y > p.high) line += QStringLiteral("  outside");
+    }
+    out << line;
+  }
+}
+
+}  // namespace
+
 // --- Text ------------------------------------------------------------------------
 
 namespace {
@@ -719,6 +872,7 @@ QString ruleLine(const Band& b, bool top) {
 }
 
 void bandText(QStringList& out, const Band& b, int page, int pages) {
+  if (b.kind == Band::Graph && b.graph) return graphText(out, *b.graph);
   const QString above = ruleLine(b, true);
   if (!above.isEmpty()) out << above;
   QString line;
@@ -774,6 +928,7 @@ class Painter {
     const double scale = L_.printableWidth() / b.units;
     const double left = L_.margins[0];
     const double top = L_.margins[1] + y;
+    if (b.kind == Band::Graph && b.graph) return graph(*b.graph, left, top, L_.printableWidth(), b.height);
     if (!b.rules.isEmpty()) {
       QPen pen(Qt::black);
       pen.setWidthF(0.6 * k_);
@@ -789,6 +944,105 @@ class Painter {
       const double gap = c.x + c.w < b.units - 0.01 ? 0.6 : 0;
       cell(c, left + c.x * scale, c.w * scale - gap, top, b.height, b.dynamic, page, pages);
     }
+  }
+
+  // A graph in the box at (x, y) of w by h points: the band, the axes with
+  // their ticks and labels, the points joined and marked (a point outside its
+  // band filled red).
+  void graph(const GraphPlot& g, double x, double y, double w, double h) {
+    const GraphScale s = ScaleOf(g);
+    const double size = L_.fontSize * 0.85;
+    const Face& f = face(false, false, size);
+    p_.setFont(f.font);
+    current_ = &f;
+    const double text = lineHeight(size);
+    // The plot area, in points.
+    const double left = x + text + 40, right = x + w - 12, top = y + 8, bottom = y + h - 2 * text - 4;
+    if (right <= left || bottom <= top) return;
+    const double span = std::max<qint64>(1, s.xFrom.secsTo(s.xTo));
+    auto px = [&](const QDateTime& t) { return (left + (right - left) * s.xFrom.secsTo(t) / span) * k_; };
+    auto py = [&](double v) { return (bottom - (bottom - top) * (v - s.yMin) / (s.yMax - s.yMin)) * k_; };
+    p_.save();
+    p_.setRenderHint(QPainter::Antialiasing, true);
+
+    // The normal band, edge to edge, following each point's range.
+    QVector<const GraphPoint*> ranged;
+    for (const GraphPoint& p : g.points)
+      if (p.ranged) ranged << &p;
+    if (!ranged.isEmpty()) {
+      QPolygonF band;
+      band << QPointF(left * k_, py(ranged.first()->high));
+      for (const GraphPoint* p : ranged) band << QPointF(px(p->x), py(p->high));
+      band << QPointF(right * k_, py(ranged.last()->high)) << QPointF(right * k_, py(ranged.last()->low));
+      for (int i = int(ranged.size()) - 1; i >= 0; --i) band << QPointF(px(ranged[i]->x), py(ranged[i]->low));
+      band << QPointF(left * k_, py(ranged.first()->low));
+      p_.setPen(Qt::NoPen);
+      p_.setBrush(QColor(200, 235, 200));
+      p_.drawPolygon(band);
+    }
+
+    // Grid lines and ticks.
+    QPen grid(QColor(210, 210, 210));
+    grid.setWidthF(0.4 * k_);
+    QPen axis(Qt::black);
+    axis.setWidthF(0.8 * k_);
+    const int ySteps = int(std::lround((s.yMax - s.yMin) / s.yStep));
+    for (int i = 0; i <= ySteps; ++i) {
+      const double v = s.yMin + i * s.yStep;
+      p_.setPen(grid);
+      p_.drawLine(QPointF(left * k_, py(v)), QPointF(right * k_, py(v)));
+      p_.setPen(Qt::black);
+      const QString label = GraphNumber(v);
+      const double adv = f.metrics.horizontalAdvance(label);
+      p_.drawText(QPointF((left - 4) * k_ - adv, py(v) + f.metrics.ascent() / 2 - 1), label);
+    }
+    const qint64 stepSecs = s.days == 0 ? 6 * 3600 : qint64(s.days) * 86400;
+    for (QDateTime t = s.xFrom; t <= s.xTo; t = t.addSecs(stepSecs)) {
+      p_.setPen(grid);
+      p_.drawLine(QPointF(px(t), top * k_), QPointF(px(t), bottom * k_));
+      p_.setPen(Qt::black);
+      const QString label = s.days == 0 ? QLocale::c().toString(t, QStringLiteral("MM/dd hh:mm"))
+                                        : QLocale::c().toString(t, QStringLiteral("MM/dd"));
+      const double adv = f.metrics.horizontalAdvance(label);
+      p_.drawText(QPointF(px(t) - adv / 2, (bottom + 3) * k_ + f.metrics.ascent()), label);
+    }
+    p_.setPen(axis);
+    p_.drawLine(QPointF(left * k_, top * k_), QPointF(left * k_, bottom * k_));
+    p_.drawLine(QPointF(left * k_, bottom * k_), QPointF(right * k_, bottom * k_));
+
+    // Axis labels: the x label under the ticks, the y label turned along the axis.
+    p_.setPen(Qt::black);
+    {
+      const double adv = f.metrics.horizontalAdvance(g.xLabel);
+      p_.drawText(QPointF(((left + right) / 2) * k_ - adv / 2, (y + h - 2) * k_ - f.metrics.descent()), g.xLabel);
+      p_.save();
+      p_.translate((x + text - 2) * k_, ((top + bottom) / 2) * k_);
+      p_.rotate(-90);
+      const double yadv = f.metrics.horizontalAdvance(g.yLabel);
+      p_.drawText(QPointF(-yadv / 2, 0), g.yLabel);
+      p_.restore();
+    }
+
+    // The results, joined in time order and marked.
+    if (g.points.size() > 1) {
+      QPen line(QColor(30, 60, 150));
+      line.setWidthF(1.0 * k_);
+      p_.setPen(line);
+      p_.setBrush(Qt::NoBrush);
+      QPolygonF path;
+      for (const GraphPoint& p : g.points) path << QPointF(px(p.x), py(p.y));
+      p_.drawPolyline(path);
+    }
+    QPen mark(QColor(30, 60, 150));
+    mark.setWidthF(1.0 * k_);
+    p_.setPen(mark);
+    for (const GraphPoint& p : g.points) {
+      const bool outside = p.ranged && (p.y < p.low || p.y > p.high);
+      p_.setBrush(outside ? QColor(210, 40, 40) : QColor(Qt::white));
+      p_.drawEllipse(QPointF(px(p.x), py(p.y)), 2.6 * k_, 2.6 * k_);
+    }
+    p_.restore();
+    current_ = nullptr;
   }
 
   // A form text: placed from the paper's corner.

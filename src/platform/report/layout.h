@@ -32,8 +32,22 @@ struct Rule {
   bool top = true;        // above the band's text, else below
 };
 
+// A graph's points as laid out: one per row whose value is a number, in the
+// order of their date-times; each with its band edges when it has both.
+struct GraphPoint {
+  QDateTime x;
+  double y = 0;
+  bool ranged = false;
+  double low = 0, high = 0;
+};
+struct GraphPlot {
+  QString xLabel, yLabel;
+  QVector<GraphPoint> points;
+};
+
 struct Band {
-  enum Kind { Title, Header, ColumnHeader, GroupHeader, Detail, Totals, Footer, Line } kind = Line;
+  enum Kind { Title, Header, ColumnHeader, GroupHeader, Detail, Totals, Footer, Line, Graph } kind = Line;
+  std::shared_ptr<const GraphPlot> graph;  // a Graph band's points
   double height = 0;  // points
   double units = 80;  // the width units spread over the printable width
   QVector<LCell> cells;
@@ -110,6 +124,18 @@ struct Access {
 };
 
 std::unique_ptr<Layout> BuildLayout(const Source& main, const QDateTime& printTime);
+
+// The scales a graph is drawn on: the values with the band and a little air,
+// in steps of 1, 2, 2.5 or 5 times a power of ten; the date-times from the
+// midnight before the first to the midnight after the last, ticked every
+// `days` days (every six hours when they fall on one day).
+struct GraphScale {
+  double yMin = 0, yMax = 1, yStep = 1;
+  QDateTime xFrom, xTo;
+  int days = 1;  // 0: six-hour ticks
+};
+GraphScale ScaleOf(const GraphPlot& plot);
+QString GraphNumber(double value);
 
 // Rendering of a laid-out report.
 QString RenderText(const Layout& layout);

@@ -231,6 +231,7 @@ class Parser {
     if (k == QLatin1String("group")) return groupSection(s);
     if (k == QLatin1String("report-footer")) return footerSection(s);
     if (k == QLatin1String("detail")) return detailSection(s);
+    if (k == QLatin1String("graph")) return graphSection(s);
     fail(name_, s.line, QStringLiteral("unknown section [%1]").arg(s.kind));
   }
 
@@ -733,6 +734,46 @@ class Parser {
     }
   }
 
+  void graphSection(const Section& s) {
+    noArg(s);
+    if (isSub_) fail(name_, s.line, QStringLiteral("[graph] belongs to the main template"));
+    if (t_->hasGraph) fail(name_, s.line, QStringLiteral("a report has one [graph]"));
+    t_->hasGraph = true;
+    Graph& g = t_->graph;
+    g.line = s.line;
+    for (const Entry& e : s.entries) {
+      const QString v = e.value.trimmed();
+      if (e.key == QLatin1String("data"))
+        g.data = v;
+      else if (e.key == QLatin1String("x"))
+        g.x = v;
+      else if (e.key == QLatin1String("y"))
+        g.y = v;
+      else if (e.key == QLatin1String("low"))
+        g.low = v;
+      else if (e.key == QLatin1String("high"))
+        g.high = v;
+      else if (e.key == QLatin1String("text"))
+        g.text = v;
+      else if (e.key == QLatin1String("x-label"))
+        g.xLabel = parseExpr(v, e.line);
+      else if (e.key == QLatin1String("y-label"))
+        g.yLabel = parseExpr(v, e.line);
+      else if (e.key == QLatin1String("height")) {
+        bool ok = false;
+        g.height = v.toDouble(&ok);
+        if (!ok || g.height < 20 || g.height > 250)
+          fail(name_, e.line, QStringLiteral("a graph's height is 20 to 250 mm"));
+      } else {
+        unknownKey(s, e);
+      }
+    }
+    if (g.x.isEmpty() || g.y.isEmpty()) fail(name_, s.line, QStringLiteral("a graph needs x = <field> and y = <field>"));
+    if (g.low.isEmpty() != g.high.isEmpty())
+      fail(name_, s.line, QStringLiteral("a graph's band needs both low = <field> and high = <field>"));
+    if (g.text.isEmpty()) g.text = g.y;
+  }
+
   // --- Names across sections ------------------------------------------------
 
   void resolve() {
@@ -796,6 +837,16 @@ class Parser {
     fixLines(t.pageFooter);
     fixLines(t.reportFooter.lines);
     fixLines(t.detail);
+    if (t.hasGraph) {
+      Graph& g = t.graph;
+      g.block = g.data.isEmpty() ? t.detailBlock : t.blockIndex(g.data);
+      if (g.block < 0)
+        fail(name_, g.line,
+             g.data.isEmpty() ? QStringLiteral("a graph needs a [data] block (data = <block>)")
+                              : QStringLiteral("no data block '%1'").arg(g.data));
+      fixExpr(g.xLabel);
+      fixExpr(g.yLabel);
+    }
     for (FormText& f : t.form) fixExpr(f.cell.text);
     for (Cell& c : t.reportFooter.label.cells) fixExpr(c.text);
     for (Group& g : t.groups) {

@@ -98,6 +98,19 @@ struct DataBlock {
   QVector<int> placeholders;
 };
 
+// [graph]: one numeric field over a date-time field, with the normal band
+// between two range fields, drawn once above the detail rows.
+struct Graph {
+  QString data;      // the block of its rows; empty: the detail block
+  int block = -1;    // resolved
+  QString x, y;      // the date-time and the number
+  QString low, high; // the band's edges (both or neither)
+  QString text;      // what a value not drawn is listed as (default: y)
+  Expr xLabel, yLabel;
+  double height = 70;  // mm
+  int line = 0;
+};
+
 struct SubreportSpec;
 
 struct Template {
@@ -125,6 +138,8 @@ struct Template {
   Footer reportFooter;
   QVector<Line> pageFooter;
   QVector<FormText> form;
+  bool hasGraph = false;
+  Graph graph;
   std::vector<std::unique_ptr<SubreportSpec>> subreports;
 
   int paramIndex(const QString& name) const;

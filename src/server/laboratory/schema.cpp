@@ -31,11 +31,16 @@ void DeclareLaboratorySchema(engine::Registry& registry) {
             "CREATE INDEX ixLabResultReference ON tbLabResult (Reference)"});
 
   // The lines of a laboratory result in the order printed: the test, its
-  // result and unit, the normal values and a flag ("H" high, "L" low).
+  // result and unit, the normal values and a flag ("H" high, "L" low). A
+  // line names the exam it measures (LabExamID: a test of a panel has its
+  // own code; none: the result's exam), and keeps the result as a number
+  // (ResultValue, Null when it is not one) and the normal range as low and
+  // high beside their texts, for the graph of an exam over an admission.
   db.table(R"(
     CREATE TABLE tbLabResultLine (
       RequestNum TEXT NOT NULL, LineNo INTEGER NOT NULL, Test TEXT, Result TEXT, Unit TEXT,
-      NormalValue TEXT, Flag TEXT, PRIMARY KEY (RequestNum, LineNo)))");
+      NormalValue TEXT, Flag TEXT, LabExamID TEXT, ResultValue REAL, NormalLow REAL, NormalHigh REAL,
+      PRIMARY KEY (RequestNum, LineNo)))");
 
   // The laboratory's sections ("HEMATOLOGY", "BLOOD CHEMISTRY", ...).
   db.table(R"(

@@ -52,7 +52,7 @@ struct DemoSection {
 
 const DemoSection kSections[] = {
     {"BC", "BLOOD CHEMISTRY"}, {"HE", "HEMATOLOGY"}, {"SE", "SEROLOGY"}, {"HP", "HISTOPATHOLOGY"},
-    {"MB", "MICROBIOLOGY"},    {"BB", "BLOOD BANK"}, {"VI", "VIROLOGY"}, {"CM", "CLINICAL MICROSCOPY"},
+    {"MB", "MICBIOLOGY"},      {"BB", "BLOOD BANK"}, {"VI", "VIROLOGY"}, {"CM", "CLINICAL MICROSCOPY"},
 };
 
 struct DemoLine {

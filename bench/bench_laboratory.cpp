@@ -1,0 +1,145 @@
+// The chart's laboratory page on a station of 500,000 laboratory results
+// (250 admissions of 2,000 each over 30 days, besides the demo's): the
+// page's load for one admission (the list read, filled and coloured, the
+// table built from its two procedures, both painted), target under 250 ms;
+// and the graph of one exam to the report viewer on screen (the template
+// opened, its data run and laid out with the graph), under 500 ms.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <chrono>
+#include <cstdio>
+
+#include "bench_support.h"
+#include "chart/frmFinal.h"
+#include "chart/openchart.h"
+#include "chart/results/laboratory.h"
+#include "components/patientsearch.h"
+#include "core/frmReportViewer.h"
+#include "core/lookups_account.h"
+#include "core/report.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/forms.h"
+
+namespace {
+
+constexpr int kAdmissions = 250;
+constexpr int kPerAdmission = 2000;
+
+struct Station : benchsupport::LoggedInStation {
+  Station() : LoggedInStation(options()) { modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR)); }
+  ~Station() {
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+    modGlobals::NurseResults.reset();
+    modGlobals::LabTabularFormat.reset();
+    modGlobals::SetProgramFolder(QString());
+  }
+  static server::GeneratorOptions options() {
+    server::GeneratorOptions g = benchsupport::LargeStation(41, kAdmissions, 10);
+    g.dischargedShare = 0;
+    g.labResultsPerAdmission = kPerAdmission;
+    g.labResultDays = 30;
+    return g;
+  }
+  static QString admission() { return QStringLiteral("%1").arg(500001 + kAdmissions / 2); }
+
+  // The chart of the admission on screen, on its laboratory page.
+  frmFinal& chart() {
+    modGlobals::IDNum = admission();
+    modGlobals::HospNum =
+        session->sqlconnection
+            ->Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission()})
+            ->value(QStringLiteral("HospNum"))
+            .toString();
+    modGlobals::PatientType = QStringLiteral("I");
+    core::SharedPatientSearch().ValidatePatient(modGlobals::HospNum);
+    core::SharedPatientSearch().ValidateAdmission(admission());
+    chart::OpenChart(chart::ChartTab::SendRequests);
+    frmFinal& f = forms::Form<frmFinal>::instance();
+    f.Timer1_Timer();
+    f.resize(1500, 900);
+    f.show();
+    f.tabSSTab1->setCurrentIndex(2);
+    f.tabSSTab2->setCurrentIndex(3);
+    QApplication::processEvents();
+    return f;
+  }
+};
+
+double& loadMs() {
+  static double ms = 0;
+  return ms;
+}
+double& graphMs() {
+  static double ms = 0;
+  return ms;
+}
+
+double since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_LaboratoryPageLoad(benchmark::State& state) {
+  Station station;
+  frmFinal& f = station.chart();
+  double total = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    chart::LoadLabResults(f);
+    QApplication::processEvents();  // painted
+    total += since(t0);
+    ++runs;
+  }
+  const int lines = f.mshflexLab->Rows() - 1;
+  if (lines != kPerAdmission) state.SkipWithError("the list does not hold the admission's results");
+  if (f.mshflexLabTabular->Cols() < 30) state.SkipWithError("the table lacks its days");
+  state.counters["lines"] = lines;
+  state.counters["tableRows"] = f.mshflexLabTabular->Rows();
+  loadMs() = total / runs;
+}
+BENCHMARK(BM_LaboratoryPageLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_GraphToTheViewer(benchmark::State& state) {
+  Station station;
+  frmFinal& f = station.chart();
+  double total = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (QWidget* w : forms::LoadedForms())
+      if (qobject_cast<core::ReportWindow*>(w)) forms::Unload(w);
+    forms::FlushUnloaded();
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    // What a Yes to "View Graph?" on the potassium row does.
+    modGlobals::OpenReport(
+        modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\LaboratoryResult_InTabularFormat_Graph.rpt"),
+        {f.txtId->text().trimmed(), QStringLiteral("LT0032")});
+    modGlobals::ShowReport(false, QString(), false, false);
+    QApplication::processEvents();  // the viewer on screen
+    total += since(t0);
+    ++runs;
+    bool shown = false;
+    for (QWidget* w : forms::LoadedForms())
+      if (auto* v = qobject_cast<core::ReportWindow*>(w); v && v->isVisible() && v->isLoaded()) shown = true;
+    if (!shown) state.SkipWithError("no viewer came up");
+  }
+  graphMs() = total / runs;
+}
+BENCHMARK(BM_GraphToTheViewer)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::Run(argc, argv, [] {
+    if (loadMs() > 0)
+      std::printf("laboratory page load, %d results of %d: %.2f ms on average: %s\n", kPerAdmission,
+                  kAdmissions * kPerAdmission, loadMs(), loadMs() < 250 ? "within 250 ms" : "OVER 250 ms");
+    if (graphMs() > 0)
+      std::printf("graph to the viewer: %.2f ms on average: %s\n", graphMs(),
+                  graphMs() < 500 ? "within 500 ms" : "OVER 500 ms");
+  });
+}
