@@ -81,10 +81,6 @@ bool rightOrRefuse(const QString& code, const QString& refusal) {
   return false;
 }
 
-bool setting(bool (core::clsSettings::*flag)() const) {
-  return modGlobals::Settings && (modGlobals::Settings.get()->*flag)();
-}
-
 QString admissionNumber(const frmFinal& chart) { return chart.txtId->text(); }
 bool outPatientChart(const frmFinal& chart) { return core::IsOutPatientNumber(admissionNumber(chart)); }
 
@@ -251,7 +247,7 @@ void PharmacyRequest(frmFinal& chart) {
     tell(text::AccountClosed, forms::vbExclamation, kNotification);
     return;
   }
-  if (setting(&core::clsSettings::RRAllowRequestPersonalPx) || patientsearch::IsOkey(stay.OkeyPH)) {
+  if (modGlobals::SettingOn(&core::clsSettings::RRAllowRequestPersonalPx) || patientsearch::IsOkey(stay.OkeyPH)) {
     requestEntry(chart, QStringLiteral("frmPHEntry"));
     return;
   }
@@ -268,7 +264,7 @@ void CSR(frmFinal& chart) {
   const Stay stay = RefreshStay(chart);
   const QString classification = core::GetOPDClassification(admissionNumber(chart).trimmed());
   if (SupplyRequestAllowed(outPatientChart(chart), stay.OkeyCS, classification,
-                           setting(&core::clsSettings::RRAllowRequestPersonalPx))) {
+                           modGlobals::SettingOn(&core::clsSettings::RRAllowRequestPersonalPx))) {
     requestEntry(chart, QStringLiteral("frmCSREntry"));
     return;
   }
@@ -293,7 +289,7 @@ void PostCharges(frmFinal& chart) {
     return;
   }
   if (outPatientChart(chart) && core::GetOPDClassification(id.trimmed()) == QLatin1String("A") &&
-      !setting(&core::clsSettings::AllowPostChargeCashBasisPx)) {
+      !modGlobals::SettingOn(&core::clsSettings::AllowPostChargeCashBasisPx)) {
     tell(text::OpdCash, forms::vbExclamation, kNotification);
     return;
   }
@@ -327,7 +323,7 @@ void DischargeMenuKey(frmFinal& chart) {
 }
 
 void DischargeOrderKey(frmFinal& chart) {
-  if (setting(&core::clsSettings::DisableDcrOrder) || !chart.cmdNextPatient[6]->isEnabled()) return;
+  if (modGlobals::SettingOn(&core::clsSettings::DisableDcrOrder) || !chart.cmdNextPatient[6]->isEnabled()) return;
   sendClearance(chart);
 }
 

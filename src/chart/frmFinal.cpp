@@ -25,10 +25,10 @@
 #include "chart/profile/summary.h"
 #include "chart/profile/vitalsigns.h"
 #include "chart/requeststatus.h"
-#include "chart/results/laboratory.h"
-#include "chart/results/radiology.h"
 #include "chart/results/heartstation.h"
+#include "chart/results/laboratory.h"
 #include "chart/results/otherresults.h"
+#include "chart/results/radiology.h"
 #include "chart/statement.h"
 #include "chart/windows.h"
 #include "components/icdsearch.h"
@@ -506,8 +506,7 @@ void frmFinal::wireHandlers() {
   chart::WireNurseNotes(*this);
 
   // The tabs' exit buttons leave the chart as the back button does.
-  for (QPushButton* exit :
-       {cmdView[1], cmdExitResultE[0], cmdNuclear[1], cmdPulmo[1], cmdNeuro[2], cmdClinical[1]}) {
+  for (QPushButton* exit : {cmdView[1], cmdExitResultE[0], cmdNuclear[1], cmdPulmo[1], cmdNeuro[2], cmdClinical[1]}) {
     connect(exit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
   }
   for (QPushButton* exit : {cmdNotesExit, cmdEXitProfile}) {

@@ -1,7 +1,5 @@
 #include "discharge/shared.h"
 
-#include "platform/controls/textarea.h"
-
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -16,6 +14,7 @@
 #include "core/rights.h"
 #include "core/validation.h"
 #include "discharge/stayrules.h"
+#include "platform/controls/textarea.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
@@ -91,6 +90,8 @@ void UpperCaseKeys(QWidget* box) {
   });
 }
 
-QString DateTimeText(const QDateTime& date, const QDateTime& time) { return StayDateTimeText(date.date(), time.time()); }
+QString DateTimeText(const QDateTime& date, const QDateTime& time) {
+  return StayDateTimeText(date.date(), time.time());
+}
 
 }  // namespace discharge

@@ -57,7 +57,8 @@ TEST(ProfileCodesTest, CheckedBoxesGiveTheirCodesInBoxOrderThenEmptyTexts) {
   };
   for (const auto& c : cases) {
     const QVector<bool> checked = boxes(chart::InfoOf(c.list).boxes(), c.checked);
-    EXPECT_EQ(chart::CodesOfCheckedBoxes(c.list, checked), c.codes) << int(c.list) << " " << c.codes.join('|').toStdString();
+    EXPECT_EQ(chart::CodesOfCheckedBoxes(c.list, checked), c.codes)
+        << int(c.list) << " " << c.codes.join('|').toStdString();
   }
   // The working lists stand for "no box" by the array's box count.
   EXPECT_EQ(chart::IndexList(ProfileList::Allergies, boxes(12, {2})), (QVector<int>{2, 12, 12, 12, 12}));
@@ -281,10 +282,12 @@ TEST_F(ProfileTest, InPatientLoadTakesTheAllergiesTheProfileAndTheHistorysTexts)
 TEST_F(ProfileTest, LoadForATableOfPatients) {
   // An in-patient whose history is empty, another with codes the boxes do not
   // know, an out-patient, and a patient with no rows at all.
-  exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET BriefHistory = '', PhysicalExamination = NULL "
-                      "WHERE IDNum = '900104'"));
-  profileRow(QStringLiteral("900004"), QStringLiteral("900104"), texts({"18", "19", "1", "1", "8", "0", "", "2", "3", "3", "x"}),
-             QStringLiteral("nurse's brief"), QStringLiteral("pale"), QString());
+  exec(
+      QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET BriefHistory = '', PhysicalExamination = NULL "
+                     "WHERE IDNum = '900104'"));
+  profileRow(QStringLiteral("900004"), QStringLiteral("900104"),
+             texts({"18", "19", "1", "1", "8", "0", "", "2", "3", "3", "x"}), QStringLiteral("nurse's brief"),
+             QStringLiteral("pale"), QString());
   allergyRow(QStringLiteral("900004"), texts({"f2", "M3", "M3", "Z1", "O1"}), QVariant());
   exec(QStringLiteral("UPDATE STATION..tbNurseProfile SET PEOthers = 'nurse findings' WHERE IDNum = '900104'"));
 
@@ -323,8 +326,9 @@ TEST_F(ProfileTest, LoadForATableOfPatients) {
 TEST_F(ProfileTest, NullColumnsReadAsEmptyAndAFullProfileRaisesNoLimit) {
   profileRow(QStringLiteral("900003"), QStringLiteral("900103"),
              texts({"1", "2", "3", "4", "5", "6", "7", "8", "1", "2", "3"}), QString(), QString(), QString());
-  exec(QStringLiteral("UPDATE STATION..tbNurseProfile SET BriefHistory = NULL, PEskin = NULL, Others = NULL "
-                      "WHERE IDNum = '900103'"));
+  exec(
+      QStringLiteral("UPDATE STATION..tbNurseProfile SET BriefHistory = NULL, PEskin = NULL, Others = NULL "
+                     "WHERE IDNum = '900103'"));
   allergyRow(QStringLiteral("900003"), texts({"F1", "F2", "F3", "F4", "F5"}), QVariant());
   frmFinal& f = tab(QStringLiteral("900103"));
   EXPECT_EQ(checkedCodes(ProfileList::Allergies).size(), 5);
@@ -342,8 +346,8 @@ TEST_F(ProfileTest, ADatabaseErrorOnLoadIsReportedAndThePageStaysUsable) {
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);
   ASSERT_EQ(sqlite3_exec(backend->session().handle(),
-                         "ALTER TABLE \"STATION.tbNurseProfile\" RENAME TO \"STATION.tbNurseProfileGone\"",
-                         nullptr, nullptr, nullptr),
+                         "ALTER TABLE \"STATION.tbNurseProfile\" RENAME TO \"STATION.tbNurseProfileGone\"", nullptr,
+                         nullptr, nullptr),
             SQLITE_OK);
   script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
                                    vbOK);
@@ -482,7 +486,8 @@ TEST_F(ProfileTest, SaveSendsTheCheckedBoxesAndTextsAndTheServerHoldsThem) {
       << sent.join('\n').toStdString();
   EXPECT_TRUE(sent.contains(QStringLiteral(
       "Update PATIENT_DATA..tbPatientHistory  Set ADMDiagnosis = 'ACUTE APPENDICITIS, RUPTURED' , ChiefComplaint= "
-      "'RLQ PAIN' , BriefHistory= 'O''Neil''s brief' , PhysicalExamination= 'other findings' Where IDNum = '900101';")));
+      "'RLQ PAIN' , BriefHistory= 'O''Neil''s brief' , PhysicalExamination= 'other findings' Where IDNum = "
+      "'900101';")));
 
   // The server holds what a reload shows; the apostrophe as typed.
   EXPECT_EQ(allergiesOf(QStringLiteral("900001")), texts({"F2", "O2", "", "", "", "Latex"}));

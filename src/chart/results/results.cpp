@@ -4,8 +4,8 @@
 
 #include "chart/frmFinal.h"
 #include "chart/results/heartstation.h"
-#include "chart/results/otherresults.h"
 #include "chart/results/laboratory.h"
+#include "chart/results/otherresults.h"
 #include "chart/results/radiology.h"
 
 void frmFinal::LoadXrayResults() { chart::LoadRadiologyResults(*this, chart::XrayPage); }
