@@ -26,7 +26,6 @@ namespace entrysteps {
 namespace {
 
 namespace col = charges::col;
-using charges::NumberText;
 
 const QString kNotification = QStringLiteral("Notification");
 const QString kMessage = QStringLiteral("Message");
@@ -187,8 +186,8 @@ bool ReceivableEntrySteps::medicineOrSupply(int row, const QString& text) {
   grid_.SetCell(row, col::Code, drug.DrugCode);
   grid_.SetCell(row, col::Description, drug.DrugName);
   grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
-  grid_.SetCell(row, col::UnitPrice, NumberText(price));
-  grid_.SetCell(row, col::Amount, NumberText(grid_.Number(row, col::Quantity) * price));
+  grid_.SetCell(row, col::UnitPrice, charges::NumberText(price));
+  grid_.SetCell(row, col::Amount, charges::NumberText(grid_.Number(row, col::Quantity) * price));
   grid_.SetCell(row, col::Location, location);
   grid_.SetCell(row, col::ARCode, core::GetARCode(dept, QStringLiteral("NIC"), QStringLiteral("3")));
   grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
@@ -212,7 +211,7 @@ bool ReceivableEntrySteps::doctorsFee(int row, const QString& text) {
     charges::PatientFacts facts = charges::PatientFacts::FromServer();
     facts.RoomClassification = [&patient](const QString&) { return patient.roomClass; };
     const QString rateClass = charges::DoctorRateClass(patient.admission, patient.room, facts);
-    grid_.SetCell(row, col::UnitPrice, NumberText(core::GetDoctorsRate(code, rateClass)));
+    grid_.SetCell(row, col::UnitPrice, charges::NumberText(core::GetDoctorsRate(code, rateClass)));
   } else {
     frmDoctorsFee& fee = forms::Form<frmDoctorsFee>::instance();
     fee.DoctorCode = box.text();
@@ -225,7 +224,7 @@ bool ReceivableEntrySteps::doctorsFee(int row, const QString& text) {
     }
     forms::ShowModal(fee);
     // Closed without a pick: no fee, never an earlier showing's.
-    grid_.SetCell(row, col::UnitPrice, NumberText(fee.Picked() ? fee.SelectedDoctorFee : 0));
+    grid_.SetCell(row, col::UnitPrice, charges::NumberText(fee.Picked() ? fee.SelectedDoctorFee : 0));
   }
   grid_.SetCell(row, col::Amount, grid_.Cell(row, col::UnitPrice));
   grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
@@ -271,7 +270,7 @@ bool ReceivableEntrySteps::service(int row, const QString& text) {
   grid_.SetCell(row, col::ARCode, core::GetARCode(dept, QStringLiteral("NIC"), QStringLiteral("3")));
   grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
   grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
-  grid_.SetCell(row, col::Amount, NumberText(grid_.Number(row, col::Quantity) * grid_.Number(row, col::UnitPrice)));
+  grid_.SetCell(row, col::Amount, charges::NumberText(grid_.Number(row, col::Quantity) * grid_.Number(row, col::UnitPrice)));
   return priced(row);
 }
 
@@ -323,7 +322,7 @@ bool ReceivableEntrySteps::QuantityStep(int row, const QString& text) {
       return false;
     }
   }
-  grid_.SetCell(row, col::Amount, NumberText(quantity * entrysteps::strict(grid_, row, col::UnitPrice)));
+  grid_.SetCell(row, col::Amount, charges::NumberText(quantity * entrysteps::strict(grid_, row, col::UnitPrice)));
   grid_.SetCell(row, col::Quantity, text);
   return true;
 }
@@ -336,7 +335,7 @@ bool ReceivableEntrySteps::oxygen(int row, const QString& text) {
     grid_.SetCell(row, col::Flag, QStringLiteral("0"));
     entrysteps::clearReadings(grid_, row);
     grid_.SetCell(row, col::Amount,
-                  NumberText(forms::Val(text) * entrysteps::strict(grid_, row, col::UnitPrice)));
+                  charges::NumberText(forms::Val(text) * entrysteps::strict(grid_, row, col::UnitPrice)));
     grid_.SetCell(row, col::Quantity, text);
     return true;
   }
@@ -357,7 +356,7 @@ bool ReceivableEntrySteps::oxygen(int row, const QString& text) {
     grid_.SetCell(row, col::Flag, QStringLiteral("0"));
     entrysteps::clearReadings(grid_, row);
   }
-  grid_.SetCell(row, col::Amount, NumberText(line.amount));
+  grid_.SetCell(row, col::Amount, charges::NumberText(line.amount));
   return true;
 }
 
@@ -373,7 +372,7 @@ bool ReceivableEntrySteps::UnitPriceStep(int row, const QString& text) {
     return false;
   }
   grid_.SetCell(row, col::UnitPrice, text);
-  grid_.SetCell(row, col::Amount, NumberText(grid_.Number(row, col::Quantity) * grid_.Number(row, col::UnitPrice)));
+  grid_.SetCell(row, col::Amount, charges::NumberText(grid_.Number(row, col::Quantity) * grid_.Number(row, col::UnitPrice)));
   return true;
 }
 
@@ -391,16 +390,16 @@ bool ReceivableEntrySteps::AmountStep(int row, const QString& text) {
   const double amount = entrysteps::twoDecimals(typed);
   const double minimum = price == 0 ? amount : entrysteps::twoDecimals(quantity * price);
   if (amount > 0 && amount >= minimum) {
-    grid_.SetCell(row, col::Amount, NumberText(typed));
+    grid_.SetCell(row, col::Amount, charges::NumberText(typed));
     if (entrysteps::strict(grid_, row, col::UnitPrice) == 0) {
       if (quantity == 0) throw std::runtime_error("Division by zero");
-      grid_.SetCell(row, col::UnitPrice, NumberText(typed / quantity));
+      grid_.SetCell(row, col::UnitPrice, charges::NumberText(typed / quantity));
     }
     return true;
   }
   entrysteps::tell(QStringLiteral("Total Amount should be greater than or equal to QTY * Unit Price!"),
                    forms::vbInformation, entrysteps::kNotification);
-  const QString least = NumberText(quantity * price);
+  const QString least = charges::NumberText(quantity * price);
   grid_.editor()->setText(least);
   grid_.SetCell(row, col::Amount, least);
   return false;

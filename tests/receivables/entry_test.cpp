@@ -4,6 +4,8 @@
 // row routines, and the item look-up with its prices for the header patient.
 
 #include <QKeyEvent>
+#include <set>
+#include <vector>
 
 #include "charges/charge_components.h"
 #include "charges/chargeentrygrid.h"
@@ -73,7 +75,7 @@ class EntryTest : public ReceivableTest {
     return room;
   }
   // The receivable window with a patient picked: 900511 in a room of the class, or a visit.
-  frmRecievable& openFor(const QString& admission = QStringLiteral("900511"), const QString& roomClass = "A") {
+  frmRecievable& openFor(const QString& admission = QStringLiteral("900511"), const QString& roomClass = QStringLiteral("A")) {
     if (!admission.endsWith(QLatin1Char('B')))
       exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IDNum = ?"),
            {roomOfClass(roomClass), admission});
@@ -110,6 +112,11 @@ class EntryTest : public ReceivableTest {
     for (int c = col::Dept; c <= col::ItemRate; ++c) cells << cell(r, c);
     return cells;
   }
+  // The cell made current from elsewhere, as a click does: the box goes over it.
+  void go(int r, int c) {
+    grid().setCurrentCell(r, c == col::Dept ? col::Code : col::Dept);
+    grid().setCurrentCell(r, c);
+  }
   std::pair<int, int> at() {
     if (!box().isVisible()) return {-1, -1};
     return {grid().Row(), grid().Col()};
@@ -141,7 +148,7 @@ TEST_F(EntryTest, AFreshWindowLaysTheBoxOverEveryColumnUntilADepartmentIsAccepte
     EXPECT_EQ(at(), std::make_pair(1, c)) << c;
   }
   // Enter over the description keeps the cell and moves on.
-  grid().setCurrentCell(1, col::Description);
+  go(1, col::Description);
   enter(QStringLiteral("TYPED"));
   EXPECT_EQ(cell(1, col::Description), QString());
   EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
@@ -168,7 +175,7 @@ TEST_F(EntryTest, TheExceptedColumnsFollowTheLastDepartmentAcceptedAndTheSetting
     showAmounts(true, k.editable);
     openFor();
     for (const char* d : k.departments) {
-      grid().setCurrentCell(1, col::Dept);
+      go(1, col::Dept);
       enter(QLatin1String(d));
     }
     for (int c = 0; c <= col::Amount; ++c) EXPECT_EQ(entry().ExcemptCol(c), k.excepted.count(c) == 1) << c;
@@ -188,18 +195,18 @@ TEST_F(EntryTest, TheDepartmentStep) {
   ASSERT_EQ(cell(1, col::Description), QStringLiteral("CARDIAC MONITOR, PER HOUR"));
   const QString question =
       QStringLiteral("This will remove CARDIAC MONITOR, PER HOUR.\r\n\r\nAre you sure you want to continue?");
-  grid().setCurrentCell(1, col::Dept);
+  go(1, col::Dept);
   expect(question, QStringLiteral("Confirmation"), vbQuestion, vbNo);
   enter(QStringLiteral("OX"));
   EXPECT_EQ(cell(1, col::Dept), QStringLiteral("RR"));
   EXPECT_EQ(cell(1, col::Code), QStringLiteral("RR03"));
   EXPECT_FALSE(box().isVisible());
 
-  grid().setCurrentCell(1, col::Dept);
+  go(1, col::Dept);
   enter(QStringLiteral("RR"));  // the same code asks nothing
   EXPECT_EQ(cell(1, col::Code), QStringLiteral("RR03"));
 
-  grid().setCurrentCell(1, col::Dept);
+  go(1, col::Dept);
   expect(question, QStringLiteral("Confirmation"), vbQuestion, vbYes);
   enter(QStringLiteral("OX"));
   EXPECT_EQ(row(1), cells({"OX", "", "", "", "", "", "", "", ""}));
@@ -218,13 +225,13 @@ TEST_F(EntryTest, QuantitiesAreWholeNumbersAboveZero) {
       {"2.5", "You are only allowed to enter whole number for quantity."}};
   for (const auto& [typed, message] : refused) {
     SCOPED_TRACE(typed);
-    grid().setCurrentCell(1, col::Quantity);
+    go(1, col::Quantity);
     expect(QLatin1String(message), kNotification, vbInformation);
     enter(QLatin1String(typed));
     EXPECT_FALSE(box().isVisible());
     EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
   }
-  grid().setCurrentCell(1, col::Quantity);
+  go(1, col::Quantity);
   enter(QStringLiteral("3"));
   const QString price = cell(1, col::UnitPrice);
   EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("3"));
@@ -251,7 +258,7 @@ TEST_F(EntryTest, TheAmountIsAtLeastQuantityTimesPriceToTwoDecimals) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.typed);
     entry().SetCell(1, col::Amount, QStringLiteral("100"));
-    grid().setCurrentCell(1, col::Amount);
+    go(1, col::Amount);
     if (*k.message) expect(QLatin1String(k.message), kNotification, vbInformation);
     enter(QLatin1String(k.typed));
     EXPECT_EQ(cell(1, col::Amount), QLatin1String(k.amount));
@@ -259,7 +266,7 @@ TEST_F(EntryTest, TheAmountIsAtLeastQuantityTimesPriceToTwoDecimals) {
   // A line priced 0 takes its unit price from the amount.
   entry().SetCell(1, col::UnitPrice, QStringLiteral("0"));
   entry().SetCell(1, col::Quantity, QStringLiteral("2"));
-  grid().setCurrentCell(1, col::Amount);
+  go(1, col::Amount);
   enter(QStringLiteral("50"));
   EXPECT_EQ(cell(1, col::Amount), QStringLiteral("50"));
   EXPECT_EQ(cell(1, col::UnitPrice), QStringLiteral("25"));
@@ -268,9 +275,9 @@ TEST_F(EntryTest, TheAmountIsAtLeastQuantityTimesPriceToTwoDecimals) {
 }
 
 TEST_F(EntryTest, TheUnitPriceNeverGoesBelowTheLookedUpPrice) {
-  showAmounts(true, true);
+  showAmounts(true, false);
   openFor();
-  enter(QStringLiteral("MD"));  // an "MD" line first: its price is editable
+  enter(QStringLiteral("MD"));  // an "MD" line before any other department: its price is editable
   script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& w) {
     auto& fee = static_cast<frmDoctorsFee&>(w);
     fee.mshFlexDoctorsFee->setRow(1);
@@ -278,7 +285,7 @@ TEST_F(EntryTest, TheUnitPriceNeverGoesBelowTheLookedUpPrice) {
   });
   enter(QStringLiteral("D0001"));
   ASSERT_EQ(cell(1, col::ItemRate), QStringLiteral("2500"));
-  grid().setCurrentCell(1, col::UnitPrice);
+  go(1, col::UnitPrice);
   expect(QStringLiteral("Unit Price should be greater >= 2500"), kNotification, vbInformation);
   enter(QStringLiteral("2499"));
   EXPECT_EQ(cell(1, col::UnitPrice), QStringLiteral("2500"));
@@ -351,12 +358,12 @@ TEST_F(EntryTest, LinesAreAddedNumberedAndDeletedWithoutRenumbering) {
   entry().SetCell(2, col::Quantity, QStringLiteral(" 250"));
   EXPECT_TRUE(entry().CompleteRow(2));
   // Duplicates: same department only, never against the last row or itself.
-  grid().setCurrentCell(1, col::Code);
+  go(1, col::Code);
   EXPECT_TRUE(entry().Check_Code(QStringLiteral("RR03 ")));
   EXPECT_FALSE(entry().Check_Code(QStringLiteral("RR01")));
   EXPECT_FALSE(entry().Check_Code(QString()));
 
-  grid().setCurrentCell(3, col::Dept);
+  go(3, col::Dept);
   forms::SendKeys(QStringLiteral("{F3}"), &box());
   ASSERT_EQ(grid().Rows(), 6);
   EXPECT_EQ(cell(3, col::Number), QStringLiteral(" 4"));
@@ -366,7 +373,7 @@ TEST_F(EntryTest, LinesAreAddedNumberedAndDeletedWithoutRenumbering) {
   forms::SendKeys(QStringLiteral("{ENTER}{ENTER}"), &box());
   EXPECT_EQ(cell(6, col::Number), QStringLiteral(" 6"));
 
-  grid().setCurrentCell(1, col::Code);
+  go(1, col::Code);
   forms::SendKeys(QStringLiteral("{F3}"), &box());
   EXPECT_FALSE(entry().QualifiedRow(1)) << "line 1 is emptied, not removed";
   EXPECT_EQ(cell(1, col::Number), QStringLiteral(" 1"));
@@ -464,13 +471,30 @@ TEST_F(EntryTest, DoctorsFeesByRateOrPickedFee) {
 
 TEST_F(EntryTest, AFailingLookUpIsReportedAndLeavesTheLine) {
   openFor();
-  enter(QStringLiteral("RR"));
-  dropTable("BUILD_FILE.TBCOOTHERREVENUE");
+  line(QStringLiteral("RR"), QStringLiteral("RR03"));
+  const QStringList before = row(1);
+  // The code search gone: the step fails, is reported, and the line keeps its cells.
+  const auto search = g::CodeSearch;
+  g::CodeSearch.reset();
+  go(1, col::Code);
   script().expectMessageContaining(QStringLiteral("Please notify your IT department."), kNotification, vbInformation,
                                    forms::vbOK);
-  enter(QStringLiteral("RR03"));
-  EXPECT_EQ(cell(1, col::Dept), QStringLiteral("RR"));
+  enter(QStringLiteral("RR04"));
+  g::CodeSearch = search;
+  EXPECT_EQ(row(1), before);
   EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));
+  // A unit price that is no number fails the quantity; an empty one reads 0.
+  entry().SetCell(1, col::UnitPrice, QStringLiteral("ABC"));
+  go(1, col::Quantity);
+  script().expectMessageContaining(QStringLiteral("Please notify your IT department."), kNotification, vbInformation,
+                                   forms::vbOK);
+  enter(QStringLiteral("2"));
+  EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
+  entry().SetCell(1, col::UnitPrice, QString());
+  go(1, col::Quantity);
+  enter(QStringLiteral("2"));
+  EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("2"));
+  EXPECT_EQ(cell(1, col::Amount), QStringLiteral("0"));
 }
 
 }  // namespace
