@@ -137,7 +137,7 @@ void ChargeEntryGrid::AddRow(int row) {
   if (!CompleteRow(row)) return;
   grid_->AddItem(QString());
   const int added = grid_->Rows() - 1;
-  grid_->setTextMatrix(added, col::Number, QString::number(added));
+  grid_->setTextMatrix(added, col::Number, layout_.numberPrefix + QString::number(added));
 }
 
 bool ChargeEntryGrid::Check_Department(const QString& code) const {
@@ -233,6 +233,7 @@ bool ChargeEntryGrid::IsEditableCell(int row, int column) const {
   if (row < 1 || row >= grid_->Rows() || column < col::Dept || column > col::Amount) return false;
   if (grid_->ColWidth(column) == 0) return false;
   if (exceptedFor(row, column)) return false;
+  if (layout_.windowExceptions) return true;
   if (column >= col::Code && Cell(row, col::Dept).isEmpty()) return false;
   if (column >= col::Quantity && Cell(row, col::Description).isEmpty()) return false;
   if (modGlobals::SettingOn(&core::clsSettings::NoPackageItemExclude) && IsPackageRow(row)) return false;
@@ -241,7 +242,7 @@ bool ChargeEntryGrid::IsEditableCell(int row, int column) const {
 }
 
 int ChargeEntryGrid::LastEditableColumn() const {
-  return modGlobals::IsShowAmount && modGlobals::IsAllowEditAmount ? col::UnitPrice : col::Quantity;
+  return modGlobals::IsShowAmount && modGlobals::IsAllowEditAmount ? layout_.lastEditedColumn : col::Quantity;
 }
 
 // --- Cells -------------------------------------------------------------------------------
@@ -264,12 +265,14 @@ void ChargeEntryGrid::SetOxygenSupervisor(int row, const QString& userId) {
 // --- Private -------------------------------------------------------------------------------
 
 void ChargeEntryGrid::setExcemptColsFor(int row) {
+  if (layout_.windowExceptions) return;
   const bool priceEditable =
       row >= 1 && row < grid_->Rows() && (Department(row) == QLatin1String("MD") || modGlobals::IsAllowEditAmount);
   ExcemptCols = {0, col::Description, col::Amount, qint16(priceEditable ? 0 : col::UnitPrice), 0, 0};
 }
 
 bool ChargeEntryGrid::exceptedFor(int row, int column) const {
+  if (layout_.windowExceptions) return column == 0 || ExcemptCol(column);
   if (column == 0 || column == col::Description || column == col::Amount) return true;
   if (column != col::UnitPrice) return false;
   return !(Department(row) == QLatin1String("MD") || modGlobals::IsAllowEditAmount);

@@ -107,6 +107,14 @@ struct EntryGridLayout {
   // The prompt each column shows while it holds the box; a column without
   // one leaves the prompt as it was. Default: the charge window's.
   QHash<int, QString> prompts = ChargePrompts();
+  // The excepted columns are the window's own (ExcemptCols as its department
+  // step last set them, for every line) rather than worked out per line; the
+  // box then goes over every visible column they leave, filled or not.
+  bool windowExceptions = false;
+  // The last column Enter moves along while amounts are shown and may be edited.
+  int lastEditedColumn = col::UnitPrice;
+  // What an appended line's number starts with (" " gives " 4").
+  QString numberPrefix;
 };
 
 class ChargeEntryGrid : public QObject {

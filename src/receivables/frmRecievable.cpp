@@ -23,6 +23,7 @@
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/toolkit.h"
+#include "receivables/entrysteps.h"
 #include "receivables/frmSearchRecievable.h"
 #include "receivables/receivablepatient.h"
 
@@ -188,7 +189,12 @@ frmRecievable::frmRecievable() {
   outer->setColumnStretch(0, 1);
   resize(1400, 820);
 
-  entry_ = new charges::ChargeEntryGrid(mshflexEntry, txtEntry, lblMessage, lvwDepartments, this);
+  entry_ = new charges::ChargeEntryGrid(mshflexEntry, txtEntry, lblMessage, lvwDepartments, this,
+                                        receivables::ReceivableEntryLayout());
+  steps_ = std::make_unique<receivables::ReceivableEntrySteps>(*entry_, [this] {
+    return receivables::EntryPatient{txtId->text().trimmed(), txtRoom->text(), Patient.RoomClassID};
+  });
+  steps_->Install();
   entry_->InstallWindowKeys(this);
   forms::DiscardApostrophe(this);
   Command1.onEach(&QPushButton::clicked, this, [this](int Index) { Command1_Click(Index); });

@@ -19,6 +19,7 @@
 // patient search component back to the chart's patient and unloads the search.
 
 #include <QString>
+#include <memory>
 #include <QWidget>
 
 #include "platform/forms/vb.h"
@@ -37,6 +38,9 @@ class ListView;
 namespace charges {
 class ChargeEntryGrid;
 }
+namespace receivables {
+class ReceivableEntrySteps;
+}
 
 class frmRecievable : public QWidget {
   Q_OBJECT
@@ -51,8 +55,9 @@ class frmRecievable : public QWidget {
   };
   PatientValues Patient;
 
-  // The entry grid's engine.
+  // The entry grid's engine and what Enter does in each of its columns.
   charges::ChargeEntryGrid& Entry() const { return *entry_; }
+  receivables::ReceivableEntrySteps& EntrySteps() const { return *steps_; }
 
   // The header.
   QGroupBox* frame3;
@@ -97,6 +102,7 @@ class frmRecievable : public QWidget {
   QList<QLineEdit*> headerBoxes() const;
 
   charges::ChargeEntryGrid* entry_;
+  std::unique_ptr<receivables::ReceivableEntrySteps> steps_;
 };
 
 namespace receivables {

@@ -1,0 +1,408 @@
+#include "receivables/entrysteps.h"
+
+#include <stdexcept>
+
+#include "charges/chargerules.h"
+#include "charges/frmDoctorsFee.h"
+#include "charges/frmPSIReading.h"
+#include "charges/quantitysteps.h"
+#include "components/codesearch.h"
+#include "components/drugdata.h"
+#include "components/druglist.h"
+#include "components/patientsearch.h"
+#include "core/clsSettings.h"
+#include "core/lookups_charge.h"
+#include "core/modGlobals.h"
+#include "core/patientnumber.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
+#include "platform/forms/format.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+
+namespace receivables {
+
+namespace entrysteps {
+namespace {
+
+namespace col = charges::col;
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kMessage = QStringLiteral("Message");
+const QString kCrLf = QStringLiteral("\r\n");
+
+void tell(const QString& text, int icon, const QString& title) { forms::MsgBox(text, icon, title); }
+
+template <class T>
+T& component(const std::shared_ptr<T>& made, const char* name) {
+  if (!made) throw std::runtime_error(std::string("The ") + name + " component is not loaded.");
+  return *made;
+}
+
+// A cell that must hold a number: an empty cell reads 0, any other text that
+// is no number fails (reported by the engine's trap).
+double strict(const charges::ChargeEntryGrid& grid, int row, int column) {
+  const QString text = grid.Cell(row, column).trimmed();
+  if (text.isEmpty()) return 0;
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok) throw std::runtime_error("Type mismatch");
+  return value;
+}
+
+// A value as "#####.##" shows it, read back: rounded to two decimals.
+double twoDecimals(double value) { return forms::Val(forms::Format(value, QStringLiteral("#####.##"))); }
+
+bool isOxygen(const charges::ChargeEntryGrid& grid, int row) { return grid.Department(row) == QLatin1String("OX"); }
+
+void clearReadings(charges::ChargeEntryGrid& grid, int row) {
+  for (int c : {col::InitialReading, col::LastReading, col::Tank}) grid.SetCell(row, c, QString());
+}
+
+}  // namespace
+}  // namespace entrysteps
+
+charges::EntryGridLayout ReceivableEntryLayout() {
+  charges::EntryGridLayout layout;
+  layout.prompts = {
+      {charges::col::Dept, QStringLiteral("Type the Charging Code..(See Department Codes for the list)")},
+      {charges::col::Code,
+       QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key")},
+      {charges::col::Quantity, QStringLiteral("Type how many quantity to charge...")},
+      {charges::col::Amount, QStringLiteral("Type the total amount to charge.....")}};
+  layout.windowExceptions = true;
+  layout.lastEditedColumn = charges::col::Amount;
+  layout.numberPrefix = QStringLiteral(" ");
+  return layout;
+}
+
+ReceivableEntrySteps::ReceivableEntrySteps(charges::ChargeEntryGrid& grid, std::function<EntryPatient()> patient)
+    : grid_(grid), patient_(std::move(patient)) {}
+
+void ReceivableEntrySteps::Install() {
+  namespace col = charges::col;
+  grid_.SetStep(col::Dept, [this](int row, const QString& text) { return DepartmentStep(row, text); });
+  grid_.SetStep(col::Code, [this](int row, const QString& text) { return ItemStep(row, text); });
+  // The description is the look-up's: Enter over it moves on and keeps the cell.
+  grid_.SetStep(col::Description, [](int, const QString&) { return true; });
+  grid_.SetStep(col::Quantity, [this](int row, const QString& text) { return QuantityStep(row, text); });
+  grid_.SetStep(col::UnitPrice, [this](int row, const QString& text) { return UnitPriceStep(row, text); });
+  grid_.SetStep(col::Amount, [this](int row, const QString& text) { return AmountStep(row, text); });
+}
+
+// --- Department -----------------------------------------------------------------------------
+
+bool ReceivableEntrySteps::DepartmentStep(int row, const QString& text) {
+  namespace col = charges::col;
+  const QString previous = grid_.Cell(row, col::Dept);
+  grid_.SetCell(row, col::Dept, text);
+  if (!grid_.Check_Department(text.trimmed())) {
+    entrysteps::tell(QStringLiteral("Department code does not exist."), forms::vbInformation,
+                     entrysteps::kNotification);
+    return false;
+  }
+  const QString description = grid_.Cell(row, col::Description).trimmed();
+  if (!previous.isEmpty() && previous != text && !description.isEmpty()) {
+    const int answer = forms::MsgBox(QStringLiteral("This will remove ") + description + QStringLiteral(".") +
+                                         entrysteps::kCrLf + entrysteps::kCrLf +
+                                         QStringLiteral("Are you sure you want to continue?"),
+                                     forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation"));
+    if (answer != forms::vbYes) {
+      grid_.SetCell(row, col::Dept, previous);
+      grid_.editor()->dismiss();
+      return false;
+    }
+    for (int c = col::Code; c < grid_.grid()->Cols(); ++c) grid_.SetCell(row, c, QString());
+  }
+  // The window's excepted columns, for every line from now on. A locked
+  // amount locks the unit price too, except on the doctors' fees, whose
+  // price stays open until some other department has been accepted.
+  std::array<qint16, 6>& slots = grid_.ExcemptCols;
+  slots[1] = col::Description;
+  if (modGlobals::IsAllowEditAmount) {
+    slots[2] = col::UnitPrice;
+  } else {
+    slots[2] = col::Amount;
+    if (grid_.Department(row) != QLatin1String("MD")) slots[3] = col::UnitPrice;
+  }
+  return true;
+}
+
+// --- Item -----------------------------------------------------------------------------------
+
+bool ReceivableEntrySteps::ItemStep(int row, const QString& text) {
+  const QString dept = grid_.Department(row);
+  if (!grid_.Check_Department(dept)) return true;
+  if (core::GetRevenueLocation(dept)) return medicineOrSupply(row, text);
+  if (dept == QLatin1String("MD")) return doctorsFee(row, text);
+  return service(row, text);
+}
+
+bool ReceivableEntrySteps::medicineOrSupply(int row, const QString& text) {
+  namespace col = charges::col;
+  controls::GridEditor& box = *grid_.editor();
+  const QString dept = grid_.Department(row);
+  const QString location = modGlobals::InventoryLocationID;
+  const QString admission = patient_().admission;
+  const bool typed = forms::Val(text) > 0;
+  QString code = text;
+  if (!typed) {
+    code = entrysteps::component(modGlobals::SupplyList, "supply list")
+               .ShowList(PickerSource(&box), false, location);
+    box.setText(code);
+  }
+  drugdata::DrugObject& drug = entrysteps::component(modGlobals::DrugData, "drug data").Drug;
+  const bool found = modGlobals::SettingOn(&core::clsSettings::InventoryRoomClassRate)
+                         ? drug.SearchDrug(code, location, QVariant(), admission)
+                         : drug.SearchDrug(code, location);
+  if (!found) {
+    entrysteps::tell(typed ? QStringLiteral("Code does not exist!") : QStringLiteral("Code does not exist."),
+                     forms::vbInformation, entrysteps::kNotification);
+    return false;
+  }
+  if (drug.Status) {
+    entrysteps::tell(QStringLiteral("Record is inactive. Please check build file of items."), forms::vbExclamation,
+                     entrysteps::kMessage);
+    return false;
+  }
+  if (modGlobals::AllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
+    entrysteps::tell(
+        drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
+        forms::vbCritical, entrysteps::kNotification);
+    grid_.grid()->update();
+    return false;
+  }
+  box.setText(drug.DrugCode);
+  if (grid_.Check_Code(drug.DrugCode)) {
+    entrysteps::tell(typed ? QStringLiteral("Can't charge the same Medicine/Supply!")
+                           : QStringLiteral("Can't charge the same Medicine/Supply."),
+                     forms::vbInformation, entrysteps::kNotification);
+    grid_.SetCell(row, col::Description, QString());
+    return false;
+  }
+  // An out-patient number always takes the out-patient price here.
+  const double price =
+      charges::ItemSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut, admission, true);
+  grid_.SetCell(row, col::Code, drug.DrugCode);
+  grid_.SetCell(row, col::Description, drug.DrugName);
+  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
+  grid_.SetCell(row, col::UnitPrice, charges::NumberText(price));
+  grid_.SetCell(row, col::Amount, charges::NumberText(grid_.Number(row, col::Quantity) * price));
+  grid_.SetCell(row, col::Location, location);
+  grid_.SetCell(row, col::ARCode, core::GetARCode(dept, QStringLiteral("NIC"), QStringLiteral("3")));
+  grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
+  return priced(row);
+}
+
+bool ReceivableEntrySteps::doctorsFee(int row, const QString& text) {
+  namespace col = charges::col;
+  controls::GridEditor& box = *grid_.editor();
+  CodeSearchComponent& search = entrysteps::component(modGlobals::CodeSearch, "code search");
+  if (!search.SearchListing(text, codesearch::Doctors)) return false;
+  const codesearch::DoctorRecord doctor = search.DoctorRecord;
+  box.setText(doctor.ResultCode);
+  grid_.SetCell(row, col::Code, doctor.ResultCode);
+  grid_.SetCell(row, col::Description, doctor.Lastname.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
+  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
+
+  const QString code = grid_.Cell(row, col::Code).trimmed();
+  if (!core::HasDoctorBills(code) && modGlobals::IsShowAmount) {
+    const EntryPatient patient = patient_();
+    charges::PatientFacts facts = charges::PatientFacts::FromServer();
+    facts.RoomClassification = [&patient](const QString&) { return patient.roomClass; };
+    const QString rateClass = charges::DoctorRateClass(patient.admission, patient.room, facts);
+    grid_.SetCell(row, col::UnitPrice, charges::NumberText(core::GetDoctorsRate(code, rateClass)));
+  } else {
+    frmDoctorsFee& fee = forms::Form<frmDoctorsFee>::instance();
+    fee.DoctorCode = box.text();
+    fee.DoctorName = grid_.Cell(row, col::Description);
+    if (!fee.SearchRecord()) {
+      entrysteps::tell(QStringLiteral("No Record(s) found in the Doctor's Fee table! ") + entrysteps::kCrLf +
+                           QStringLiteral("Please contact EDP for further assistance."),
+                       forms::vbCritical, entrysteps::kMessage);
+      return restart(row);
+    }
+    forms::ShowModal(fee);
+    // Closed without a pick: no fee, never an earlier showing's.
+    grid_.SetCell(row, col::UnitPrice, charges::NumberText(fee.Picked() ? fee.SelectedDoctorFee : 0));
+  }
+  grid_.SetCell(row, col::Amount, grid_.Cell(row, col::UnitPrice));
+  grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
+  return priced(row);
+}
+
+bool ReceivableEntrySteps::service(int row, const QString& text) {
+  namespace col = charges::col;
+  controls::GridEditor& box = *grid_.editor();
+  const QString dept = grid_.Department(row);
+  CodeSearchComponent& search = entrysteps::component(modGlobals::CodeSearch, "code search");
+  search.OtherSectionID = dept;
+  if (!search.SearchListing(text.trimmed(), codesearch::OtherRevenue)) return false;
+  const codesearch::OtherRevenueRecord item = search.OtherRevenueRecord;
+  box.setText(item.ResultCode);
+  if (grid_.Check_Code(item.ResultCode)) {
+    entrysteps::tell(QStringLiteral("Can't charge the same service!"), forms::vbInformation,
+                     entrysteps::kNotification);
+    return false;
+  }
+  grid_.SetCell(row, col::Code, item.ResultCode);
+  grid_.SetCell(row, col::Description, item.OtherRevenue);
+
+  if (modGlobals::PatientSearch) modGlobals::PatientSearch->Admission.Refresh();
+  const EntryPatient patient = patient_();
+  charges::PatientFacts facts = charges::PatientFacts::FromServer();
+  facts.RoomClassification = [&patient](const QString&) { return patient.roomClass; };
+  const QString rateClass =
+      charges::ServiceRateClass(patient.admission, patient.room,
+                                {modGlobals::SettingOn(&core::clsSettings::EnableRRHMORate), modGlobals::ClientName},
+                                facts)
+          .trimmed();
+  const std::optional<QString> price =
+      charges::ServicePrice(item, rateClass, modGlobals::SettingOn(&core::clsSettings::RRHMORateByRoomClass), [&] {
+        return core::GetHMORateByClass(patient.admission, patient.room, grid_.Cell(row, col::Dept),
+                                       grid_.Cell(row, col::Code));
+      });
+  if (!price)
+    entrysteps::tell(QStringLiteral("No rate set for room class ") + rateClass + QStringLiteral("."),
+                     forms::vbInformation, entrysteps::kNotification);
+  // Without a rate the line keeps no earlier item's price.
+  grid_.SetCell(row, col::UnitPrice, price.value_or(QString()));
+  grid_.SetCell(row, col::ARCode, core::GetARCode(dept, QStringLiteral("NIC"), QStringLiteral("3")));
+  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
+  grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
+  grid_.SetCell(row, col::Amount, charges::NumberText(grid_.Number(row, col::Quantity) * grid_.Number(row, col::UnitPrice)));
+  return priced(row);
+}
+
+bool ReceivableEntrySteps::priced(int row) {
+  if (grid_.Number(row, charges::col::UnitPrice) <= 0 && !modGlobals::IsShowAmount) {
+    entrysteps::tell(QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + entrysteps::kCrLf +
+                         QStringLiteral("Please contact EDP for further assistance."),
+                     forms::vbCritical, entrysteps::kMessage);
+    return restart(row);
+  }
+  return true;
+}
+
+bool ReceivableEntrySteps::restart(int row) {
+  grid_.RestartLine(row);
+  return false;
+}
+
+// --- Quantity, unit price, amount -----------------------------------------------------------
+
+bool ReceivableEntrySteps::QuantityStep(int row, const QString& text) {
+  namespace col = charges::col;
+  if (entrysteps::isOxygen(grid_, row)) return oxygen(row, text);
+  controls::GridEditor& box = *grid_.editor();
+  const double quantity = forms::Val(text);
+  if (quantity <= 0) {
+    entrysteps::tell(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,
+                     entrysteps::kNotification);
+    box.dismiss();
+    return false;
+  }
+  if (!modGlobals::IsDigits(text)) {
+    entrysteps::tell(QStringLiteral("You are only allowed to enter whole number for quantity."),
+                     forms::vbInformation, entrysteps::kNotification);
+    box.dismiss();
+    return false;
+  }
+  if (core::GetRevenueLocation(grid_.Department(row)) && modGlobals::AllowZeroOnHand) {
+    // The stock of the line's own item, which need not be the one looked up last.
+    const long onHand = core::GetDrugOnHand(grid_.Cell(row, col::Code).trimmed(), modGlobals::InventoryLocationID);
+    if (quantity > onHand) {
+      entrysteps::tell(
+          QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + QString::number(onHand),
+          forms::vbInformation, entrysteps::kNotification);
+      grid_.SetCell(row, col::Quantity, QString());
+      box.dismiss();
+      grid_.grid()->setCurrentCell(row, col::Quantity);
+      grid_.EnterCell();
+      return false;
+    }
+  }
+  grid_.SetCell(row, col::Amount, charges::NumberText(quantity * entrysteps::strict(grid_, row, col::UnitPrice)));
+  grid_.SetCell(row, col::Quantity, text);
+  return true;
+}
+
+bool ReceivableEntrySteps::oxygen(int row, const QString& text) {
+  namespace col = charges::col;
+  const int answer = forms::MsgBox(QStringLiteral("Is this a PSI Oxygen?"),
+                                   forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, entrysteps::kMessage);
+  if (answer != forms::vbYes) {
+    grid_.SetCell(row, col::Flag, QStringLiteral("0"));
+    entrysteps::clearReadings(grid_, row);
+    grid_.SetCell(row, col::Amount,
+                  charges::NumberText(forms::Val(text) * entrysteps::strict(grid_, row, col::UnitPrice)));
+    grid_.SetCell(row, col::Quantity, text);
+    return true;
+  }
+  modGlobals::PSIConsumed = 0;
+  grid_.SetCell(row, col::Flag, QStringLiteral("1"));
+  entrysteps::clearReadings(grid_, row);
+  frmPSIReading& psi = forms::Form<frmPSIReading>::instance();
+  psi.Code = grid_.Cell(row, col::Code);
+  psi.Description = grid_.Cell(row, col::Description);
+  psi.Grid = grid_.grid();
+  psi.SelectedRow = qint16(row);
+  forms::ShowModal(psi);
+  const charges::OxygenLine line = charges::OxygenCharge(modGlobals::PSIOxygenComputationType, modGlobals::PSIConsumed,
+                                                         entrysteps::strict(grid_, row, col::UnitPrice));
+  // A quantity read from the tank starts with a blank.
+  grid_.SetCell(row, col::Quantity, line.reading ? QStringLiteral(" ") + line.quantity : line.quantity);
+  if (!line.reading) {
+    grid_.SetCell(row, col::Flag, QStringLiteral("0"));
+    entrysteps::clearReadings(grid_, row);
+  }
+  grid_.SetCell(row, col::Amount, charges::NumberText(line.amount));
+  return true;
+}
+
+bool ReceivableEntrySteps::UnitPriceStep(int row, const QString& text) {
+  namespace col = charges::col;
+  if (entrysteps::isOxygen(grid_, row)) return true;
+  const double floor = entrysteps::strict(grid_, row, col::ItemRate);
+  if (forms::Val(text) < floor) {
+    entrysteps::tell(QStringLiteral("Unit Price should be greater >= ") + grid_.Cell(row, col::ItemRate),
+                     forms::vbInformation, entrysteps::kNotification);
+    grid_.SetCell(row, col::UnitPrice, grid_.Cell(row, col::ItemRate));
+    grid_.editor()->setText(grid_.Cell(row, col::ItemRate));
+    return false;
+  }
+  grid_.SetCell(row, col::UnitPrice, text);
+  grid_.SetCell(row, col::Amount, charges::NumberText(grid_.Number(row, col::Quantity) * grid_.Number(row, col::UnitPrice)));
+  return true;
+}
+
+bool ReceivableEntrySteps::AmountStep(int row, const QString& text) {
+  namespace col = charges::col;
+  if (entrysteps::isOxygen(grid_, row)) return true;
+  const double typed = forms::Val(text);
+  if (typed <= 0) {
+    entrysteps::tell(QStringLiteral("Amount should be greater than zero(0)!"), forms::vbInformation,
+                     entrysteps::kNotification);
+    return false;
+  }
+  const double quantity = grid_.Number(row, col::Quantity);
+  const double price = grid_.Number(row, col::UnitPrice);
+  const double amount = entrysteps::twoDecimals(typed);
+  const double minimum = price == 0 ? amount : entrysteps::twoDecimals(quantity * price);
+  if (amount > 0 && amount >= minimum) {
+    grid_.SetCell(row, col::Amount, charges::NumberText(typed));
+    if (entrysteps::strict(grid_, row, col::UnitPrice) == 0) {
+      if (quantity == 0) throw std::runtime_error("Division by zero");
+      grid_.SetCell(row, col::UnitPrice, charges::NumberText(typed / quantity));
+    }
+    return true;
+  }
+  entrysteps::tell(QStringLiteral("Total Amount should be greater than or equal to QTY * Unit Price!"),
+                   forms::vbInformation, entrysteps::kNotification);
+  const QString least = charges::NumberText(quantity * price);
+  grid_.editor()->setText(least);
+  grid_.SetCell(row, col::Amount, least);
+  return false;
+}
+
+}  // namespace receivables

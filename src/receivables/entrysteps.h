@@ -1,0 +1,80 @@
+#pragma once
+// What Enter does in each column of the receivable window's entry grid (the
+// charge-entry grid engine, laid out for this window by ReceivableEntryLayout).
+//
+// Department (1): the code must be one of the window's departments (it stays
+// in the cell when it is not); changing the department of a line that has an
+// item asks before the line is emptied. An accepted code sets the window's
+// excepted columns for every line from then on: the description always, the
+// unit price or the amount by IsAllowEditAmount ("MD" lines keep an editable
+// price until another department has been accepted with amounts locked).
+//
+// Item (2): by the department,
+// - a department that keeps stock takes a medicine or supply (a typed code
+//   above 0 directly, else the supply picker), refused when unknown,
+//   inactive, out of stock under AllowZeroOnHand, or already on another line
+//   of the department; in-patient selling price, out-patient price for an
+//   out-patient number;
+// - "MD" takes a doctor from the code search: his rate for the patient's
+//   class when he has no fee list and amounts are shown, else the fee picked
+//   in frmDoctorsFee (0 when the picker is closed without a pick); a doctor
+//   without fees empties the line;
+// - any other department takes one of its services from the code search,
+//   priced by the header patient's rate letter (HMO and ORVAN rules).
+// A line priced 0 while amounts are hidden is told and emptied.
+//
+// Quantity (4): a whole number above 0, within the line's stock under
+// AllowZeroOnHand; an oxygen line ("OX") asks whether it is charged by PSI
+// reading (frmPSIReading) and takes the typed quantity unchecked otherwise.
+// Unit price (5): never below the price the look-up found (column 9).
+// Amount (6): above 0 and, to two decimals, not below quantity × unit price;
+// an amount typed on a line priced 0 gives the unit price.
+// Description (3): moves on without storing the box's text.
+//
+// The admission, room and room class are the header patient's, read when
+// Enter is pressed. An empty unit price reads as 0.
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+#include "charges/chargeentrygrid.h"
+
+namespace receivables {
+
+// The receivable window's prompts, excepted columns, last column and numbering.
+charges::EntryGridLayout ReceivableEntryLayout();
+
+// The header patient the steps price for.
+struct EntryPatient {
+  QString admission, room, roomClass;
+};
+
+class ReceivableEntrySteps {
+ public:
+  ReceivableEntrySteps(charges::ChargeEntryGrid& grid, std::function<EntryPatient()> patient);
+
+  // Registers every column's step on the grid.
+  void Install();
+
+  bool DepartmentStep(int row, const QString& text);
+  bool ItemStep(int row, const QString& text);
+  bool QuantityStep(int row, const QString& text);
+  bool UnitPriceStep(int row, const QString& text);
+  bool AmountStep(int row, const QString& text);
+
+ private:
+  bool medicineOrSupply(int row, const QString& text);
+  bool doctorsFee(int row, const QString& text);
+  bool service(int row, const QString& text);
+  bool oxygen(int row, const QString& text);
+  // The zero price check; true moves on.
+  bool priced(int row);
+  // Refusal that empties the line and puts the box back on its department.
+  bool restart(int row);
+
+  charges::ChargeEntryGrid& grid_;
+  std::function<EntryPatient()> patient_;
+};
+
+}  // namespace receivables

@@ -1,0 +1,501 @@
+// The receivable window's entry grid as the nurse types into it: the columns
+// that take the box by the settings and the departments accepted, the
+// prompts, the department, quantity, oxygen, unit price and amount steps, the
+// row routines, and the item look-up with its prices for the header patient.
+
+#include <QKeyEvent>
+#include <set>
+#include <vector>
+
+#include "charges/charge_components.h"
+#include "charges/chargeentrygrid.h"
+#include "charges/frmDoctorsFee.h"
+#include "charges/frmPSIReading.h"
+#include "charges/register.h"
+#include "components/connected.h"
+#include "platform/controls/grideditor.h"
+#include "platform/controls/listview.h"
+#include "platform/forms/msgbox.h"
+#include "receivables/entrysteps.h"
+#include "receivables_fixture.h"
+
+namespace entry_test {
+namespace {
+
+using forms::vbCritical;
+using forms::vbExclamation;
+using forms::vbInformation;
+using forms::vbNo;
+using forms::vbQuestion;
+using forms::vbYes;
+using receivabletest::ReceivableTest;
+namespace g = modGlobals;
+namespace col = charges::col;
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kMessage = QStringLiteral("Message");
+const QString kZeroPrice = QStringLiteral(
+    "Record(s) indicate that the amount of the item is zero! \r\nPlease contact EDP for further assistance.");
+const QString kNoFees =
+    QStringLiteral("No Record(s) found in the Doctor's Fee table! \r\nPlease contact EDP for further assistance.");
+
+class EntryTest : public ReceivableTest {
+ protected:
+  void SetUp() override {
+    ReceivableTest::SetUp();
+    ASSERT_TRUE(chargetest::MakeChargeComponents(conn));
+    charges::RegisterWindows();
+    setHospital(QStringLiteral("AllowZeroOnHand"), 0);
+    setHospital(QStringLiteral("PSIOxygenComputationType"), 0);
+    showAmounts(true, true);
+  }
+  void TearDown() override {
+    components::WithdrawConnections();
+    ReceivableTest::TearDown();
+  }
+
+  void setHospital(const QString& column, const QVariant& value) {
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET %1 = ?").arg(column), {value});
+    g::LoadSettings();
+  }
+  void showAmounts(bool shown, bool editable) {
+    setHospital(QStringLiteral("IsShowAmount"), shown ? 1 : 0);
+    setHospital(QStringLiteral("isAllowEditAmount"), editable ? 1 : 0);
+  }
+  // A room of the class (made when the catalogue has none).
+  QString roomOfClass(const QString& roomClass) {
+    QString room = text(QStringLiteral("SELECT RoomID FROM BUILD_FILE..tbCoRoom WHERE RoomClassID = ? ORDER BY RoomID"),
+                        {roomClass});
+    if (room.isEmpty()) {
+      room = QStringLiteral("T-") + roomClass;
+      exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, "
+                          "Occupied, Status) VALUES (?, ?, 'RR', 0, 1, 0, 'A')"),
+           {room, roomClass});
+    }
+    return room;
+  }
+  // The receivable window with a patient picked: 900511 in a room of the class, or a visit.
+  frmRecievable& openFor(const QString& admission = QStringLiteral("900511"), const QString& roomClass = QStringLiteral("A")) {
+    if (!admission.endsWith(QLatin1Char('B')))
+      exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IDNum = ?"),
+           {roomOfClass(roomClass), admission});
+    open();
+    window().show();
+    pickIntoWindow(admission);
+    EXPECT_EQ(window().txtId->text(), admission);
+    clearLog();
+    return window();
+  }
+  charges::ChargeEntryGrid& entry() { return window().Entry(); }
+  controls::FlexGrid& grid() { return *window().mshflexEntry; }
+  controls::GridEditor& box() { return *window().txtEntry; }
+  QString prompt() { return window().lblMessage->text(); }
+  QString cell(int r, int c) { return grid().TextMatrix(r, c); }
+
+  void enter(const QString& typed) {
+    box().setText(typed);
+    forms::SendKeys(QStringLiteral("{ENTER}"), &box());
+  }
+  void press(Qt::Key k) {
+    QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box(), &down);
+  }
+  void line(const QString& dept, const QString& item) {
+    enter(dept);
+    enter(item);
+  }
+  void expect(const QString& message, const QString& title, int icon, int answer = forms::vbOK) {
+    script().expectMessage(message, title, icon, answer);
+  }
+  QStringList row(int r) {
+    QStringList cells;
+    for (int c = col::Dept; c <= col::ItemRate; ++c) cells << cell(r, c);
+    return cells;
+  }
+  // The cell made current from elsewhere, as a click does: the box goes over it.
+  void go(int r, int c) {
+    grid().setCurrentCell(r, c == col::Dept ? col::Code : col::Dept);
+    grid().setCurrentCell(r, c);
+  }
+  std::pair<int, int> at() {
+    if (!box().isVisible()) return {-1, -1};
+    return {grid().Row(), grid().Col()};
+  }
+  QString rate(const QString& code, const QString& letter) {
+    return forms::VbText(conn->Execute(QStringLiteral("SELECT Rate%1 FROM BUILD_FILE..TBCOOTHERREVENUE "
+                                                      "WHERE OTHERREVENUEID = ?")
+                                           .arg(letter),
+                                       {code})
+                             ->Fields(0)
+                             .Value());
+  }
+  static QStringList cells(std::initializer_list<const char*> texts) {
+    QStringList out;
+    for (const char* t : texts) out << QString::fromUtf8(t);
+    return out;
+  }
+};
+
+// --- The box, the prompts and the excepted columns --------------------------------------------
+
+TEST_F(EntryTest, AFreshWindowLaysTheBoxOverEveryColumnUntilADepartmentIsAccepted) {
+  openFor();
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Dept)));
+  EXPECT_EQ(prompt(), QStringLiteral("Type the Charging Code..(See Department Codes for the list)"));
+  EXPECT_EQ(cell(1, col::Number), QStringLiteral(" 1"));
+  for (int c : {col::Description, col::UnitPrice, col::Amount}) {
+    grid().setCurrentCell(1, c);
+    EXPECT_EQ(at(), std::make_pair(1, c)) << c;
+  }
+  // Enter over the description keeps the cell and moves on.
+  go(1, col::Description);
+  enter(QStringLiteral("TYPED"));
+  EXPECT_EQ(cell(1, col::Description), QString());
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
+  EXPECT_EQ(prompt(), QStringLiteral("Type how many quantity to charge..."));
+  EXPECT_FALSE(entry().ExcemptCol(col::Description));
+  EXPECT_TRUE(entry().ExcemptCol(0));
+}
+
+TEST_F(EntryTest, TheExceptedColumnsFollowTheLastDepartmentAcceptedAndTheSettings) {
+  struct Case {
+    bool editable;
+    std::vector<const char*> departments;  // accepted in this order, each on its own try
+    std::set<int> excepted;
+  };
+  const Case cases[] = {
+      {true, {"MD"}, {0, 3, 5}},
+      {true, {"RR"}, {0, 3, 5}},
+      {false, {"RR"}, {0, 3, 5, 6}},
+      {false, {"MD"}, {0, 3, 6}},
+      {false, {"RR", "MD"}, {0, 3, 5, 6}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.departments.front()) + (k.editable ? " editable" : " locked"));
+    showAmounts(true, k.editable);
+    openFor();
+    for (const char* d : k.departments) {
+      go(1, col::Dept);
+      enter(QLatin1String(d));
+    }
+    for (int c = 0; c <= col::Amount; ++c) EXPECT_EQ(entry().ExcemptCol(c), k.excepted.count(c) == 1) << c;
+    forms::Unload(&window());
+    forms::FlushUnloaded();
+  }
+}
+
+TEST_F(EntryTest, TheDepartmentStep) {
+  openFor();
+  expect(QStringLiteral("Department code does not exist."), kNotification, vbInformation);
+  enter(QStringLiteral("ZZ"));
+  EXPECT_EQ(cell(1, col::Dept), QStringLiteral("ZZ")) << "the typed code stays";
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Dept)));
+
+  line(QStringLiteral("RR"), QStringLiteral("RR03"));
+  ASSERT_EQ(cell(1, col::Description), QStringLiteral("CARDIAC MONITOR, PER HOUR"));
+  const QString question =
+      QStringLiteral("This will remove CARDIAC MONITOR, PER HOUR.\r\n\r\nAre you sure you want to continue?");
+  go(1, col::Dept);
+  expect(question, QStringLiteral("Confirmation"), vbQuestion, vbNo);
+  enter(QStringLiteral("OX"));
+  EXPECT_EQ(cell(1, col::Dept), QStringLiteral("RR"));
+  EXPECT_EQ(cell(1, col::Code), QStringLiteral("RR03"));
+  EXPECT_FALSE(box().isVisible());
+
+  go(1, col::Dept);
+  enter(QStringLiteral("RR"));  // the same code asks nothing
+  EXPECT_EQ(cell(1, col::Code), QStringLiteral("RR03"));
+
+  go(1, col::Dept);
+  expect(question, QStringLiteral("Confirmation"), vbQuestion, vbYes);
+  enter(QStringLiteral("OX"));
+  EXPECT_EQ(row(1), cells({"OX", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));
+}
+
+// --- Quantity, unit price, amount ------------------------------------------------------------
+
+TEST_F(EntryTest, QuantitiesAreWholeNumbersAboveZero) {
+  openFor();
+  line(QStringLiteral("RR"), QStringLiteral("RR03"));
+  ASSERT_EQ(at(), std::make_pair(1, int(col::Quantity)));
+  const std::pair<const char*, const char*> refused[] = {
+      {"0", "Quantity should be greater than zero(0)!"},
+      {"", "Quantity should be greater than zero(0)!"},
+      {"2.5", "You are only allowed to enter whole number for quantity."}};
+  for (const auto& [typed, message] : refused) {
+    SCOPED_TRACE(typed);
+    go(1, col::Quantity);
+    expect(QLatin1String(message), kNotification, vbInformation);
+    enter(QLatin1String(typed));
+    EXPECT_FALSE(box().isVisible());
+    EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
+  }
+  go(1, col::Quantity);
+  enter(QStringLiteral("3"));
+  const QString price = cell(1, col::UnitPrice);
+  EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("3"));
+  EXPECT_EQ(cell(1, col::Amount), charges::NumberText(3 * price.toDouble()));
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Amount))) << "the unit price is excepted; the amount is last";
+  EXPECT_EQ(prompt(), QStringLiteral("Type the total amount to charge....."));
+}
+
+TEST_F(EntryTest, TheAmountIsAtLeastQuantityTimesPriceToTwoDecimals) {
+  openFor();
+  line(QStringLiteral("RR"), QStringLiteral("RR03"));
+  entry().SetCell(1, col::UnitPrice, QStringLiteral("100"));
+  struct Case {
+    const char* typed;
+    const char* message;  // "" when accepted
+    const char* amount;
+  };
+  const Case cases[] = {
+      {"0", "Amount should be greater than zero(0)!", "100"},
+      {"99.99", "Total Amount should be greater than or equal to QTY * Unit Price!", "100"},
+      {"99.999", "", "99.999"},
+      {"150", "", "150"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.typed);
+    entry().SetCell(1, col::Amount, QStringLiteral("100"));
+    go(1, col::Amount);
+    if (*k.message) expect(QLatin1String(k.message), kNotification, vbInformation);
+    enter(QLatin1String(k.typed));
+    EXPECT_EQ(cell(1, col::Amount), QLatin1String(k.amount));
+  }
+  // A line priced 0 takes its unit price from the amount.
+  entry().SetCell(1, col::UnitPrice, QStringLiteral("0"));
+  entry().SetCell(1, col::Quantity, QStringLiteral("2"));
+  go(1, col::Amount);
+  enter(QStringLiteral("50"));
+  EXPECT_EQ(cell(1, col::Amount), QStringLiteral("50"));
+  EXPECT_EQ(cell(1, col::UnitPrice), QStringLiteral("25"));
+  EXPECT_EQ(at(), std::make_pair(2, int(col::Dept))) << "a complete line adds the next";
+  EXPECT_EQ(cell(2, col::Number), QStringLiteral(" 2"));
+}
+
+TEST_F(EntryTest, TheUnitPriceNeverGoesBelowTheLookedUpPrice) {
+  showAmounts(true, false);
+  openFor();
+  enter(QStringLiteral("MD"));  // an "MD" line before any other department: its price is editable
+  script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& w) {
+    auto& fee = static_cast<frmDoctorsFee&>(w);
+    fee.mshFlexDoctorsFee->setRow(1);
+    fee.mshFlexDoctorsFee_DblClick();
+  });
+  enter(QStringLiteral("D0001"));
+  ASSERT_EQ(cell(1, col::ItemRate), QStringLiteral("2500"));
+  go(1, col::UnitPrice);
+  expect(QStringLiteral("Unit Price should be greater >= 2500"), kNotification, vbInformation);
+  enter(QStringLiteral("2499"));
+  EXPECT_EQ(cell(1, col::UnitPrice), QStringLiteral("2500"));
+  EXPECT_EQ(box().text(), QStringLiteral("2500"));
+  enter(QStringLiteral("2500"));
+  EXPECT_EQ(cell(1, col::Amount), QStringLiteral("2500"));
+}
+
+TEST_F(EntryTest, OxygenIsChargedByItsReadingOrAsTyped) {
+  struct Case {
+    int type;
+    int answer;           // to "Is this a PSI Oxygen?"
+    const char* initial;  // null: the reading dialog cancelled
+    const char* last;
+    const char* quantity;
+    const char* amount;
+    const char* flag;
+  };
+  // Unit price 80 (set on the line): by 100 PSI, one unit below 100, per PSI by type 1.
+  const Case cases[] = {
+      {0, vbYes, "1250", "1000", " 250", "200", "1"}, {0, vbYes, "1050", "1000", " 50", "80", "1"},
+      {0, vbYes, nullptr, nullptr, "1", "80", "0"},   {1, vbYes, "1010", "1000", " 10", "800", "1"},
+      {0, vbNo, nullptr, nullptr, "0", "0", "0"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.type) + (k.initial ? k.initial : "-"));
+    setHospital(QStringLiteral("PSIOxygenComputationType"), k.type);
+    openFor();
+    line(QStringLiteral("OX"), QStringLiteral("OX01"));
+    entry().SetCell(1, col::UnitPrice, QStringLiteral("80"));
+    expect(QStringLiteral("Is this a PSI Oxygen?"), kMessage, vbQuestion, k.answer);
+    if (k.answer == vbYes) {
+      const char* initial = k.initial;
+      const char* last = k.last;
+      script().onModal(QStringLiteral("frmPSIReading"), [initial, last](QWidget& w) {
+        auto& psi = static_cast<frmPSIReading&>(w);
+        if (!initial) {
+          psi.lblExit_Click(0);
+          return;
+        }
+        psi.txtTank->setText(QStringLiteral("1004"));
+        forms::SendKeys(QStringLiteral("{ENTER}"), psi.txtTank);
+        psi.txtInitialReading->setText(QLatin1String(initial));
+        psi.txtLastReading->setText(QLatin1String(last));
+        psi.lblExit_Click(1);
+      });
+    }
+    enter(QStringLiteral("0"));
+    EXPECT_EQ(cell(1, col::Quantity), QLatin1String(k.quantity));
+    EXPECT_EQ(cell(1, col::Amount), QLatin1String(k.amount));
+    EXPECT_EQ(cell(1, col::Flag), QLatin1String(k.flag));
+    if (k.initial) EXPECT_EQ(cell(1, col::Tank), QStringLiteral("1004"));
+    forms::Unload(&window());
+    forms::FlushUnloaded();
+  }
+}
+
+// --- Rows ---------------------------------------------------------------------------------------
+
+TEST_F(EntryTest, LinesAreAddedNumberedAndDeletedWithoutRenumbering) {
+  openFor();
+  for (const char* code : {"RR01", "RR02", "RR03", "RR04", "RR05"}) {
+    line(QStringLiteral("RR"), QLatin1String(code));
+    forms::SendKeys(QStringLiteral("{ENTER}"), &box());  // quantity 1
+    forms::SendKeys(QStringLiteral("{ENTER}"), &box());  // amount as priced
+  }
+  ASSERT_EQ(grid().Rows(), 7);
+  EXPECT_EQ(cell(6, col::Number), QStringLiteral(" 6"));
+  // A PSI quantity with its leading blank completes a line; a zero price does not.
+  entry().SetCell(2, col::Quantity, QStringLiteral(" 250"));
+  EXPECT_TRUE(entry().CompleteRow(2));
+  // Duplicates: same department only, never against the last row or itself.
+  go(1, col::Code);
+  EXPECT_TRUE(entry().Check_Code(QStringLiteral("RR03 ")));
+  EXPECT_FALSE(entry().Check_Code(QStringLiteral("RR01")));
+  EXPECT_FALSE(entry().Check_Code(QString()));
+
+  go(3, col::Dept);
+  forms::SendKeys(QStringLiteral("{F3}"), &box());
+  ASSERT_EQ(grid().Rows(), 6);
+  EXPECT_EQ(cell(3, col::Number), QStringLiteral(" 4"));
+  EXPECT_EQ(cell(4, col::Number), QStringLiteral(" 5"));
+  EXPECT_EQ(at(), std::make_pair(5, int(col::Dept)));
+  line(QStringLiteral("RR"), QStringLiteral("RR06"));
+  forms::SendKeys(QStringLiteral("{ENTER}{ENTER}"), &box());
+  EXPECT_EQ(cell(6, col::Number), QStringLiteral(" 6"));
+
+  go(1, col::Code);
+  forms::SendKeys(QStringLiteral("{F3}"), &box());
+  EXPECT_FALSE(entry().QualifiedRow(1)) << "line 1 is emptied, not removed";
+  EXPECT_EQ(cell(1, col::Number), QStringLiteral(" 1"));
+  entry().SetCell(1, col::Dept, QStringLiteral("RR"));
+  EXPECT_TRUE(entry().QualifiedRow(1));
+}
+
+// --- Items --------------------------------------------------------------------------------------
+
+TEST_F(EntryTest, MedicinesTypedRefusedAndPricedForOutPatients) {
+  openFor();
+  line(QStringLiteral("PH"), QStringLiteral("101"));
+  EXPECT_EQ(cell(1, col::Code), QStringLiteral("000101"));
+  EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
+  EXPECT_EQ(cell(1, col::UnitPrice), charges::NumberText(g::DrugData->Drug.Invent.SellingPriceIn));
+  EXPECT_FALSE(cell(1, col::Location).isEmpty());
+  EXPECT_EQ(cell(1, col::ItemRate), cell(1, col::UnitPrice));
+  EXPECT_TRUE(statements().join('\n').contains(QStringLiteral("'PH','NIC','3'")));
+  forms::SendKeys(QStringLiteral("{ENTER}{ENTER}"), &box());
+  ASSERT_EQ(at(), std::make_pair(2, int(col::Dept)));
+
+  expect(QStringLiteral("Can't charge the same Medicine/Supply!"), kNotification, vbInformation);
+  line(QStringLiteral("PH"), QStringLiteral("101"));
+  EXPECT_EQ(cell(2, col::Description), QString());
+  expect(QStringLiteral("Code does not exist!"), kNotification, vbInformation);
+  enter(QStringLiteral("999999"));
+
+  // The same code under another department's line would be no duplicate; an
+  // out-patient number takes the out-patient price.
+  forms::Unload(&window());
+  forms::FlushUnloaded();
+  openFor(QStringLiteral("900521B"));
+  line(QStringLiteral("PH"), QStringLiteral("101"));
+  EXPECT_EQ(cell(1, col::UnitPrice), charges::NumberText(g::DrugData->Drug.Invent.SellingPriceOut));
+  EXPECT_NE(g::DrugData->Drug.Invent.SellingPriceOut, g::DrugData->Drug.Invent.SellingPriceIn);
+}
+
+TEST_F(EntryTest, ServicesArePricedByTheHeaderPatientsRoomClass) {
+  for (const char* letter : {"A", "C", "E"}) {
+    SCOPED_TRACE(letter);
+    openFor(QStringLiteral("900511"), QLatin1String(letter));
+    line(QStringLiteral("RR"), QStringLiteral("RR03"));
+    const QString price = rate(QStringLiteral("RR03"), QLatin1String(letter));
+    EXPECT_EQ(row(1), cells({"RR", "RR03", "CARDIAC MONITOR, PER HOUR", "1", qPrintable(price), qPrintable(price), "",
+                             qPrintable(cell(1, col::ARCode)), qPrintable(price)}));
+    expect(QStringLiteral("Can't charge the same service!"), kNotification, vbInformation);
+    forms::SendKeys(QStringLiteral("{ENTER}{ENTER}"), &box());
+    line(QStringLiteral("RR"), QStringLiteral("RR03"));
+    forms::Unload(&window());
+    forms::FlushUnloaded();
+  }
+  // A class without a rate letter: told, no price; with amounts hidden the line goes.
+  openFor(QStringLiteral("900511"), QStringLiteral("X"));
+  expect(QStringLiteral("No rate set for room class X."), kNotification, vbInformation);
+  line(QStringLiteral("RR"), QStringLiteral("RR03"));
+  EXPECT_EQ(cell(1, col::UnitPrice), QString());
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
+  forms::Unload(&window());
+  forms::FlushUnloaded();
+  showAmounts(false, false);
+  openFor(QStringLiteral("900511"), QStringLiteral("X"));
+  expect(QStringLiteral("No rate set for room class X."), kNotification, vbInformation);
+  expect(kZeroPrice, kMessage, vbCritical);
+  line(QStringLiteral("RR"), QStringLiteral("RR03"));
+  EXPECT_FALSE(entry().QualifiedRow(1));
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Dept)));
+}
+
+TEST_F(EntryTest, DoctorsFeesByRateOrPickedFee) {
+  openFor(QStringLiteral("900511"), QStringLiteral("B"));
+  line(QStringLiteral("MD"), QStringLiteral("D0004"));  // no fee list: his class B rate
+  EXPECT_EQ(cell(1, col::UnitPrice), QStringLiteral("2750"));
+  EXPECT_EQ(cell(1, col::Amount), QStringLiteral("2750"));
+  EXPECT_EQ(cell(1, col::ItemRate), QStringLiteral("2750"));
+  forms::SendKeys(QStringLiteral("{ENTER}"), &box());
+  forms::SendKeys(QStringLiteral("{ENTER}"), &box());
+  // The same doctor again is not refused; the picker closed gives 0.
+  enter(QStringLiteral("MD"));
+  script().onModal(QStringLiteral("frmDoctorsFee"),
+                   [](QWidget& w) { forms::SendKeys(QStringLiteral("{ESC}"), &w); });
+  enter(QStringLiteral("D0001"));
+  EXPECT_EQ(cell(2, col::UnitPrice), QStringLiteral("0"));
+  EXPECT_EQ(cell(2, col::Code), QStringLiteral("D0001"));
+
+  // Amounts hidden: always the picker; a doctor without fees empties the line.
+  forms::Unload(&window());
+  forms::FlushUnloaded();
+  showAmounts(false, false);
+  openFor();
+  expect(kNoFees, kMessage, vbCritical);
+  line(QStringLiteral("MD"), QStringLiteral("D0004"));
+  EXPECT_FALSE(entry().QualifiedRow(1));
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Dept)));
+}
+
+TEST_F(EntryTest, AFailingLookUpIsReportedAndLeavesTheLine) {
+  openFor();
+  line(QStringLiteral("RR"), QStringLiteral("RR03"));
+  const QStringList before = row(1);
+  // The code search gone: the step fails, is reported, and the line keeps its cells.
+  const auto search = g::CodeSearch;
+  g::CodeSearch.reset();
+  go(1, col::Code);
+  script().expectMessageContaining(QStringLiteral("Please notify your IT department."), kNotification, vbInformation,
+                                   forms::vbOK);
+  enter(QStringLiteral("RR04"));
+  g::CodeSearch = search;
+  EXPECT_EQ(row(1), before);
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));
+  // A unit price that is no number fails the quantity; an empty one reads 0.
+  entry().SetCell(1, col::UnitPrice, QStringLiteral("ABC"));
+  go(1, col::Quantity);
+  script().expectMessageContaining(QStringLiteral("Please notify your IT department."), kNotification, vbInformation,
+                                   forms::vbOK);
+  enter(QStringLiteral("2"));
+  EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
+  entry().SetCell(1, col::UnitPrice, QString());
+  go(1, col::Quantity);
+  enter(QStringLiteral("2"));
+  EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("2"));
+  EXPECT_EQ(cell(1, col::Amount), QStringLiteral("0"));
+}
+
+}  // namespace
+}  // namespace entry_test
