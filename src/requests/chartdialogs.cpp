@@ -11,6 +11,7 @@
 #include "core/lookups_account.h"
 #include "platform/forms/forms.h"
 #include "requests/frmRemarks.h"
+#include "requests/frmRequest.h"
 
 namespace requests {
 
@@ -41,6 +42,28 @@ void RegisterChartDialogs() {
     r.DeptID = h.department;
     forms::ShowModal(r);
   });
+}
+
+void RegisterRequestWindow() {
+  chart::SetOpener(QStringLiteral("frmRequest"), [](frmFinal& chart, const chart::HandOver& h) {
+    frmRequest& w = forms::Form<frmRequest>::instance();
+    w.setWindowTitle(h.caption);
+    w.txtDept->setText(h.department);
+    w.setDepartment(h.department);
+    HandRequestWindow(w, chart);
+    forms::ShowModal(w);
+  });
+}
+
+void HandRequestWindow(frmRequest& window, frmFinal& chart) {
+  window.OrderBasket = chart.mshflexOrders;
+  window.ChartProfileList = chart.mshflexProfileList;
+  window.LaboratoryList = chart.lstListLaboratory;
+  window.AdmissionNumber = chart.txtId->text();
+  QPointer<frmFinal> hook(&chart);
+  window.PrepareRemarks = [hook](frmRemarks& remarks) {
+    if (hook) HandChart(remarks, *hook);
+  };
 }
 
 }  // namespace requests

@@ -5,6 +5,7 @@
 
 class frmFinal;
 class frmRemarks;
+class frmRequest;
 
 namespace requests {
 
@@ -17,5 +18,15 @@ void HandChart(frmRemarks& remarks, frmFinal& chart);
 // (chart::SetOpener("frmRemarks")): a fresh dialog on the chart's admission,
 // set up for the hand-over's department and laboratory exam, shown modally.
 void RegisterChartDialogs();
+
+// The typed request window reads and fills the chart through these: its
+// basket, profile list, laboratory list and admission, and the remarks
+// dialog set up for the chart.
+void HandRequestWindow(frmRequest& window, frmFinal& chart);
+
+// Registers the opener of the typed request window (chart::SetOpener("frmRequest")):
+// a fresh window with the hand-over's caption, then txtDept, then Department,
+// what HandRequestWindow hands it, shown modally.
+void RegisterRequestWindow();
 
 }  // namespace requests

@@ -9,6 +9,7 @@ void RegisterWindows() {
   // Each window adds the registration of its opener here.
   RegisterPickLists();
   RegisterChartDialogs();
+  RegisterRequestWindow();
 }
 
 }  // namespace requests
