@@ -4,6 +4,9 @@
 // the other buttons, and the values of the charge slip print.
 
 #include <QPushButton>
+#include <QThread>
+#include <future>
+#include <thread>
 
 #include "charges/chargeposting.h"
 #include "charges/chargeslipprint.h"
@@ -249,6 +252,31 @@ TEST_F(PostingTest, AFailureOnALaterLineLeavesNothingAndARetryPostsOnce) {
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C123R'")).toInt(),
             1);
   EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 124);
+}
+
+TEST_F(PostingTest, TwoWorkstationsSavingAtOnceGetDifferentNumbers) {
+  // The other workstation draws C123R and is still posting when this one saves.
+  ado::ConnectionPtr other = station->connect();
+  std::promise<void> drawn;
+  std::thread workstation([&] {
+    ado::Transaction t(*other);
+    other->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = Chargeslip + 1"));
+    other->Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, ItemID, Amount) VALUES "
+                                  "('900101', 'C123R', 'RR04', 80)"));
+    drawn.set_value();
+    QThread::msleep(300);
+    t.Commit();
+  });
+  drawn.get_future().wait();
+  fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}});
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  workstation.join();
+  EXPECT_EQ(count(QStringLiteral("SELECT group_concat(RefNum || ':' || ItemID, '|') FROM (SELECT * FROM "
+                                 "BILLING..tbBillDailyBill ORDER BY rowid)"))
+                .toString(),
+            QStringLiteral("C123R:RR04|C124R:RR03"));
+  EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 125);
 }
 
 TEST_F(PostingTest, NoCounterRowRefusesTheSave) {
