@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "charges/chargeentrygrid.h"
+#include "charges/chargeposting.h"
 #include "charges/frmCdfViewing.h"
 #include "charges/itemsteps.h"
 #include "charges/modCDF.h"
@@ -112,10 +113,7 @@ frmCharge::frmCharge() {
   QHBoxLayout* commandRow = new QHBoxLayout;
   commandRow->addStretch(1);
   for (int i = 0; i < 6; ++i) {
-    QPushButton* b = Command1.add(i, forms::Button(this, {}, QString::fromLatin1(commands[i])));
-    // The posting and its buttons come with the charge posting.
-    b->setEnabled(false);
-    commandRow->addWidget(b);
+    commandRow->addWidget(Command1.add(i, forms::Button(this, {}, QString::fromLatin1(commands[i]))));
   }
 
   // --- The charges posted ------------------------------------------------------------
@@ -174,6 +172,7 @@ frmCharge::frmCharge() {
   quantities_ = new charges::QuantitySteps(*entry_);
   quantities_->Install();
   forms::On(cmdCDF, &QPushButton::clicked, this, [this] { cmdCDF_Click(); });
+  Command1.onEach(&QPushButton::clicked, this, [this](int Index) { charges::Command1_Click(*this, Index); });
   forms::DiscardApostrophe(this);
 
   forms::Trapped([this] { Form_Load(); });

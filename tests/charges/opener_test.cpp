@@ -62,8 +62,8 @@ TEST_F(OpenerTest, TheChartFillsTheWindowAndShowsItModeless) {
   EXPECT_EQ(w->Patient.PatientType, QStringLiteral("I"));
   EXPECT_EQ(w->Patient.Guarantor, QStringLiteral("PERSONAL/MEDIGUARD HMO"));
 
-  // The inert parts wait for their own work.
-  for (int i = 0; i <= 5; ++i) EXPECT_FALSE(w->Command1(i)->isEnabled()) << i;
+  // The button row serves from the start; the posted list waits for its own work.
+  for (int i = 0; i <= 5; ++i) EXPECT_TRUE(w->Command1(i)->isEnabled()) << i;
   EXPECT_EQ(w->Command1(1)->text(), QStringLiteral("&View RR Packages"));
   EXPECT_EQ(w->txtMessage->text(), QStringLiteral("No Charges Entered"));
   EXPECT_FALSE(w->mshflexPackageItems->isVisible());

@@ -254,11 +254,13 @@ void DeclareStationSchema(engine::Registry& registry) {
       AssessNum TEXT, IDNum TEXT, ItemID TEXT, Description TEXT, Quantity REAL, Amount MONEY,
       RevenueID TEXT))");
 
-  // The print lines of the one charge slip being printed; emptied whole at
-  // each slip number drawn.
+  // The print lines of the charge slips being printed, keyed by slip: a
+  // posting writes its slip's lines, a reprint refills one slip's lines from
+  // its bill and stock card lines; neither touches another slip's.
   db.table(R"(
     CREATE TABLE tbRRChargePrint (
-      ChargeSlip TEXT, ItemID TEXT, Amount MONEY, Quantity REAL, RevenueID TEXT, Description TEXT))");
+      ChargeSlip TEXT, ItemID TEXT, Amount MONEY, Quantity REAL, RevenueID TEXT, Description TEXT))",
+           {"CREATE INDEX ixRRChargePrintSlip ON tbRRChargePrint (ChargeSlip)"});
 
   // The station's packages (PackageSet 13: the recovery room's), each
   // charged whole through the package picker; its gross is the sum of its items.
@@ -272,6 +274,22 @@ void DeclareStationSchema(engine::Registry& registry) {
     CREATE TABLE tbRRPackageItem (
       PackageID TEXT NOT NULL, SortOrder INTEGER NOT NULL, RevenueID TEXT, ItemID TEXT, Description TEXT,
       Quantity REAL, Amount MONEY, PRIMARY KEY (PackageID, SortOrder)))");
+
+  // The items of a package that a posting left out (not charged), with the
+  // slip of the posting and the user who validated it.
+  db.table(R"(
+    CREATE TABLE tbRRPackageItemUnused (
+      LineID INTEGER PRIMARY KEY AUTOINCREMENT, IDNum TEXT, LocationID TEXT, RevenueID TEXT, ItemID TEXT,
+      Quantity REAL, UnitPrice MONEY, Amount MONEY, UserID TEXT, ChargeSlip TEXT, TransDate DATETIME))",
+           {"CREATE INDEX ixRRPackageItemUnusedSlip ON tbRRPackageItemUnused (ChargeSlip)"});
+
+  // Unit prices changed on a posted charge line under a supervisor's
+  // approval: the line's rate and the price charged, who approved and who posted.
+  db.table(R"(
+    CREATE TABLE tbRRSupervisorTransaction (
+      TransID INTEGER PRIMARY KEY AUTOINCREMENT, IDNum TEXT, RevenueID TEXT, ItemID TEXT, SupervisorID TEXT,
+      ChargeSlip TEXT, Remarks TEXT, ItemRate MONEY, UnitPrice MONEY, UserID TEXT, TransDate DATETIME))",
+           {"CREATE INDEX ixRRSupervisorTransactionSlip ON tbRRSupervisorTransaction (ChargeSlip)"});
 
   // The station's counters: the next charge slip ("C" + n + "R") and the
   // next assessment number ("RR" + n). One row for the whole database; the

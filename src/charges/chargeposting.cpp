@@ -1,0 +1,343 @@
+#include "charges/chargeposting.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "charges/chargeentrygrid.h"
+#include "charges/chargeslipprint.h"
+#include "charges/frmCharge.h"
+#include "charges/frmListPackage.h"
+#include "components/drugdata.h"
+#include "core/clsSettings.h"
+#include "core/lookups_charge.h"
+#include "core/modGlobals.h"
+#include "core/rights.h"
+#include "core/validation.h"
+#include "platform/ado/ado.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
+#include "platform/forms/format.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+
+namespace charges {
+
+namespace chargeposting {
+namespace {
+
+using forms::MsgBox;
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+
+// The station has no counter row: nothing can be posted.
+struct NoCounter {};
+
+bool Setting(bool (core::clsSettings::*flag)() const) {
+  return modGlobals::Settings && (modGlobals::Settings.get()->*flag)();
+}
+
+// Shows the validation until a user with right "3" validated or the nurse
+// gives up; true with that user in ValidatedUserID.
+bool ValidatePoster() {
+  for (;;) {
+    forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
+    bool valid = !modGlobals::ValidatedUserID.trimmed().isEmpty();
+    if (valid && !core::HasUserRight(QStringLiteral("3"), modGlobals::ValidatedUserID)) {
+      MsgBox(QStringLiteral("Sorry, you don't have access right to Post Charges!"), forms::vbExclamation,
+             kNotification);
+      valid = false;
+    }
+    if (valid) return true;
+    if (MsgBox(QStringLiteral("Selected charges will not be saved! \r\nAre you sure you want to save these charges?"),
+               forms::vbYesNo | forms::vbInformation, kConfirmation) != forms::vbYes)
+      return false;
+  }
+}
+
+// Draws the next free slip number: each candidate raises the counter by one,
+// a number already carrying postings is skipped. Inside the posting's
+// transaction, so two workstations never draw the same number.
+QString DrawChargeSlip(ado::Connection& conn) {
+  for (;;) {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("Select * from STATION..tbRRChargeSlip"), conn, ado::adOpenDynamic, ado::adLockOptimistic);
+    if (rs.Eof()) {
+      rs.Close();
+      throw NoCounter{};
+    }
+    const QVariant counter = rs.value(QStringLiteral("Chargeslip"));
+    const QString candidate = QStringLiteral("C") + counter.toString().trimmed() + QStringLiteral("R");
+    rs.Fields(QStringLiteral("Chargeslip")) = counter.toLongLong() + 1;
+    rs.Update();
+    rs.Close();
+    if (!core::RefNumExists(candidate)) return candidate;
+  }
+}
+
+struct Posting {
+  frmCharge& w;
+  ChargeEntryGrid& e;
+  ado::Connection& conn;
+  QString user;
+  QString when;  // the server time as the statements carry it
+  QString slip;
+
+  QString cell(int r, int c) const { return e.Cell(r, c); }
+
+  void line(int r) {
+    const QString location = cell(r, col::Location).trimmed();
+    const QString package = cell(r, col::Package).trimmed();
+    if (!location.isEmpty()) {
+      const QString kind =
+          core::GetInventoryType(cell(r, col::Location)) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
+      modGlobals::DrugData->Drug.AppendStockCard(
+          {w.txtPno->text(), w.txtId->text(), cell(r, col::Code), when, slip, e.Number(r, col::Quantity), 0,
+           e.Number(r, col::Amount), user, QString(), QString(), cell(r, col::Location), QString(), w.txtRoom->text(), 1,
+           kind, kind, QVariant(), QVariant(), QVariant(), QVariant(), w.Patient.PatientType, QVariant(), QVariant(),
+           QVariant(), 0});
+      // The newest line of this item on the slip is the one just written.
+      ado::Recordset rs;
+      rs.Open(QStringLiteral("Select SequenceNumber From INVENTORY..tbInvStockcard  Where IDNum = ") +
+                  ado::Quote(w.txtId->text().trimmed()) + QStringLiteral(" and ItemId =") +
+                  ado::Quote(cell(r, col::Code).trimmed()) + QStringLiteral(" and RefNum =") + ado::Quote(slip) +
+                  QStringLiteral(" and Isnull(PackageID,'') ='' Order By SequenceNumber Desc"),
+              conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+      const qint64 sequence = rs.Eof() ? 0 : rs.value(QStringLiteral("SequenceNumber")).toLongLong();
+      rs.Close();
+      if (sequence != 0)
+        conn.Execute(QStringLiteral("Update INVENTORY..tbInvStockcard Set PackageID =") + ado::Quote(package) +
+                     QStringLiteral(" Where SequenceNumber =") + QString::number(sequence));
+      if (package.isEmpty() || !Setting(&core::clsSettings::OnlyShowPackageCSlip))
+        conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_SaveChargePrint"),
+                                   {cell(r, col::Code), cell(r, col::Amount), cell(r, col::Quantity),
+                                    cell(r, col::Dept), cell(r, col::Description), slip}));
+    } else {
+      conn.Execute(ado::ProcCall(
+          QStringLiteral("STATION..Nurse_AppendCharging"),
+          {w.txtPno->text(), w.txtId->text(), cell(r, col::Code), cell(r, col::Amount), cell(r, col::Quantity), when,
+           cell(r, col::Dept), QStringLiteral("X"), user, cell(r, col::Description), w.Patient.PatientType,
+           QStringLiteral("D"), w.txtRoom->text(), w.lblDeptCode->text(), QStringLiteral(" "), slip,
+           cell(r, col::ARCode).trimmed(), QString(), package}));
+    }
+    const bool oxygen = e.Department(r) == QLatin1String("OX");
+    if (oxygen && forms::Val(cell(r, col::Flag).trimmed()) > 0)
+      conn.Execute(ado::ProcCall(
+          QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+          {w.txtId->text().trimmed(), slip, cell(r, col::Code).trimmed(),
+           forms::Val(cell(r, col::InitialReading).trimmed()), forms::Val(cell(r, col::LastReading).trimmed()),
+           cell(r, col::Quantity).trimmed(), cell(r, col::Amount).trimmed(), cell(r, col::Tank).trimmed(), user,
+           modGlobals::StationCode}));
+    // An oxygen line's column holds its reading flag: its approval travels with the row.
+    const QString supervisor = oxygen ? e.OxygenSupervisor(r).trimmed() : cell(r, col::Flag).trimmed();
+    if (modGlobals::IsAllowEditAmount && !supervisor.isEmpty())
+      conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
+                                 {w.txtId->text(), cell(r, col::Dept), cell(r, col::Code), supervisor, slip,
+                                  QStringLiteral("Editing of Unit Price"), NumberText(e.Number(r, col::ItemRate)),
+                                  NumberText(e.Number(r, col::UnitPrice)), user}));
+  }
+
+  // The package items the nurse left out, when a package was charged.
+  void packageItemsUnused() {
+    controls::FlexGrid& items = *w.mshflexPackageItems;
+    if (items.Rows() < 2 || items.TextMatrix(1, 1).trimmed().isEmpty()) return;
+    bool hasPackageItems = false;
+    for (int r = 1; r < w.mshflexEntry->Rows() && !hasPackageItems; ++r)
+      hasPackageItems = !cell(r, col::Package).trimmed().isEmpty();
+    if (!hasPackageItems) return;
+    const int columns = items.Cols();
+    auto at = [&](int r, int c) { return c < columns ? items.TextMatrix(r, c).trimmed() : QString(); };
+    for (int r = 1; r < items.Rows(); ++r)
+      conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_Save_PackageItems_Unused"),
+                                 {w.txtId->text().trimmed(), at(r, col::Location), at(r, col::Dept),
+                                  at(r, col::Code), at(r, col::Quantity), at(r, col::UnitPrice),
+                                  at(r, col::Amount), user, slip}));
+  }
+};
+
+// The checks before the question; true when the save may ask.
+bool Checked(frmCharge& w) {
+  ChargeEntryGrid& e = w.Entry();
+  controls::FlexGrid& grid = *w.mshflexEntry;
+  if (grid.Rows() == 2) {
+    MsgBox(QStringLiteral("Can't save a blank data. Please enter charges."), forms::vbExclamation, kNotification);
+    grid.setFocus();
+    return false;
+  }
+  QString descriptions;
+  for (int r = 1; r < grid.Rows(); ++r) {
+    const QString description = e.Cell(r, col::Description);
+    if (!description.trimmed().isEmpty() && e.Cell(r, col::Quantity).trimmed().isEmpty()) {
+      MsgBox(QStringLiteral("Please enter quantity to request for ") + description.trimmed() + QStringLiteral("."),
+             forms::vbInformation, kNotification);
+      w.txtEntry->hide();
+      w.txtEntry->clear();
+      return false;
+    }
+    descriptions += description.trimmed();
+  }
+  if (descriptions.isEmpty()) {
+    MsgBox(QStringLiteral("Can't save a blank data. Please enter charges first."), forms::vbExclamation,
+           kNotification);
+    grid.setFocus();
+    return false;
+  }
+  QStringList incomplete;
+  for (int r = 1; r < grid.Rows(); ++r)
+    if (e.QualifiedRow(r) && !e.CompleteRow(r))
+      incomplete << QStringLiteral("line %1 (%2)").arg(r).arg(e.Cell(r, col::Description).trimmed());
+  if (!incomplete.isEmpty()) {
+    MsgBox(QStringLiteral("These lines are not complete: ") + incomplete.join(QStringLiteral(", ")),
+           forms::vbExclamation, kNotification);
+    return false;
+  }
+  return true;
+}
+
+void ViewPackages(frmCharge& w) {
+  if (w.Patient.PatientType == QLatin1String("I") && Setting(&core::clsSettings::DisablePackageIfNotTagged) &&
+      !core::HasPackage(w.txtId->text().trimmed())) {
+    MsgBox(QStringLiteral("Sorry, no package was tagged for this patient.\r\n\r\nPlease call the Admitting Department."),
+           forms::vbInformation, kNotification);
+  } else {
+    auto& picker = forms::Form<frmListPackage>::instance();
+    picker.setSourceGrid(w.mshflexEntry);
+    picker.setPackageGrid(w.mshflexPackageItems);
+    forms::ShowModal(picker);
+    w.Entry().ApplyPackagePriceVisibility();
+    w.mshflexEntry->setRow(w.mshflexEntry->Rows() - 1);
+    w.mshflexEntry->setCol(col::Dept);
+    w.Entry().EnterCell();
+  }
+  w.txtEntry->hide();
+}
+
+void DeleteLine(frmCharge& w) {
+  ChargeEntryGrid& e = w.Entry();
+  controls::FlexGrid& grid = *w.mshflexEntry;
+  const int row = grid.Row();
+  if (Setting(&core::clsSettings::NoPackageItemExclude) && e.IsPackageRow(row)) {
+    MsgBox(QStringLiteral("Sorry, you are not allowed to exclude package items.\r\n\r\nIf you want to clear the "
+                          "grid, please use Ignore All button."),
+           forms::vbInformation, kNotification);
+    return;
+  }
+  if (!e.QualifiedRow(row)) {
+    MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), forms::vbInformation,
+           kNotification);
+    return;
+  }
+  if (MsgBox(QStringLiteral("Are you sure to delete the request?"), forms::vbYesNo | forms::vbQuestion,
+             kConfirmation) != forms::vbYes)
+    return;
+  if (grid.Rows() >= 3) {
+    grid.RemoveItem(row);
+    w.txtEntry->setText(grid.TextMatrix(grid.Row(), grid.Col()));
+  } else {
+    w.txtEntry->clear();
+    for (int c = 1; c < grid.Cols(); ++c) e.SetCell(row, c, QString());
+  }
+  w.txtEntry->hide();
+  for (int r = 1; r < grid.Rows(); ++r) grid.setTextMatrix(r, col::Number, QString::number(r));
+}
+
+}  // namespace
+}  // namespace chargeposting
+
+bool SaveCharges(frmCharge& w) {
+  using namespace chargeposting;
+  if (!Checked(w)) return false;
+  if (MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department "
+                            "Code and the Item Code of the Procedure/Item.\n\rDo you want to proceed in saving this "
+                            "charge(s)?"),
+             forms::vbYesNo | forms::vbInformation, QStringLiteral("Important Message")) != forms::vbYes)
+    return false;
+  if (!ValidatePoster()) return false;
+
+  QPushButton* save = w.Command1(0);
+  save->setEnabled(false);
+  ado::Connection& conn = modGlobals::Conn();
+  Posting posting{w, w.Entry(), conn, modGlobals::ValidatedUserID, QString(), QString()};
+  const QString userName = modGlobals::ValidatedUserName;
+  try {
+    modGlobals::GetServerDate();
+    const QDateTime when = modGlobals::ServerDateTime;
+    posting.when = when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+    {
+      ado::Transaction transaction(conn);
+      for (int r = 1; r < w.mshflexEntry->Rows(); ++r) {
+        if (!w.Entry().CompleteRow(r)) continue;
+        if (!modGlobals::ChargeSlipReady) {
+          posting.slip = DrawChargeSlip(conn);
+          conn.Execute(QStringLiteral("Delete  STATION..tbRRChargePrint Where ChargeSlip = ") +
+                       ado::Quote(posting.slip));
+          modGlobals::ChargeSlipReady = true;
+        }
+        posting.line(r);
+      }
+      if (!posting.slip.isEmpty()) posting.packageItemsUnused();
+      transaction.Commit();
+    }
+  } catch (const NoCounter&) {
+    modGlobals::ChargeSlipReady = false;
+    save->setEnabled(true);
+    MsgBox(QStringLiteral("No charge slip number can be drawn: the station has no charge slip counter. Nothing was "
+                          "saved."),
+           forms::vbExclamation, kNotification);
+    return false;
+  } catch (const std::exception& error) {
+    // The transaction is rolled back by now; the lines stay for a retry.
+    modGlobals::ChargeSlipReady = false;
+    save->setEnabled(true);
+    modGlobals::ShowErrorMessage(error);
+    return false;
+  }
+
+  const QString slip = posting.slip;
+  w.mshflexEntry->Clear();
+  w.Form_Load();
+  w.txtEntry->setFocus();
+  save->setEnabled(true);
+  if (!slip.isEmpty()) {
+    forms::Trapped([&] {
+      if (Setting(&core::clsSettings::OnlyShowPackageCSlip))
+        conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_ReprintChargeSlip"), {slip}));
+      if (modGlobals::IsPrintChargeSlip)
+        PrintChargeSlip(w, ChargeSlipPrint{slip, modGlobals::ServerDateTime, posting.user, userName, false});
+    });
+  }
+  forms::Trapped([] { core::GetNextChargeSlip(); });
+  return true;
+}
+
+void Command1_Click(frmCharge& w, int Index) {
+  using namespace chargeposting;
+  switch (Index) {
+    case 0:
+      SaveCharges(w);
+      break;
+    case 1:
+      ViewPackages(w);
+      break;
+    case 2:
+      if (MsgBox(QStringLiteral("Are you sure to leave Post Charges?"), forms::vbYesNo | forms::vbQuestion,
+                 kConfirmation) == forms::vbYes)
+        forms::Form<frmCharge>::unload();
+      break;
+    case 3:
+      // The posted charges list reloads with the list's own routine.
+      break;
+    case 4:
+      DeleteLine(w);
+      break;
+    case 5:
+      if (MsgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"),
+                 forms::vbYesNo | forms::vbQuestion, kConfirmation) == forms::vbYes)
+        w.InitEntryGrid();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace charges

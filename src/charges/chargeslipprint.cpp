@@ -1,0 +1,52 @@
+#include "charges/chargeslipprint.h"
+
+#include <QLineEdit>
+
+#include "charges/frmCharge.h"
+#include "core/modGlobals.h"
+#include "core/report.h"
+#include "platform/forms/msgbox.h"
+
+namespace charges {
+
+QString ChargeSlipTemplate(bool reprint) {
+  bool preprinted = false;
+  if (!modGlobals::RRNoPreprinted) {
+    const QString question = reprint ? QStringLiteral("Re-print Charge Slip! [YES] Pre-printed Form [NO] Blank Paper")
+                                     : QStringLiteral("Print Charge Slip! [YES] Pre-printed Form [NO] Blank Paper");
+    preprinted = forms::MsgBox(question, forms::vbYesNo | forms::vbInformation | forms::vbDefaultButton2,
+                               QStringLiteral("Message")) == forms::vbYes;
+  }
+  return modGlobals::ProgramFolder() + (preprinted ? QStringLiteral("\\Reports\\Charge_Slip_New.RPT")
+                                                   : QStringLiteral("\\Reports\\Charge_Slip_BlankForm.RPT"));
+}
+
+QVariantList ChargeSlipValues(const frmCharge& w, const ChargeSlipPrint& p) {
+  const QString when = p.when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+  return {p.slip,
+          w.txtPatient->text(),
+          w.txtPno->text(),
+          w.txtAge->text().trimmed() + QStringLiteral(" / ") + w.txtSex->text().trimmed(),
+          w.Patient.Membership,
+          w.Patient.Guarantor,
+          w.txtRoom->text(),
+          w.txtId->text(),
+          when,
+          when,
+          w.txtDoctor2->text(),
+          w.Patient.ADMType,
+          p.userName,
+          QStringLiteral("(") + p.userID.trimmed() + QStringLiteral(") ") + p.userName,
+          p.userName,
+          p.reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY")};
+}
+
+void PrintChargeSlip(const frmCharge& window, const ChargeSlipPrint& print) {
+  const QString path = ChargeSlipTemplate(print.reprint);
+  modGlobals::OpenReport(path, ChargeSlipValues(window, print));
+  modGlobals::ShowReport(false,
+                         print.reprint ? QStringLiteral("Reprint ChargeSlip") : QStringLiteral("Print ChargeSlip"),
+                         false, false);
+}
+
+}  // namespace charges

@@ -1,0 +1,37 @@
+#pragma once
+// The charge slip print of the "Post Charges" window: after a save for the
+// slip just posted (ORIGINAL COPY), and on demand for a slip of the posted
+// list (REPRINTED COPY). The callers test IsPrintChargeSlip and prepare the
+// slip's print lines on the server first.
+//
+// The template is the blank-paper one under RRNoPreprinted; otherwise the
+// nurse chooses the pre-printed form (Yes) or blank paper (No). The report
+// takes 16 values, in order: slip, patient, hospital number, "age / sex",
+// membership, guarantor, room, admission, date-time twice, attending doctor,
+// admission type, user name, "(user ID) user name", user name, copy label.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+
+class frmCharge;
+
+namespace charges {
+
+struct ChargeSlipPrint {
+  QString slip;
+  QDateTime when;    // the posting's server time, or the chosen row's date
+  QString userID;    // who validated the save, or the logged-in user on a reprint
+  QString userName;
+  bool reprint = false;
+};
+
+// The template file (path under ProgramFolder()), asking where a question is due.
+QString ChargeSlipTemplate(bool reprint);
+// The 16 report values of a slip of the window's patient.
+QVariantList ChargeSlipValues(const frmCharge& window, const ChargeSlipPrint& print);
+// Opens the template with the values and shows it in a viewer captioned
+// "Print ChargeSlip" or "Reprint ChargeSlip". Errors reach the caller.
+void PrintChargeSlip(const frmCharge& window, const ChargeSlipPrint& print);
+
+}  // namespace charges

@@ -1,0 +1,400 @@
+// The save of the charge window: its refusals in order, the validation loop
+// and right "3", the posting under one drawn slip number (used numbers
+// skipped) with what the server then holds, a failure that leaves nothing,
+// the other buttons, and the values of the charge slip print.
+
+#include <QPushButton>
+#include <QThread>
+#include <future>
+#include <thread>
+
+#include "charges/chargeposting.h"
+#include "charges/chargeslipprint.h"
+#include "charges_fixture.h"
+#include "core/validation.h"
+
+namespace posting_test {
+namespace {
+
+using chargetest::ChargeTest;
+using forms::vbExclamation;
+using forms::vbInformation;
+using forms::vbNo;
+using forms::vbQuestion;
+using forms::vbYes;
+namespace col = charges::col;
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kVerify = QStringLiteral(
+    "Please verify that the item(s) entered are true and correct. Especially the Department Code and the Item Code "
+    "of the Procedure/Item.\n\rDo you want to proceed in saving this charge(s)?");
+const QString kNotSaved =
+    QStringLiteral("Selected charges will not be saved! \r\nAre you sure you want to save these charges?");
+
+struct Line {
+  const char* dept;
+  const char* code;
+  const char* description;
+  const char* quantity;
+  const char* price;
+  const char* amount;
+  const char* location = "";
+  const char* flag = "";
+  const char* package = "";
+};
+
+class PostingTest : public ChargeTest {
+ protected:
+  void SetUp() override {
+    ChargeTest::SetUp();
+    exec(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 123"));
+    exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE Refnum LIKE 'C12%R'"));
+    setHospital(QStringLiteral("IsPrintChargeSlip"), 0);
+    openCharge(QStringLiteral("900101"));
+  }
+
+  // The lines as the steps leave them, then one empty line for the next entry.
+  void fill(std::initializer_list<Line> lines) {
+    controls::FlexGrid& g = grid();
+    entry().InitEntryGrid();
+    g.setRows(int(lines.size()) + 2);
+    int r = 0;
+    for (const Line& l : lines) {
+      ++r;
+      g.setTextMatrix(r, col::Number, QString::number(r));
+      const char* cells[] = {l.dept, l.code, l.description, l.quantity, l.price, l.amount, l.location};
+      for (int c = col::Dept; c <= col::Location; ++c) entry().SetCell(r, c, QString::fromUtf8(cells[c - 1]));
+      entry().SetCell(r, col::ItemRate, QString::fromUtf8(l.price));
+      entry().SetCell(r, col::Flag, QString::fromUtf8(l.flag));
+      entry().SetCell(r, col::Package, QString::fromUtf8(l.package));
+    }
+    g.setTextMatrix(r + 1, col::Number, QString::number(r + 1));
+  }
+  void save() { window().Command1(0)->click(); }
+  // The statements of the posting procedures, in order, by name.
+  QStringList posted() {
+    QStringList out;
+    for (const QString& s : statements()) {
+      for (const char* name : {"Nurse_AppendCharging", "sp_RR_SaveChargePrint", "sp_Save_Oxygen_Monitoring",
+                               "sp_Save_Supervisor_Transaction", "sp_RR_ReprintChargeSlip", "Delete  STATION",
+                               "Update INVENTORY..tbInvStockcard", "Drug_AppendStockCard"})
+        if (s.contains(QLatin1String(name))) out << QString::fromLatin1(name);
+    }
+    return out;
+  }
+  QVariant count(const QString& sql) { return scalar(sql); }
+  void confirmAs(const QString& user, const QString& code) {
+    expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+    validateAs(user, code);
+  }
+};
+
+TEST_F(PostingTest, RefusalsComeInOrderAndWriteNothing) {
+  // One line: blank, even with a description.
+  fill({});
+  entry().SetCell(1, col::Description, QStringLiteral("SOMETHING"));
+  grid().setRows(2);
+  expect(QStringLiteral("Can't save a blank data. Please enter charges."), kNotification, vbExclamation);
+  save();
+
+  // A description without a quantity stops at that line.
+  fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "100", "100"}, {"PH", "101", "BIOGESIC 500MG", "", "", ""}});
+  expect(QStringLiteral("Please enter quantity to request for BIOGESIC 500MG."), kNotification, vbInformation);
+  save();
+  EXPECT_FALSE(box().isVisible());
+
+  // Lines without descriptions.
+  fill({{"RR", "", "", "", "", ""}});
+  expect(QStringLiteral("Can't save a blank data. Please enter charges first."), kNotification, vbExclamation);
+  save();
+
+  // Lines begun but not complete are named before the question.
+  fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "100", "100"},
+        {"RR", "RR04", "MONITORING", "1", "0", "0"},
+        {"PH", "101", "BIOGESIC 500MG", "2", "", ""}});
+  expect(QStringLiteral("These lines are not complete: line 2 (MONITORING), line 3 (BIOGESIC 500MG)"), kNotification,
+         vbExclamation);
+  save();
+
+  // No at the question.
+  fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "100", "100"}});
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbNo);
+  save();
+
+  EXPECT_EQ(posted(), QStringList());
+  EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 123);
+  EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("RR03"));
+}
+
+TEST_F(PostingTest, ValidationLoopAndRightThree) {
+  fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "100", "100"}});
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  giveUpValidation();
+  expect(kNotSaved, QStringLiteral("Confirmation"), vbInformation, vbYes);
+  validateAs(QStringLiteral("3001"), QStringLiteral("guest"));
+  expect(QStringLiteral("Sorry, you don't have access right to Post Charges!"), kNotification, vbExclamation);
+  expect(kNotSaved, QStringLiteral("Confirmation"), vbInformation, vbNo);
+  save();
+  EXPECT_EQ(posted(), QStringList());
+  EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("RR03"));
+
+  // Given up, then validated by a user who holds the right: posted by that user.
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  giveUpValidation();
+  expect(kNotSaved, QStringLiteral("Confirmation"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_EQ(count(QStringLiteral("SELECT UserID FROM BILLING..tbBillDailyBill WHERE RefNum = 'C123R'")).toString(),
+            QStringLiteral("1001"));
+}
+
+TEST_F(PostingTest, PostsEveryKindOfLineUnderOneFreeNumber) {
+  // C123R already carries a posting: the save skips it.
+  exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, ItemID, Amount) VALUES "
+                      "('OTHER', 'C123R', 'X', 1)"));
+  exec(QStringLiteral("INSERT INTO STATION..tbRRChargePrint (ChargeSlip, ItemID) VALUES ('C099R', 'KEPT')"));
+  setHospital(QStringLiteral("isAllowEditAmount"), 1);
+  fill({{"RR", "RR03", "PATIENT'S RECOVERY ROOM USE", "1", "150", "150", "", "2001"},
+        {"PH", "101", "BIOGESIC 500MG", "2", "5", "10", "20", "", "RRP01"},
+        {"RR", "RR04", "", "", "", ""},
+        {"PH", "106", "ZOFRAN 4MG", "1", "48", "48", "20"},
+        {"OX", "OX01", "OXYGEN", "250", "2", "25", "", "1"},
+        {"OX", "OX02", "OXYGEN (FLOW)", "1", "3", "3", "", "0"}});
+  entry().SetCell(3, col::Dept, QString());
+  entry().SetCell(3, col::Code, QString());
+  entry().SetCell(5, col::InitialReading, QStringLiteral("1000"));
+  entry().SetCell(5, col::LastReading, QStringLiteral("750"));
+  entry().SetCell(5, col::Tank, QStringLiteral("1004"));
+  entry().SetOxygenSupervisor(6, QStringLiteral("2001"));
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+
+  EXPECT_EQ(posted(), (QStringList{"Delete  STATION",
+                                   "Nurse_AppendCharging",
+                                   "sp_Save_Supervisor_Transaction",
+                                   "Drug_AppendStockCard",
+                                   "Update INVENTORY..tbInvStockcard",
+                                   "sp_RR_SaveChargePrint",
+                                   "Drug_AppendStockCard",
+                                   "Update INVENTORY..tbInvStockcard",
+                                   "sp_RR_SaveChargePrint",
+                                   "Nurse_AppendCharging",
+                                   "sp_Save_Oxygen_Monitoring",
+                                   "Nurse_AppendCharging",
+                                   "sp_Save_Supervisor_Transaction"}));
+  EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 125);
+  EXPECT_EQ(count(QStringLiteral("SELECT group_concat(ItemID || ':' || Description || ':' || Amount, '|') FROM "
+                                 "(SELECT * FROM BILLING..tbBillDailyBill WHERE RefNum = 'C124R' ORDER BY rowid)"))
+                .toString(),
+            QStringLiteral("RR03:PATIENT'S RECOVERY ROOM USE:150|OX01:OXYGEN:25|OX02:OXYGEN (FLOW):3"));
+  EXPECT_EQ(count(QStringLiteral("SELECT group_concat(ItemId || ':' || Quantity || ':' || ifnull(PackageID, '-'), "
+                                 "'|') FROM (SELECT * FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C124R' "
+                                 "ORDER BY SequenceNumber)"))
+                .toString(),
+            QStringLiteral("101:2.0:RRP01|106:1.0:"));
+  EXPECT_EQ(count(QStringLiteral("SELECT group_concat(ChargeSlip || ':' || ItemID, '|') FROM "
+                                 "(SELECT * FROM STATION..tbRRChargePrint ORDER BY rowid)"))
+                .toString(),
+            QStringLiteral("C099R:KEPT|C124R:101|C124R:106"));
+  EXPECT_EQ(count(QStringLiteral("SELECT TankNum || ':' || InitialR || ':' || LastR FROM INVENTORY..tbCSROxygen "
+                                 "WHERE ItemID = 'OX01' ORDER BY TransDate DESC LIMIT 1"))
+                .toString(),
+            QStringLiteral("1004:1000.0:750.0"));
+  EXPECT_EQ(count(QStringLiteral("SELECT group_concat(IDNum || ':' || ItemID || ':' || SupervisorID || ':' || "
+                                 "ChargeSlip || ':' || UserID, '|') FROM (SELECT * FROM "
+                                 "STATION..tbRRSupervisorTransaction ORDER BY TransID)"))
+                .toString(),
+            QStringLiteral("900101:RR03:2001:C124R:1001|900101:OX02:2001:C124R:1001"));
+  // The grid starts afresh; the save may be used again.
+  EXPECT_EQ(grid().Rows(), 2);
+  EXPECT_TRUE(rowEmpty(1));
+  EXPECT_TRUE(window().Command1(0)->isEnabled());
+  EXPECT_FALSE(modGlobals::ChargeSlipReady);
+}
+
+TEST_F(PostingTest, PackageLinesPrintAsOnePackageUnderOnlyShowPackageCSlip) {
+  setFlag(QStringLiteral("OnlyShowPackageCSlip"), true);
+  fill({{"PH", "101", "BIOGESIC 500MG", "2", "5", "10", "20", "", "RRP01"},
+        {"PH", "106", "ZOFRAN 4MG", "1", "48", "48", "20", "", "RRP01"},
+        {"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}});
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  const QStringList order = posted();
+  EXPECT_EQ(order.count(QStringLiteral("sp_RR_SaveChargePrint")), 0);
+  EXPECT_EQ(order.last(), QStringLiteral("sp_RR_ReprintChargeSlip"));
+  EXPECT_EQ(count(QStringLiteral("SELECT group_concat(ItemID || ':' || Quantity || ':' || Amount, '|') FROM "
+                                 "(SELECT * FROM STATION..tbRRChargePrint WHERE ChargeSlip = 'C123R' ORDER BY rowid)"))
+                .toString(),
+            QStringLiteral("RR03:1.0:150|RRP01:1.0:58"));
+}
+
+TEST_F(PostingTest, AFailureOnALaterLineLeavesNothingAndARetryPostsOnce) {
+  fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"},
+        {"PH", "101", "BIOGESIC 500MG", "2", "5", "10", "20"},
+        {"RR", "RR04", "MONITORING", "1", "80", "80"}});
+  failAfter("INSERT", "STATION.tbRRChargePrint", "disk full");
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_TRUE(reportedError.contains(QStringLiteral("disk full"))) << reportedError.toStdString();
+  EXPECT_EQ(levelWhenReported, 0);
+  serverWell();
+  EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 123);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill")).toInt(), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C123R'")).toInt(),
+            0);
+  EXPECT_EQ(grid().TextMatrix(3, col::Code), QStringLiteral("RR04"));
+  EXPECT_TRUE(window().Command1(0)->isEnabled());
+  EXPECT_FALSE(modGlobals::ChargeSlipReady);
+
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE RefNum = 'C123R'")).toInt(), 2);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C123R'")).toInt(),
+            1);
+  EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 124);
+}
+
+TEST_F(PostingTest, TwoWorkstationsSavingAtOnceGetDifferentNumbers) {
+  // The other workstation draws C123R and is still posting when this one saves.
+  ado::ConnectionPtr other = station->connect();
+  std::promise<void> drawn;
+  std::thread workstation([&] {
+    ado::Transaction t(*other);
+    other->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = Chargeslip + 1"));
+    other->Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, ItemID, Amount) VALUES "
+                                  "('900101', 'C123R', 'RR04', 80)"));
+    drawn.set_value();
+    QThread::msleep(300);
+    t.Commit();
+  });
+  drawn.get_future().wait();
+  fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}});
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  workstation.join();
+  EXPECT_EQ(count(QStringLiteral("SELECT group_concat(RefNum || ':' || ItemID, '|') FROM (SELECT * FROM "
+                                 "BILLING..tbBillDailyBill ORDER BY rowid)"))
+                .toString(),
+            QStringLiteral("C123R:RR04|C124R:RR03"));
+  EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 125);
+}
+
+TEST_F(PostingTest, NoCounterRowRefusesTheSave) {
+  exec(QStringLiteral("DELETE FROM STATION..tbRRChargeSlip"));
+  fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}});
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  expect(QStringLiteral("No charge slip number can be drawn: the station has no charge slip counter. Nothing was "
+                        "saved."),
+         kNotification, vbExclamation);
+  save();
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill")).toInt(), 0);
+  EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("RR03"));
+}
+
+TEST_F(PostingTest, TheOtherButtons) {
+  const QString kConfirmation = QStringLiteral("Confirmation");
+  // Delete: nothing entered, then a line removed and the lines renumbered.
+  fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}, {"RR", "RR04", "MONITORING", "1", "80", "80"}});
+  grid().setRow(3);
+  expect(QStringLiteral("Row cannot be deleted because there are no entries yet."), kNotification, vbInformation);
+  window().Command1(4)->click();
+  grid().setRow(1);
+  expect(QStringLiteral("Are you sure to delete the request?"), kConfirmation, vbQuestion, vbYes);
+  window().Command1(4)->click();
+  EXPECT_EQ(grid().Rows(), 3);
+  EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("RR04"));
+  EXPECT_EQ(grid().TextMatrix(1, col::Number), QStringLiteral("1"));
+  EXPECT_EQ(grid().TextMatrix(2, col::Number), QStringLiteral("2"));
+
+  // Package lines may not be excluded under NoPackageItemExclude.
+  setFlag(QStringLiteral("NoPackageItemExclude"), true);
+  entry().SetCell(1, col::Package, QStringLiteral("RRP01"));
+  grid().setRow(1);
+  expect(QStringLiteral("Sorry, you are not allowed to exclude package items.\r\n\r\nIf you want to clear the grid, "
+                        "please use Ignore All button."),
+         kNotification, vbInformation);
+  window().Command1(4)->click();
+  EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("RR04"));
+
+  // Ignore All: No keeps, Yes empties.
+  expect(QStringLiteral("Entered data will be cleared. Do you want to continue?"), kConfirmation, vbQuestion, vbNo);
+  window().Command1(5)->click();
+  EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("RR04"));
+  expect(QStringLiteral("Entered data will be cleared. Do you want to continue?"), kConfirmation, vbQuestion, vbYes);
+  window().Command1(5)->click();
+  EXPECT_TRUE(rowEmpty(1));
+
+  // View RR Packages refused for an in-patient without a tagged package.
+  setFlag(QStringLiteral("DisablePackageIfNotTagged"), true);
+  window().Patient.PatientType = QStringLiteral("I");
+  exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET PackageID = NULL WHERE IDNum = '900101'"));
+  expect(QStringLiteral("Sorry, no package was tagged for this patient.\r\n\r\nPlease call the Admitting Department."),
+         kNotification, vbInformation);
+  window().Command1(1)->click();
+
+  // Close: No stays, Yes unloads.
+  expect(QStringLiteral("Are you sure to leave Post Charges?"), kConfirmation, vbQuestion, vbNo);
+  window().Command1(2)->click();
+  EXPECT_NE(forms::Form<frmCharge>::loaded(), nullptr);
+  expect(QStringLiteral("Are you sure to leave Post Charges?"), kConfirmation, vbQuestion, vbYes);
+  window().Command1(2)->click();
+  EXPECT_EQ(forms::Form<frmCharge>::loaded(), nullptr);
+}
+
+TEST_F(PostingTest, PrintValuesAndTemplate) {
+  frmCharge& w = window();
+  w.txtAge->setText(QStringLiteral(" 45 "));
+  w.txtSex->setText(QStringLiteral("M "));
+  const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9));
+  struct Case {
+    bool reprint;
+    const char* user;
+    const char* name;
+    const char* copy;
+  };
+  for (const Case& c : {Case{false, "1001 ", "NAVARRO, CLARISSA", "ORIGINAL COPY"},
+                        Case{true, "2001", "AQUINO, ROSARIO", "REPRINTED COPY"}}) {
+    const QVariantList v = charges::ChargeSlipValues(
+        w, {QStringLiteral("C124R"), when, QString::fromLatin1(c.user), QString::fromLatin1(c.name), c.reprint});
+    ASSERT_EQ(v.size(), 16);
+    EXPECT_EQ(v[0].toString(), QStringLiteral("C124R"));
+    EXPECT_EQ(v[3].toString(), QStringLiteral("45 / M"));
+    EXPECT_EQ(v[7].toString(), w.txtId->text());
+    EXPECT_EQ(v[8].toString(), QStringLiteral("03/05/2024 02:07:09 PM"));
+    EXPECT_EQ(v[9], v[8]);
+    EXPECT_EQ(v[12].toString(), QString::fromLatin1(c.name));
+    EXPECT_EQ(v[13].toString(), QStringLiteral("(%1) %2").arg(QString::fromLatin1(c.user).trimmed(),
+                                                                 QString::fromLatin1(c.name)));
+    EXPECT_EQ(v[14], v[12]);
+    EXPECT_EQ(v[15].toString(), QString::fromLatin1(c.copy));
+  }
+  modGlobals::RRNoPreprinted = true;
+  EXPECT_TRUE(charges::ChargeSlipTemplate(false).endsWith(QStringLiteral("\\Reports\\Charge_Slip_BlankForm.RPT")));
+  modGlobals::RRNoPreprinted = false;
+  expect(QStringLiteral("Print Charge Slip! [YES] Pre-printed Form [NO] Blank Paper"), QStringLiteral("Message"),
+         vbInformation, vbYes);
+  EXPECT_TRUE(charges::ChargeSlipTemplate(false).endsWith(QStringLiteral("\\Reports\\Charge_Slip_New.RPT")));
+  expect(QStringLiteral("Re-print Charge Slip! [YES] Pre-printed Form [NO] Blank Paper"), QStringLiteral("Message"),
+         vbInformation, vbNo);
+  EXPECT_TRUE(charges::ChargeSlipTemplate(true).endsWith(QStringLiteral("\\Reports\\Charge_Slip_BlankForm.RPT")));
+}
+
+TEST_F(PostingTest, TheSaveShowsTheSlipOfTheValidatedUser) {
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 0"));
+  fill({{"PH", "101", "BIOGESIC 500MG", "2", "5", "10", "20"}});
+  confirmAs(QStringLiteral("2001"), QStringLiteral("super"));
+  expect(QStringLiteral("Print Charge Slip! [YES] Pre-printed Form [NO] Blank Paper"), QStringLiteral("Message"),
+         vbInformation, vbNo);
+  save();
+  const QStringList shown = shownReports();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Charge_Slip_BlankForm.RPT | Print ChargeSlip | C123R,")))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("(2001) ")));
+  EXPECT_TRUE(shown[0].endsWith(QStringLiteral(",ORIGINAL COPY")));
+  closeViewers();
+}
+
+}  // namespace
+}  // namespace posting_test
