@@ -129,6 +129,7 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
   // --- The assessments entered ---------------------------------------------------------
   fraList = forms::Frame(this, QStringLiteral("fraList"), config_.listCaption);
   mshflexList = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("mshflexList"));
+  mshflexList->setFitCellsToText(true);
   mshflexList->setEnabled(false);
   txtMessage = TextBox(fraList, QStringLiteral("txtMessage"));
   txtMessage->setText(QStringLiteral("No Assessment Entered"));
@@ -243,8 +244,12 @@ void AssessmentFrame::mshflexList_Click() {
 }
 
 void AssessmentFrame::Ignore() {
+  // Line 1 emptied first and the other lines dropped together: removed one
+  // by one, each removal would land the box on a complete line, which adds
+  // an empty line behind it again.
   entry_->DeleteRow(1);
-  for (int r = mshflexEntry->Rows() - 1; r >= 2; --r) entry_->DeleteRow(r);
+  mshflexEntry->setRows(2);
+  entry_->DeleteRow(1);
   if (txtEntry->isVisible()) txtEntry->setFocus();
 }
 

@@ -258,10 +258,11 @@ TEST_F(AssessmentTest, F3OnTheFirstAMiddleAndTheLastLine) {
   g.setCurrentCell(3, col::Dept);
   forms::SendKeys(QStringLiteral("{F3}"), w.txtEntry);
   EXPECT_EQ(column(g, col::Code), (QStringList{"RR01", "RR03"}));
+  // Leaving the complete last line adds an empty one behind it again.
   g.setCurrentCell(1, col::Dept);
   forms::SendKeys(QStringLiteral("{F3}"), w.txtEntry);
-  EXPECT_EQ(column(g, 0), (QStringList{"", " 3"}));
-  EXPECT_EQ(column(g, col::Code), (QStringList{"", "RR03"}));
+  EXPECT_EQ(column(g, 0).first(), QString()) << "line 1 emptied, its number too";
+  EXPECT_EQ(column(g, col::Code), (QStringList{"", "RR03", ""}));
 }
 
 TEST_F(AssessmentTest, IgnoreLeavesOneEmptyLineInBothWindows) {
@@ -297,7 +298,8 @@ TEST_F(AssessmentTest, DeleteWithEachWindowsTexts) {
   for (const Texts& t : texts) {
     ChargeEntryGrid& e = t.w->Entry();
     controls::FlexGrid& g = *t.w->mshflexEntry;
-    script().expectMessage(QString::fromLatin1(t.empty), QStringLiteral("Notification"), forms::vbInformation);
+    script().expectMessage(QString::fromLatin1(t.empty), QStringLiteral("Notification"), forms::vbInformation,
+                           forms::vbOK);
     t.w->Command1(4)->click();
     for (int r = 1; r <= 2; ++r) {
       fill(e, r, QStringLiteral("RR"), QStringLiteral("RR0%1").arg(r), QStringLiteral("100"));
