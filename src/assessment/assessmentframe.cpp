@@ -83,7 +83,7 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
   // Names, dates and the diagnosis are read whole.
   const QFontMetrics metrics = txtPatient->fontMetrics();
   auto least = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + 16; };
-  const int minimum[] = {0, least("DELA CRUZ, JUAN SANTOS MENDOZA"), 0, least("DR. MARIA SANTOS"), 0,
+  const int minimum[] = {0, least("DELA CRUZ, JUAN SANTOS MENDOZA"), 0, least("DE LEON, ELENA FLORES MENDOZA"), 0,
                          least("9000000000B"), 0, least("12/31/2026 12:00 AM"), 0, least("LOW SALT, LOW FAT"), 0,
                          least("AB+")};
   const int stretch[] = {0, 4, 0, 2, 0, 1, 0, 1, 0, 2, 0, 0};

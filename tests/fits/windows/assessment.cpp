@@ -22,7 +22,9 @@ frmFinal& chartOf(fits::Session& session, const QString& admission) {
   session.AtEnd([] { chart::ClearOpeners(); });
   session.SelectPatient(admission);
   chart::OpenChart(chart::ChartTab::SendRequests);
-  return forms::Form<frmFinal>::instance();
+  frmFinal& chart = forms::Form<frmFinal>::instance();
+  chart.Timer1_Timer();
+  return chart;
 }
 
 void lines(assessment::AssessmentFrame& w) {
@@ -34,6 +36,8 @@ void lines(assessment::AssessmentFrame& w) {
     e.SetCell(r, charges::col::Amount, QString::fromLatin1(rows[r - 1][4]));
     e.AddRow(r);
   }
+  // The box waits on the new line, as after the nurse's Enter.
+  e.PutTextBox(charges::col::Dept, w.mshflexEntry->Rows() - 1);
 }
 
 }  // namespace
