@@ -44,7 +44,7 @@ ChargeEntryGrid::ChargeEntryGrid(controls::FlexGrid* grid, controls::GridEditor*
   editor_->canEdit = [this](int row, int column) { return IsEditableCell(row, column); };
   editor_->onEnter = [this](int row, int column, const QString& text) { return onEnter(row, column, text); };
   editor_->beforeAdvance = [this](int row) {
-    if (CompleteRow(row)) AddRow(row);
+    if (mayAddLine() && CompleteRow(row)) AddRow(row);
   };
   editor_->lastEditableColumn = [this](int) { return LastEditableColumn(); };
   editor_->deleteRow = [this](int row) { DeleteRow(row); };
@@ -83,7 +83,7 @@ void ChargeEntryGrid::InitEntryGrid() {
   grid_->setRows(2);
   grid_->setFixedRows(1);
   grid_->setFixedCols(1);
-  grid_->setTextMatrix(1, col::Number, QStringLiteral("1"));
+  grid_->setTextMatrix(1, col::Number, layout_.numberPrefix + QStringLiteral("1"));
 
   // Widths in the order the layout grew: the number column from the
   // description's heading, the codes from the number column.
@@ -127,6 +127,11 @@ bool ChargeEntryGrid::ExcemptCol(int column) const {
 }
 
 bool ChargeEntryGrid::CompleteRow(int row) const {
+  if (layout_.completeWhenFilled) {
+    for (int c : {int(col::Dept), int(col::Code), int(col::Quantity), int(col::UnitPrice), int(col::Amount)})
+      if (Cell(row, c).isEmpty()) return false;
+    return true;
+  }
   return !Cell(row, col::Dept).isEmpty() && !Cell(row, col::Code).isEmpty() && !Cell(row, col::Quantity).isEmpty() &&
          Number(row, col::UnitPrice) > 0 && Number(row, col::Amount) > 0;
 }
@@ -155,7 +160,7 @@ void ChargeEntryGrid::DeleteRow(int row) {
     if (it.key() != row) kept.insert(it.key() > row && row > 1 ? it.key() - 1 : it.key(), it.value());
   oxygenSupervisors_ = kept;
   if (row == 1) {
-    for (int c = col::Dept; c < grid_->Cols(); ++c) {
+    for (int c = layout_.blankNumberOnDelete ? 0 : int(col::Dept); c < grid_->Cols(); ++c) {
       grid_->setTextMatrix(1, c, QString());
       grid_->setCellBackColor(1, c, QColor());
       grid_->setCellForeColor(1, c, QColor());
@@ -187,7 +192,7 @@ bool ChargeEntryGrid::QualifiedRow(int row) const {
 }
 
 bool ChargeEntryGrid::IsPackageRow(int row) const {
-  return layout_.columns > col::Package && row >= 1 && row < grid_->Rows() && !Cell(row, col::Package).isEmpty();
+  return layout_.packages && layout_.columns > col::Package && row >= 1 && row < grid_->Rows() && !Cell(row, col::Package).isEmpty();
 }
 
 void ChargeEntryGrid::ApplyPackagePriceVisibility() {
@@ -216,7 +221,11 @@ void ChargeEntryGrid::EnterCell() {
 void ChargeEntryGrid::LeaveCell() {
   editor_->dismiss();
   const int row = grid_->Row();
-  if (row >= 1 && row < grid_->Rows() && CompleteRow(row)) AddRow(row);
+  if (row >= 1 && row < grid_->Rows() && mayAddLine() && CompleteRow(row)) AddRow(row);
+}
+
+bool ChargeEntryGrid::mayAddLine() const {
+  return !layout_.capped || modGlobals::AssessmentMaxItems <= 0 || grid_->Rows() <= modGlobals::AssessmentMaxItems;
 }
 
 void ChargeEntryGrid::Advance() { editor_->advance(); }

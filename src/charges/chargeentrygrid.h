@@ -113,8 +113,19 @@ struct EntryGridLayout {
   bool windowExceptions = false;
   // The last column Enter moves along while amounts are shown and may be edited.
   int lastEditedColumn = col::UnitPrice;
-  // What an appended line's number starts with (" " gives " 4").
+  // What a line number's text starts with (the assessment and receivable
+  // windows: a blank, " 2").
   QString numberPrefix;
+  // Line 1 emptied by DeleteRow loses its number too.
+  bool blankNumberOnDelete = false;
+  // Lines are added only while the grid holds fewer than AssessmentMaxItems
+  // (0: no cap).
+  bool capped = false;
+  // A line is complete when department, item, quantity, unit price and
+  // amount merely hold text (the clinical assessment's prices may be 0).
+  bool completeWhenFilled = false;
+  // Column 15 holds the package code of a package row; off, the column is the window's own.
+  bool packages = true;
 };
 
 class ChargeEntryGrid : public QObject {
@@ -148,6 +159,8 @@ class ChargeEntryGrid : public QObject {
   bool ExcemptCol(int column) const;
   // Department, item and quantity given, unit price and amount above 0.
   bool CompleteRow(int row) const;
+  // May a complete line add the next (the cap of a capped layout)?
+  bool mayAddLine() const;
   // Appends a numbered line when `row` is complete and the last line is
   // complete too (a lone first line counts as the last).
   void AddRow(int row);

@@ -1,0 +1,149 @@
+#pragma once
+// The frame both assessment windows share: the patient header, the
+// departments the nurse may assess for, the entry grid (the charge-entry grid
+// engine, charges::ChargeEntryGrid, configured by the window), the prompt,
+// the list of the admission's assessments with their status, and the buttons.
+// frmCashAssessment and frmAssessmentClinical are this frame with their own
+// Config: caption, grid columns and prompts, the status procedure, the texts
+// of their buttons.
+//
+// The chart opens either window through the opener registered in
+// assessment/register.cpp (OpenAssessment), which fills the header, the
+// department list and lblDeptCode from the chart's hand-over and shows the
+// window modelessly. The window then serves that admission: what it sends and
+// prints about the patient (Patient) is taken when the opener fills it,
+// never from the shared current patient later.
+//
+// Loading (the first reference) reloads the settings and lays out an empty
+// grid; showing or activating the window reloads the status list
+// (Get_Charges). F3 deletes the current line; an apostrophe typed anywhere is
+// dropped. Save, Reprint and Revoke come with the saving of assessments.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "platform/forms/vb.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace controls {
+class FlexGrid;
+class GridEditor;
+class ListView;
+}  // namespace controls
+
+namespace chart {
+struct HandOver;
+}
+
+namespace charges {
+class ChargeEntryGrid;
+}
+
+namespace assessment {
+
+class AssessmentFrame : public QWidget {
+  Q_OBJECT
+ public:
+  // What sets one window apart from the other.
+  struct Config {
+    QString objectName;
+    QString caption;
+    QString listCaption;
+    // Columns of the entry grid and the prompts its columns show.
+    int columns = 15;
+    QHash<int, QString> prompts;
+    // The status procedure and what follows the admission number in its call.
+    QString statusProcedure;
+    QVariantList statusArguments;
+    // Width of each column of the status list (twips); column 5 (the amount)
+    // only while amounts are shown.
+    QList<int> listWidths;
+    // The Delete button: the refusal on an empty line, the question and its title.
+    QString deleteEmpty;
+    QString deleteQuestion;
+    QString deleteTitle;
+    // The question Exit asks before lines entered are left ("": none).
+    QString exitQuestion;
+  };
+
+  ~AssessmentFrame() override;
+
+  // The patient of the admission the window serves, as the opener found it.
+  struct PatientValues {
+    QString IDNum, HospNum, PatientType, RoomClassID, Membership, ADMType, Guarantor, RoomID;
+  };
+  PatientValues Patient;
+  // Takes the patient values from the header and the shared state (the opener, as it fills the window).
+  void TakePatient();
+
+  charges::ChargeEntryGrid& Entry() const { return *entry_; }
+  const Config& config() const { return config_; }
+
+  // The patient header, filled by the opener.
+  QLineEdit *txtPatient, *txtDoctor1, *txtDoctor2, *txtDoctor3, *txtId, *txtPno, *txtDateAdmitted, *txtDateDischarged,
+      *txtDob, *txtRoom, *txtAge, *txtSex, *txtBloodType, *txtStatus, *txtAdiet, *txtDiagnosis;
+  QGroupBox* Frame1;
+  controls::ListView* lvwDepartments;
+  QLabel* lblDeptCode;
+  QGroupBox* fraCharges;
+  controls::FlexGrid* mshflexEntry;
+  controls::GridEditor* txtEntry;
+  QGroupBox* fraMessage;
+  QLabel* lblMessage;
+  // The admission's assessments with their status.
+  QGroupBox* fraList;
+  controls::FlexGrid* mshflexList;
+  QLineEdit* txtMessage;
+  // Save, Ignore, Exit, Refresh, Delete.
+  forms::ControlArray<QPushButton> Command1{QStringLiteral("Command1")};
+  // Reprint, Revoke.
+  forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};
+  QPushButton* cmdCDF;
+  QLabel* lblNote;
+
+  // Empties the grid to one line and reloads the settings; the list waits for Get_Charges.
+  virtual void Form_Load();
+  // Reloads the status list of the admission in txtId. Errors reach the caller.
+  void Get_Charges();
+  // Anything entered on any line of the grid.
+  bool HasEntries() const;
+
+  // A click on the status list arms Reprint (with IsPrintChargeSlip) and Revoke.
+  void mshflexList_Click();
+  // Command1(1): one empty line left.
+  void Ignore();
+  // Command1(2): the window unloads (after its question, where it has one).
+  void Exit();
+  // Command1(4): the current line removed (line 1 of one emptied), the lines renumbered.
+  void DeleteLine();
+  // Shows the CDF figures of the window's admission (frmCdfViewing), modally.
+  void cmdCDF_Click();
+
+ protected:
+  explicit AssessmentFrame(Config config);
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void activated();
+
+  Config config_;
+  charges::ChargeEntryGrid* entry_;
+  QWidget* watchedSubWindow_ = nullptr;
+};
+
+// The chart's opener of an assessment window: fills it from the hand-over
+// and shows it modelessly (an MDI child, or a maximized window of its own).
+// Open for another admission, the window unloads first; with lines entered
+// the cash window asks its exit question, and No leaves it as it is and opens
+// nothing.
+void OpenCashAssessment(const chart::HandOver& handOver);
+void OpenClinicalAssessment(const chart::HandOver& handOver);
+
+}  // namespace assessment

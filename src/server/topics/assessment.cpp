@@ -1,0 +1,89 @@
+// Cash assessments: the status list of an admission's cash assessment lines;
+// demo assessments, open, paid and revoked, for a cash-basis admission and an
+// out-patient visit, with the station's counter above every number on file.
+
+#include "server/topic.h"
+#include "server/topics/topics.h"
+
+namespace server {
+
+namespace topic_assessment {
+namespace {
+
+// The cash lines of an admission, in the columns of the clinical status list
+// (the seventh names the station where that one names the requesting doctor).
+void assessmentStatus(engine::ProcContext& c) {
+  c.returnQuery(QStringLiteral("SELECT A.LineID AS [LINE #], A.ItemID AS [CODE], A.RevenueID AS [DEPT], "
+                               "A.Quantity AS [QTY], A.Amount AS [AMOUNT], A.AssessNum AS [ASSESSMENT #], "
+                               "A.StationID AS [STATION], A.Description AS [ITEM DESCRIPTION], "
+                               "A.AssessDate AS [DATE/TIME], "
+                               "ifnull((SELECT U.LastName || ', ' || U.FirstName FROM STATION..tbNurseUsers U "
+                               "WHERE U.EmployeeID = A.UserID), A.UserID) AS [ENTERED BY], "
+                               "CASE WHEN ifnull(A.AssessmentStatus,'') = '' THEN 'Pending' "
+                               "ELSE A.AssessmentStatus END AS [STATUS] "
+                               "FROM STATION..tbRRAssessment A "
+                               "WHERE A.IDNum = ? AND ifnull(A.Clinical, 0) = 0 "
+                               "ORDER BY A.AssessDate, A.LineID"),
+                {c.text(0).trimmed()});
+}
+
+struct DemoLine {
+  const char* admission;
+  const char* assessNum;
+  const char* dept;
+  const char* code;
+  const char* description;
+  double quantity;
+  double amount;
+  int hoursAgo;
+  const char* status;  // "", "Given", "REVOKED"
+};
+
+// 900103 is on cash basis for the recovery room; 300001B is an out-patient visit.
+const DemoLine kDemoLines[] = {
+    {"900103", "RR5004", "RR", "RR01", "RECOVERY ROOM FEE", 1, 1500, 20, "Given"},
+    {"900103", "RR5004", "CS", "CS0001", "IV CANNULA G22", 2, 240, 20, "Given"},
+    {"900103", "RR5005", "OX", "OX01", "OXYGEN PER HOUR", 3, 900, 6, "REVOKED"},
+    {"900103", "RR5006", "RR", "RR02", "CARDIAC MONITORING", 1, 800, 2, ""},
+    {"300001B", "RR5007", "RR", "RR01", "RECOVERY ROOM FEE", 1, 1500, 5, ""},
+    {"300001B", "RR5008", "PH", "PH0001", "PARACETAMOL 500MG TAB", 4, 60, 8, "Given"},
+};
+
+void demo(ado::Connection& conn) {
+  const QDateTime now = engine::Clock::now();
+  auto hoursAgo = [&now](int hours) { return engine::StoreDateTime(now.addSecs(-3600LL * hours)); };
+  for (const DemoLine& a : kDemoLines) {
+    const QString admission = Latin1(a.admission);
+    const QVariant patient = HospitalNumberOf(conn, admission);
+    if (patient.isNull()) continue;
+    if (HasRow(conn,
+               QStringLiteral("SELECT 1 FROM STATION..tbRRAssessment WHERE AssessNum = ? AND ItemID = ?"),
+               {Latin1(a.assessNum), Latin1(a.code)}))
+      continue;
+    const bool revoked = QString::fromLatin1(a.status) == QLatin1String("REVOKED");
+    conn.Execute(
+        QStringLiteral("INSERT INTO STATION..tbRRAssessment (HospNum, IDNum, PatientName, AssessDate, ItemID, "
+                       "Description, Quantity, AssessNum, Amount, UserID, RevenueID, StationID, Clinical, "
+                       "AssessmentStatus, RevokeDate, RevokeBy, RevokeRemarks) "
+                       "VALUES (?, ?, '', ?, ?, ?, ?, ?, ?, '1001', ?, 'RR', 0, ?, ?, ?, ?)"),
+        {patient, admission, hoursAgo(a.hoursAgo), Latin1(a.code), Latin1(a.description), a.quantity,
+         Latin1(a.assessNum), a.amount, Latin1(a.dept), Latin1(a.status),
+         revoked ? QVariant(hoursAgo(a.hoursAgo - 1)) : QVariant(), revoked ? QVariant(QStringLiteral("2001")) : QVariant(),
+         revoked ? QVariant(QStringLiteral("Paid in another way")) : QVariant()});
+  }
+  // The next number drawn stands above every number on file.
+  conn.Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET AssessNum = max(ifnull(AssessNum, 0), ifnull(("
+                              "SELECT max(CAST(substr(AssessNum, 3) AS INTEGER)) FROM STATION..tbRRAssessment "
+                              "WHERE AssessNum LIKE 'RR%'), 0) + 1)"));
+}
+
+const NamedProcedure kProcedures[] = {
+    {"STATION", "sp_RR_AssessmentStatus", assessmentStatus},
+};
+
+}  // namespace
+}  // namespace topic_assessment
+
+Topic AssessmentTopic() { return TopicOf(topic_assessment::kProcedures, topic_assessment::demo); }
+
+}  // namespace server
