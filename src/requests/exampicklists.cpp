@@ -215,9 +215,10 @@ void ExamPickList::reject() {
 }
 
 void ExamPickList::closeEvent(QCloseEvent* event) {
-  // The nurse's close (the close box, the window menu) is the Close button;
-  // the program's close unloads the window.
-  if (event->spontaneous()) {
+  // A close while the window is on show is the nurse's (the close box, the
+  // window menu; the chart cannot unload a modal window over it): the Close
+  // button. The program's close of the hidden window unloads it.
+  if (event->spontaneous() || isVisible()) {
     event->ignore();
     forms::Trapped([this] { Exit_Click(); });
     return;

@@ -11,7 +11,7 @@
 // in the chart's list of other departments and hides the window, so its check
 // marks stay with the basket rows they made until the chart refills the list.
 // Esc and the title bar's close box (only the neurology window has one) do the
-// same; an unload by the program closes the window for good.
+// same; an unload by the program (of the hidden window) closes it for good.
 //
 // Checking an exam runs the exam's part of the request gate (still pending,
 // processed today and not to be repeated: the mark comes off again at once;
