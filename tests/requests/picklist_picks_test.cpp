@@ -147,7 +147,7 @@ TEST_F(PickListPicksTest, ThePriceForTheRoomClass) {
     const char* amount;
   } cases[] = {
       {"1500.50", "B", "CTHP", " 1500.5"}, {"2000", "B", "CTHP", " 2000"}, {"0", "B", "CTHP", " 0"},
-      {"NULL", "B", "CTHP", ""},           {"2000", "C", "CTOR", ""},      {"2000", "Z", "CTHP", ""},
+      {"NULL", "B", "CTHP", ""},           {"2000", "C", "CTAN", ""},      {"2000", "Z", "CTHP", ""},
   };
   for (const auto& c : cases) {
     exec(QStringLiteral("UPDATE BUILD_FILE..tbCoCTExam SET RateB = %1 WHERE CTExamID = 'CTHP'").arg(L(c.set)));

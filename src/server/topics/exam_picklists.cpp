@@ -1,9 +1,10 @@
 // The demo station's rows for the department pick lists (audiometry, CT
 // scan, heart station, nuclear medicine, physical therapy, pulmonary,
 // neurology): an inactive audiometry exam beside the other catalogues' own,
-// in every department an exam that class C has no rate for, and requests of
-// these departments pending and processed today on a demo admission. The
-// procedures the pick lists call are the chart's (exam_ordering.cpp).
+// in every department an exam that class C has no rate for (CT angiography
+// among the CT scans), and requests of these departments pending and
+// processed today on a demo admission. The procedures the pick lists call
+// are the chart's (exam_ordering.cpp).
 
 #include "server/generator_catalogues.h"
 #include "server/topic.h"
@@ -26,8 +27,7 @@ struct DemoExam {
 const DemoExam kExams[] = {
     {"AU", "ABR", "AUDITORY BRAINSTEM RESPONSE, NEWBORN", 2500, "I", true},
     {"AU", "ACRF", "ACOUSTIC REFLEX TESTING", 650, "A", false},
-    {"CT", "CTOR", "CT SCAN, ORBITS", 5000, "A", false},
-    {"HS", "ECGP", "ECG, POST-OPERATIVE MONITORING", 550, "A", false},
+    {"HS", "PCM", "POST-OPERATIVE CARDIAC MONITORING", 550, "A", false},
     {"NU", "GIBS", "GASTROINTESTINAL BLEEDING SCAN", 9500, "A", false},
     {"PT", "PTPO", "POST-OPERATIVE MOBILIZATION", 450, "A", false},
     {"PA", "OXT", "OXYGEN THERAPY, PER HOUR", 150, "A", false},
@@ -66,6 +66,8 @@ void demo(ado::Connection& conn) {
                           QStringLiteral("?, ").repeated(table->rates).chopped(2)),
                  values + prices);
   }
+  // The CT scan list keeps its exams: one of them loses its class C rate.
+  conn.Execute(QStringLiteral("UPDATE BUILD_FILE..tbCoCTExam SET RateC = NULL WHERE CTExamID = 'CTAN'"));
 
   const QVariant patient = HospitalNumberOf(conn, Latin1(kAdmission));
   if (patient.isNull()) return;
