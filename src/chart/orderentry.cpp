@@ -555,6 +555,8 @@ void mshflexOrders_DblClick(frmFinal& chart) {
   orderentry::removeBasketRow(basket, row);
 }
 
+void RemoveBasketRow(controls::FlexGrid& basket, int row) { orderentry::removeBasketRow(basket, row); }
+
 void RemoveOrder(frmFinal& chart, const QString& dept) {
   if (const int row = orderentry::basketRowOf(chart, dept)) orderentry::removeBasketRow(*chart.mshflexOrders, row);
 }

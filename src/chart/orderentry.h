@@ -99,6 +99,9 @@ QPixmap ReportIcon(controls::ImageList& images, int row);
 // Nothing is asked or shown. An empty basket stays as it is.
 void mshflexOrders_DblClick(frmFinal& chart);
 
+// Takes basket row `row` out; the only data row is blanked instead.
+void RemoveBasketRow(controls::FlexGrid& basket, int row);
+
 // The basket's first row of department `dept` whose CODE is the chart's
 // CurrentExamCode (both trimmed) goes (the only row is blanked); nothing when
 // none. Touches neither the lists nor the profile list.

@@ -11,10 +11,27 @@
 // in the chart's list of other departments and hides the window, so its check
 // marks stay with the basket rows they made until the chart refills the list.
 // Esc and the title bar's close box (only the neurology window has one) do the
-// same; an unload by the program closes the window for good.
+// same; an unload by the program (of the hidden window) closes it for good.
+//
+// Checking an exam runs the exam's part of the request gate (still pending,
+// processed today and not to be repeated: the mark comes off again at once;
+// already carried by a basket row: nothing more happens), then the remarks
+// dialog (Esc drops the pick: the mark comes off), the price for the
+// patient's room class (not for audiometry) and one basket row whose LIST,
+// STRING and INDEX name the item, so the chart's removal of the row puts it
+// back. Clearing the mark takes the row of the item's text out again. A
+// failing server call is reported; the mark comes off and the basket stays
+// as it was.
+//
+// The window works on the chart it was handed (HandChart; the registration
+// hands the loaded chart each time the chart reaches the window): its txtId,
+// its basket mshflexOrders and its lstListOthers.
 
 #include <QDialog>
+#include <QPointer>
+#include <QString>
 
+class frmFinal;
 class QLineEdit;
 class QPushButton;
 
@@ -34,6 +51,8 @@ class ExamPickList : public QDialog {
     const char* exit;     // "cmdCtexit"
     const char* deptBox;  // "txtCtdept"
     bool closeBox;        // a close box in the title bar
+    const char* dept;     // "CT": the gate's department and the remarks' DeptID
+    bool audiometry;      // no price, AMOUNT left alone and STAT empty
   };
 
   controls::CheckList* list() const { return list_; }
@@ -45,12 +64,35 @@ class ExamPickList : public QDialog {
   // again (unchecked, at its place); then the window hides.
   void Exit_Click();
 
+  // The click on the check list, on its current item as the click left it.
+  void List_Click();
+  // ItemInOrders: whether a basket row's STRING is ItemText, exactly.
+  void IsInOrders();
+  // Takes the first basket row whose STRING is ItemText out (the only row is
+  // blanked); nothing when none.
+  void RemoveFromOrders();
+
+  // The chart the window reads and fills; nothing is done without one.
+  void HandChart(frmFinal& chart);
+  frmFinal* chart() const;
+  const Design& design() const { return design_; }
+
+  // The text of the item clicked last, as the list holds it.
+  QString ItemText;
+  bool ItemInOrders = false;
+
  protected:
   explicit ExamPickList(const Design& design);
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The pick that failed or was refused: its mark comes off again.
+  void dropPick();
+  void addToBasket(int index);
+
+  const Design& design_;
+  QPointer<frmFinal> chart_;
   controls::CheckList* list_;
   QLineEdit* deptBox_;
   QPushButton* exit_;

@@ -9,31 +9,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "chart/orderentry_fixture.h"
-#include "requests/exampicklists.h"
+#include "picklists_fixture.h"
 
 namespace picklists_test {
 namespace {
 
-using charttest::OrderEntryTest;
 using controls::CheckList;
-
-class PickListsTest : public OrderEntryTest {
- protected:
-  // Checks the department's entry and shows its pick list, where `inside` runs.
-  void openFromTheChart(frmFinal& f, const QString& code, const QString& window,
-                        const std::function<void(QWidget&)>& inside) {
-    int index = -1;
-    for (int i = 0; i < f.lstListOthers->ListCount(); ++i)
-      if (core::ExamItemOf(*f.lstListOthers, i).Dept == code) index = i;
-    ASSERT_GE(index, 0);
-    script().onModal(window, inside);
-    f.lstListOthers->clickItem(index);
-    ASSERT_TRUE(script().verifyDone());
-    entryChecked = f.lstListOthers->Selected(index);
-  }
-  bool entryChecked = false;
-};
+using picklisttest::PickListsTest;
 
 TEST_F(PickListsTest, TheSevenWindowsAsDesigned) {
   const struct {
