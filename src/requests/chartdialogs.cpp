@@ -11,6 +11,7 @@
 #include "core/lookups_account.h"
 #include "platform/forms/forms.h"
 #include "requests/frmRemarks.h"
+#include "requests/frmRequestingDoctor.h"
 
 namespace requests {
 
@@ -41,6 +42,10 @@ void RegisterChartDialogs() {
     r.DeptID = h.department;
     forms::ShowModal(r);
   });
+  // The chart's save asks who requested the basket; the answer comes back in
+  // RequestingDoctorCode and RequestingDoctorName.
+  chart::SetOpener(QStringLiteral("frmRequestingDoctor"),
+                   [](frmFinal&) { forms::ShowModal(forms::Form<frmRequestingDoctor>::instance()); });
 }
 
 }  // namespace requests
