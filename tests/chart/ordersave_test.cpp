@@ -13,6 +13,7 @@
 #include "orderentry_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/msgbox.h"
+#include "support/reference.h"
 
 namespace ordersave_test {
 namespace {
@@ -221,6 +222,14 @@ TEST_F(OrderSaveTest, BasketOfSeveralDepartmentsIsSentInOneTransactionWithItsCha
   EXPECT_TRUE(shown[0].contains(QStringLiteral("| LABORATORY REQUEST FORM |"))) << shown[0].toStdString();
   EXPECT_TRUE(shown[0].contains(QStringLiteral(",ROUTINE,Transplant,Post-Dialysis,DR. O'BRIEN, PAT,In-Patient,1001,CHEM")))
       << shown[0].toStdString();
+
+  // The printed form: both requests under their own sections, the heading from the chart.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* v = qobject_cast<core::ReportWindow*>(w);
+    if (!v || !v->isVisible()) continue;
+    v->report()->setPrintTime(QDateTime(QDate(2026, 5, 4), QTime(14, 6)));
+    testsupport::CheckReference(*v->report(), QStringLiteral("tests/chart/ref/LabRequestForm.txt"));
+  }
 
   EXPECT_TRUE(f.mshflexOrders->TextMatrix(1, 1).isEmpty());
   EXPECT_TRUE(f.cmdSave->isEnabled());
