@@ -13,6 +13,7 @@
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
 #include "chart/ordersave.h"
+#include "core/report.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
 #include "server/generator_requests.h"
@@ -61,6 +62,7 @@ void fillBasket(frmFinal& chart, ado::Recordset& exams) {
 
 void BM_SaveTwentyLaboratoryRows(benchmark::State& state) {
   Station station;
+  modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
   modGlobals::IDNum = QStringLiteral("900101");
   modGlobals::HospNum = QStringLiteral("900001");
   modGlobals::PatientType = QStringLiteral("I");
@@ -89,6 +91,7 @@ void BM_SaveTwentyLaboratoryRows(benchmark::State& state) {
   }
   saveSeconds() = runs ? seconds / double(runs) : 0;
   state.counters["request_lines"] = station.written;
+  chart.Form_Initialize();  // the basket sent: closing the chart asks nothing
   forms::UnloadAllForms();
   forms::FlushUnloaded();
   modGlobals::Reset();
