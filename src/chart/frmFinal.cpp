@@ -155,6 +155,8 @@ void frmFinal::buildHeader() {
   txtDoctor1 = TextBox(fraHeader, QStringLiteral("txtDoctor1"));
   txtDateDischarged = TextBox(fraHeader, QStringLiteral("txtDateDischarged"));
   txtDoctor3 = TextBox(fraHeader, QStringLiteral("txtDoctor3"));
+  // The save sends these texts: an edited admission number would send requests to another patient.
+  for (QLineEdit* sent : {txtId, txtPno, txtRoom}) sent->setReadOnly(true);
   for (QLineEdit* locked : {txtHt, txtWt}) {
     locked->setReadOnly(true);
     locked->setMaxLength(6);

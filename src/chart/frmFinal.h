@@ -95,6 +95,8 @@ class frmFinal : public QWidget {
   // The text of the item last clicked in the laboratory, x-ray or ultrasound list (examordering.h).
   QString CurrentItemText;
   QPushButton* cmdSave;
+  // Set by the save's room-move test (chart/ordersave.h): the patient is no longer in txtRoom.
+  bool PatientTransferred = false;
 
   // Request status (tab 1). Element 3 is the vital-signs list of tab 3.
   forms::ControlArray<controls::FlexGrid> mshflexProcessed{QStringLiteral("mshflexProcessed")};

@@ -12,6 +12,7 @@
 #include "platform/forms/forms.h"
 #include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
+#include "requests/frmRequestingDoctor.h"
 
 namespace requests {
 
@@ -42,6 +43,10 @@ void RegisterChartDialogs() {
     r.DeptID = h.department;
     forms::ShowModal(r);
   });
+  // The chart's save asks who requested the basket; the answer comes back in
+  // RequestingDoctorCode and RequestingDoctorName.
+  chart::SetOpener(QStringLiteral("frmRequestingDoctor"),
+                   [](frmFinal&) { forms::ShowModal(forms::Form<frmRequestingDoctor>::instance()); });
 }
 
 void RegisterRequestWindow() {

@@ -377,11 +377,17 @@ TEST_F(ShellTest, BackButtonAsksAboutUnsentRequestsFirst) {
   // "YES" sends them from the send-requests tab; "No" then keeps the chart open.
   script().onModal(QStringLiteral("frmMessage"),
                    [](QWidget& w) { w.findChild<QPushButton*>(QStringLiteral("cmdOption_0"))->click(); });
+  // The save asks who sends them; given up, nothing is sent and the basket is emptied.
+  giveUpValidation();
+  script().expectMessage(QStringLiteral("Entered request(s) will not be save! \nDo you want to save and send the request(s)?"),
+                         QStringLiteral("Message"), vbInformation, vbNo);
   script().expectMessage(kClose, QStringLiteral("Confirmation"), vbQuestion, vbNo);
   f.cmdExit->click();
   EXPECT_TRUE(modGlobals::MessageChoice);
   EXPECT_EQ(f.tabSSTab1->currentIndex(), 0);
   EXPECT_TRUE(forms::Form<frmFinal>::isLoaded());
+  EXPECT_FALSE(f.HasUnsentRequests());
+  putRequestInBasket();
 
   // "NO", then Yes: the chart goes without asking again on its way out.
   script().onModal(QStringLiteral("frmMessage"),
@@ -389,7 +395,7 @@ TEST_F(ShellTest, BackButtonAsksAboutUnsentRequestsFirst) {
   script().expectMessage(kClose, QStringLiteral("Confirmation"), vbQuestion, vbYes);
   f.cmdView[1]->click();
   EXPECT_FALSE(forms::Form<frmFinal>::isLoaded());
-  EXPECT_EQ(script().modalWindows().size(), 2);
+  EXPECT_EQ(script().modalWindows().size(), 3);
 }
 
 TEST_F(ShellTest, TwoRowsOrMoreAreUnsent) {

@@ -10,11 +10,15 @@ namespace server {
 void DeclareStationSchema(engine::Registry& registry) {
   const Database db(registry, "STATION");
 
-  // A user's department-charging work rows, cleared at the start of each save.
+  // A user's department-charging work rows, cleared at the start of each save:
+  // one per request line the save wrote, with what its direct charge bills.
+  // RefNum is the reference of the bill lines once charged (never charged twice).
   db.table(R"(
     CREATE TABLE tbNurse_DepartmentCharging (
-      UserID TEXT))",
-           {"CREATE INDEX ixNurse_DepartmentChargingUser ON tbNurse_DepartmentCharging (UserID)"});
+      UserID TEXT, IDNum TEXT, RevenueID TEXT, ItemID TEXT, Description TEXT, Quantity REAL, Amount MONEY,
+      Requestnum TEXT, TransDate DATETIME, RefNum TEXT))",
+           {"CREATE INDEX ixNurse_DepartmentChargingUser ON tbNurse_DepartmentCharging (UserID)",
+            "CREATE INDEX ixNurse_DepartmentChargingAdmission ON tbNurse_DepartmentCharging (IDNum, RevenueID)"});
 
   // The station's report catalogue: ReportType "0" to "9" decides which
   // template a double-click opens; RecordStatus 1 lists the report.
@@ -22,12 +26,18 @@ void DeclareStationSchema(engine::Registry& registry) {
     CREATE TABLE tbNurse_ReportList (
       ReportType TEXT, ReportName TEXT, RecordStatus INTEGER))");
 
+  // The last number drawn of each of the station's counters: "REQUEST" the
+  // request lines, "DIRECTCHARGE" the references of the requests' direct charges.
+  db.table(R"(
+    CREATE TABLE tbNurse_RequestCounter (
+      CounterID TEXT PRIMARY KEY, LastNumber INTEGER NOT NULL))");
+
   // A user's STAT laboratory request rows, written one per exam and cleared
-  // at the start of each save.
+  // at the start of each save; each names the request line it belongs to.
   db.table(R"(
     CREATE TABLE tbNurse_StatRequest (
       UserID TEXT, ExamID TEXT, SpecimenID TEXT, SectionID TEXT, Stat TEXT, StationID TEXT,
-      TransDate DATETIME))",
+      TransDate DATETIME, IDNum TEXT, Requestnum TEXT))",
            {"CREATE INDEX ixNurse_StatRequestUser ON tbNurse_StatRequest (UserID)"});
 
   // Accounts-receivable codes of the revenue codes, by category ("NIC" the
