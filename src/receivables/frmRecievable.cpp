@@ -206,9 +206,8 @@ frmRecievable::frmRecievable() {
 frmRecievable::~frmRecievable() = default;
 
 QList<QLineEdit*> frmRecievable::headerBoxes() const {
-  return {txtPatient, txtId,      txtDob,     txtAge,          txtStatus,         txtDoctor1,   txtPno,      txtRoom,
-          txtSex,     txtAdiet,   txtDoctor2, txtDoctor3,      txtDateAdmitted,   txtDateDischarged, txtBloodType,
-          txtDiagnosis};
+  return {txtPatient, txtId,    txtDob,     txtAge,     txtStatus,       txtDoctor1,        txtPno,       txtRoom,
+          txtSex,     txtAdiet, txtDoctor2, txtDoctor3, txtDateAdmitted, txtDateDischarged, txtBloodType, txtDiagnosis};
 }
 
 void frmRecievable::clearHeader() {
@@ -293,8 +292,8 @@ bool frmRecievable::LoadPatientInfo() {
   }
 
   ado::Recordset rs;
-  rs.Open(ado::ProcCall(QStringLiteral("Station..sp_Get_Patient_ADMTypeMembership"), {txtId->text().trimmed()}),
-          Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+  rs.Open(ado::ProcCall(QStringLiteral("Station..sp_Get_Patient_ADMTypeMembership"), {txtId->text().trimmed()}), Conn(),
+          ado::adOpenForwardOnly, ado::adLockReadOnly);
   if (!rs.Eof()) {
     RecvMembership = frmrecievable::TextOf(rs.value(QStringLiteral("Membership")));
     RecvADMType = frmrecievable::TextOf(rs.value(QStringLiteral("ADMType")));
@@ -358,6 +357,9 @@ void frmRecievable::closeEvent(QCloseEvent* event) {
   // The search and the header left the component and the shared patient on
   // this window's patient; the rest of the program reads them as the chart's.
   forms::Trapped([] { receivables::RestoreChartPatient(); });
+  // The patient items serve the receivable patient only while this window holds one.
+  modGlobals::RecvHospNum.clear();
+  modGlobals::RecvIDNum.clear();
   forms::Form<frmSearchRecievable>::unload();
   event->accept();
 }

@@ -139,13 +139,28 @@ void mnuSummary_Click() {
   });
 }
 
+// The numbers of the patient the patient items serve. A receivable pick
+// enables the ledger and the request status and fills the shared name,
+// address and dates, but leaves IDNum and HospNum on the chart's patient:
+// while the receivable window holds a patient, its numbers go with them, so a
+// printed ledger never joins one patient's name to another's account.
+struct MenuPatient {
+  QString idNum, hospNum;
+};
+MenuPatient menuPatient() {
+  using namespace modGlobals;
+  if (!RecvIDNum.trimmed().isEmpty()) return {RecvIDNum.trimmed(), RecvHospNum.trimmed()};
+  return {IDNum.trimmed(), HospNum.trimmed()};
+}
+
 void mnuLedger_Click() {
   Trapped([] {
     using namespace modGlobals;
+    const MenuPatient p = menuPatient();
     ViewReport(QStringLiteral("\\Reports\\Patient_Ledger.RPT"),
                {HospitalName, HospitalAddress, QString(), QStringLiteral("PATIENT'S NURSERY LEDGER"), PatientName,
-                PatientAddress, AccountNum, Guarantor, IDNum.trimmed(), HospNum.trimmed(), AdmissionDate, DischargeDate,
-                RoomID, HospNum.trimmed(), IDNum.trimmed(), QStringLiteral("NIC")},
+                PatientAddress, AccountNum, Guarantor, p.idNum, p.hospNum, AdmissionDate, DischargeDate, RoomID,
+                p.hospNum, p.idNum, QStringLiteral("NIC")},
                QString());
   });
 }
@@ -169,7 +184,7 @@ void mnuDischargeNoticeStatus_Click() {
 
 void mnuRS_Click() {
   Trapped([] {
-    ViewReport(QStringLiteral("\\Reports\\List_of_RequestOrders.Rpt"), {modGlobals::IDNum.trimmed()}, QString(), true);
+    ViewReport(QStringLiteral("\\Reports\\List_of_RequestOrders.Rpt"), {menuPatient().idNum}, QString(), true);
   });
 }
 

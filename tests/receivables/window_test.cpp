@@ -5,9 +5,11 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 
 #include "charges/chargeentrygrid.h"
 #include "chart/actions.h"
+#include "core/frmReportViewer.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/listview.h"
 #include "receivables_fixture.h"
@@ -99,8 +101,8 @@ TEST_F(WindowTest, TheEntryGridIsLaidOutByIsShowAmount) {
     QList<int> widths;
     for (int c = 0; c < 16; ++c) widths << grid.ColWidth(c);
     const int number = widths[0];
-    EXPECT_EQ(widths.mid(1, 6), (QList<int>{number * 2 - 300, number * 2 - 300, 4000, 1000, shown ? 1000 : 0,
-                                             shown ? 1000 : 0}));
+    EXPECT_EQ(widths.mid(1, 6),
+              (QList<int>{number * 2 - 300, number * 2 - 300, 4000, 1000, shown ? 1000 : 0, shown ? 1000 : 0}));
     EXPECT_EQ(widths.mid(7), (QList<int>{1, 1, 1, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(g::IsShowAmount, shown);
     forms::Form<frmRecievable>::unload();
@@ -233,8 +235,7 @@ TEST_F(WindowTest, TheStayKindFollowsTheBEndingWhateverTheOption) {
   g::RecvHospNum = QStringLiteral("900504");
   g::RecvIDNum = QStringLiteral("900514");
   ASSERT_TRUE(w.LoadPatientInfo());
-  EXPECT_EQ(box("txtRoom"),
-            text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '900514'")));
+  EXPECT_EQ(box("txtRoom"), text(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '900514'")));
   EXPECT_EQ(box("txtAdiet"), QStringLiteral("CLEAR LIQUID DIET"));
   EXPECT_EQ(g::RecvMembership, QString()) << "no membership row";
   EXPECT_EQ(g::RecvADMType, QString());
@@ -302,8 +303,8 @@ TEST_F(WindowTest, SaveFollowsWhetherTheHeaderFoundThePatient) {
 
 // The shared patient values the receivable search writes, as one list.
 QStringList Shared() {
-  return {g::RoomClassID, g::RoomID,        g::PatientName,   g::PatientAddress,
-          g::PatientCompleteAddress, g::AccountNum, g::AdmissionDate, g::DischargeDate};
+  return {g::RoomClassID, g::RoomID,        g::PatientName,  g::PatientAddress, g::PatientCompleteAddress,
+          g::AccountNum,  g::AdmissionDate, g::DischargeDate};
 }
 
 TEST_F(WindowTest, ClosingHandsTheSharedPatientBackToTheChart) {
@@ -358,6 +359,49 @@ TEST_F(WindowTest, ClosingHandsTheSharedPatientBackToTheChart) {
       EXPECT_EQ(search.Admission.IDNumber, expectedId);
     for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"}) EXPECT_FALSE(item(name)->isEnabled()) << name;
   }
+}
+
+// The receivable pick leaves IDNum and HospNum on the chart's patient but
+// enables the ledger: the ledger prints the picked patient's numbers beside
+// the picked patient's name, and the chart's again once the window is closed.
+TEST_F(WindowTest, TheLedgerPrintsThePatientTheWindowHolds) {
+  shell::WireMainMenus(*main_);
+  g::SetProgramFolder(testsupport::SourceDir());
+  const auto restoreFolder = qScopeGuard([] { g::SetProgramFolder(QString()); });
+  charttest::SelectPatient(*conn, QStringLiteral("900101"));
+  const QString chartHosp = g::HospNum.trimmed();
+  auto ledger = [this] {
+    item("mnuLedger")->setEnabled(true);
+    item("mnuLedger")->trigger();
+    QStringList numbers;
+    for (QWidget* w : forms::LoadedForms()) {
+      if (auto* v = qobject_cast<core::ReportWindow*>(w)) {
+        const auto& fields = v->report()->ParameterFields();
+        if (fields.size() == 16)
+          numbers = {fields[4].value.toString(), fields[8].value.toString(), fields[9].value.toString(),
+                     fields[13].value.toString(), fields[14].value.toString()};
+        forms::Unload(v);
+      }
+    }
+    forms::FlushUnloaded();
+    return numbers;
+  };
+
+  frmRecievable& w = open();
+  pickIntoWindow(QStringLiteral("900511"));
+  const QString hosp = g::RecvHospNum.trimmed();
+  ASSERT_FALSE(hosp.isEmpty());
+  EXPECT_EQ(g::IDNum.trimmed(), QStringLiteral("900101"));
+  EXPECT_EQ(ledger(), (QStringList{QStringLiteral("ZAMORA, BENITO RAMOS"), QStringLiteral("900511"), hosp, hosp,
+                                   QStringLiteral("900511")}));
+
+  w.Command1(2)->click();
+  forms::FlushUnloaded();
+  EXPECT_TRUE(g::RecvIDNum.isEmpty());
+  const QStringList chart = ledger();
+  ASSERT_EQ(chart.size(), 5);
+  EXPECT_NE(chart[0], QStringLiteral("ZAMORA, BENITO RAMOS"));
+  EXPECT_EQ(chart.mid(1), (QStringList{QStringLiteral("900101"), chartHosp, chartHosp, QStringLiteral("900101")}));
 }
 
 }  // namespace
