@@ -48,13 +48,16 @@ struct Inspection {
   QString unreadable;
 };
 
-Inspection inspect(const QString& path, const char* select) {
+Inspection inspectWith(const QString& path, const char* select, int openFlags, bool* needsWrite) {
   Inspection in;
-  if (QFileInfo(path).size() == 0) return in;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
+  const auto failed = [&] {
     in.unreadable = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    if (db && (sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY) *needsWrite = true;
+  };
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, openFlags | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    failed();
     sqlite3_close_v2(db);
     return in;
   }
@@ -62,9 +65,11 @@ Inspection inspect(const QString& path, const char* select) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", -1, &st,
                          nullptr) != SQLITE_OK) {
-    in.unreadable = QString::fromUtf8(sqlite3_errmsg(db));
+    failed();
   } else {
-    in.tables = sqlite3_step(st) == SQLITE_ROW;
+    const int rc = sqlite3_step(st);
+    in.tables = rc == SQLITE_ROW;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) failed();
   }
   sqlite3_finalize(st);
   st = nullptr;
@@ -75,6 +80,18 @@ Inspection inspect(const QString& path, const char* select) {
   }
   sqlite3_finalize(st);
   sqlite3_close_v2(db);
+  return in;
+}
+
+Inspection inspect(const QString& path, const char* select) {
+  if (QFileInfo(path).size() == 0) return {};
+  bool needsWrite = false;
+  Inspection in = inspectWith(path, select, SQLITE_OPEN_READONLY, &needsWrite);
+  // A program killed while writing leaves a write-ahead log that only a
+  // writer may recover; read-only, SQLite refuses the file although it is
+  // whole. Opened for writing, the log's committed transactions are replayed
+  // and the others dropped, as the next session would do.
+  if (needsWrite) in = inspectWith(path, select, SQLITE_OPEN_READWRITE, &needsWrite);
   return in;
 }
 
