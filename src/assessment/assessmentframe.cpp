@@ -34,15 +34,8 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
 
   // --- The patient header ------------------------------------------------------------
   auto* fraHeader = forms::Frame(this, QStringLiteral("fraHeader"));
-  auto* g = new QGridLayout(fraHeader);
-  g->setContentsMargins(6, 4, 6, 4);
-  g->setHorizontalSpacing(4);
-  g->setVerticalSpacing(3);
-  auto box = [&](const char* name) {
-    QLineEdit* b = TextBox(fraHeader, QString::fromLatin1(name));
-    b->setReadOnly(true);
-    return b;
-  };
+  QGridLayout* g = forms::HeaderGrid(fraHeader);
+  auto box = [&](const char* name) { return forms::ReadOnlyBox(fraHeader, QString::fromLatin1(name)); };
   txtPatient = forms::Bold(box("txtPatient"));
   txtPno = box("txtPno");
   txtId = box("txtId");
@@ -60,8 +53,7 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
   txtDoctor2 = box("txtDoctor2");
   txtDoctor3 = box("txtDoctor3");
   auto put = [&](int row, int column, const QString& caption, QWidget* w) {
-    g->addWidget(Label(fraHeader, caption), row, column, Qt::AlignRight);
-    g->addWidget(w, row, column + 1);
+    forms::AddLabelled(g, row, column, caption, w);
   };
   put(0, 0, QStringLiteral("Patient Name"), txtPatient);
   put(0, 2, QStringLiteral("Hospital#"), txtPno);
@@ -83,14 +75,14 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
   // Names, dates and the diagnosis are read whole.
   const QFontMetrics metrics = txtPatient->fontMetrics();
   auto least = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + 16; };
-  const int minimum[] = {0, least("DELA CRUZ, JUAN SANTOS MENDOZA"), 0, least("DE LEON, ELENA FLORES MENDOZA"), 0,
-                         least("9000000000B"), 0, least("12/31/2026 12:00 AM"), 0, least("LOW SALT, LOW FAT"), 0,
-                         least("AB+")};
+  const int minimum[] = {0, least("DELA CRUZ, JUAN SANTOS MENDOZA"),
+                         0, least("DE LEON, ELENA FLORES MENDOZA"),
+                         0, least("9000000000B"),
+                         0, least("12/31/2026 12:00 AM"),
+                         0, least("LOW SALT, LOW FAT"),
+                         0, least("AB+")};
   const int stretch[] = {0, 4, 0, 2, 0, 1, 0, 1, 0, 2, 0, 0};
-  for (int c = 0; c < 12; ++c) {
-    g->setColumnMinimumWidth(c, minimum[c]);
-    g->setColumnStretch(c, stretch[c]);
-  }
+  forms::SetColumns(g, minimum, stretch);
 
   // --- Departments -------------------------------------------------------------------
   Frame1 = forms::Frame(this, QStringLiteral("Frame1"), QStringLiteral("Department Codes"));
@@ -124,7 +116,8 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
   const char* const commands[] = {"&Save", "&Ignore", "E&xit", "&Refresh", "&Delete"};
   auto* commandRow = new QHBoxLayout;
   commandRow->addStretch(1);
-  for (int i = 0; i < 5; ++i) commandRow->addWidget(Command1.add(i, forms::Button(this, {}, QString::fromLatin1(commands[i]))));
+  for (int i = 0; i < 5; ++i)
+    commandRow->addWidget(Command1.add(i, forms::Button(this, {}, QString::fromLatin1(commands[i]))));
 
   // --- The assessments entered ---------------------------------------------------------
   fraList = forms::Frame(this, QStringLiteral("fraList"), config_.listCaption);
@@ -254,9 +247,8 @@ void AssessmentFrame::Ignore() {
 }
 
 void AssessmentFrame::Exit() {
-  if (!config_.exitQuestion.isEmpty() &&
-      forms::MsgBox(config_.exitQuestion, forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation")) !=
-          forms::vbYes)
+  if (!config_.exitQuestion.isEmpty() && forms::MsgBox(config_.exitQuestion, forms::vbYesNo | forms::vbQuestion,
+                                                       QStringLiteral("Confirmation")) != forms::vbYes)
     return;
   forms::Unload(this);
 }

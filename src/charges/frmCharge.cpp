@@ -31,15 +31,8 @@ frmCharge::frmCharge() {
 
   // --- The patient header ------------------------------------------------------------
   auto* fraHeader = forms::Frame(this, QStringLiteral("fraHeader"));
-  auto* g = new QGridLayout(fraHeader);
-  g->setContentsMargins(6, 4, 6, 4);
-  g->setHorizontalSpacing(4);
-  g->setVerticalSpacing(3);
-  auto box = [&](const char* name) {
-    QLineEdit* b = TextBox(fraHeader, QString::fromLatin1(name));
-    b->setReadOnly(true);
-    return b;
-  };
+  QGridLayout* g = forms::HeaderGrid(fraHeader);
+  auto box = [&](const char* name) { return forms::ReadOnlyBox(fraHeader, QString::fromLatin1(name)); };
   txtPatient = forms::Bold(box("txtPatient"));
   txtId = box("txtId");
   txtDob = box("txtDob");
@@ -57,8 +50,7 @@ frmCharge::frmCharge() {
   txtDateDischarged = box("txtDateDischarged");
   txtDoctor3 = box("txtDoctor3");
   auto put = [&](int row, int column, const QString& caption, QWidget* w) {
-    g->addWidget(Label(fraHeader, caption), row, column, Qt::AlignRight);
-    g->addWidget(w, row, column + 1);
+    forms::AddLabelled(g, row, column, caption, w);
   };
   put(0, 0, QStringLiteral("Patient Name"), txtPatient);
   put(0, 2, QStringLiteral("Admission#"), txtId);
@@ -85,10 +77,7 @@ frmCharge::frmCharge() {
                          0, least("12/31/2026 12:00:00 AM"),         0, least("12/31/2026 12:00:00 AM"),
                          0, least("LOW SALT, LOW FAT DIET")};
   const int stretch[] = {0, 4, 0, 0, 0, 0, 0, 0, 0, 3};
-  for (int c = 0; c < 10; ++c) {
-    g->setColumnMinimumWidth(c, minimum[c]);
-    g->setColumnStretch(c, stretch[c]);
-  }
+  forms::SetColumns(g, minimum, stretch);
 
   // --- Departments and the entry grid ----------------------------------------------
   lblDeptCode = forms::Bold(Label(this, QString(), QStringLiteral("lblDeptCode")), 1.6);

@@ -50,15 +50,8 @@ frmRecievable::frmRecievable() {
 
   // --- The header --------------------------------------------------------------------
   frame3 = forms::Frame(this, QStringLiteral("frame3"));
-  auto* g = new QGridLayout(frame3);
-  g->setContentsMargins(6, 4, 6, 4);
-  g->setHorizontalSpacing(4);
-  g->setVerticalSpacing(3);
-  auto box = [&](const char* name) {
-    QLineEdit* b = TextBox(frame3, QString::fromLatin1(name));
-    b->setReadOnly(true);
-    return b;
-  };
+  QGridLayout* g = forms::HeaderGrid(frame3);
+  auto box = [&](const char* name) { return forms::ReadOnlyBox(frame3, QString::fromLatin1(name)); };
   txtPatient = forms::Bold(box("txtPatient"));
   txtId = box("txtId");
   txtDob = box("txtDob");
@@ -103,10 +96,7 @@ frmRecievable::frmRecievable() {
                          0, least("12/31/2026 12:00:00 AM"),         0, least("AB+ 100"),
                          0, least("LOW SALT, LOW FAT DIET")};
   const int stretch[] = {0, 4, 0, 0, 0, 0, 0, 0, 0, 3};
-  for (int c = 0; c < 10; ++c) {
-    g->setColumnMinimumWidth(c, minimum[c]);
-    g->setColumnStretch(c, stretch[c]);
-  }
+  forms::SetColumns(g, minimum, stretch);
 
   // --- The entry grid and its buttons ------------------------------------------------
   fraCharges = forms::Frame(this, QStringLiteral("fraCharges"));

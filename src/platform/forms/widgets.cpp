@@ -40,6 +40,25 @@ QFrame* Panel(QWidget* parent, const QString& name) {
   return panel;
 }
 
+QGridLayout* HeaderGrid(QWidget* frame) {
+  auto* grid = new QGridLayout(frame);
+  grid->setContentsMargins(6, 4, 6, 4);
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(3);
+  return grid;
+}
+
+QLineEdit* ReadOnlyBox(QWidget* parent, const QString& name) {
+  QLineEdit* box = TextBox(parent, name);
+  box->setReadOnly(true);
+  return box;
+}
+
+void SetColumns(QGridLayout* grid, std::span<const int> minimum, std::span<const int> stretch) {
+  for (std::size_t c = 0; c < minimum.size(); ++c) grid->setColumnMinimumWidth(int(c), minimum[c]);
+  for (std::size_t c = 0; c < stretch.size(); ++c) grid->setColumnStretch(int(c), stretch[c]);
+}
+
 QLabel* AddLabelled(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control) {
   QLabel* label = Label(control->parentWidget(), caption);
   grid->addWidget(label, row, column, Qt::AlignRight);

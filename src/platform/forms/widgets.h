@@ -1,4 +1,6 @@
 #pragma once
+
+#include <span>
 // The controls every window builds, made one way: named after the control the
 // window's code and tests know them by, buttons that never take Enter by
 // themselves, rows of buttons at the right.
@@ -12,7 +14,6 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
-
 #include <initializer_list>
 
 class QFrame;
@@ -53,6 +54,14 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
 QGroupBox* Frame(QWidget* parent, const QString& name, const QString& caption = QString());
 // A flat panel with a border.
 QFrame* Panel(QWidget* parent, const QString& name);
+
+// The grid of a patient header laid over `frame`: its captions and read-only
+// boxes (ReadOnlyBox) placed with AddLabelled, the column widths by SetColumns.
+QGridLayout* HeaderGrid(QWidget* frame);
+// A text box the program fills and the nurse only reads.
+QLineEdit* ReadOnlyBox(QWidget* parent, const QString& name);
+// Column c of `grid` at least minimum[c] pixels wide and stretched by stretch[c].
+void SetColumns(QGridLayout* grid, std::span<const int> minimum, std::span<const int> stretch);
 
 // A caption at (row, column) of `grid`, right-aligned, and `control` at
 // (row, column + 1). The caption is a child of the control's parent.
