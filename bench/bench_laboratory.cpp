@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench_chart_support.h"
 #include "bench_support.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
@@ -47,20 +48,7 @@ struct Station : benchsupport::LoggedInStation {
 
   // The chart of the admission on screen, on its laboratory page.
   frmFinal& chart() {
-    modGlobals::IDNum = admission();
-    modGlobals::HospNum =
-        session->sqlconnection
-            ->Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission()})
-            ->value(QStringLiteral("HospNum"))
-            .toString();
-    modGlobals::PatientType = QStringLiteral("I");
-    core::SharedPatientSearch().ValidatePatient(modGlobals::HospNum);
-    core::SharedPatientSearch().ValidateAdmission(admission());
-    chart::OpenChart(chart::ChartTab::SendRequests);
-    frmFinal& f = forms::Form<frmFinal>::instance();
-    f.Timer1_Timer();
-    f.resize(1500, 900);
-    f.show();
+    frmFinal& f = benchsupport::OpenInPatientChart(*session, admission());
     f.tabSSTab1->setCurrentIndex(2);
     f.tabSSTab2->setCurrentIndex(3);
     QApplication::processEvents();

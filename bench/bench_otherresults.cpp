@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench_chart_support.h"
 #include "bench_support.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
@@ -37,8 +38,7 @@ struct Station : benchsupport::LoggedInStation {
     auto* backend = dynamic_cast<engine::EmbeddedBackend*>(session->sqlconnection->backend());
     // Rows 1 to 500 are the measured admission's; the others are spread over
     // admissions of other stations, 1,000 each.
-    const QString n = QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+    const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
                           .arg(kPerSection);
     const QString admission = QStringLiteral("CASE WHEN i <= %1 THEN '%2' ELSE 'X' || (i / 1000) END")
                                   .arg(kPerAdmission)
@@ -89,20 +89,7 @@ struct Station : benchsupport::LoggedInStation {
   static QString admission() { return QStringLiteral("500021"); }
 
   frmFinal& chart() {
-    modGlobals::IDNum = admission();
-    modGlobals::HospNum =
-        session->sqlconnection
-            ->Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission()})
-            ->value(QStringLiteral("HospNum"))
-            .toString();
-    modGlobals::PatientType = QStringLiteral("I");
-    core::SharedPatientSearch().ValidatePatient(modGlobals::HospNum);
-    core::SharedPatientSearch().ValidateAdmission(admission());
-    chart::OpenChart(chart::ChartTab::SendRequests);
-    frmFinal& f = forms::Form<frmFinal>::instance();
-    f.Timer1_Timer();
-    f.resize(1500, 900);
-    f.show();
+    frmFinal& f = benchsupport::OpenInPatientChart(*session, admission());
     f.tabSSTab1->setCurrentIndex(2);
     QApplication::processEvents();
     return f;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench_chart_support.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
 #include "chart/profile/vitalsigns.h"
@@ -81,20 +82,7 @@ struct Station {
 
   // The chart of an admission, on screen on its vital-signs tab.
   frmFinal& chart(const QString& admission) {
-    modGlobals::IDNum = admission;
-    modGlobals::HospNum =
-        session->sqlconnection
-            ->Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission})
-            ->value(QStringLiteral("HospNum"))
-            .toString();
-    modGlobals::PatientType = QStringLiteral("I");
-    core::SharedPatientSearch().ValidatePatient(modGlobals::HospNum);
-    core::SharedPatientSearch().ValidateAdmission(admission);
-    chart::OpenChart(chart::ChartTab::SendRequests);
-    frmFinal& f = forms::Form<frmFinal>::instance();
-    f.Timer1_Timer();
-    f.resize(1500, 900);
-    f.show();
+    frmFinal& f = benchsupport::OpenInPatientChart(*session, admission);
     f.tabSSTab1->setCurrentIndex(3);
     QApplication::processEvents();
     return f;
