@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "chart/actions.h"
+#include "chart/requeststatus.h"
 #include "core/frmReportMedicationsheet.h"
 #include "pharmacy/requestlines.h"
 #include "platform/engine/engine.h"
@@ -143,6 +145,25 @@ TEST_F(PHSaveTest, CompleteRowsAreSavedAsOneTransactionOfTheValidatedUser) {
                                                  "WHERE Requestnum = 'PHDEMO0001'")));
   // The validated user stays for the form.
   EXPECT_EQ(modGlobals::ValidatedUserID, QStringLiteral("1001"));
+}
+
+TEST_F(PHSaveTest, ASaveFromF6ShowsTheRequestsPendingInTheChart) {
+  frmFinal& chart = open(QStringLiteral("900101"));
+  script().onModal(QStringLiteral("frmPHEntry"), [this](QWidget&) {
+    typeRow(QStringLiteral("101"), QStringLiteral("TID"), QStringLiteral("3"), QString());
+    doctorAnswers();
+    validatedBy(QStringLiteral("1001"), QStringLiteral("nurse"));
+    save();
+  });
+  chart::PharmacyRequest(chart);
+  script().verifyDone();
+  EXPECT_FALSE(loaded());
+  const controls::FlexGrid& pending = *chart.mshflexProcessed[chart::PendingList];
+  bool listed = false;
+  for (int r = 1; r < pending.Rows(); ++r)
+    for (int c = 0; c < pending.Cols(); ++c)
+      if (pending.TextMatrix(r, c).contains(QLatin1String("BIOGESIC"))) listed = true;
+  EXPECT_TRUE(listed);
 }
 
 TEST_F(PHSaveTest, TheValidationLoopAndTheRightToRequest) {

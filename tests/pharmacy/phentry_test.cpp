@@ -3,7 +3,10 @@
 // column, the item checks and their refusals, the prices, the dosage and
 // quantity rules with their stock checks, STAT, deletion and a second opening.
 
+#include <sqlite3.h>
+
 #include "pharmacy_fixture.h"
+#include "platform/engine/engine.h"
 
 namespace phentry_test {
 namespace {
@@ -454,6 +457,43 @@ TEST_F(PHEntryTest, DeleteAsksThenRemovesAndRenumbers) {
   for (int r = 1; r < 4; ++r) EXPECT_EQ(grid().TextMatrix(r, 0), QString::number(r));
   EXPECT_EQ(entry().RowCounter, 3);
   EXPECT_FALSE(box().isVisible());
+}
+
+// Renames a table of the embedded server under the window's feet (a server that fails).
+void renameTable(ado::Connection& conn, const char* from, const char* to) {
+  auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn.backend());
+  ASSERT_NE(backend, nullptr);
+  const QByteArray sql = QByteArray("ALTER TABLE \"") + from + "\" RENAME TO \"" + to + "\"";
+  ASSERT_EQ(sqlite3_exec(backend->session().handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+TEST_F(PHEntryTest, AServerErrorWhileACellIsEnteredIsShownAndTheRowsStay) {
+  setHospital(QStringLiteral("HighAlert"), 1);
+  openEntry(QStringLiteral("900105"));
+  typeRow(QStringLiteral("101"));
+  enter(QString());
+  enter(QStringLiteral("N"));
+  renameTable(*conn, "INVENTORY.tbInvItemTag", "INVENTORY.tbInvItemTagGone");
+  script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
+                                   vbInformation, forms::vbOK);
+  enter(QStringLiteral("113"));
+  script().verifyDone();
+  EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("000101"));
+  EXPECT_EQ(grid().TextMatrix(2, col::Code), QStringLiteral("000113"));
+  EXPECT_EQ(grid().Row(), 2);
+}
+
+TEST_F(PHEntryTest, AMedicineListThatCannotBeRefreshedRefusesTheItem) {
+  setNursing(QStringLiteral("ValidateUnusedMedClearance"), 1);
+  openEntry(QStringLiteral("900105"));
+  renameTable(*conn, "STATION.tbNursePatientMedicines", "STATION.tbNursePatientMedicinesGone");
+  script().expectMessageContaining(QStringLiteral("Please notify your IT department."), QStringLiteral("Notification"),
+                                   vbInformation, forms::vbOK);
+  enter(QStringLiteral("101"));
+  script().verifyDone();
+  EXPECT_EQ(row(1), QStringList(9, QString()));
+  EXPECT_TRUE(statements().contains(
+      QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines '900105';")));
 }
 
 TEST_F(PHEntryTest, AWindowOpenedAgainStartsEmpty) {

@@ -13,14 +13,6 @@ namespace server {
 namespace topic_pharmacy_requests {
 namespace {
 
-// An item code as the catalogue keys it: blanks and leading zeros dropped.
-QString codeKey(const QString& code) {
-  QString key = code.trimmed();
-  qsizetype zeros = 0;
-  while (zeros < key.size() && key[zeros] == QLatin1Char('0')) ++zeros;
-  return key.mid(zeros);
-}
-
 // Admission, item, mode: Unused, what was requested of the item (revoked
 // requests aside) less what was administered or received from the patient.
 void notAdministeredMeds(engine::ProcContext& c) {
@@ -59,14 +51,14 @@ void companyPrice(engine::ProcContext& c) {
   c.returnQuery(QStringLiteral("SELECT TOP 1 ItemID, LocationID, CompanyPrice FROM INVENTORY..tbInvCompanyPrice "
                                "WHERE ItemKey = ? AND LocationID = ? "
                                "ORDER BY CASE WHEN ItemID = ? THEN 0 ELSE 1 END"),
-                {codeKey(c.text(0)), c.text(1).trimmed(), c.text(0).trimmed()});
+                {ItemCodeKey(c.text(0)), c.text(1).trimmed(), c.text(0).trimmed()});
 }
 
 // Item: HighAlert and Refrigerated; no row for an item without tags.
 void highAlertRefrigerated(engine::ProcContext& c) {
   c.returnQuery(QStringLiteral("SELECT TOP 1 ItemID, HighAlert, Refrigerated FROM INVENTORY..tbInvItemTag "
                                "WHERE ItemKey = ? ORDER BY CASE WHEN ItemID = ? THEN 0 ELSE 1 END"),
-                {codeKey(c.text(0)), c.text(0).trimmed()});
+                {ItemCodeKey(c.text(0)), c.text(0).trimmed()});
 }
 
 void demo(ado::Connection& conn) {
