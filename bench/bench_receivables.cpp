@@ -3,21 +3,29 @@
 // basis), the rows read, every row coloured (a cash-basis question to the
 // server for each row without a billing date) and the window painted.
 // Target: under 200 ms.
+//
+// The receivable window's entry grid on a station whose catalogues hold
+// 20,000 records each: a service line entered by its exact code for a picked
+// discharged patient, from Enter to the line priced. Target: under 30 ms.
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <chrono>
-#include <cstdio>
 
+#include "bench_support.h"
+#include "charges/chargeentrygrid.h"
+#include "components/codesearch.h"
+#include "components/connected.h"
+#include "components/drugdata.h"
+#include "components/druglist.h"
 #include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
+#include "receivables/frmRecievable.h"
 #include "receivables/frmSearchRecievable.h"
 #include "server/generator.h"
 #include "server/server.h"
@@ -108,18 +116,106 @@ void BM_ReceivableSearch(benchmark::State& state) {
 
 BENCHMARK(BM_ReceivableSearch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+constexpr int kItems = 20000;
+
+// The demo station with catalogues of 20,000 records, the nurse logged in and
+// the look-up components made as the main window makes them.
+struct EntryStation : benchsupport::LoggedInStation {
+  int otherRevenue = 0;
+
+  EntryStation() : LoggedInStation(options()) {
+    ado::ConnectionPtr conn = modGlobals::ConnPtr();
+    components::PublishConnection(conn);
+    modGlobals::DrugData = std::make_shared<DrugComponent>();
+    modGlobals::DrugData->InitConnect(conn->ConnectionString);
+    modGlobals::SupplyList = std::make_shared<DrugListComponent>();
+    modGlobals::SupplyList->InitConnection(conn->ConnectionString);
+    modGlobals::SupplyList->DrugsORCSR = false;
+    modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
+    modGlobals::CodeSearch->Initialize_Classes();
+    modGlobals::CodeSearch->Connection = conn;
+    otherRevenue =
+        conn->Execute(QStringLiteral("SELECT count(*) FROM BUILD_FILE..TBCOOTHERREVENUE"))->Fields(0).Value().toInt();
+  }
+  ~EntryStation() {
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+    components::WithdrawConnections();
+  }
+
+  static server::GeneratorOptions options() {
+    server::GeneratorOptions g = benchsupport::LargeStation(27, 400, 100);
+    g.catalogueItems = kItems;
+    return g;
+  }
+};
+
+EntryStation& entryStation() {
+  static EntryStation s;
+  return s;
+}
+
+double& lineSeconds() {
+  static double s = 0;
+  return s;
+}
+
+// The receivable window with the demo patient 900511 picked through its search.
+frmRecievable& windowWithPatient() {
+  receivables::OpenRecievable();
+  frmRecievable& w = *forms::Form<frmRecievable>::loaded();
+  forms::Script::instance().onModal(QStringLiteral("frmSearchRecievable"), [](QWidget& dialog) {
+    frmSearchRecievable& search = forms::Form<frmSearchRecievable>::instance();
+    search.txtSearch(0)->setText(QStringLiteral("ZAMORA"));
+    search.SearchPatients();
+    for (int r = 1; r < search.mshflexList->Rows(); ++r) {
+      if (search.mshflexList->TextMatrix(r, 2) != QLatin1String("900511")) continue;
+      search.mshflexList->setRow(r);
+      search.PickPatient();
+    }
+    dialog.hide();
+  });
+  w.Command1(3)->click();
+  return w;
+}
+
+void BM_ReceivableServiceLineByExactCode(benchmark::State& state) {
+  EntryStation& s = entryStation();
+  frmRecievable& w = windowWithPatient();
+  charges::ChargeEntryGrid& entry = w.Entry();
+  if (w.txtId->text() != QLatin1String("900511")) state.SkipWithError("the patient was not picked");
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    entry.SetCell(1, charges::col::Dept, QStringLiteral("RR"));
+    w.mshflexEntry->setCurrentCell(1, charges::col::Code);
+    w.txtEntry->setText(QStringLiteral("RR03"));
+    const auto t0 = std::chrono::steady_clock::now();
+    forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (entry.Cell(1, charges::col::Code) != QLatin1String("RR03") || entry.Number(1, charges::col::UnitPrice) <= 0)
+      ++wrong;
+    entry.RestartLine(1);
+  }
+  if (wrong) state.SkipWithError("the line was not priced");
+  if (s.otherRevenue < kItems) state.SkipWithError("the catalogue is smaller than asked for");
+  state.counters["services"] = s.otherRevenue;
+  lineSeconds() = seconds / double(state.iterations());
+  forms::Form<frmRecievable>::unload();
+  forms::FlushUnloaded();
+}
+
+BENCHMARK(BM_ReceivableServiceLineByExactCode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (searchSeconds() > 0) {
-    std::printf("receivable search of %d patients among %d admissions: %.2f ms: %s\n", kFound, kAdmissions,
-                searchSeconds() * 1e3, searchSeconds() < 0.200 ? "within 200 ms" : "OVER 200 ms");
-  }
-  return 0;
+  return benchsupport::Run(argc, argv, [] {
+    if (searchSeconds() > 0)
+      std::printf("receivable search of %d patients among %d admissions: %.2f ms: %s\n", kFound, kAdmissions,
+                  searchSeconds() * 1e3, searchSeconds() < 0.200 ? "within 200 ms" : "OVER 200 ms");
+    if (lineSeconds() > 0)
+      std::printf("a receivable service line by exact code among %d, Enter to priced: %.2f ms: %s\n",
+                  entryStation().otherRevenue, lineSeconds() * 1e3, lineSeconds() < 0.030 ? "within 30 ms" : "OVER 30 ms");
+  });
 }
