@@ -7,15 +7,13 @@
 #include <QLineEdit>
 #include <chrono>
 
+#include "bench_entry_support.h"
 #include "bench_support.h"
 #include "charges/chargeentrygrid.h"
 #include "charges/frmCharge.h"
 #include "chart/actions.h"
 #include "chart/windows.h"
-#include "components/codesearch.h"
 #include "components/connected.h"
-#include "components/drugdata.h"
-#include "components/druglist.h"
 #include "components/patientsearch.h"
 #include "core/lookups_account.h"
 #include "platform/controls/flexgrid.h"
@@ -34,15 +32,7 @@ struct Station : benchsupport::LoggedInStation {
 
   Station() : LoggedInStation(options()) {
     ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    components::PublishConnection(conn);
-    modGlobals::DrugData = std::make_shared<DrugComponent>();
-    modGlobals::DrugData->InitConnect(conn->ConnectionString);
-    modGlobals::SupplyList = std::make_shared<DrugListComponent>();
-    modGlobals::SupplyList->InitConnection(conn->ConnectionString);
-    modGlobals::SupplyList->DrugsORCSR = false;
-    modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
-    modGlobals::CodeSearch->Initialize_Classes();
-    modGlobals::CodeSearch->Connection = conn;
+    benchsupport::MakeLookUpComponents(conn);
     modGlobals::IDNum = kAdmission;
     modGlobals::PatientType = QStringLiteral("I");
     core::SharedPatientSearch().ValidateAdmission(kAdmission);

@@ -12,12 +12,10 @@
 #include <QPushButton>
 #include <chrono>
 
+#include "bench_entry_support.h"
 #include "bench_support.h"
 #include "charges/chargeentrygrid.h"
-#include "components/codesearch.h"
 #include "components/connected.h"
-#include "components/drugdata.h"
-#include "components/druglist.h"
 #include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
@@ -125,15 +123,7 @@ struct EntryStation : benchsupport::LoggedInStation {
 
   EntryStation() : LoggedInStation(options()) {
     ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    components::PublishConnection(conn);
-    modGlobals::DrugData = std::make_shared<DrugComponent>();
-    modGlobals::DrugData->InitConnect(conn->ConnectionString);
-    modGlobals::SupplyList = std::make_shared<DrugListComponent>();
-    modGlobals::SupplyList->InitConnection(conn->ConnectionString);
-    modGlobals::SupplyList->DrugsORCSR = false;
-    modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
-    modGlobals::CodeSearch->Initialize_Classes();
-    modGlobals::CodeSearch->Connection = conn;
+    benchsupport::MakeLookUpComponents(conn);
     otherRevenue =
         conn->Execute(QStringLiteral("SELECT count(*) FROM BUILD_FILE..TBCOOTHERREVENUE"))->Fields(0).Value().toInt();
   }

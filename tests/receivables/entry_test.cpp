@@ -80,12 +80,7 @@ class EntryTest : public ReceivableTest {
     if (!admission.endsWith(QLatin1Char('B')))
       exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IDNum = ?"),
            {roomOfClass(roomClass), admission});
-    open();
-    window().show();
-    pickIntoWindow(admission);
-    EXPECT_EQ(window().txtId->text(), admission);
-    clearLog();
-    return window();
+    return openAsAdmitted(admission);
   }
   // The receivable window with a demo patient picked as he lies, in his own room.
   frmRecievable& openAsAdmitted(const QString& admission) {
