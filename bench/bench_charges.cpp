@@ -26,13 +26,10 @@ namespace {
 constexpr int kItems = 20000;
 const QString kAdmission = QStringLiteral("900101");
 
-struct Station : benchsupport::LoggedInStation {
+struct Station : benchsupport::EntryStation {
   chart::HandOver handOver;
-  int otherRevenue = 0;
 
-  Station() : LoggedInStation(options()) {
-    ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    benchsupport::MakeLookUpComponents(conn);
+  Station() : EntryStation(26, kItems) {
     modGlobals::IDNum = kAdmission;
     modGlobals::PatientType = QStringLiteral("I");
     core::SharedPatientSearch().ValidateAdmission(kAdmission);
@@ -46,19 +43,6 @@ struct Station : benchsupport::LoggedInStation {
                        {QStringLiteral("txtId"), kAdmission},
                        {QStringLiteral("txtPno"), QStringLiteral("900001")},
                        {QStringLiteral("txtRoom"), QStringLiteral("RR-01")}};
-    otherRevenue =
-        conn->Execute(QStringLiteral("SELECT count(*) FROM BUILD_FILE..TBCOOTHERREVENUE"))->Fields(0).Value().toInt();
-  }
-  ~Station() {
-    forms::UnloadAllForms();
-    forms::FlushUnloaded();
-    components::WithdrawConnections();
-  }
-
-  static server::GeneratorOptions options() {
-    server::GeneratorOptions g = benchsupport::LargeStation(26, 400, 100);
-    g.catalogueItems = kItems;
-    return g;
   }
 };
 

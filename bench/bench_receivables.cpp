@@ -116,32 +116,8 @@ BENCHMARK(BM_ReceivableSearch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 constexpr int kItems = 20000;
 
-// The demo station with catalogues of 20,000 records, the nurse logged in and
-// the look-up components made as the main window makes them.
-struct EntryStation : benchsupport::LoggedInStation {
-  int otherRevenue = 0;
-
-  EntryStation() : LoggedInStation(options()) {
-    ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    benchsupport::MakeLookUpComponents(conn);
-    otherRevenue =
-        conn->Execute(QStringLiteral("SELECT count(*) FROM BUILD_FILE..TBCOOTHERREVENUE"))->Fields(0).Value().toInt();
-  }
-  ~EntryStation() {
-    forms::UnloadAllForms();
-    forms::FlushUnloaded();
-    components::WithdrawConnections();
-  }
-
-  static server::GeneratorOptions options() {
-    server::GeneratorOptions g = benchsupport::LargeStation(27, 400, 100);
-    g.catalogueItems = kItems;
-    return g;
-  }
-};
-
-EntryStation& entryStation() {
-  static EntryStation s;
+benchsupport::EntryStation& entryStation() {
+  static benchsupport::EntryStation s(27, kItems);
   return s;
 }
 
@@ -170,7 +146,7 @@ frmRecievable& windowWithPatient() {
 }
 
 void BM_ReceivableServiceLineByExactCode(benchmark::State& state) {
-  EntryStation& s = entryStation();
+  benchsupport::EntryStation& s = entryStation();
   frmRecievable& w = windowWithPatient();
   charges::ChargeEntryGrid& entry = w.Entry();
   if (w.txtId->text() != QLatin1String("900511")) state.SkipWithError("the patient was not picked");
