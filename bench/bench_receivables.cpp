@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
                   searchSeconds() * 1e3, searchSeconds() < 0.200 ? "within 200 ms" : "OVER 200 ms");
     if (lineSeconds() > 0)
       std::printf("a receivable service line by exact code among %d, Enter to priced: %.2f ms: %s\n",
-                  entryStation().otherRevenue, lineSeconds() * 1e3, lineSeconds() < 0.030 ? "within 30 ms" : "OVER 30 ms");
+                  entryStation().otherRevenue, lineSeconds() * 1e3,
+                  lineSeconds() < 0.030 ? "within 30 ms" : "OVER 30 ms");
   });
 }

@@ -520,24 +520,27 @@ TEST_F(EntryTest, ServicesArePricedByRoomClassHmoAndTheClientsOutPatientRule) {
     const char* letter;  // the rate the line takes; "HMO": what the HMO pays for class B
   };
   const Case cases[] = {
-      {"900531", "A", true, false, "SEGH", "A"},     {"900532", "B", true, false, "SEGH", "B"},
-      {"900533", "C", true, false, "SEGH", "C"},     {"900534", "D", true, false, "SEGH", "D"},
+      {"900531", "A", true, false, "SEGH", "A"},
+      {"900532", "B", true, false, "SEGH", "B"},
+      {"900533", "C", true, false, "SEGH", "C"},
+      {"900534", "D", true, false, "SEGH", "D"},
       {"900535", "E", true, false, "SEGH", "E"},
-      {"900536", "B", false, false, "SEGH", "B"},    // an HMO patient while HMO rates are off
-      {"900536", "B", true, false, "SEGH", "H"},     // ... at rate H
-      {"900536", "B", true, true, "SEGH", "HMO"},    // ... at the HMO's rate for his class
-      {"900536", "B", true, false, "ORVAN", "H"},    // ORVAN's rule is the out-patients' only
-      {"900541B", "A", true, false, "SEGH", "A"},    // out-patients at class A
-      {"900541B", "A", true, false, "ORVAN", "H"},   // ORVAN: an OPD rate type H takes H
-      {"900542B", "A", true, false, "ORVAN", "A"},   // ... any other type A
+      {"900536", "B", false, false, "SEGH", "B"},   // an HMO patient while HMO rates are off
+      {"900536", "B", true, false, "SEGH", "H"},    // ... at rate H
+      {"900536", "B", true, true, "SEGH", "HMO"},   // ... at the HMO's rate for his class
+      {"900536", "B", true, false, "ORVAN", "H"},   // ORVAN's rule is the out-patients' only
+      {"900541B", "A", true, false, "SEGH", "A"},   // out-patients at class A
+      {"900541B", "A", true, false, "ORVAN", "H"},  // ORVAN: an OPD rate type H takes H
+      {"900542B", "A", true, false, "ORVAN", "A"},  // ... any other type A
       {"900531", "A", true, true, "ORVAN", "A"},
   };
-  const QString hmo = text(QStringLiteral("SELECT HMORate FROM BUILD_FILE..tbCoHMORate "
-                                          "WHERE RevenueID = 'RR' AND ItemID = 'RR01' AND RoomClassID = 'B'"));
+  const QString hmo =
+      text(QStringLiteral("SELECT HMORate FROM BUILD_FILE..tbCoHMORate "
+                          "WHERE RevenueID = 'RR' AND ItemID = 'RR01' AND RoomClassID = 'B'"));
   ASSERT_FALSE(hmo.isEmpty());
   for (const Case& k : cases) {
-    SCOPED_TRACE(std::string(k.admission) + " HMO " + std::to_string(k.enableHmo) + "/" +
-                 std::to_string(k.hmoByRoom) + " " + k.client);
+    SCOPED_TRACE(std::string(k.admission) + " HMO " + std::to_string(k.enableHmo) + "/" + std::to_string(k.hmoByRoom) +
+                 " " + k.client);
     setFlag(QStringLiteral("EnableRRHMORate"), k.enableHmo);
     setFlag(QStringLiteral("RRHMORateByRoomClass"), k.hmoByRoom);
     setHospital(QStringLiteral("clientname"), QLatin1String(k.client));
@@ -554,7 +557,8 @@ TEST_F(EntryTest, ServicesArePricedByRoomClassHmoAndTheClientsOutPatientRule) {
   }
   // The prices of the letters differ, so each case shows the letter it took.
   QStringList prices;
-  for (const char* letter : {"A", "B", "C", "D", "E", "H"}) prices << rate(QStringLiteral("RR01"), QLatin1String(letter));
+  for (const char* letter : {"A", "B", "C", "D", "E", "H"})
+    prices << rate(QStringLiteral("RR01"), QLatin1String(letter));
   prices << hmo;
   EXPECT_EQ(QSet<QString>(prices.begin(), prices.end()).size(), prices.size()) << prices.join(',').toStdString();
 }
@@ -574,8 +578,9 @@ TEST_F(EntryTest, LettersOrZeroOpenTheSupplyPickerAndWhatItReturnsIsLookedUp) {
   };
   script().onModal(QStringLiteral("frmDrugList"), pickFirst("ZOF"));
   enter(QStringLiteral("ZOF"));
-  const QString arCode = text(QStringLiteral("SELECT ARCode FROM STATION..tbNurseARCodes "
-                                             "WHERE RevenueID = 'PH' AND Category = 'NIC' AND Kind = '3'"));
+  const QString arCode =
+      text(QStringLiteral("SELECT ARCode FROM STATION..tbNurseARCodes "
+                          "WHERE RevenueID = 'PH' AND Category = 'NIC' AND Kind = '3'"));
   EXPECT_EQ(row(1), cells({"PH", "000106", "ZOFRAN", "1", "365", "365", "20", qPrintable(arCode), "365"}));
   EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
   forms::SendKeys(QStringLiteral("{ENTER}{ENTER}"), &box());

@@ -3,9 +3,10 @@
 // search tells apart (may take late charges, billed, invoiced, on cash basis,
 // personal or company account, no birth date, a diet, an apostrophe in the name).
 
+#include "server/topics/receivables.h"
+
 #include "server/topic.h"
 #include "server/topics/patient_list.h"
-#include "server/topics/receivables.h"
 #include "server/topics/topics.h"
 
 namespace server {
@@ -110,8 +111,9 @@ const ReceivableDemoStay kVisits[] = {
 
 void demo(ado::Connection& conn) {
   // The ward rooms the discharged patients lay in; any room when the station has no other.
-  auto rooms = conn.Execute(QStringLiteral("SELECT TOP 3 RoomID FROM BUILD_FILE..tbCoRoom "
-                                           "ORDER BY CASE WHEN StationID = 'RR' THEN 1 ELSE 0 END, RoomID"));
+  auto rooms =
+      conn.Execute(QStringLiteral("SELECT TOP 3 RoomID FROM BUILD_FILE..tbCoRoom "
+                                  "ORDER BY CASE WHEN StationID = 'RR' THEN 1 ELSE 0 END, RoomID"));
   QStringList wards;
   for (; !rooms->Eof(); rooms->MoveNext()) wards << rooms->value(QStringLiteral("RoomID")).toString();
   if (wards.isEmpty()) wards << QStringLiteral("RR-01");
@@ -152,14 +154,14 @@ void WriteReceivableDemo(ado::Connection& conn, std::span<const ReceivableDemoPa
   int i = 0;
   for (const ReceivableDemoStay& s : admissions) {
     const int flag = s.cashBasis ? 0 : 1;
-    conn.Execute(
-        QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate, DischargeDate, BillingDate, "
-                       "AccountNum, AccountNumII, RoomID, HowAdmittedID, AdmittingDr, AttendingDr1, AttendingDr2, "
-                       "ResultID, DispositionID, DischargedBy, PharmaSeniorDiscounted, LateCharges) "
-                       "VALUES (?, ?, ?, ?, ?, ?, '', ?, 'ER', 'D0001', 'D0002', 'D0003', '1', '1', '1001', 0, ?)"),
-        {Latin1(s.id), Latin1(s.hospNum), at(s.admittedDaysAgo, 8), at(s.dischargedDaysAgo, 15),
-         s.billedDaysAgo < 0 ? QVariant() : QVariant(at(s.billedDaysAgo, 11)), Latin1(s.account),
-         rooms[i++ % rooms.size()], s.lateCharges ? 1 : 0});
+    conn.Execute(QStringLiteral(
+                     "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate, DischargeDate, BillingDate, "
+                     "AccountNum, AccountNumII, RoomID, HowAdmittedID, AdmittingDr, AttendingDr1, AttendingDr2, "
+                     "ResultID, DispositionID, DischargedBy, PharmaSeniorDiscounted, LateCharges) "
+                     "VALUES (?, ?, ?, ?, ?, ?, '', ?, 'ER', 'D0001', 'D0002', 'D0003', '1', '1', '1001', 0, ?)"),
+                 {Latin1(s.id), Latin1(s.hospNum), at(s.admittedDaysAgo, 8), at(s.dischargedDaysAgo, 15),
+                  s.billedDaysAgo < 0 ? QVariant() : QVariant(at(s.billedDaysAgo, 11)), Latin1(s.account),
+                  rooms[i++ % rooms.size()], s.lateCharges ? 1 : 0});
     conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyLab, OkeyXray, OkeyUltra, OkeyPH, "
                                 "OkeyCS, OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, OkeyAU, OkeyRR, PatientsMed, "
                                 "transplantID, dialysisID, VIP, DietID, PatientClass) "
