@@ -83,22 +83,7 @@ void BM_ServiceLineByExactCode(benchmark::State& state) {
   charges::OpenCharge(s.handOver);
   frmCharge& w = *forms::Form<frmCharge>::loaded();
   charges::ChargeEntryGrid& entry = w.Entry();
-  double seconds = 0;
-  int wrong = 0;
-  for (auto _ : state) {
-    entry.SetCell(1, charges::col::Dept, QStringLiteral("RR"));
-    w.mshflexEntry->setCurrentCell(1, charges::col::Code);
-    w.txtEntry->setText(QStringLiteral("RR03"));
-    const auto t0 = std::chrono::steady_clock::now();
-    forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (entry.Cell(1, charges::col::UnitPrice) != QStringLiteral("250")) ++wrong;
-    entry.RestartLine(1);
-  }
-  if (wrong) state.SkipWithError("the line was not priced");
-  if (s.otherRevenue < kItems) state.SkipWithError("the catalogue is smaller than asked for");
-  state.counters["services"] = s.otherRevenue;
-  lineSeconds() = seconds / double(state.iterations());
+  lineSeconds() = benchsupport::TimeServiceLine(state, entry, s, kItems, QStringLiteral("250"));
   forms::Form<frmCharge>::unload();
   forms::FlushUnloaded();
 }

@@ -3,13 +3,19 @@
 // whose catalogues hold `items` records each, with the look-up components
 // their item steps use, made and connected as the main window makes them.
 
+#include <chrono>
+
 #include "bench_support.h"
+#include "charges/chargeentrygrid.h"
 #include "components/codesearch.h"
 #include "components/connected.h"
 #include "components/drugdata.h"
 #include "components/druglist.h"
 #include "core/modGlobals.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
 
 namespace benchsupport {
 
@@ -49,5 +55,31 @@ struct EntryStation : LoggedInStation {
     return g;
   }
 };
+
+// The benchmark's iterations of a recovery-room service entered on line 1 of
+// `entry` by its exact code ("RR03"), each timed from Enter to the line
+// priced and the line then emptied again; `price` is the unit price the line
+// must show ("": any above 0). Returns the mean seconds.
+inline double TimeServiceLine(benchmark::State& state, charges::ChargeEntryGrid& entry, const EntryStation& station,
+                              int items, const QString& price = QString()) {
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    entry.SetCell(1, charges::col::Dept, QStringLiteral("RR"));
+    entry.grid()->setCurrentCell(1, charges::col::Code);
+    entry.editor()->setText(QStringLiteral("RR03"));
+    const auto t0 = std::chrono::steady_clock::now();
+    forms::SendKeys(QStringLiteral("{ENTER}"), entry.editor());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const bool priced = price.isEmpty() ? entry.Number(1, charges::col::UnitPrice) > 0
+                                        : entry.Cell(1, charges::col::UnitPrice) == price;
+    if (!priced || entry.Cell(1, charges::col::Code) != QLatin1String("RR03")) ++wrong;
+    entry.RestartLine(1);
+  }
+  if (wrong) state.SkipWithError("the line was not priced");
+  if (station.otherRevenue < items) state.SkipWithError("the catalogue is smaller than asked for");
+  state.counters["services"] = station.otherRevenue;
+  return seconds / double(state.iterations());
+}
 
 }  // namespace benchsupport

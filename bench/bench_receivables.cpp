@@ -150,23 +150,7 @@ void BM_ReceivableServiceLineByExactCode(benchmark::State& state) {
   frmRecievable& w = windowWithPatient();
   charges::ChargeEntryGrid& entry = w.Entry();
   if (w.txtId->text() != QLatin1String("900511")) state.SkipWithError("the patient was not picked");
-  double seconds = 0;
-  int wrong = 0;
-  for (auto _ : state) {
-    entry.SetCell(1, charges::col::Dept, QStringLiteral("RR"));
-    w.mshflexEntry->setCurrentCell(1, charges::col::Code);
-    w.txtEntry->setText(QStringLiteral("RR03"));
-    const auto t0 = std::chrono::steady_clock::now();
-    forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (entry.Cell(1, charges::col::Code) != QLatin1String("RR03") || entry.Number(1, charges::col::UnitPrice) <= 0)
-      ++wrong;
-    entry.RestartLine(1);
-  }
-  if (wrong) state.SkipWithError("the line was not priced");
-  if (s.otherRevenue < kItems) state.SkipWithError("the catalogue is smaller than asked for");
-  state.counters["services"] = s.otherRevenue;
-  lineSeconds() = seconds / double(state.iterations());
+  lineSeconds() = benchsupport::TimeServiceLine(state, entry, s, kItems);
   forms::Form<frmRecievable>::unload();
   forms::FlushUnloaded();
 }
