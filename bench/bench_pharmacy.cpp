@@ -11,13 +11,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "bench_support.h"
+#include "bench_entry_support.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
-#include "components/codesearch.h"
-#include "components/connected.h"
-#include "components/drugdata.h"
-#include "components/druglist.h"
 #include "core/report.h"
 #include "pharmacy/frmPHEntry.h"
 #include "pharmacy/requestentrygrid.h"
@@ -56,14 +52,9 @@ struct Station : benchsupport::LoggedInStation {
     // Every item check on.
     conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 1, HighAlert = 1"));
     conn->Execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ValidateUnusedMedClearance = 1"));
-    components::PublishConnection(conn);
-    modGlobals::DrugData = std::make_shared<DrugComponent>();
-    modGlobals::DrugData->InitConnect(conn->ConnectionString);
+    benchsupport::MakeLookUpComponents(conn);
     modGlobals::DrugListByMode = std::make_shared<DrugListComponent>();
     modGlobals::DrugListByMode->InitConnection(conn->ConnectionString);
-    modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
-    modGlobals::CodeSearch->Initialize_Classes();
-    modGlobals::CodeSearch->Connection = conn;
     modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
     modGlobals::IDNum = QStringLiteral("900101");
     modGlobals::HospNum = QStringLiteral("900001");

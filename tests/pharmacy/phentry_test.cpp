@@ -139,7 +139,7 @@ TEST_F(PHEntryTest, TheSixVariantsOfTheCodeColumn) {
     const char* message;
   };
   const Case cases[] = {
-      {"typed generic", true, "80003", "", {"80003", "", "", "", "0", "", "1", "0", "N"}, ""},
+      {"typed generic", true, "60003", "", {"60003", "", "", "", "0", "", "1", "0", "N"}, ""},
       {"typed brand in generic mode", true, "104", "", {"000104", "TORADOL", "PRN", "1", "185", "", "", "185", "N"}, ""},
       {"typed brand", false, "104", "", {"000104", "TORADOL", "", "", "185", "", "0", "185", "N"}, ""},
       {"picked generic", true, "TRAM", "900004", {"900004", "", "", "", "0", "", "1", "0", "N"}, ""},

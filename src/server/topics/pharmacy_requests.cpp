@@ -64,8 +64,8 @@ void highAlertRefrigerated(engine::ProcContext& c) {
 void demo(ado::Connection& conn) {
   // Generics whose codes fit the request grid's five-character code box.
   conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvGeneric (GenericID, GenericName, ClassificationID, Inactive) "
-                              "VALUES ('80001', 'PARACETAMOL', 'T', 0), ('80002', 'TRAMADOL', 'I', 0), "
-                              "('80003', 'KETOROLAC', 'I', 0)"));
+                              "VALUES ('60001', 'PARACETAMOL', 'T', 0), ('60002', 'TRAMADOL', 'I', 0), "
+                              "('60003', 'KETOROLAC', 'I', 0)"));
   // Company prices at the pharmacy (900102 is charged to a company).
   const struct {
     const char* item;
