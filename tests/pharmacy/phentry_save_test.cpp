@@ -326,5 +326,22 @@ TEST_F(PHSaveTest, TheRequestFormPrintsTheLinesOfThisSave) {
   EXPECT_FALSE(rendered.contains(QStringLiteral("TORADOL")));
 }
 
+TEST_F(PHSaveTest, AFormThatCannotPrintLeavesTheRequestsSaved) {
+  setNursing(QStringLiteral("PrintPHCSRequest"), 1);
+  QTemporaryDir empty;  // a program folder without its Reports
+  modGlobals::SetProgramFolder(empty.path());
+  openEntry();
+  typeRow(QStringLiteral("101"), QStringLiteral("TID"), QStringLiteral("3"), QString());
+  doctorAnswers();
+  validatedBy(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().expectMessageContaining(QStringLiteral("PHCSRequest.RPT"), QStringLiteral("Notification"), vbInformation,
+                                   forms::vbOK);
+  save();
+  script().verifyDone();
+  modGlobals::SetProgramFolder(testsupport::SourceDir());
+  EXPECT_EQ(lines(), 1);
+  EXPECT_FALSE(loaded());
+}
+
 }  // namespace
 }  // namespace phentry_save_test
