@@ -109,7 +109,14 @@ class frmPHEntry : public QDialog {
   bool SaveRequests();
   void PrintRequestForm();
 
+ protected:
+  // Esc and the window's close box ask as Close does; the program's own unloading does not.
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  // True when rows were entered and the nurse does not want to lose them.
+  bool keepRows();
   bool CodeRule(int row, const QString& text);
   bool DosageRule(int row, const QString& text);
   bool QuantityRule(int row, const QString& text);

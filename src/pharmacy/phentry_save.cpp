@@ -3,6 +3,8 @@
 // (under the STAT cash-basis bypass each followed by its audit line), then
 // the pharmacy request form.
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -84,10 +86,29 @@ void frmPHEntry::PrintRequestForm() {
   if (chart_) PrintRequestFormOf(*chart_, QStringLiteral("PH"), QStringLiteral("PHARMACY REQUEST FORM"));
 }
 
+bool frmPHEntry::keepRows() {
+  return !entry_->Cell(1, phcol::Description).isEmpty() &&
+         forms::MsgBox(QStringLiteral("You will lose entered requests. Do you want to close the window?"),
+                       forms::vbYesNo | forms::vbExclamation, QStringLiteral("Confirmation")) != forms::vbYes;
+}
+
 void frmPHEntry::closeWindow() {
-  if (!entry_->Cell(1, phcol::Description).isEmpty() &&
-      forms::MsgBox(QStringLiteral("You will lose entered requests. Do you want to close the window?"),
-                    forms::vbYesNo | forms::vbExclamation, QStringLiteral("Confirmation")) != forms::vbYes)
+  if (!keepRows()) close();
+}
+
+void frmPHEntry::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    cmdMedOption_Click(1);
     return;
-  close();
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void frmPHEntry::closeEvent(QCloseEvent* event) {
+  if (event->spontaneous() && keepRows()) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
 }
