@@ -1,6 +1,7 @@
 // Cash assessments: the status list of an admission's cash assessment lines;
 // demo assessments, open, paid and revoked, for a cash-basis admission and an
-// out-patient visit, with the station's counter above every number on file.
+// out-patient visit, with the station's counter above every number on file;
+// clinical departments that opened a charged admission for assessment.
 
 #include "server/topic.h"
 #include "server/topics/topics.h"
@@ -71,6 +72,20 @@ void demo(ado::Connection& conn) {
          revoked ? QVariant(hoursAgo(a.hoursAgo - 1)) : QVariant(), revoked ? QVariant(QStringLiteral("2001")) : QVariant(),
          revoked ? QVariant(QStringLiteral("Paid in another way")) : QVariant()});
   }
+  // 900101's charges go to his account, yet the heart station, physical
+  // therapy and pulmonary opened him for clinical assessment (his clinical
+  // assessments on file are theirs).
+  if (!HospitalNumberOf(conn, QStringLiteral("900101")).isNull())
+    for (const char* dept : {"HS", "PT", "PA"}) {
+      if (HasRow(conn,
+                 QStringLiteral("SELECT 1 FROM STATION..tbNurseClinicalAssessValidation "
+                                "WHERE IDNum = '900101' AND RevenueID = ?"),
+                 {Latin1(dept)}))
+        continue;
+      conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseClinicalAssessValidation (IDNum, RevenueID, "
+                                  "ValidatedBy, ValidatedOn) VALUES ('900101', ?, '2001', ?)"),
+                   {Latin1(dept), hoursAgo(13)});
+    }
   // The next number drawn stands above every number on file.
   conn.Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET AssessNum = max(ifnull(AssessNum, 0), ifnull(("
                               "SELECT max(CAST(substr(AssessNum, 3) AS INTEGER)) FROM STATION..tbRRAssessment "
