@@ -2,21 +2,21 @@
 // services and 20,000 items: from the chart's opener to the grid ready for the
 // first department, with 500 assessment lines of the admission listed (the
 // window made, the settings read, the grid laid out, the hand-over applied,
-// shown, the status list loaded). Target: under 150 ms.
+// shown, the status list loaded); and a line whose code is typed whole, a
+// service and a medicine, from Enter to the line priced. Targets: under
+// 150 ms and under 30 ms.
 
 #include <QLineEdit>
 #include <chrono>
 
+#include "../tests/charges/charge_components.h"
 #include "assessment/assessmentframe.h"
 #include "assessment/frmCashAssessment.h"
 #include "bench_support.h"
 #include "charges/chargeentrygrid.h"
 #include "chart/actions.h"
 #include "chart/windows.h"
-#include "components/codesearch.h"
 #include "components/connected.h"
-#include "components/drugdata.h"
-#include "components/druglist.h"
 #include "components/patientsearch.h"
 #include "core/lookups_account.h"
 #include "platform/controls/flexgrid.h"
@@ -37,15 +37,8 @@ struct Station : benchsupport::LoggedInStation {
 
   Station() : LoggedInStation(options()) {
     ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    components::PublishConnection(conn);
-    modGlobals::DrugData = std::make_shared<DrugComponent>();
-    modGlobals::DrugData->InitConnect(conn->ConnectionString);
-    modGlobals::SupplyList = std::make_shared<DrugListComponent>();
-    modGlobals::SupplyList->InitConnection(conn->ConnectionString);
-    modGlobals::SupplyList->DrugsORCSR = false;
-    modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
-    modGlobals::CodeSearch->Initialize_Classes();
-    modGlobals::CodeSearch->Connection = conn;
+    // The components as the main window makes them (the charge tests' maker).
+    chargetest::MakeChargeComponents(conn);
     core::SharedPatientSearch().ValidateAdmission(kAdmission);
     services =
         conn->Execute(QStringLiteral("SELECT count(*) FROM BUILD_FILE..TBCOOTHERREVENUE"))->Fields(0).Value().toInt();
@@ -63,9 +56,10 @@ struct Station : benchsupport::LoggedInStation {
             QStringLiteral("INSERT INTO STATION..tbRRAssessment (HospNum, IDNum, PatientName, AssessDate, ItemID, "
                            "Description, Quantity, AssessNum, Amount, UserID, RevenueID, StationID, Clinical, "
                            "AssessmentStatus) VALUES ('900003', ?, '', ?, ?, ?, 1, ?, ?, '1001', 'RR', 'RR', 0, ?)"),
-            {kAdmission, engine::StoreDateTime(start.addSecs(60LL * i)), QStringLiteral("RR%1").arg(i % 90 + 1, 2, 10, QLatin1Char('0')),
-             QStringLiteral("RECOVERY ROOM SERVICE %1").arg(i), QStringLiteral("RR%1").arg(6000 + i / 5),
-             100.0 + i, i % 3 == 0 ? QStringLiteral("Given") : QString()});
+            {kAdmission, engine::StoreDateTime(start.addSecs(60LL * i)),
+             QStringLiteral("RR%1").arg(i % 90 + 1, 2, 10, QLatin1Char('0')),
+             QStringLiteral("RECOVERY ROOM SERVICE %1").arg(i), QStringLiteral("RR%1").arg(6000 + i / 5), 100.0 + i,
+             i % 3 == 0 ? QStringLiteral("Given") : QString()});
       }
       t.Commit();
     }
@@ -101,6 +95,10 @@ double& openSeconds() {
   static double s = 0;
   return s;
 }
+double& lineSeconds() {
+  static double s = 0;
+  return s;
+}
 
 void BM_CashOpenerToGridReady(benchmark::State& state) {
   Station& s = station();
@@ -124,7 +122,39 @@ void BM_CashOpenerToGridReady(benchmark::State& state) {
   openSeconds() = seconds / double(state.iterations());
 }
 
+// Alternately a service ("RR03") and a medicine ("101") typed whole, each on line 1.
+void BM_LineByWholeCode(benchmark::State& state) {
+  Station& s = station();
+  assessment::OpenCashAssessment(s.handOver);
+  frmCashAssessment& w = *forms::Form<frmCashAssessment>::loaded();
+  charges::ChargeEntryGrid& entry = w.Entry();
+  const std::pair<QString, QString> lines[] = {{QStringLiteral("RR"), QStringLiteral("RR03")},
+                                               {QStringLiteral("PH"), QStringLiteral("101")}};
+  double seconds = 0;
+  int wrong = 0;
+  long run = 0;
+  for (auto _ : state) {
+    const auto& [dept, code] = lines[run++ % 2];
+    entry.SetCell(1, charges::col::Dept, dept);
+    w.mshflexEntry->setCurrentCell(1, charges::col::Code);
+    w.txtEntry->setText(code);
+    const auto t0 = std::chrono::steady_clock::now();
+    forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (entry.Number(1, charges::col::UnitPrice) <= 0) ++wrong;
+    entry.RestartLine(1);
+  }
+  if (wrong) state.SkipWithError("a line was not priced");
+  if (s.services < kCatalogue || s.items < kCatalogue) state.SkipWithError("the catalogues are smaller than asked for");
+  state.counters["services"] = s.services;
+  state.counters["items"] = s.items;
+  lineSeconds() = seconds / double(state.iterations());
+  forms::Form<frmCashAssessment>::unload();
+  forms::FlushUnloaded();
+}
+
 BENCHMARK(BM_CashOpenerToGridReady)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LineByWholeCode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
@@ -133,5 +163,9 @@ int main(int argc, char** argv) {
     if (openSeconds() > 0)
       std::printf("Cash assessment from the opener to the grid ready, %d lines listed: %.2f ms: %s\n", kListed,
                   openSeconds() * 1e3, openSeconds() < 0.150 ? "within 150 ms" : "OVER 150 ms");
+    if (lineSeconds() > 0)
+      std::printf("a line by its whole code among %d services and %d items, Enter to priced: %.2f ms: %s\n",
+                  station().services, station().items, lineSeconds() * 1e3,
+                  lineSeconds() < 0.030 ? "within 30 ms" : "OVER 30 ms");
   });
 }

@@ -50,8 +50,9 @@ TEST_F(ClinicalDepartmentsTest, AChargedAdmissionListsTheDepartmentsThatOpenedIt
   }
 
   // A department that opened 900103 as well is listed once.
-  exec(QStringLiteral("INSERT INTO STATION..tbNurseClinicalAssessValidation (IDNum, RevenueID) VALUES "
-                      "('900103', 'LB'), ('900103', 'HS')"));
+  exec(
+      QStringLiteral("INSERT INTO STATION..tbNurseClinicalAssessValidation (IDNum, RevenueID) VALUES "
+                     "('900103', 'LB'), ('900103', 'HS')"));
   EXPECT_EQ(listed(QStringLiteral("900103"), false), (QStringList{"LB", "XR", "HS", "NU"}));
 }
 
