@@ -6,6 +6,7 @@
 #include "charges/chargeentrygrid.h"
 #include "charges/chargerules.h"
 #include "charges/frmDoctorsFee.h"
+#include "charges/sharedsteps.h"
 #include "charges/frmPSIReading.h"
 #include "charges/quantitysteps.h"
 #include "components/codesearch.h"
@@ -33,13 +34,6 @@ const QString kMessage = QStringLiteral("Message");
 const QString kConfirmation = QStringLiteral("Confirmation");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kStat = QStringLiteral("Y");
-
-// The program's components; the main window makes them at start-up.
-template <class T>
-T& component(const std::shared_ptr<T>& made, const char* name) {
-  if (!made) throw std::runtime_error(std::string("The ") + name + " component is not loaded.");
-  return *made;
-}
 
 bool isOxygen(const charges::ChargeEntryGrid& grid, int row) { return grid.Department(row) == QLatin1String("OX"); }
 
@@ -113,40 +107,15 @@ bool CashEntry::ItemStep(int row, const QString& text) {
 }
 
 bool CashEntry::inventoryItem(int row, const QString& text) {
-  controls::GridEditor& box = *grid_.editor();
   const QString dept = grid_.Department(row);
   const QString location = modGlobals::InventoryLocationID;
-  const bool typed = forms::Val(text) > 0;
-  QString code = text;
-  if (!typed) {
-    code = cashentry::component(modGlobals::SupplyList, "supply list").ShowList(PickerSource(&box), false, location);
-    box.setText(code);
-  }
-
-  drugdata::DrugObject& drug = cashentry::component(modGlobals::DrugData, "drug data").Drug;
-  const bool found = modGlobals::SettingOn(&core::clsSettings::InventoryRoomClassRate)
-                         ? drug.SearchDrug(code, location, QVariant(), window_.Patient.IDNum)
-                         : drug.SearchDrug(code, location);
-  if (!found) {
-    forms::MsgBox(QStringLiteral("Code does not exist."), forms::vbInformation, cashentry::kNotification);
-    return false;
-  }
-  if (drug.Status) {
-    if (typed)
-      forms::MsgBox(QStringLiteral("Record is inactive. Please check build file of items."), forms::vbExclamation,
-                    cashentry::kMessage);
-    else
-      forms::MsgBox(QStringLiteral("Record is inactive. Please enter an active item."), forms::vbExclamation,
-                    cashentry::kNotification);
-    return false;
-  }
-  if (modGlobals::AllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
-    forms::MsgBox(drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
-                  forms::vbCritical, cashentry::kNotification);
-    grid_.grid()->update();
-    return false;
-  }
-  box.setText(drug.DrugCode);
+  charges::MedicineWords words;
+  words.notFoundTyped = words.notFoundPicked = QStringLiteral("Code does not exist.");
+  words.inactiveTitleTyped = cashentry::kMessage;
+  words.inactiveTitlePicked = cashentry::kNotification;
+  words.inactivePicked = QStringLiteral("Record is inactive. Please enter an active item.");
+  if (!charges::LookUpMedicine(grid_, text, window_.Patient.IDNum, words).found) return false;
+  const drugdata::DrugObject& drug = modGlobals::DrugData->Drug;
   if (grid_.Check_Code(drug.DrugCode)) {
     forms::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply."), forms::vbInformation,
                   cashentry::kNotification);
@@ -170,38 +139,22 @@ bool CashEntry::inventoryItem(int row, const QString& text) {
 }
 
 bool CashEntry::doctorsFee(int row, const QString& text) {
-  controls::GridEditor& box = *grid_.editor();
-  CodeSearchComponent& search = cashentry::component(modGlobals::CodeSearch, "code search");
-  if (!search.SearchListing(text, codesearch::Doctors)) return false;
-  const codesearch::DoctorRecord doctor = search.DoctorRecord;
-  box.setText(doctor.ResultCode);
-  grid_.SetCell(row, col::Code, doctor.ResultCode);
-  grid_.SetCell(row, col::Description, doctor.Lastname.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
-  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
-
-  if (!core::HasDoctorBills(doctor.ResultCode.trimmed()) && modGlobals::IsShowAmount) {
-    const QString rateClass =
-        charges::DoctorRateClass(window_.Patient.IDNum, window_.Patient.RoomID, charges::PatientFacts::FromServer());
-    grid_.SetCell(row, col::UnitPrice, NumberText(core::GetDoctorsRate(doctor.ResultCode, rateClass)));
-  } else {
-    frmDoctorsFee& fee = forms::Form<frmDoctorsFee>::instance();
-    fee.DoctorCode = doctor.ResultCode;
-    fee.DoctorName = grid_.Cell(row, col::Description);
-    if (!fee.SearchRecord()) {
-      forms::MsgBox(QStringLiteral("No Record(s) found in the Doctor's Fee table! ") + cashentry::kCrLf +
-                        QStringLiteral("Please contact EDP for further assistance."),
-                    forms::vbCritical, cashentry::kMessage);
+  const charges::DoctorFeeLookUp fee = charges::LookUpDoctorFee(grid_, row, text, [&] {
+    return charges::DoctorRateClass(window_.Patient.IDNum, window_.Patient.RoomID, charges::PatientFacts::FromServer());
+  });
+  switch (fee.outcome) {
+    case charges::DoctorFeeLookUp::NotFound:
+      return false;
+    case charges::DoctorFeeLookUp::NoFeeList:
+    case charges::DoctorFeeLookUp::NotPicked:
+      // The line starts again rather than carry an earlier fee.
       grid_.RestartLine(row);
       return false;
-    }
-    forms::ShowModal(fee);
-    // Closed without a pick: the line starts again rather than carry an earlier fee.
-    if (!fee.Picked()) {
-      grid_.RestartLine(row);
-      return false;
-    }
-    grid_.SetCell(row, col::UnitPrice, NumberText(fee.SelectedDoctorFee));
+    case charges::DoctorFeeLookUp::Rated:
+    case charges::DoctorFeeLookUp::Picked:
+      break;
   }
+  grid_.SetCell(row, col::UnitPrice, NumberText(fee.fee));
   grid_.SetCell(row, col::Amount, grid_.Cell(row, col::UnitPrice));
   return priced(row);
 }
@@ -209,7 +162,7 @@ bool CashEntry::doctorsFee(int row, const QString& text) {
 bool CashEntry::service(int row, const QString& text) {
   controls::GridEditor& box = *grid_.editor();
   const QString dept = grid_.Department(row);
-  CodeSearchComponent& search = cashentry::component(modGlobals::CodeSearch, "code search");
+  CodeSearchComponent& search = charges::LoadedComponent(modGlobals::CodeSearch, "code search");
   search.OtherSectionID = dept;
   if (!search.SearchListing(text.trimmed(), codesearch::OtherRevenue)) return false;
   const codesearch::OtherRevenueRecord item = search.OtherRevenueRecord;
