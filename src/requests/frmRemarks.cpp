@@ -19,6 +19,7 @@
 #include "core/lookups_account.h"
 #include "core/lookups_lab.h"
 #include "core/modGlobals.h"
+#include "core/specimenlist.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/format.h"
@@ -274,18 +275,7 @@ void frmRemarks::SetForm(bool tall) {
 
 // --- Specimen -------------------------------------------------------------------
 
-void frmRemarks::ResetSpecimenGrid() {
-  controls::FlexGrid& grid = *mshflexSpecimen;
-  grid.Clear();
-  grid.setRows(2);
-  grid.setCols(3);
-  grid.setFixedRows(1);
-  grid.setFixedCols(1);
-  grid.setColWidth(0, 0);
-  grid.setColWidth(1, 0);
-  grid.setColWidth(2, 3000);
-  grid.setTextMatrix(0, 2, QStringLiteral("List of Specimens"));
-}
+void frmRemarks::ResetSpecimenGrid() { core::ResetSpecimenList(*mshflexSpecimen); }
 
 void frmRemarks::SpecimenStep() {
   ResetSpecimenGrid();
@@ -293,22 +283,7 @@ void frmRemarks::SpecimenStep() {
     ShowPicker(false);
     return;
   }
-  controls::FlexGrid& grid = *mshflexSpecimen;
-  ado::Recordset rs;
-  rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {ExamID.trimmed()}),
-          modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
-  grid.setRedraw(false);
-  for (; !rs.Eof(); rs.MoveNext()) {
-    int row = 1;
-    if (!grid.TextMatrix(1, 1).isEmpty()) {
-      grid.setRows(grid.Rows() + 1);
-      row = grid.Rows() - 1;
-    }
-    grid.setTextMatrix(row, 1, forms::VbText(rs.value(QStringLiteral("Code"))));
-    grid.setTextMatrix(row, 2, forms::VbText(rs.value(QStringLiteral("Description"))));
-  }
-  rs.Close();
-  grid.setRedraw(true);
+  core::LoadSpecimenList(*mshflexSpecimen, ExamID);
   ShowPicker(true);
 }
 
