@@ -5,6 +5,7 @@
 // looked up, laid out and painted). Target: under 50 ms.
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <chrono>

@@ -364,7 +364,7 @@ bool ClinicalEntry::examItem(int row, int kind, const QString& text, const QStri
   if (kind == codesearch::XrayExams &&
       clinicalentry::ask(QStringLiteral("Use Portable Machine?"), forms::vbYesNo | forms::vbInformation,
                          clinicalentry::kMessage) &&
-      exam.rate) {
+      !grid.Cell(row, col::UnitPrice).trimmed().isEmpty()) {
     // The portable machine costs its 100 on a rate only: no rate stays no price.
     grid.SetCell(row, col::UnitPrice, NumberText(grid.Number(row, col::UnitPrice) + 100));
   }

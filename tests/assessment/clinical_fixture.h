@@ -28,9 +28,10 @@ class ClinicalTest : public chargetest::ChargeTest {
     assessment::RegisterWindows();
     setHospital(QStringLiteral("IsAllowClinicalAssessmentWithoutValidation"), 1);
     showAmounts(true, false);
-    // Rooms of known classes: B, and one whose class chooses no rate.
+    // Rooms of known classes: B, C, and G (no rate of the laboratory or x-ray).
     exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, Occupied, "
-                        "Status) VALUES ('RR-B9', 'B', 'RR', 3000, 1, 0, 'A'), ('RR-G9', 'G', 'RR', 3000, 1, 0, 'A')"));
+                        "Status) VALUES ('RR-B9', 'B', 'RR', 3000, 1, 0, 'A'), ('RR-C9', 'C', 'RR', 3000, 1, 0, 'A'), "
+                        "('RR-G9', 'G', 'RR', 3000, 1, 0, 'A')"));
   }
 
   frmAssessmentClinical& openClinical(const QString& admission = QStringLiteral("900101")) {

@@ -280,6 +280,25 @@ TEST_F(ClinicalTest, OxygenQuantitiesByReadingOrAsTyped) {
   }
 }
 
+TEST_F(ClinicalTest, AnOxygenReadingTakenInItsDialogStaysWithTheLine) {
+  openClinical();
+  fill(1, QStringLiteral("OX"), QStringLiteral("OX01"), QString(), QStringLiteral("80"));
+  go(1, col::Quantity);
+  script().expectMessage(kPSI, kConfirmation, vbQuestion, vbYes);
+  script().onModal(QStringLiteral("frmPSIReading"), [](QWidget& w) {
+    auto& psi = static_cast<frmPSIReading&>(w);
+    psi.txtTank->setText(QStringLiteral("1004"));
+    forms::SendKeys(QStringLiteral("{ENTER}"), psi.txtTank);
+    psi.txtInitialReading->setText(QStringLiteral("1000"));
+    psi.txtLastReading->setText(QStringLiteral("750"));
+    psi.lblExit_Click(1);
+  });
+  enter(QStringLiteral("1"));
+  EXPECT_EQ(cells(1, col::Quantity, col::Amount), (QStringList{" 250", "80", "200"}));
+  EXPECT_EQ(cells(1, col::Flag, col::Tank), (QStringList{"1", "1000", "750", "1004"}));
+  EXPECT_EQ(at(), std::make_pair(2, int(col::Dept)));
+}
+
 TEST_F(ClinicalTest, LaboratoryQuantitiesWithinTheExamsMostAndWhole) {
   struct Case {
     const char* exam;  // CBC: one only; CBG: up to 6

@@ -120,7 +120,11 @@ TEST_F(ClinicalLookupTest, ALetterWithoutARateEmptiesTheLine) {
     int portable;  // 0: not asked
   };
   // Class G: the laboratory and x-ray rate only A to F; class X chooses no rate at all.
-  const Case cases[] = {{"RR-G9", "LB", "CBC", 0}, {"RR-G9", "XR", "CXPA", vbYes}, {"OR-H1", "AU", "AU91", 0}};
+  // XSPV is rated for classes A and B only: the portable machine adds nothing to no rate.
+  const Case cases[] = {{"RR-G9", "LB", "CBC", 0},
+                        {"RR-G9", "XR", "CXPA", vbYes},
+                        {"RR-C9", "XR", "XSPV", vbYes},
+                        {"OR-H1", "AU", "AU91", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.room << " " << c.code);
     openClinical();
