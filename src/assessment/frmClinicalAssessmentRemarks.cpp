@@ -44,7 +44,7 @@ frmClinicalAssessmentRemarks::frmClinicalAssessmentRemarks() {
   lblSpecimen.add(2, forms::Label(this, QStringLiteral("Remarks")));
   txtRemarks = forms::Make<controls::TextArea>(this, QStringLiteral("txtRemarks"));
   txtRemarks->setMaxLength(frmclinicalassessmentremarks_cpp::kRemarksLength);
-  txtRemarks->setFixedHeight(txtRemarks->heightForLines(4));
+  txtRemarks->setFixedHeight(txtRemarks->heightForLines(6));
   txtRemarks->setMinimumWidth(forms::TwipsToPixels(5400));
   outer->addWidget(lblSpecimen[2]);
   outer->addWidget(txtRemarks);
