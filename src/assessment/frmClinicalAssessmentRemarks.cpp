@@ -49,35 +49,23 @@ frmClinicalAssessmentRemarks::frmClinicalAssessmentRemarks() {
   outer->addWidget(lblSpecimen[2]);
   outer->addWidget(txtRemarks);
 
-  fraSpecimen = forms::Frame(this, QStringLiteral("fraSpecimen"));
-  auto* specimen = new QHBoxLayout(fraSpecimen);
-  lblSpecimen.add(0, forms::Label(fraSpecimen, QStringLiteral("Specimen")));
-  lblSpecimen.add(1, forms::Label(fraSpecimen, QString()));
-  lblSpecimen[1]->setFrameShape(QFrame::Panel);
-  lblSpecimen[1]->setFrameShadow(QFrame::Sunken);
-  lblSpecimen[1]->setMinimumWidth(forms::TwipsToPixels(3600));
-  cmdSpecimen = forms::Button(fraSpecimen, QStringLiteral("cmdSpecimen"), QStringLiteral("..."));
-  cmdSpecimen->setFixedWidth(forms::TwipsToPixels(450));
-  specimen->addWidget(lblSpecimen[0]);
-  specimen->addWidget(lblSpecimen[1], 1);
-  specimen->addWidget(cmdSpecimen);
+  const core::SpecimenControls specimen = core::MakeSpecimenFrame(this);
+  fraSpecimen = specimen.frame;
+  lblSpecimen.add(0, specimen.caption);
+  lblSpecimen.add(1, specimen.chosen);
+  cmdSpecimen = specimen.button;
   outer->addWidget(fraSpecimen);
 
   cmdOption = forms::Button(this, QStringLiteral("cmdOption"), QStringLiteral("&Ok"));
   outer->addLayout(forms::ButtonRow({cmdOption}));
 
   // The specimen list, laid over the remarks when shown.
-  Picture1 = forms::Panel(this, QStringLiteral("Picture1"));
-  Picture1->setAutoFillBackground(true);
+  const core::SpecimenPanel picker =
+      core::MakeSpecimenPanel(this, QStringLiteral("Click on the list to Select a Specimen"));
+  Picture1 = picker.panel;
   Picture1->setFrameShape(QFrame::Box);
-  auto* picker = new QVBoxLayout(Picture1);
-  lblHeading = forms::Label(Picture1, QStringLiteral("Click on the list to Select a Specimen"),
-                            QStringLiteral("lblHeading"));
-  mshflexSpecimen = forms::Make<controls::FlexGrid>(Picture1, QStringLiteral("mshflexSpecimen"));
-  picker->addWidget(lblHeading);
-  picker->addWidget(mshflexSpecimen, 1);
-  Picture1->hide();
-  core::ResetSpecimenList(*mshflexSpecimen);
+  lblHeading = picker.heading;
+  mshflexSpecimen = picker.list;
 
   forms::DiscardApostrophe(this);
   forms::On(cmdSpecimen, &QPushButton::clicked, this, [this] { cmdSpecimen_Click(); });
@@ -142,23 +130,13 @@ void frmClinicalAssessmentRemarks::Form_Click() {
 }
 
 void frmClinicalAssessmentRemarks::ShowPicker(bool on) {
-  if (on) {
-    placePicker();
-    Picture1->raise();
-  }
-  Picture1->setVisible(on);
-}
-
-void frmClinicalAssessmentRemarks::placePicker() {
   // From the window's top down to the remarks box's lower edge.
-  const QMargins m = layout()->contentsMargins();
-  Picture1->setGeometry(m.left(), m.top(), width() - m.left() - m.right(),
-                        std::max(txtRemarks->geometry().bottom() - m.top(), 0));
+  core::ShowSpecimenPanel(*Picture1, on, txtRemarks->geometry().bottom());
 }
 
 void frmClinicalAssessmentRemarks::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  if (Picture1->isVisible()) placePicker();
+  if (Picture1->isVisible()) ShowPicker(true);
 }
 
 void frmClinicalAssessmentRemarks::mousePressEvent(QMouseEvent* event) {

@@ -67,7 +67,6 @@ class frmClinicalAssessmentRemarks : public QDialog {
   void Form_Load();
   void Form_Activate();
   void ShowPicker(bool on);
-  void placePicker();
 
   bool shown_ = false;
   // The specimen GetLabSpecimen found at load.
