@@ -149,10 +149,10 @@ ClinicalCatalogue CatalogueOf(const QString& department) {
     const char* dept;
     int kind;
   };
-  static const Exam kExams[] = {{"LB", codesearch::LabExams},    {"XR", codesearch::XrayExams},
+  static const Exam kExams[] = {{"LB", codesearch::LabExams},        {"XR", codesearch::XrayExams},
                                 {"US", codesearch::UltrasoundExams}, {"CT", codesearch::CTExams},
-                                {"HS", codesearch::HSExams},      {"NU", codesearch::NuclearExams},
-                                {"PT", codesearch::PTExams},      {"PA", codesearch::RTSExams}};
+                                {"HS", codesearch::HSExams},         {"NU", codesearch::NuclearExams},
+                                {"PT", codesearch::PTExams},         {"PA", codesearch::RTSExams}};
   for (const Exam& e : kExams)
     if (department == QLatin1String(e.dept)) return {ClinicalCatalogue::Exam, e.kind, clinicalentry::kSameExam};
   if (department == QLatin1String("PH"))
@@ -193,8 +193,7 @@ void ClinicalEntry::Install() {
 }
 
 int ClinicalEntry::LastColumn(const QString& department) {
-  return department == QLatin1String("MD") || modGlobals::IsAllowEditAmount ? int(col::UnitPrice)
-                                                                           : int(col::Quantity);
+  return department == QLatin1String("MD") || modGlobals::IsAllowEditAmount ? int(col::UnitPrice) : int(col::Quantity);
 }
 
 bool ClinicalEntry::MayMoveTo(int targetRow) const {
@@ -225,9 +224,8 @@ bool ClinicalEntry::DepartmentStep(int row, const QString& text) {
   const QString code = text.trimmed();
   grid.SetCell(row, col::Dept, code);
   if (!grid.Check_Department(code)) {
-    clinicalentry::tell(
-        QStringLiteral("Department code does not exist. Please refer to the list of department codes."),
-        forms::vbInformation, QStringLiteral("Notification!"));
+    clinicalentry::tell(QStringLiteral("Department code does not exist. Please refer to the list of department codes."),
+                        forms::vbInformation, QStringLiteral("Notification!"));
     grid.SetCell(row, col::Dept, previous);
     return false;
   }
@@ -275,8 +273,9 @@ bool ClinicalEntry::inventoryItem(int row, const QString& text) {
     return false;
   }
   if (modGlobals::AllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
-    clinicalentry::tell(drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
-                        forms::vbCritical);
+    clinicalentry::tell(
+        drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
+        forms::vbCritical);
     return false;
   }
   grid.SetCell(row, col::Code, drug.DrugCode);
@@ -399,10 +398,10 @@ bool ClinicalEntry::drugItem(int row, const ClinicalCatalogue& catalogue, const 
   }
   grid.SetCell(row, col::Description, drug.DrugName);
   grid.SetCell(row, col::Code, drug.DrugCode);
-  grid.SetCell(row, col::UnitPrice,
-               NumberText(charges::ItemSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut,
-                                                    admission(),
-                                                    modGlobals::SettingOn(&core::clsSettings::SupplyRateBasePType))));
+  grid.SetCell(
+      row, col::UnitPrice,
+      NumberText(charges::ItemSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut, admission(),
+                                           modGlobals::SettingOn(&core::clsSettings::SupplyRateBasePType))));
   return remarksAndPrice(row, true);
 }
 
@@ -427,8 +426,8 @@ bool ClinicalEntry::remarksAndPrice(int row, bool filled) {
 bool ClinicalEntry::priced(int row) {
   charges::ChargeEntryGrid& grid = window_.Entry();
   if (grid.Number(row, col::UnitPrice) > 0) return true;
-  clinicalentry::tell(QStringLiteral("Record(s) indicate that the amount of the item is zero. ") + clinicalentry::kCrLf +
-                          QStringLiteral("Please contact EDP for further assistance."),
+  clinicalentry::tell(QStringLiteral("Record(s) indicate that the amount of the item is zero. ") +
+                          clinicalentry::kCrLf + QStringLiteral("Please contact EDP for further assistance."),
                       forms::vbCritical, clinicalentry::kMessage);
   grid.RestartLine(row);
   return false;
@@ -547,9 +546,9 @@ bool ClinicalEntry::UnitPriceStep(int row, const QString& text) {
   }
   const double quantity = StrictNumber(grid.Cell(row, col::Quantity));
   grid.SetCell(row, col::UnitPrice, text);
-  grid.SetCell(row, col::Amount, grid.Cell(row, clinical_col::Stat) == QLatin1String("Y")
-                                     ? StatAmount(quantity, price)
-                                     : NumberText(quantity * price));
+  grid.SetCell(row, col::Amount,
+               grid.Cell(row, clinical_col::Stat) == QLatin1String("Y") ? StatAmount(quantity, price)
+                                                                        : NumberText(quantity * price));
   return true;
 }
 

@@ -79,8 +79,8 @@ QString RateLetter(const QString& admission, const QString& roomClass);
 // The department's own catalogue searched after its other revenue found nothing.
 struct ClinicalCatalogue {
   enum Source { None, Exam, Pharmacy, Supply } source = None;
-  int kind = 0;               // the code search's kind of an exam catalogue
-  QString duplicateMessage;   // told when the item is on another line of the department
+  int kind = 0;              // the code search's kind of an exam catalogue
+  QString duplicateMessage;  // told when the item is on another line of the department
 };
 ClinicalCatalogue CatalogueOf(const QString& department);
 

@@ -26,10 +26,10 @@ class FlexGrid;
 namespace core {
 
 struct SpecimenControls {
-  QGroupBox* frame;      // "fraSpecimen"
-  QLabel* caption;       // "Specimen"
-  QLabel* chosen;        // the chosen specimen's description
-  QPushButton* button;   // "cmdSpecimen", "..."
+  QGroupBox* frame;     // "fraSpecimen"
+  QLabel* caption;      // "Specimen"
+  QLabel* chosen;       // the chosen specimen's description
+  QPushButton* button;  // "cmdSpecimen", "..."
 };
 SpecimenControls MakeSpecimenFrame(QWidget* dialog);
 

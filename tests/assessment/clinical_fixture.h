@@ -13,8 +13,8 @@
 #include "assessment/register.h"
 #include "charges/charges_fixture.h"
 #include "charges/frmPSIReading.h"
-#include "platform/forms/format.h"
 #include "platform/controls/textarea.h"
+#include "platform/forms/format.h"
 
 namespace clinicaltest {
 
@@ -29,9 +29,10 @@ class ClinicalTest : public chargetest::ChargeTest {
     setHospital(QStringLiteral("IsAllowClinicalAssessmentWithoutValidation"), 1);
     showAmounts(true, false);
     // Rooms of known classes: B, C, and G (no rate of the laboratory or x-ray).
-    exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, Occupied, "
-                        "Status) VALUES ('RR-B9', 'B', 'RR', 3000, 1, 0, 'A'), ('RR-C9', 'C', 'RR', 3000, 1, 0, 'A'), "
-                        "('RR-G9', 'G', 'RR', 3000, 1, 0, 'A')"));
+    exec(
+        QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, Occupied, "
+                       "Status) VALUES ('RR-B9', 'B', 'RR', 3000, 1, 0, 'A'), ('RR-C9', 'C', 'RR', 3000, 1, 0, 'A'), "
+                       "('RR-G9', 'G', 'RR', 3000, 1, 0, 'A')"));
   }
 
   frmAssessmentClinical& openClinical(const QString& admission = QStringLiteral("900101")) {

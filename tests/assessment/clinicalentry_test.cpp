@@ -44,7 +44,7 @@ TEST(ClinicalRules, OxygenByReadingPer100PSI) {
     const char* quantity;
     const char* amount;
   };
-  const Case cases[] = {{250, "80", " 250", "200"}, {50, "80", " 50", "80"}, {0, "80", "", "80"},
+  const Case cases[] = {{250, "80", " 250", "200"}, {50, "80", " 50", "80"},       {0, "80", "", "80"},
                         {100, "80", " 100", "80"},  {99, "80.50", " 99", "80.50"}, {150, "", " 150", "0"}};
   for (const Case& c : cases) {
     const assessment::OxygenReading r = assessment::OxygenByReading(c.consumed, QLatin1String(c.price));
@@ -188,8 +188,8 @@ TEST_F(ClinicalTest, UpAndDownRefuseALineTheColumnCannotBeEnteredOn) {
     bool moves;
   };
   const Case cases[] = {
-      {false, col::Code, "LB", "", true},      {false, col::Code, "", "", false},
-      {false, col::Quantity, "LB", "", false}, {false, col::Quantity, "LB", "CBC", true},
+      {false, col::Code, "LB", "", true},          {false, col::Code, "", "", false},
+      {false, col::Quantity, "LB", "", false},     {false, col::Quantity, "LB", "CBC", true},
       {false, col::UnitPrice, "LB", "CBC", false}, {false, col::UnitPrice, "MD", "DOC", true},
       {true, col::UnitPrice, "LB", "CBC", true},   {false, col::Dept, "", "", true},
   };
@@ -224,9 +224,9 @@ TEST_F(ClinicalTest, UpAndDownRefuseALineTheColumnCannotBeEnteredOn) {
 TEST_F(ClinicalTest, OxygenQuantitiesByReadingOrAsTyped) {
   struct Case {
     const char* name;
-    int answer;      // to "Is this a PSI Oxygen?"
-    int consumed;    // -1: the reading is closed without one
-    int stat;        // 0: IsStat off; else the answer
+    int answer;    // to "Is this a PSI Oxygen?"
+    int consumed;  // -1: the reading is closed without one
+    int stat;      // 0: IsStat off; else the answer
     const char* quantity;
     const char* amount;
     const char* flag;

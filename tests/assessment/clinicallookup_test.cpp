@@ -168,7 +168,8 @@ TEST_F(ClinicalLookupTest, DoctorsWaitForTheirFee) {
   openClinical();
   enter(QStringLiteral("MD"));
   enter(QStringLiteral("D0001"));
-  const QString last = scalar(QStringLiteral("SELECT LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = 'D0001'")).toString();
+  const QString last =
+      scalar(QStringLiteral("SELECT LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = 'D0001'")).toString();
   const QString first =
       scalar(QStringLiteral("SELECT FirstName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = 'D0001'")).toString();
   EXPECT_EQ(cells(1, col::Dept, col::Amount),
@@ -197,8 +198,7 @@ TEST_F(ClinicalLookupTest, StockItemsTypedOrPickedAndTheirRefusals) {
   enter(QStringLiteral("PH"));
   script().onModal(QStringLiteral("frmDrugList"), [](QWidget& w) { pick(w, 1); });
   enter(QStringLiteral("ZOF"));
-  EXPECT_EQ(cells(2, col::Dept, col::Location),
-            (QStringList{"PH", "000106", "ZOFRAN", "1", "365", "0", "20"}));
+  EXPECT_EQ(cells(2, col::Dept, col::Location), (QStringList{"PH", "000106", "ZOFRAN", "1", "365", "0", "20"}));
 
   struct Case {
     const char* typed;
@@ -206,9 +206,9 @@ TEST_F(ClinicalLookupTest, StockItemsTypedOrPickedAndTheirRefusals) {
     const char* message;
     int icon;
   };
-  const Case cases[] = {{"999999", false, "Code does not exist.", vbInformation},
-                        {"110", true, "MORPHINE has no stocks left. The system can't process the specified item.",
-                         vbCritical}};
+  const Case cases[] = {
+      {"999999", false, "Code does not exist.", vbInformation},
+      {"110", true, "MORPHINE has no stocks left. The system can't process the specified item.", vbCritical}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     setHospital(QStringLiteral("AllowZeroOnHand"), c.allowZeroOnHand ? 1 : 0);
@@ -223,9 +223,10 @@ TEST_F(ClinicalLookupTest, StockItemsTypedOrPickedAndTheirRefusals) {
 
 TEST_F(ClinicalLookupTest, StockItemPricesPackageOutPatientAndClientRules) {
   // A package kept at the pharmacy.
-  exec(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, DrugName, Description, ItemType, Inactive, "
-                      "SellingPriceIn, SellingPriceOut) VALUES ('RRKIT01P', 'RECOVERY ROOM BASIC KIT', 'KIT', 'S', 0, "
-                      "1, 1)"));
+  exec(
+      QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, DrugName, Description, ItemType, Inactive, "
+                     "SellingPriceIn, SellingPriceOut) VALUES ('RRKIT01P', 'RECOVERY ROOM BASIC KIT', 'KIT', 'S', 0, "
+                     "1, 1)"));
   exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStock (ItemID, LocationID, OnHand) VALUES ('RRKIT01P', '20', 50)"));
   struct Case {
     const char* admission;
@@ -236,12 +237,9 @@ TEST_F(ClinicalLookupTest, StockItemPricesPackageOutPatientAndClientRules) {
     const char* price;  // nullptr: refused for its zero price
   };
   const Case cases[] = {
-      {"900101", "RRKIT01P", "B", false, "", "1100"},
-      {"900101", "RRKIT01P", "G", false, "", nullptr},
-      {"900101", "RRKIT01P", "B", false, "ORVAN", "1"},
-      {"900201B", "101", "B", true, "", "5.75"},
-      {"900201B", "101", "B", false, "", "6.5"},
-      {"900101", "101", "B", true, "", "6.5"},
+      {"900101", "RRKIT01P", "B", false, "", "1100"},   {"900101", "RRKIT01P", "G", false, "", nullptr},
+      {"900101", "RRKIT01P", "B", false, "ORVAN", "1"}, {"900201B", "101", "B", true, "", "5.75"},
+      {"900201B", "101", "B", false, "", "6.5"},        {"900101", "101", "B", true, "", "6.5"},
       {"900101", "101", "B", false, "ORVAN", "5.75"},
   };
   for (const Case& c : cases) {

@@ -26,21 +26,25 @@ void demo(ado::Connection& conn) {
 
   // A bedside glucose test: a laboratory exam and, under the same code, a
   // service of the laboratory's own, priced apart.
-  conn.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabexamID, Description, Status, Common, "
-                              "SectionCode, stat, Isprocedure, Openquantity, MaxQty, RateA, RateB, RateC, RateD, "
-                              "RateE, RateF) VALUES ('HGT', 'HEMOGLUCOSE TEST', 'A', 'N', 'CHEM', '', 0, 0, 1, "
-                              "120, 130, 140, 150, 160, 170)"));
-  conn.Execute(QStringLiteral("INSERT INTO BUILD_FILE..TBCOOTHERREVENUE (OTHERREVENUEID, OTHERREVENUE, RevenueID, "
-                              "Status, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH) "
-                              "VALUES ('HGT', 'HEMOGLUCOSE TEST, BEDSIDE', 'LB', 'A', 90, 95, 100, 105, 110, 115, "
-                              "120, 125)"));
-  conn.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExamSpecimen (LabexamID, SpecimenID, Sequence) "
-                              "VALUES ('HGT', 'CAP', 1)"));
+  conn.Execute(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabexamID, Description, Status, Common, "
+                     "SectionCode, stat, Isprocedure, Openquantity, MaxQty, RateA, RateB, RateC, RateD, "
+                     "RateE, RateF) VALUES ('HGT', 'HEMOGLUCOSE TEST', 'A', 'N', 'CHEM', '', 0, 0, 1, "
+                     "120, 130, 140, 150, 160, 170)"));
+  conn.Execute(
+      QStringLiteral("INSERT INTO BUILD_FILE..TBCOOTHERREVENUE (OTHERREVENUEID, OTHERREVENUE, RevenueID, "
+                     "Status, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH) "
+                     "VALUES ('HGT', 'HEMOGLUCOSE TEST, BEDSIDE', 'LB', 'A', 90, 95, 100, 105, 110, 115, "
+                     "120, 125)"));
+  conn.Execute(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExamSpecimen (LabexamID, SpecimenID, Sequence) "
+                     "VALUES ('HGT', 'CAP', 1)"));
 
   // An x-ray view the private rooms' classes only are rated for.
-  conn.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoXrayExam (XrayexamID, Description, Status, Common, "
-                              "Isprocedure, Openquantity, MaxQty, RateA, RateB) "
-                              "VALUES ('XSPV', 'SPECIAL VIEW, ANY REGION', 'A', 'N', 0, 0, 1, 800, 850)"));
+  conn.Execute(
+      QStringLiteral("INSERT INTO BUILD_FILE..tbCoXrayExam (XrayexamID, Description, Status, Common, "
+                     "Isprocedure, Openquantity, MaxQty, RateA, RateB) "
+                     "VALUES ('XSPV', 'SPECIAL VIEW, ANY REGION', 'A', 'N', 0, 0, 1, 800, 850)"));
 }
 
 }  // namespace
