@@ -13,14 +13,10 @@
 #include "assessment/assessmentframe.h"
 #include "assessment/frmAssessmentClinical.h"
 #include "assessment/frmClinicalAssessmentRemarks.h"
-#include "bench_support.h"
+#include "bench_entry_support.h"
 #include "charges/chargeentrygrid.h"
 #include "chart/actions.h"
 #include "chart/windows.h"
-#include "components/codesearch.h"
-#include "components/connected.h"
-#include "components/drugdata.h"
-#include "components/druglist.h"
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
@@ -33,22 +29,12 @@ namespace {
 constexpr int kItems = 20000;
 const QString kAdmission = QStringLiteral("900101");
 
-struct Station : benchsupport::LoggedInStation {
+struct Station : benchsupport::EntryStation {
   chart::HandOver handOver;
   int labExams = 0;
 
-  Station() : LoggedInStation(options()) {
-    ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    components::PublishConnection(conn);
-    modGlobals::DrugData = std::make_shared<DrugComponent>();
-    modGlobals::DrugData->InitConnect(conn->ConnectionString);
-    modGlobals::SupplyList = std::make_shared<DrugListComponent>();
-    modGlobals::SupplyList->InitConnection(conn->ConnectionString);
-    modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
-    modGlobals::CodeSearch->Initialize_Classes();
-    modGlobals::CodeSearch->Connection = conn;
+  Station() : EntryStation(27, kItems) {
     modGlobals::IDNum = kAdmission;
-
     handOver.modal = false;
     handOver.deptCode = QStringLiteral("RR");
     handOver.departments =
@@ -57,18 +43,11 @@ struct Station : benchsupport::LoggedInStation {
                        {QStringLiteral("txtId"), kAdmission},
                        {QStringLiteral("txtPno"), QStringLiteral("900001")},
                        {QStringLiteral("txtRoom"), QStringLiteral("RR-01")}};
-    labExams = conn->Execute(QStringLiteral("SELECT count(*) FROM BUILD_FILE..tbCoLabExam"))->Fields(0).Value().toInt();
-  }
-  ~Station() {
-    forms::UnloadAllForms();
-    forms::FlushUnloaded();
-    components::WithdrawConnections();
-  }
-
-  static server::GeneratorOptions options() {
-    server::GeneratorOptions g = benchsupport::LargeStation(27, 400, 100);
-    g.catalogueItems = kItems;
-    return g;
+    labExams = modGlobals::ConnPtr()
+                   ->Execute(QStringLiteral("SELECT count(*) FROM BUILD_FILE..tbCoLabExam"))
+                   ->Fields(0)
+                   .Value()
+                   .toInt();
   }
 };
 

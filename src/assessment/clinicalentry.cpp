@@ -8,7 +8,7 @@
 #include "assessment/frmClinicalAssessmentRemarks.h"
 #include "charges/chargeentrygrid.h"
 #include "charges/chargerules.h"
-#include "charges/frmPSIReading.h"
+#include "charges/sharedsteps.h"
 #include "components/codesearch.h"
 #include "components/drugdata.h"
 #include "components/druglist.h"
@@ -38,13 +38,6 @@ const QString kConfirmation = QStringLiteral("Confirmation");
 const QString kMessage = QStringLiteral("Message");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kSameExam = QStringLiteral("Can't charge the same exam.");
-
-// The program's components; the main window makes them at start-up.
-template <class T>
-T& component(const std::shared_ptr<T>& made, const char* name) {
-  if (!made) throw std::runtime_error(std::string("The ") + name + " component is not loaded.");
-  return *made;
-}
 
 void tell(const QString& text, int icon = forms::vbInformation, const QString& title = kNotification) {
   forms::MsgBox(text, icon, title);
@@ -254,28 +247,14 @@ bool ClinicalEntry::ItemStep(int row, const QString& text) {
 
 bool ClinicalEntry::inventoryItem(int row, const QString& text) {
   charges::ChargeEntryGrid& grid = window_.Entry();
-  controls::GridEditor& box = *window_.txtEntry;
   const QString location = modGlobals::InventoryLocationID;
-  if (forms::Val(text) <= 0)
-    box.setText(clinicalentry::component(modGlobals::SupplyList, "supply list").ShowList(&box, false, location));
-  drugdata::DrugObject& drug = clinicalentry::component(modGlobals::DrugData, "drug data").Drug;
-  const bool found = modGlobals::SettingOn(&core::clsSettings::InventoryRoomClassRate)
-                         ? drug.SearchDrug(box.text(), location, QVariant(), admission())
-                         : drug.SearchDrug(box.text(), location);
-  if (!found) {
-    clinicalentry::tell(QStringLiteral("Code does not exist."));
-    return false;
-  }
-  box.setText(drug.DrugCode);
-  if (grid.Check_Code(box.text())) {
+  charges::MedicineWords words;
+  words.notFoundTyped = words.notFoundPicked = QStringLiteral("Code does not exist.");
+  if (!charges::LookUpMedicine(grid, text, admission(), words).found) return false;
+  const drugdata::DrugObject& drug = modGlobals::DrugData->Drug;
+  if (grid.Check_Code(drug.DrugCode)) {
     clinicalentry::tell(QStringLiteral("Can't charge the same medicine/supply."));
     grid.SetCell(row, col::Description, QString());
-    return false;
-  }
-  if (modGlobals::AllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
-    clinicalentry::tell(
-        drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
-        forms::vbCritical);
     return false;
   }
   grid.SetCell(row, col::Code, drug.DrugCode);
@@ -299,7 +278,7 @@ bool ClinicalEntry::inventoryItem(int row, const QString& text) {
 
 bool ClinicalEntry::doctor(int row, const QString& text) {
   charges::ChargeEntryGrid& grid = window_.Entry();
-  CodeSearchComponent& search = clinicalentry::component(modGlobals::CodeSearch, "code search");
+  CodeSearchComponent& search = charges::LoadedComponent(modGlobals::CodeSearch, "code search");
   if (!search.SearchListing(text, codesearch::Doctors)) return false;
   const codesearch::DoctorRecord found = search.DoctorRecord;
   window_.txtEntry->setText(found.ResultCode);
@@ -314,7 +293,7 @@ bool ClinicalEntry::catalogueItem(int row, const QString& text) {
   charges::ChargeEntryGrid& grid = window_.Entry();
   controls::GridEditor& box = *window_.txtEntry;
   const QString dept = grid.Department(row);
-  CodeSearchComponent& search = clinicalentry::component(modGlobals::CodeSearch, "code search");
+  CodeSearchComponent& search = charges::LoadedComponent(modGlobals::CodeSearch, "code search");
   search.OtherSectionID = dept;
   const QString roomClass = core::GetRoomClassification(room());
   const QString letter = RateLetter(admission(), roomClass);
@@ -376,10 +355,10 @@ bool ClinicalEntry::drugItem(int row, const ClinicalCatalogue& catalogue, const 
   QString code = text;
   const QString supplies = QStringLiteral("21");
   if (catalogue.source == ClinicalCatalogue::Supply) {
-    code = clinicalentry::component(modGlobals::SupplyList, "supply list").ShowList(code, false, supplies);
+    code = charges::LoadedComponent(modGlobals::SupplyList, "supply list").ShowList(code, false, supplies);
     box.setText(code);
   }
-  drugdata::DrugObject& drug = clinicalentry::component(modGlobals::DrugData, "drug data").Drug;
+  drugdata::DrugObject& drug = charges::LoadedComponent(modGlobals::DrugData, "drug data").Drug;
   const bool found =
       catalogue.source == ClinicalCatalogue::Supply ? drug.SearchDrug(code, supplies) : drug.SearchDrug(code);
   if (!found) {
@@ -446,21 +425,13 @@ bool ClinicalEntry::oxygenQuantity(int row, const QString& text) {
   charges::ChargeEntryGrid& grid = window_.Entry();
   const bool reading = clinicalentry::ask(QStringLiteral("Is this a PSI Oxygen?"),
                                           forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
-  for (int c : {col::InitialReading, col::LastReading, col::Tank}) grid.SetCell(row, c, QString());
   if (!reading) {
-    grid.SetCell(row, col::Flag, QStringLiteral("0"));
+    charges::ClearOxygenReading(grid, row);
     grid.SetCell(row, col::Amount, NumberText(forms::Val(text) * StrictNumber(grid.Cell(row, col::UnitPrice))));
     grid.SetCell(row, col::Quantity, text);
     return statStep(row);
   }
-  modGlobals::PSIConsumed = 0;
-  grid.SetCell(row, col::Flag, QStringLiteral("1"));
-  frmPSIReading& psi = forms::Form<frmPSIReading>::instance();
-  psi.Code = grid.Cell(row, col::Code);
-  psi.Description = grid.Cell(row, col::Description);
-  psi.Grid = window_.mshflexEntry;
-  psi.SelectedRow = qint16(row);
-  forms::ShowModal(psi);
+  charges::ShowOxygenReading(grid, row);
   const OxygenReading charge = OxygenByReading(modGlobals::PSIConsumed, grid.Cell(row, col::UnitPrice));
   grid.SetCell(row, col::Quantity, charge.quantity);
   grid.SetCell(row, col::Amount, charge.amount);

@@ -204,17 +204,20 @@ TEST_F(ClinicalLookupTest, StockItemsTypedOrPickedAndTheirRefusals) {
     const char* typed;
     bool allowZeroOnHand;
     const char* message;
+    const char* title;
     int icon;
   };
   const Case cases[] = {
-      {"999999", false, "Code does not exist.", vbInformation},
-      {"110", true, "MORPHINE has no stocks left. The system can't process the specified item.", vbCritical}};
+      {"999999", false, "Code does not exist.", "Notification", vbInformation},
+      {"116", false, "Record is inactive. Please check build file of items.", "Message", vbExclamation},
+      {"110", true, "MORPHINE has no stocks left. The system can't process the specified item.", "Notification",
+       vbCritical}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     setHospital(QStringLiteral("AllowZeroOnHand"), c.allowZeroOnHand ? 1 : 0);
     openClinical();
     enter(QStringLiteral("PH"));
-    expect(QLatin1String(c.message), kNotification, c.icon);
+    expect(QLatin1String(c.message), QLatin1String(c.title), c.icon);
     enter(QLatin1String(c.typed));
     EXPECT_EQ(cell(1, col::Description), QString());
     EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));
