@@ -5,10 +5,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "charges/chargeentrygrid.h"
+#include "charges/chargelist.h"
 #include "charges/chargeposting.h"
 #include "charges/frmCdfViewing.h"
 #include "charges/itemsteps.h"
@@ -163,6 +166,19 @@ frmCharge::frmCharge() {
   forms::On(cmdCDF, &QPushButton::clicked, this, [this] { cmdCDF_Click(); });
   Command1.onEach(&QPushButton::clicked, this, [this](int Index) { charges::Command1_Click(*this, Index); });
   forms::DiscardApostrophe(this);
+  forms::On(mshflexList, &controls::FlexGrid::Click, this, [this] { charges::ChargeListClicked(*this); });
+  forms::On(mshflexList, &controls::FlexGrid::DblClick, this, [this] { charges::RevokeCharge(*this); });
+  forms::On(mshflexList, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    KeyAscii = 0;
+    charges::RevokeCharge(*this);
+  });
+  cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) {
+    if (Index == 0)
+      charges::ReprintChargeSlip(*this);
+    else
+      charges::RevokeCharge(*this);
+  });
 
   forms::Trapped([this] { Form_Load(); });
 }
@@ -183,6 +199,31 @@ void frmCharge::InitEntryGrid() {
   entry_->InitEntryGrid();
   cmdOption(0)->setEnabled(false);
   cmdOption(1)->setEnabled(false);
+}
+
+void frmCharge::Get_Charges() { charges::LoadChargeList(*this); }
+
+void frmCharge::Form_Activate() {
+  // Nothing to list before the opener has filled the window.
+  if (txtId->text().trimmed().isEmpty()) return;
+  forms::Trapped([this] { Get_Charges(); });
+}
+
+void frmCharge::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Inside the main window the window is activated through its MDI frame.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub != watchedSubWindow_ && sub->mdiArea()) {
+    watchedSubWindow_ = sub;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+      if (active && active == watchedSubWindow_) Form_Activate();
+    });
+  }
+  Form_Activate();
+}
+
+bool frmCharge::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && isWindow()) Form_Activate();
+  return QWidget::event(event);
 }
 
 void frmCharge::LoadCDF() { cmdCDF->setEnabled(modCDF::Get_CDF(Patient.IDNum, Patient.HospNum)); }
