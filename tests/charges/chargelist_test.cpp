@@ -419,6 +419,14 @@ TEST_F(ChargeListTest, MedicineAndSupplyLinesOfInAndOutPatients) {
     revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("not given"));
     EXPECT_TRUE(charges::RevokeCharge(w));
     EXPECT_EQ(w.AdmissionClass, QString::fromLatin1(c.patientClass));
+    EXPECT_EQ(
+        statement("Drug_AppendStockCard"),
+        QStringLiteral("INVENTORY..Drug_AppendStockCard '%1','%2','%3','05/04/2026 03:00:00 PM','%4',%5,0,%6,"
+                       "'2001','','','%7','','%8',1,'%9','%9',NULL,'D',NULL,NULL,'%10',NULL,NULL,NULL,0,NULL,NULL")
+            .arg(w.txtPno->text(), stay, QString::fromLatin1(c.item), QString::fromLatin1(c.slip),
+                 ado::Number(-c.quantity), ado::Number(-c.amount), QString::fromLatin1(c.location), w.txtRoom->text(),
+                 QString::fromLatin1(c.kind))
+            .arg(QString::fromLatin1(c.patientClass)));
     EXPECT_EQ(revocation(), (QStringList{"sp_VerifyRR_Charges", "Drug_AppendStockCard",
                                          "sp_Nurse_Append_tbBillAdjustInfo", "List_All_RRCharges"}));
     EXPECT_EQ(statement("sp_Nurse_Append_tbBillAdjustInfo"),
