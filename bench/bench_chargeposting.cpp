@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <chrono>
 
+#include "../tests/charges/charge_components.h"
 #include "bench_support.h"
 #include "charges/chargeentrygrid.h"
 #include "charges/chargeposting.h"
@@ -38,14 +39,7 @@ struct Station : benchsupport::LoggedInStation {
 
   Station() : LoggedInStation(options()) {
     ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    components::PublishConnection(conn);
-    modGlobals::DrugData = std::make_shared<DrugComponent>();
-    modGlobals::DrugData->InitConnect(conn->ConnectionString);
-    modGlobals::SupplyList = std::make_shared<DrugListComponent>();
-    modGlobals::SupplyList->InitConnection(conn->ConnectionString);
-    modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
-    modGlobals::CodeSearch->Initialize_Classes();
-    modGlobals::CodeSearch->Connection = conn;
+    chargetest::MakeChargeComponents(conn);
     // Numbers past every generated slip; the slip prints on blank paper without a question.
     conn->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 900001"));
     conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 1, IsShowAmount = 1"));

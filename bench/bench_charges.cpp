@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <chrono>
 
+#include "../tests/charges/charge_components.h"
 #include "bench_support.h"
 #include "charges/chargeentrygrid.h"
 #include "charges/frmCharge.h"
@@ -34,15 +35,7 @@ struct Station : benchsupport::LoggedInStation {
 
   Station() : LoggedInStation(options()) {
     ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    components::PublishConnection(conn);
-    modGlobals::DrugData = std::make_shared<DrugComponent>();
-    modGlobals::DrugData->InitConnect(conn->ConnectionString);
-    modGlobals::SupplyList = std::make_shared<DrugListComponent>();
-    modGlobals::SupplyList->InitConnection(conn->ConnectionString);
-    modGlobals::SupplyList->DrugsORCSR = false;
-    modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
-    modGlobals::CodeSearch->Initialize_Classes();
-    modGlobals::CodeSearch->Connection = conn;
+    chargetest::MakeChargeComponents(conn);
     modGlobals::IDNum = kAdmission;
     modGlobals::PatientType = QStringLiteral("I");
     core::SharedPatientSearch().ValidateAdmission(kAdmission);
