@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <cmath>
 #include <functional>
 
@@ -230,6 +231,13 @@ TEST_F(ChargeListTest, AClickEnablesReprintByTheSettingAndRevoke) {
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
   choose(2);
   EXPECT_TRUE(w.cmdOption(0)->isEnabled());
+  // Enter on a line asks to revoke it, as a double click does.
+  askRevoke(QStringLiteral("ZOFRAN 4 MG/2 ML AMPULE"), vbNo);
+  forms::SendKeys(QStringLiteral("{ENTER}"), list().view());
+  EXPECT_TRUE(script().verifyDone());
+  askRevoke(QStringLiteral("ZOFRAN 4 MG/2 ML AMPULE"), vbNo);
+  Q_EMIT list().DblClick();
+  EXPECT_TRUE(script().verifyDone());
   // A grid reset waits for the next click.
   w.InitEntryGrid();
   EXPECT_FALSE(w.cmdOption(0)->isEnabled());
