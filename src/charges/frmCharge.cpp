@@ -5,8 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,6 +20,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/listview.h"
+#include "platform/forms/activation.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/toolkit.h"
 
@@ -166,6 +165,7 @@ frmCharge::frmCharge() {
   forms::On(cmdCDF, &QPushButton::clicked, this, [this] { cmdCDF_Click(); });
   Command1.onEach(&QPushButton::clicked, this, [this](int Index) { charges::Command1_Click(*this, Index); });
   forms::DiscardApostrophe(this);
+  forms::OnActivation(this, [this] { Form_Activate(); });
   forms::On(mshflexList, &controls::FlexGrid::Click, this, [this] { charges::ChargeListClicked(*this); });
   forms::On(mshflexList, &controls::FlexGrid::DblClick, this, [this] { charges::RevokeCharge(*this); });
   forms::On(mshflexList, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
@@ -207,23 +207,6 @@ void frmCharge::Form_Activate() {
   // Nothing to list before the opener has filled the window.
   if (txtId->text().trimmed().isEmpty()) return;
   forms::Trapped([this] { Get_Charges(); });
-}
-
-void frmCharge::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  // Inside the main window the window is activated through its MDI frame.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub != watchedSubWindow_ && sub->mdiArea()) {
-    watchedSubWindow_ = sub;
-    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-      if (active && active == watchedSubWindow_) Form_Activate();
-    });
-  }
-  Form_Activate();
-}
-
-bool frmCharge::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && isWindow()) Form_Activate();
-  return QWidget::event(event);
 }
 
 void frmCharge::LoadCDF() { cmdCDF->setEnabled(modCDF::Get_CDF(Patient.IDNum, Patient.HospNum)); }

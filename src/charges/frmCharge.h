@@ -22,7 +22,6 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMdiSubWindow;
 class QPushButton;
 
 namespace controls {
@@ -101,15 +100,10 @@ class frmCharge : public QWidget {
   // Shows the CDF figures (frmCdfViewing), modally.
   void cmdCDF_Click();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  bool event(QEvent* event) override;
-
  private:
   charges::ChargeEntryGrid* entry_;
   charges::ChargeItemSteps* items_;
   charges::QuantitySteps* quantities_;
-  QMdiSubWindow* watchedSubWindow_ = nullptr;
 };
 
 namespace charges {
