@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <chrono>
 
-#include "../tests/charges/charge_components.h"
+#include "bench_entry_support.h"
 #include "bench_support.h"
 #include "charges/chargeentrygrid.h"
 #include "charges/chargeposting.h"
@@ -39,7 +39,7 @@ struct Station : benchsupport::LoggedInStation {
 
   Station() : LoggedInStation(options()) {
     ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    chargetest::MakeChargeComponents(conn);
+    benchsupport::MakeLookUpComponents(conn);
     // Numbers past every generated slip; the slip prints on blank paper without a question.
     conn->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 900001"));
     conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 1, IsShowAmount = 1"));
