@@ -4,6 +4,7 @@
 
 #include "core/modGlobals.h"
 #include "fits/fits.h"
+#include "pharmacy/frmListPosted.h"
 #include "pharmacy/frmReturn.h"
 #include "pharmacy/returns_fixture.h"
 #include "platform/controls/flexgrid.h"
@@ -48,3 +49,22 @@ FITS_WINDOW(frmReturn) { return returnsWindow(session, false); }
 FITS_WINDOW(frmReturn_Supplies) { return returnsWindow(session, true); }
 
 }  // namespace fits_returns
+
+namespace fits_posted_list {
+namespace {
+
+frmListPosted* postedList(bool csr) {
+  returnstest::MakeReturnComponents(modGlobals::ConnPtr());
+  frmListPosted& w = forms::Form<frmListPosted>::instance();
+  w.setIsCSRMode(csr);
+  w.IDNum = QStringLiteral("900101");
+  w.Form_Load();
+  return &w;
+}
+
+}  // namespace
+
+FITS_WINDOW(frmListPosted) { return postedList(false); }
+FITS_WINDOW(frmListPosted_Supplies) { return postedList(true); }
+
+}  // namespace fits_posted_list
