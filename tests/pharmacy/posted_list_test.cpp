@@ -2,6 +2,9 @@
 // CM button and its reprint (print lines rebuilt whole or not at all), supply
 // mode, the tool tip and the selection colours; the returns window opens it.
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -9,6 +12,7 @@
 
 #include "core/frmReportMedicationsheet.h"
 #include "core/report.h"
+#include "core/validation.h"
 #include "pharmacy/frmListPosted.h"
 #include "pharmacy/register.h"
 #include "platform/report/reportview.h"
@@ -233,3 +237,59 @@ TEST_F(PostedListTest, TheReturnsWindowOpensItAndEscClosesIt) {
 
 }  // namespace
 }  // namespace posted_list_test
+
+namespace posted_list_pdfs {
+namespace {
+
+using returnstest::ReturnsTest;
+
+// The slips as PDFs: after a posting, after a reprint, and the list, the
+// profile and the adjustment slip. Kept in RRS_PDF_DIR when it is set (to look
+// at), else in a folder of the test's own.
+TEST_F(ReturnsTest, SlipsAndListsRenderAsPdf) {
+  QTemporaryDir temp;
+  const QString folder = qEnvironmentVariableIsSet("RRS_PDF_DIR") ? qEnvironmentVariable("RRS_PDF_DIR") : temp.path();
+  modGlobals::SetProgramFolder(testsupport::SourceDir());
+  modGlobals::IDNum = QStringLiteral("900101");
+  modGlobals::PatientType = QStringLiteral("I");
+  modGlobals::IsAllowSupervisorCodeForCancellationOfCharges = false;
+  modGlobals::IsAllowEntryOfReasonForCancellation = false;
+  auto savePdf = [&](const QString& name) {
+    script().onModal(QStringLiteral("frmReportMedicationsheet"), [=](QWidget& w) {
+      auto& v = static_cast<frmReportMedicationsheet&>(w);
+      v.CRViewer1->report()->renderPdf(folder + QLatin1Char('/') + name);
+      v.close();
+    });
+  };
+  frmReturn& r = open(false, QStringLiteral("900101"));
+  enterRow(r, QStringLiteral("000103"), QStringLiteral("PH260101"), QStringLiteral("2"));
+  enterRow(r, QStringLiteral("000113"), QStringLiteral("PH260118"), QStringLiteral("1"));
+  script().onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& w) {
+    auto& v = static_cast<frmTransaction_UserValidation&>(w);
+    v.txtUserID->setText(QStringLiteral("1001"));
+    v.txtAccessCode->setText(QStringLiteral("nurse"));
+    v.txtRemarks->setPlainText(QStringLiteral("DOCTOR'S ORDER CHANGED"));
+    v.cmdOK->click();
+  });
+  savePdf(QStringLiteral("CMSlip-posted.pdf"));
+  r.cmdPrintSave->click();
+
+  frmListPosted& w = forms::Form<frmListPosted>::instance();
+  w.IDNum = QStringLiteral("900101");
+  w.Form_Load();
+  savePdf(QStringLiteral("CMSlip-reprint.pdf"));
+  w.ReprintSlip(QStringLiteral("900101"), QStringLiteral("CM000101"), 1);
+  savePdf(QStringLiteral("PostedByIndividual.pdf"));
+  w.cdmPrintPosted_Click();
+  savePdf(QStringLiteral("DrugProfile.pdf"));
+  w.cmdDrugProfile_Click();
+  savePdf(QStringLiteral("AdjustSlip_2.pdf"));
+  w.ReprintSlip(QStringLiteral("900101"), QStringLiteral("CM000100"), 2);
+  for (const char* name :
+       {"CMSlip-posted.pdf", "CMSlip-reprint.pdf", "PostedByIndividual.pdf", "DrugProfile.pdf", "AdjustSlip_2.pdf"})
+    EXPECT_GT(QFileInfo(folder + QLatin1Char('/') + QLatin1String(name)).size(), 1000) << name;
+  modGlobals::SetProgramFolder(QString());
+}
+
+}  // namespace
+}  // namespace posted_list_pdfs
