@@ -83,6 +83,18 @@ TEST_F(ReturnsTest, WithoutAPatientTheWindowIsInert) {
   }
 }
 
+TEST_F(ReturnsTest, AFailingLookUpInLoadIsShownAndLeavesTheWindowInert) {
+  conn->Execute(QStringLiteral("DELETE FROM INVENTORY..tbInvSlipCounter"));
+  script().expectMessageContaining(QStringLiteral("The credit memo counter of the inventory is not set up."),
+                                   QStringLiteral("Notification"), forms::vbOK);
+  frmReturn& w = open(false, kAdmission);
+  EXPECT_FALSE(w.flexMSEntry->isEnabled());
+  EXPECT_EQ(header(w, 9), QString());
+  EXPECT_EQ(header(w, 2), QString());
+  EXPECT_FALSE(boxOpen(w));
+  EXPECT_FALSE(w.cmdPrintSave->isEnabled());
+}
+
 TEST_F(ReturnsTest, APickFillsTheRowAndTheQuantityIsLimitedToWhatRemains) {
   frmReturn& w = open(false, kAdmission);
   // Three vials were issued on PH260101 and one came back: two remain.

@@ -4,6 +4,10 @@
 // that leaves nothing behind, and a print that fails after the posting.
 #include <sqlite3.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include <QPlainTextEdit>
 
 #include "core/frmReportMedicationsheet.h"
@@ -161,6 +165,30 @@ TEST_F(PostingTest, AUsedNumberIsPassedOverAndSuppliesGoAsCC) {
   // No reason: '' to the bill and no remarks update.
   EXPECT_TRUE(matching(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo")).value(0).endsWith(QStringLiteral(",'CM000102',''")));
   EXPECT_TRUE(matching(QStringLiteral("Update INVENTORY..tbInvStockcard")).isEmpty());
+}
+
+TEST_F(PostingTest, TwoStationsPostingAtOnceTakeTwoNumbers) {
+  frmReturn& w = entered();
+  // Another station draws CM000101 and is still writing its return when this one posts.
+  std::promise<void> drawn;
+  std::thread other([this, &drawn] {
+    ado::ConnectionPtr second = station->connect(QStringLiteral("INVENTORY"));
+    ado::Transaction t(*second);
+    second->Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (IDNum, ItemId, Quantity, CreditMemoNum, "
+                                   "LocationID, TransType) VALUES ('900102', '000101', -1, 'CM000101', '20', 'C')"));
+    second->Execute(QStringLiteral("UPDATE INVENTORY..tbInvSlipCounter SET CreditMemo = CreditMemo + 1"));
+    drawn.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    t.Commit();
+  });
+  drawn.get_future().wait();
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  expectSlip(nullptr);
+  w.cmdPrintSave->click();
+  other.join();
+  EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 1);
+  EXPECT_EQ(memoLines(QStringLiteral("CM000102")), 3);
+  EXPECT_EQ(counter(), 103);
 }
 
 TEST_F(PostingTest, WithoutDirectReturnsOnlyTheNoticesAreWritten) {
