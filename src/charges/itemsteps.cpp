@@ -97,37 +97,21 @@ bool ChargeItemSteps::medicineOrSupply(int row, const QString& text) {
 }
 
 bool ChargeItemSteps::doctorsFee(int row, const QString& text) {
-  controls::GridEditor& box = *grid_.editor();
-  CodeSearchComponent& search = LoadedComponent(modGlobals::CodeSearch, "code search");
-  if (!search.SearchListing(text, codesearch::Doctors)) return false;
-  const codesearch::DoctorRecord doctor = search.DoctorRecord;
-  box.setText(doctor.ResultCode);
-  grid_.SetCell(row, col::Code, doctor.ResultCode);
-  grid_.SetCell(row, col::Description, doctor.Lastname.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
-  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
-
-  if (!core::HasDoctorBills(doctor.ResultCode.trimmed()) && modGlobals::IsShowAmount) {
-    const QString rateClass = DoctorRateClass(admission_(), room_(), PatientFacts::FromServer());
-    grid_.SetCell(row, col::UnitPrice, NumberText(core::GetDoctorsRate(doctor.ResultCode, rateClass)));
-  } else {
-    frmDoctorsFee& fee = forms::Form<frmDoctorsFee>::instance();
-    fee.DoctorCode = box.text();
-    fee.DoctorName = grid_.Cell(row, col::Description);
-    if (!fee.SearchRecord()) {
-      forms::MsgBox(QStringLiteral("No Record(s) found in the Doctor's Fee table! ") + itemsteps::kCrLf +
-                        QStringLiteral("Please contact EDP for further assistance."),
-                    forms::vbCritical, itemsteps::kMessage);
+  const DoctorFeeLookUp fee = LookUpDoctorFee(
+      grid_, row, text, [&] { return DoctorRateClass(admission_(), room_(), PatientFacts::FromServer()); });
+  switch (fee.outcome) {
+    case DoctorFeeLookUp::NotFound:
+      return false;
+    case DoctorFeeLookUp::NoFeeList:
+    case DoctorFeeLookUp::NotPicked:
+      // The line starts again rather than carry an earlier doctor's fee.
       grid_.RestartLine(row);
       return false;
-    }
-    forms::ShowModal(fee);
-    // Closed without a pick: the line starts again rather than carry an earlier doctor's fee.
-    if (!fee.Picked()) {
-      grid_.RestartLine(row);
-      return false;
-    }
-    grid_.SetCell(row, col::UnitPrice, NumberText(fee.SelectedDoctorFee));
+    case DoctorFeeLookUp::Rated:
+    case DoctorFeeLookUp::Picked:
+      break;
   }
+  grid_.SetCell(row, col::UnitPrice, NumberText(fee.fee));
   grid_.SetCell(row, col::Amount, grid_.Cell(row, col::UnitPrice));
   grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
   return priced(row);

@@ -1,10 +1,13 @@
 #include "charges/sharedsteps.h"
 
 #include "charges/chargeentrygrid.h"
+#include "charges/frmDoctorsFee.h"
 #include "charges/frmPSIReading.h"
+#include "components/codesearch.h"
 #include "components/drugdata.h"
 #include "components/druglist.h"
 #include "core/clsSettings.h"
+#include "core/lookups_charge.h"
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
@@ -37,8 +40,9 @@ MedicineLookUp LookUpMedicine(ChargeEntryGrid& grid, const QString& text, const 
     return result;
   }
   if (drug.Status) {
-    forms::MsgBox(QStringLiteral("Record is inactive. Please check build file of items."), forms::vbExclamation,
-                  result.typed ? words.inactiveTitleTyped : words.inactiveTitlePicked);
+    forms::MsgBox(result.typed ? QStringLiteral("Record is inactive. Please check build file of items.")
+                               : words.inactivePicked,
+                  forms::vbExclamation, result.typed ? words.inactiveTitleTyped : words.inactiveTitlePicked);
     return result;
   }
   if (modGlobals::AllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
@@ -62,6 +66,39 @@ void WriteMedicineLine(ChargeEntryGrid& grid, int row, const drugdata::DrugObjec
   grid.SetCell(row, col::Location, modGlobals::InventoryLocationID);
   grid.SetCell(row, col::ARCode, arCode);
   grid.SetCell(row, col::ItemRate, grid.Cell(row, col::UnitPrice));
+}
+
+DoctorFeeLookUp LookUpDoctorFee(ChargeEntryGrid& grid, int row, const QString& text,
+                                const std::function<QString()>& rateClass) {
+  DoctorFeeLookUp result;
+  CodeSearchComponent& search = LoadedComponent(modGlobals::CodeSearch, "code search");
+  if (!search.SearchListing(text, codesearch::Doctors)) return result;
+  const codesearch::DoctorRecord doctor = search.DoctorRecord;
+  grid.editor()->setText(doctor.ResultCode);
+  grid.SetCell(row, col::Code, doctor.ResultCode);
+  grid.SetCell(row, col::Description, doctor.Lastname.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
+  grid.SetCell(row, col::Quantity, QStringLiteral("1"));
+
+  if (!core::HasDoctorBills(doctor.ResultCode.trimmed()) && modGlobals::IsShowAmount) {
+    result.outcome = DoctorFeeLookUp::Rated;
+    result.fee = core::GetDoctorsRate(doctor.ResultCode, rateClass());
+    return result;
+  }
+  frmDoctorsFee& fee = forms::Form<frmDoctorsFee>::instance();
+  fee.DoctorCode = doctor.ResultCode;
+  fee.DoctorName = grid.Cell(row, col::Description);
+  if (!fee.SearchRecord()) {
+    forms::MsgBox(QStringLiteral("No Record(s) found in the Doctor's Fee table! \r\n") +
+                      QStringLiteral("Please contact EDP for further assistance."),
+                  forms::vbCritical, QStringLiteral("Message"));
+    result.outcome = DoctorFeeLookUp::NoFeeList;
+    return result;
+  }
+  forms::ShowModal(fee);
+  // A list closed without a pick has no fee, never an earlier showing's.
+  result.outcome = fee.Picked() ? DoctorFeeLookUp::Picked : DoctorFeeLookUp::NotPicked;
+  result.fee = fee.Picked() ? fee.SelectedDoctorFee : 0;
+  return result;
 }
 
 void ShowOxygenReading(ChargeEntryGrid& grid, int row) {

@@ -10,6 +10,7 @@
 //   charges::WriteMedicineLine(grid, row, DrugData->Drug, price, arCode);
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,7 @@ struct MedicineWords {
   QString notFoundPicked;
   QString inactiveTitleTyped = QStringLiteral("Message");
   QString inactiveTitlePicked = QStringLiteral("Message");
+  QString inactivePicked = QStringLiteral("Record is inactive. Please check build file of items.");
   // A picker closed without a pick ends the step without a word, rather than
   // look the empty text up.
   bool emptyPickEnds = false;
@@ -64,6 +66,26 @@ MedicineLookUp LookUpMedicine(ChargeEntryGrid& grid, const QString& text, const 
 // as the line's lowest unit price.
 void WriteMedicineLine(ChargeEntryGrid& grid, int row, const drugdata::DrugObject& drug, double price,
                        const QString& arCode);
+
+// The doctor's line of department "MD": the doctor searched by the box's text
+// and written on the line (his code, "Lastname, FirstName", quantity 1), then
+// his fee: his rate for the class `rateClass` gives when he keeps no fee list
+// and amounts show, else the fee picked from his list in frmDoctorsFee. A
+// doctor without a fee list is told ("No Record(s) found in the Doctor's Fee
+// table! ..."). The price cells are the window's to write.
+struct DoctorFeeLookUp {
+  enum Outcome {
+    NotFound,   // the search was cancelled or found nobody
+    Rated,      // `fee` is his rate for the class
+    Picked,     // `fee` was picked from his list
+    NoFeeList,  // told; nothing to charge
+    NotPicked,  // the fee list closed without a pick
+  };
+  Outcome outcome = NotFound;
+  double fee = 0;
+};
+DoctorFeeLookUp LookUpDoctorFee(ChargeEntryGrid& grid, int row, const QString& text,
+                                const std::function<QString()>& rateClass);
 
 // The oxygen reading dialog (frmPSIReading) shown over the line: the consumed
 // PSI reset, the line marked as read ("1") with its earlier readings emptied,

@@ -152,36 +152,16 @@ bool ReceivableEntrySteps::medicineOrSupply(int row, const QString& text) {
 
 bool ReceivableEntrySteps::doctorsFee(int row, const QString& text) {
   namespace col = charges::col;
-  controls::GridEditor& box = *grid_.editor();
-  CodeSearchComponent& search = charges::LoadedComponent(modGlobals::CodeSearch, "code search");
-  if (!search.SearchListing(text, codesearch::Doctors)) return false;
-  const codesearch::DoctorRecord doctor = search.DoctorRecord;
-  box.setText(doctor.ResultCode);
-  grid_.SetCell(row, col::Code, doctor.ResultCode);
-  grid_.SetCell(row, col::Description, doctor.Lastname.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
-  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
-
-  const QString code = grid_.Cell(row, col::Code).trimmed();
-  if (!core::HasDoctorBills(code) && modGlobals::IsShowAmount) {
+  const charges::DoctorFeeLookUp fee = charges::LookUpDoctorFee(grid_, row, text, [&] {
     const EntryPatient patient = patient_();
     charges::PatientFacts facts = charges::PatientFacts::FromServer();
     facts.RoomClassification = [&patient](const QString&) { return patient.roomClass; };
-    const QString rateClass = charges::DoctorRateClass(patient.admission, patient.room, facts);
-    grid_.SetCell(row, col::UnitPrice, charges::NumberText(core::GetDoctorsRate(code, rateClass)));
-  } else {
-    frmDoctorsFee& fee = forms::Form<frmDoctorsFee>::instance();
-    fee.DoctorCode = box.text();
-    fee.DoctorName = grid_.Cell(row, col::Description);
-    if (!fee.SearchRecord()) {
-      entrysteps::tell(QStringLiteral("No Record(s) found in the Doctor's Fee table! ") + entrysteps::kCrLf +
-                           QStringLiteral("Please contact EDP for further assistance."),
-                       forms::vbCritical, entrysteps::kMessage);
-      return restart(row);
-    }
-    forms::ShowModal(fee);
-    // Closed without a pick: no fee, never an earlier showing's.
-    grid_.SetCell(row, col::UnitPrice, charges::NumberText(fee.Picked() ? fee.SelectedDoctorFee : 0));
-  }
+    return charges::DoctorRateClass(patient.admission, patient.room, facts);
+  });
+  if (fee.outcome == charges::DoctorFeeLookUp::NotFound) return false;
+  if (fee.outcome == charges::DoctorFeeLookUp::NoFeeList) return restart(row);
+  // A fee list closed without a pick leaves the doctor on the line at no fee.
+  grid_.SetCell(row, col::UnitPrice, charges::NumberText(fee.fee));
   grid_.SetCell(row, col::Amount, grid_.Cell(row, col::UnitPrice));
   grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
   return priced(row);
