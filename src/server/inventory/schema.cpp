@@ -23,6 +23,14 @@ void DeclareInventorySchema(engine::Registry& registry) {
     CREATE TABLE tbInvClassification (
       ClassificationID TEXT PRIMARY KEY, Classification TEXT))");
 
+  // The print lines of a credit memo (what CMSlip.rpt lists), written by a
+  // reprint per user, admission and memo; Quantity is what came back.
+  db.table(R"(
+    CREATE TABLE tbInvCMPrint (
+      LineNo INTEGER PRIMARY KEY AUTOINCREMENT, UserID TEXT, RefNum TEXT, Description TEXT,
+      Quantity REAL, Amount MONEY, ChargeSlip TEXT, QtyIssued INTEGER, IDNum TEXT))",
+           {"CREATE INDEX ixInvCMPrintMemo ON tbInvCMPrint (IDNum, RefNum, UserID)"});
+
   // Generic names. A generic is ordered by its own code where the hospital
   // picks medicines by generic name (found as item codes are, GenericKey);
   // brand items name their generic.

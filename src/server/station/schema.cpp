@@ -88,6 +88,17 @@ void DeclareStationSchema(engine::Registry& registry) {
       RevokeDate DATETIME, RevokeBy TEXT, RevokeRemarks TEXT))",
            {"CREATE INDEX ixNurseCommunicationFileAdmission ON tbNurseCommunicationFile (IDNum, RevenueID, ItemID)"});
 
+  // The notice of a return to the pharmacy ("PC") or the central supply
+  // ("CC"): one row per item given back under a credit memo, from the station
+  // and the validated user; the department posts it (PostedDate) when the
+  // station does not post returns itself.
+  db.table(R"(
+    CREATE TABLE tbNurseCreditMemoNotice (
+      NoticeID INTEGER PRIMARY KEY AUTOINCREMENT, HospNum TEXT, IDNum TEXT NOT NULL, RevenueID TEXT,
+      ItemID TEXT, QtyIssued REAL, QtyReturned REAL, Amount MONEY, ChargeSlip TEXT, CreditMemoNum TEXT,
+      Remarks TEXT, UserID TEXT, StationID TEXT, NoticeDate DATETIME, PostedDate DATETIME))",
+           {"CREATE INDEX ixNurseCreditMemoNoticeMemo ON tbNurseCreditMemoNotice (CreditMemoNum)"});
+
   // A department that has cleared the patient for discharge; an empty
   // ClearDate is a clearance begun but not given.
   db.table(R"(
