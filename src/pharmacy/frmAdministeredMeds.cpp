@@ -235,8 +235,8 @@ frmAdministeredMeds::frmAdministeredMeds() {
   tabAdministered->addTab(new QWidget, QStringLiteral("Details"));
 
   auto* middle = new QHBoxLayout;
-  middle->addWidget(fraList, 1);
-  middle->addWidget(tabAdministered, 1);
+  middle->addWidget(fraList, 2);
+  middle->addWidget(tabAdministered, 3);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Frame1);
   layout->addLayout(middle, 1);
@@ -264,6 +264,9 @@ frmAdministeredMeds::frmAdministeredMeds() {
   connect(cmdUpdate, &QPushButton::clicked, this, [this] { forms::Trapped([this] { cmdUpdate_Click(); }); });
   connect(cmdPrintMedsSheet, &QPushButton::clicked, this,
           [this] { forms::Trapped([this] { cmdPrintMedsSheet_Click(); }); });
+  // Dates, names and dosages are read whole: the widths above are the least a column shows.
+  for (controls::FlexGrid* grid : {mshflexList, mshflexMeds, mshFlexTrans, mshflexDetails})
+    grid->setFitCellsToText(true);
   pharmacy::frmadministeredmeds::colourCaption(*chkFromPx);
   pharmacy::frmadministeredmeds::colourCaption(*chkOrder);
 }
@@ -293,7 +296,6 @@ void frmAdministeredMeds::Form_Load() {
   setUpdateEnabled();
   g::GetServerDate();
   ClearTransactionGrids();
-  mshflexDetails->Clear();
   pharmacy::frmadministeredmeds::emptyLayout(*mshflexDetails, pharmacy::frmadministeredmeds::kDetails);
   LoadMedicinesList();
   // An administration is dated at most at the moment the window was (re)loaded.
@@ -436,8 +438,10 @@ void frmAdministeredMeds::chkFromPx_Click() {
 
 void frmAdministeredMeds::chkOrder_Click() {
   // An order date is never earlier than the admission.
-  dtpOrder->setMinDate(DateAdmitted);
-  dtpOrder->setValue(QDateTime(DateAdmitted, QTime(0, 0)));
+  if (DateAdmitted.isValid()) {
+    dtpOrder->setMinDate(DateAdmitted);
+    dtpOrder->setValue(QDateTime(DateAdmitted, QTime(0, 0)));
+  }
   dtpOrder->setEnabled(chkOrder->isChecked());
   pharmacy::frmadministeredmeds::colourCaption(*chkOrder);
   setUpdateEnabled();

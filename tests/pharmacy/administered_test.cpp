@@ -14,8 +14,10 @@
 #include "chart/actions.h"
 #include "chart/chart_fixture.h"
 #include "chart/windows.h"
+#include "core/frmReportViewer.h"
 #include "core/modGlobals.h"
 #include "core/validation.h"
+#include "medicinelist_standin.h"
 #include "pharmacy/frmAdministeredMeds.h"
 #include "pharmacy/register.h"
 #include "platform/controls/flexgrid.h"
@@ -25,6 +27,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
+#include "platform/report/report.h"
 
 namespace administered_test {
 namespace {
@@ -48,15 +51,7 @@ class AdministeredMedsTest : public charttest::ChartTest {
   void SetUp() override {
     ChartTest::SetUp();
     engine::Clock::set(kNow);
-    // The refresh of the patient's medicine list belongs to the medicine
-    // requests; where it is not there, these tests state the list themselves.
-    engine::Registry& registry = engine::Registry::global();
-    if (!registry.findProcedure(QStringLiteral("STATION"),
-                                QStringLiteral("sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
-                                QStringLiteral("STATION")))
-      registry.addProcedure(QStringLiteral("STATION"),
-                            QStringLiteral("sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines"),
-                            [](engine::ProcContext&) {});
+    pharmacytest::EnsureMedicineListRefresh();
     // 10 requested, 2 from the patient, 3 given: 8 posted, 5 remain.
     medicine("TA00000001", "000104", "TORADOL", "30 MG IV Q8H", 10, 3, 2, QDateTime(QDate(2026, 5, 2), QTime(8, 30)));
     posting("TA00000001", "000104", 10, QDateTime(QDate(2026, 5, 2), QTime(9, 0)));
@@ -455,5 +450,30 @@ TEST_F(AdministeredMedsTest, TheChartOpensItForItsPatientOnly) {
   chart::ClearOpeners();
 }
 
+TEST_F(AdministeredMedsTest, TheMedicationSheetShowsEveryMedicineAndDose) {
+  frmAdministeredMeds& w = openFor();
+  QString printed;
+  script().onModal(QStringLiteral("frmReportMedicationsheet"), [&](QWidget& v) {
+    auto& viewer = static_cast<core::ReportWindow&>(v);
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Medication Sheet"));
+    report::ReportPtr r = viewer.report();
+    ASSERT_TRUE(r);
+    printed = r->renderText();
+    const QString pdfDir = qEnvironmentVariable("RRS_REPORT_PDF_DIR");
+    if (!pdfDir.isEmpty()) r->renderPdf(pdfDir + QStringLiteral("/Medication_Sheet.pdf"));
+    v.close();
+  });
+  clearLog();
+  w.cmdPrintMedsSheet->click();
+  EXPECT_TRUE(script().verifyDone());
+  for (const QString& expected :
+       {QStringLiteral("MEDICATION SHEET"), QStringLiteral("TORADOL (30 MG IV Q8H)"), QStringLiteral("ZOFRAN (4 MG IV PRN)"),
+        QStringLiteral("05/02/2026 10:00 AM"), nurseName(), QStringLiteral("Requested: 10.00"),
+        QStringLiteral("From patient: 2.00"), QStringLiteral("Ordered: 05/02/2026 08:30 AM"), g::HospitalName})
+    EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
+  EXPECT_FALSE(printed.contains(QStringLiteral("BENADRYL"))) << "another admission's medicine";
+}
+
 }  // namespace
 }  // namespace administered_test
+
