@@ -18,9 +18,9 @@
 #include "components/keypress.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
+#include "platform/controls/textarea.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
-#include "platform/controls/textarea.h"
 #include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
 #include "requests/register.h"
@@ -34,13 +34,7 @@ constexpr int kRequestLines = 100000;
 struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(options()) {
     ado::Connection& conn = *session->sqlconnection;
-    QStringList stays;
-    auto rs = conn.Execute(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient"));
-    for (; !rs->Eof(); rs->MoveNext()) stays << rs->Fields(0).Value().toString();
-    server::RequestLineOptions lines;
-    lines.seed = 43;
-    lines.lines = kRequestLines;
-    written = server::GenerateRequestLines(conn, stays, lines);
+    written = benchsupport::AddRequestLines(conn, 43, kRequestLines);
   }
   static server::GeneratorOptions options() {
     server::GeneratorOptions g = benchsupport::LargeStation(43, 2000, 100);

@@ -53,11 +53,11 @@ const char* const kMedsHeaders[] = {"", "Trans. Date", "Drug Name", "Drug Code",
 const int kMedsWidths[] = {0, 1000, 4000, 0, 600, 0, 0};
 const char* const kDetailsHeaders[] = {"", "Date/Time Entered", "Date/Time Administered", "Administered By", "Qty", ""};
 const int kDetailsWidths[] = {0, 2000, 2000, 2000, 800, 2000};
-const char* const kTransResetHeaders[] = {"", "Trans. Date", "", "Issued By", "", "", "Transaction", "Quantity",
-                                          "", "", "", "", "", ""};
+const char* const kTransResetHeaders[] = {
+    "", "Trans. Date", "", "Issued By", "", "", "Transaction", "Quantity", "", "", "", "", "", ""};
 const int kTransResetWidths[] = {0, 2100, 0, 2500, 0, 0, 1200, 900, 0, 0, 0, 0, 0, 0};
-const char* const kTransLoadedHeaders[] = {"", "Trans. Date", "", "Issued By", "", "", "Transaction", "Qty",
-                                           "", "", "", "", "", ""};
+const char* const kTransLoadedHeaders[] = {
+    "", "Trans. Date", "", "Issued By", "", "", "Transaction", "Qty", "", "", "", "", "", ""};
 const int kTransLoadedWidths[] = {0, 1800, 0, 2300, 0, 0, 1000, 700, 0, 0, 0, 0, 0, 0};
 
 const GridLayout kList{kListHeaders, kListWidths};
@@ -390,8 +390,8 @@ void frmAdministeredMeds::LoadAdministeredDetails() {
   using namespace pharmacy::frmadministeredmeds;
   emptyLayout(*mshflexDetails, kDetails);
   load(*mshflexDetails, kDetails,
-       QStringLiteral("Station..sp_Nurse_Get_AdministeredMeds_Details ") + ado::Quote(ChosenIDNum) +
-           QLatin1Char(',') + ado::Quote(ChosenDrugCode) + QLatin1Char(',') + ado::Quote(ChosenRequestNum));
+       QStringLiteral("Station..sp_Nurse_Get_AdministeredMeds_Details ") + ado::Quote(ChosenIDNum) + QLatin1Char(',') +
+           ado::Quote(ChosenDrugCode) + QLatin1Char(',') + ado::Quote(ChosenRequestNum));
 }
 
 void frmAdministeredMeds::mshflexMeds_Click() {
@@ -510,12 +510,10 @@ void frmAdministeredMeds::cmdUpdate_Click() {
                                    "Are you sure you want to save this transaction?")))
     return;
   // Unticked, the box may hold a number the nurse typed and then let go: the stored quantity stands.
-  const double fromPatient =
-      forms::Val(chkFromPx->isChecked() ? txtRecievedFromPx->text() : storedFromPatient_);
+  const double fromPatient = forms::Val(chkFromPx->isChecked() ? txtRecievedFromPx->text() : storedFromPatient_);
   const QString ordered =
-      chkOrder->isChecked()
-          ? ado::Quote(forms::Format(dtpOrder->Value(), pharmacy::frmadministeredmeds::kServerFormat))
-          : QStringLiteral("Null");
+      chkOrder->isChecked() ? ado::Quote(forms::Format(dtpOrder->Value(), pharmacy::frmadministeredmeds::kServerFormat))
+                            : QStringLiteral("Null");
   g::Conn().Execute(QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines ") +
                     ado::Quote(lblMed[4]->text().trimmed()) + QLatin1Char(',') +
                     ado::Number(fromPatient > 0 ? fromPatient : 0.0) + QLatin1Char(',') + ordered + QLatin1Char(',') +

@@ -76,11 +76,11 @@ class AdministeredMedsTest : public charttest::ChartTest {
                    ordered.isValid() ? QVariant(engine::StoreDateTime(ordered)) : QVariant()});
   }
   void posting(const char* request, const char* item, double quantity, const QDateTime& when) {
-    conn->Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, Quantity, "
-                                 "Amount, TransDate, UserID, RevenueID, TransType, RequestNum) "
-                                 "VALUES ('PS0001', ?, ?, '20', ?, 100, ?, '1001', 'PH', '', ?)"),
-                  {kAdmission, QString::fromLatin1(item), quantity, engine::StoreDateTime(when),
-                   QString::fromLatin1(request)});
+    conn->Execute(
+        QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, Quantity, "
+                       "Amount, TransDate, UserID, RevenueID, TransType, RequestNum) "
+                       "VALUES ('PS0001', ?, ?, '20', ?, 100, ?, '1001', 'PH', '', ?)"),
+        {kAdmission, QString::fromLatin1(item), quantity, engine::StoreDateTime(when), QString::fromLatin1(request)});
   }
   void administration(const char* request, const char* item, double quantity, const QDateTime& when) {
     conn->Execute(QStringLiteral("INSERT INTO STATION..tbNurseAdministeredMedicines (IDNum, DrugID, Requestnum, "
@@ -106,32 +106,16 @@ class AdministeredMedsTest : public charttest::ChartTest {
     for (int c = 1; c < grid.Cols(); ++c) cells << grid.TextMatrix(r, c);
     return cells;
   }
-  void validateAs(const QString& user, const QString& code) {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
-      auto& d = static_cast<frmTransaction_UserValidation&>(w);
-      d.txtUserID->setText(user);
-      d.txtAccessCode->setText(code);
-      d.cmdOK->click();
-    });
-  }
-  void giveUpValidation() {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"),
-                     [](QWidget& w) { forms::SendKeys(QStringLiteral("{ESC}"), &w); });
-  }
   QStringList sent(const QString& start) {
     QStringList out;
     for (const QString& s : statements())
       if (s.trimmed().startsWith(start, Qt::CaseInsensitive)) out << s;
     return out;
   }
-  QVariant value(const QString& sql, const QVariantList& values = {}) {
-    auto rs = conn->Execute(sql, values);
-    return rs->Eof() ? QVariant() : rs->Fields(0).Value();
-  }
   QString nurseName() {
-    return value(QStringLiteral("SELECT LastName || ', ' || FirstName FROM STATION..tbNurseUsers WHERE EmployeeID = "
-                                "'1001'"))
-        .toString();
+    return text(
+        QStringLiteral("SELECT LastName || ', ' || FirstName FROM STATION..tbNurseUsers WHERE EmployeeID = "
+                       "'1001'"));
   }
 };
 
@@ -145,11 +129,11 @@ TEST_F(AdministeredMedsTest, PatientWithoutMedicinesHasEverythingOff) {
             QStringList{QStringLiteral("Station..sp_Nurse_GetPatientMedicines '900104'")});
   EXPECT_EQ(w.mshflexList->Rows(), 2);
   EXPECT_EQ(w.mshflexList->Cols(), 9);
-  EXPECT_EQ(row(*w.mshflexList, 0), (QStringList{"Code", "Description", "Dosage", "Qty", "Administered",
-                                                 "Requestnum", "", ""}));
-  for (QWidget* off : std::initializer_list<QWidget*>{w.mshflexList, w.cmdOption[0], w.mshflexDetails, w.mshflexMeds,
-                                                      w.mshFlexTrans, w.chkFromPx, w.chkOrder, w.cmdPrintMedsSheet,
-                                                      w.cmdUpdate})
+  EXPECT_EQ(row(*w.mshflexList, 0),
+            (QStringList{"Code", "Description", "Dosage", "Qty", "Administered", "Requestnum", "", ""}));
+  for (QWidget* off :
+       std::initializer_list<QWidget*>{w.mshflexList, w.cmdOption[0], w.mshflexDetails, w.mshflexMeds, w.mshFlexTrans,
+                                       w.chkFromPx, w.chkOrder, w.cmdPrintMedsSheet, w.cmdUpdate})
     EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
   EXPECT_TRUE(w.cmdOption[1]->isEnabled());
   EXPECT_FALSE(w.tabAdministered->isTabVisible(1));
@@ -181,18 +165,18 @@ TEST_F(AdministeredMedsTest, ChoosingAMedicineShowsItsPostingsAdministrationsAnd
   EXPECT_EQ(w.lblMed[7]->text(), QStringLiteral(" 3"));
   EXPECT_EQ(w.txtRecievedFromPx->text(), QStringLiteral("2"));
   EXPECT_EQ(w.tabAdministered->tabText(0), QStringLiteral("Detailed Transaction of ( TORADOL )"));
-  EXPECT_EQ(sent(QStringLiteral("Station..sp_Nurse_Get_Patient_Administered")),
-            QStringList{QStringLiteral(
-                "Station..sp_Nurse_Get_Patient_Administered_Medicines_PerItem '900103','000104'")});
+  EXPECT_EQ(
+      sent(QStringLiteral("Station..sp_Nurse_Get_Patient_Administered")),
+      QStringList{QStringLiteral("Station..sp_Nurse_Get_Patient_Administered_Medicines_PerItem '900103','000104'")});
   EXPECT_EQ(sent(QStringLiteral("Inventory.dbo.Drug_ListPostedDrugs")),
             QStringList{QStringLiteral("Inventory.dbo.Drug_ListPostedDrugs '900103','3','000104','TA00000001'")});
-  EXPECT_EQ(sent(QStringLiteral("Station..sp_Nurse_Get_AdministeredMeds_Details")),
-            QStringList{QStringLiteral(
-                "Station..sp_Nurse_Get_AdministeredMeds_Details '900103','000104','TA00000001'")});
+  EXPECT_EQ(
+      sent(QStringLiteral("Station..sp_Nurse_Get_AdministeredMeds_Details")),
+      QStringList{QStringLiteral("Station..sp_Nurse_Get_AdministeredMeds_Details '900103','000104','TA00000001'")});
   // The posting, its inventory line and the administration.
   ASSERT_EQ(w.mshflexMeds->Rows(), 2);
-  EXPECT_EQ(row(*w.mshflexMeds, 0), (QStringList{"Trans. Date", "Drug Name", "Drug Code", "Qty", "Administered",
-                                                 "Requestnum"}));
+  EXPECT_EQ(row(*w.mshflexMeds, 0),
+            (QStringList{"Trans. Date", "Drug Name", "Drug Code", "Qty", "Administered", "Requestnum"}));
   EXPECT_EQ(row(*w.mshflexMeds, 1).mid(1), (QStringList{"TORADOL", "000104", "10", "3", "TA00000001"}));
   EXPECT_TRUE(w.mshflexMeds->isEnabled());
   EXPECT_TRUE(w.cmdOption[0]->isEnabled());
@@ -287,13 +271,12 @@ TEST_F(AdministeredMedsTest, SaveRecordsTheValidatedUserAndReloads) {
   EXPECT_EQ(w.lblMed[4]->text(), QString());
   EXPECT_EQ(w.txtQuantity->text(), QString());
   EXPECT_EQ(w.mshflexMeds->TextMatrix(1, 1), QString());
-  EXPECT_EQ(value(QStringLiteral("SELECT QtyAdministered FROM STATION..tbNursePatientMedicines WHERE Requestnum = "
-                                 "'TA00000001'"))
+  EXPECT_EQ(text(QStringLiteral("SELECT QtyAdministered FROM STATION..tbNursePatientMedicines WHERE Requestnum = "
+                                "'TA00000001'"))
                 .toDouble(),
             5.5);
-  EXPECT_EQ(value(QStringLiteral("SELECT AdministeredBy || '|' || UserID || '|' || AdministeredOn FROM "
-                                 "STATION..tbNurseAdministeredMedicines WHERE Quantity = 2.5"))
-                .toString(),
+  EXPECT_EQ(text(QStringLiteral("SELECT AdministeredBy || '|' || UserID || '|' || AdministeredOn FROM "
+                                "STATION..tbNurseAdministeredMedicines WHERE Quantity = 2.5")),
             QStringLiteral("1001|1001|") + engine::StoreDateTime(QDateTime(QDate(2026, 5, 5), QTime(9, 15))));
 }
 
@@ -302,21 +285,25 @@ TEST_F(AdministeredMedsTest, TheLastDoseFromTwoStationsIsGivenOnce) {
   choose(w, 1);
   // Another station gives 4 of the 5 that remain after this window read them.
   auto other = station->connect();
-  other->Execute(QStringLiteral("Station..sp_Nurse_Save_Patient_AdministeredMedicines '900103','000104',4,"
-                                "'TA00000001','05/05/2026 09:00:00 AM','1002','1002'"));
+  other->Execute(
+      QStringLiteral("Station..sp_Nurse_Save_Patient_AdministeredMedicines '900103','000104',4,"
+                     "'TA00000001','05/05/2026 09:00:00 AM','1002','1002'"));
   w.txtQuantity->setText(QStringLiteral("2"));
   const QDateTime when = w.dtpADM->Value();
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
-  script().expectMessageContaining(QStringLiteral("Only 1 of request TA00000001 remains"), QStringLiteral("Notification"),
-                                   vbInformation, vbOK);
+  script().expectMessageContaining(QStringLiteral("Only 1 of request TA00000001 remains"),
+                                   QStringLiteral("Notification"), vbInformation, vbOK);
   w.cmdOption[0]->click();
   EXPECT_TRUE(script().verifyDone());
   // Nothing written; the choice, quantity and time stay for a retry.
-  EXPECT_EQ(value(QStringLiteral("SELECT QtyAdministered FROM STATION..tbNursePatientMedicines WHERE Requestnum = "
-                                 "'TA00000001'"))
+  EXPECT_EQ(text(QStringLiteral("SELECT QtyAdministered FROM STATION..tbNursePatientMedicines WHERE Requestnum = "
+                                "'TA00000001'"))
                 .toDouble(),
             7);
-  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseAdministeredMedicines WHERE Requestnum = 'TA00000001'")).toInt(), 2);
+  EXPECT_EQ(
+      text(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseAdministeredMedicines WHERE Requestnum = 'TA00000001'"))
+          .toInt(),
+      2);
   EXPECT_EQ(w.lblMed[4]->text(), QStringLiteral(" TA00000001"));
   EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("2"));
   EXPECT_EQ(w.dtpADM->Value(), when);
@@ -324,6 +311,25 @@ TEST_F(AdministeredMedsTest, TheLastDoseFromTwoStationsIsGivenOnce) {
   EXPECT_THROW(other->Execute(QStringLiteral("Station..sp_Nurse_Save_Patient_AdministeredMedicines '900103','000104',"
                                              "0,'TA00000001','05/05/2026 09:00:00 AM','1002','1002'")),
                ado::Error);
+}
+
+TEST_F(AdministeredMedsTest, ASaveTheServerFailsLeavesNothingAndKeepsTheEntry) {
+  frmAdministeredMeds& w = openFor();
+  choose(w, 1);
+  w.txtQuantity->setText(QStringLiteral("1"));
+  failAfter("UPDATE", "STATION.tbNursePatientMedicines", "disk full");
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  w.cmdOption[0]->click();
+  serverWell();
+  EXPECT_TRUE(reportedError.contains(QStringLiteral("disk full"))) << reportedError.toStdString();
+  EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseAdministeredMedicines WHERE Requestnum = "
+                                "'TA00000001'")),
+            QStringLiteral("1"));
+  EXPECT_EQ(text(QStringLiteral("SELECT QtyAdministered FROM STATION..tbNursePatientMedicines WHERE Requestnum = "
+                                "'TA00000001'")),
+            QStringLiteral("3"));
+  EXPECT_EQ(w.lblMed[4]->text(), QStringLiteral(" TA00000001"));
+  EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("1"));
 }
 
 TEST_F(AdministeredMedsTest, UpdateWithAndWithoutTheOrderDate) {
@@ -391,8 +397,10 @@ TEST_F(AdministeredMedsTest, UpdateWithAndWithoutTheOrderDate) {
   script().expectMessage(QStringLiteral("Medicine : ZOFRAN Successfully Updated!"), forms::AppTitle(), vbOK);
   w.cmdUpdate_Click();
   ASSERT_EQ(sent(QStringLiteral("STATION..sp_Nurse_Update")).size(), 1);
-  EXPECT_TRUE(sent(QStringLiteral("STATION..sp_Nurse_Update")).first().startsWith(
-      QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines 'TA00000002',1,'05/01/2026 12:00:00 AM'")));
+  EXPECT_TRUE(sent(QStringLiteral("STATION..sp_Nurse_Update"))
+                  .first()
+                  .startsWith(QStringLiteral(
+                      "STATION..sp_Nurse_Update_PatientMedicines 'TA00000002',1,'05/01/2026 12:00:00 AM'")));
 }
 
 TEST_F(AdministeredMedsTest, PickersUserSearchAndTheNotebook) {
@@ -466,14 +474,13 @@ TEST_F(AdministeredMedsTest, TheMedicationSheetShowsEveryMedicineAndDose) {
   clearLog();
   w.cmdPrintMedsSheet->click();
   EXPECT_TRUE(script().verifyDone());
-  for (const QString& expected :
-       {QStringLiteral("MEDICATION SHEET"), QStringLiteral("TORADOL (30 MG IV Q8H)"), QStringLiteral("ZOFRAN (4 MG IV PRN)"),
-        QStringLiteral("05/02/2026 10:00 AM"), nurseName(), QStringLiteral("Requested: 10.00"),
-        QStringLiteral("From patient: 2.00"), QStringLiteral("Ordered: 05/02/2026 08:30 AM"), g::HospitalName})
+  for (const QString& expected : {QStringLiteral("MEDICATION SHEET"), QStringLiteral("TORADOL (30 MG IV Q8H)"),
+                                  QStringLiteral("ZOFRAN (4 MG IV PRN)"), QStringLiteral("05/02/2026 10:00 AM"),
+                                  nurseName(), QStringLiteral("Requested: 10.00"), QStringLiteral("From patient: 2.00"),
+                                  QStringLiteral("Ordered: 05/02/2026 08:30 AM"), g::HospitalName})
     EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
   EXPECT_FALSE(printed.contains(QStringLiteral("BENADRYL"))) << "another admission's medicine";
 }
 
 }  // namespace
 }  // namespace administered_test
-

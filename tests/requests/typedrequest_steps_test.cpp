@@ -161,7 +161,7 @@ TEST_F(TypedRequestStepsTest, XrayQuantityWithinItsMaximumAndAmountAfterTwoConfi
 }
 
 TEST_F(TypedRequestStepsTest, RequestHistoryRefusalsInTheirOrder) {
-  request("TR1", "XR", "TQP");                                           // pending
+  request("TR1", "XR", "TQP");                                             // pending
   request("TR2", "XR", "TQD", QDateTime(QDate(2026, 5, 5), QTime(9, 5)));  // processed today
   const Catalogue& xr = kSections[1];
   addExam(xr, QStringLiteral("TQP"), QStringLiteral("TEST PENDING"));

@@ -243,8 +243,7 @@ TEST_F(TypedRequestTest, OtherSectionTakesAQuantityAndMultipliesTheAmount) {
     EXPECT_EQ(cell(w, 1, 3), QStringLiteral("3"));
     EXPECT_EQ(cell(w, 1, 4), forms::VbText(forms::Val(rateB) * 3));
     // STAT other than Y or N is refused but the box moves on.
-    script().expectMessage(QStringLiteral("Please enter Y (STAT) or N (Routine)."), kNotification, vbInformation,
-                           vbOK);
+    script().expectMessage(QStringLiteral("Please enter Y (STAT) or N (Routine)."), kNotification, vbInformation, vbOK);
     type(w, QStringLiteral("X"));
     EXPECT_EQ(cell(w, 1, 6), QStringLiteral("N"));
     EXPECT_EQ(w.mshflexEntry->Col(), 7);

@@ -16,8 +16,9 @@ namespace {
 
 // "LAST, FIRST" of a station user, or the code itself when the user is not one of the station's.
 QString userName(const char* column) {
-  return QStringLiteral("ifnull((SELECT U.LastName || ', ' || U.FirstName FROM STATION..tbNurseUsers U "
-                        "WHERE U.EmployeeID = %1), ifnull(%1, ''))")
+  return QStringLiteral(
+             "ifnull((SELECT U.LastName || ', ' || U.FirstName FROM STATION..tbNurseUsers U "
+             "WHERE U.EmployeeID = %1), ifnull(%1, ''))")
       .arg(QLatin1String(column));
 }
 
@@ -105,7 +106,8 @@ void updatePatientMedicine(engine::ProcContext& c) {
                                ? QVariant()
                                : QVariant(engine::StoreDateTime(DateTimeArg(c, 2, "order date")));
   if (fromPatient < 0) c.raise(QStringLiteral("The quantity from the patient cannot be below 0."));
-  if (c.query(QStringLiteral("SELECT 1 FROM STATION..tbNursePatientMedicines WHERE Requestnum = ?"), {request})->rowCount == 0)
+  if (c.query(QStringLiteral("SELECT 1 FROM STATION..tbNursePatientMedicines WHERE Requestnum = ?"), {request})
+          ->rowCount == 0)
     c.raise(QStringLiteral("The medicine request %1 does not exist.").arg(request));
   c.exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET QtyFromPatient = ?, OrderDate = ?, UserID = ?, "
                         "UpdatedOn = GETDATE() WHERE Requestnum = ?"),
@@ -120,10 +122,10 @@ struct DemoMedicine {
   const char* name;
   const char* dosage;
   double requested, fromPatient;
-  int hoursAgo;           // requested this long before now
-  int orderedHoursAgo;    // the doctor's order; -1: none entered
-  double posted;          // issued by the pharmacy; 0: not posted yet
-  QList<double> given;    // administrations, an hour apart after the posting
+  int hoursAgo;         // requested this long before now
+  int orderedHoursAgo;  // the doctor's order; -1: none entered
+  double posted;        // issued by the pharmacy; 0: not posted yet
+  QList<double> given;  // administrations, an hour apart after the posting
 };
 
 // Admission 900102: four medicines, one with a quantity from the patient and
@@ -137,8 +139,7 @@ const DemoMedicine kMedicines[] = {
 };
 
 void demo(ado::Connection& conn) {
-  if (!HasRow(conn, QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
-              {Latin1(kAdmission)}))
+  if (!HasRow(conn, QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {Latin1(kAdmission)}))
     return;
   const QVariant hospNum = HospitalNumberOf(conn, Latin1(kAdmission));
   const QDateTime now = engine::Clock::now();
@@ -156,9 +157,9 @@ void demo(ado::Connection& conn) {
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientMedicines (Requestnum, IDNum, DrugID, DrugName, "
                                 "Dosage, QtyRequested, QtyAdministered, QtyFromPatient, OrderDate, UserID, UpdatedOn) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '1001', ?)"),
-                 {Latin1(m.request), Latin1(kAdmission), Latin1(m.item), Latin1(m.name), Latin1(m.dosage),
-                  m.requested, administered, m.fromPatient,
-                  m.orderedHoursAgo >= 0 ? QVariant(at(m.orderedHoursAgo)) : QVariant(), at(m.hoursAgo)});
+                 {Latin1(m.request), Latin1(kAdmission), Latin1(m.item), Latin1(m.name), Latin1(m.dosage), m.requested,
+                  administered, m.fromPatient, m.orderedHoursAgo >= 0 ? QVariant(at(m.orderedHoursAgo)) : QVariant(),
+                  at(m.hoursAgo)});
     if (m.posted > 0)
       conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, Quantity, "
                                   "Amount, TransDate, HospNum, UserID, RevenueID, TransType, PatientType, RequestNum) "
@@ -188,8 +189,6 @@ const NamedProcedure kProcedures[] = {
 }  // namespace
 }  // namespace topic_administered_meds
 
-Topic AdministeredMedsTopic() {
-  return TopicOf(topic_administered_meds::kProcedures, topic_administered_meds::demo);
-}
+Topic AdministeredMedsTopic() { return TopicOf(topic_administered_meds::kProcedures, topic_administered_meds::demo); }
 
 }  // namespace server
