@@ -332,6 +332,20 @@ TEST_F(AdministeredMedsTest, ASaveTheServerFailsLeavesNothingAndKeepsTheEntry) {
   EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("1"));
 }
 
+TEST_F(AdministeredMedsTest, AnOrderDateStoredBeforeTheAdmissionIsShownAsStored) {
+  medicine("TA00000003", "000109", "CEFAZOLIN", "1 G IV", 1, 0, 0, QDateTime(QDate(2026, 4, 28), QTime(23, 0)));
+  frmAdministeredMeds& w = openFor();
+  ASSERT_EQ(w.mshflexList->TextMatrix(3, 6), QStringLiteral("TA00000003"));
+  choose(w, 3);
+  EXPECT_TRUE(w.chkOrder->isChecked());
+  EXPECT_EQ(w.dtpOrder->Value(), QDateTime(QDate(2026, 4, 28), QTime(23, 0)));
+  EXPECT_EQ(w.dtpOrder->MinDate(), QDateTime(QDate(2026, 4, 28), QTime(23, 0)));
+  // Ticked again by the nurse: back to the admission's bound.
+  w.chkOrder->setChecked(false);
+  w.chkOrder->setChecked(true);
+  EXPECT_EQ(w.dtpOrder->MinDate(), QDateTime(QDate(2026, 5, 1), QTime(0, 0)));
+}
+
 TEST_F(AdministeredMedsTest, UpdateWithAndWithoutTheOrderDate) {
   frmAdministeredMeds& w = openFor();
   // Nothing chosen: a ticked box leaves Update off.
