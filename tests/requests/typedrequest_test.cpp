@@ -103,6 +103,11 @@ TEST_F(TypedRequestTest, LayoutOnOpening) {
     EXPECT_EQ(w.cmdOption[0]->text(), QStringLiteral("&Accept"));
     EXPECT_EQ(w.cmdOption[2]->text(), QStringLiteral("&Delete"));
     EXPECT_TRUE(w.txtEntry->isVisible());
+    // The box lies over CODE of row 1, where the nurse types.
+    const QRect cell = w.mshflexEntry->cellRect(1, 1);
+    ASSERT_FALSE(cell.isNull());
+    EXPECT_EQ(w.txtEntry->geometry(),
+              QRect(w.mshflexEntry->view()->viewport()->mapFrom(w.mshflexEntry, cell.topLeft()), cell.size()));
     EXPECT_EQ(w.mshflexEntry->Col(), 1);
     EXPECT_TRUE(w.lblMessage->text().startsWith(QStringLiteral("Type the Examination Code")));
     // Until an exam is accepted only CODE takes the box.
