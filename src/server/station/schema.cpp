@@ -40,6 +40,17 @@ void DeclareStationSchema(engine::Registry& registry) {
       TransDate DATETIME, IDNum TEXT, Requestnum TEXT))",
            {"CREATE INDEX ixNurse_StatRequestUser ON tbNurse_StatRequest (UserID)"});
 
+  // One administration of a requested medicine: how much of request
+  // Requestnum was given at AdministeredOn by AdministeredBy (the validated
+  // user), entered at EnteredOn by UserID. The request's running total is
+  // tbNursePatientMedicines.QtyAdministered.
+  db.table(R"(
+    CREATE TABLE tbNurseAdministeredMedicines (
+      TransNum INTEGER PRIMARY KEY AUTOINCREMENT, IDNum TEXT NOT NULL, DrugID TEXT, Requestnum TEXT NOT NULL,
+      Quantity REAL NOT NULL, AdministeredOn DATETIME, EnteredOn DATETIME, AdministeredBy TEXT, UserID TEXT))",
+           {"CREATE INDEX ixNurseAdministeredMedicinesRequest ON tbNurseAdministeredMedicines (Requestnum)",
+            "CREATE INDEX ixNurseAdministeredMedicinesAdmission ON tbNurseAdministeredMedicines (IDNum, DrugID)"});
+
   // Accounts-receivable codes of the revenue codes, by category ("NIC" the
   // station's charges, "ICU", "ERM" cash assessments) and kind ("1" charge,
   // "2" revocation, "3" receivable update).
