@@ -29,13 +29,7 @@ constexpr int kRequestLines = 100000;
 struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(benchsupport::LargeStation(41, kAdmissions, 200)) {
     ado::Connection& conn = *session->sqlconnection;
-    QStringList stays;
-    auto rs = conn.Execute(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient"));
-    for (; !rs->Eof(); rs->MoveNext()) stays << rs->Fields(0).Value().toString();
-    server::RequestLineOptions lines;
-    lines.seed = 41;
-    lines.lines = kRequestLines;
-    written = server::GenerateRequestLines(conn, stays, lines);
+    written = benchsupport::AddRequestLines(conn, 41, kRequestLines);
   }
   int written = 0;
 };

@@ -27,13 +27,7 @@ constexpr int kRows = 20;
 struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(benchsupport::LargeStation(43, kAdmissions, 200)) {
     ado::Connection& conn = *session->sqlconnection;
-    QStringList stays;
-    auto rs = conn.Execute(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient"));
-    for (; !rs->Eof(); rs->MoveNext()) stays << rs->Fields(0).Value().toString();
-    server::RequestLineOptions lines;
-    lines.seed = 43;
-    lines.lines = kRequestLines;
-    written = server::GenerateRequestLines(conn, stays, lines);
+    written = benchsupport::AddRequestLines(conn, 43, kRequestLines);
     exams = conn.Execute(QStringLiteral("SELECT TOP 20 LabexamID, Description, ifnull(SectionCode, '') FROM "
                                         "BUILD_FILE..tbCoLabExam ORDER BY LabexamID"));
   }

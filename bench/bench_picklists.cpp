@@ -38,13 +38,7 @@ server::GeneratorOptions options() {
 struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(options()) {
     ado::Connection& conn = *session->sqlconnection;
-    QStringList stays;
-    auto rs = conn.Execute(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient"));
-    for (; !rs->Eof(); rs->MoveNext()) stays << rs->Fields(0).Value().toString();
-    server::RequestLineOptions lines;
-    lines.seed = 43;
-    lines.lines = kRequestLines;
-    written = server::GenerateRequestLines(conn, stays, lines);
+    written = benchsupport::AddRequestLines(conn, 43, kRequestLines);
   }
   int written = 0;
 };

@@ -29,7 +29,8 @@ struct Station : benchsupport::LoggedInStation {
   void measure(ado::Connection& conn) {
     auto last = conn.Execute(
         QStringLiteral("SELECT max(R) FROM (SELECT RefNum AS R FROM BILLING..tbBillDailyBill WHERE RefNum LIKE 'C2%' "
-                       "UNION ALL SELECT RefNum FROM BILLING..tbBillOPDailyOut WHERE RefNum LIKE 'C2%')"));
+                       "UNION ALL SELECT RefNum FROM BILLING..tbBillOPDailyOut WHERE RefNum LIKE 'C2%' "
+                       "UNION ALL SELECT Refnum FROM INVENTORY..tbInvStockcard WHERE Refnum LIKE 'C2%')"));
     lastSlip = last->Fields(0).Value().toString().mid(1).chopped(1).toInt();
     conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, Quantity) "
                                 "VALUES (?, '500001', 'SUP0033', '21', 1)"),

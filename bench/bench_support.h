@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/forms/script.h"
 #include "server/generator.h"
+#include "server/generator_requests.h"
 #include "server/server.h"
 
 namespace benchsupport {
@@ -63,6 +64,18 @@ struct LoggedInStation {
     modGlobals::UserSession.reset();
   }
 };
+
+// Request lines spread over every in-patient stay of the station, `lines`
+// of them from `seed`; returns how many were written.
+inline int AddRequestLines(ado::Connection& conn, quint32 seed, int lines) {
+  QStringList stays;
+  auto rs = conn.Execute(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient"));
+  for (; !rs->Eof(); rs->MoveNext()) stays << rs->Fields(0).Value().toString();
+  server::RequestLineOptions options;
+  options.seed = seed;
+  options.lines = lines;
+  return server::GenerateRequestLines(conn, stays, options);
+}
 
 // Runs the benchmarks named on the command line on the offscreen platform
 // (where no platform is named), with every message box a fault, then prints

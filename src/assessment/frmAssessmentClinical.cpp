@@ -1,5 +1,6 @@
 #include "assessment/frmAssessmentClinical.h"
 
+#include "assessment/clinicalentry.h"
 #include "charges/chargeentrygrid.h"
 #include "core/modGlobals.h"
 #include "platform/forms/trap.h"
@@ -31,9 +32,14 @@ AssessmentFrame::Config Clinical() {
 }  // namespace
 }  // namespace assessment::clinical_window
 
-frmAssessmentClinical::frmAssessmentClinical() : AssessmentFrame(assessment::clinical_window::Clinical()) {
+frmAssessmentClinical::frmAssessmentClinical()
+    : AssessmentFrame(assessment::clinical_window::Clinical()),
+      steps_(std::make_unique<assessment::ClinicalEntry>(*this)) {
+  steps_->Install();
   forms::Trapped([this] { Form_Load(); });
 }
+
+frmAssessmentClinical::~frmAssessmentClinical() = default;
 
 void frmAssessmentClinical::Form_Load() {
   modGlobals::RequestingDoctorCode.clear();

@@ -8,18 +8,32 @@
 // (STATION..sp_Nurse_Clinical_AssessmentStatus for the station "RR").
 // Each load empties the requesting doctor; the CDF button stays disabled.
 
+#include <memory>
+
 #include "assessment/assessmentframe.h"
+
+namespace assessment {
+class ClinicalEntry;
+}
 
 class frmAssessmentClinical : public assessment::AssessmentFrame {
   Q_OBJECT
  public:
   frmAssessmentClinical();
+  ~frmAssessmentClinical() override;
   void Form_Load() override;
+
+  // What Enter does in each column of the grid (assessment/clinicalentry.h).
+  assessment::ClinicalEntry& Steps() const { return *steps_; }
+
+ private:
+  std::unique_ptr<assessment::ClinicalEntry> steps_;
 };
 
 namespace assessment {
-// The clinical grid's own columns.
+// The clinical grid's own columns: the line's Stat/Holiday answer ("Y",
+// "N", "" when not asked), its specimen code and its remarks.
 namespace clinical_col {
-enum : int { Specimen = 15, Remarks = 16 };
+enum : int { Stat = 10, Specimen = 15, Remarks = 16 };
 }
 }  // namespace assessment

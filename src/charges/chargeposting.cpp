@@ -307,6 +307,7 @@ bool SaveCharges(frmCharge& w) {
     });
   }
   forms::Trapped([] { core::GetNextChargeSlip(); });
+  forms::Trapped([&w] { w.Get_Charges(); });
   return true;
 }
 
@@ -325,7 +326,7 @@ void Command1_Click(frmCharge& w, int Index) {
         forms::Form<frmCharge>::unload();
       break;
     case 3:
-      // The posted charges list reloads with the list's own routine.
+      w.Get_Charges();
       break;
     case 4:
       DeleteLine(w);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "charges/chargeentrygrid.h"
+#include "charges/chargelist.h"
 #include "charges/chargeposting.h"
 #include "charges/frmCdfViewing.h"
 #include "charges/itemsteps.h"
@@ -19,6 +20,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/listview.h"
+#include "platform/forms/activation.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/toolkit.h"
 
@@ -163,6 +165,20 @@ frmCharge::frmCharge() {
   forms::On(cmdCDF, &QPushButton::clicked, this, [this] { cmdCDF_Click(); });
   Command1.onEach(&QPushButton::clicked, this, [this](int Index) { charges::Command1_Click(*this, Index); });
   forms::DiscardApostrophe(this);
+  forms::OnActivation(this, [this] { Form_Activate(); });
+  forms::On(mshflexList, &controls::FlexGrid::Click, this, [this] { charges::ChargeListClicked(*this); });
+  forms::On(mshflexList, &controls::FlexGrid::DblClick, this, [this] { charges::RevokeCharge(*this); });
+  forms::On(mshflexList, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    KeyAscii = 0;
+    charges::RevokeCharge(*this);
+  });
+  cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) {
+    if (Index == 0)
+      charges::ReprintChargeSlip(*this);
+    else
+      charges::RevokeCharge(*this);
+  });
 
   forms::Trapped([this] { Form_Load(); });
 }
@@ -183,6 +199,14 @@ void frmCharge::InitEntryGrid() {
   entry_->InitEntryGrid();
   cmdOption(0)->setEnabled(false);
   cmdOption(1)->setEnabled(false);
+}
+
+void frmCharge::Get_Charges() { charges::LoadChargeList(*this); }
+
+void frmCharge::Form_Activate() {
+  // Nothing to list before the opener has filled the window.
+  if (txtId->text().trimmed().isEmpty()) return;
+  forms::Trapped([this] { Get_Charges(); });
 }
 
 void frmCharge::LoadCDF() { cmdCDF->setEnabled(modCDF::Get_CDF(Patient.IDNum, Patient.HospNum)); }

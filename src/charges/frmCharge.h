@@ -88,6 +88,12 @@ class frmCharge : public QWidget {
   controls::FlexGrid* mshflexPackageItems;
 
   void Form_Load();
+  // Reloads the list of the charges posted to the admission (charges/chargelist.h).
+  void Get_Charges();
+  // The window shown or made active again: the posted list as the server holds it now.
+  void Form_Activate();
+  // "I", or "O" for an out-patient visit ("B"): set by a revocation before it is sent.
+  QString AdmissionClass;
   // The end of the load, once the admission is known: the CDF figures of the
   // patient (modCDF::Get_CDF); cmdCDF only for a CDF with a balance.
   void LoadCDF();

@@ -195,4 +195,55 @@ void Reset() {
   chargeDischarge = {};
 }
 
+namespace {
+ado::Parameter creditMemoText(const ado::Command& cmd, const char* name, const QString& value, long size) {
+  return cmd.CreateParameter(QString::fromLatin1(name), ado::adVarChar, ado::adParamInput, size, value.left(size));
+}
+}  // namespace
+
+void Pharma_EraseCM(const QString& ID, const QString& IDNum, const QString& RefNum) {
+  ado::Command cmd;
+  cmd.ActiveConnection = ConnPtr();
+  cmd.CommandText = QStringLiteral("Inventory.dbo.Pharma_EraseCM");
+  cmd.CommandType = ado::adCmdStoredProc;
+  cmd.Append(creditMemoText(cmd, "@strID", ID, 10));
+  cmd.Append(creditMemoText(cmd, "@strIdNum", IDNum, 10));
+  cmd.Append(creditMemoText(cmd, "@strRefNum", RefNum, 10));
+  cmd.Execute();
+}
+
+bool CreditMemoExists(const QString& CreditMemoNum) {
+  ado::Recordset rs;
+  rs.CursorLocation = ado::adUseClient;
+  rs.Open(QStringLiteral("Select IdNum from INVENTORY..tbInvStockCard Where CreditMemoNum = ") +
+              ado::Quote(CreditMemoNum.trimmed()),
+          ConnPtr(), ado::adOpenDynamic, ado::adLockReadOnly);
+  const bool exists = rs.RecordCount() > 0;
+  rs.Close();
+  return exists;
+}
+
+bool Pharma_AppendCM(const QString& UserID, const QString& RefNum, const QString& Description, double Quantity,
+                     double Amount, const QString& ChargeSlip, int QtyIssued, const QString& IDNum) {
+  try {
+    ado::Command cmd;
+    cmd.ActiveConnection = ConnPtr();
+    cmd.CommandText = QStringLiteral("Inventory.dbo.Pharma_AppendCM");
+    cmd.CommandType = ado::adCmdStoredProc;
+    cmd.Append(creditMemoText(cmd, "@strUserID", UserID, 10));
+    cmd.Append(creditMemoText(cmd, "@strRefNum", RefNum, 10));
+    cmd.Append(creditMemoText(cmd, "@strDescription", Description, 90));
+    cmd.Append(cmd.CreateParameter(QStringLiteral("@intQuantity"), ado::adDouble, ado::adParamInput, 0, Quantity));
+    cmd.Append(cmd.CreateParameter(QStringLiteral("@monQuantity"), ado::adCurrency, ado::adParamInput, 0, Amount));
+    cmd.Append(creditMemoText(cmd, "@strChargeSlip", ChargeSlip, 10));
+    cmd.Append(cmd.CreateParameter(QStringLiteral("@intQtyIssued"), ado::adInteger, ado::adParamInput, 0, QtyIssued));
+    cmd.Append(creditMemoText(cmd, "@strIdNum", IDNum, 10));
+    cmd.Execute();
+    return true;
+  } catch (const std::exception& e) {
+    ShowErrorMessage(e);
+    return false;
+  }
+}
+
 }  // namespace modGlobals

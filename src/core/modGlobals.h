@@ -395,6 +395,14 @@ bool IsDigits(const QString& text);
 void ShowErrorMessage(const QString& description);
 void ShowErrorMessage(const std::exception& error);
 
+// The credit memo print lines (the lines CMSlip.rpt prints of a memo), by
+// user, admission and memo number. Pharma_AppendCM cuts the description to
+// 90 characters; a failing line is shown (ShowErrorMessage) and gives false.
+void Pharma_EraseCM(const QString& ID, const QString& IDNum, const QString& RefNum);
+bool CreditMemoExists(const QString& CreditMemoNum);
+bool Pharma_AppendCM(const QString& UserID, const QString& RefNum, const QString& Description, double Quantity,
+                     double Amount, const QString& ChargeSlip, int QtyIssued, const QString& IDNum);
+
 // No current patient: every variable that describes one is emptied together.
 void ClearCurrentPatient();
 

@@ -1,13 +1,28 @@
 #include "pharmacy/register.h"
 
+#include "pharmacy/frmListPosted.h"
+#include "pharmacy/frmReturn.h"
+#include <QLineEdit>
+
+#include "chart/frmFinal.h"
 #include "chart/windows.h"
+#include "pharmacy/frmAdministeredMeds.h"
 #include "pharmacy/frmPharmacyRequest.h"
+#include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 
 namespace pharmacy {
 
 void RegisterWindows() {
   // Each window adds the registration of its opener here.
+  SetListPostedOpener(&ShowListPosted);
+  chart::SetOpener(QStringLiteral("frmAdministeredMeds"), [](frmFinal& chart) {
+    frmAdministeredMeds& meds = forms::Form<frmAdministeredMeds>::instance();
+    meds.AdmissionNumber = chart.txtId->text();
+    meds.DateAdmitted = forms::ToDateTime(chart.txtDateAdmitted->text()).date();
+    forms::ShowModal(meds);
+    forms::Form<frmAdministeredMeds>::unload();
+  });
   // F6: the medicine request window, never under the bypass.
   chart::SetOpener(QStringLiteral("frmPHEntry"), [](frmFinal& chart) { OpenPHEntry(chart); });
   // Buttons 1 and 2: the pharmacy and supplies menu on the department handed over.

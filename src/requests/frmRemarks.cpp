@@ -19,6 +19,7 @@
 #include "core/lookups_account.h"
 #include "core/lookups_lab.h"
 #include "core/modGlobals.h"
+#include "core/specimenlist.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/format.h"
@@ -77,18 +78,11 @@ frmRemarks::frmRemarks() {
   outer->addLayout(top);
 
   // The specimen of a laboratory exam.
-  fraSpecimen = forms::Frame(this, QStringLiteral("fraSpecimen"));
-  auto* specimen = new QHBoxLayout(fraSpecimen);
-  lblSpecimen.add(0, forms::Label(fraSpecimen, QStringLiteral("Specimen")));
-  lblSpecimen.add(1, forms::Label(fraSpecimen, QString()));
-  lblSpecimen[1]->setFrameShape(QFrame::Panel);
-  lblSpecimen[1]->setFrameShadow(QFrame::Sunken);
-  lblSpecimen[1]->setMinimumWidth(forms::TwipsToPixels(3600));
-  cmdSpecimen = forms::Button(fraSpecimen, QStringLiteral("cmdSpecimen"), QStringLiteral("..."));
-  cmdSpecimen->setFixedWidth(forms::TwipsToPixels(450));
-  specimen->addWidget(lblSpecimen[0]);
-  specimen->addWidget(lblSpecimen[1], 1);
-  specimen->addWidget(cmdSpecimen);
+  const core::SpecimenControls specimen = core::MakeSpecimenFrame(this);
+  fraSpecimen = specimen.frame;
+  lblSpecimen.add(0, specimen.caption);
+  lblSpecimen.add(1, specimen.chosen);
+  cmdSpecimen = specimen.button;
   outer->addWidget(fraSpecimen);
 
   chkPortable = forms::Make<QCheckBox>(this, QStringLiteral("chkPortable"));
@@ -153,16 +147,11 @@ frmRemarks::frmRemarks() {
   lblLBExamID->hide();
 
   // The specimen picker, laid over the window's upper part when shown.
-  Picture1 = forms::Panel(this, QStringLiteral("Picture1"));
-  Picture1->setAutoFillBackground(true);
-  auto* picker = new QVBoxLayout(Picture1);
-  lblHeading =
-      forms::Label(Picture1, QStringLiteral("Click on the list to select specimen"), QStringLiteral("lblHeading"));
-  mshflexSpecimen = forms::Make<controls::FlexGrid>(Picture1, QStringLiteral("mshflexSpecimen"));
-  picker->addWidget(lblHeading);
-  picker->addWidget(mshflexSpecimen, 1);
-  Picture1->hide();
-  ResetSpecimenGrid();
+  const core::SpecimenPanel picker =
+      core::MakeSpecimenPanel(this, QStringLiteral("Click on the list to select specimen"));
+  Picture1 = picker.panel;
+  lblHeading = picker.heading;
+  mshflexSpecimen = picker.list;
 
   forms::DiscardApostrophe(this);
   connect(forms::KeyEvents::preview(this), &forms::KeyEvents::KeyDown, this, [this](int& KeyCode, int) {
@@ -274,18 +263,7 @@ void frmRemarks::SetForm(bool tall) {
 
 // --- Specimen -------------------------------------------------------------------
 
-void frmRemarks::ResetSpecimenGrid() {
-  controls::FlexGrid& grid = *mshflexSpecimen;
-  grid.Clear();
-  grid.setRows(2);
-  grid.setCols(3);
-  grid.setFixedRows(1);
-  grid.setFixedCols(1);
-  grid.setColWidth(0, 0);
-  grid.setColWidth(1, 0);
-  grid.setColWidth(2, 3000);
-  grid.setTextMatrix(0, 2, QStringLiteral("List of Specimens"));
-}
+void frmRemarks::ResetSpecimenGrid() { core::ResetSpecimenList(*mshflexSpecimen); }
 
 void frmRemarks::SpecimenStep() {
   ResetSpecimenGrid();
@@ -293,22 +271,7 @@ void frmRemarks::SpecimenStep() {
     ShowPicker(false);
     return;
   }
-  controls::FlexGrid& grid = *mshflexSpecimen;
-  ado::Recordset rs;
-  rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_GetLabExam_Specimen"), {ExamID.trimmed()}),
-          modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
-  grid.setRedraw(false);
-  for (; !rs.Eof(); rs.MoveNext()) {
-    int row = 1;
-    if (!grid.TextMatrix(1, 1).isEmpty()) {
-      grid.setRows(grid.Rows() + 1);
-      row = grid.Rows() - 1;
-    }
-    grid.setTextMatrix(row, 1, forms::VbText(rs.value(QStringLiteral("Code"))));
-    grid.setTextMatrix(row, 2, forms::VbText(rs.value(QStringLiteral("Description"))));
-  }
-  rs.Close();
-  grid.setRedraw(true);
+  core::LoadSpecimenList(*mshflexSpecimen, ExamID);
   ShowPicker(true);
 }
 
@@ -323,23 +286,14 @@ void frmRemarks::mshflexSpecimen_Click() {
 }
 
 void frmRemarks::ShowPicker(bool on) {
-  if (on) {
-    placePicker();
-    Picture1->raise();
-  }
-  Picture1->setVisible(on);
-}
-
-void frmRemarks::placePicker() {
   // From the window's top down to the remarks box's lower edge, never over the reason's caption below it.
-  const QMargins m = layout()->contentsMargins();
-  const int bottom = std::min(txtRemarks->geometry().bottom(), lblRemarks[1]->geometry().top() - 2);
-  Picture1->setGeometry(m.left(), m.top(), width() - m.left() - m.right(), std::max(bottom - m.top(), 0));
+  core::ShowSpecimenPanel(*Picture1, on,
+                          std::min(txtRemarks->geometry().bottom(), lblRemarks[1]->geometry().top() - 2));
 }
 
 void frmRemarks::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  if (Picture1->isVisible()) placePicker();
+  if (Picture1->isVisible()) ShowPicker(true);
 }
 
 void frmRemarks::mousePressEvent(QMouseEvent* event) {

@@ -121,7 +121,6 @@ class frmRemarks : public QDialog {
   void ShowPicker(bool on);
   void SetForm(bool tall);
   bool CheckReader();
-  void placePicker();
   void finish();
 
   bool shown_ = false;

@@ -257,6 +257,8 @@ void frmRequest::Form_Load() {
   e.setColWidth(Stat, part);
   e.setColWidth(Remarks, part + 2650);
   for (int c = Specimen; c <= Portable; ++c) e.setColWidth(c, 0);
+  // The reason of procedure keeps the grid's default width, beside REMARKS.
+  e.setColWidth(Reason, -1);
   e.setRedraw(true);
   e.setCurrentCell(1, Code);
   PutTextBox(Code, 1);

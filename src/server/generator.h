@@ -42,6 +42,8 @@ struct GeneratorOptions {
   // Bill and stock-card lines under charge slips numbered from firstChargeSlip (generator_charges.cpp).
   int chargeLines = 0;
   int firstChargeSlip = 1;
+  // Of those, the first ones go to the first admission made (a stay with many postings).
+  int chargeLinesOfFirstAdmission = 0;
   // Vital-sign readings on every generated admission, one every 15 minutes up to now.
   int vitalSignsPerAdmission = 0;
   // Inventory: catalogue items (with a tenth as many generics) and stock card

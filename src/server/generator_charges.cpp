@@ -1,6 +1,7 @@
-// Charge lines for stations of any size: bill lines of admissions and
-// out-patient visits and the stock cards of their items, under charge slip
-// numbers, so slip look-ups can be measured on a station with years of postings.
+// Charge lines for stations of any size: bill lines of services and stock
+// card lines of medicines and supplies of admissions and out-patient visits,
+// under charge slip numbers, so slip look-ups, postings and the posted list
+// can be measured on a station with years of postings.
 
 #include "server/generator.h"
 #include "server/topic.h"
@@ -28,27 +29,32 @@ void GenerateChargeLines(ado::Connection& conn, const GeneratorOptions& options,
     return int((state >> 33) % quint64(bound));
   };
   const QDateTime now = options.now.isValid() ? options.now : engine::Clock::now();
-  // Slips of three lines; each stocked line also has its stock card under the slip.
+  // Slips of three lines, posted as the Post Charges window posts them: a
+  // service to the bill, a stocked item to the stock card. The first
+  // admission takes the first chargeLinesOfFirstAdmission lines.
   int written = 0;
   for (int slip = options.firstChargeSlip; written < options.chargeLines; ++slip) {
     const bool visit = !made.outpatients.isEmpty() && (made.admissions.isEmpty() || next(4) == 0);
     const QStringList& stays = visit ? made.outpatients : made.admissions;
-    const QString id = stays.at(next(int(stays.size())));
+    const bool first = written < options.chargeLinesOfFirstAdmission && !made.admissions.isEmpty();
+    const QString id = first ? made.admissions.first() : stays.at(next(int(stays.size())));
     const QString refNum = QStringLiteral("C%1R").arg(slip);
     const QString when = engine::StoreDateTime(now.addSecs(-60 * qint64(next(525600))));
     for (int line = 0; line < 3 && written < options.chargeLines; ++line) {
       const Item& it = items[next(int(std::size(items)))];
       const int quantity = 1 + next(5);
-      conn.Execute(QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, "
-                                  "TransDate, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '1001')")
-                       .arg(BillTable(id)),
-                   {id, refNum, Latin1(it.revenue), Latin1(it.item), Latin1(it.description), quantity,
-                    quantity * it.price, when});
-      ++written;
-      if (!it.location || written >= options.chargeLines) continue;
-      conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, "
-                                  "Quantity, Amount, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {refNum, id, Latin1(it.item), Latin1(it.location), quantity, quantity * it.price, when});
+      if (it.location)
+        conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, "
+                                    "RevenueID, Quantity, QtyIssued, Amount, TransDate, UserID) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, '1001')"),
+                     {refNum, id, Latin1(it.item), Latin1(it.location), Latin1(it.revenue), quantity,
+                      quantity * it.price, when});
+      else
+        conn.Execute(QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, "
+                                    "Amount, TransDate, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '1001')")
+                         .arg(BillTable(id)),
+                     {id, refNum, Latin1(it.revenue), Latin1(it.item), Latin1(it.description), quantity,
+                      quantity * it.price, when});
       ++written;
     }
   }

@@ -33,16 +33,18 @@ class ClinicalDepartmentsTest : public chargetest::ChargeTest {
 };
 
 TEST_F(ClinicalDepartmentsTest, AChargedAdmissionListsTheDepartmentsThatOpenedItForAssessment) {
-  const QStringList every{"LB", "XR", "US", "CT", "PT", "HS", "PA", "NU", "AU"};
+  // The departments without a cash-basis flag of their own are open to every stay.
+  const QStringList unflagged{"PH", "CS", "OX", "MD"};
+  const QStringList every = QStringList{"LB", "XR", "US", "CT", "PT", "HS", "PA", "NU", "AU"} + unflagged;
   struct Case {
     const char* admission;
     bool without;
     QStringList codes;
   } cases[] = {
-      {"900101", false, {"PT", "HS", "PA"}},  // charged; opened by three departments
+      {"900101", false, QStringList{"PT", "HS", "PA"} + unflagged},  // charged; opened by three departments
       {"900101", true, every},
-      {"900103", false, {"LB", "XR", "NU"}},  // on cash basis for these
-      {"900105", false, {}},                  // charged, opened by none
+      {"900103", false, QStringList{"LB", "XR", "NU"} + unflagged},  // on cash basis for these
+      {"900105", false, unflagged},                                 // charged, opened by none
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.admission)).arg(c.without).toStdString());
@@ -53,7 +55,7 @@ TEST_F(ClinicalDepartmentsTest, AChargedAdmissionListsTheDepartmentsThatOpenedIt
   exec(
       QStringLiteral("INSERT INTO STATION..tbNurseClinicalAssessValidation (IDNum, RevenueID) VALUES "
                      "('900103', 'LB'), ('900103', 'HS')"));
-  EXPECT_EQ(listed(QStringLiteral("900103"), false), (QStringList{"LB", "XR", "HS", "NU"}));
+  EXPECT_EQ(listed(QStringLiteral("900103"), false), (QStringList{"LB", "XR", "HS", "NU"} + unflagged));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "charges/chargeposting.h"
 #include "charges/chargeslipprint.h"
 #include "charges_fixture.h"
+#include "core/report.h"
 #include "core/validation.h"
+#include "support/reference.h"
 
 namespace posting_test {
 namespace {
@@ -195,7 +197,7 @@ TEST_F(PostingTest, PostsEveryKindOfLineUnderOneFreeNumber) {
   EXPECT_EQ(count(QStringLiteral("SELECT group_concat(ChargeSlip || ':' || ItemID, '|') FROM "
                                  "(SELECT * FROM STATION..tbRRChargePrint ORDER BY rowid)"))
                 .toString(),
-            QStringLiteral("C099R:KEPT|C124R:101|C124R:106"));
+            QStringLiteral("C099R:KEPT|C124R:RR03|C124R:101|C124R:106|C124R:OX01|C124R:OX02"));
   EXPECT_EQ(count(QStringLiteral("SELECT TankNum || ':' || InitialR || ':' || LastR FROM INVENTORY..tbCSROxygen "
                                  "WHERE ItemID = 'OX01' ORDER BY TransDate DESC LIMIT 1"))
                 .toString(),
@@ -226,6 +228,52 @@ TEST_F(PostingTest, PackageLinesPrintAsOnePackageUnderOnlyShowPackageCSlip) {
                                  "(SELECT * FROM STATION..tbRRChargePrint WHERE ChargeSlip = 'C123R' ORDER BY rowid)"))
                 .toString(),
             QStringLiteral("RR03:1.0:150|RRP01:1.0:58"));
+}
+
+TEST_F(PostingTest, PackageItemsLeftOutAreRecordedOnlyWithAPackageCharged) {
+  // The hidden package grid as a picker would leave it: the items of the package not charged.
+  auto leftOut = [this] {
+    controls::FlexGrid& items = *window().mshflexPackageItems;
+    items.Clear();
+    items.setCols(16);
+    items.setRows(3);
+    const char* rows[2][7] = {{"PH", "106", "ZOFRAN 4MG", " 2 ", "48", "96", "20"},
+                              {"CS", "SUP01", "IV CANNULA G18", "1", "95", "95", " 21"}};
+    for (int r = 1; r <= 2; ++r)
+      for (int c = col::Dept; c <= col::Location; ++c)
+        items.setTextMatrix(r, c, QString::fromUtf8(rows[r - 1][c - 1]));
+  };
+  auto unused = [this] {
+    return count(QStringLiteral("SELECT group_concat(IDNum || ':' || LocationID || ':' || RevenueID || ':' || ItemID "
+                                "|| ':' || Quantity || ':' || UnitPrice || ':' || Amount || ':' || UserID || ':' || "
+                                "ChargeSlip, '|') FROM (SELECT * FROM STATION..tbRRPackageItemUnused ORDER BY LineID)"))
+        .toString();
+  };
+  exec(QStringLiteral("DELETE FROM STATION..tbRRPackageItemUnused"));
+
+  // No package line among the lines posted: nothing is recorded.
+  fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}});
+  leftOut();
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_EQ(unused(), QString());
+
+  // A package charged: one record per item left out, under the slip.
+  fill({{"PH", "101", "BIOGESIC 500MG", "2", "5", "10", "20", "", "RRP01"},
+        {"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}});
+  leftOut();
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_EQ(posted().last(), QStringLiteral("Nurse_AppendCharging"));
+  EXPECT_EQ(unused(), QStringLiteral("900101:20:PH:106:2.0:48:96:1001:C124R|900101:21:CS:SUP01:1.0:95:95:1001:C124R"));
+
+  // An empty package grid records nothing.
+  fill({{"PH", "101", "BIOGESIC 500MG", "2", "5", "10", "20", "", "RRP01"}});
+  window().mshflexPackageItems->Clear();
+  window().mshflexPackageItems->setRows(2);
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM STATION..tbRRPackageItemUnused")).toInt(), 2);
 }
 
 TEST_F(PostingTest, AFailureOnALaterLineLeavesNothingAndARetryPostsOnce) {
@@ -394,6 +442,45 @@ TEST_F(PostingTest, TheSaveShowsTheSlipOfTheValidatedUser) {
   EXPECT_TRUE(shown[0].contains(QStringLiteral("(2001) ")));
   EXPECT_TRUE(shown[0].endsWith(QStringLiteral(",ORIGINAL COPY")));
   closeViewers();
+}
+
+TEST_F(PostingTest, BothTemplatesPrintTheSlipsLines) {
+  // Written again with RRS_UPDATE_REFERENCE=1; RRS_REPORT_PDF_DIR=<folder> renders both to PDF.
+  engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(14, 6, 30)));
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 0"));
+  frmCharge& w = window();
+  w.txtAge->setText(QStringLiteral("45"));
+  w.txtSex->setText(QStringLiteral("M"));
+  fill({{"RR", "RR03", "PATIENT'S RECOVERY ROOM USE", "1", "2500", "2500"},
+        {"PH", "101", "BIOGESIC 500MG", "2", "5", "10", "20"},
+        {"OX", "OX01", "OXYGEN", "2", "150", "300", "", "0"}});
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  expect(QStringLiteral("Print Charge Slip! [YES] Pre-printed Form [NO] Blank Paper"), QStringLiteral("Message"),
+         vbInformation, vbYes);
+  save();
+  auto check = [this](const QString& reference) {
+    int viewers = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* v = qobject_cast<core::ReportWindow*>(top);
+      if (!v || !v->isVisible()) continue;
+      ++viewers;
+      v->report()->setPrintTime(QDateTime(QDate(2026, 5, 4), QTime(14, 7)));
+      testsupport::CheckReference(*v->report(), reference);
+    }
+    EXPECT_EQ(viewers, 1);
+    closeViewers();
+  };
+  // The slip just posted, on the pre-printed form: every line of it, services and medicines.
+  check(QStringLiteral("tests/charges/ref/Charge_Slip_New.txt"));
+
+  // Reprinted on blank paper.
+  expect(QStringLiteral("Re-print Charge Slip! [YES] Pre-printed Form [NO] Blank Paper"), QStringLiteral("Message"),
+         vbInformation, vbNo);
+  charges::PrintChargeSlip(w, {QStringLiteral("C123R"), modGlobals::ServerDateTime, QStringLiteral("1001"),
+                               modGlobals::UserSession->EmployeeName, true});
+  check(QStringLiteral("tests/charges/ref/Charge_Slip_BlankForm.txt"));
+  engine::Clock::reset();
 }
 
 }  // namespace

@@ -633,9 +633,10 @@ TEST_F(ActionsTest, ClinicalAssessmentAsksForTheDepartmentsWithTheValidationSett
     QStringList codes;
     for (const chart::Department& d : *h.departments) codes << d.RevenueID;
     if (without)
-      EXPECT_EQ(codes, (QStringList{"LB", "XR", "US", "CT", "PT", "HS", "PA", "NU", "AU"}));
+      EXPECT_EQ(codes, (QStringList{"LB", "XR", "US", "CT", "PT", "HS", "PA", "NU", "AU", "PH", "CS", "OX", "MD"}));
     else
-      EXPECT_EQ(codes, (QStringList{"LB", "XR", "NU"})) << "the departments on cash basis (0 or Null)";
+      EXPECT_EQ(codes, (QStringList{"LB", "XR", "NU", "PH", "CS", "OX", "MD"}))
+          << "the departments on cash basis (0 or Null), and those without a flag";
   }
 }
 

@@ -5,19 +5,21 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
+#include <cmath>
 
-#include "chart/orderentry_fixture.h"
 #include "chart/windows.h"
-#include "dialogs_fixture.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/vb.h"
 #include "requests/chartdialogs.h"
 #include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
+#include "typedrequest_fixture.h"
 
 namespace typedrequest_test {
 namespace {
@@ -28,7 +30,6 @@ using forms::vbInformation;
 using forms::vbOK;
 using forms::vbYes;
 
-const QString kAdmission = QStringLiteral("900101");
 const QString kNotification = QStringLiteral("Notification");
 
 TEST(TypedRequestRules, ExemptColumnsBySectionStatBypassAndMaximum) {
@@ -82,60 +83,7 @@ TEST(TypedRequestRules, QuantityIsAPositiveWholeNumberWithinTheMaximum) {
   }
 }
 
-class TypedRequestTest : public requeststest::DialogTest {
- protected:
-  void SetUp() override {
-    DialogTest::SetUp();
-    requests::RegisterChartDialogs();
-    requests::RegisterRequestWindow();
-    chart_ = &open(kAdmission);
-    g::RoomClassID = QStringLiteral("B");
-    g::StatBypassCashBasis = false;
-  }
-  void TearDown() override {
-    charttest::ForgetUnsentPicks();
-    DialogTest::TearDown();
-  }
-
-  // Opens the window from the chart; `nurse` works in it and must leave it.
-  void openWindow(const QString& dept, const std::function<void(frmRequest&)>& nurse) {
-    script().onModal(QStringLiteral("frmRequest"), [nurse](QWidget& w) {
-      auto& r = static_cast<frmRequest&>(w);
-      nurse(r);
-      if (forms::Form<frmRequest>::loaded()) r.cmdOption[1]->click();
-    });
-    chart::HandOver h;
-    h.caption = QStringLiteral("Request");
-    h.department = dept;
-    ASSERT_TRUE(chart::Open(*chart_, QStringLiteral("frmRequest"), h));
-    forms::FlushUnloaded();
-    EXPECT_TRUE(script().verifyDone());
-  }
-  // The remarks dialog answered with Enter (after `fill`).
-  void enterRemarks(std::function<void(frmRemarks&)> fill = {}) {
-    script().onModal(QStringLiteral("frmRemarks"), [fill](QWidget& w) {
-      auto& r = static_cast<frmRemarks&>(w);
-      r.txtReason->setText(QStringLiteral("post-operative check"));
-      if (fill) fill(r);
-      r.Command1_Click();
-    });
-  }
-  static void type(frmRequest& w, const QString& text) {
-    w.txtEntry->setText(text);
-    forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
-  }
-  static QString cell(frmRequest& w, int row, int col) { return w.mshflexEntry->TextMatrix(row, col); }
-  QString rate(const QString& table, const QString& key, const QString& code, const QString& letter) {
-    return text(QStringLiteral("SELECT Rate%1 FROM %2 WHERE %3 = ?").arg(letter, table, key), {code});
-  }
-  static QStringList column(controls::FlexGrid& grid, int col) {
-    QStringList values;
-    for (int r = 1; r < grid.Rows(); ++r) values << grid.TextMatrix(r, col);
-    return values;
-  }
-
-  frmFinal* chart_ = nullptr;
-};
+class TypedRequestTest : public typedrequesttest::TypedRequestFixture {};
 
 TEST_F(TypedRequestTest, LayoutOnOpening) {
   openWindow(QStringLiteral("LB"), [](frmRequest& w) {
@@ -146,10 +94,20 @@ TEST_F(TypedRequestTest, LayoutOnOpening) {
     EXPECT_EQ(w.mshflexEntry->Rows(), 2);
     EXPECT_EQ(w.mshflexEntry->FormatString(), requests::kRequestEntryFormat);
     EXPECT_EQ(w.mshflexEntry->ColWidth(2), 4001);
+    const int part = int(std::lround(forms::PixelsToTwips(w.mshflexEntry->width()) / 13.0));
+    const int widths[] = {1, part, 4001, part, 1, part + 200, part, part + 2650, 0, 0, 0, 0, 0};
+    for (int c = 0; c < 13; ++c) EXPECT_EQ(w.mshflexEntry->ColWidth(c), widths[c]) << c;
+    EXPECT_EQ(w.mshflexEntry->ColWidth(13), 960) << "the reason keeps the grid's default width";
+    EXPECT_FALSE(w.mshflexEntry->view()->isColumnHidden(13));
     EXPECT_EQ(w.mshflexProfileList->FormatString(), requests::kRequestProfileFormat);
     EXPECT_EQ(w.cmdOption[0]->text(), QStringLiteral("&Accept"));
     EXPECT_EQ(w.cmdOption[2]->text(), QStringLiteral("&Delete"));
     EXPECT_TRUE(w.txtEntry->isVisible());
+    // The box lies over CODE of row 1, where the nurse types.
+    const QRect cell = w.mshflexEntry->cellRect(1, 1);
+    ASSERT_FALSE(cell.isNull());
+    EXPECT_EQ(w.txtEntry->geometry(),
+              QRect(w.mshflexEntry->view()->viewport()->mapFrom(w.mshflexEntry, cell.topLeft()), cell.size()));
     EXPECT_EQ(w.mshflexEntry->Col(), 1);
     EXPECT_TRUE(w.lblMessage->text().startsWith(QStringLiteral("Type the Examination Code")));
     // Until an exam is accepted only CODE takes the box.
@@ -290,8 +248,7 @@ TEST_F(TypedRequestTest, OtherSectionTakesAQuantityAndMultipliesTheAmount) {
     EXPECT_EQ(cell(w, 1, 3), QStringLiteral("3"));
     EXPECT_EQ(cell(w, 1, 4), forms::VbText(forms::Val(rateB) * 3));
     // STAT other than Y or N is refused but the box moves on.
-    script().expectMessage(QStringLiteral("Please enter Y (STAT) or N (Routine)."), kNotification, vbInformation,
-                           vbOK);
+    script().expectMessage(QStringLiteral("Please enter Y (STAT) or N (Routine)."), kNotification, vbInformation, vbOK);
     type(w, QStringLiteral("X"));
     EXPECT_EQ(cell(w, 1, 6), QStringLiteral("N"));
     EXPECT_EQ(w.mshflexEntry->Col(), 7);

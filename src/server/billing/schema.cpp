@@ -29,6 +29,7 @@ void DeclareBillingSchema(engine::Registry& registry) {
     CREATE TABLE tbBillDailyBill (
       IDNum TEXT, RefNum TEXT, RevenueID TEXT,
       ItemID TEXT, Description TEXT, Quantity REAL, Amount MONEY,
+      PackageID TEXT, TransType TEXT, SupervisorID TEXT, Remarks TEXT,
       TransDate DATETIME, DoctorID TEXT, UserID TEXT))",
            {"CREATE INDEX ixtbBillDailyBillIDNum ON tbBillDailyBill (IDNum)",
             "CREATE INDEX ixtbBillDailyBillRefNum ON tbBillDailyBill (RefNum)"});
@@ -47,6 +48,7 @@ void DeclareBillingSchema(engine::Registry& registry) {
     CREATE TABLE tbBillOPDailyOut (
       IDNum TEXT, RefNum TEXT, RevenueID TEXT,
       ItemID TEXT, Description TEXT, Quantity REAL, Amount MONEY,
+      PackageID TEXT, TransType TEXT, SupervisorID TEXT, Remarks TEXT,
       TransDate DATETIME, DoctorID TEXT, UserID TEXT))",
            {"CREATE INDEX ixtbBillOPDailyOutIDNum ON tbBillOPDailyOut (IDNum)",
             "CREATE INDEX ixtbBillOPDailyOutRefNum ON tbBillOPDailyOut (RefNum)"});

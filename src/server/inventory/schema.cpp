@@ -23,6 +23,14 @@ void DeclareInventorySchema(engine::Registry& registry) {
     CREATE TABLE tbInvClassification (
       ClassificationID TEXT PRIMARY KEY, Classification TEXT))");
 
+  // The print lines of a credit memo (what CMSlip.rpt lists), written by a
+  // reprint per user, admission and memo; Quantity is what came back.
+  db.table(R"(
+    CREATE TABLE tbInvCMPrint (
+      LineNo INTEGER PRIMARY KEY AUTOINCREMENT, UserID TEXT, RefNum TEXT, Description TEXT,
+      Quantity REAL, Amount MONEY, ChargeSlip TEXT, QtyIssued INTEGER, IDNum TEXT))",
+           {"CREATE INDEX ixInvCMPrintMemo ON tbInvCMPrint (IDNum, RefNum, UserID)"});
+
   // The price a company-account admission pays for an item at a location
   // (keyed by the item's code as stored; ItemKey without leading zeros).
   db.table(R"(
@@ -104,14 +112,17 @@ void DeclareInventorySchema(engine::Registry& registry) {
   // TransType is empty for an issue; a return carries its credit memo
   // (CreditMemoNum) and the quantity issued on the slip (QtyIssued). UserID
   // issued the line, Encoder typed it.
+  // RequestNum: the station's medicine request a pharmacy issue fills.
   db.table(R"(
     CREATE TABLE tbInvStockcard (
       SequenceNumber INTEGER PRIMARY KEY AUTOINCREMENT, Refnum TEXT, IDNum TEXT, ItemId TEXT,
+      RequestNum TEXT,
       LocationID TEXT, Quantity REAL, Amount MONEY, TransDate DATETIME, PackageID TEXT,
       CreditMemoNum TEXT, Remarks TEXT, HospNum TEXT, QtyIssued REAL, UserID TEXT, DoctorName TEXT,
       RoomID TEXT, RevenueID TEXT, TransType TEXT, PatientType TEXT, Encoder TEXT))",
            {"CREATE INDEX ixInvStockcardRefnum ON tbInvStockcard (Refnum)",
             "CREATE INDEX ixInvStockcardAdmission ON tbInvStockcard (IDNum, ItemId)",
+            "CREATE INDEX ixInvStockcardRequest ON tbInvStockcard (RequestNum)",
             "CREATE INDEX ixInvStockcardCreditMemo ON tbInvStockcard (CreditMemoNum)"});
 }
 

@@ -40,6 +40,17 @@ void DeclareStationSchema(engine::Registry& registry) {
       TransDate DATETIME, IDNum TEXT, Requestnum TEXT))",
            {"CREATE INDEX ixNurse_StatRequestUser ON tbNurse_StatRequest (UserID)"});
 
+  // One administration of a requested medicine: how much of request
+  // Requestnum was given at AdministeredOn by AdministeredBy (the validated
+  // user), entered at EnteredOn by UserID. The request's running total is
+  // tbNursePatientMedicines.QtyAdministered.
+  db.table(R"(
+    CREATE TABLE tbNurseAdministeredMedicines (
+      TransNum INTEGER PRIMARY KEY AUTOINCREMENT, IDNum TEXT NOT NULL, DrugID TEXT, Requestnum TEXT NOT NULL,
+      Quantity REAL NOT NULL, AdministeredOn DATETIME, EnteredOn DATETIME, AdministeredBy TEXT, UserID TEXT))",
+           {"CREATE INDEX ixNurseAdministeredMedicinesRequest ON tbNurseAdministeredMedicines (Requestnum)",
+            "CREATE INDEX ixNurseAdministeredMedicinesAdmission ON tbNurseAdministeredMedicines (IDNum, DrugID)"});
+
   // Accounts-receivable codes of the revenue codes, by category ("NIC" the
   // station's charges, "ICU", "ERM" cash assessments) and kind ("1" charge,
   // "2" revocation, "3" receivable update).
@@ -88,6 +99,17 @@ void DeclareStationSchema(engine::Registry& registry) {
       ProcessDate DATETIME, ProcessBy TEXT, ResultDate DATETIME, ResultBy TEXT,
       RevokeDate DATETIME, RevokeBy TEXT, RevokeRemarks TEXT))",
            {"CREATE INDEX ixNurseCommunicationFileAdmission ON tbNurseCommunicationFile (IDNum, RevenueID, ItemID)"});
+
+  // The notice of a return to the pharmacy ("PC") or the central supply
+  // ("CC"): one row per item given back under a credit memo, from the station
+  // and the validated user; the department posts it (PostedDate) when the
+  // station does not post returns itself.
+  db.table(R"(
+    CREATE TABLE tbNurseCreditMemoNotice (
+      NoticeID INTEGER PRIMARY KEY AUTOINCREMENT, HospNum TEXT, IDNum TEXT NOT NULL, RevenueID TEXT,
+      ItemID TEXT, QtyIssued REAL, QtyReturned REAL, Amount MONEY, ChargeSlip TEXT, CreditMemoNum TEXT,
+      Remarks TEXT, UserID TEXT, StationID TEXT, NoticeDate DATETIME, PostedDate DATETIME))",
+           {"CREATE INDEX ixNurseCreditMemoNoticeMemo ON tbNurseCreditMemoNotice (CreditMemoNum)"});
 
   // A department that has cleared the patient for discharge; an empty
   // ClearDate is a clearance begun but not given.

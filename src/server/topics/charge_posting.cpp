@@ -16,17 +16,24 @@ QVariant Now() { return engine::StoreDateTime(engine::Clock::now()); }
 // A bill line of a service: hospital number, admission, item, amount,
 // quantity, date, department, (status), user, description, patient type,
 // (kind), room, station, (blank), slip, AR code, (empty), package. The line
-// goes to the out-patient bill for a visit number ("B").
+// goes to the out-patient bill for a visit number ("B"), and on the slip's
+// print lines: the window writes print lines for medicines only, yet the
+// slip printed after the save lists every line posted under it.
 void appendCharging(engine::ProcContext& c) {
   const QString admission = RequireStay(c, c.text(1).trimmed());
   const QString slip = c.text(15).trimmed();
   if (slip.isEmpty()) c.raise(QStringLiteral("A charge needs its charge slip number."));
   const QDateTime when = DateTimeArg(c, 5, "charge date");
+  const QString package = c.text(18).trimmed();
   c.exec(QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, TransDate, "
-                        "UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                        "UserID, PackageID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
              .arg(BillTable(admission)),
          {admission, slip, c.text(6).trimmed(), c.text(2).trimmed(), c.text(9), c.value(4).toDouble(),
-          c.value(3).toDouble(), engine::StoreDateTime(when), c.text(8).trimmed()});
+          c.value(3).toDouble(), engine::StoreDateTime(when), c.text(8).trimmed(),
+          package.isEmpty() ? QVariant() : QVariant(package)});
+  c.exec(QStringLiteral("INSERT INTO STATION..tbRRChargePrint (ChargeSlip, ItemID, Amount, Quantity, RevenueID, "
+                        "Description) VALUES (?, ?, ?, ?, ?, ?)"),
+         {slip, c.text(2).trimmed(), c.value(3).toDouble(), c.value(4).toDouble(), c.text(6).trimmed(), c.text(9)});
 }
 
 // One print line of a slip: item, amount, quantity, department, description, slip.
@@ -71,32 +78,33 @@ void savePackageItemUnused(engine::ProcContext& c) {
 
 // Refills the print lines of one slip from what was posted under it: the
 // bill lines of services (in- and out-patient) and the issues of the stock
-// card. The medicines and supplies of a package print as one line per
+// card, reversals left out. The lines of a package print as one line per
 // package (its description, quantity 1, the sum of its lines).
 void reprintChargeSlip(engine::ProcContext& c) {
   const QString slip = c.text(0).trimmed();
   if (slip.isEmpty()) c.raise(QStringLiteral("A reprint needs its charge slip number."));
   c.exec(QStringLiteral("DELETE FROM STATION..tbRRChargePrint WHERE ChargeSlip = ?"), {slip});
-  for (const char* bill : {"BILLING..tbBillDailyBill", "BILLING..tbBillOPDailyOut"})
-    c.exec(QStringLiteral("INSERT INTO STATION..tbRRChargePrint (ChargeSlip, ItemID, Amount, Quantity, RevenueID, "
-                          "Description) SELECT RefNum, ItemID, Amount, Quantity, RevenueID, Description FROM %1 "
-                          "WHERE RefNum = ? ORDER BY rowid")
-               .arg(Latin1(bill)),
-           {slip});
+  const QString posted = QStringLiteral(
+      "SELECT RefNum, ItemID, Amount, Quantity, RevenueID, Description, PackageID, 0 AS Source, rowid AS Seq "
+      "FROM BILLING..tbBillDailyBill WHERE RefNum = ? AND ifnull(TransType, '') = '' "
+      "UNION ALL SELECT RefNum, ItemID, Amount, Quantity, RevenueID, Description, PackageID, 1, rowid "
+      "FROM BILLING..tbBillOPDailyOut WHERE RefNum = ? AND ifnull(TransType, '') = '' "
+      "UNION ALL SELECT S.Refnum, S.ItemId, S.Amount, S.Quantity, S.RevenueID, "
+      "trim(ifnull(M.DrugName, '') || ' ' || ifnull(M.Description, '')), S.PackageID, 2, S.SequenceNumber "
+      "FROM INVENTORY..tbInvStockcard S LEFT JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemId "
+      "WHERE S.Refnum = ? AND ifnull(S.TransType, '') = ''");
   c.exec(QStringLiteral("INSERT INTO STATION..tbRRChargePrint (ChargeSlip, ItemID, Amount, Quantity, RevenueID, "
-                        "Description) SELECT S.Refnum, S.ItemId, S.Amount, S.Quantity, S.RevenueID, "
-                        "coalesce(M.Description, M.DrugName, '') FROM INVENTORY..tbInvStockcard S "
-                        "LEFT JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemId "
-                        "WHERE S.Refnum = ? AND ifnull(S.TransType, '') = '' AND ifnull(S.PackageID, '') = '' "
-                        "ORDER BY S.SequenceNumber"),
-         {slip});
+                        "Description) SELECT RefNum, ItemID, Amount, Quantity, RevenueID, Description FROM (") +
+             posted + QStringLiteral(") WHERE ifnull(PackageID, '') = '' ORDER BY Source, Seq"),
+         {slip, slip, slip});
   c.exec(QStringLiteral("INSERT INTO STATION..tbRRChargePrint (ChargeSlip, ItemID, Amount, Quantity, RevenueID, "
-                        "Description) SELECT S.Refnum, S.PackageID, sum(S.Amount), 1, 'PKG', "
-                        "coalesce(P.Description, S.PackageID) FROM INVENTORY..tbInvStockcard S "
-                        "LEFT JOIN STATION..tbRRPackage P ON P.PackageID = S.PackageID "
-                        "WHERE S.Refnum = ? AND ifnull(S.TransType, '') = '' AND ifnull(S.PackageID, '') <> '' "
-                        "GROUP BY S.Refnum, S.PackageID ORDER BY min(S.SequenceNumber)"),
-         {slip});
+                        "Description) SELECT L.RefNum, L.PackageID, sum(L.Amount), 1, 'PKG', "
+                        "coalesce(P.Description, L.PackageID) FROM (") +
+             posted +
+             QStringLiteral(") L LEFT JOIN STATION..tbRRPackage P ON P.PackageID = L.PackageID "
+                            "WHERE ifnull(L.PackageID, '') <> '' GROUP BY L.RefNum, L.PackageID "
+                            "ORDER BY min(L.Source * 1000000000 + L.Seq)"),
+         {slip, slip, slip});
 }
 
 const NamedProcedure kProcedures[] = {

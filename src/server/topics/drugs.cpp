@@ -145,11 +145,14 @@ QString amountText(double amount) { return QLocale(QLocale::English, QLocale::Un
 // a reversal, "Returned"), 6 quantity, 7 amount with thousands separators,
 // 8 encoder, 9 description, 10 generic name, 11 room, 12 charge slip, 13 a
 // note. Quantities and amounts are shown as given back or issued, without
-// sign. Mode 2 is the whole list (the only one the station asks for).
+// sign. Mode 2 is the whole list; mode 3 the lines of one item (the third
+// value) that fill one medicine request (the fourth).
 void listPosted(engine::ProcContext& c, const QString& location, const QString& nameCaption,
                 const QString& codeCaption) {
   const QString mode = c.text(1).trimmed();
-  if (mode != QLatin1String("2")) c.raise(QStringLiteral("There is no list of posted items of mode '%1'.").arg(mode));
+  const bool oneRequest = mode == QLatin1String("3");
+  if (mode != QLatin1String("2") && !oneRequest)
+    c.raise(QStringLiteral("There is no list of posted items of mode '%1'.").arg(mode));
   const auto rows = c.query(QStringLiteral("SELECT K.TransDate, K.Refnum, K.CreditMemoNum, "
                                            "ifnull(U.LastName + ', ' + U.FirstName, K.UserID) AS IssuedBy, "
                                            "M.DrugName, K.ItemId, ifnull(K.TransType, '') AS TransType, K.Quantity, "
@@ -163,8 +166,10 @@ void listPosted(engine::ProcContext& c, const QString& location, const QString& 
                                            "LEFT OUTER JOIN STATION..tbNurseUsers E "
                                            "ON E.EmployeeID = ifnull(K.Encoder, K.UserID) "
                                            "WHERE K.IDNum = ? AND K.LocationID = ? "
+                                           "AND (? = 0 OR (K.ItemId = ? AND K.RequestNum = ?)) "
                                            "ORDER BY K.TransDate, K.SequenceNumber"),
-                            {c.text(0).trimmed(), location});
+                            {c.text(0).trimmed(), location, oneRequest ? 1 : 0, c.text(2).trimmed(),
+                             c.text(3).trimmed()});
   auto out = NewRows(
       {QStringLiteral("Trans. Date"), QStringLiteral("Ref. #"), QStringLiteral("Issued by"), nameCaption, codeCaption,
        QStringLiteral("Transaction"), QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("Encoder"),

@@ -1,12 +1,14 @@
 // The Post Charges window as the chart's post-charges action opens it: empty,
 // and with a medicine, a doctor's fee picked from the fee picker and a
-// service entered; the fee picker listing a doctor's fees.
+// service entered; the fee picker listing a doctor's fees; the charges posted
+// to an admission listed below the grid, and the slip of one of them reprinted.
 #include "charges/frmCharge.h"
 
 #include <QLineEdit>
 
 #include "charges/charge_components.h"
 #include "charges/chargeentrygrid.h"
+#include "charges/chargeslipprint.h"
 #include "charges/frmDoctorsFee.h"
 #include "charges/register.h"
 #include "chart/actions.h"
@@ -17,6 +19,7 @@
 #include "components/connected.h"
 #include "components/drugdata.h"
 #include "components/druglist.h"
+#include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "fits/fits.h"
 #include "platform/controls/flexgrid.h"
@@ -82,6 +85,22 @@ FITS_WINDOW(frmCharge_Lines) {
   enter(*w, QStringLiteral("RR03"));
   quantity(session, *w, QStringLiteral("1"));
   return w;
+}
+
+FITS_WINDOW(frmCharge_Posted) {
+  frmCharge* w = openCharge(session, QStringLiteral("900105"));
+  if (w) w->Get_Charges();
+  return w;
+}
+
+FITS_WINDOW(frmCharge_SlipViewer) {
+  frmCharge* w = openCharge(session, QStringLiteral("900105"));
+  if (!w) return nullptr;
+  modGlobals::RRNoPreprinted = true;
+  session.Exec(QStringLiteral("STATION..sp_RR_ReprintChargeSlip 'C100101R'"));
+  charges::PrintChargeSlip(*w, {QStringLiteral("C100101R"), modGlobals::ServerDateTime,
+                                modGlobals::UserSession->EmployeeCode, modGlobals::UserSession->EmployeeName, true});
+  return session.MainWindow()->findChild<QWidget*>(QStringLiteral("frmReportViewer"));
 }
 
 FITS_WINDOW(frmDoctorsFee) {

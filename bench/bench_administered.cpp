@@ -1,0 +1,114 @@
+// The administered-medicines window for a patient with 200 medicine requests,
+// each posted by the pharmacy, and 2,000 administrations, on a station of
+// 2,000 admissions: the window opened (the list refreshed and read, the grids
+// laid out and painted), target under 150 ms; a medicine chosen (its
+// postings, the posting's inventory lines and its administrations read and
+// shown), target under 50 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+
+#include "../tests/pharmacy/medicinelist_standin.h"
+#include "bench_support.h"
+#include "pharmacy/frmAdministeredMeds.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/forms.h"
+
+namespace {
+
+constexpr int kRequests = 200;
+constexpr int kAdministrations = 2000;
+const QString kAdmission = QStringLiteral("900101");
+
+struct Station : benchsupport::LoggedInStation {
+  Station() : LoggedInStation(benchsupport::LargeStation(47, 2000, 100)) {
+    ado::Connection& conn = *session->sqlconnection;
+    const QDateTime start = QDateTime::currentDateTime().addDays(-10);
+    ado::Transaction t(conn);
+    for (int i = 0; i < kRequests; ++i) {
+      const QString request = QStringLiteral("BA%1").arg(i + 1, 8, 10, QLatin1Char('0'));
+      const QString item = QStringLiteral("0001%1").arg(1 + i % 17, 2, 10, QLatin1Char('0'));
+      const QDateTime when = start.addSecs(qint64(i) * 3600);
+      conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientMedicines (Requestnum, IDNum, DrugID, "
+                                  "DrugName, Dosage, QtyRequested, QtyAdministered, QtyFromPatient) "
+                                  "SELECT ?, ?, ItemID, DrugName, '1 TAB', 20, 10, 0 FROM INVENTORY..tbInvMaster "
+                                  "WHERE ItemID = ?"),
+                   {request, kAdmission, item});
+      conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, Quantity, "
+                                  "Amount, TransDate, UserID, RevenueID, TransType, RequestNum) "
+                                  "VALUES (?, ?, ?, '20', 20, 100, ?, '1001', 'PH', '', ?)"),
+                   {QStringLiteral("PB%1").arg(i), kAdmission, item, engine::StoreDateTime(when), request});
+      for (int k = 0; k < kAdministrations / kRequests; ++k)
+        conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseAdministeredMedicines (IDNum, DrugID, Requestnum, "
+                                    "Quantity, AdministeredOn, EnteredOn, AdministeredBy, UserID) "
+                                    "VALUES (?, ?, ?, 1, ?, ?, '1001', '1001')"),
+                     {kAdmission, item, request, engine::StoreDateTime(when.addSecs(600 * (k + 1))),
+                      engine::StoreDateTime(when.addSecs(600 * (k + 1) + 60))});
+    }
+    t.Commit();
+  }
+};
+
+double& openSeconds() {
+  static double s = 0;
+  return s;
+}
+double& chooseSeconds() {
+  static double s = 0;
+  return s;
+}
+
+void BM_AdministeredMeds(benchmark::State& state) {
+  Station station;
+  pharmacytest::EnsureMedicineListRefresh();
+  double opened = 0, chosen = 0;
+  int runs = 0, listed = 0, details = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    frmAdministeredMeds& w = forms::Form<frmAdministeredMeds>::instance();
+    w.AdmissionNumber = kAdmission;
+    w.DateAdmitted = QDate::currentDate().addDays(-20);
+    w.show();
+    QApplication::processEvents();  // laid out and painted
+    const auto t1 = std::chrono::steady_clock::now();
+    w.mshflexList->setCurrentCell(kRequests / 2, 1);
+    w.mshflexList_Click();
+    QApplication::processEvents();
+    const auto t2 = std::chrono::steady_clock::now();
+    opened += std::chrono::duration<double>(t1 - t0).count();
+    chosen += std::chrono::duration<double>(t2 - t1).count();
+    ++runs;
+    listed = w.mshflexList->Rows() - 1;
+    details = w.mshflexDetails->Rows() - 1;
+    if (listed != kRequests || w.mshflexMeds->TextMatrix(1, 1).isEmpty() || details < 1) {
+      state.SkipWithError("the window did not show the patient's medicines");
+      break;
+    }
+    state.PauseTiming();
+    forms::Form<frmAdministeredMeds>::unload();
+    forms::FlushUnloaded();
+    state.ResumeTiming();
+  }
+  openSeconds() = runs ? opened / runs : 0;
+  chooseSeconds() = runs ? chosen / runs : 0;
+  state.counters["requests"] = listed;
+  state.counters["details"] = details;
+  modGlobals::Reset();
+}
+BENCHMARK(BM_AdministeredMeds)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::Run(argc, argv, [] {
+    if (openSeconds() <= 0) return;
+    std::printf(
+        "administered medicines, %d requests and %d administrations: opened in %.2f ms (%s), "
+        "a medicine chosen in %.2f ms (%s)\n",
+        kRequests, kAdministrations, openSeconds() * 1e3, openSeconds() < 0.150 ? "within 150 ms" : "OVER 150 ms",
+        chooseSeconds() * 1e3, chooseSeconds() < 0.050 ? "within 50 ms" : "OVER 50 ms");
+  });
+}

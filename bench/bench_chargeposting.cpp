@@ -1,0 +1,208 @@
+// The posting of the Post Charges window and its posted list on a station with
+// 300,000 bill and stock card lines: a save of 30 lines, half of them
+// medicines, from Save to the slip on show (question, validation, slip number,
+// stock cards, bill lines, print lines, the print); and Get_Charges for an
+// admission with 2,000 posted lines. Targets: under 500 ms and under 100 ms.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <chrono>
+
+#include "bench_entry_support.h"
+#include "bench_support.h"
+#include "charges/chargeentrygrid.h"
+#include "charges/chargeposting.h"
+#include "charges/frmCharge.h"
+#include "chart/windows.h"
+#include "components/codesearch.h"
+#include "components/connected.h"
+#include "components/drugdata.h"
+#include "components/druglist.h"
+#include "components/patientsearch.h"
+#include "core/lookups_account.h"
+#include "core/report.h"
+#include "core/validation.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+
+namespace {
+
+constexpr int kLines = 300000;
+constexpr int kPostedOnOne = 2000;
+// The first generated admission takes kPostedOnOne lines; the posting goes to the second.
+const QString kBusyAdmission = QStringLiteral("500001");
+const QString kPostedAdmission = QStringLiteral("500002");
+
+struct Station : benchsupport::LoggedInStation {
+  qlonglong lines = 0;
+
+  Station() : LoggedInStation(options()) {
+    ado::ConnectionPtr conn = modGlobals::ConnPtr();
+    benchsupport::MakeLookUpComponents(conn);
+    // Numbers past every generated slip; the slip prints on blank paper without a question.
+    conn->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 900001"));
+    conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 1, IsShowAmount = 1"));
+    conn->Execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 1"));
+    modGlobals::LoadSettings();
+    modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
+    lines = conn->Execute(QStringLiteral("SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + (SELECT count(*) "
+                                         "FROM BILLING..tbBillOPDailyOut) + (SELECT count(*) FROM "
+                                         "INVENTORY..tbInvStockcard)"))
+                ->Fields(0)
+                .Value()
+                .toLongLong();
+  }
+  ~Station() {
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+    components::WithdrawConnections();
+  }
+
+  static server::GeneratorOptions options() {
+    server::GeneratorOptions g = benchsupport::LargeStation(31, 2000, 600);
+    g.chargeLines = kLines;
+    g.firstChargeSlip = 200001;
+    g.chargeLinesOfFirstAdmission = kPostedOnOne;
+    return g;
+  }
+
+  // The window as the chart's post-charges action opens it for `admission`.
+  frmCharge& open(const QString& admission) {
+    core::SharedPatientSearch().ValidateAdmission(admission);
+    chart::HandOver handOver;
+    handOver.modal = false;
+    handOver.caption = QStringLiteral("POST CHARGES");
+    handOver.deptCode = QStringLiteral("RR");
+    handOver.header = {{QStringLiteral("txtPatient"), QStringLiteral("DELA CRUZ, JUAN SANTOS")},
+                       {QStringLiteral("txtId"), admission},
+                       {QStringLiteral("txtPno"), core::SharedPatientSearch().Admission.HospitalNumber},
+                       {QStringLiteral("txtRoom"), core::SharedPatientSearch().Admission.Room.RoomID}};
+    charges::OpenCharge(handOver);
+    frmCharge& w = *forms::Form<frmCharge>::loaded();
+    w.resize(1320, 780);
+    QApplication::processEvents();
+    return w;
+  }
+};
+
+Station& station() {
+  static Station s;
+  return s;
+}
+
+double& saveSeconds() {
+  static double s = 0;
+  return s;
+}
+double& listSeconds() {
+  static double s = 0;
+  return s;
+}
+int& listedLines() {
+  static int n = 0;
+  return n;
+}
+
+// Thirty complete lines as the entry steps leave them: medicines and services in turn.
+void FillThirtyLines(frmCharge& w) {
+  namespace col = charges::col;
+  charges::ChargeEntryGrid& e = w.Entry();
+  e.InitEntryGrid();
+  w.mshflexEntry->setRows(32);
+  const char* medicines[] = {"000101", "000103", "000104", "000105", "000106"};
+  const char* services[] = {"RR01", "RR02", "RR03", "RR04", "OX01"};
+  for (int r = 1; r <= 30; ++r) {
+    const bool medicine = r % 2 == 1;
+    const int k = (r / 2) % 5;
+    w.mshflexEntry->setTextMatrix(r, col::Number, QString::number(r));
+    e.SetCell(r, col::Dept, medicine ? QStringLiteral("PH") : (k == 4 ? QStringLiteral("OX") : QStringLiteral("RR")));
+    e.SetCell(r, col::Code, QString::fromLatin1(medicine ? medicines[k] : services[k]));
+    e.SetCell(r, col::Description,
+              medicine ? QStringLiteral("MEDICINE %1").arg(r) : QStringLiteral("SERVICE %1").arg(r));
+    e.SetCell(r, col::Quantity, QStringLiteral("2"));
+    e.SetCell(r, col::UnitPrice, QStringLiteral("150"));
+    e.SetCell(r, col::Amount, QStringLiteral("300"));
+    e.SetCell(r, col::ItemRate, QStringLiteral("150"));
+    e.SetCell(r, col::Location, medicine ? QStringLiteral("20") : QString());
+    if (!medicine && k == 4) e.SetCell(r, col::Flag, QStringLiteral("0"));
+  }
+  w.mshflexEntry->setTextMatrix(31, col::Number, QStringLiteral("31"));
+}
+
+QWidget* Viewer() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QLatin1String("frmReportViewer") && top->isVisible()) return top;
+  return nullptr;
+}
+
+void BM_SaveThirtyLines(benchmark::State& state) {
+  Station& s = station();
+  frmCharge& w = s.open(kPostedAdmission);
+  forms::Script& script = forms::Script::instance();
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FillThirtyLines(w);
+    script.expectMessage(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
+                                        "Department Code and the Item Code of the Procedure/Item.\n\rDo you want to "
+                                        "proceed in saving this charge(s)?"),
+                         QStringLiteral("Important Message"), forms::vbYes);
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& dialog) {
+      auto& d = static_cast<frmTransaction_UserValidation&>(dialog);
+      d.txtUserID->setText(QStringLiteral("1001"));
+      d.txtAccessCode->setText(QStringLiteral("nurse"));
+      d.cmdOK->click();
+    });
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool saved = charges::SaveCharges(w);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.PauseTiming();
+    QWidget* viewer = Viewer();
+    if (!saved || !viewer || script.pendingMessages() || script.pendingModals()) ++wrong;
+    delete viewer;
+    script.reset();
+    state.ResumeTiming();
+  }
+  if (wrong) state.SkipWithError("a save did not post and print");
+  state.counters["lines on the station"] = double(s.lines);
+  saveSeconds() = seconds / double(state.iterations());
+  forms::Form<frmCharge>::unload();
+  forms::FlushUnloaded();
+}
+
+void BM_PostedListOfABusyAdmission(benchmark::State& state) {
+  Station& s = station();
+  frmCharge& w = s.open(kBusyAdmission);
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    w.Get_Charges();
+    QApplication::processEvents();  // paint the list
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  listedLines() = w.mshflexList->Rows() - 1;
+  if (listedLines() < kPostedOnOne) state.SkipWithError("the list does not hold every posted line");
+  state.counters["listed"] = listedLines();
+  listSeconds() = seconds / double(state.iterations());
+  forms::Form<frmCharge>::unload();
+  forms::FlushUnloaded();
+}
+
+BENCHMARK(BM_SaveThirtyLines)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PostedListOfABusyAdmission)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::Run(argc, argv, [] {
+    if (saveSeconds() > 0)
+      std::printf("a save of 30 lines, half medicines, to the slip on show, on %lld lines: %.2f ms: %s\n",
+                  station().lines, saveSeconds() * 1e3, saveSeconds() < 0.500 ? "within 500 ms" : "OVER 500 ms");
+    if (listSeconds() > 0)
+      std::printf("Get_Charges of an admission with %d posted lines: %.2f ms: %s\n", listedLines(), listSeconds() * 1e3,
+                  listSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
+  });
+}

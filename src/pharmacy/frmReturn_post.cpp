@@ -1,0 +1,171 @@
+// The save side of the returns window: Post (validation, the posting, the
+// credit memo slip) and the hidden Save.
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "components/drugdata.h"
+#include "components/usersession.h"
+#include "core/clsSettings.h"
+#include "core/lookups_account.h"
+#include "core/modGlobals.h"
+#include "core/report.h"
+#include "core/rights.h"
+#include "core/validation.h"
+#include "pharmacy/frmReturn.h"
+#include "pharmacy/returnposting.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/format.h"
+#include "platform/forms/toolkit.h"
+
+namespace frmreturn_post {
+namespace {
+
+const QString kConfirmation = QStringLiteral("Confirmation");
+
+// The validation of Post: a user who may open the returns (right "1"); a
+// refusal, a cancel or a user without the right asks whether to go on.
+bool validateUser() {
+  for (;;) {
+    auto& dialog = forms::Form<frmTransaction_UserValidation>::instance();
+    dialog.setPostOrCancel(1);
+    forms::ShowModal(dialog);
+    const QString user = modGlobals::ValidatedUserID.trimmed();
+    if (!user.isEmpty() && core::HasUserRight(core::UserRightCode::RequestExams, user)) return true;
+    modGlobals::ValidatedUserID.clear();
+    if (forms::MsgBox(QStringLiteral("Selected transaction(s) will not be saved. \r\nAre you sure you want to return "
+                                     "this medicine(s)?"),
+                      forms::vbYesNo | forms::vbQuestion, kConfirmation) == forms::vbNo)
+      return false;
+  }
+}
+
+bool approveBySupervisor() {
+  if (!modGlobals::IsAllowSupervisorCodeForCancellationOfCharges) {
+    modGlobals::SupervisorUserID.clear();
+    return true;
+  }
+  for (;;) {
+    forms::ShowModal(forms::Form<frmSupervisorAccessCode>::instance());
+    if (!modGlobals::SupervisorUserID.trimmed().isEmpty()) return true;
+    if (forms::MsgBox(QStringLiteral("Selected transaction(s) will not be saved. \r\nAre you sure you want to "
+                                     "save/continue this transaction(s)?"),
+                      forms::vbYesNo | forms::vbQuestion, kConfirmation) == forms::vbNo)
+      return false;
+  }
+}
+
+}  // namespace
+}  // namespace frmreturn_post
+
+void frmReturn::cmdPrintSave_Click() {
+  using namespace frmreturn_post;
+  if (core::CheckAccountClosed()) return;
+  if (!validateUser()) return;
+  if (!approveBySupervisor()) return;
+  cmdPrintSave->setEnabled(false);
+  PostingStarted = true;
+
+  // A row with its item but without a quantity to return is asked about.
+  for (int r = 1; r < flexMSEntry->Rows(); ++r) {
+    bool described = true;
+    for (int c : {returns::col::ChargeSlip, returns::col::Code, returns::col::Description, returns::col::QtyIssued})
+      described = described && !flexMSEntry->TextMatrix(r, c).trimmed().isEmpty();
+    if (!described || IsRowReady(r)) continue;
+    if (forms::MsgBox(QStringLiteral("Row %1 can't be saved. Please enter the quantity to be returned. Do you want to "
+                                     "enter the quantity now?")
+                          .arg(r),
+                      forms::vbYesNo | forms::vbCritical, kConfirmation) == forms::vbYes) {
+      flexMSEntry->setFocus();
+      return;
+    }
+  }
+
+  BuildPostingList();
+  try {
+    PostReturnedItems();
+  } catch (...) {
+    // Nothing was posted: the entry stays for another try.
+    cmdPrintSave->setEnabled(HasEntries());
+    throw;
+  }
+  if (!modGlobals::SettingOn(&core::clsSettings::NoDirectReturnSupplies)) {
+    modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\CMSlip.rpt"),
+                           {lblPatInfo(2)->text().trimmed(), PatientID.trimmed(), lblPatInfo(4)->text().trimmed(),
+                            lblPatInfo(0)->text().trimmed(), QStringLiteral("INITIAL"),
+                            modGlobals::ValidatedUserName.trimmed(), modGlobals::ValidatedUserID.trimmed(),
+                            lblPatInfo(5)->text().trimmed(), modGlobals::HospitalName, modGlobals::HospitalAddress,
+                            modGlobals::ValidationRemarks.trimmed()});
+    modGlobals::ShowReport(false, QStringLiteral("Reprint Credit Memo Slip"), false, true);
+  }
+  Form_Load();
+}
+
+namespace frmreturn_post {
+namespace {
+QVector<returns::PostingLine> linesOf(const controls::FlexGrid& grid, bool readyOnly,
+                                      const std::function<bool(int)>& ready) {
+  QVector<returns::PostingLine> lines;
+  for (int r = 1; r < grid.Rows(); ++r) {
+    if (readyOnly && !ready(r)) continue;
+    if (!readyOnly && grid.TextMatrix(r, returns::col::ChargeSlip).trimmed().isEmpty()) continue;
+    lines.push_back({grid.TextMatrix(r, returns::col::ChargeSlip), grid.TextMatrix(r, returns::col::Code),
+                     grid.TextMatrix(r, returns::col::QtyIssued), grid.TextMatrix(r, returns::col::QtyReturned),
+                     grid.TextMatrix(r, returns::col::Amount)});
+  }
+  return lines;
+}
+}  // namespace
+}  // namespace frmreturn_post
+
+void frmReturn::PostReturnedItems() {
+  if (ReturnsPosted) return;
+  cmdPrintSave->setEnabled(false);
+  returns::Posting posting;
+  posting.csr = isCSRMode_;
+  posting.noDirectReturn = modGlobals::SettingOn(&core::clsSettings::NoDirectReturnSupplies);
+  posting.hospitalNumber = lblPatInfo(0)->text();
+  posting.admission = lblPatInfo(9)->text();
+  posting.doctor = lblPatInfo(3)->text();
+  posting.room = lblPatInfo(4)->text();
+  posting.user = modGlobals::ValidatedUserID;
+  posting.supervisor = modGlobals::SupervisorUserID;
+  posting.reason = modGlobals::ValidationRemarks;
+  posting.station = modGlobals::StationCode;
+  // The posting list: the ready rows BuildPostingList copied.
+  const auto lines = frmreturn_post::linesOf(*mshflexReturnDrugs, false, {});
+  if (lines.isEmpty()) return;
+  posting.eraseBefore = PostingStarted;
+  posting.eraseUser = modGlobals::ValidatedUserID;
+  posting.eraseMemo = lblPatInfo(5)->text();
+  const QString memo = returns::PostReturns(posting, lines);
+  ReturnsPosted = true;
+  // The number the rows went under, for the slip; the entry stays until Load.
+  lblPatInfo(5)->setText(QStringLiteral(" ") + memo);
+}
+
+void frmReturn::cmdSave_Click() {
+  if (core::CheckAccountClosed()) return;
+  if (ReturnsPosted) {
+    ReturnsPosted = true;
+    return;
+  }
+  cmdPrintSave->setEnabled(false);
+  const QString employee = modGlobals::UserSession ? modGlobals::UserSession->EmployeeCode : QString();
+  returns::Posting posting;
+  posting.hiddenSave = true;
+  posting.hospitalNumber = lblPatInfo(0)->text();
+  posting.admission = lblPatInfo(9)->text();
+  posting.doctor = lblPatInfo(3)->text();
+  posting.room = lblPatInfo(4)->text();
+  posting.user = employee;
+  posting.station = modGlobals::StationCode;
+  posting.eraseBefore = PostingStarted;
+  posting.eraseUser = employee;
+  posting.eraseMemo = lblPatInfo(5)->text();
+  const auto lines = frmreturn_post::linesOf(*flexMSEntry, true, [this](int r) { return IsRowReady(r); });
+  if (lines.isEmpty()) return;
+  const QString memo = returns::PostReturns(posting, lines);
+  ReturnsPosted = true;
+  lblPatInfo(5)->setText(QStringLiteral(" ") + memo);
+}

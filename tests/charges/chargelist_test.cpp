@@ -1,0 +1,519 @@
+// The charges posted to the admission of the Post Charges window: the list
+// (layout, widths, the empty message, reloads), the buttons after a click, a
+// slip's reprint, and the revocation of a line with its refusals, its dialogs
+// and what the server then holds.
+
+#include "charges/chargelist.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <cmath>
+#include <functional>
+
+#include "charges_fixture.h"
+#include "core/validation.h"
+#include "platform/forms/vb.h"
+
+namespace chargelist_test {
+namespace {
+
+using chargetest::ChargeTest;
+using forms::vbCritical;
+using forms::vbInformation;
+using forms::vbNo;
+using forms::vbQuestion;
+using forms::vbYes;
+namespace listcol = charges::listcol;
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+
+class ChargeListTest : public ChargeTest {
+ protected:
+  void SetUp() override {
+    ChargeTest::SetUp();
+    exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE Refnum LIKE 'C%R'"));
+    exec(QStringLiteral("DELETE FROM BILLING..tbBillAdjustInfo"));
+    setHospital(QStringLiteral("IsPrintChargeSlip"), 0);
+    setHospital(QStringLiteral("IsShowAmount"), 1);
+    setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 0);
+    setHospital(QStringLiteral("IsAllowEntryOfReasonForCancellation"), 0);
+    engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(15, 0)));
+  }
+  void TearDown() override {
+    engine::Clock::reset();
+    ChargeTest::TearDown();
+  }
+
+  // A service line posted under a slip (the bill of the stay's kind).
+  void service(const QString& stay, const QString& slip, const QString& item, const QString& description,
+               double quantity, double amount, const QString& when, const QString& package = QString(),
+               const QString& dept = QStringLiteral("RR")) {
+    const QString bill = stay.endsWith(QLatin1Char('B')) ? QStringLiteral("BILLING..tbBillOPDailyOut")
+                                                         : QStringLiteral("BILLING..tbBillDailyBill");
+    exec(QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, TransDate, "
+                        "UserID, PackageID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '1001', ?)")
+             .arg(bill),
+         {stay, slip, dept, item, description, quantity, amount, when,
+          package.isEmpty() ? QVariant() : QVariant(package)});
+  }
+  // A medicine or supply issued under a slip.
+  void issue(const QString& stay, const QString& slip, const QString& revenue, const QString& item,
+             const QString& location, double quantity, double amount, const QString& when,
+             const QString& package = QString()) {
+    exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, RevenueID, "
+                        "Quantity, Amount, TransDate, UserID, PackageID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '1001', ?)"),
+         {slip, stay, item, location, revenue, quantity, amount, when,
+          package.isEmpty() ? QVariant() : QVariant(package)});
+  }
+  // Postings of the in-patient 900101, oldest first as the list shows them.
+  void postings() {
+    service(QStringLiteral("900101"), QStringLiteral("C500R"), QStringLiteral("RR01"),
+            QStringLiteral("PATIENT'S RECOVERY ROOM USE"), 1, 2500, QStringLiteral("2026-05-03 08:00:00"));
+    issue(QStringLiteral("900101"), QStringLiteral("C500R"), QStringLiteral("PH"), QStringLiteral("000106"),
+          QStringLiteral("20"), 2, 150, QStringLiteral("2026-05-03 08:00:00"));
+    issue(QStringLiteral("900101"), QStringLiteral("C501R"), QStringLiteral("CS"), QStringLiteral("000502"),
+          QStringLiteral("21"), 1, 95, QStringLiteral("2026-05-03 09:30:00"), QStringLiteral("RRP01"));
+    service(QStringLiteral("900101"), QStringLiteral("C502R"), QStringLiteral("OX01"), QStringLiteral("OXYGEN"), 2, 300,
+            QStringLiteral("2026-05-04 10:15:00"), QString(), QStringLiteral("OX"));
+    // Not the station's: a direct charge and another stay's line.
+    service(QStringLiteral("900101"), QStringLiteral("DC00000001"), QStringLiteral("CBC"), QStringLiteral("CBC"), 1,
+            180, QStringLiteral("2026-05-03 07:00:00"), QString(), QStringLiteral("LB"));
+    service(QStringLiteral("900105"), QStringLiteral("C503R"), QStringLiteral("RR01"), QStringLiteral("OTHER"), 1, 2500,
+            QStringLiteral("2026-05-03 07:00:00"));
+  }
+
+  QVariant value(const QString& sql, const QVariantList& values) {
+    auto rs = conn->Execute(sql, values);
+    return rs->Eof() ? QVariant() : rs->Fields(0).Value();
+  }
+  controls::FlexGrid& list() { return *window().mshflexList; }
+  QStringList listRow(int r) {
+    QStringList cells;
+    for (int c = listcol::Dept; c < list().Cols(); ++c) cells << list().TextMatrix(r, c);
+    return cells;
+  }
+  // Chooses a line of the list as a click does.
+  void choose(int r) {
+    list().setRow(r);
+    charges::ChargeListClicked(window());
+  }
+  int rowOf(const QString& item) {
+    for (int r = 1; r < list().Rows(); ++r)
+      if (list().TextMatrix(r, listcol::Code) == item) return r;
+    return -1;
+  }
+  void refresh() { window().Command1(3)->click(); }
+
+  // The next validation in cancellation mode answered by `user` with `code` and `reason`, or given up.
+  void revokeAs(const QString& user, const QString& code, const QString& reason = QString()) {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      EXPECT_EQ(d.PostOrCancel(), 1);
+      d.txtUserID->setText(user);
+      d.txtAccessCode->setText(code);
+      d.txtRemarks->setPlainText(reason);
+      d.cmdOK->click();
+    });
+  }
+  void giveUp() {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"),
+                     [](QWidget& w) { static_cast<QDialog&>(w).reject(); });
+  }
+  // The supervisor dialog answered by the demo supervisor, or closed.
+  void supervisor(bool approve) {
+    script().onModal(QStringLiteral("frmSupervisorAccessCode"), [approve](QWidget& w) {
+      auto& d = static_cast<frmSupervisorAccessCode&>(w);
+      if (!approve) {
+        d.cmdOption(1)->click();
+        return;
+      }
+      d.txtUserID->setText(QStringLiteral("2001"));
+      d.txtAccessCode->setText(QStringLiteral("super"));
+      d.cmdOption(0)->click();
+    });
+  }
+  void askRevoke(const QString& description, int answer) {
+    expect(QStringLiteral("Are you sure you want to revoke ") + description + QStringLiteral("?"), QString(),
+           vbQuestion, answer);
+  }
+  // The statements of the revocation, by name, in order.
+  QStringList revocation() {
+    QStringList out;
+    for (const QString& s : statements())
+      for (const char* name : {"sp_VerifyRR_Charges", "Nurse_UpdateCharging", "Drug_AppendStockCard",
+                               "sp_Nurse_Append_tbBillAdjustInfo", "List_All_RRCharges"})
+        if (s.contains(QLatin1String(name))) out << QString::fromLatin1(name);
+    return out;
+  }
+  QString statement(const char* name) {
+    for (const QString& s : statements())
+      if (s.contains(QLatin1String(name))) return s;
+    return QString();
+  }
+  double net(const QString& item, const QString& slip, const QString& dept,
+             const QString& stay = QStringLiteral("900101")) {
+    return scalar(QStringLiteral("STATION..sp_VerifyRR_Charges '%1','%2','%3','%4'").arg(stay, item, slip, dept))
+        .toDouble();
+  }
+};
+
+TEST_F(ChargeListTest, TheListShowsTheStationsPostingsOfThisAdmission) {
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  w.Get_Charges();
+  EXPECT_FALSE(list().isEnabled());
+  EXPECT_FALSE(w.txtMessage->isHidden());
+  EXPECT_EQ(w.txtMessage->text(), QStringLiteral("No Charges Entered"));
+  EXPECT_EQ(list().Rows(), 2);
+  EXPECT_EQ(list().Cols(), 8);
+  EXPECT_EQ(list().FormatString(), charges::kListFormat);
+  EXPECT_EQ(statements().last(), QStringLiteral("STATION..List_All_RRCharges '900001','900101','RR'"));
+  EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+  EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+
+  // Posted since: Refresh lists them, oldest first, a package line with its package.
+  postings();
+  refresh();
+  EXPECT_TRUE(list().isEnabled());
+  EXPECT_TRUE(w.txtMessage->isHidden());
+  ASSERT_EQ(list().Rows(), 5);
+  EXPECT_EQ(list().TextMatrix(0, listcol::Description), QStringLiteral("Item   Description"));
+  EXPECT_EQ(listRow(1).mid(0, 6), (QStringList{"RR", "RR01", "PATIENT'S RECOVERY ROOM USE", "1", "2500", "C500R"}));
+  EXPECT_EQ(listRow(2).mid(0, 6), (QStringList{"PH", "000106", "ZOFRAN 4 MG/2 ML AMPULE", "2", "150", "C500R"}));
+  EXPECT_EQ(listRow(2).mid(8), (QStringList{"20", ""}));
+  EXPECT_EQ(listRow(3).mid(8), (QStringList{"21", "RRP01"}));
+  EXPECT_EQ(listRow(4).mid(0, 6), (QStringList{"OX", "OX01", "OXYGEN", "2", "300", "C502R"}));
+  EXPECT_EQ(forms::ToDateTime(list().TextMatrix(4, listcol::Date)), QDateTime(QDate(2026, 5, 4), QTime(10, 15)));
+
+  // Widths from the list's width: the amount column by IsShowAmount, the carried fields hidden.
+  const int W = forms::PixelsToTwips(list().width());
+  auto widths = [this] {
+    QList<int> out;
+    for (int c = 0; c < list().Cols(); ++c) out << list().ColWidth(c);
+    return out;
+  };
+  const int dept = W / 15;
+  const QList<int> shown{1, dept, W / 13, int(std::nearbyint(dept * 7.5)), W / 20, dept * 2 + 60, dept * 2 + 160, 2500,
+                         0, 0,    0};
+  EXPECT_EQ(widths(), shown);
+  setHospital(QStringLiteral("IsShowAmount"), 0);
+  w.Get_Charges();
+  QList<int> hidden = shown;
+  hidden[listcol::Amount] = 0;
+  EXPECT_EQ(widths(), hidden);
+
+  // Activation reloads: a line posted meanwhile shows when the window is active again.
+  service(QStringLiteral("900101"), QStringLiteral("C504R"), QStringLiteral("RR04"), QStringLiteral("MONITORING"), 1,
+          800, QStringLiteral("2026-05-04 11:00:00"));
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&w, &activate);
+  EXPECT_EQ(list().Rows(), 6);
+  EXPECT_EQ(list().TextMatrix(5, listcol::Code), QStringLiteral("RR04"));
+
+  // Another admission shows only its own line.
+  forms::Form<frmCharge>::unload();
+  forms::FlushUnloaded();
+  openCharge(QStringLiteral("900105")).Get_Charges();
+  ASSERT_EQ(list().Rows(), 2);
+  EXPECT_EQ(listRow(1).mid(0, 6), (QStringList{"RR", "RR01", "OTHER", "1", "2500", "C503R"}));
+}
+
+TEST_F(ChargeListTest, AClickEnablesReprintByTheSettingAndRevoke) {
+  postings();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  w.Get_Charges();
+  choose(1);
+  EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+  EXPECT_TRUE(w.cmdOption(1)->isEnabled());
+  EXPECT_FALSE(w.cmdOption(1)->isHidden());
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  choose(2);
+  EXPECT_TRUE(w.cmdOption(0)->isEnabled());
+  // Enter on a line asks to revoke it, as a double click does.
+  askRevoke(QStringLiteral("ZOFRAN 4 MG/2 ML AMPULE"), vbNo);
+  forms::SendKeys(QStringLiteral("{ENTER}"), list().view());
+  EXPECT_TRUE(script().verifyDone());
+  askRevoke(QStringLiteral("ZOFRAN 4 MG/2 ML AMPULE"), vbNo);
+  Q_EMIT list().DblClick();
+  EXPECT_TRUE(script().verifyDone());
+  // A grid reset waits for the next click.
+  w.InitEntryGrid();
+  EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+  EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+}
+
+TEST_F(ChargeListTest, ReprintPrintsTheRowsSlipAsAReprintedCopy) {
+  postings();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  w.Get_Charges();
+  choose(2);
+  // Without slips printed nothing happens.
+  clearLog();
+  charges::ReprintChargeSlip(w);
+  EXPECT_EQ(statements(), QStringList());
+  EXPECT_EQ(shownReports(), QStringList());
+
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 0"));
+  modGlobals::LoadSettings();
+  choose(2);
+  clearLog();
+  expect(QStringLiteral("Re-print Charge Slip! [YES] Pre-printed Form [NO] Blank Paper"), QStringLiteral("Message"),
+         vbInformation, vbNo);
+  w.cmdOption(0)->click();
+  EXPECT_EQ(statements().first(), QStringLiteral("STATION..sp_RR_ReprintChargeSlip 'C500R'"));
+  EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ItemID || ':' || Amount, '|') FROM (SELECT * FROM "
+                                "STATION..tbRRChargePrint WHERE ChargeSlip = 'C500R' ORDER BY rowid)")),
+            QStringLiteral("RR01:2500|000106:150"));
+  const QStringList shown = shownReports();
+  ASSERT_EQ(shown.size(), 1);
+  const QString user = modGlobals::UserSession->EmployeeName;
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Charge_Slip_BlankForm.RPT | Reprint ChargeSlip | C500R,")))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QStringLiteral(",05/03/2026 08:00:00 AM,05/03/2026 08:00:00 AM,")))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].endsWith(
+      QStringLiteral("%1,(%2) %1,%1,REPRINTED COPY").arg(user, modGlobals::UserSession->EmployeeCode)))
+      << shown[0].toStdString();
+}
+
+TEST_F(ChargeListTest, RefusalsBeforeAnythingIsWritten) {
+  postings();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  w.Get_Charges();
+  const int rows = list().Rows();
+  struct Case {
+    const char* name;
+    const char* item;
+    std::function<void()> arrange;
+  };
+  const QString description = QStringLiteral("PATIENT'S RECOVERY ROOM USE");
+  const Case cases[] = {
+      {"a package line where package items stay", "000502",
+       [&] {
+         setFlag(QStringLiteral("NoPackageItemExclude"), true);
+         expect(QStringLiteral("Sorry, you are not allowed to revoke package items."), kNotification, vbInformation);
+       }},
+      {"No to the question", "RR01", [&] { askRevoke(description, vbNo); }},
+      {"the validation given up, then No", "RR01",
+       [&] {
+         askRevoke(description, vbYes);
+         giveUp();
+         expect(QStringLiteral("Selected charge was not revoked! \r\nAre you sure you want to revoke ") + description +
+                    QStringLiteral("?"),
+                kConfirmation, vbInformation, vbNo);
+       }},
+      {"a user without right 22", "RR01",
+       [&] {
+         askRevoke(description, vbYes);
+         revokeAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+         expect(QStringLiteral("Sorry, you don't have access right to revoke charges!"), kNotification, vbInformation);
+       }},
+      {"a user without right 22 though a supervisor would approve", "RR01",
+       [&] {
+         setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1);
+         askRevoke(description, vbYes);
+         revokeAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+         expect(QStringLiteral("Sorry, you don't have access right to revoke charges!"), kNotification, vbInformation);
+       }},
+      {"no supervisor approves, then No", "RR01",
+       [&] {
+         setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1);
+         askRevoke(description, vbYes);
+         revokeAs(QStringLiteral("2001"), QStringLiteral("super"));
+         supervisor(false);
+         expect(QStringLiteral("Selected charge(s) will not be revoked! \r\nAre you sure you want to revoke this "
+                               "charge?"),
+                kConfirmation, vbInformation, vbNo);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setFlag(QStringLiteral("NoPackageItemExclude"), false);
+    setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 0);
+    w.Get_Charges();
+    choose(rowOf(QString::fromLatin1(c.item)));
+    clearLog();
+    c.arrange();
+    EXPECT_FALSE(charges::RevokeCharge(w));
+    EXPECT_TRUE(script().verifyDone());
+    const QStringList sent = revocation();
+    EXPECT_FALSE(sent.contains(QStringLiteral("Nurse_UpdateCharging")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("Drug_AppendStockCard")));
+    EXPECT_EQ(list().Rows(), rows);
+  }
+  EXPECT_EQ(net(QStringLiteral("RR01"), QStringLiteral("C500R"), QStringLiteral("RR")), 2500);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo")).toInt(), 0);
+}
+
+TEST_F(ChargeListTest, AServiceLineIsReversedOnTheBillOnceOnly) {
+  postings();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  w.Get_Charges();
+  choose(rowOf(QStringLiteral("RR01")));
+  clearLog();
+  const QString description = QStringLiteral("PATIENT'S RECOVERY ROOM USE");
+  // Given up once, then validated by a user with the right.
+  askRevoke(description, vbYes);
+  giveUp();
+  expect(QStringLiteral("Selected charge was not revoked! \r\nAre you sure you want to revoke ") + description +
+             QStringLiteral("?"),
+         kConfirmation, vbInformation, vbYes);
+  revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("charged twice"));
+  EXPECT_TRUE(charges::RevokeCharge(w));
+  EXPECT_EQ(revocation(), (QStringList{"sp_VerifyRR_Charges", "Nurse_UpdateCharging", "List_All_RRCharges"}));
+  EXPECT_EQ(statement("sp_VerifyRR_Charges"),
+            QStringLiteral("STATION..sp_VerifyRR_Charges '900101','RR01','C500R','RR'"));
+  EXPECT_EQ(statement("Nurse_UpdateCharging"),
+            QStringLiteral("STATION..Nurse_UpdateCharging '900001','900101','RR01','2500','1','05/04/2026 03:00:00 "
+                           "PM','RR','2001','I','C','RR-01','C500R','%1','','charged twice'")
+                .arg(text(QStringLiteral("STATION..sp_Get_ARCodes 'RR','NIC','2'"))));
+  EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+  // The reversal is a line of its own; the line nets to 0.
+  EXPECT_EQ(text(QStringLiteral("SELECT Quantity || ':' || Amount || ':' || TransType || ':' || UserID || ':' || "
+                                "Remarks FROM BILLING..tbBillDailyBill WHERE RefNum = 'C500R' AND Amount < 0")),
+            QStringLiteral("-1.0:-2500:C:2001:charged twice"));
+  EXPECT_EQ(net(QStringLiteral("RR01"), QStringLiteral("C500R"), QStringLiteral("RR")), 0);
+  ASSERT_EQ(list().Rows(), 6);
+  EXPECT_EQ(listRow(5).mid(0, 6), (QStringList{"RR", "RR01", "PATIENT'S RECOVERY ROOM USE", "-1", "-2500", "C500R"}));
+
+  // A second revocation of the line is refused, from the list's posting line and from its reversal.
+  for (int r : {1, 5}) {
+    choose(r);
+    expect(QStringLiteral("Can't cancel this charge. The Total Amount is already Zero!"), kNotification, vbCritical);
+    EXPECT_FALSE(charges::RevokeCharge(w));
+  }
+  // The server refuses it too.
+  EXPECT_THROW(exec(QStringLiteral("STATION..Nurse_UpdateCharging '900001','900101','RR01','2500','1','05/04/2026 "
+                                   "03:00:00 PM','RR','2001','I','C','RR-01','C500R','','',''")),
+               ado::Error);
+}
+
+TEST_F(ChargeListTest, MedicineAndSupplyLinesOfInAndOutPatients) {
+  // A visit charged on its account rather than in cash.
+  exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET RateType = 'B' WHERE IDNum = '900201B'"));
+  issue(QStringLiteral("900201B"), QStringLiteral("C510R"), QStringLiteral("CS"), QStringLiteral("000502"),
+        QStringLiteral("21"), 2, 190, QStringLiteral("2026-05-04 09:00:00"));
+  postings();
+  struct Case {
+    const char* stay;
+    const char* item;
+    const char* slip;
+    const char* kind;
+    const char* location;
+    const char* patientClass;
+    const char* room;
+    double quantity, amount;
+  };
+  const Case cases[] = {
+      {"900101", "000106", "C500R", "PH", "20", "I", "RR-01", 2, 150},
+      {"900201B", "000502", "C510R", "CS", "21", "O", "", 2, 190},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stay);
+    const QString stay = QString::fromLatin1(c.stay);
+    const double onHand =
+        value(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = ? AND LocationID = ?"),
+              {QString::fromLatin1(c.item), QString::fromLatin1(c.location)})
+            .toDouble();
+    frmCharge& w = openCharge(stay);
+    w.Get_Charges();
+    choose(rowOf(QString::fromLatin1(c.item)));
+    clearLog();
+    const QString description = list().TextMatrix(list().Row(), listcol::Description);
+    askRevoke(description, vbYes);
+    revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("not given"));
+    EXPECT_TRUE(charges::RevokeCharge(w));
+    EXPECT_EQ(w.AdmissionClass, QString::fromLatin1(c.patientClass));
+    EXPECT_EQ(
+        statement("Drug_AppendStockCard"),
+        QStringLiteral("INVENTORY..Drug_AppendStockCard '%1','%2','%3','05/04/2026 03:00:00 PM','%4',%5,0,%6,"
+                       "'2001','','','%7','','%8',1,'%9','%9',NULL,'D',NULL,NULL,'%10',NULL,NULL,NULL,0,NULL,NULL")
+            .arg(w.txtPno->text(), stay, QString::fromLatin1(c.item), QString::fromLatin1(c.slip),
+                 ado::Number(-c.quantity), ado::Number(-c.amount), QString::fromLatin1(c.location), w.txtRoom->text(),
+                 QString::fromLatin1(c.kind))
+            .arg(QString::fromLatin1(c.patientClass)));
+    EXPECT_EQ(revocation(), (QStringList{"sp_VerifyRR_Charges", "Drug_AppendStockCard",
+                                         "sp_Nurse_Append_tbBillAdjustInfo", "List_All_RRCharges"}));
+    EXPECT_EQ(statement("sp_Nurse_Append_tbBillAdjustInfo"),
+              QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo '%1','%2','%3',%4,'',%5,'%6','not given'")
+                  .arg(stay, QString::fromLatin1(c.kind), QString::fromLatin1(c.item), ado::Number(-c.amount),
+                       ado::Number(-c.quantity), QString::fromLatin1(c.slip)));
+    // The stock card line reverses the issue and puts the stock back.
+    EXPECT_EQ(text(QStringLiteral("SELECT Quantity || ':' || Amount || ':' || TransType || ':' || PatientType || ':' "
+                                  "|| RevenueID || ':' || UserID || ':' || ifnull(RoomID, '') FROM "
+                                  "INVENTORY..tbInvStockcard WHERE Refnum = ? AND TransType = 'D'"),
+                   {QString::fromLatin1(c.slip)}),
+              QStringLiteral("%1:%2:D:%3:%4:2001:%5")
+                  .arg(QString::number(-c.quantity, 'f', 1), ado::Number(-c.amount),
+                       QString::fromLatin1(c.patientClass), QString::fromLatin1(c.kind), w.txtRoom->text().trimmed()));
+    EXPECT_DOUBLE_EQ(
+        value(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = ? AND LocationID = ?"),
+              {QString::fromLatin1(c.item), QString::fromLatin1(c.location)})
+            .toDouble(),
+        onHand + c.quantity);
+    EXPECT_EQ(text(QStringLiteral("SELECT Amount || ':' || Quantity || ':' || Refnum FROM BILLING..tbBillAdjustInfo "
+                                  "WHERE IDNum = ? AND ItemID = ?"),
+                   {stay, QString::fromLatin1(c.item)}),
+              QStringLiteral("%1:%2:%3")
+                  .arg(ado::Number(-c.amount))
+                  .arg(QString::number(-c.quantity, 'f', 1))
+                  .arg(QString::fromLatin1(c.slip)));
+    EXPECT_EQ(net(QString::fromLatin1(c.item), QString::fromLatin1(c.slip), QString::fromLatin1(c.kind), stay), 0);
+    forms::Form<frmCharge>::unload();
+    forms::FlushUnloaded();
+  }
+}
+
+TEST_F(ChargeListTest, WithASupervisorTheReasonTypedIsKeptAndPackagesMayGo) {
+  setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1);
+  postings();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  w.Get_Charges();
+  // A package line, package items not kept: revoked like any other, after the
+  // supervisor was refused once and asked again.
+  choose(rowOf(QStringLiteral("000502")));
+  clearLog();
+  const QString description = list().TextMatrix(list().Row(), listcol::Description);
+  askRevoke(description, vbYes);
+  revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("patient's own supply; don't bill"));
+  supervisor(false);
+  expect(QStringLiteral("Selected charge(s) will not be revoked! \r\nAre you sure you want to revoke this charge?"),
+         kConfirmation, vbInformation, vbYes);
+  supervisor(true);
+  EXPECT_TRUE(charges::RevokeCharge(w));
+  EXPECT_EQ(text(QStringLiteral("SELECT SupervisorID || '|' || Remarks FROM BILLING..tbBillAdjustInfo WHERE "
+                                "ItemID = '000502'")),
+            QStringLiteral("2001|patient's own supply; don't bill"));
+  EXPECT_EQ(modGlobals::ValidationRemarks, QStringLiteral("patient's own supply; don't bill"));
+}
+
+TEST_F(ChargeListTest, AFailedAdjustmentLeavesTheStockCardUnreversed) {
+  postings();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  w.Get_Charges();
+  choose(rowOf(QStringLiteral("000106")));
+  clearLog();
+  askRevoke(QStringLiteral("ZOFRAN 4 MG/2 ML AMPULE"), vbYes);
+  revokeAs(QStringLiteral("2001"), QStringLiteral("super"));
+  failAfter("INSERT", "BILLING.tbBillAdjustInfo", "disk full");
+  w.cmdOption(1)->click();
+  EXPECT_TRUE(reportedError.contains(QStringLiteral("disk full"))) << reportedError.toStdString();
+  EXPECT_EQ(levelWhenReported, 0);
+  serverWell();
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C500R'")).toInt(), 1);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo")).toInt(), 0);
+  EXPECT_EQ(net(QStringLiteral("000106"), QStringLiteral("C500R"), QStringLiteral("PH")), 150);
+
+  // A line the server no longer has is not objected to: the nurse is asked.
+  exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C500R'"));
+  choose(rowOf(QStringLiteral("000106")));
+  askRevoke(QStringLiteral("ZOFRAN 4 MG/2 ML AMPULE"), vbNo);
+  EXPECT_FALSE(charges::RevokeCharge(w));
+  EXPECT_TRUE(script().verifyDone());
+}
+
+}  // namespace
+}  // namespace chargelist_test

@@ -1,0 +1,359 @@
+// Post and the hidden Save of the returns window: one credit memo number for
+// every ready row, the stock card, the log-book mark, the notices, the bill
+// adjustments and the slip; the validation and supervisor loops; a failure
+// that leaves nothing behind, and a print that fails after the posting.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include <QPlainTextEdit>
+
+#include "core/frmReportMedicationsheet.h"
+#include "core/report.h"
+#include "core/validation.h"
+#include "pharmacy/returnposting.h"
+#include "platform/engine/engine.h"
+#include "platform/report/reportview.h"
+#include "returns_fixture.h"
+#include "support/base.h"
+
+namespace returns_posting_test {
+namespace {
+
+using returnstest::ReturnsTest;
+namespace col = returns::col;
+
+const QString kAdmission = QStringLiteral("900101");
+
+class PostingTest : public ReturnsTest {
+ protected:
+  void SetUp() override {
+    ReturnsTest::SetUp();
+    modGlobals::IDNum = kAdmission;
+    modGlobals::PatientType = QStringLiteral("I");
+    modGlobals::SetProgramFolder(testsupport::SourceDir());
+    // The demo hospital asks for a supervisor and a reason; the tests that need them turn them on.
+    modGlobals::IsAllowSupervisorCodeForCancellationOfCharges = false;
+    modGlobals::IsAllowEntryOfReasonForCancellation = false;
+  }
+  void TearDown() override {
+    modGlobals::SetProgramFolder(QString());
+    ReturnsTest::TearDown();
+  }
+
+  void validateAs(const QString& user, const QString& code, const QString& reason = QString()) {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
+      auto& v = static_cast<frmTransaction_UserValidation&>(w);
+      EXPECT_EQ(v.PostOrCancel(), 1);
+      v.txtUserID->setText(user);
+      v.txtAccessCode->setText(code);
+      v.txtRemarks->setPlainText(reason);
+      v.cmdOK->click();
+    });
+  }
+  void cancelValidation() {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"),
+                     [](QWidget& w) { static_cast<QDialog&>(w).reject(); });
+  }
+  // The slip shown after the posting, as text.
+  void expectSlip(QString* text) {
+    script().onModal(QStringLiteral("frmReportMedicationsheet"), [text](QWidget& w) {
+      auto& v = static_cast<frmReportMedicationsheet&>(w);
+      EXPECT_EQ(v.windowTitle(), QStringLiteral("Reprint Credit Memo Slip"));
+      if (text) *text = v.CRViewer1->report()->renderText();
+      v.close();
+    });
+  }
+  void failWhen(const QString& trigger) {
+    auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
+    ASSERT_NE(backend, nullptr);
+    ASSERT_EQ(sqlite3_exec(backend->session().handle(), trigger.toUtf8().constData(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
+  }
+  int count(const QString& sql) { return scalar(sql).toInt(); }
+  int counter() { return count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvSlipCounter")); }
+  int memoLines(const QString& memo) {
+    return count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = '%1'").arg(memo));
+  }
+  QStringList matching(const QString& start) const {
+    QStringList out;
+    for (const QString& s : statements())
+      if (s.trimmed().startsWith(start, Qt::CaseInsensitive)) out << s;
+    return out;
+  }
+
+  // Three rows: two ready, one from the other slip.
+  frmReturn& entered(bool csr = false) {
+    frmReturn& w = open(csr, kAdmission);
+    if (csr) {
+      enterRow(w, QStringLiteral("000501"), QStringLiteral("CS260044"), QStringLiteral("4"));
+      enterRow(w, QStringLiteral("000503"), QStringLiteral("CS260044"), QStringLiteral("5"));
+    } else {
+      enterRow(w, QStringLiteral("000103"), QStringLiteral("PH260101"), QStringLiteral("2"));
+      enterRow(w, QStringLiteral("000104"), QStringLiteral("PH260118"), QStringLiteral("1"));
+      enterRow(w, QStringLiteral("000113"), QStringLiteral("PH260118"), QStringLiteral("1.5"));
+    }
+    return w;
+  }
+};
+
+TEST_F(PostingTest, ReadyRowsGoUnderOneMemoAndTheCounterMovesOnce) {
+  frmReturn& w = entered();
+  ASSERT_TRUE(w.cmdPrintSave->isEnabled());
+  clearLog();
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral("PATIENT'S ALLERGY; NOT GIVEN"));
+  QString slip;
+  expectSlip(&slip);
+  w.cmdPrintSave->click();
+
+  EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 3);
+  EXPECT_EQ(counter(), 102);
+  // The stock came back: 58 + 2 vials.
+  EXPECT_EQ(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = '000103' AND LocationID = '20'")),
+            60);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = 'CM000101' "
+                                 "AND TransType = 'C' AND Quantity < 0 AND UserID = '1001' AND RevenueID = 'PC' "
+                                 "AND LocationID = '20' AND Remarks = 'PATIENT''S ALLERGY; NOT GIVEN'")),
+            3);
+  EXPECT_EQ(matching(QStringLiteral("Update STATION..tbNurseLogBook")).value(0),
+            QStringLiteral(" Update STATION..tbNurseLogBook  Set StationID = 'RR'  Where IDNum = '900101'  and "
+                           "RevenueID = 'PC' and ItemID = '000103'  and ReferenceNum = 'PH260101';"));
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurseLogBook WHERE StationID = 'RR'")), 3);
+  const QStringList notices = matching(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"));
+  ASSERT_EQ(notices.size(), 3);
+  EXPECT_EQ(notices[0], QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile '") +
+                            modGlobals::PatientRecord->HospitalNumber +
+                            QStringLiteral("','900101','PC','000103',2,2,840,'PH260101','CM000101','','1001','RR'"));
+  const QStringList adjustments = matching(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"));
+  ASSERT_EQ(adjustments.size(), 3);
+  EXPECT_EQ(adjustments[2], QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo '900101','PC','000113',247.5,'',"
+                                           "1.5,'CM000101','PATIENT''S ALLERGY; NOT GIVEN'"));
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = 'CM000101' AND "
+                                 "Remarks = 'PATIENT''S ALLERGY; NOT GIVEN'")),
+            3);
+  // The slip of the memo with its three items, then the window starts over on the next number.
+  EXPECT_TRUE(slip.contains(QStringLiteral("CM000101"))) << slip.toStdString();
+  EXPECT_TRUE(slip.contains(QStringLiteral("ZINACEF 750 MG VIAL")));
+  EXPECT_TRUE(slip.contains(QStringLiteral("LACTATED RINGER'S 1 L BOTTLE")));
+  EXPECT_TRUE(slip.contains(QStringLiteral("PATIENT'S ALLERGY; NOT GIVEN")));
+  EXPECT_EQ(header(w, 5), QStringLiteral(" CM000102"));
+  EXPECT_EQ(cell(w, 1, col::Code), QString());
+  EXPECT_FALSE(w.cmdPrintSave->isEnabled());
+}
+
+TEST_F(PostingTest, AUsedNumberIsPassedOverAndSuppliesGoAsCC) {
+  frmReturn& w = entered(true);
+  // Another station posted CM000101 since the window showed it.
+  conn->Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (IDNum, ItemId, Quantity, CreditMemoNum, "
+                               "LocationID, TransType) VALUES ('900102', '000101', -1, 'CM000101', '20', 'C')"));
+  clearLog();
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  expectSlip(nullptr);
+  w.cmdPrintSave->click();
+  EXPECT_EQ(memoLines(QStringLiteral("CM000102")), 2);
+  EXPECT_EQ(counter(), 103);
+  for (const QString& s : statements()) {
+    if (s.contains(QStringLiteral("tbNurseLogBook")) || s.contains(QStringLiteral("CommunicationFile")) ||
+        s.contains(QStringLiteral("tbBillAdjustInfo")))
+      EXPECT_TRUE(s.contains(QStringLiteral("'CC'")) && !s.contains(QStringLiteral("'PC'"))) << s.toStdString();
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = 'CM000102' "
+                                 "AND LocationID = '21' AND RevenueID = 'CC'")),
+            2);
+  // No reason: '' to the bill and no remarks update.
+  EXPECT_TRUE(matching(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo")).value(0).endsWith(QStringLiteral(",'CM000102',''")));
+  EXPECT_TRUE(matching(QStringLiteral("Update INVENTORY..tbInvStockcard")).isEmpty());
+}
+
+TEST_F(PostingTest, TwoStationsPostingAtOnceTakeTwoNumbers) {
+  frmReturn& w = entered();
+  // Another station draws CM000101 and is still writing its return when this one posts.
+  std::promise<void> drawn;
+  std::thread other([this, &drawn] {
+    ado::ConnectionPtr second = station->connect(QStringLiteral("INVENTORY"));
+    ado::Transaction t(*second);
+    second->Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (IDNum, ItemId, Quantity, CreditMemoNum, "
+                                   "LocationID, TransType) VALUES ('900102', '000101', -1, 'CM000101', '20', 'C')"));
+    second->Execute(QStringLiteral("UPDATE INVENTORY..tbInvSlipCounter SET CreditMemo = CreditMemo + 1"));
+    drawn.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    t.Commit();
+  });
+  drawn.get_future().wait();
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  expectSlip(nullptr);
+  w.cmdPrintSave->click();
+  other.join();
+  EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 1);
+  EXPECT_EQ(memoLines(QStringLiteral("CM000102")), 3);
+  EXPECT_EQ(counter(), 103);
+}
+
+TEST_F(PostingTest, WithoutDirectReturnsOnlyTheNoticesAreWritten) {
+  conn->Execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('NoDirectReturnSupplies', '1')"));
+  modGlobals::LoadSettings();
+  modGlobals::IsAllowSupervisorCodeForCancellationOfCharges = false;
+  frmReturn& w = entered();
+  const int stockLines = count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard"));
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral("EXPIRED"));
+  w.cmdPrintSave->click();  // no slip
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard")), stockLines);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurseCreditMemoNotice WHERE CreditMemoNum = "
+                                 "'CM000101' AND RevenueID = 'PC' AND UserID = '1001'")),
+            3);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = 'CM000101'")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurseLogBook WHERE StationID = 'RR'")), 0);
+  EXPECT_EQ(counter(), 102) << "the number is used";
+  EXPECT_EQ(header(w, 5), QStringLiteral(" CM000102"));
+}
+
+TEST_F(PostingTest, ARowWithoutQuantityIsAskedAbout) {
+  frmReturn& w = open(false, kAdmission);
+  enterRow(w, QStringLiteral("000103"), QStringLiteral("PH260101"), QStringLiteral("1"));
+  pickNext(QStringLiteral("000107"), QStringLiteral("PH260101"));
+  enter(w);  // row 2: item, no quantity
+  const QString question = QStringLiteral(
+      "Row 2 can't be saved. Please enter the quantity to be returned. Do you want to enter the quantity now?");
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().expectMessage(question, QStringLiteral("Confirmation"), forms::vbCritical, forms::vbYes);
+  w.cmdPrintSave->click();
+  EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 0);
+  EXPECT_EQ(counter(), 101);
+
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().expectMessage(question, QStringLiteral("Confirmation"), forms::vbCritical, forms::vbNo);
+  expectSlip(nullptr);
+  w.cmdPrintSave->click();
+  EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 1);
+}
+
+TEST_F(PostingTest, ValidationAndSupervisorLoops) {
+  const QString again = QStringLiteral(
+      "Selected transaction(s) will not be saved. \r\nAre you sure you want to return this medicine(s)?");
+  const QString supervisorAgain = QStringLiteral(
+      "Selected transaction(s) will not be saved. \r\nAre you sure you want to save/continue this transaction(s)?");
+  frmReturn& w = entered();
+  // Cancelled, then No: nothing.
+  cancelValidation();
+  script().expectMessage(again, QStringLiteral("Confirmation"), forms::vbQuestion, forms::vbNo);
+  w.cmdPrintSave->click();
+  // A user without the right to the returns counts as refused; Yes asks again.
+  validateAs(QStringLiteral("3001"), QStringLiteral("guest"));
+  script().expectMessage(again, QStringLiteral("Confirmation"), forms::vbQuestion, forms::vbYes);
+  cancelValidation();
+  script().expectMessage(again, QStringLiteral("Confirmation"), forms::vbQuestion, forms::vbNo);
+  w.cmdPrintSave->click();
+  EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 0);
+
+  // The supervisor's approval: refused, then No.
+  modGlobals::IsAllowSupervisorCodeForCancellationOfCharges = true;
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().onModal(QStringLiteral("frmSupervisorAccessCode"), [](QWidget& s) { static_cast<QDialog&>(s).reject(); });
+  script().expectMessage(supervisorAgain, QStringLiteral("Confirmation"), forms::vbQuestion, forms::vbNo);
+  w.cmdPrintSave->click();
+  EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 0);
+  // Yes, then the supervisor: the bill records him.
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().onModal(QStringLiteral("frmSupervisorAccessCode"), [](QWidget& s) { static_cast<QDialog&>(s).reject(); });
+  script().expectMessage(supervisorAgain, QStringLiteral("Confirmation"), forms::vbQuestion, forms::vbYes);
+  script().onModal(QStringLiteral("frmSupervisorAccessCode"), [](QWidget& s) {
+    auto& d = static_cast<frmSupervisorAccessCode&>(s);
+    d.txtUserID->setText(QStringLiteral("2001"));
+    d.txtAccessCode->setText(QStringLiteral("super"));
+    d.cmdOption(0)->click();
+  });
+  expectSlip(nullptr);
+  w.cmdPrintSave->click();
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = 'CM000101' AND "
+                                 "SupervisorID = '2001'")),
+            3);
+}
+
+TEST_F(PostingTest, AFailureOnALaterRowLeavesNothingAndARetryPostsOnce) {
+  frmReturn& w = entered();
+  const int stockLines = count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard"));
+  failWhen(QStringLiteral("CREATE TEMP TRIGGER failAdjust BEFORE INSERT ON \"BILLING.tbBillAdjustInfo\" WHEN "
+                          "NEW.ItemID = '000113' BEGIN SELECT RAISE(FAIL, 'the bill is locked'); END"));
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().expectMessageContaining(QStringLiteral("the bill is locked"), QStringLiteral("Notification"), forms::vbOK);
+  w.cmdPrintSave->click();
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard")), stockLines);
+  EXPECT_EQ(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = '000103' AND LocationID = '20'")),
+            58);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurseLogBook WHERE StationID = 'RR'")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurseCreditMemoNotice")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = 'CM000101'")), 0);
+  EXPECT_EQ(counter(), 101);
+  // The entry and the number stay; Post again.
+  EXPECT_FALSE(w.ReturnsPosted);
+  EXPECT_TRUE(w.cmdPrintSave->isEnabled());
+  EXPECT_EQ(header(w, 5), QStringLiteral(" CM000101"));
+  EXPECT_EQ(cell(w, 3, col::Code), QStringLiteral("000113"));
+  failWhen(QStringLiteral("DROP TRIGGER temp.failAdjust"));
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  expectSlip(nullptr);
+  w.cmdPrintSave->click();
+  EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 3);
+  EXPECT_EQ(counter(), 102);
+}
+
+TEST_F(PostingTest, APrintFailureAfterThePostingPostsNothingTwice) {
+  frmReturn& w = entered();
+  modGlobals::SetProgramFolder(QStringLiteral("/nowhere"));
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().expectMessageContaining(QStringLiteral("CMSlip.rpt"), QStringLiteral("Notification"), forms::vbOK);
+  w.cmdPrintSave->click();
+  EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 3);
+  EXPECT_TRUE(w.ReturnsPosted);
+  // The nurse clicks in the grid, Post is on again; this time the slip prints and nothing is posted twice.
+  modGlobals::SetProgramFolder(testsupport::SourceDir());
+  w.flexMSEntry->setCurrentCell(1, col::Code);
+  ASSERT_TRUE(w.cmdPrintSave->isEnabled());
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  QString slip;
+  expectSlip(&slip);
+  w.cmdPrintSave->click();
+  EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 3);
+  EXPECT_EQ(counter(), 102);
+  EXPECT_TRUE(slip.contains(QStringLiteral("CM000101")));
+}
+
+TEST_F(PostingTest, TheHiddenSavePostsWithoutValidationOrPrint) {
+  frmReturn& w = entered(true);
+  clearLog();
+  w.cmdSave_Click();
+  EXPECT_TRUE(w.ReturnsPosted);
+  // Pharmacy codes whatever the mode, the logged-in employee as the user, no mark and no adjustment.
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = 'CM000101' "
+                                 "AND LocationID = '20' AND RevenueID = 'PC' AND UserID = '%1'")
+                      .arg(modGlobals::UserSession->EmployeeCode)),
+            2);
+  EXPECT_TRUE(matching(QStringLiteral("Update STATION..tbNurseLogBook")).isEmpty());
+  EXPECT_TRUE(matching(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo")).isEmpty());
+  EXPECT_EQ(matching(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile")).size(), 2);
+  // Once posted, a second Save posts nothing.
+  w.cmdSave_Click();
+  EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 2);
+}
+
+TEST_F(PostingTest, BlankCellsGoToTheNoticeAsZero) {
+  open(false, kAdmission);
+  returns::Posting p;
+  p.hospitalNumber = modGlobals::PatientRecord->HospitalNumber;
+  p.admission = kAdmission;
+  p.user = QStringLiteral("1001");
+  p.station = QStringLiteral("RR");
+  p.noDirectReturn = true;
+  clearLog();
+  EXPECT_EQ(returns::PostReturns(p, {{QStringLiteral("PH260101"), QStringLiteral("000107"), QString(), QStringLiteral(" "),
+                                      QString()}}),
+            QStringLiteral("CM000101"));
+  EXPECT_TRUE(matching(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"))
+                  .value(0)
+                  .endsWith(QStringLiteral("'000107',0,0,0,'PH260101','CM000101','','1001','RR'")));
+}
+
+}  // namespace
+}  // namespace returns_posting_test
