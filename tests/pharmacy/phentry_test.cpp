@@ -140,8 +140,8 @@ TEST_F(PHEntryTest, TheSixVariantsOfTheCodeColumn) {
   };
   const Case cases[] = {
       {"typed generic", true, "60003", "", {"60003", "", "", "", "0", "", "1", "0", "N"}, ""},
-      {"typed brand in generic mode", true, "104", "", {"000104", "TORADOL", "PRN", "1", "185", "", "", "185", "N"}, ""},
-      {"typed brand", false, "104", "", {"000104", "TORADOL", "", "", "185", "", "0", "185", "N"}, ""},
+      {"typed brand in generic mode", true, "112", "", {"000112", "HEMOSTAN", "PRN", "1", "128", "", "", "128", "N"}, ""},
+      {"typed brand", false, "112", "", {"000112", "HEMOSTAN", "", "", "128", "", "0", "128", "N"}, ""},
       {"picked generic", true, "TRAM", "900004", {"900004", "", "", "", "0", "", "1", "0", "N"}, ""},
       {"picked brand in generic mode", true, "DOLO", "000105",
        {"000105", "DOLOTRAM", "PRN", "1", "96", "", "", "96", "N"}, ""},
@@ -203,7 +203,7 @@ TEST_F(PHEntryTest, EachRefusedItemIsToldAndItsRowDroppedOnAMiddleAndOnTheLastRo
   for (bool middle : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (middle ? " (middle row)" : " (last row)"));
-      openEntry();
+      openEntry(QStringLiteral("900105"));
       typeRow(QStringLiteral("113"));  // LACTATED RINGER'S, complete: row 2 appended
       enter(QString());
       enter(QStringLiteral("N"));  // STAT: on to row 2
@@ -313,6 +313,8 @@ TEST(RequestPriceRule, CompanyPricesAndTheOutPatientPrice) {
 
 TEST_F(PHEntryTest, ACompanyAccountPaysItsCompanyPriceAndAnItemWithoutOneItsOwn) {
   setHospital(QStringLiteral("isCompanyPrice"), 1);
+  // No earlier pharmacy request of the admission stands in the way.
+  exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = '900102' AND RevenueID = 'PH'"));
   openEntry(QStringLiteral("900102"));
   enter(QStringLiteral("111"));  // BENADRYL: company price 80
   EXPECT_EQ(grid().TextMatrix(1, col::Amount), QStringLiteral("80"));
@@ -434,7 +436,7 @@ TEST_F(PHEntryTest, TypedAndPastedTextLosesItsApostrophesAndNumbersTheirLetters)
 
 TEST_F(PHEntryTest, DeleteAsksThenRemovesAndRenumbers) {
   openEntry(QStringLiteral("900105"));
-  for (const char* code : {"101", "103", "104"}) {
+  for (const char* code : {"101", "103", "112"}) {
     typeRow(QString::fromLatin1(code));
     enter(QString());
     enter(QStringLiteral("N"));
@@ -453,7 +455,7 @@ TEST_F(PHEntryTest, DeleteAsksThenRemovesAndRenumbers) {
   window().cmdMedOption[2]->click();
   script().verifyDone();
   ASSERT_EQ(grid().Rows(), 4);
-  EXPECT_EQ(grid().TextMatrix(2, col::Code), QStringLiteral("000104"));
+  EXPECT_EQ(grid().TextMatrix(2, col::Code), QStringLiteral("000112"));
   for (int r = 1; r < 4; ++r) EXPECT_EQ(grid().TextMatrix(r, 0), QString::number(r));
   EXPECT_EQ(entry().RowCounter, 3);
   EXPECT_FALSE(box().isVisible());

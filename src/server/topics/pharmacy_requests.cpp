@@ -83,7 +83,7 @@ void demo(ado::Connection& conn) {
     conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvItemTag (ItemID, HighAlert, Refrigerated) VALUES (?, ?, ?)"),
                  {Latin1(t.item), t.highAlert, t.refrigerated});
 
-  // On 900101: TORADOL still pending, PLASIL processed today, LOSEC (3
+  // On 900105: TORADOL still pending, PLASIL processed today, LOSEC (3
   // requested two days ago, 1 given) with doses not yet given.
   const QDateTime now = engine::Clock::now();
   const struct {
@@ -104,7 +104,7 @@ void demo(ado::Connection& conn) {
                                 "RevenueID, ItemID, Description, Quantity, Amount, Dosage, RequestDate, DoctorID, "
                                 "DoctorName, UserID, Remarks, StationID, Stat, GenericFlag, TransNum, RecordStatus, "
                                 "ProcessDate, ProcessBy) "
-                                "VALUES (?, '900001', '900101', 'I', 'PH', ?, ?, ?, ?, ?, ?, 'D0002', '', '1001', '', "
+                                "VALUES (?, '900005', '900105', 'I', 'PH', ?, ?, ?, ?, ?, ?, 'D0002', '', '1001', '', "
                                 "'RR', 'N', '0', ?, ?, ?, ?)"),
                  {Latin1(l.number), Latin1(l.item), Latin1(l.name), l.quantity, l.quantity * l.price,
                   Latin1(l.dosage), engine::StoreDateTime(when), Latin1(l.number),
@@ -114,7 +114,7 @@ void demo(ado::Connection& conn) {
   }
   conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientMedicines (Requestnum, IDNum, DrugID, DrugName, "
                               "Dosage, QtyRequested, QtyAdministered, QtyFromPatient, OrderDate, UserID, UpdatedOn) "
-                              "VALUES ('PHDEMO0003', '900101', '000108', 'LOSEC', 'OD', 3, 1, 0, ?, '1001', ?)"),
+                              "VALUES ('PHDEMO0003', '900105', '000108', 'LOSEC', 'OD', 3, 1, 0, ?, '1001', ?)"),
                {engine::StoreDateTime(now.addSecs(-3600LL * 48)), engine::StoreDateTime(now.addSecs(-3600LL * 24))});
 }
 
