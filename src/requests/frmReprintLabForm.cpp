@@ -59,7 +59,7 @@ frmReprintLabForm::frmReprintLabForm() {
   cmdOption.add(1, forms::Button(this, {}, QStringLiteral("&Close")))
       ->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   v->addLayout(forms::ButtonRow({cmdOption[0], cmdOption[1]}));
-  resize(forms::TwipsToPixels(15200), forms::TwipsToPixels(6000));
+  resize(forms::TwipsToPixels(17600), forms::TwipsToPixels(6000));
   cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) { cmdOption_Click(Index); });
 }
 
@@ -73,7 +73,7 @@ void frmReprintLabForm::showEvent(QShowEvent* event) {
 
 void frmReprintLabForm::Form_Load() {
   // A failing read leaves what was filled and says why; the window stays.
-  forms::Trapped([this] { LoadList(); });
+  forms::Trapped([this] { LoadList(); }, [this] { mshflexLabList->setRedraw(true); });
   setWindowTitle(QStringLiteral("List of Requested Laboratory Exams - ") + patientName_);
 }
 

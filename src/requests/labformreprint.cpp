@@ -3,11 +3,12 @@
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "platform/ado/ado.h"
+#include "platform/forms/format.h"
 
 namespace requests {
 
 QString FieldText(ado::Recordset& rs, const char* name) {
-  return modGlobals::CheckNull(rs.Fields(QString::fromLatin1(name)).Value());
+  return forms::VbText(rs.Fields(QString::fromLatin1(name)).Value());
 }
 
 std::optional<FormRowsWritten> ReplaceFormRows(
@@ -24,7 +25,7 @@ std::optional<FormRowsWritten> ReplaceFormRows(
   conn.Execute(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm ") + ado::Quote(user));
   for (; !rs.Eof(); rs.MoveNext()) {
     conn.Execute(chart::SaveRequestFormCall(rowOf(rs, written.firstType)));
-    written.lastSection = modGlobals::CheckNull(rs.Fields(sectionField).Value());
+    written.lastSection = forms::VbText(rs.Fields(sectionField).Value());
   }
   transaction.Commit();
   return written;

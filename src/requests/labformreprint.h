@@ -42,7 +42,8 @@ struct FormHeading {
 // "In-Patient" from the shared state.
 QVariantList LabFormValues(const FormHeading& h);
 
-// A field of the current record as text (a null field gives an empty text).
+// A field of the current record as text, as the runtime writes it (a date
+// "m/d/yyyy h:mm:ss AM/PM"; a null field gives an empty text).
 QString FieldText(ado::Recordset& rs, const char* name);
 
 }  // namespace requests
