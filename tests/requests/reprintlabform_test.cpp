@@ -8,6 +8,8 @@
 #include "requests/frmPrintRequestForm.h"
 #include "requests/frmReprintLabForm.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
@@ -141,6 +143,24 @@ TEST_F(ReprintTest, TheListShowsTheAdmissionsLaboratoryRequests) {
   for (int c = 1; c < 12; ++c) EXPECT_EQ(list.ColAlignment(c), controls::flexAlignLeftCenter) << c;
   EXPECT_EQ(statements().filter(QStringLiteral("Get_LaboratoryRequests")).value(0),
             "STATION..Get_LaboratoryRequests '900104','RR','','0'");
+}
+
+TEST_F(ReprintTest, AFailedLoadSaysWhyAndTheWindowStays) {
+  auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
+  ASSERT_NE(backend, nullptr);
+  auto run = [backend](const char* sql) {
+    ASSERT_EQ(sqlite3_exec(backend->session().handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  };
+  run("ALTER TABLE \"STATION.tbNurseCommunicationFile\" RENAME TO \"STATION.tbAway\"");
+  script().expectMessageContaining(QStringLiteral("\n\nPlease notify your IT department."),
+                                   QStringLiteral("Notification"), vbInformation, vbOK);
+  frmReprintLabForm& w = listWindow(kAdmission);
+  run("ALTER TABLE \"STATION.tbAway\" RENAME TO \"STATION.tbNurseCommunicationFile\"");
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("List of Requested Laboratory Exams - ") + kPatient);
+  EXPECT_EQ(w.mshflexLabList->TextMatrix(0, 1), "Code");
+  EXPECT_TRUE(w.mshflexLabList->TextMatrix(1, 1).isEmpty());
 }
 
 TEST_F(ReprintTest, WithoutLaboratoryRequestsOrWithTheEmptyRowNothingIsReprinted) {

@@ -91,29 +91,34 @@ struct DemoLabRequest {
   const char* specimen;
   const char* stat;
   const char* slip;
-  int hoursAgo;  // the save's time
+  int hoursIn;  // the save's time, in hours after the admission
   const char* status;
   const char* remarks;
 };
 
-// Two saves of the recovery room's nurse 1001 for 900104: a STAT form across
-// hematology and chemistry this morning, a routine one last night.
+// Two saves of the recovery room's nurse 1001 for 900104 before the patient
+// left: a STAT form across hematology and chemistry, and a routine one before
+// it. The laboratory has processed them all.
 const DemoLabRequest kRequests[] = {
-    {"LR000201", "CBC", "COMPLETE BLOOD COUNT", "HE", "WB", "Y", "DC00090001", 3, "", "Post-operative bleeding"},
-    {"LR000202", "K", "POTASSIUM", "CHEM", "SR", "Y", "DC00090001", 3, "", ""},
-    {"LR000203", "CREA", "CREATININE", "CHEM", "SR", "Y", "DC00090001", 3, "X", ""},
-    {"LR000204", "FBS", "FASTING BLOOD SUGAR", "CHEM", "SR", "N", "DC00090002", 14, "X", "Fasting since midnight"},
+    {"LR000201", "CBC", "COMPLETE BLOOD COUNT", "HE", "WB", "Y", "DC00090001", 5, "X", "Post-operative bleeding"},
+    {"LR000202", "K", "POTASSIUM", "CHEM", "SR", "Y", "DC00090001", 5, "X", ""},
+    {"LR000203", "CREA", "CREATININE", "CHEM", "SR", "Y", "DC00090001", 5, "X", ""},
+    {"LR000204", "FBS", "FASTING BLOOD SUGAR", "CHEM", "SR", "N", "DC00090002", 2, "X", "Fasting since midnight"},
 };
 
 void demo(ado::Connection& conn) {
   const QString admission = QStringLiteral("900104");
   const QVariant patient = HospitalNumberOf(conn, admission);
   if (patient.isNull()) return;
+  auto stay = conn.Execute(QStringLiteral("SELECT AdmissionDate FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+                           {admission});
+  if (stay->Eof() || stay->Fields(0).Value().isNull()) return;
   // Whole seconds, as the chart's save sends its time.
-  QDateTime now = engine::Clock::now();
-  now = now.addMSecs(-now.time().msec());
+  QDateTime admitted = stay->Fields(0).Value().toDateTime();
+  admitted = admitted.addMSecs(-admitted.time().msec());
   for (const DemoLabRequest& r : kRequests) {
-    const QString requested = engine::StoreDateTime(now.addSecs(-3600LL * r.hoursAgo));
+    const QDateTime when = admitted.addSecs(3600LL * r.hoursIn);
+    const QString requested = engine::StoreDateTime(when);
     const bool processed = QString::fromLatin1(r.status) == QLatin1String("X");
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, HospNum, IDNum, "
                                 "PatientType, RevenueID, ItemID, Description, Quantity, Amount, SectionID, "
@@ -124,7 +129,7 @@ void demo(ado::Connection& conn) {
                                 "FROM BUILD_FILE..tbCoLabExam WHERE LabexamID = ?"),
                  {Latin1(r.number), patient, admission, Latin1(r.section), requested, Latin1(r.remarks),
                   Latin1(r.stat), Latin1(r.specimen), processed ? QVariant(QStringLiteral("X")) : QVariant(),
-                  processed ? QVariant(engine::StoreDateTime(now.addSecs(-3600LL * r.hoursAgo + 1800))) : QVariant(),
+                  processed ? QVariant(engine::StoreDateTime(when.addSecs(1800))) : QVariant(),
                   processed ? QVariant(QStringLiteral("RMT L. CRUZ")) : QVariant(), Latin1(r.slip), Latin1(r.code)});
   }
 }
