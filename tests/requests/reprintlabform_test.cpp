@@ -318,6 +318,30 @@ TEST_F(ReprintTest, TheNoticesReprintGoesStraightToThePrinterAndCloses) {
   }
 }
 
+TEST_F(ReprintTest, TheLaboratoryChargeOfASaveIsFoundAgainByItsSlip) {
+  // A laboratory request the nurse just saved, not charged yet.
+  exec(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, HospNum, IDNum, RevenueID, ItemID, "
+                      "Description, Quantity, Amount, SectionID, RequestDate, UserID, StationID, Stat, SpecimenID) "
+                      "VALUES ('TQ1', '900001', '900101', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 350, 'HE', "
+                      "'2026-05-05 09:00:00', '1001', 'RR', 'Y', 'WB')"));
+  exec(QStringLiteral("INSERT INTO STATION..tbNurse_DepartmentCharging (UserID, IDNum, RevenueID, ItemID, Description, "
+                      "Quantity, Amount, Requestnum, TransDate) VALUES ('1001', '900101', 'LB', 'CBC', "
+                      "'COMPLETE BLOOD COUNT', 1, 350, 'TQ1', '2026-05-05 09:00:00')"));
+  exec(QStringLiteral("LABORATORY..Lab_NurseCharging2 '900101'"));
+  const QString slip =
+      text(QStringLiteral("SELECT RefNum FROM STATION..tbNurse_DepartmentCharging WHERE Requestnum = 'TQ1'"));
+  ASSERT_FALSE(slip.isEmpty());
+  EXPECT_EQ(text(QStringLiteral("SELECT ChargeSlip FROM STATION..tbNurseCommunicationFile WHERE Requestnum = 'TQ1'")),
+            slip);
+  auto rs = conn->Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Get_LaboratoryExamPosted"),
+                                        {QStringLiteral("900101"), QStringLiteral("RR"), slip, QStringLiteral("1")}));
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->Fields(QStringLiteral("REQUESTNUM")).Value().toString(), "TQ1");
+  EXPECT_EQ(rs->Fields(QStringLiteral("Type")).Value().toString(), "Y");
+  rs->MoveNext();
+  EXPECT_TRUE(rs->Eof());
+}
+
 TEST_F(ReprintTest, TheNoticeWithoutRequestsAndItsOkOnlyClose) {
   open(kAdmission);
   for (int button : {1, 0}) {
