@@ -7,15 +7,13 @@
 #include <QLineEdit>
 #include <chrono>
 
+#include "bench_entry_support.h"
 #include "bench_support.h"
 #include "charges/chargeentrygrid.h"
 #include "charges/frmCharge.h"
 #include "chart/actions.h"
 #include "chart/windows.h"
-#include "components/codesearch.h"
 #include "components/connected.h"
-#include "components/drugdata.h"
-#include "components/druglist.h"
 #include "components/patientsearch.h"
 #include "core/lookups_account.h"
 #include "platform/controls/flexgrid.h"
@@ -28,21 +26,10 @@ namespace {
 constexpr int kItems = 20000;
 const QString kAdmission = QStringLiteral("900101");
 
-struct Station : benchsupport::LoggedInStation {
+struct Station : benchsupport::EntryStation {
   chart::HandOver handOver;
-  int otherRevenue = 0;
 
-  Station() : LoggedInStation(options()) {
-    ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    components::PublishConnection(conn);
-    modGlobals::DrugData = std::make_shared<DrugComponent>();
-    modGlobals::DrugData->InitConnect(conn->ConnectionString);
-    modGlobals::SupplyList = std::make_shared<DrugListComponent>();
-    modGlobals::SupplyList->InitConnection(conn->ConnectionString);
-    modGlobals::SupplyList->DrugsORCSR = false;
-    modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
-    modGlobals::CodeSearch->Initialize_Classes();
-    modGlobals::CodeSearch->Connection = conn;
+  Station() : EntryStation(26, kItems) {
     modGlobals::IDNum = kAdmission;
     modGlobals::PatientType = QStringLiteral("I");
     core::SharedPatientSearch().ValidateAdmission(kAdmission);
@@ -56,19 +43,6 @@ struct Station : benchsupport::LoggedInStation {
                        {QStringLiteral("txtId"), kAdmission},
                        {QStringLiteral("txtPno"), QStringLiteral("900001")},
                        {QStringLiteral("txtRoom"), QStringLiteral("RR-01")}};
-    otherRevenue =
-        conn->Execute(QStringLiteral("SELECT count(*) FROM BUILD_FILE..TBCOOTHERREVENUE"))->Fields(0).Value().toInt();
-  }
-  ~Station() {
-    forms::UnloadAllForms();
-    forms::FlushUnloaded();
-    components::WithdrawConnections();
-  }
-
-  static server::GeneratorOptions options() {
-    server::GeneratorOptions g = benchsupport::LargeStation(26, 400, 100);
-    g.catalogueItems = kItems;
-    return g;
   }
 };
 
@@ -109,22 +83,7 @@ void BM_ServiceLineByExactCode(benchmark::State& state) {
   charges::OpenCharge(s.handOver);
   frmCharge& w = *forms::Form<frmCharge>::loaded();
   charges::ChargeEntryGrid& entry = w.Entry();
-  double seconds = 0;
-  int wrong = 0;
-  for (auto _ : state) {
-    entry.SetCell(1, charges::col::Dept, QStringLiteral("RR"));
-    w.mshflexEntry->setCurrentCell(1, charges::col::Code);
-    w.txtEntry->setText(QStringLiteral("RR03"));
-    const auto t0 = std::chrono::steady_clock::now();
-    forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (entry.Cell(1, charges::col::UnitPrice) != QStringLiteral("250")) ++wrong;
-    entry.RestartLine(1);
-  }
-  if (wrong) state.SkipWithError("the line was not priced");
-  if (s.otherRevenue < kItems) state.SkipWithError("the catalogue is smaller than asked for");
-  state.counters["services"] = s.otherRevenue;
-  lineSeconds() = seconds / double(state.iterations());
+  lineSeconds() = benchsupport::TimeServiceLine(state, entry, s, kItems, QStringLiteral("250"));
   forms::Form<frmCharge>::unload();
   forms::FlushUnloaded();
 }

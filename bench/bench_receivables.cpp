@@ -3,21 +3,27 @@
 // basis), the rows read, every row coloured (a cash-basis question to the
 // server for each row without a billing date) and the window painted.
 // Target: under 200 ms.
+//
+// The receivable window's entry grid on a station whose catalogues hold
+// 20,000 records each: a service line entered by its exact code for a picked
+// discharged patient, from Enter to the line priced. Target: under 30 ms.
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <chrono>
-#include <cstdio>
 
+#include "bench_entry_support.h"
+#include "bench_support.h"
+#include "charges/chargeentrygrid.h"
+#include "components/connected.h"
 #include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
+#include "receivables/frmRecievable.h"
 #include "receivables/frmSearchRecievable.h"
 #include "server/generator.h"
 #include "server/server.h"
@@ -108,18 +114,59 @@ void BM_ReceivableSearch(benchmark::State& state) {
 
 BENCHMARK(BM_ReceivableSearch)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+constexpr int kItems = 20000;
+
+benchsupport::EntryStation& entryStation() {
+  static benchsupport::EntryStation s(27, kItems);
+  return s;
+}
+
+double& lineSeconds() {
+  static double s = 0;
+  return s;
+}
+
+// The receivable window with the demo patient 900511 picked through its search.
+frmRecievable& windowWithPatient() {
+  receivables::OpenRecievable();
+  frmRecievable& w = *forms::Form<frmRecievable>::loaded();
+  forms::Script::instance().onModal(QStringLiteral("frmSearchRecievable"), [](QWidget& dialog) {
+    frmSearchRecievable& search = forms::Form<frmSearchRecievable>::instance();
+    search.txtSearch(0)->setText(QStringLiteral("ZAMORA"));
+    search.SearchPatients();
+    for (int r = 1; r < search.mshflexList->Rows(); ++r) {
+      if (search.mshflexList->TextMatrix(r, 2) != QLatin1String("900511")) continue;
+      search.mshflexList->setRow(r);
+      search.PickPatient();
+    }
+    dialog.hide();
+  });
+  w.Command1(3)->click();
+  return w;
+}
+
+void BM_ReceivableServiceLineByExactCode(benchmark::State& state) {
+  benchsupport::EntryStation& s = entryStation();
+  frmRecievable& w = windowWithPatient();
+  charges::ChargeEntryGrid& entry = w.Entry();
+  if (w.txtId->text() != QLatin1String("900511")) state.SkipWithError("the patient was not picked");
+  lineSeconds() = benchsupport::TimeServiceLine(state, entry, s, kItems);
+  forms::Form<frmRecievable>::unload();
+  forms::FlushUnloaded();
+}
+
+BENCHMARK(BM_ReceivableServiceLineByExactCode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (searchSeconds() > 0) {
-    std::printf("receivable search of %d patients among %d admissions: %.2f ms: %s\n", kFound, kAdmissions,
-                searchSeconds() * 1e3, searchSeconds() < 0.200 ? "within 200 ms" : "OVER 200 ms");
-  }
-  return 0;
+  return benchsupport::Run(argc, argv, [] {
+    if (searchSeconds() > 0)
+      std::printf("receivable search of %d patients among %d admissions: %.2f ms: %s\n", kFound, kAdmissions,
+                  searchSeconds() * 1e3, searchSeconds() < 0.200 ? "within 200 ms" : "OVER 200 ms");
+    if (lineSeconds() > 0)
+      std::printf("a receivable service line by exact code among %d, Enter to priced: %.2f ms: %s\n",
+                  entryStation().otherRevenue, lineSeconds() * 1e3,
+                  lineSeconds() < 0.030 ? "within 30 ms" : "OVER 30 ms");
+  });
 }

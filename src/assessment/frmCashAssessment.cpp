@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "assessment/cashentry.h"
 #include "charges/chargeentrygrid.h"
 #include "charges/modCDF.h"
 #include "platform/forms/trap.h"
@@ -29,8 +30,13 @@ AssessmentFrame::Config Cash() {
 }  // namespace
 }  // namespace assessment::cash_window
 
-frmCashAssessment::frmCashAssessment() : AssessmentFrame(assessment::cash_window::Cash()) {
+frmCashAssessment::frmCashAssessment()
+    : AssessmentFrame(assessment::cash_window::Cash()),
+      cashEntry_(std::make_unique<assessment::CashEntry>(Entry(), *this)) {
+  cashEntry_->Install();
   forms::Trapped([this] { Form_Load(); });
 }
+
+frmCashAssessment::~frmCashAssessment() = default;
 
 void frmCashAssessment::LoadCDF() { cmdCDF->setEnabled(modCDF::Get_CDF(Patient.IDNum, Patient.HospNum)); }

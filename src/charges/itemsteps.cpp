@@ -1,13 +1,11 @@
 #include "charges/itemsteps.h"
 
-#include <stdexcept>
-
 #include "charges/chargeentrygrid.h"
 #include "charges/chargerules.h"
 #include "charges/frmDoctorsFee.h"
+#include "charges/sharedsteps.h"
 #include "components/codesearch.h"
 #include "components/drugdata.h"
-#include "components/druglist.h"
 #include "components/patientsearch.h"
 #include "core/clsSettings.h"
 #include "core/lookups_account.h"
@@ -28,13 +26,6 @@ const QString kNotification = QStringLiteral("Notification");
 const QString kNotificationMark = QStringLiteral("Notification!");
 const QString kMessage = QStringLiteral("Message");
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The program's components; the main window makes them at start-up.
-template <class T>
-T& component(const std::shared_ptr<T>& made, const char* name) {
-  if (!made) throw std::runtime_error(std::string("The ") + name + " component is not loaded.");
-  return *made;
-}
 
 }  // namespace
 }  // namespace itemsteps
@@ -83,38 +74,14 @@ bool ChargeItemSteps::ItemStep(int row, const QString& text) {
 }
 
 bool ChargeItemSteps::medicineOrSupply(int row, const QString& text) {
-  controls::GridEditor& box = *grid_.editor();
   const QString dept = grid_.Department(row);
-  const QString location = modGlobals::InventoryLocationID;
   const QString admission = admission_();
-  const bool typed = forms::Val(text) > 0;
-  QString code = text;
-  if (!typed) {
-    code = itemsteps::component(modGlobals::SupplyList, "supply list").ShowList(PickerSource(&box), false, location);
-    box.setText(code);
-    if (code.isEmpty()) return false;
-  }
-
-  drugdata::DrugObject& drug = itemsteps::component(modGlobals::DrugData, "drug data").Drug;
-  const bool found = modGlobals::SettingOn(&core::clsSettings::InventoryRoomClassRate)
-                         ? drug.SearchDrug(code, location, QVariant(), admission)
-                         : drug.SearchDrug(code, location);
-  if (!found) {
-    forms::MsgBox(typed ? QStringLiteral("Code does not exist!") : QStringLiteral("Item code does not exist!"),
-                  forms::vbInformation, itemsteps::kNotification);
-    return false;
-  }
-  if (drug.Status) {
-    forms::MsgBox(QStringLiteral("Record is inactive. Please check build file of items."), forms::vbExclamation,
-                  typed ? itemsteps::kNotification : itemsteps::kMessage);
-    return false;
-  }
-  if (modGlobals::AllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
-    forms::MsgBox(drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
-                  forms::vbCritical, itemsteps::kNotification);
-    return false;
-  }
-  box.setText(drug.DrugCode);
+  MedicineWords words;
+  words.notFoundPicked = QStringLiteral("Item code does not exist!");
+  words.inactiveTitleTyped = itemsteps::kNotification;
+  words.emptyPickEnds = true;
+  if (!LookUpMedicine(grid_, text, admission, words).found) return false;
+  const drugdata::DrugObject& drug = modGlobals::DrugData->Drug;
   if (core::CheckItemPosted(admission, drug.DrugCode, dept)) return false;
   if (grid_.Check_Code(drug.DrugCode)) {
     forms::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply!"), forms::vbInformation,
@@ -125,49 +92,26 @@ bool ChargeItemSteps::medicineOrSupply(int row, const QString& text) {
 
   const double price = ItemSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut, admission,
                                         modGlobals::SettingOn(&core::clsSettings::SupplyRateBasePType));
-  grid_.SetCell(row, col::Code, drug.DrugCode);
-  grid_.SetCell(row, col::Description, drug.DrugName);
-  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
-  grid_.SetCell(row, col::UnitPrice, NumberText(price));
-  grid_.SetCell(row, col::Amount, NumberText(grid_.Number(row, col::Quantity) * price));
-  grid_.SetCell(row, col::Location, location);
-  grid_.SetCell(row, col::ARCode, core::GetARCode(dept, QStringLiteral("NIC"), QStringLiteral("1")));
-  grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
+  WriteMedicineLine(grid_, row, drug, price, core::GetARCode(dept, QStringLiteral("NIC"), QStringLiteral("1")));
   return priced(row);
 }
 
 bool ChargeItemSteps::doctorsFee(int row, const QString& text) {
-  controls::GridEditor& box = *grid_.editor();
-  CodeSearchComponent& search = itemsteps::component(modGlobals::CodeSearch, "code search");
-  if (!search.SearchListing(text, codesearch::Doctors)) return false;
-  const codesearch::DoctorRecord doctor = search.DoctorRecord;
-  box.setText(doctor.ResultCode);
-  grid_.SetCell(row, col::Code, doctor.ResultCode);
-  grid_.SetCell(row, col::Description, doctor.Lastname.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
-  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
-
-  if (!core::HasDoctorBills(doctor.ResultCode.trimmed()) && modGlobals::IsShowAmount) {
-    const QString rateClass = DoctorRateClass(admission_(), room_(), PatientFacts::FromServer());
-    grid_.SetCell(row, col::UnitPrice, NumberText(core::GetDoctorsRate(doctor.ResultCode, rateClass)));
-  } else {
-    frmDoctorsFee& fee = forms::Form<frmDoctorsFee>::instance();
-    fee.DoctorCode = box.text();
-    fee.DoctorName = grid_.Cell(row, col::Description);
-    if (!fee.SearchRecord()) {
-      forms::MsgBox(QStringLiteral("No Record(s) found in the Doctor's Fee table! ") + itemsteps::kCrLf +
-                        QStringLiteral("Please contact EDP for further assistance."),
-                    forms::vbCritical, itemsteps::kMessage);
+  const DoctorFeeLookUp fee = LookUpDoctorFee(
+      grid_, row, text, [&] { return DoctorRateClass(admission_(), room_(), PatientFacts::FromServer()); });
+  switch (fee.outcome) {
+    case DoctorFeeLookUp::NotFound:
+      return false;
+    case DoctorFeeLookUp::NoFeeList:
+    case DoctorFeeLookUp::NotPicked:
+      // The line starts again rather than carry an earlier doctor's fee.
       grid_.RestartLine(row);
       return false;
-    }
-    forms::ShowModal(fee);
-    // Closed without a pick: the line starts again rather than carry an earlier doctor's fee.
-    if (!fee.Picked()) {
-      grid_.RestartLine(row);
-      return false;
-    }
-    grid_.SetCell(row, col::UnitPrice, NumberText(fee.SelectedDoctorFee));
+    case DoctorFeeLookUp::Rated:
+    case DoctorFeeLookUp::Picked:
+      break;
   }
+  grid_.SetCell(row, col::UnitPrice, NumberText(fee.fee));
   grid_.SetCell(row, col::Amount, grid_.Cell(row, col::UnitPrice));
   grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
   return priced(row);
@@ -178,7 +122,7 @@ bool ChargeItemSteps::service(int row, const QString& text) {
   const QString dept = grid_.Department(row);
   const QString admission = admission_();
   const QString room = room_();
-  CodeSearchComponent& search = itemsteps::component(modGlobals::CodeSearch, "code search");
+  CodeSearchComponent& search = LoadedComponent(modGlobals::CodeSearch, "code search");
   search.OtherSectionID = dept;
   if (!search.SearchListing(text.trimmed(), codesearch::OtherRevenue)) return false;
   const codesearch::OtherRevenueRecord item = search.OtherRevenueRecord;

@@ -1,7 +1,7 @@
 #include "charges/quantitysteps.h"
 
 #include "charges/chargeentrygrid.h"
-#include "charges/frmPSIReading.h"
+#include "charges/sharedsteps.h"
 #include "core/clsSettings.h"
 #include "core/lookups_charge.h"
 #include "core/modGlobals.h"
@@ -65,28 +65,16 @@ bool QuantitySteps::oxygen(int row, const QString& text) {
       forms::MsgBox(QStringLiteral("Is this a PSI Oxygen?"),
                     forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, quantitysteps::kConfirmation);
   if (answer == forms::vbYes) {
-    modGlobals::PSIConsumed = 0;
-    grid_.SetCell(row, col::Flag, QStringLiteral("1"));
-    for (int c : {col::InitialReading, col::LastReading, col::Tank}) grid_.SetCell(row, c, QString());
-    frmPSIReading& psi = forms::Form<frmPSIReading>::instance();
-    psi.Code = grid_.Cell(row, col::Code);
-    psi.Description = grid_.Cell(row, col::Description);
-    psi.Grid = grid_.grid();
-    psi.SelectedRow = qint16(row);
-    forms::ShowModal(psi);
+    ShowOxygenReading(grid_, row);
     if (!quantitysteps::cellNumber(grid_, row, col::UnitPrice, price)) return false;
     const OxygenLine line = OxygenCharge(modGlobals::PSIOxygenComputationType, modGlobals::PSIConsumed, price);
     grid_.SetCell(row, col::Quantity, line.quantity);
-    if (!line.reading) {
-      // Without a consumption no reading is recorded with the line.
-      grid_.SetCell(row, col::Flag, QStringLiteral("0"));
-      for (int c : {col::InitialReading, col::LastReading, col::Tank}) grid_.SetCell(row, c, QString());
-    }
+    // Without a consumption no reading is recorded with the line.
+    if (!line.reading) ClearOxygenReading(grid_, row);
     grid_.SetCell(row, col::Amount, NumberText(line.amount));
     return stat(row);
   }
-  grid_.SetCell(row, col::Flag, QStringLiteral("0"));
-  for (int c : {col::InitialReading, col::LastReading, col::Tank}) grid_.SetCell(row, c, QString());
+  ClearOxygenReading(grid_, row);
   const double quantity = forms::Val(text);
   if (quantity <= 0) {
     forms::MsgBox(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,

@@ -4,11 +4,10 @@
 
 #include "charges/chargerules.h"
 #include "charges/frmDoctorsFee.h"
-#include "charges/frmPSIReading.h"
 #include "charges/quantitysteps.h"
+#include "charges/sharedsteps.h"
 #include "components/codesearch.h"
 #include "components/drugdata.h"
-#include "components/druglist.h"
 #include "components/patientsearch.h"
 #include "core/clsSettings.h"
 #include "core/lookups_charge.h"
@@ -33,12 +32,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 void tell(const QString& text, int icon, const QString& title) { forms::MsgBox(text, icon, title); }
 
-template <class T>
-T& component(const std::shared_ptr<T>& made, const char* name) {
-  if (!made) throw std::runtime_error(std::string("The ") + name + " component is not loaded.");
-  return *made;
-}
-
 // A cell that must hold a number: an empty cell reads 0, any other text that
 // is no number fails (reported by the engine's trap).
 double strict(const charges::ChargeEntryGrid& grid, int row, int column) {
@@ -54,10 +47,6 @@ double strict(const charges::ChargeEntryGrid& grid, int row, int column) {
 double twoDecimals(double value) { return forms::Val(forms::Format(value, QStringLiteral("#####.##"))); }
 
 bool isOxygen(const charges::ChargeEntryGrid& grid, int row) { return grid.Department(row) == QLatin1String("OX"); }
-
-void clearReadings(charges::ChargeEntryGrid& grid, int row) {
-  for (int c : {col::InitialReading, col::LastReading, col::Tank}) grid.SetCell(row, c, QString());
-}
 
 }  // namespace
 }  // namespace entrysteps
@@ -139,93 +128,40 @@ bool ReceivableEntrySteps::ItemStep(int row, const QString& text) {
 }
 
 bool ReceivableEntrySteps::medicineOrSupply(int row, const QString& text) {
-  namespace col = charges::col;
-  controls::GridEditor& box = *grid_.editor();
   const QString dept = grid_.Department(row);
-  const QString location = modGlobals::InventoryLocationID;
   const QString admission = patient_().admission;
-  const bool typed = forms::Val(text) > 0;
-  QString code = text;
-  if (!typed) {
-    code = entrysteps::component(modGlobals::SupplyList, "supply list")
-               .ShowList(PickerSource(&box), false, location);
-    box.setText(code);
-  }
-  drugdata::DrugObject& drug = entrysteps::component(modGlobals::DrugData, "drug data").Drug;
-  const bool found = modGlobals::SettingOn(&core::clsSettings::InventoryRoomClassRate)
-                         ? drug.SearchDrug(code, location, QVariant(), admission)
-                         : drug.SearchDrug(code, location);
-  if (!found) {
-    entrysteps::tell(typed ? QStringLiteral("Code does not exist!") : QStringLiteral("Code does not exist."),
-                     forms::vbInformation, entrysteps::kNotification);
-    return false;
-  }
-  if (drug.Status) {
-    entrysteps::tell(QStringLiteral("Record is inactive. Please check build file of items."), forms::vbExclamation,
-                     entrysteps::kMessage);
-    return false;
-  }
-  if (modGlobals::AllowZeroOnHand && drug.Invent.StockOnHand <= 0) {
-    entrysteps::tell(
-        drug.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."),
-        forms::vbCritical, entrysteps::kNotification);
-    grid_.grid()->update();
-    return false;
-  }
-  box.setText(drug.DrugCode);
+  charges::MedicineWords words;
+  words.notFoundPicked = QStringLiteral("Code does not exist.");
+  const charges::MedicineLookUp found = charges::LookUpMedicine(grid_, text, admission, words);
+  if (!found.found) return false;
+  const drugdata::DrugObject& drug = modGlobals::DrugData->Drug;
   if (grid_.Check_Code(drug.DrugCode)) {
-    entrysteps::tell(typed ? QStringLiteral("Can't charge the same Medicine/Supply!")
-                           : QStringLiteral("Can't charge the same Medicine/Supply."),
+    entrysteps::tell(found.typed ? QStringLiteral("Can't charge the same Medicine/Supply!")
+                                 : QStringLiteral("Can't charge the same Medicine/Supply."),
                      forms::vbInformation, entrysteps::kNotification);
-    grid_.SetCell(row, col::Description, QString());
+    grid_.SetCell(row, charges::col::Description, QString());
     return false;
   }
   // An out-patient number always takes the out-patient price here.
   const double price =
       charges::ItemSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut, admission, true);
-  grid_.SetCell(row, col::Code, drug.DrugCode);
-  grid_.SetCell(row, col::Description, drug.DrugName);
-  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
-  grid_.SetCell(row, col::UnitPrice, charges::NumberText(price));
-  grid_.SetCell(row, col::Amount, charges::NumberText(grid_.Number(row, col::Quantity) * price));
-  grid_.SetCell(row, col::Location, location);
-  grid_.SetCell(row, col::ARCode, core::GetARCode(dept, QStringLiteral("NIC"), QStringLiteral("3")));
-  grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
+  charges::WriteMedicineLine(grid_, row, drug, price,
+                             core::GetARCode(dept, QStringLiteral("NIC"), QStringLiteral("3")));
   return priced(row);
 }
 
 bool ReceivableEntrySteps::doctorsFee(int row, const QString& text) {
   namespace col = charges::col;
-  controls::GridEditor& box = *grid_.editor();
-  CodeSearchComponent& search = entrysteps::component(modGlobals::CodeSearch, "code search");
-  if (!search.SearchListing(text, codesearch::Doctors)) return false;
-  const codesearch::DoctorRecord doctor = search.DoctorRecord;
-  box.setText(doctor.ResultCode);
-  grid_.SetCell(row, col::Code, doctor.ResultCode);
-  grid_.SetCell(row, col::Description, doctor.Lastname.trimmed() + QStringLiteral(", ") + doctor.FirstName.trimmed());
-  grid_.SetCell(row, col::Quantity, QStringLiteral("1"));
-
-  const QString code = grid_.Cell(row, col::Code).trimmed();
-  if (!core::HasDoctorBills(code) && modGlobals::IsShowAmount) {
+  const charges::DoctorFeeLookUp fee = charges::LookUpDoctorFee(grid_, row, text, [&] {
     const EntryPatient patient = patient_();
     charges::PatientFacts facts = charges::PatientFacts::FromServer();
     facts.RoomClassification = [&patient](const QString&) { return patient.roomClass; };
-    const QString rateClass = charges::DoctorRateClass(patient.admission, patient.room, facts);
-    grid_.SetCell(row, col::UnitPrice, charges::NumberText(core::GetDoctorsRate(code, rateClass)));
-  } else {
-    frmDoctorsFee& fee = forms::Form<frmDoctorsFee>::instance();
-    fee.DoctorCode = box.text();
-    fee.DoctorName = grid_.Cell(row, col::Description);
-    if (!fee.SearchRecord()) {
-      entrysteps::tell(QStringLiteral("No Record(s) found in the Doctor's Fee table! ") + entrysteps::kCrLf +
-                           QStringLiteral("Please contact EDP for further assistance."),
-                       forms::vbCritical, entrysteps::kMessage);
-      return restart(row);
-    }
-    forms::ShowModal(fee);
-    // Closed without a pick: no fee, never an earlier showing's.
-    grid_.SetCell(row, col::UnitPrice, charges::NumberText(fee.Picked() ? fee.SelectedDoctorFee : 0));
-  }
+    return charges::DoctorRateClass(patient.admission, patient.room, facts);
+  });
+  if (fee.outcome == charges::DoctorFeeLookUp::NotFound) return false;
+  if (fee.outcome == charges::DoctorFeeLookUp::NoFeeList) return restart(row);
+  // A fee list closed without a pick leaves the doctor on the line at no fee.
+  grid_.SetCell(row, col::UnitPrice, charges::NumberText(fee.fee));
   grid_.SetCell(row, col::Amount, grid_.Cell(row, col::UnitPrice));
   grid_.SetCell(row, col::ItemRate, grid_.Cell(row, col::UnitPrice));
   return priced(row);
@@ -235,7 +171,7 @@ bool ReceivableEntrySteps::service(int row, const QString& text) {
   namespace col = charges::col;
   controls::GridEditor& box = *grid_.editor();
   const QString dept = grid_.Department(row);
-  CodeSearchComponent& search = entrysteps::component(modGlobals::CodeSearch, "code search");
+  CodeSearchComponent& search = charges::LoadedComponent(modGlobals::CodeSearch, "code search");
   search.OtherSectionID = dept;
   if (!search.SearchListing(text.trimmed(), codesearch::OtherRevenue)) return false;
   const codesearch::OtherRevenueRecord item = search.OtherRevenueRecord;
@@ -332,30 +268,18 @@ bool ReceivableEntrySteps::oxygen(int row, const QString& text) {
   const int answer = forms::MsgBox(QStringLiteral("Is this a PSI Oxygen?"),
                                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, entrysteps::kMessage);
   if (answer != forms::vbYes) {
-    grid_.SetCell(row, col::Flag, QStringLiteral("0"));
-    entrysteps::clearReadings(grid_, row);
+    charges::ClearOxygenReading(grid_, row);
     grid_.SetCell(row, col::Amount,
                   charges::NumberText(forms::Val(text) * entrysteps::strict(grid_, row, col::UnitPrice)));
     grid_.SetCell(row, col::Quantity, text);
     return true;
   }
-  modGlobals::PSIConsumed = 0;
-  grid_.SetCell(row, col::Flag, QStringLiteral("1"));
-  entrysteps::clearReadings(grid_, row);
-  frmPSIReading& psi = forms::Form<frmPSIReading>::instance();
-  psi.Code = grid_.Cell(row, col::Code);
-  psi.Description = grid_.Cell(row, col::Description);
-  psi.Grid = grid_.grid();
-  psi.SelectedRow = qint16(row);
-  forms::ShowModal(psi);
+  charges::ShowOxygenReading(grid_, row);
   const charges::OxygenLine line = charges::OxygenCharge(modGlobals::PSIOxygenComputationType, modGlobals::PSIConsumed,
                                                          entrysteps::strict(grid_, row, col::UnitPrice));
   // A quantity read from the tank starts with a blank.
   grid_.SetCell(row, col::Quantity, line.reading ? QStringLiteral(" ") + line.quantity : line.quantity);
-  if (!line.reading) {
-    grid_.SetCell(row, col::Flag, QStringLiteral("0"));
-    entrysteps::clearReadings(grid_, row);
-  }
+  if (!line.reading) charges::ClearOxygenReading(grid_, row);
   grid_.SetCell(row, col::Amount, charges::NumberText(line.amount));
   return true;
 }

@@ -13,6 +13,7 @@
 #include "charges/frmPSIReading.h"
 #include "charges/register.h"
 #include "components/connected.h"
+#include "components/picklist.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/listview.h"
 #include "platform/forms/msgbox.h"
@@ -79,12 +80,25 @@ class EntryTest : public ReceivableTest {
     if (!admission.endsWith(QLatin1Char('B')))
       exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IDNum = ?"),
            {roomOfClass(roomClass), admission});
+    return openAsAdmitted(admission);
+  }
+  // The receivable window with a demo patient picked as he lies, in his own room.
+  frmRecievable& openAsAdmitted(const QString& admission) {
     open();
     window().show();
     pickIntoWindow(admission);
     EXPECT_EQ(window().txtId->text(), admission);
     clearLog();
     return window();
+  }
+  void setFlag(const QString& field, bool on) {
+    exec(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = ? WHERE Field = ?"),
+         {on ? QStringLiteral("1") : QStringLiteral("0"), field});
+    g::LoadSettings();
+  }
+  void closeWindow() {
+    forms::Unload(&window());
+    forms::FlushUnloaded();
   }
   charges::ChargeEntryGrid& entry() { return window().Entry(); }
   controls::FlexGrid& grid() { return *window().mshflexEntry; }
@@ -495,6 +509,157 @@ TEST_F(EntryTest, AFailingLookUpIsReportedAndLeavesTheLine) {
   enter(QStringLiteral("2"));
   EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("2"));
   EXPECT_EQ(cell(1, col::Amount), QStringLiteral("0"));
+}
+
+TEST_F(EntryTest, ServicesArePricedByRoomClassHmoAndTheClientsOutPatientRule) {
+  struct Case {
+    const char* admission;
+    const char* roomClass;  // the header's
+    bool enableHmo, hmoByRoom;
+    const char* client;
+    const char* letter;  // the rate the line takes; "HMO": what the HMO pays for class B
+  };
+  const Case cases[] = {
+      {"900531", "A", true, false, "SEGH", "A"},
+      {"900532", "B", true, false, "SEGH", "B"},
+      {"900533", "C", true, false, "SEGH", "C"},
+      {"900534", "D", true, false, "SEGH", "D"},
+      {"900535", "E", true, false, "SEGH", "E"},
+      {"900536", "B", false, false, "SEGH", "B"},   // an HMO patient while HMO rates are off
+      {"900536", "B", true, false, "SEGH", "H"},    // ... at rate H
+      {"900536", "B", true, true, "SEGH", "HMO"},   // ... at the HMO's rate for his class
+      {"900536", "B", true, false, "ORVAN", "H"},   // ORVAN's rule is the out-patients' only
+      {"900541B", "A", true, false, "SEGH", "A"},   // out-patients at class A
+      {"900541B", "A", true, false, "ORVAN", "H"},  // ORVAN: an OPD rate type H takes H
+      {"900542B", "A", true, false, "ORVAN", "A"},  // ... any other type A
+      {"900531", "A", true, true, "ORVAN", "A"},
+  };
+  const QString hmo =
+      text(QStringLiteral("SELECT HMORate FROM BUILD_FILE..tbCoHMORate "
+                          "WHERE RevenueID = 'RR' AND ItemID = 'RR01' AND RoomClassID = 'B'"));
+  ASSERT_FALSE(hmo.isEmpty());
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.admission) + " HMO " + std::to_string(k.enableHmo) + "/" + std::to_string(k.hmoByRoom) +
+                 " " + k.client);
+    setFlag(QStringLiteral("EnableRRHMORate"), k.enableHmo);
+    setFlag(QStringLiteral("RRHMORateByRoomClass"), k.hmoByRoom);
+    setHospital(QStringLiteral("clientname"), QLatin1String(k.client));
+    openAsAdmitted(QLatin1String(k.admission));
+    EXPECT_EQ(g::RoomClassID, QLatin1String(k.roomClass));
+    line(QStringLiteral("RR"), QStringLiteral("RR01"));
+    const QString price = qstrcmp(k.letter, "HMO") == 0 ? hmo : rate(QStringLiteral("RR01"), QLatin1String(k.letter));
+    ASSERT_FALSE(price.isEmpty());
+    EXPECT_EQ(cell(1, col::UnitPrice), price);
+    EXPECT_EQ(cell(1, col::Amount), price);
+    EXPECT_EQ(cell(1, col::ItemRate), price);
+    EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
+    closeWindow();
+  }
+  // The prices of the letters differ, so each case shows the letter it took.
+  QStringList prices;
+  for (const char* letter : {"A", "B", "C", "D", "E", "H"})
+    prices << rate(QStringLiteral("RR01"), QLatin1String(letter));
+  prices << hmo;
+  EXPECT_EQ(QSet<QString>(prices.begin(), prices.end()).size(), prices.size()) << prices.join(',').toStdString();
+}
+
+TEST_F(EntryTest, LettersOrZeroOpenTheSupplyPickerAndWhatItReturnsIsLookedUp) {
+  openFor();
+  enter(QStringLiteral("PH"));
+  auto pickFirst = [](const char* letters) {
+    return [letters](QWidget& w) {
+      auto& list = static_cast<components::frmPickList&>(w);
+      EXPECT_EQ(list.txtSearch->text(), QLatin1String(letters));
+      ASSERT_GT(list.grdList->Rows(), 1);
+      EXPECT_EQ(list.grdList->TextMatrix(1, 2), QStringLiteral("ZOFRAN"));
+      list.grdList->setRow(1);
+      list.cmdOK->click();
+    };
+  };
+  script().onModal(QStringLiteral("frmDrugList"), pickFirst("ZOF"));
+  enter(QStringLiteral("ZOF"));
+  const QString arCode =
+      text(QStringLiteral("SELECT ARCode FROM STATION..tbNurseARCodes "
+                          "WHERE RevenueID = 'PH' AND Category = 'NIC' AND Kind = '3'"));
+  EXPECT_EQ(row(1), cells({"PH", "000106", "ZOFRAN", "1", "365", "365", "20", qPrintable(arCode), "365"}));
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
+  forms::SendKeys(QStringLiteral("{ENTER}{ENTER}"), &box());
+  ASSERT_EQ(at(), std::make_pair(2, int(col::Dept)));
+
+  // The same item picked again: told with a full stop, the line's description emptied.
+  enter(QStringLiteral("PH"));
+  entry().SetCell(2, col::Description, QStringLiteral("EARLIER"));
+  script().onModal(QStringLiteral("frmDrugList"), pickFirst("ZOFR"));
+  expect(QStringLiteral("Can't charge the same Medicine/Supply."), kNotification, vbInformation);
+  enter(QStringLiteral("ZOFR"));
+  EXPECT_EQ(cell(2, col::Description), QString());
+  EXPECT_EQ(cell(2, col::Code), QString());
+  EXPECT_EQ(at(), std::make_pair(2, int(col::Code)));
+
+  // The picker closed without a pick: the empty text is looked up and not found.
+  script().onModal(QStringLiteral("frmDrugList"),
+                   [](QWidget& w) { static_cast<components::frmPickList&>(w).cmdCancel->click(); });
+  expect(QStringLiteral("Code does not exist."), kNotification, vbInformation);
+  enter(QStringLiteral("0"));
+  EXPECT_EQ(row(2), cells({"PH", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(at(), std::make_pair(2, int(col::Code)));
+  EXPECT_TRUE(script().verifyDone());
+}
+
+TEST_F(EntryTest, InactiveAndOutOfStockItemsByAllowZeroOnHand) {
+  struct Case {
+    const char* typed;
+    bool allowZeroOnHand;
+    const char* message;  // nullptr: accepted
+    const char* title;
+    int icon;
+  };
+  const Case cases[] = {
+      {"116", false, "Record is inactive. Please check build file of items.", "Message", vbExclamation},
+      {"110", true, "MORPHINE has no stocks left. The system can't process the specified item.", "Notification",
+       vbCritical},
+      {"110", false, nullptr, nullptr, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.typed) + (k.allowZeroOnHand ? " AllowZeroOnHand" : ""));
+    setHospital(QStringLiteral("AllowZeroOnHand"), k.allowZeroOnHand ? 1 : 0);
+    openFor();
+    enter(QStringLiteral("PH"));
+    if (k.message) expect(QLatin1String(k.message), QLatin1String(k.title), k.icon);
+    enter(QLatin1String(k.typed));
+    if (k.message) {
+      EXPECT_EQ(row(1), cells({"PH", "", "", "", "", "", "", "", ""}));
+      EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));
+    } else {
+      // Without the stock rule an item without stock is charged, any quantity.
+      EXPECT_EQ(cell(1, col::Description), QStringLiteral("MORPHINE"));
+      enter(QStringLiteral("5"));
+      EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("5"));
+    }
+    EXPECT_TRUE(script().verifyDone());
+    closeWindow();
+  }
+}
+
+TEST_F(EntryTest, TheBoxLiesOverTheCellItEditsWithTwelveLines) {
+  openFor();
+  for (int r = 1; r <= 12; ++r) {
+    for (int c : {int(col::Dept), int(col::Code), int(col::Description), int(col::Quantity), int(col::UnitPrice),
+                  int(col::Amount), int(col::ItemRate)})
+      entry().SetCell(r, c, c == col::Dept ? QStringLiteral("MD") : QStringLiteral("1%1").arg(r));
+    entry().AddRow(r);
+  }
+  ASSERT_EQ(grid().Rows(), 14);
+  for (int r : {1, 9, 10, 11, 12, 13}) {
+    for (int c : {int(col::Dept), int(col::Quantity)}) {
+      SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
+      go(r, c);
+      ASSERT_EQ(at(), std::make_pair(r, c));
+      const QRect cellRect = grid().cellRect(r, c);
+      ASSERT_FALSE(cellRect.isNull()) << "the cell is on show";
+      EXPECT_EQ(QRect(box().mapTo(&grid(), QPoint(0, 0)), box().size()), cellRect);
+    }
+  }
 }
 
 }  // namespace

@@ -48,6 +48,14 @@ void DeclareStationSchema(engine::Registry& registry) {
       RevenueID TEXT NOT NULL, Category TEXT NOT NULL, Kind TEXT NOT NULL, ARCode TEXT,
       PRIMARY KEY (RevenueID, Category, Kind)))");
 
+  // A clinical department that opened an admission charged to its account for
+  // clinical assessment: under validation the department is then listed for
+  // the admission although its charges are not on cash basis.
+  db.table(R"(
+    CREATE TABLE tbNurseClinicalAssessValidation (
+      IDNum TEXT NOT NULL, RevenueID TEXT NOT NULL, ValidatedBy TEXT, ValidatedOn DATETIME,
+      PRIMARY KEY (IDNum, RevenueID)))");
+
   // The clinical departments a clinical assessment may be entered for, in
   // the order the assessment window lists them.
   db.table(R"(

@@ -1,6 +1,9 @@
 // Cash assessments: the status list of an admission's cash assessment lines;
 // demo assessments, open, paid and revoked, for a cash-basis admission and an
-// out-patient visit, with the station's counter above every number on file.
+// out-patient visit, with the station's counter above every number on file;
+// clinical departments that opened a charged admission for assessment; a
+// package supply, a service rated for some classes only and the operating
+// room's cash AR code for the cash entry.
 
 #include "server/topic.h"
 #include "server/topics/topics.h"
@@ -56,25 +59,74 @@ void demo(ado::Connection& conn) {
     const QString admission = Latin1(a.admission);
     const QVariant patient = HospitalNumberOf(conn, admission);
     if (patient.isNull()) continue;
-    if (HasRow(conn,
-               QStringLiteral("SELECT 1 FROM STATION..tbRRAssessment WHERE AssessNum = ? AND ItemID = ?"),
+    if (HasRow(conn, QStringLiteral("SELECT 1 FROM STATION..tbRRAssessment WHERE AssessNum = ? AND ItemID = ?"),
                {Latin1(a.assessNum), Latin1(a.code)}))
       continue;
     const bool revoked = QString::fromLatin1(a.status) == QLatin1String("REVOKED");
-    conn.Execute(
-        QStringLiteral("INSERT INTO STATION..tbRRAssessment (HospNum, IDNum, PatientName, AssessDate, ItemID, "
-                       "Description, Quantity, AssessNum, Amount, UserID, RevenueID, StationID, Clinical, "
-                       "AssessmentStatus, RevokeDate, RevokeBy, RevokeRemarks) "
-                       "VALUES (?, ?, '', ?, ?, ?, ?, ?, ?, '1001', ?, 'RR', 0, ?, ?, ?, ?)"),
-        {patient, admission, hoursAgo(a.hoursAgo), Latin1(a.code), Latin1(a.description), a.quantity,
-         Latin1(a.assessNum), a.amount, Latin1(a.dept), Latin1(a.status),
-         revoked ? QVariant(hoursAgo(a.hoursAgo - 1)) : QVariant(), revoked ? QVariant(QStringLiteral("2001")) : QVariant(),
-         revoked ? QVariant(QStringLiteral("Paid in another way")) : QVariant()});
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbRRAssessment (HospNum, IDNum, PatientName, AssessDate, ItemID, "
+                                "Description, Quantity, AssessNum, Amount, UserID, RevenueID, StationID, Clinical, "
+                                "AssessmentStatus, RevokeDate, RevokeBy, RevokeRemarks) "
+                                "VALUES (?, ?, '', ?, ?, ?, ?, ?, ?, '1001', ?, 'RR', 0, ?, ?, ?, ?)"),
+                 {patient, admission, hoursAgo(a.hoursAgo), Latin1(a.code), Latin1(a.description), a.quantity,
+                  Latin1(a.assessNum), a.amount, Latin1(a.dept), Latin1(a.status),
+                  revoked ? QVariant(hoursAgo(a.hoursAgo - 1)) : QVariant(),
+                  revoked ? QVariant(QStringLiteral("2001")) : QVariant(),
+                  revoked ? QVariant(QStringLiteral("Paid in another way")) : QVariant()});
   }
+  // 900101's charges go to his account, yet the heart station, physical
+  // therapy and pulmonary opened him for clinical assessment (his clinical
+  // assessments on file are theirs).
+  if (!HospitalNumberOf(conn, QStringLiteral("900101")).isNull())
+    for (const char* dept : {"HS", "PT", "PA"}) {
+      if (HasRow(conn,
+                 QStringLiteral("SELECT 1 FROM STATION..tbNurseClinicalAssessValidation "
+                                "WHERE IDNum = '900101' AND RevenueID = ?"),
+                 {Latin1(dept)}))
+        continue;
+      conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseClinicalAssessValidation (IDNum, RevenueID, "
+                                  "ValidatedBy, ValidatedOn) VALUES ('900101', ?, '2001', ?)"),
+                   {Latin1(dept), hoursAgo(13)});
+    }
+  // What the cash entry meets besides the charge window's catalogue: a
+  // supply kit sold as a package (its code ends in "P"), an oxygen service
+  // rated for the classes "A" to "E" only, and the cash AR code of the
+  // operating room.
+  if (!HasRow(conn, QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = '000511P'"))) {
+    conn.Execute(
+        QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, DrugName, Description, GenericID, "
+                       "ClassificationID, ItemType, Inactive, SellingPriceIn, SellingPriceOut) "
+                       "VALUES ('000511P', 'IV STARTER KIT', 'G22 WITH DRESSING', NULL, 'M', 'S', 0, "
+                       "260, 240)"));
+    conn.Execute(
+        QStringLiteral("INSERT INTO INVENTORY..tbInvStock (ItemID, LocationID, OnHand) "
+                       "VALUES ('000511P', '21', 40)"));
+  }
+  if (!HasRow(conn, QStringLiteral("SELECT 1 FROM INVENTORY..tbInvPackage WHERE packageid = '000511P'")))
+    conn.Execute(
+        QStringLiteral("INSERT INTO INVENTORY..tbInvPackage (packageid, Description, RateA, RateB, RateC, "
+                       "RateD, RateE) VALUES ('000511P', 'IV STARTER KIT', 350, 330, 310, 300, 290)"));
+  if (!HasRow(conn, QStringLiteral("SELECT 1 FROM BUILD_FILE..TBCOOTHERREVENUE WHERE OTHERREVENUEID = 'OX05'")))
+    conn.Execute(
+        QStringLiteral("INSERT INTO BUILD_FILE..TBCOOTHERREVENUE (OTHERREVENUEID, OTHERREVENUE, RevenueID, "
+                       "Status, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH) "
+                       "VALUES ('OX05', 'OXYGEN CONCENTRATOR, PER HOUR', 'OX', 'A', 120, 130, 140, 150, "
+                       "160, NULL, NULL, NULL)"));
+  for (int kind = 1; kind <= 3; ++kind) {
+    if (HasRow(conn,
+               QStringLiteral("SELECT 1 FROM STATION..tbNurseARCodes WHERE RevenueID = 'OR' AND Category = 'ERM' "
+                              "AND Kind = ?"),
+               {QString::number(kind)}))
+      continue;
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseARCodes (RevenueID, Category, Kind, ARCode) "
+                                "VALUES ('OR', 'ERM', ?, ?)"),
+                 {QString::number(kind), QStringLiteral("140-3%1").arg(kind)});
+  }
+
   // The next number drawn stands above every number on file.
-  conn.Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET AssessNum = max(ifnull(AssessNum, 0), ifnull(("
-                              "SELECT max(CAST(substr(AssessNum, 3) AS INTEGER)) FROM STATION..tbRRAssessment "
-                              "WHERE AssessNum LIKE 'RR%'), 0) + 1)"));
+  conn.Execute(
+      QStringLiteral("UPDATE STATION..tbRRChargeSlip SET AssessNum = max(ifnull(AssessNum, 0), ifnull(("
+                     "SELECT max(CAST(substr(AssessNum, 3) AS INTEGER)) FROM STATION..tbRRAssessment "
+                     "WHERE AssessNum LIKE 'RR%'), 0) + 1)"));
 }
 
 const NamedProcedure kProcedures[] = {

@@ -36,8 +36,9 @@ const ClinicalFlag kClinicalFlags[] = {{"LB", "OkeyLab"}, {"XR", "OkeyXray"}, {"
 // The clinical departments a clinical assessment may be entered for. With the
 // second value 1 (assessment without validation) every one of them; with 0
 // those the stay's charges are on cash basis for (flag false, 0 or Null), and
-// every one for an out-patient visit classed "A" (OPD cash). No row for an
-// unknown stay unless every department is asked for.
+// every one for an out-patient visit classed "A" (OPD cash), and those that
+// opened the admission for assessment (tbNurseClinicalAssessValidation). No
+// row for an unknown stay unless every department is asked for.
 void clinicalDepartments(engine::ProcContext& c) {
   const QString id = c.text(0).trimmed();
   const bool every = c.text(1).trimmed() == QLatin1String("1");
@@ -64,6 +65,11 @@ void clinicalDepartments(engine::ProcContext& c) {
       if (opdCash || v.isNull() || !v.toBool()) open << Latin1(kClinicalFlags[i].revenue);
     }
   }
+  // Departments that opened the admission for assessment besides.
+  if (auto opened = c.query(QStringLiteral("SELECT RevenueID FROM STATION..tbNurseClinicalAssessValidation "
+                                           "WHERE IDNum = ?"),
+                            {id}))
+    for (int r = 0; r < opened->rowCount; ++r) open << opened->at(r, 0).toString();
   if (open.isEmpty()) return c.returnQuery(all + QStringLiteral("WHERE 1 = 0"));
   QStringList marks;
   QVariantList values;

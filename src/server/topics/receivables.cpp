@@ -3,6 +3,8 @@
 // search tells apart (may take late charges, billed, invoiced, on cash basis,
 // personal or company account, no birth date, a diet, an apostrophe in the name).
 
+#include "server/topics/receivables.h"
+
 #include "server/topic.h"
 #include "server/topics/patient_list.h"
 #include "server/topics/topics.h"
@@ -74,16 +76,7 @@ void patientOnCashBasis(engine::ProcContext& c) {
                 {id});
 }
 
-struct DemoPatient {
-  const char* hospNum;
-  const char* last;
-  const char* first;
-  const char* middle;
-  const char* sex;
-  const char* birth;  // yyyy-MM-dd; null pointer: not known
-  const char* blood;
-};
-const DemoPatient kPatients[] = {
+const ReceivableDemoPatient kPatients[] = {
     {"900501", "ZAMORA", "BENITO", "RAMOS", "M", "1956-07-09", "O+"},
     {"900502", "ZAMORA", "LOURDES", "ABAD", "F", "1963-12-01", "B+"},
     {"900503", "ZAMORA", "ERNESTO", "CRUZ", "M", "1970-03-15", "A+"},
@@ -93,21 +86,7 @@ const DemoPatient kPatients[] = {
     {"900507", "ZALDIVAR", "NOEL", "DIZON", "M", "1985-02-02", "B-"},
 };
 
-struct DemoStay {
-  const char* id;
-  const char* hospNum;
-  int admittedDaysAgo;
-  int dischargedDaysAgo;
-  int billedDaysAgo;  // -1: account open
-  bool lateCharges;   // billed, and receivables still let the station post late charges
-  const char* account;
-  bool cashBasis;          // the recovery room's and the laboratory's charges on cash basis
-  const char* diet;        // in-patients; null pointer: none
-  const char* membership;  // in-patients; null pointer: no membership row
-  const char* admType;
-  const char* diagnosis;
-};
-const DemoStay kAdmissions[] = {
+const ReceivableDemoStay kAdmissions[] = {
     // May take late charges: personal account, a diet and a membership.
     {"900511", "900501", 6, 2, -1, false, "900501", false, "SOF", "ME", "S", "CHRONIC CHOLECYSTITIS"},
     // Billed; receivables still accept late charges on it.
@@ -121,7 +100,7 @@ const DemoStay kAdmissions[] = {
     // An apostrophe in the name.
     {"900516", "900506", 3, 1, -1, false, "900506", false, "LSL", nullptr, nullptr, "ACUTE APPENDICITIS"},
 };
-const DemoStay kVisits[] = {
+const ReceivableDemoStay kVisits[] = {
     // May take late charges.
     {"900521B", "900501", 20, 20, -1, false, "900501", false, nullptr, nullptr, nullptr, "WOUND DRESSING"},
     // On cash basis.
@@ -131,6 +110,28 @@ const DemoStay kVisits[] = {
 };
 
 void demo(ado::Connection& conn) {
+  // The ward rooms the discharged patients lay in; any room when the station has no other.
+  auto rooms =
+      conn.Execute(QStringLiteral("SELECT TOP 3 RoomID FROM BUILD_FILE..tbCoRoom "
+                                  "ORDER BY CASE WHEN StationID = 'RR' THEN 1 ELSE 0 END, RoomID"));
+  QStringList wards;
+  for (; !rooms->Eof(); rooms->MoveNext()) wards << rooms->value(QStringLiteral("RoomID")).toString();
+  if (wards.isEmpty()) wards << QStringLiteral("RR-01");
+
+  WriteReceivableDemo(conn, kPatients, kAdmissions, wards, kVisits);
+}
+
+const NamedProcedure kProcedures[] = {
+    {"STATION", "sp_Get_Recievable_NUPatient", receivablePatients},
+    {"STATION", "sp_Nurse_Check_Patient_If_CashBasis", patientOnCashBasis},
+};
+
+}  // namespace
+}  // namespace topic_receivables
+
+void WriteReceivableDemo(ado::Connection& conn, std::span<const ReceivableDemoPatient> patients,
+                         std::span<const ReceivableDemoStay> admissions, const QStringList& rooms,
+                         std::span<const ReceivableDemoStay> visits) {
   const QDateTime now = engine::Clock::now();
   auto at = [&now](int daysAgo, int hour) {
     QDateTime t(now.date().addDays(-daysAgo), QTime(hour, 0));
@@ -139,7 +140,7 @@ void demo(ado::Connection& conn) {
   };
   auto text = [](const char* s) { return s ? QVariant(Latin1(s)) : QVariant(); };
 
-  for (const DemoPatient& p : kPatients) {
+  for (const ReceivableDemoPatient& p : patients) {
     conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, "
                                 "CivilStatusID, BirthDate, BirthPlace, NationalityID, ReligionID, BloodType, Street, "
                                 "Barangay, City, Province, ZipCode, AccountNum, SeniorCitizen, CreatedOn) "
@@ -150,24 +151,17 @@ void demo(ado::Connection& conn) {
                   Latin1(p.hospNum), at(500, 9)});
   }
 
-  // The ward rooms the discharged patients lay in; any room when the station has no other.
-  auto rooms = conn.Execute(QStringLiteral("SELECT TOP 3 RoomID FROM BUILD_FILE..tbCoRoom "
-                                           "ORDER BY CASE WHEN StationID = 'RR' THEN 1 ELSE 0 END, RoomID"));
-  QStringList wards;
-  for (; !rooms->Eof(); rooms->MoveNext()) wards << rooms->value(QStringLiteral("RoomID")).toString();
-  if (wards.isEmpty()) wards << QStringLiteral("RR-01");
-
   int i = 0;
-  for (const DemoStay& s : kAdmissions) {
+  for (const ReceivableDemoStay& s : admissions) {
     const int flag = s.cashBasis ? 0 : 1;
-    conn.Execute(
-        QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate, DischargeDate, BillingDate, "
-                       "AccountNum, AccountNumII, RoomID, HowAdmittedID, AdmittingDr, AttendingDr1, AttendingDr2, "
-                       "ResultID, DispositionID, DischargedBy, PharmaSeniorDiscounted, LateCharges) "
-                       "VALUES (?, ?, ?, ?, ?, ?, '', ?, 'ER', 'D0001', 'D0002', 'D0003', '1', '1', '1001', 0, ?)"),
-        {Latin1(s.id), Latin1(s.hospNum), at(s.admittedDaysAgo, 8), at(s.dischargedDaysAgo, 15),
-         s.billedDaysAgo < 0 ? QVariant() : QVariant(at(s.billedDaysAgo, 11)), Latin1(s.account),
-         wards[i++ % wards.size()], s.lateCharges ? 1 : 0});
+    conn.Execute(QStringLiteral(
+                     "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate, DischargeDate, BillingDate, "
+                     "AccountNum, AccountNumII, RoomID, HowAdmittedID, AdmittingDr, AttendingDr1, AttendingDr2, "
+                     "ResultID, DispositionID, DischargedBy, PharmaSeniorDiscounted, LateCharges) "
+                     "VALUES (?, ?, ?, ?, ?, ?, '', ?, 'ER', 'D0001', 'D0002', 'D0003', '1', '1', '1001', 0, ?)"),
+                 {Latin1(s.id), Latin1(s.hospNum), at(s.admittedDaysAgo, 8), at(s.dischargedDaysAgo, 15),
+                  s.billedDaysAgo < 0 ? QVariant() : QVariant(at(s.billedDaysAgo, 11)), Latin1(s.account),
+                  rooms[i++ % rooms.size()], s.lateCharges ? 1 : 0});
     conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyLab, OkeyXray, OkeyUltra, OkeyPH, "
                                 "OkeyCS, OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, OkeyAU, OkeyRR, PatientsMed, "
                                 "transplantID, dialysisID, VIP, DietID, PatientClass) "
@@ -184,27 +178,19 @@ void demo(ado::Connection& conn) {
     }
   }
 
-  for (const DemoStay& s : kVisits) {
+  for (const ReceivableDemoStay& s : visits) {
     const int flag = s.cashBasis ? 0 : 1;
     conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AdmissionDate, DischargeDate, "
                                 "BillingDate, AccountNum, AccountNumII, Doctor1, Doctor2, Doctor3, HowAdmittedID, "
                                 "ChiefComplaint, Diagnosis1, PatientType, RateType, LateCharges, OkeyLab, OkeyXray, "
                                 "OkeyUltra, OkeyPH, OkeyCS, OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, OkeyAU, OkeyRR) "
-                                "VALUES (?, ?, ?, ?, ?, ?, '', 'D0004', 'D0005', '', 'WI', ?, '', 'O', 'A', ?, "
+                                "VALUES (?, ?, ?, ?, ?, ?, '', 'D0004', 'D0005', '', 'WI', ?, '', 'O', ?, ?, "
                                 "?, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, ?)"),
                  {Latin1(s.id), Latin1(s.hospNum), at(s.admittedDaysAgo, 9), at(s.dischargedDaysAgo, 13),
                   s.billedDaysAgo < 0 ? QVariant() : QVariant(at(s.billedDaysAgo, 16)), Latin1(s.account),
-                  Latin1(s.diagnosis), s.lateCharges ? 1 : 0, flag, flag});
+                  Latin1(s.diagnosis), Latin1(s.rateType), s.lateCharges ? 1 : 0, flag, flag});
   }
 }
-
-const NamedProcedure kProcedures[] = {
-    {"STATION", "sp_Get_Recievable_NUPatient", receivablePatients},
-    {"STATION", "sp_Nurse_Check_Patient_If_CashBasis", patientOnCashBasis},
-};
-
-}  // namespace
-}  // namespace topic_receivables
 
 Topic ReceivablesTopic() { return TopicOf(topic_receivables::kProcedures, topic_receivables::demo); }
 

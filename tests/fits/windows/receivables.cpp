@@ -1,11 +1,17 @@
 // The receivable update: the search with its coloured rows, and the window
-// with a patient's header loaded.
+// with a patient's header loaded, empty and with a line of each kind.
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "charges/charge_components.h"
+#include "charges/chargeentrygrid.h"
+#include "charges/frmDoctorsFee.h"
+#include "charges/frmPSIReading.h"
+#include "components/connected.h"
 #include "core/modGlobals.h"
 #include "fits/fits.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/script.h"
@@ -27,7 +33,8 @@ frmSearchRecievable& searched() {
 
 FITS_WINDOW(frmSearchRecievable) { return &searched(); }
 
-FITS_WINDOW(frmRecievable) {
+// The receivable window with the header of 900511, picked through its search.
+frmRecievable* withPatient(fits::Session& session) {
   receivables::OpenRecievable();
   frmRecievable* w = forms::Form<frmRecievable>::loaded();
   session.script().onModal(QStringLiteral("frmSearchRecievable"), [](QWidget&) {
@@ -39,6 +46,56 @@ FITS_WINDOW(frmRecievable) {
     }
   });
   w->Command1(3)->click();
+  return w;
+}
+
+void enter(frmRecievable& w, const QString& text) {
+  w.txtEntry->setText(text);
+  forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
+}
+
+// Enter over the rest of the line as priced, until the box waits on the next line's department.
+void finishLine(frmRecievable& w) {
+  for (int i = 0; i < 4 && w.mshflexEntry->Col() != charges::col::Dept; ++i)
+    forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
+}
+
+FITS_WINDOW(frmRecievable) { return withPatient(session); }
+
+// A medicine, a doctor's fee picked from his fees, a service and oxygen charged by its reading.
+FITS_WINDOW(frmRecievable_Lines) {
+  chargetest::MakeChargeComponents(modGlobals::ConnPtr());
+  session.AtEnd([] { components::WithdrawConnections(); });
+  frmRecievable* w = withPatient(session);
+  if (!w) return nullptr;
+  w->show();
+  enter(*w, QStringLiteral("PH"));
+  enter(*w, QStringLiteral("106"));
+  finishLine(*w);
+  enter(*w, QStringLiteral("MD"));
+  session.script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& fee) {
+    auto& picker = static_cast<frmDoctorsFee&>(fee);
+    picker.mshFlexDoctorsFee->setRow(1);
+    picker.mshFlexDoctorsFee_DblClick();
+  });
+  enter(*w, QStringLiteral("D0001"));
+  finishLine(*w);
+  enter(*w, QStringLiteral("RR"));
+  enter(*w, QStringLiteral("RR03"));
+  finishLine(*w);
+  enter(*w, QStringLiteral("OX"));
+  enter(*w, QStringLiteral("OX01"));
+  session.script().expectMessage(QStringLiteral("Is this a PSI Oxygen?"), QStringLiteral("Message"), forms::vbYes);
+  session.script().onModal(QStringLiteral("frmPSIReading"), [](QWidget& dialog) {
+    auto& psi = static_cast<frmPSIReading&>(dialog);
+    psi.txtTank->setText(QStringLiteral("1004"));
+    forms::SendKeys(QStringLiteral("{ENTER}"), psi.txtTank);
+    psi.txtInitialReading->setText(QStringLiteral("1250"));
+    psi.txtLastReading->setText(QStringLiteral("1000"));
+    psi.lblExit_Click(1);
+  });
+  enter(*w, QStringLiteral("1"));
+  finishLine(*w);
   return w;
 }
 

@@ -1,0 +1,85 @@
+#pragma once
+// What the benchmarks of the charge-entry windows share: a large station
+// whose catalogues hold `items` records each, with the look-up components
+// their item steps use, made and connected as the main window makes them.
+
+#include <chrono>
+
+#include "bench_support.h"
+#include "charges/chargeentrygrid.h"
+#include "components/codesearch.h"
+#include "components/connected.h"
+#include "components/drugdata.h"
+#include "components/druglist.h"
+#include "core/modGlobals.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
+
+namespace benchsupport {
+
+// Drug data, the supply list and the code search on `conn`, published as the program's components.
+inline void MakeLookUpComponents(const ado::ConnectionPtr& conn) {
+  components::PublishConnection(conn);
+  modGlobals::DrugData = std::make_shared<DrugComponent>();
+  modGlobals::DrugData->InitConnect(conn->ConnectionString);
+  modGlobals::SupplyList = std::make_shared<DrugListComponent>();
+  modGlobals::SupplyList->InitConnection(conn->ConnectionString);
+  modGlobals::SupplyList->DrugsORCSR = false;
+  modGlobals::CodeSearch = std::make_shared<CodeSearchComponent>();
+  modGlobals::CodeSearch->Initialize_Classes();
+  modGlobals::CodeSearch->Connection = conn;
+}
+
+// The demo station with catalogues of `items` records each, the nurse logged
+// in and the look-up components made; otherRevenue counts the services.
+struct EntryStation : LoggedInStation {
+  int otherRevenue = 0;
+
+  EntryStation(quint32 seed, int items) : LoggedInStation(options(seed, items)) {
+    ado::ConnectionPtr conn = modGlobals::ConnPtr();
+    MakeLookUpComponents(conn);
+    otherRevenue =
+        conn->Execute(QStringLiteral("SELECT count(*) FROM BUILD_FILE..TBCOOTHERREVENUE"))->Fields(0).Value().toInt();
+  }
+  ~EntryStation() {
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+    components::WithdrawConnections();
+  }
+
+  static server::GeneratorOptions options(quint32 seed, int items) {
+    server::GeneratorOptions g = LargeStation(seed, 400, 100);
+    g.catalogueItems = items;
+    return g;
+  }
+};
+
+// The benchmark's iterations of a recovery-room service entered on line 1 of
+// `entry` by its exact code ("RR03"), each timed from Enter to the line
+// priced and the line then emptied again; `price` is the unit price the line
+// must show ("": any above 0). Returns the mean seconds.
+inline double TimeServiceLine(benchmark::State& state, charges::ChargeEntryGrid& entry, const EntryStation& station,
+                              int items, const QString& price = QString()) {
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    entry.SetCell(1, charges::col::Dept, QStringLiteral("RR"));
+    entry.grid()->setCurrentCell(1, charges::col::Code);
+    entry.editor()->setText(QStringLiteral("RR03"));
+    const auto t0 = std::chrono::steady_clock::now();
+    forms::SendKeys(QStringLiteral("{ENTER}"), entry.editor());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const bool priced = price.isEmpty() ? entry.Number(1, charges::col::UnitPrice) > 0
+                                        : entry.Cell(1, charges::col::UnitPrice) == price;
+    if (!priced || entry.Cell(1, charges::col::Code) != QLatin1String("RR03")) ++wrong;
+    entry.RestartLine(1);
+  }
+  if (wrong) state.SkipWithError("the line was not priced");
+  if (station.otherRevenue < items) state.SkipWithError("the catalogue is smaller than asked for");
+  state.counters["services"] = station.otherRevenue;
+  return seconds / double(state.iterations());
+}
+
+}  // namespace benchsupport
