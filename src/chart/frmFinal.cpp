@@ -25,6 +25,7 @@
 #include "chart/profile/summary.h"
 #include "chart/profile/vitalsigns.h"
 #include "chart/requeststatus.h"
+#include "chart/stationreports.h"
 #include "chart/results/heartstation.h"
 #include "chart/results/laboratory.h"
 #include "chart/results/otherresults.h"
@@ -496,6 +497,7 @@ void frmFinal::wireHandlers() {
   forms::On(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   forms::On(cmdView[0], &QPushButton::clicked, this, [this] { Get_CanPenProc(); });
   chart::WireRequestStatus(*this);
+  chart::WireStationReports(*this);
   chart::WireVitalSigns(*this);
   chart::WireRadiology(*this);
   chart::WireHeartStation(*this);

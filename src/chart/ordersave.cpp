@@ -215,7 +215,7 @@ QString AppendNurseLogBookCall(const RequestLine& line, const BasketRow& row) {
 }
 
 QString SaveRequestFormCall(const FormRow& row) {
-  const QStringList spaced{row.exam, row.specimen, row.user, row.section, row.user};
+  const QStringList spaced{row.exam, row.specimen, row.user, row.section, row.nurse.isEmpty() ? row.user : row.nurse};
   const QStringList plain{row.stat, row.account, row.requestNum, row.doctor, row.time, row.user};
   QStringList a, b;
   for (const QString& v : spaced) a << ado::Quote(v);

@@ -83,8 +83,10 @@ QString AppendNurseLogBookCall(const RequestLine& line, const BasketRow& row);
 
 // One row of the laboratory request form: LABORATORY..Lab_SaveRequestForm 'NS'
 // and eleven values, a blank after values 2 to 6.
+// The user stands for values 4 and 12, and for 6 unless a nurse is given.
 struct FormRow {
   QString exam, specimen, user, section, stat, account, requestNum, doctor, time;
+  QString nurse;  // value 6; empty: the user
 };
 QString SaveRequestFormCall(const FormRow& row);
 

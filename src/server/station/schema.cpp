@@ -84,6 +84,7 @@ void DeclareStationSchema(engine::Registry& registry) {
   // once the result is released, ResultDate/ResultBy (names as the department
   // signs them); a revocation writes RevokeDate, RevokeBy (the employee ID of
   // the validated user) and the reason. UserID is the nurse who sent it.
+  // ChargeSlip: the reference the request's direct charge was billed under.
   db.table(R"(
     CREATE TABLE tbNurseCommunicationFile (
       Requestnum TEXT PRIMARY KEY,
@@ -96,6 +97,7 @@ void DeclareStationSchema(engine::Registry& registry) {
       DialysisID TEXT, AMPickUp BIT, Portable BIT, Reason TEXT,
       GenericFlag TEXT, TransNum TEXT,
       RecordStatus TEXT,
+      ChargeSlip TEXT,
       ProcessDate DATETIME, ProcessBy TEXT, ResultDate DATETIME, ResultBy TEXT,
       RevokeDate DATETIME, RevokeBy TEXT, RevokeRemarks TEXT))",
            {"CREATE INDEX ixNurseCommunicationFileAdmission ON tbNurseCommunicationFile (IDNum, RevenueID, ItemID)"});

@@ -174,6 +174,8 @@ void chargeDepartment(engine::ProcContext& c, const QString& dept, const QString
             lines->at(r, 5)});
     c.exec(QStringLiteral("UPDATE STATION..tbNurse_DepartmentCharging SET RefNum = ? WHERE Requestnum = ?"),
            {reference, lines->at(r, 0)});
+    c.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET ChargeSlip = ? WHERE Requestnum = ?"),
+           {reference, lines->at(r, 0)});
   }
 }
 

@@ -2,6 +2,10 @@
 // room-day audit of the patients who lay in the station's rooms during a period,
 // and the day-by-day census of a period. Both read the admissions as they
 // stand; a patient counts for the room his admission names now.
+//
+// Also the data of the chart's reports list: the station's requests of a
+// period, an admission's processed requests, the pending requests of one
+// station or all, and the medicines and supplies posted to an admission.
 
 #include <QLocale>
 #include <algorithm>
@@ -154,6 +158,129 @@ void monthlyReport(engine::ProcContext& c) {
   c.returnRows(rs);
 }
 
+// --- The chart's reports list --------------------------------------------------------
+
+// What became of a request line so far.
+QString requestState(const QVariant& recordStatus, const QVariant& resultDate) {
+  const QString s = recordStatus.toString().trimmed().toUpper();
+  if (s == QLatin1String("R")) return QStringLiteral("REVOKED");
+  if (s == QLatin1String("X")) return resultDate.isNull() ? QStringLiteral("PROCESSED") : QStringLiteral("RESULTED");
+  return QStringLiteral("PENDING");
+}
+
+// The request lines `where` picks (over F, the request line, and S, its
+// admission), one row each with its station, patient, department, the nurse
+// who sent it by name and what became of it, ordered by `order`.
+void returnRequestLines(engine::ProcContext& c, const QString& where, const QVariantList& values, const QString& order) {
+  const auto rows = c.query(
+      QStringLiteral("SELECT F.StationID, ifnull(ST.Description, F.StationID), F.IDNum, F.HospNum, M.LastName, "
+                     "M.FirstName, M.MiddleName, S.RoomID, F.RevenueID, ifnull(RC.ItemName, F.RevenueID), "
+                     "F.Requestnum, F.RequestDate, F.ItemID, F.Description, F.Quantity, U.LastName, U.FirstName, "
+                     "U.MiddleName, F.UserID, F.RecordStatus, F.ProcessDate, F.ProcessBy, F.ResultDate, F.ResultBy, "
+                     "ifnull(nullif(F.RevokeRemarks, ''), F.Remarks), F.Stat "
+                     "FROM STATION..tbNurseCommunicationFile F "
+                     "LEFT OUTER JOIN PATIENT_DATA..tbPatient S ON S.IDNum = F.IDNum "
+                     "LEFT OUTER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = F.HospNum "
+                     "LEFT OUTER JOIN BUILD_FILE..tbCoStation ST ON ST.StationID = F.StationID "
+                     "LEFT OUTER JOIN BUILD_FILE..tbCoRevenueCode RC ON RC.revenueid = F.RevenueID "
+                     "LEFT OUTER JOIN STATION..tbNurseUsers U ON U.EmployeeID = F.UserID WHERE ") +
+          where + QStringLiteral(" ORDER BY ") + order,
+      values);
+  auto rs = NewRows(
+      {QStringLiteral("StationID"), QStringLiteral("Station"), QStringLiteral("IDNum"), QStringLiteral("HospNum"),
+       QStringLiteral("PatientName"), QStringLiteral("RoomID"), QStringLiteral("RevenueID"),
+       QStringLiteral("Department"), QStringLiteral("RequestNum"), QStringLiteral("RequestDate"),
+       QStringLiteral("ItemID"), QStringLiteral("Description"), QStringLiteral("Quantity"),
+       QStringLiteral("RequestedBy"), QStringLiteral("Status"), QStringLiteral("ProcessDate"),
+       QStringLiteral("ProcessBy"), QStringLiteral("ResultDate"), QStringLiteral("ResultBy"),
+       QStringLiteral("Remarks"), QStringLiteral("Priority"), QStringLiteral("Patient")},
+      {ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar,
+       ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp, ado::adVarChar, ado::adVarChar,
+       ado::adDouble, ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp, ado::adVarChar, ado::adDBTimeStamp,
+       ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar});
+  for (int r = 0; r < rows->rowCount; ++r) {
+    auto v = [&](int col) { return rows->at(r, col); };
+    QString patient = PersonName(v(4), v(5), v(6));
+    if (patient.isEmpty()) patient = v(3).toString();
+    QString nurse = PersonName(v(15), v(16), v(17));
+    if (nurse.isEmpty()) nurse = v(18).toString();
+    const bool stat = v(25).toString().trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    AddRow(*rs, {v(0), v(1), v(2), v(3), patient, v(7), v(8), v(9), v(10), v(11), v(12), v(13), v(14), nurse,
+                 requestState(v(19), v(22)), v(20), v(21), v(22), v(23), v(24),
+                 stat ? QStringLiteral("STAT") : QStringLiteral("ROUTINE"),
+                 patient + QStringLiteral(" (") + v(2).toString() + QLatin1Char(')')});
+  }
+  c.returnRows(rs);
+}
+
+// STATION..Nurse_StationRequestsReport 'from','to','station': every request
+// the station sent during the period, by patient, in the order sent.
+void stationRequests(engine::ProcContext& c) {
+  const Period p = periodOf(c);
+  returnRequestLines(c, QStringLiteral("F.StationID = ? AND F.RequestDate >= ? AND F.RequestDate < ?"),
+                     {StationArg(c, 2), StartOf(p.from), StartOf(p.to.addDays(1))},
+                     QStringLiteral("5, 6, 7, F.IDNum, F.RequestDate, F.Requestnum"));
+}
+
+// STATION..Nurse_ProcessedRequestsReport 'admission','station': the
+// admission's requests from the station that their department has processed,
+// by department, in the order processed.
+void processedRequests(engine::ProcContext& c) {
+  returnRequestLines(c, QStringLiteral("F.IDNum = ? AND F.StationID = ? AND ifnull(F.RecordStatus, '') = 'X'"),
+                     {RequireStay(c, c.text(0).trimmed()), StationArg(c, 1)},
+                     QStringLiteral("10, F.ProcessDate, F.Requestnum"));
+}
+
+// STATION..Nurse_PendingRequestsReport 'station': the requests no department
+// has acted on yet, of one station or, for an empty station, of all, by
+// station and patient, oldest first.
+void pendingRequests(engine::ProcContext& c) {
+  const QString station = c.text(0).trimmed();
+  returnRequestLines(c, QStringLiteral("ifnull(F.RecordStatus, '') = '' AND (? = '' OR F.StationID = ?)"),
+                     {station, station}, QStringLiteral("2, 5, 6, 7, F.IDNum, F.RequestDate, F.Requestnum"));
+}
+
+// STATION..Nurse_PostedItemsReport 'admission','location',showAmount: the
+// admission's stock card lines at the location ("20" medicines, "21"
+// supplies) in the order posted: issues, returns and revoked issues, signed,
+// with the total on every row as text. Amounts are Null (and the total empty)
+// when the hospital does not show them to nurses.
+void postedItems(engine::ProcContext& c) {
+  const QString id = RequireStay(c, c.text(0).trimmed());
+  const bool showAmount = ado::ToBool(c.value(2));
+  const auto rows = c.query(
+      QStringLiteral("SELECT K.TransDate, K.Refnum, K.ItemId, M.DrugName, M.Description, ifnull(K.TransType, ''), "
+                     "ifnull(K.Quantity, 0), ifnull(K.Amount, 0), U.LastName, U.FirstName, U.MiddleName, K.UserID "
+                     "FROM INVENTORY..tbInvStockcard K "
+                     "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = K.ItemId "
+                     "LEFT OUTER JOIN STATION..tbNurseUsers U ON U.EmployeeID = K.UserID "
+                     "WHERE K.IDNum = ? AND K.LocationID = ? ORDER BY K.TransDate, K.SequenceNumber"),
+      {id, c.text(1).trimmed()});
+  double total = 0;
+  for (int r = 0; r < rows->rowCount; ++r) total += rows->at(r, 7).toDouble();
+  const QString totalText =
+      showAmount ? QLocale(QLocale::English, QLocale::UnitedStates).toString(total, 'f', 2) : QString();
+  auto rs = NewRows({QStringLiteral("TransDate"), QStringLiteral("RefNum"), QStringLiteral("ItemID"),
+                     QStringLiteral("ItemName"), QStringLiteral("Kind"), QStringLiteral("Quantity"),
+                     QStringLiteral("Amount"), QStringLiteral("PostedBy"), QStringLiteral("TotalAmount")},
+                    {ado::adDBTimeStamp, ado::adVarChar, ado::adVarChar, ado::adVarChar, ado::adVarChar,
+                     ado::adDouble, ado::adCurrency, ado::adVarChar, ado::adVarChar});
+  for (int r = 0; r < rows->rowCount; ++r) {
+    auto v = [&](int col) { return rows->at(r, col); };
+    const QString kind = v(5).toString().trimmed().toUpper();
+    QString name = (v(3).toString().trimmed() + QLatin1Char(' ') + v(4).toString().trimmed()).trimmed();
+    if (name.isEmpty()) name = v(2).toString();
+    QString postedBy = PersonName(v(8), v(9), v(10));
+    if (postedBy.isEmpty()) postedBy = v(11).toString();
+    AddRow(*rs, {v(0), v(1), v(2), name,
+                 kind == QLatin1String("C")   ? QStringLiteral("RETURNED")
+                 : kind == QLatin1String("D") ? QStringLiteral("REVOKED")
+                                              : QStringLiteral("ISSUED"),
+                 v(6), showAmount ? v(7) : QVariant(), postedBy, totalText});
+  }
+  c.returnRows(rs);
+}
+
 // The recovery room's past turnover: short stays of the last two months in the
 // beds the hand-written admissions leave free, all discharged before today, so
 // the census and audit of any recent period show patients coming and going
@@ -207,6 +334,10 @@ void demo(ado::Connection& conn) {
 const NamedProcedure kProcedures[] = {
     {"STATION", "Nurse_AuditReport", auditReport},
     {"STATION", "Nurse_MonthlyReport", monthlyReport},
+    {"STATION", "Nurse_StationRequestsReport", stationRequests},
+    {"STATION", "Nurse_ProcessedRequestsReport", processedRequests},
+    {"STATION", "Nurse_PendingRequestsReport", pendingRequests},
+    {"STATION", "Nurse_PostedItemsReport", postedItems},
 };
 
 }  // namespace

@@ -1,0 +1,109 @@
+// The pending requests of all stations (the chart's second pending-request
+// picture) on a station of 100,000 request lines, 10,000 of them pending,
+// spread over 300 admissions and six stations: from the click to the report
+// viewer on screen (the template opened, its data read and laid out in
+// groups by station and patient). Target: under 2 seconds.
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+
+#include "bench_chart_support.h"
+#include "bench_support.h"
+#include "chart/stationreports.h"
+#include "core/frmReportViewer.h"
+#include "core/report.h"
+#include "platform/forms/forms.h"
+
+namespace {
+
+constexpr int kAdmissions = 300;
+constexpr int kLines = 100000;
+constexpr int kPending = 10000;
+
+struct Station : benchsupport::LoggedInStation {
+  Station() : LoggedInStation(benchsupport::LargeStation(43, kAdmissions, 10)) {
+    modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
+    addRequestLines();
+  }
+  ~Station() {
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+    modGlobals::SetProgramFolder(QString());
+  }
+
+  // Every tenth line is still pending; the others processed or revoked.
+  void addRequestLines() {
+    ado::Connection& conn = *session->sqlconnection;
+    const char* const stations[] = {"RR", "3F", "4F", "ICU", "ER", "OR"};
+    const char* const depts[][3] = {{"LB", "CBC", "COMPLETE BLOOD COUNT"},
+                                    {"XR", "CXPA", "CHEST PA"},
+                                    {"US", "WAB", "WHOLE ABDOMEN ULTRASOUND"},
+                                    {"LB", "K", "POTASSIUM"}};
+    ado::Transaction t(conn);
+    const QDateTime start(QDate(2024, 1, 1), QTime(6, 0));
+    for (int i = 0; i < kLines; ++i) {
+      const bool pending = i % (kLines / kPending) == 0;
+      const auto& d = depts[i % 4];
+      conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, HospNum, IDNum, "
+                                  "RevenueID, ItemID, Description, Quantity, RequestDate, UserID, StationID, Stat, "
+                                  "RecordStatus, ProcessDate, ProcessBy) SELECT ?, HospNum, IDNum, ?, ?, ?, 1, ?, "
+                                  "'1001', ?, ?, ?, ?, ? FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"),
+                   {QStringLiteral("BR%1").arg(i, 7, 10, QLatin1Char('0')), QString::fromLatin1(d[0]),
+                    QString::fromLatin1(d[1]), QString::fromLatin1(d[2]), start.addSecs(i * 300LL),
+                    QString::fromLatin1(stations[(i / 7) % 6]), i % 3 == 0 ? QStringLiteral("Y") : QStringLiteral("N"),
+                    pending ? QVariant() : QVariant(i % 50 == 1 ? QStringLiteral("R") : QStringLiteral("X")),
+                    pending ? QVariant() : QVariant(start.addSecs(i * 300LL + 1800)),
+                    pending ? QVariant() : QVariant(QStringLiteral("DEPT")),
+                    QString::number(500001 + (i * 7) % kAdmissions)});
+    }
+    t.Commit();
+  }
+};
+
+double& viewerMs() {
+  static double ms = 0;
+  return ms;
+}
+
+void BM_AllStationsPendingToTheViewer(benchmark::State& state) {
+  Station station;
+  frmFinal& chart = benchsupport::OpenInPatientChart(*station.session, QStringLiteral("500001"));
+  double total = 0;
+  int runs = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (QWidget* w : forms::LoadedForms())
+      if (qobject_cast<core::ReportWindow*>(w)) forms::Unload(w);
+    forms::FlushUnloaded();
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    chart::imgPendingRequest_Click(chart, 1);
+    QApplication::processEvents();  // the viewer on screen
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++runs;
+    core::ReportWindow* shown = nullptr;
+    for (QWidget* w : forms::LoadedForms())
+      if (auto* v = qobject_cast<core::ReportWindow*>(w); v && v->isVisible() && v->isLoaded()) shown = v;
+    if (!shown) {
+      state.SkipWithError("no viewer came up");
+      break;
+    }
+    rows = shown->report()->data(QStringLiteral("requests"))->rowCount;
+  }
+  if (rows < kPending) state.SkipWithError("the report lacks pending requests");
+  state.counters["pending"] = rows;
+  viewerMs() = runs ? total / runs : 0;
+}
+BENCHMARK(BM_AllStationsPendingToTheViewer)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::Run(argc, argv, [] {
+    if (viewerMs() > 0)
+      std::printf("pending requests of all stations to the viewer, %d of %d lines: %.2f ms on average: %s\n",
+                  kPending, kLines, viewerMs(), viewerMs() < 2000 ? "within 2 seconds" : "OVER 2 seconds");
+  });
+}
