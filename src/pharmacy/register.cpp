@@ -7,6 +7,7 @@
 #include "chart/frmFinal.h"
 #include "chart/windows.h"
 #include "pharmacy/frmAdministeredMeds.h"
+#include "pharmacy/frmPharmacyRequest.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 
@@ -21,6 +22,16 @@ void RegisterWindows() {
     meds.DateAdmitted = forms::ToDateTime(chart.txtDateAdmitted->text()).date();
     forms::ShowModal(meds);
     forms::Form<frmAdministeredMeds>::unload();
+  });
+  // F6: the medicine request window, never under the bypass.
+  chart::SetOpener(QStringLiteral("frmPHEntry"), [](frmFinal& chart) { OpenPHEntry(chart); });
+  // Buttons 1 and 2: the pharmacy and supplies menu on the department handed over.
+  chart::SetOpener(QStringLiteral("frmPharmacyRequest"), [](frmFinal& chart, const chart::HandOver& h) {
+    frmPharmacyRequest& w = forms::Form<frmPharmacyRequest>::instance();
+    w.SetRevenue(h.revenue);
+    w.Load(chart);
+    forms::ShowModal(w);
+    forms::Form<frmPharmacyRequest>::unload();
   });
 }
 
