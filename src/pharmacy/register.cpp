@@ -8,6 +8,8 @@
 #include "chart/windows.h"
 #include "pharmacy/frmAdministeredMeds.h"
 #include "pharmacy/frmPharmacyRequest.h"
+#include "pharmacy/frmCSREntry.h"
+#include "pharmacy/frmRequestReprint.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 
@@ -33,6 +35,9 @@ void RegisterWindows() {
     forms::ShowModal(w);
     forms::Form<frmPharmacyRequest>::unload();
   });
+  // The chart's CSR (F7, the supplies menu): the supply request window.
+  chart::SetOpener(QStringLiteral("frmCSREntry"), [](frmFinal& chart) { OpenCSREntry(chart); });
+  PharmacyMenuWindows().RequestReprint = &OpenRequestReprint;
 }
 
 }  // namespace pharmacy
