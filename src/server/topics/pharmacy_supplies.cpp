@@ -2,7 +2,7 @@
 // them: the lines of one medicine or supply save share a transaction number
 // (given by Nurse_AppendNurseLogBook), listed newest first with the nurse who
 // requested them, and the items of one transaction. Demo rows: medicine and
-// supply transactions of 900104, processed days ago.
+// supply transactions of 900102, processed days ago.
 
 #include <QLocale>
 
@@ -75,7 +75,7 @@ void demo(ado::Connection& conn) {
                                 "RevenueID, ItemID, Description, Quantity, Amount, Dosage, RequestDate, DoctorID, "
                                 "DoctorName, UserID, Remarks, StationID, Stat, GenericFlag, TransNum, RecordStatus, "
                                 "ProcessDate, ProcessBy) "
-                                "VALUES (?, '900004', '900104', 'I', ?, ?, ?, ?, ?, ?, ?, 'D0001', '', ?, ?, "
+                                "VALUES (?, '900002', '900102', 'I', ?, ?, ?, ?, ?, ?, ?, 'D0001', '', ?, ?, "
                                 "'RR', 'N', '0', ?, 'X', ?, 'PHARMACIST')"),
                  {Latin1(l.number), Latin1(l.revenue), Latin1(l.item), Latin1(l.name), l.quantity,
                   l.quantity * l.price, Latin1(l.dosage).isEmpty() ? QVariant() : QVariant(Latin1(l.dosage)),
