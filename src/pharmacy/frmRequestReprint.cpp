@@ -68,7 +68,7 @@ frmRequestReprint::frmRequestReprint() {
   buttons->addStretch(1);
   buttons->addLayout(forms::ButtonRow({cmdPrint, cmdClose}));
   layout->addLayout(buttons);
-  resize(forms::TwipsToPixels(11400), forms::TwipsToPixels(7600));
+  resize(forms::TwipsToPixels(12200), forms::TwipsToPixels(7600));
 
   forms::On(mshPerTransaction, &controls::FlexGrid::Click, this, [this] { mshPerTransaction_Click(); });
   forms::On(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
