@@ -1,7 +1,8 @@
 // The supply request window and the request form reprint on a station of
 // 20,000 items: Enter on a typed supply code to the priced row with the
 // stock check on (under 50 ms), and the reprint window opened on an
-// admission with 500 supply request transactions (under 100 ms).
+// admission with 500 supply request transactions (under 100 ms), and the
+// transcription status list of 500 lines on screen (under 100 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "chart/openchart.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmRequestReprint.h"
+#include "pharmacy/frmTranscriptionStatus.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/engine/engine.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr int kItems = 20000;
 constexpr int kTransactions = 500;
+constexpr int kTranscriptionLines = 500;
 namespace col = pharmacy::cscol;
 
 struct Station : benchsupport::LoggedInStation {
@@ -44,6 +47,13 @@ struct Station : benchsupport::LoggedInStation {
                                      "RecordStatus) VALUES (?, '900101', 'CS', ?, ?, 2, 24, ?, '1001', ?, 'X')"),
                       {QStringLiteral("BENCH%1-%2").arg(t).arg(line), codes.value(line), QStringLiteral("SUPPLY"),
                        engine::StoreDateTime(now.addSecs(-3600LL * (t + 1))), QStringLiteral("TBENCH%1").arg(t)});
+    for (int l = 0; l < kTranscriptionLines; ++l)
+      conn->Execute(QStringLiteral("INSERT INTO STATION..tbNurseTranscription (IDNum, ItemID, Description, Amount, "
+                                   "Quantity, AssessmentNum, OrderNum, RecordStatus) VALUES ('900101', ?, 'MEDICINE', "
+                                   "120, 2, ?, ?, ?)"),
+                    {codes.value(l % std::max<qsizetype>(1, codes.size())), QStringLiteral("AS%1").arg(l / 4),
+                     l % 3 == 1 ? QVariant(QStringLiteral("OR%1").arg(l)) : QVariant(),
+                     l % 3 == 2 ? QVariant(QStringLiteral("R")) : QVariant()});
     conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 1"));
     benchsupport::MakeLookUpComponents(conn);
     modGlobals::IDNum = QStringLiteral("900101");
@@ -73,6 +83,10 @@ Station& station() {
 }
 
 double& enterSeconds() {
+  static double s = 0;
+  return s;
+}
+double& statusSeconds() {
   static double s = 0;
   return s;
 }
@@ -127,6 +141,26 @@ void BM_OpenReprintWith500Transactions(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenReprintWith500Transactions)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+void BM_StatusListOf500Lines(benchmark::State& state) {
+  station();
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    frmTranscriptionStatus& w = forms::Form<frmTranscriptionStatus>::instance();
+    w.Load(QStringLiteral("900101"));
+    w.show();
+    QApplication::processEvents();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (w.MSHFlexAssess->Rows() != kTranscriptionLines + 1) ++wrong;
+    forms::Form<frmTranscriptionStatus>::unload();
+    forms::FlushUnloaded();
+  }
+  if (wrong) state.SkipWithError("the lines were not all listed");
+  statusSeconds() = seconds / double(state.iterations());
+}
+BENCHMARK(BM_StatusListOf500Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,5 +169,7 @@ int main(int argc, char** argv) {
                 enterSeconds() < 0.050 ? "within 50 ms" : "OVER 50 ms");
     std::printf("reprint window with 500 transactions: %.2f ms on average: %s\n", reprintSeconds() * 1e3,
                 reprintSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
+    std::printf("transcription status list of 500 lines: %.2f ms on average: %s\n", statusSeconds() * 1e3,
+                statusSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
   });
 }

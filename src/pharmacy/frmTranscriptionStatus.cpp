@@ -19,13 +19,15 @@ namespace {
 const QString kStatusFormat =
     QStringLiteral(" |<TRANSNUM|^PATIENT NAME |<CODE|<DESCRIPTION|<ASSESS #|<AMOUNT|<STATUS");
 
+// The code column is wide enough for a whole six-digit item code.
+const int kStatusWidths[] = {1, 1000, 3500, 800, 2450, 1000, 1, 2000};
+
 void layOutStatus(controls::FlexGrid* grid) {
   grid->Clear();
   grid->setCols(8);
   grid->setRows(2);
   grid->setFormatString(kStatusFormat);
-  const int widths[] = {1, 1000, 3500, 600, 2650, 1000, 1, 2000};
-  for (int c = 0; c < 8; ++c) grid->setColWidth(c, widths[c]);
+  for (int c = 0; c < 8; ++c) grid->setColWidth(c, kStatusWidths[c]);
 }
 
 }  // namespace
@@ -73,8 +75,7 @@ void frmTranscriptionStatus::LoadList() {
       // The captions stay those of the list, whatever the fields are named.
       const QStringList captions = kStatusFormat.split(QLatin1Char('|'));
       for (int c = 0; c < 8; ++c) MSHFlexAssess->setTextMatrix(0, c, captions.value(c).mid(c ? 1 : 0));
-      const int widths[] = {1, 1000, 3500, 600, 2650, 1000, 1, 2000};
-      for (int c = 0; c < 8; ++c) MSHFlexAssess->setColWidth(c, widths[c]);
+      for (int c = 0; c < 8; ++c) MSHFlexAssess->setColWidth(c, kStatusWidths[c]);
     }
     rs->Close();
   } catch (const std::exception& error) {

@@ -395,7 +395,7 @@ TEST_F(StatusTest, TheListAndTheRulesOfRevocation) {
   QStringList headings;
   for (int c = 1; c < 8; ++c) headings << s.MSHFlexAssess->TextMatrix(0, c).trimmed();
   EXPECT_EQ(headings, (QStringList{"TRANSNUM", "PATIENT NAME", "CODE", "DESCRIPTION", "ASSESS #", "AMOUNT", "STATUS"}));
-  const int widths[] = {1, 1000, 3500, 600, 2650, 1000, 1, 2000};
+  const int widths[] = {1, 1000, 3500, 800, 2450, 1000, 1, 2000};
   for (int c = 0; c < 8; ++c) EXPECT_EQ(s.MSHFlexAssess->ColWidth(c), widths[c]) << c;
   // Status by status, with blanks and "OR" at the start or later.
   struct Case {
@@ -403,7 +403,7 @@ TEST_F(StatusTest, TheListAndTheRulesOfRevocation) {
     const char* message;
   };
   const Case cases[] = {{"  REVOKED ", "Can't Revoke this Transcription! It is already been REVOKED."},
-                        {"OR00000045 PROCESSED", "Can't Revoke this Transcription! It is already been PROCESSED BY "
+                        {"OR00000045", "Can't Revoke this Transcription! It is already been PROCESSED BY "
                                                  "the PHARMACY."},
                         {"FOR ORDER", ""}};
   const int row = rowOf(s, QStringLiteral("000103"));

@@ -62,7 +62,7 @@ void transcriptionStatus(engine::ProcContext& c) {
     if (rows->at(r, 6).toString().trimmed() == QLatin1String("R"))
       status = QStringLiteral("REVOKED");
     else if (!order.isEmpty())
-      status = order + QStringLiteral(" PROCESSED");
+      status = order;
     AddRow(*out, {rows->at(r, 0).toString(), patient, rows->at(r, 1), rows->at(r, 2), rows->at(r, 3),
                   rows->at(r, 4).toDouble(), status});
   }
