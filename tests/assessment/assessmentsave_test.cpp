@@ -233,6 +233,11 @@ TEST_F(SaveTest, ClinicalRefusalsHaveTheirOwnTexts) {
   fill({{"LB", "", "", "", "", ""}});
   expect(QStringLiteral("Can't save a blank data! Please enter charges first."), kNotification, vbExclamation);
   save();
+  // A line whose price or amount is 0 is complete here; one without them is named.
+  fill({{"XR", "CXPA", "CHEST PA", "1", "0", "0"}, {"LB", "CBC", "COMPLETE BLOOD COUNT", "1", "", ""}});
+  expect(QStringLiteral("These lines are not complete: line 2 (COMPLETE BLOOD COUNT)"), kNotification,
+         vbExclamation);
+  save();
   // No question: the validation given up ends the save.
   fill({{"LB", "CBC", "COMPLETE BLOOD COUNT", "1", "350", "350"}});
   giveUp();
