@@ -95,6 +95,7 @@ void DeclareStationSchema(engine::Registry& registry) {
       UserID TEXT, Remarks TEXT, StationID TEXT,
       Stat TEXT, SpecimenID TEXT, TransplantID TEXT,
       DialysisID TEXT, AMPickUp BIT, Portable BIT, Reason TEXT,
+      GenericFlag TEXT, TransNum TEXT,
       RecordStatus TEXT,
       ChargeSlip TEXT,
       ProcessDate DATETIME, ProcessBy TEXT, ResultDate DATETIME, ResultBy TEXT,
