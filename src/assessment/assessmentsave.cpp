@@ -7,6 +7,7 @@
 #include "assessment/frmAssessmentClinical.h"
 #include "assessment/frmCashAssessment.h"
 #include "charges/chargeentrygrid.h"
+#include "charges/chargeposting.h"
 #include "charges/chargeslipprint.h"
 #include "core/clsSettings.h"
 #include "core/modGlobals.h"
@@ -259,13 +260,7 @@ bool SaveAssessment(AssessmentFrame& w) {
         AddRemarkPart(modGlobals::ClinAssessRemarks, e.Cell(r, col::Dept), e.Cell(r, clinical_col::Remarks));
       }
       conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_AssessmentEntry"), values));
-      if (forms::Val(e.Cell(r, col::Flag).trimmed()) > 0 && e.Cell(r, col::Dept).trimmed() == QLatin1String("OX"))
-        conn.Execute(ado::ProcCall(
-            QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
-            {w.txtId->text().trimmed(), number, e.Cell(r, col::Code).trimmed(),
-             forms::Val(e.Cell(r, col::InitialReading).trimmed()), forms::Val(e.Cell(r, col::LastReading).trimmed()),
-             e.Cell(r, col::Quantity).trimmed(), e.Cell(r, col::Amount).trimmed(), e.Cell(r, col::Tank).trimmed(),
-             user, modGlobals::StationCode}));
+      charges::SaveOxygenReading(conn, e, r, w.txtId->text().trimmed(), number, user);
     }
     if (print && !number.isEmpty())
       conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_PrintAssessment"), {number}));
