@@ -18,6 +18,10 @@
 
 class frmCharge;
 
+namespace ado {
+class Connection;
+}
+
 namespace charges {
 
 // The handler of Command1(Index); another index does nothing.
@@ -25,5 +29,13 @@ void Command1_Click(frmCharge& window, int Index);
 
 // The save (Command1(0)); true when the lines were posted.
 bool SaveCharges(frmCharge& window);
+
+class ChargeEntryGrid;
+
+// The oxygen readings of line `row` recorded under `number` (a charge slip or
+// an assessment) for admission `idNum`, when the line is of "OX" and was
+// charged by a reading (its flag above 0); inside the caller's transaction.
+void SaveOxygenReading(ado::Connection& conn, const ChargeEntryGrid& entry, int row, const QString& idNum,
+                       const QString& number, const QString& user);
 
 }  // namespace charges

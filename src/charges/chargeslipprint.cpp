@@ -22,19 +22,26 @@ QString ChargeSlipTemplate(bool reprint) {
 }
 
 QVariantList ChargeSlipValues(const frmCharge& w, const ChargeSlipPrint& p) {
+  return ChargeSlipValues(SlipPatient{w.txtPatient->text(), w.txtPno->text(), w.txtAge->text(), w.txtSex->text(),
+                                      w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.txtId->text(),
+                                      w.txtDoctor2->text(), w.Patient.ADMType},
+                          p);
+}
+
+QVariantList ChargeSlipValues(const SlipPatient& s, const ChargeSlipPrint& p) {
   const QString when = p.when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
   return {p.slip,
-          w.txtPatient->text(),
-          w.txtPno->text(),
-          w.txtAge->text().trimmed() + QStringLiteral(" / ") + w.txtSex->text().trimmed(),
-          w.Patient.Membership,
-          w.Patient.Guarantor,
-          w.txtRoom->text(),
-          w.txtId->text(),
+          s.name,
+          s.hospitalNumber,
+          s.age.trimmed() + QStringLiteral(" / ") + s.sex.trimmed(),
+          s.membership,
+          s.guarantor,
+          s.room,
+          s.admission,
           when,
           when,
-          w.txtDoctor2->text(),
-          w.Patient.ADMType,
+          s.doctor,
+          s.admissionType,
           p.userName,
           QStringLiteral("(") + p.userID.trimmed() + QStringLiteral(") ") + p.userName,
           p.userName,

@@ -19,6 +19,10 @@ namespace pharmacy {
 void RegisterWindows() {
   // Each window adds the registration of its opener here.
   SetListPostedOpener(&ShowListPosted);
+  // The menu's returns button: the returns window on the chart's admission.
+  PharmacyMenuWindows().Return = [](frmFinal&, bool isCSRMode, const QString& patientId, int) {
+    ShowReturns(isCSRMode, patientId);
+  };
   chart::SetOpener(QStringLiteral("frmAdministeredMeds"), [](frmFinal& chart) {
     frmAdministeredMeds& meds = forms::Form<frmAdministeredMeds>::instance();
     meds.AdmissionNumber = chart.txtId->text();

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "chart/actions.h"
+#include "pharmacy/frmReturn.h"
 #include "pharmacy_fixture.h"
 
 namespace pharmacymenu_test {
@@ -235,6 +236,31 @@ TEST_F(MenuTest, TheOtherButtonsReachTheirWindowsThroughTheirOpeners) {
   w.cmdRequest[3]->click();
   w.cmdRequest[4]->click();
   EXPECT_TRUE(forms::Form<frmPharmacyRequest>::isLoaded());
+}
+
+TEST_F(MenuTest, TheReturnsButtonOpensTheReturnsWindowOnTheChartsAdmission) {
+  setHospital(QStringLiteral("IsAllowPostReturnMedicinesInRR"), 1);
+  for (const char* revenue : {"PH", "CS"}) {
+    SCOPED_TRACE(revenue);
+    const bool supplies = QString::fromLatin1(revenue) == QLatin1String("CS");
+    frmPharmacyRequest& w = openMenu(QString::fromLatin1(revenue), QStringLiteral("900102"));
+    bool opened = false;
+    script().onModal(QStringLiteral("frmReturn"), [&](QWidget& window) {
+      auto& returns = static_cast<frmReturn&>(window);
+      opened = true;
+      EXPECT_EQ(returns.IsCSRMode(), supplies);
+      EXPECT_EQ(returns.PatientID, QStringLiteral("900102"));
+      EXPECT_EQ(returns.ReturnOrAdjustment, 1);
+      script().expectMessage(QStringLiteral("Are you sure to leave this window?"), QStringLiteral("Confirmation"),
+                             forms::vbYesNo | forms::vbQuestion, forms::vbYes);
+      returns.cmdClose->click();
+    });
+    w.cmdRequest[3]->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(opened);
+    forms::Form<frmPharmacyRequest>::unload();
+    forms::FlushUnloaded();
+  }
 }
 
 TEST_F(MenuTest, ChartButtonsOneAndTwoOpenTheMenuOnTheirDepartment) {

@@ -302,8 +302,8 @@ void DeclareStationSchema(engine::Registry& registry) {
       RevokeRemarks TEXT))",
            {"CREATE INDEX ixRRAssessmentAdmission ON tbRRAssessment (IDNum)"});
 
-  // The print lines of the one assessment being printed; emptied whole at
-  // each number drawn.
+  // The print lines of assessment slips, kept by number: a save or reprint
+  // replaces only its own number's lines.
   db.table(R"(
     CREATE TABLE tbRRAssessPrint (
       AssessNum TEXT, IDNum TEXT, ItemID TEXT, Description TEXT, Quantity REAL, Amount MONEY,
