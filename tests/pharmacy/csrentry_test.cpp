@@ -11,6 +11,7 @@
 #include "core/frmReportMedicationsheet.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/requestlines.h"
+#include "entry_driver.h"
 #include "pharmacy_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/report/reportview.h"
@@ -39,7 +40,7 @@ class SupplyPicker : public DrugListComponent {
   }
 };
 
-class CSREntryTest : public PharmacyTest {
+class CSREntryTest : public PharmacyTest, public pharmacytest::EntryDriver<frmCSREntry> {
  protected:
   void SetUp() override {
     PharmacyTest::SetUp();
@@ -61,25 +62,6 @@ class CSREntryTest : public PharmacyTest {
     return w;
   }
   frmCSREntry& csr() { return *forms::Form<frmCSREntry>::loaded(); }
-  controls::FlexGrid& sgrid() { return *csr().mshflexEntry; }
-  controls::GridEditor& sbox() { return *csr().txtEntry; }
-  void key(Qt::Key k) {
-    QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
-    QCoreApplication::sendEvent(&sbox(), &down);
-  }
-  void type(const QString& text) {
-    sbox().setText(text);
-    key(Qt::Key_Return);
-  }
-  std::pair<int, int> where() {
-    if (!sbox().isVisible()) return {-1, -1};
-    return {sgrid().Row(), sgrid().Col()};
-  }
-  QStringList cells(int r) {
-    QStringList out;
-    for (int c = 1; c <= 8; ++c) out << sgrid().TextMatrix(r, c);
-    return out;
-  }
   // A row typed the nurse's way: code, quantity, remarks, STAT.
   void typeRow(const QString& code, const QString& quantity, const QString& remarks, const QString& stat) {
     type(code);
@@ -108,16 +90,16 @@ TEST_F(CSREntryTest, TheGridIsLaidOutWithTheAmountShownOrHidden) {
     setFlag(QStringLiteral("NurseHideCSPHRequestAmt"), c.hideFlag);
     frmCSREntry& w = openSupplies();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Central Supply Request Entry"));
-    ASSERT_EQ(sgrid().Cols(), 9);
-    EXPECT_EQ(sgrid().Rows(), 2);
+    ASSERT_EQ(entryGrid().Cols(), 9);
+    EXPECT_EQ(entryGrid().Rows(), 2);
     QStringList headings;
-    for (int k = 0; k < 9; ++k) headings << sgrid().TextMatrix(0, k).trimmed();
+    for (int k = 0; k < 9; ++k) headings << entryGrid().TextMatrix(0, k).trimmed();
     EXPECT_EQ(headings,
               (QStringList{"#", "Code", "Item Description", "Dosage", "Quantity", "Amount", "Remarks", "", "STAT"}));
     const int widths[] = {0, 800, 4900, 0, 1000, c.width, 2200, 1, 600};
-    for (int k = 0; k < 9; ++k) EXPECT_EQ(sgrid().ColWidth(k), widths[k]) << k;
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(entryGrid().ColWidth(k), widths[k]) << k;
     EXPECT_EQ(where(), std::make_pair(1, 1));
-    EXPECT_EQ(sbox().maxLength(), 5);
+    EXPECT_EQ(entryBox().maxLength(), 5);
     EXPECT_EQ(w.lblMessage->text(), kCodePrompt);
     EXPECT_EQ(w.cmdMedOption[0]->text(), QStringLiteral("&Save"));
     EXPECT_EQ(w.cmdMedOption[1]->text(), QStringLiteral("&Close"));
@@ -170,7 +152,7 @@ TEST_F(CSREntryTest, TheCodeColumnTypedAndPicked) {
       type(QString::fromLatin1(c.earlier));
       type(QStringLiteral("1"));
       row = 2;
-      sgrid().setCurrentCell(2, col::Code);
+      entryGrid().setCurrentCell(2, col::Code);
       csr().Entry().EnterCell();
     }
     supplies->asked.clear();
@@ -185,7 +167,7 @@ TEST_F(CSREntryTest, TheCodeColumnTypedAndPicked) {
       EXPECT_TRUE(supplies->asked.isEmpty());
     if (c.row == syringe) {
       // A priced row is complete: the next is added and the quantity is entered.
-      EXPECT_EQ(sgrid().Rows(), row + 2);
+      EXPECT_EQ(entryGrid().Rows(), row + 2);
       EXPECT_EQ(where(), std::make_pair(row, int(col::Quantity)));
     }
     if (c.row == empty) EXPECT_EQ(where(), std::make_pair(row, int(col::Code)));
@@ -219,7 +201,7 @@ TEST_F(CSREntryTest, PendingAndProcessedTodayItemsAreDropped) {
                                    forms::vbYesNo | vbCritical, forms::vbYes);
   type(QStringLiteral("506"));
   script().verifyDone();
-  EXPECT_EQ(sgrid().TextMatrix(1, col::Code), QStringLiteral("000506"));
+  EXPECT_EQ(entryGrid().TextMatrix(1, col::Code), QStringLiteral("000506"));
 }
 
 TEST_F(CSREntryTest, ThePriceByAccountAndKindOfStay) {
@@ -248,8 +230,8 @@ TEST_F(CSREntryTest, ThePriceByAccountAndKindOfStay) {
     setFlag(QStringLiteral("RRSupplyRateBasePType"), c.rateByType);
     openSupplies(QString::fromLatin1(c.admission));
     type(QString::fromLatin1(c.code));
-    EXPECT_EQ(sgrid().TextMatrix(1, col::Amount), QString::fromLatin1(c.price));
-    EXPECT_EQ(sgrid().TextMatrix(1, col::UnitPrice), QString::fromLatin1(c.price));
+    EXPECT_EQ(entryGrid().TextMatrix(1, col::Amount), QString::fromLatin1(c.price));
+    EXPECT_EQ(entryGrid().TextMatrix(1, col::UnitPrice), QString::fromLatin1(c.price));
     forms::Form<frmCSREntry>::unload();
   }
 }
@@ -270,27 +252,27 @@ TEST_F(CSREntryTest, QuantityRulesUseTheStockOfTheRowsOwnItem) {
     expect(QString::fromLatin1(r.message), vbInformation);
     type(QString::fromLatin1(r.typed));
     script().verifyDone();
-    EXPECT_EQ(sgrid().TextMatrix(1, col::Quantity), QString::fromLatin1(r.left));
+    EXPECT_EQ(entryGrid().TextMatrix(1, col::Quantity), QString::fromLatin1(r.left));
     EXPECT_EQ(where(), std::make_pair(1, int(col::Quantity)));
-    EXPECT_TRUE(sbox().text().isEmpty());
+    EXPECT_TRUE(entryBox().text().isEmpty());
   }
   // A second row with an item of larger stock is looked up last.
-  sgrid().setCurrentCell(2, col::Code);
+  entryGrid().setCurrentCell(2, col::Code);
   csr().Entry().EnterCell();
   type(QStringLiteral("501"));  // 1500 in stock
   type(QStringLiteral("100"));
-  EXPECT_EQ(sgrid().TextMatrix(2, col::Amount), QStringLiteral("1200"));
-  sgrid().setCurrentCell(1, col::Quantity);
+  EXPECT_EQ(entryGrid().TextMatrix(2, col::Amount), QStringLiteral("1200"));
+  entryGrid().setCurrentCell(1, col::Quantity);
   csr().Entry().EnterCell();
   expect(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: 60"), vbInformation);
   type(QStringLiteral("100"));
   script().verifyDone();
-  EXPECT_EQ(sgrid().TextMatrix(1, col::Quantity), QString());
+  EXPECT_EQ(entryGrid().TextMatrix(1, col::Quantity), QString());
   EXPECT_EQ(where(), std::make_pair(1, int(col::Quantity)));
   // The amount is the quantity times the hidden unit price, whatever the amount cell showed.
-  sgrid().setTextMatrix(1, col::Amount, QStringLiteral("999"));
+  entryGrid().setTextMatrix(1, col::Amount, QStringLiteral("999"));
   type(QStringLiteral("3"));
-  EXPECT_EQ(sgrid().TextMatrix(1, col::Amount), QStringLiteral("450"));
+  EXPECT_EQ(entryGrid().TextMatrix(1, col::Amount), QStringLiteral("450"));
   EXPECT_EQ(where(), std::make_pair(1, int(col::Remarks)));
 }
 
@@ -298,7 +280,7 @@ TEST_F(CSREntryTest, RemarksLeadToStatAndKeysStayWithinTheRow) {
   openSupplies();
   type(QStringLiteral("501"));
   EXPECT_EQ(where(), std::make_pair(1, int(col::Quantity)));
-  sbox().setText(QStringLiteral("2"));
+  entryBox().setText(QStringLiteral("2"));
   EXPECT_EQ(csr().lblMessage->text(), QStringLiteral("Type Quantity to request then Press <Enter>."));
   // End goes to the remarks and no further; Home back to the quantity, then the code.
   key(Qt::Key_End);
@@ -316,17 +298,17 @@ TEST_F(CSREntryTest, RemarksLeadToStatAndKeysStayWithinTheRow) {
   type(QStringLiteral("2"));
   type(QStringLiteral("FOR IV LINE"));
   EXPECT_EQ(where(), std::make_pair(1, int(col::Stat)));
-  EXPECT_EQ(sbox().text(), QStringLiteral("N"));
-  sbox().setText(QStringLiteral("x"));
+  EXPECT_EQ(entryBox().text(), QStringLiteral("N"));
+  entryBox().setText(QStringLiteral("x"));
   EXPECT_EQ(csr().lblMessage->text(),
             QStringLiteral("Type [Y]-YES if the medicine is STAT and [N]-NO if it is Routine and then Press <Enter>."));
   expect(QStringLiteral("Invalid entry. Please Enter <Y> STAT and <N> Non STAT."), vbInformation);
   key(Qt::Key_Return);
   script().verifyDone();
-  EXPECT_EQ(sgrid().TextMatrix(1, col::Stat), QStringLiteral("N"));
+  EXPECT_EQ(entryGrid().TextMatrix(1, col::Stat), QStringLiteral("N"));
   EXPECT_EQ(where(), std::make_pair(1, int(col::Stat)));
   type(QStringLiteral("y"));
-  EXPECT_EQ(sgrid().TextMatrix(1, col::Stat), QStringLiteral("Y"));
+  EXPECT_EQ(entryGrid().TextMatrix(1, col::Stat), QStringLiteral("Y"));
   EXPECT_EQ(where(), std::make_pair(2, int(col::Code)));
   EXPECT_EQ(cells(1), (QStringList{"000501", "DISPOSABLE SYRINGE", "", "2", "24", "FOR IV LINE", "12", "Y"}));
 }
@@ -335,15 +317,15 @@ TEST_F(CSREntryTest, DeleteAsksAndRenumbers) {
   openSupplies();
   typeRow(QStringLiteral("501"), QStringLiteral("1"), QString(), QStringLiteral("N"));
   typeRow(QStringLiteral("503"), QStringLiteral("1"), QString(), QStringLiteral("N"));
-  sgrid().setCurrentCell(1, col::Code);
+  entryGrid().setCurrentCell(1, col::Code);
   expect(QStringLiteral("Are you sure to delete DISPOSABLE SYRINGE?"), forms::vbYesNo | forms::vbQuestion,
          forms::vbYes, QStringLiteral("Confirmation"));
   forms::SendKeys(QStringLiteral("{F3}"), &csr());
   script().verifyDone();
-  EXPECT_EQ(sgrid().TextMatrix(1, col::Code), QStringLiteral("000503"));
-  EXPECT_EQ(sgrid().TextMatrix(1, 0), QStringLiteral("1"));
-  EXPECT_EQ(sgrid().TextMatrix(2, 0), QStringLiteral("2"));
-  sgrid().setCurrentCell(2, col::Code);
+  EXPECT_EQ(entryGrid().TextMatrix(1, col::Code), QStringLiteral("000503"));
+  EXPECT_EQ(entryGrid().TextMatrix(1, 0), QStringLiteral("1"));
+  EXPECT_EQ(entryGrid().TextMatrix(2, 0), QStringLiteral("2"));
+  entryGrid().setCurrentCell(2, col::Code);
   expect(QStringLiteral("Row cannot be deleted because there are no entries yet."), vbInformation);
   csr().cmdMedOption[2]->click();
   script().verifyDone();
@@ -359,8 +341,8 @@ TEST_F(CSREntryTest, ALookUpErrorKeepsTheRows) {
   script().setFailureHook({});
   EXPECT_TRUE(shown.contains(QLatin1String("The supply list is out of reach"))) << shown.toStdString();
   EXPECT_TRUE(forms::Form<frmCSREntry>::isLoaded());
-  EXPECT_EQ(sgrid().TextMatrix(1, col::Code), QStringLiteral("000501"));
-  EXPECT_EQ(sgrid().TextMatrix(1, col::Quantity), QStringLiteral("2"));
+  EXPECT_EQ(entryGrid().TextMatrix(1, col::Code), QStringLiteral("000501"));
+  EXPECT_EQ(entryGrid().TextMatrix(1, col::Quantity), QStringLiteral("2"));
 }
 
 class CSRSaveTest : public CSREntryTest {
@@ -370,24 +352,18 @@ class CSRSaveTest : public CSREntryTest {
     auto rs = conn->Execute(QStringLiteral("SELECT %1 FROM STATION..tbNurseCommunicationFile WHERE IDNum = '900101' "
                                            "AND RevenueID = 'CS' ORDER BY Requestnum")
                                 .arg(columns));
-    QStringList out;
-    for (; !rs->Eof(); rs->MoveNext()) {
-      QStringList values;
-      for (int i = 0; i < rs->FieldCount(); ++i) values << rs->Fields(i).Value().toString();
-      out << values.join(QLatin1Char('|'));
-    }
-    return out;
+    return pharmacytest::JoinedRows(rs);
   }
 };
 
 TEST_F(CSRSaveTest, RefusalsBeforeAnyDialog) {
   openSupplies();
   typeRow(QStringLiteral("501"), QStringLiteral("2"), QString(), QStringLiteral("N"));
-  sgrid().setTextMatrix(1, col::Description, QString());
+  entryGrid().setTextMatrix(1, col::Description, QString());
   expect(QStringLiteral("Please enter supplies to request."), vbInformation);
   save();
-  sgrid().setTextMatrix(1, col::Description, QStringLiteral("DISPOSABLE SYRINGE"));
-  sgrid().setTextMatrix(1, col::Quantity, QString());
+  entryGrid().setTextMatrix(1, col::Description, QStringLiteral("DISPOSABLE SYRINGE"));
+  entryGrid().setTextMatrix(1, col::Quantity, QString());
   expect(QStringLiteral("Please enter quantity to request for DISPOSABLE SYRINGE."), vbInformation);
   save();
   exec(QStringLiteral("INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, DeptCode, ClearDate, ClearedBy) "
@@ -397,7 +373,7 @@ TEST_F(CSRSaveTest, RefusalsBeforeAnyDialog) {
          vbInformation);
   save();
   script().verifyDone();
-  EXPECT_FALSE(sbox().isVisible());
+  EXPECT_FALSE(entryBox().isVisible());
   EXPECT_EQ(savedLines(), 0);
 }
 
@@ -483,7 +459,7 @@ TEST_F(CSRSaveTest, AFailedLineLeavesNothingAndKeepsTheRows) {
   EXPECT_EQ(linesWhenTold, 0);
   EXPECT_EQ(savedLines(), 0);
   EXPECT_TRUE(forms::Form<frmCSREntry>::isLoaded());
-  EXPECT_EQ(sgrid().TextMatrix(2, col::Code), QStringLiteral("000503"));
+  EXPECT_EQ(entryGrid().TextMatrix(2, col::Code), QStringLiteral("000503"));
 }
 
 TEST_F(CSRSaveTest, F7OpensTheWindowOnTheChartsPatient) {

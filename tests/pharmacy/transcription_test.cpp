@@ -9,6 +9,7 @@
 #include "components/usersession.h"
 #include "pharmacy/frmTranscription.h"
 #include "pharmacy/frmTranscriptionStatus.h"
+#include "entry_driver.h"
 #include "pharmacy_fixture.h"
 #include "platform/engine/engine.h"
 
@@ -19,7 +20,7 @@ using forms::vbInformation;
 using pharmacytest::PharmacyTest;
 namespace col = pharmacy::trcol;
 
-class TranscriptionTest : public PharmacyTest {
+class TranscriptionTest : public PharmacyTest, public pharmacytest::EntryDriver<frmTranscription> {
  protected:
   void TearDown() override {
     forms::Form<frmTranscriptionStatus>::unload();
@@ -35,28 +36,9 @@ class TranscriptionTest : public PharmacyTest {
     return w;
   }
   frmTranscription& tw() { return *forms::Form<frmTranscription>::loaded(); }
-  controls::FlexGrid& tg() { return *tw().mshflexEntry; }
-  controls::GridEditor& tb() { return *tw().txtEntry; }
-  void key(Qt::Key k) {
-    QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
-    QCoreApplication::sendEvent(&tb(), &down);
-  }
-  void type(const QString& text) {
-    tb().setText(text);
-    key(Qt::Key_Return);
-  }
-  std::pair<int, int> where() {
-    if (!tb().isVisible()) return {-1, -1};
-    return {tg().Row(), tg().Col()};
-  }
-  QStringList cells(int r) {
-    QStringList out;
-    for (int c = 1; c <= 8; ++c) out << tg().TextMatrix(r, c);
-    return out;
-  }
   QStringList numbers() {
     QStringList out;
-    for (int r = 1; r < tg().Rows(); ++r) out << tg().TextMatrix(r, 0);
+    for (int r = 1; r < entryGrid().Rows(); ++r) out << entryGrid().TextMatrix(r, 0);
     return out;
   }
   // Code, dosage, quantity and remarks, the nurse's way.
@@ -71,13 +53,7 @@ class TranscriptionTest : public PharmacyTest {
     auto rs = conn->Execute(QStringLiteral("SELECT %1 FROM STATION..tbNurseTranscription WHERE IDNum = '900101' "
                                            "ORDER BY TranscriptionNum")
                                 .arg(columns));
-    QStringList out;
-    for (; !rs->Eof(); rs->MoveNext()) {
-      QStringList values;
-      for (int i = 0; i < rs->FieldCount(); ++i) values << rs->Fields(i).Value().toString();
-      out << values.join(QLatin1Char('|'));
-    }
-    return out;
+    return pharmacytest::JoinedRows(rs);
   }
 };
 
@@ -93,19 +69,19 @@ TEST_F(TranscriptionTest, TheHeaderIsTheChartsAndTheWidthsFollowTheGrid) {
   EXPECT_EQ(w.txtAge->text(), chartWindow->txtAge->text());
   EXPECT_TRUE(w.txtPatient->isReadOnly());
   EXPECT_TRUE(w.txtAssessment->text().isEmpty());
-  ASSERT_EQ(tg().Cols(), 9);
-  const int quantity = tg().ColWidth(col::Quantity);
-  EXPECT_EQ(quantity, forms::PixelsToTwips(tg().width()) / 11);
-  const int number = tg().ColWidth(col::Number);
+  ASSERT_EQ(entryGrid().Cols(), 9);
+  const int quantity = entryGrid().ColWidth(col::Quantity);
+  EXPECT_EQ(quantity, forms::PixelsToTwips(entryGrid().width()) / 11);
+  const int number = entryGrid().ColWidth(col::Number);
   EXPECT_GT(number, 50);
-  EXPECT_EQ(tg().ColWidth(col::Code), number + 500);
-  EXPECT_EQ(tg().ColWidth(col::Description), (number + 500) * 4);
-  EXPECT_EQ(tg().ColWidth(col::Dosage), number + 500);
-  EXPECT_EQ(tg().ColWidth(col::Remarks), quantity * 2 + 500);
-  for (int hidden : {5, 7, 8}) EXPECT_EQ(tg().ColWidth(hidden), 1) << hidden;
+  EXPECT_EQ(entryGrid().ColWidth(col::Code), number + 500);
+  EXPECT_EQ(entryGrid().ColWidth(col::Description), (number + 500) * 4);
+  EXPECT_EQ(entryGrid().ColWidth(col::Dosage), number + 500);
+  EXPECT_EQ(entryGrid().ColWidth(col::Remarks), quantity * 2 + 500);
+  for (int hidden : {5, 7, 8}) EXPECT_EQ(entryGrid().ColWidth(hidden), 1) << hidden;
   EXPECT_EQ(w.lblMessage->text(), QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>...."));
   EXPECT_EQ(where(), std::make_pair(1, 1));
-  EXPECT_EQ(tb().maxLength(), 5);
+  EXPECT_EQ(entryBox().maxLength(), 5);
 }
 
 TEST_F(TranscriptionTest, KeysAlongARowBeforeAndAfterTheFirstCode) {
@@ -138,16 +114,16 @@ TEST_F(TranscriptionTest, KeysAlongARowBeforeAndAfterTheFirstCode) {
   // The dosage's frequency is the quantity and prices the row, which is then complete.
   type(QStringLiteral("TID"));
   EXPECT_EQ(cells(1).mid(2, 3), (QStringList{"TID", "3", "19.5"}));
-  EXPECT_EQ(tg().Rows(), 3);
+  EXPECT_EQ(entryGrid().Rows(), 3);
   EXPECT_EQ(numbers(), (QStringList{"1", "2"}));
   EXPECT_EQ(where(), std::make_pair(1, int(col::Quantity)));
   // Fractions pass; zero and nothing do not.
   expect(QStringLiteral("Quantity should be greater than zero(0)!"), vbInformation);
   type(QStringLiteral("0"));
   script().verifyDone();
-  EXPECT_EQ(tg().TextMatrix(1, col::Quantity), QStringLiteral("3"));
+  EXPECT_EQ(entryGrid().TextMatrix(1, col::Quantity), QStringLiteral("3"));
   type(QStringLiteral("2.5"));
-  EXPECT_EQ(tg().TextMatrix(1, col::Amount), QStringLiteral("16.25"));
+  EXPECT_EQ(entryGrid().TextMatrix(1, col::Amount), QStringLiteral("16.25"));
   EXPECT_EQ(where(), std::make_pair(1, int(col::Remarks)));
   type(QStringLiteral("WITH FOOD"));
   EXPECT_EQ(where(), std::make_pair(2, int(col::Code)));
@@ -212,53 +188,53 @@ TEST_F(TranscriptionTest, DuplicatesAreComparedUpToTheRowBeforeTheLast) {
   setHospital(QStringLiteral("Bygeneric"), 1);
   openNotes();
   auto codeOf = [this](int row) {
-    tg().setCurrentCell(row, col::Code);
+    entryGrid().setCurrentCell(row, col::Code);
     tw().Entry().EnterCell();
   };
   type(QStringLiteral("101"));  // complete at once by generic name: row 2 added
-  ASSERT_EQ(tg().Rows(), 3);
+  ASSERT_EQ(entryGrid().Rows(), 3);
   codeOf(2);
   type(QStringLiteral("60001"));
-  EXPECT_EQ(tg().TextMatrix(2, col::Code), QStringLiteral("60001"));
-  tg().setTextMatrix(2, col::Dosage, QStringLiteral("OD"));
-  tg().setTextMatrix(2, col::Quantity, QStringLiteral("1"));
+  EXPECT_EQ(entryGrid().TextMatrix(2, col::Code), QStringLiteral("60001"));
+  entryGrid().setTextMatrix(2, col::Dosage, QStringLiteral("OD"));
+  entryGrid().setTextMatrix(2, col::Quantity, QStringLiteral("1"));
   tw().Entry().AddRow(2);
-  ASSERT_EQ(tg().Rows(), 4);
+  ASSERT_EQ(entryGrid().Rows(), 4);
   // A generic twice is taken.
   codeOf(3);
   type(QStringLiteral("60001"));
-  EXPECT_EQ(tg().TextMatrix(3, col::Code), QStringLiteral("60001"));
+  EXPECT_EQ(entryGrid().TextMatrix(3, col::Code), QStringLiteral("60001"));
   // Row 1's code in the last row is refused: the box emptied, the row unchanged.
   codeOf(3);
   expect(QStringLiteral("Can't request the same medicine!"), vbInformation);
   type(QStringLiteral("101"));
   script().verifyDone();
-  EXPECT_TRUE(tb().text().isEmpty());
-  EXPECT_EQ(tg().TextMatrix(3, col::Code), QStringLiteral("60001"));
+  EXPECT_TRUE(entryBox().text().isEmpty());
+  EXPECT_EQ(entryGrid().TextMatrix(3, col::Code), QStringLiteral("60001"));
   // The last row's code typed into an earlier row is not compared.
-  tg().setTextMatrix(3, col::Code, QStringLiteral("000103"));
+  entryGrid().setTextMatrix(3, col::Code, QStringLiteral("000103"));
   codeOf(1);
   type(QStringLiteral("103"));
-  EXPECT_EQ(tg().TextMatrix(1, col::Code), QStringLiteral("000103"));
+  EXPECT_EQ(entryGrid().TextMatrix(1, col::Code), QStringLiteral("000103"));
 }
 
 TEST_F(TranscriptionTest, DeleteAsksAndRenumbersWhileF3DoesNeither) {
   openNotes();
   for (const char* code : {"101", "103", "104"}) typeRow(QString::fromLatin1(code), "OD", "1", QString());
-  ASSERT_EQ(tg().Rows(), 5);
+  ASSERT_EQ(entryGrid().Rows(), 5);
   // F3 on a middle row: removed, not renumbered, the caret on the last row's code.
-  tg().setCurrentCell(2, col::Code);
+  entryGrid().setCurrentCell(2, col::Code);
   forms::SendKeys(QStringLiteral("{F3}"), &tw());
   EXPECT_EQ(numbers(), (QStringList{"1", "3", "4"}));
-  EXPECT_EQ(tg().TextMatrix(2, col::Code), QStringLiteral("000104"));
+  EXPECT_EQ(entryGrid().TextMatrix(2, col::Code), QStringLiteral("000104"));
   EXPECT_EQ(where(), std::make_pair(3, int(col::Code)));
   // F3 on the first row while others follow: emptied, kept.
-  tg().setCurrentCell(1, col::Code);
+  entryGrid().setCurrentCell(1, col::Code);
   forms::SendKeys(QStringLiteral("{F3}"), &tw());
   EXPECT_EQ(cells(1), QStringList(8, QString()));
-  EXPECT_EQ(tg().Rows(), 4);
+  EXPECT_EQ(entryGrid().Rows(), 4);
   // Delete, answered No: nothing removed, yet renumbered.
-  tg().setCurrentCell(2, col::Code);
+  entryGrid().setCurrentCell(2, col::Code);
   expect(QStringLiteral("Are you sure to delete the request?"), forms::vbYesNo | forms::vbQuestion, forms::vbNo,
          QStringLiteral("Confirmation"));
   tw().cmdMedOption[2]->click();
@@ -268,7 +244,7 @@ TEST_F(TranscriptionTest, DeleteAsksAndRenumbersWhileF3DoesNeither) {
   tw().cmdMedOption[2]->click();
   EXPECT_EQ(numbers(), (QStringList{"1", "2"}));
   // Delete on an empty row.
-  tg().setCurrentCell(1, col::Code);
+  entryGrid().setCurrentCell(1, col::Code);
   expect(QStringLiteral("Row cannot be deleted because there are no entries yet."), vbInformation);
   tw().cmdMedOption[2]->click();
   script().verifyDone();

@@ -9,6 +9,7 @@
 #include "components/connected.h"
 #include "core/modGlobals.h"
 #include "fits/fits.h"
+#include "fits/windows/pharmacy_chart.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmRequestReprint.h"
 #include "pharmacy/register.h"
@@ -20,23 +21,10 @@
 namespace fits_pharmacy_supplies {
 namespace {
 
-frmFinal& suppliesChart(fits::Session& session, const QString& admission) {
-  chargetest::MakeChargeComponents(modGlobals::ConnPtr());
-  pharmacy::RegisterWindows();
-  session.AtEnd([] {
-    chart::ClearOpeners();
-    components::WithdrawConnections();
-  });
-  session.SelectPatient(admission);
-  chart::OpenChart(chart::ChartTab::SendRequests);
-  frmFinal& chart = forms::Form<frmFinal>::instance();
-  chart.Timer1_Timer();
-  return chart;
-}
 
 frmRequestReprint* reprintOf(fits::Session& session, const QString& revenue) {
   modGlobals::ConnPtr()->Execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET PrintPHCSRequest = 1"));
-  frmFinal& chart = suppliesChart(session, QStringLiteral("900102"));
+  frmFinal& chart = fits_pharmacy::PharmacyChart(session, QStringLiteral("900102"));
   frmRequestReprint& w = forms::Form<frmRequestReprint>::instance();
   w.RevenueID = revenue;
   w.Load(chart);
@@ -52,7 +40,7 @@ using namespace fits_pharmacy_supplies;
 
 FITS_WINDOW(frmCSREntry) {
   modGlobals::ConnPtr()->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowAmount = 1"));
-  frmFinal& chart = suppliesChart(session, QStringLiteral("900101"));
+  frmFinal& chart = fits_pharmacy::PharmacyChart(session, QStringLiteral("900101"));
   frmCSREntry& w = forms::Form<frmCSREntry>::instance();
   w.Load(chart);
   const char* rows[][4] = {

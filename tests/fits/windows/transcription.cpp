@@ -9,6 +9,7 @@
 #include "components/connected.h"
 #include "core/modGlobals.h"
 #include "fits/fits.h"
+#include "fits/windows/pharmacy_chart.h"
 #include "pharmacy/frmTranscription.h"
 #include "pharmacy/frmTranscriptionStatus.h"
 #include "pharmacy/register.h"
@@ -16,31 +17,9 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 
-namespace fits_transcription {
-namespace {
-
-frmFinal& transcriptionChart(fits::Session& session, const QString& admission) {
-  chargetest::MakeChargeComponents(modGlobals::ConnPtr());
-  pharmacy::RegisterWindows();
-  session.AtEnd([] {
-    chart::ClearOpeners();
-    components::WithdrawConnections();
-  });
-  session.SelectPatient(admission);
-  chart::OpenChart(chart::ChartTab::SendRequests);
-  frmFinal& chart = forms::Form<frmFinal>::instance();
-  chart.Timer1_Timer();
-  return chart;
-}
-
-}  // namespace
-}  // namespace fits_transcription
-
-using namespace fits_transcription;
-
 FITS_WINDOW(frmTranscription) {
   modGlobals::ConnPtr()->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Bygeneric = 0"));
-  frmFinal& chart = transcriptionChart(session, QStringLiteral("900103"));
+  frmFinal& chart = fits_pharmacy::PharmacyChart(session, QStringLiteral("900103"));
   frmTranscription& w = forms::Form<frmTranscription>::instance();
   w.Load(chart);
   const char* rows[][4] = {{"103", "Q8H", "3", "AFTER SKIN TEST"}, {"101", "TID", "9", "FOR FEVER"}, {"108", "OD", "1", ""}};
@@ -53,7 +32,7 @@ FITS_WINDOW(frmTranscription) {
 }
 
 FITS_WINDOW(frmTranscriptionStatus) {
-  transcriptionChart(session, QStringLiteral("900103"));
+  fits_pharmacy::PharmacyChart(session, QStringLiteral("900103"));
   frmTranscriptionStatus& w = forms::Form<frmTranscriptionStatus>::instance();
   w.Load(QStringLiteral("900103"));
   return &w;
