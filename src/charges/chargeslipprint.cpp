@@ -21,32 +21,47 @@ QString ChargeSlipTemplate(bool reprint) {
                                                    : QStringLiteral("\\Reports\\Charge_Slip_BlankForm.RPT"));
 }
 
-QVariantList ChargeSlipValues(const frmCharge& w, const ChargeSlipPrint& p) {
+SlipPatient SlipPatientOf(const frmCharge& w) {
+  return {w.txtPatient->text(), w.txtPno->text(),       w.txtAge->text(), w.txtSex->text(),
+          w.Patient.Membership, w.Patient.Guarantor,   w.txtRoom->text(), w.txtId->text(),
+          w.txtDoctor2->text(), w.Patient.ADMType};
+}
+
+QVariantList ChargeSlipValues(const SlipPatient& patient, const ChargeSlipPrint& p) {
   const QString when = p.when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
   return {p.slip,
-          w.txtPatient->text(),
-          w.txtPno->text(),
-          w.txtAge->text().trimmed() + QStringLiteral(" / ") + w.txtSex->text().trimmed(),
-          w.Patient.Membership,
-          w.Patient.Guarantor,
-          w.txtRoom->text(),
-          w.txtId->text(),
+          patient.name,
+          patient.hospitalNumber,
+          patient.age.trimmed() + QStringLiteral(" / ") + patient.sex.trimmed(),
+          patient.membership,
+          patient.company,
+          patient.room,
+          patient.admission,
           when,
           when,
-          w.txtDoctor2->text(),
-          w.Patient.ADMType,
+          patient.doctor,
+          patient.admissionType,
           p.userName,
           QStringLiteral("(") + p.userID.trimmed() + QStringLiteral(") ") + p.userName,
           p.userName,
           p.reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY")};
 }
 
-void PrintChargeSlip(const frmCharge& window, const ChargeSlipPrint& print) {
+QVariantList ChargeSlipValues(const frmCharge& w, const ChargeSlipPrint& p) {
+  return ChargeSlipValues(SlipPatientOf(w), p);
+}
+
+void PrintChargeSlip(const SlipPatient& patient, const ChargeSlipPrint& print) {
   const QString path = ChargeSlipTemplate(print.reprint);
-  modGlobals::OpenReport(path, ChargeSlipValues(window, print));
-  modGlobals::ShowReport(false,
-                         print.reprint ? QStringLiteral("Reprint ChargeSlip") : QStringLiteral("Print ChargeSlip"),
-                         false, false);
+  modGlobals::OpenReport(path, ChargeSlipValues(patient, print));
+  const QString caption = !print.caption.isEmpty() ? print.caption
+                          : print.reprint          ? QStringLiteral("Reprint ChargeSlip")
+                                                   : QStringLiteral("Print ChargeSlip");
+  modGlobals::ShowReport(false, caption, false, false);
+}
+
+void PrintChargeSlip(const frmCharge& window, const ChargeSlipPrint& print) {
+  PrintChargeSlip(SlipPatientOf(window), print);
 }
 
 }  // namespace charges

@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "charges/chargeentrygrid.h"
+#include "charges/chargelist.h"
+#include "charges/chargeslipprint.h"
 #include "chart/actions.h"
 #include "chart/header_rules.h"
 #include "components/patientsearch.h"
@@ -114,7 +117,7 @@ frmRecievable::frmRecievable() {
   for (int i = 0; i < 6; ++i) Command1.add(i, forms::Button(this, {}, QString::fromLatin1(commands[i])));
   Command1(0)->setEnabled(false);
   // The packages, the line deletion and the list's reload come with the posting.
-  for (int i : {1, 4, 5}) Command1(i)->setEnabled(false);
+  for (int i : {1, 4}) Command1(i)->setEnabled(false);
   fraMessage = forms::Frame(this, QStringLiteral("fraMessage"), QStringLiteral("Message"));
   lblMessage = forms::Bold(Label(fraMessage, QString(), QStringLiteral("lblMessage")));
   lblMessage->setWordWrap(true);
@@ -189,6 +192,13 @@ frmRecievable::frmRecievable() {
   forms::DiscardApostrophe(this);
   Command1.onEach(&QPushButton::clicked, this, [this](int Index) { Command1_Click(Index); });
   forms::On(mshflexList, &controls::FlexGrid::Click, this, [this] { mshflexList_Click(); });
+  forms::On(mshflexList, &controls::FlexGrid::DblClick, this, [this] { CancelCharge(); });
+  forms::On(mshflexList, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    KeyAscii = 0;
+    CancelCharge();
+  });
+  cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) { cmdOption_Click(Index); });
 
   forms::Trapped([this] { Form_Load(); });
 }
@@ -308,6 +318,9 @@ void frmRecievable::Command1_Click(int Index) {
     case 3:
       searchPatient();
       break;
+    case 5:
+      Get_Charges();
+      break;
     default:
       // Save, View Packages, Delete and Refresh come with the posting.
       break;
@@ -326,21 +339,77 @@ void frmRecievable::searchPatient() {
                                          Command1(0)->setEnabled(false);
                                        });
     if (loaded && Command1(0)->isEnabled()) {
+      PickedInPatient = forms::Form<frmSearchRecievable>::instance().optPatientType(0)->isChecked();
       Patient.RoomClassID = RoomClassID;
       Patient.RoomID = RoomID;
       Patient.Membership = RecvMembership;
       Patient.ADMType = RecvADMType;
     } else {
       Patient = {};
+      PickedInPatient = false;
     }
+    // The list follows the header: another patient's lines never stay under it.
+    forms::Trapped([this] { Get_Charges(); });
   }
   txtEntry->setFocus();
 }
 
-void frmRecievable::mshflexList_Click() {
-  cmdOption(0)->setEnabled(modGlobals::IsPrintChargeSlip);
-  cmdOption(1)->setEnabled(true);
-  cmdOption(1)->setVisible(true);
+namespace frmrecievable {
+namespace {
+
+charges::PostedChargesView PostedCharges(frmRecievable& w) {
+  return {w.mshflexList, w.txtMessage, w.txtPno, w.txtId, w.txtRoom, w.cmdOption(0), w.cmdOption(1)};
+}
+
+}  // namespace
+}  // namespace frmrecievable
+
+void frmRecievable::mshflexList_Click() { charges::ChargeListClicked(frmrecievable::PostedCharges(*this)); }
+
+void frmRecievable::Get_Charges() {
+  cmdOption(0)->setEnabled(false);
+  cmdOption(1)->setEnabled(false);
+  charges::LoadChargeList(frmrecievable::PostedCharges(*this));
+}
+
+bool frmRecievable::CancelCharge() {
+  const QString question =
+      QStringLiteral("Selected charge(s) will not be cancelled! \r\nAre you sure you want to Cancel this Charge(s)?");
+  charges::RevocationRules rules;
+  rules.refusalTitle = rules.questionTitle = QStringLiteral("Message");
+  rules.zeroAmount = QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
+  rules.confirm = QStringLiteral("Are you sure you want to Cancel this Charge?");
+  rules.validationGivenUp = rules.supervisorGivenUp = question;
+  rules.noRight = QStringLiteral("Sorry you don't have access right to Cancel Charge(s)!");
+  rules.arCategory = QStringLiteral("ICU");
+  const bool inPatient = PickedInPatient;
+  rules.patientClass = [inPatient] { return inPatient ? QStringLiteral("I") : QStringLiteral("O"); };
+  // The header's own room: the patient component may have moved to another patient meanwhile.
+  rules.reversalRoom = [this, inPatient] { return inPatient ? txtRoom->text() : QStringLiteral("OPD/ER"); };
+  rules.reversalAtPostedDate = true;
+  bool cancelled = false;
+  forms::Trapped([&] { cancelled = charges::RevokeCharge(frmrecievable::PostedCharges(*this), rules); });
+  if (cancelled) {
+    cmdOption(0)->setEnabled(false);
+    cmdOption(1)->setEnabled(false);
+  }
+  return cancelled;
+}
+
+void frmRecievable::ReprintChargeSlip() {
+  const charges::SlipPatient patient{txtPatient->text(), txtPno->text(),  txtAge->text(),     txtSex->text(),
+                                     Patient.Membership, Patient.Company, txtRoom->text(),    txtId->text(),
+                                     txtDoctor2->text(), Patient.ADMType};
+  forms::Trapped([&] {
+    charges::ReprintChargeSlip(frmrecievable::PostedCharges(*this), patient, QStringLiteral("RE-Print ChargeSlip"));
+  });
+}
+
+void frmRecievable::cmdOption_Click(int Index) {
+  if (Index == 0)
+    ReprintChargeSlip();
+  else
+    CancelCharge();
 }
 
 void frmRecievable::closeEvent(QCloseEvent* event) {
