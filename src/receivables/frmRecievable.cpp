@@ -147,6 +147,7 @@ frmRecievable::frmRecievable() {
   txtMessage->setText(QStringLiteral("No Charges Entered"));
   txtMessage->setReadOnly(true);
   txtMessage->setAlignment(Qt::AlignCenter);
+  txtMessage->setMinimumWidth(txtMessage->fontMetrics().horizontalAdvance(txtMessage->text()) + 40);
   txtMessage->hide();
   auto* listLayout = new QGridLayout(fraList);
   listLayout->addWidget(mshflexList, 0, 0);
