@@ -13,6 +13,7 @@
 
 #include "charges/chargeentrygrid.h"
 #include "charges/chargelist.h"
+#include "charges/chargeposting.h"
 #include "charges/chargeslipprint.h"
 #include "chart/actions.h"
 #include "chart/header_rules.h"
@@ -43,6 +44,59 @@ QString Formatted(const QDateTime& when) {
 QString ShortDate(const QDateTime& when) { return when.isValid() ? forms::VbText(when.date()) : QString(); }
 
 QString TextOf(const QVariant& v) { return v.isNull() ? QString() : forms::VbText(v); }
+
+}  // namespace
+}  // namespace frmrecievable
+
+namespace frmrecievable {
+namespace {
+
+charges::PostedChargesView PostedCharges(frmRecievable& w) {
+  return {w.mshflexList, w.txtMessage, w.txtPno, w.txtId, w.txtRoom, w.cmdOption(0), w.cmdOption(1)};
+}
+
+// The slip's patient: the header's, with the membership, company and admission type of the pick.
+charges::SlipPatient SlipPatient(const frmRecievable& w) {
+  return {w.txtPatient->text(), w.txtPno->text(),        w.txtAge->text(),  w.txtSex->text(),
+          w.Patient.Membership, w.Patient.Company,       w.txtRoom->text(), w.txtId->text(),
+          w.txtDoctor2->text(), w.Patient.ADMType};
+}
+
+charges::PostingWindow Posting(frmRecievable& w) {
+  return {&w.Entry(),
+          w.mshflexEntry,
+          w.mshflexPackageItems,
+          w.txtEntry,
+          w.txtPno,
+          w.txtId,
+          w.txtRoom,
+          w.Command1(0),
+          w.txtId->text().trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I"),
+          QStringLiteral("NIC"),
+          [&w] { return SlipPatient(w); },
+          [&w] { w.Form_Load(); },
+          [&w] { w.Get_Charges(); }};
+}
+
+charges::PostingRules PostingRules() {
+  const QString message = QStringLiteral("Message");
+  charges::PostingRules rules;
+  rules.blankByRowCount = false;
+  rules.blankGrid = QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first.....");
+  rules.blankData = QStringLiteral("Can't save a blank data! Please enter charges first.");
+  rules.right = QStringLiteral("13");
+  rules.noRight = QStringLiteral("Sorry, you don't have access right for Receivable Entry.");
+  rules.noRightTitle = message;
+  rules.givenUp = QStringLiteral("Selected charge(s) will not be saved! \r\nAre you sure you want to save this Charge(s)?");
+  rules.givenUpTitle = message;
+  rules.clearLateCharges = true;
+  rules.supervisorPrices = false;
+  rules.packageOnlySlip = false;
+  rules.packageNeedsTag = false;
+  rules.deleteTitle = rules.deleteQuestionTitle = QStringLiteral("MESSAGE");
+  rules.packageLinesStay = false;
+  return rules;
+}
 
 }  // namespace
 }  // namespace frmrecievable
@@ -116,8 +170,6 @@ frmRecievable::frmRecievable() {
   const char* const commands[] = {"&Save", "&View Packages", "E&xit", "Search Patient", "&Delete", "&Refresh"};
   for (int i = 0; i < 6; ++i) Command1.add(i, forms::Button(this, {}, QString::fromLatin1(commands[i])));
   Command1(0)->setEnabled(false);
-  // The packages, the line deletion and the list's reload come with the posting.
-  for (int i : {1, 4}) Command1(i)->setEnabled(false);
   fraMessage = forms::Frame(this, QStringLiteral("fraMessage"), QStringLiteral("Message"));
   lblMessage = forms::Bold(Label(fraMessage, QString(), QStringLiteral("lblMessage")));
   lblMessage->setWordWrap(true);
@@ -319,11 +371,19 @@ void frmRecievable::Command1_Click(int Index) {
     case 3:
       searchPatient();
       break;
+    case 0:
+      charges::SaveCharges(frmrecievable::Posting(*this), frmrecievable::PostingRules());
+      break;
+    case 1:
+      charges::ViewPackages(frmrecievable::Posting(*this), frmrecievable::PostingRules());
+      break;
+    case 4:
+      charges::DeleteLine(frmrecievable::Posting(*this), frmrecievable::PostingRules());
+      break;
     case 5:
       Get_Charges();
       break;
     default:
-      // Save, View Packages, Delete and Refresh come with the posting.
       break;
   }
 }
@@ -355,15 +415,6 @@ void frmRecievable::searchPatient() {
   txtEntry->setFocus();
 }
 
-namespace frmrecievable {
-namespace {
-
-charges::PostedChargesView PostedCharges(frmRecievable& w) {
-  return {w.mshflexList, w.txtMessage, w.txtPno, w.txtId, w.txtRoom, w.cmdOption(0), w.cmdOption(1)};
-}
-
-}  // namespace
-}  // namespace frmrecievable
 
 void frmRecievable::mshflexList_Click() { charges::ChargeListClicked(frmrecievable::PostedCharges(*this)); }
 
@@ -398,9 +449,7 @@ bool frmRecievable::CancelCharge() {
 }
 
 void frmRecievable::ReprintChargeSlip() {
-  const charges::SlipPatient patient{txtPatient->text(), txtPno->text(),  txtAge->text(),     txtSex->text(),
-                                     Patient.Membership, Patient.Company, txtRoom->text(),    txtId->text(),
-                                     txtDoctor2->text(), Patient.ADMType};
+  const charges::SlipPatient patient = frmrecievable::SlipPatient(*this);
   forms::Trapped([&] {
     charges::ReprintChargeSlip(frmrecievable::PostedCharges(*this), patient, QStringLiteral("RE-Print ChargeSlip"));
   });

@@ -1,6 +1,7 @@
 // Discharged patients of the receivable update with late charges already
 // posted by the station (services, oxygen, a medicine and a supply, one line
-// already cancelled), and one discharged patient without any.
+// already cancelled), and one discharged patient without any whose account was
+// billed but still takes late charges, as does the visit.
 
 #include "server/topic.h"
 #include "server/topics/receivables.h"
@@ -19,11 +20,11 @@ const ReceivableDemoPatient kPatients[] = {
 
 const ReceivableDemoStay kAdmissions[] = {
     {"900551", "900551", 6, 2, -1, false, "900551", false, "REG", nullptr, nullptr, "CHOLECYSTITIS"},
-    {"900552", "900552", 5, 1, -1, false, "900552", false, "SOF", nullptr, nullptr, "ACUTE APPENDICITIS"},
+    {"900552", "900552", 5, 1, 1, true, "900552", false, "SOF", nullptr, nullptr, "ACUTE APPENDICITIS"},
 };
 
 const ReceivableDemoStay kVisits[] = {
-    {"900556B", "900553", 2, 1, -1, false, "900553", false, nullptr, nullptr, nullptr, "CYST EXCISION", "C"},
+    {"900556B", "900553", 2, 1, 1, true, "900553", false, nullptr, nullptr, nullptr, "CYST EXCISION", "C"},
 };
 
 struct Posted {

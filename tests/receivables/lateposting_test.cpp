@@ -1,0 +1,404 @@
+// The receivable window's posting of late charges: the refusals in order, the
+// save of service, medicine and oxygen lines for an in-patient and a visit
+// (what is sent and what the server then holds), a failure rolled back whole,
+// the slip, and Delete and Refresh.
+
+#include <QApplication>
+
+#include "charges/charge_components.h"
+#include "charges/chargeentrygrid.h"
+#include "charges/register.h"
+#include "components/connected.h"
+#include "core/frmReportViewer.h"
+#include "core/report.h"
+#include "core/validation.h"
+#include "platform/controls/grideditor.h"
+#include "receivables_fixture.h"
+
+namespace lateposting_test {
+namespace {
+
+using forms::vbExclamation;
+using forms::vbInformation;
+using forms::vbNo;
+using forms::vbQuestion;
+using forms::vbYes;
+using receivabletest::ReceivableTest;
+namespace g = modGlobals;
+namespace col = charges::col;
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kMessage = QStringLiteral("Message");
+const QString kVerify = QStringLiteral(
+    "Please verify that the item(s) entered are true and correct. Especially the Department Code and the Item Code "
+    "of the Procedure/Item.\n\rDo you want to proceed in saving this charge(s)?");
+const QString kGiveUp =
+    QStringLiteral("Selected charge(s) will not be saved! \r\nAre you sure you want to save this Charge(s)?");
+
+// A line as the entry steps leave it: department, code, description, quantity, unit price, location, flag, readings, tank.
+struct Line {
+  const char* dept;
+  const char* code;
+  const char* description;
+  const char* quantity;
+  const char* price;
+  const char* location = "";
+  const char* flag = "";
+  const char* initial = "";
+  const char* last = "";
+  const char* tank = "";
+};
+
+class LatePostingTest : public ReceivableTest {
+ protected:
+  void SetUp() override {
+    ReceivableTest::SetUp();
+    g::SetProgramFolder(testsupport::SourceDir());
+    ASSERT_TRUE(chargetest::MakeChargeComponents(conn));
+    charges::RegisterWindows();
+    setHospital(QStringLiteral("IsPrintChargeSlip"), 0);
+    setHospital(QStringLiteral("IsShowAmount"), 1);
+    // Numbers past every slip of the demo rows unless a test says otherwise.
+    exec(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 900001"));
+  }
+  void TearDown() override {
+    closeViewers();
+    components::WithdrawConnections();
+    ReceivableTest::TearDown();
+    g::SetProgramFolder(QString());
+  }
+  void closeViewers() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<core::ReportWindow*>(w)) delete w;
+  }
+  void setHospital(const QString& column, const QVariant& value) {
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET %1 = ?").arg(column), {value});
+    g::LoadSettings();
+  }
+  void expect(const QString& text, const QString& title, int icon, int answer = forms::vbOK) {
+    script().expectMessage(text, title, icon, answer);
+  }
+  void validateAs(const QString& user, const QString& code) {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      d.txtUserID->setText(user);
+      d.txtAccessCode->setText(code);
+      d.cmdOK->click();
+    });
+  }
+  void giveUp() {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"),
+                     [](QWidget& w) { static_cast<QDialog&>(w).reject(); });
+  }
+  frmRecievable& openFor(const QString& admission) {
+    open();
+    pickIntoWindow(admission);
+    return window();
+  }
+  // The grid holding the lines, and the trailing blank line when `trailing`.
+  void fill(std::initializer_list<Line> lines, bool trailing = true) {
+    frmRecievable& w = window();
+    charges::ChargeEntryGrid& e = w.Entry();
+    e.InitEntryGrid();
+    w.mshflexEntry->setRows(int(lines.size()) + (trailing ? 2 : 1));
+    int r = 1;
+    for (const Line& l : lines) {
+      w.mshflexEntry->setTextMatrix(r, col::Number, QString::number(r));
+      const double amount = forms::Val(QString::fromLatin1(l.quantity)) * forms::Val(QString::fromLatin1(l.price));
+      const QString price = QString::fromLatin1(l.price);
+      const std::pair<int, QString> cells[] = {
+          {col::Dept, QString::fromLatin1(l.dept)},
+          {col::Code, QString::fromLatin1(l.code)},
+          {col::Description, QString::fromUtf8(l.description)},
+          {col::Quantity, QString::fromLatin1(l.quantity)},
+          {col::UnitPrice, price},
+          {col::Amount, *l.price ? ado::Number(amount) : QString()},
+          {col::ItemRate, price},
+          {col::Location, QString::fromLatin1(l.location)},
+          {col::Flag, QString::fromLatin1(l.flag)},
+          {col::InitialReading, QString::fromLatin1(l.initial)},
+          {col::LastReading, QString::fromLatin1(l.last)},
+          {col::Tank, QString::fromLatin1(l.tank)},
+      };
+      for (const auto& [c, v] : cells) e.SetCell(r, c, v);
+      ++r;
+    }
+    if (trailing) w.mshflexEntry->setTextMatrix(r, col::Number, QString::number(r));
+  }
+  int counter() { return scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(); }
+  QStringList named(std::initializer_list<const char*> names) {
+    QStringList out;
+    for (const QString& s : statements())
+      for (const char* name : names)
+        if (s.contains(QLatin1String(name))) out << QString::fromLatin1(name);
+    return out;
+  }
+  QStringList writes() {
+    return named({"Drug_AppendStockCard", "Update INVENTORY..tbInvStockcard Set PackageID", "sp_RR_SaveChargePrint",
+                  "Nurse_AppendCharging", "Set LateCharges = 0", "sp_Save_Oxygen_Monitoring"});
+  }
+  QString statement(const char* name) {
+    for (const QString& s : statements())
+      if (s.contains(QLatin1String(name))) return s;
+    return QString();
+  }
+  QStringList shownReports() {
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* v = qobject_cast<core::ReportWindow*>(w);
+      if (!v || !v->isVisible()) continue;
+      QStringList values;
+      for (const report::ParameterField& p : v->report()->ParameterFields()) values << p.value.toString();
+      out << v->report()->name() + QStringLiteral(" | ") + v->windowTitle() + QStringLiteral(" | ") +
+                 values.join(QLatin1Char('|'));
+    }
+    return out;
+  }
+};
+
+TEST_F(LatePostingTest, RefusalsInOrderWriteNothing) {
+  frmRecievable& w = openFor(QStringLiteral("900552"));
+  const int before = counter();
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"a blank grid",
+       [&] {
+         fill({}, true);
+         expect(QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first....."), QString(), vbExclamation);
+       }},
+      {"a description without quantity",
+       [&] {
+         fill({{"RR", "RR01", "RECOVERY ROOM USE", "", ""}});
+         expect(QStringLiteral("Please enter quantity to request for RECOVERY ROOM USE."), kNotification,
+                vbInformation);
+       }},
+      {"no description",
+       [&] {
+         fill({{"RR", "", "", "", ""}});
+         expect(QStringLiteral("Can't save a blank data! Please enter charges first."), kNotification, vbExclamation);
+       }},
+      {"an incomplete line named",
+       [&] {
+         fill({{"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"}, {"RR", "RR04", "CARDIAC MONITORING", "1", ""}});
+         expect(QStringLiteral("These lines are not complete: line 2 (CARDIAC MONITORING)"), kNotification,
+                vbExclamation);
+       }},
+      {"No to the question",
+       [&] {
+         fill({{"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"}});
+         expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbNo);
+       }},
+      {"the validation given up, then Yes, then given up and No",
+       [&] {
+         fill({{"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"}});
+         expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+         giveUp();
+         expect(kGiveUp, kMessage, vbInformation, vbYes);
+         giveUp();
+         expect(kGiveUp, kMessage, vbInformation, vbNo);
+       }},
+      {"a user without right 13",
+       [&] {
+         fill({{"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"}});
+         expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+         validateAs(QStringLiteral("3001"), QStringLiteral("guest"));
+         expect(QStringLiteral("Sorry, you don't have access right for Receivable Entry."), kMessage, vbExclamation);
+         expect(kGiveUp, kMessage, vbInformation, vbNo);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearLog();
+    c.arrange();
+    w.Command1(0)->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(writes(), QStringList());
+  }
+  EXPECT_EQ(counter(), before);
+  // The lines typed stay.
+  EXPECT_EQ(w.Entry().Cell(1, col::Code), QStringLiteral("RR01"));
+}
+
+TEST_F(LatePostingTest, OneCompleteLineWithoutTheBlankLineIsPostedAndTheFlagCleared) {
+  frmRecievable& w = openFor(QStringLiteral("900552"));
+  ASSERT_EQ(text(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IDNum = '900552'")),
+            QStringLiteral("True"));
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 1"));
+  g::LoadSettings();
+  // The next three numbers carry postings already: they are skipped.
+  exec(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 100150"));
+  fill({{"RR", "RR01", "PATIENT'S RECOVERY ROOM USE", "1", "2500"}}, false);
+  clearLog();
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  w.Command1(0)->click();
+  EXPECT_TRUE(script().verifyDone());
+  const QString slip = QStringLiteral("C100153R");
+  EXPECT_EQ(counter(), 100154);
+  EXPECT_EQ(writes(), (QStringList{"Nurse_AppendCharging", "Set LateCharges = 0"}));
+  const QString posted = statement("Nurse_AppendCharging");
+  EXPECT_TRUE(posted.startsWith(QStringLiteral("STATION..Nurse_AppendCharging '900552','900552','RR01','2500','1','")))
+      << posted.toStdString();
+  EXPECT_TRUE(posted.endsWith(QStringLiteral("','RR','X','1001','PATIENT''S RECOVERY ROOM USE','I','D','%1','NIC',' ',"
+                                             "'%2','','',''")
+                                  .arg(w.txtRoom->text(), slip)))
+      << posted.toStdString();
+  EXPECT_EQ(text(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IDNum = '900552'")),
+            QStringLiteral("False"));
+  EXPECT_EQ(text(QStringLiteral("SELECT Description FROM BILLING..tbBillDailyBill WHERE RefNum = ?"), {slip}),
+            QStringLiteral("PATIENT'S RECOVERY ROOM USE"));
+  // The window starts afresh, the list shows the line, the slip is on show.
+  EXPECT_FALSE(w.Entry().QualifiedRow(1));
+  EXPECT_TRUE(w.Command1(0)->isEnabled());
+  EXPECT_FALSE(g::ChargeSlipReady);
+  ASSERT_EQ(w.mshflexList->Rows(), 2);
+  EXPECT_EQ(w.mshflexList->TextMatrix(1, charges::listcol::Slip), slip);
+  const QStringList shown = shownReports();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Charge_Slip_BlankForm.RPT | Print ChargeSlip | %1|").arg(slip)))
+      << shown[0].toStdString();
+  const QStringList values = shown[0].section(QStringLiteral(" | "), 2).split(QLatin1Char('|'));
+  ASSERT_EQ(values.size(), 16);
+  EXPECT_EQ(values[4], w.Patient.Membership);
+  EXPECT_EQ(values[5], w.Patient.Company);
+  EXPECT_EQ(values[11], w.Patient.ADMType);
+  EXPECT_EQ(values[15], QStringLiteral("ORIGINAL COPY"));
+  EXPECT_EQ(values[13], QStringLiteral("(1001) ") + values[12]);
+
+  // A second save for the same patient names him the same way.
+  closeViewers();
+  fill({{"RR", "RR04", "CARDIAC MONITORING", "1", "800"}});
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  w.Command1(0)->click();
+  const QStringList again = shownReports();
+  ASSERT_EQ(again.size(), 1);
+  const QStringList second = again[0].section(QStringLiteral(" | "), 2).split(QLatin1Char('|'));
+  EXPECT_EQ(second.mid(1, 8), values.mid(1, 8));
+  EXPECT_EQ(second[11], values[11]);
+  EXPECT_EQ(w.mshflexList->Rows(), 3);
+}
+
+TEST_F(LatePostingTest, AVisitsMedicineOxygenAndServiceLinesUnderOneNumber) {
+  frmRecievable& w = openFor(QStringLiteral("900556B"));
+  const QString tank = text(QStringLiteral("SELECT TankNum FROM INVENTORY..tbCSROxygen ORDER BY TankNum"));
+  fill({{"PH", "000106", "ZOFRAN 4 MG/2 ML AMPULE", "2", "365", "20"},
+        {"OX", "OX01", "OXYGEN PER HOUR", "3", "150", "", "1", "2000", "1400", "T1"},
+        {"OX", "OX01", "OXYGEN PER HOUR", "1", "150", "", "0"},
+        {"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"}});
+  w.Entry().SetCell(2, col::Tank, tank.isEmpty() ? QStringLiteral("T1") : tank);
+  const int before = counter();
+  const QString slip = QStringLiteral("C%1R").arg(before);
+  clearLog();
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  w.Command1(0)->click();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(writes(), (QStringList{"Drug_AppendStockCard", "Update INVENTORY..tbInvStockcard Set PackageID",
+                                   "sp_RR_SaveChargePrint", "Set LateCharges = 0", "Nurse_AppendCharging",
+                                   "Set LateCharges = 0", "sp_Save_Oxygen_Monitoring", "Nurse_AppendCharging",
+                                   "Set LateCharges = 0", "Nurse_AppendCharging", "Set LateCharges = 0"}));
+  EXPECT_EQ(counter(), before + 1);
+  EXPECT_TRUE(statement("Drug_AppendStockCard").contains(QStringLiteral(",'O',NULL,NULL,NULL,0")));
+  EXPECT_TRUE(statement("Set LateCharges = 0").contains(QStringLiteral("Patient_Data..tbOutPatient")));
+  EXPECT_EQ(text(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbOutPatient WHERE IDNum = '900556B'")),
+            QStringLiteral("False"));
+  EXPECT_EQ(conn->Execute(QStringLiteral("SELECT count(*) FROM BILLING..tbBillOPDailyOut WHERE RefNum = ?"), {slip})
+                ->Fields(0)
+                .Value()
+                .toInt(),
+            3);
+  EXPECT_EQ(conn->Execute(QStringLiteral("SELECT Quantity || ':' || PatientType FROM INVENTORY..tbInvStockcard WHERE "
+                                         "Refnum = ? AND IDNum = '900556B'"),
+                          {slip})
+                ->Fields(0)
+                .Value()
+                .toString(),
+            QStringLiteral("2.0:O"));
+  EXPECT_EQ(conn->Execute(QStringLiteral("SELECT count(*) FROM STATION..tbRRChargePrint WHERE ChargeSlip = ?"), {slip})
+                ->Fields(0)
+                .Value()
+                .toInt(),
+            4);
+  EXPECT_TRUE(statement("sp_Save_Oxygen_Monitoring").contains(QStringLiteral(",2000,1400,'3',")))
+      << statement("sp_Save_Oxygen_Monitoring").toStdString();
+}
+
+TEST_F(LatePostingTest, AFailureOnALaterLineLeavesNothingAndARetryPostsOnce) {
+  frmRecievable& w = openFor(QStringLiteral("900552"));
+  fill({{"PH", "000106", "ZOFRAN 4 MG/2 ML AMPULE", "1", "365", "20"}, {"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"}});
+  const int before = counter();
+  auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
+  ASSERT_NE(backend, nullptr);
+  ASSERT_EQ(sqlite3_exec(backend->session().handle(),
+                         "CREATE TEMP TRIGGER lateFail BEFORE INSERT ON \"BILLING.tbBillDailyBill\" "
+                         "BEGIN SELECT RAISE(FAIL, 'disk full'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  QString reported;
+  int level = -1;
+  script().setFailureHook([&](const QString& failure) {
+    reported = failure;
+    level = conn->TransactionLevel();
+  });
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  w.Command1(0)->click();
+  script().setFailureHook({});
+  sqlite3_exec(backend->session().handle(), "DROP TRIGGER IF EXISTS temp.lateFail", nullptr, nullptr, nullptr);
+  EXPECT_TRUE(reported.contains(QStringLiteral("disk full"))) << reported.toStdString();
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(counter(), before);
+  EXPECT_EQ(text(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = '900552'")),
+            QStringLiteral("0"));
+  EXPECT_EQ(text(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IDNum = '900552'")),
+            QStringLiteral("True"));
+  EXPECT_TRUE(w.Command1(0)->isEnabled());
+  EXPECT_FALSE(g::ChargeSlipReady);
+  EXPECT_EQ(w.Entry().Cell(2, col::Code), QStringLiteral("RR01"));
+
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  w.Command1(0)->click();
+  EXPECT_EQ(counter(), before + 1);
+  EXPECT_EQ(text(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = '900552'")),
+            QStringLiteral("1"));
+  EXPECT_EQ(w.mshflexList->Rows(), 3);
+}
+
+TEST_F(LatePostingTest, DeleteRemovesOrClearsAndRefreshReloads) {
+  frmRecievable& w = openFor(QStringLiteral("900552"));
+  fill({{"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"}, {"RR", "RR04", "CARDIAC MONITORING", "1", "800"}});
+  w.mshflexEntry->setRow(3);
+  expect(QStringLiteral("Row cannot be deleted because there are no entries yet."), QStringLiteral("MESSAGE"),
+         vbInformation);
+  w.Command1(4)->click();
+  w.mshflexEntry->setRow(1);
+  expect(QStringLiteral("Are you sure to delete the request?"), QStringLiteral("MESSAGE"), vbQuestion, vbNo);
+  w.Command1(4)->click();
+  EXPECT_EQ(w.mshflexEntry->Rows(), 4);
+  expect(QStringLiteral("Are you sure to delete the request?"), QStringLiteral("MESSAGE"), vbQuestion, vbYes);
+  w.Command1(4)->click();
+  EXPECT_TRUE(script().verifyDone());
+  ASSERT_EQ(w.mshflexEntry->Rows(), 3);
+  EXPECT_EQ(w.Entry().Cell(1, col::Code), QStringLiteral("RR04"));
+  EXPECT_EQ(w.mshflexEntry->TextMatrix(2, col::Number), QStringLiteral("2"));
+  // The last line of a grid of one is cleared.
+  fill({{"RR", "RR04", "CARDIAC MONITORING", "1", "800"}}, false);
+  w.mshflexEntry->setRow(1);
+  expect(QStringLiteral("Are you sure to delete the request?"), QStringLiteral("MESSAGE"), vbQuestion, vbYes);
+  w.Command1(4)->click();
+  EXPECT_EQ(w.mshflexEntry->Rows(), 2);
+  EXPECT_FALSE(w.Entry().QualifiedRow(1));
+
+  clearLog();
+  w.Command1(5)->click();
+  EXPECT_EQ(statements().last(), QStringLiteral("STATION..List_All_RRCharges '900552','900552','RR'"));
+}
+
+}  // namespace
+}  // namespace lateposting_test
