@@ -400,5 +400,41 @@ TEST_F(LatePostingTest, DeleteRemovesOrClearsAndRefreshReloads) {
   EXPECT_EQ(statements().last(), QStringLiteral("STATION..List_All_RRCharges '900552','900552','RR'"));
 }
 
+TEST_F(LatePostingTest, APackageLineAndTheItemsLeftOutOfIt) {
+  frmRecievable& w = openFor(QStringLiteral("900552"));
+  exec(QStringLiteral("DELETE FROM STATION..tbRRPackageItemUnused"));
+  // View Packages: the picker on the entry grid and the hidden grid, then the last line's department.
+  script().onModal(QStringLiteral("frmListPackage"), [](QWidget& picker) { picker.hide(); });
+  w.Command1(1)->click();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(w.mshflexEntry->Row(), w.mshflexEntry->Rows() - 1);
+  EXPECT_EQ(w.mshflexEntry->Col(), col::Dept);
+
+  fill({{"PH", "000106", "ZOFRAN 4 MG/2 ML AMPULE", "1", "365", "20"}});
+  w.Entry().SetCell(1, col::Package, QStringLiteral("RRP01"));
+  // The hidden grid as a picker would leave it: an item of the package not charged.
+  controls::FlexGrid& items = *w.mshflexPackageItems;
+  items.Clear();
+  items.setCols(16);
+  items.setRows(2);
+  const char* left[] = {"CS", "000502", "IV CANNULA G20 PINK", "1", "95", "95", "21"};
+  for (int c = col::Dept; c <= col::Location; ++c) items.setTextMatrix(1, c, QString::fromLatin1(left[c - 1]));
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  w.Command1(0)->click();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(text(QStringLiteral("SELECT PackageID FROM INVENTORY..tbInvStockcard WHERE IDNum = '900552' AND Refnum = "
+                                "'C900001R'")),
+            QStringLiteral("RRP01"));
+  EXPECT_EQ(text(QStringLiteral("SELECT IDNum || ':' || LocationID || ':' || ItemID || ':' || ChargeSlip FROM "
+                                "STATION..tbRRPackageItemUnused")),
+            QStringLiteral("900552:21:000502:C900001R"));
+
+  // Exit unloads the window without a question.
+  w.Command1(2)->click();
+  forms::FlushUnloaded();
+  EXPECT_EQ(forms::Form<frmRecievable>::loaded(), nullptr);
+}
+
 }  // namespace
 }  // namespace lateposting_test
