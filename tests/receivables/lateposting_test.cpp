@@ -4,6 +4,8 @@
 // the slip, and Delete and Refresh.
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "charges/charge_components.h"
 #include "charges/chargeentrygrid.h"
@@ -434,6 +436,38 @@ TEST_F(LatePostingTest, APackageLineAndTheItemsLeftOutOfIt) {
   w.Command1(2)->click();
   forms::FlushUnloaded();
   EXPECT_EQ(forms::Form<frmRecievable>::loaded(), nullptr);
+}
+
+// The slip of a late-charge save on both templates, kept in RRS_PDF_DIR when it is set (to look at).
+TEST_F(LatePostingTest, TheSlipRendersFromBothTemplates) {
+  QTemporaryDir temp;
+  const QString folder = qEnvironmentVariableIsSet("RRS_PDF_DIR") ? qEnvironmentVariable("RRS_PDF_DIR") : temp.path();
+  frmRecievable& w = openFor(QStringLiteral("900552"));
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 0"));
+  g::LoadSettings();
+  for (const auto& [answer, file] : {std::pair{vbYes, "LateSlip-preprinted.pdf"}, std::pair{vbNo, "LateSlip-blank.pdf"}}) {
+    SCOPED_TRACE(file);
+    fill({{"RR", "RR01", "PATIENT'S RECOVERY ROOM USE", "1", "2500"},
+          {"PH", "000106", "ZOFRAN 4 MG/2 ML AMPULE", "2", "365", "20"}});
+    expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+    validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+    expect(QStringLiteral("Print Charge Slip! [YES] Pre-printed Form [NO] Blank Paper"), kMessage, vbInformation,
+           answer);
+    w.Command1(0)->click();
+    EXPECT_TRUE(script().verifyDone());
+    int viewers = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* v = qobject_cast<core::ReportWindow*>(top);
+      if (!v || !v->isVisible()) continue;
+      ++viewers;
+      const QString path = folder + QLatin1Char('/') + QLatin1String(file);
+      v->report()->renderPdf(path);
+      EXPECT_GT(QFileInfo(path).size(), 1000);
+    }
+    EXPECT_EQ(viewers, 1);
+    closeViewers();
+  }
 }
 
 }  // namespace
