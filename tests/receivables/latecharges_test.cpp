@@ -3,18 +3,11 @@
 // cancellation with its refusals and what the server then holds, and the
 // reprint of a line's slip.
 
-#include <QApplication>
 #include <cmath>
 #include <functional>
 
-#include "charges/charge_components.h"
 #include "charges/chargelist.h"
-#include "charges/register.h"
-#include "components/connected.h"
-#include "core/frmReportViewer.h"
-#include "core/report.h"
-#include "core/validation.h"
-#include "receivables_fixture.h"
+#include "late_fixture.h"
 
 namespace latecharges_test {
 namespace {
@@ -24,7 +17,7 @@ using forms::vbInformation;
 using forms::vbNo;
 using forms::vbQuestion;
 using forms::vbYes;
-using receivabletest::ReceivableTest;
+using receivabletest::LateTest;
 namespace g = modGlobals;
 namespace listcol = charges::listcol;
 
@@ -33,40 +26,14 @@ const QString kGiveUp =
     QStringLiteral("Selected charge(s) will not be cancelled! \r\nAre you sure you want to Cancel this Charge(s)?");
 const QString kDateTime = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
 
-class LateChargesTest : public ReceivableTest {
+class LateChargesTest : public LateTest {
  protected:
   void SetUp() override {
-    ReceivableTest::SetUp();
-    g::SetProgramFolder(testsupport::SourceDir());
-    ASSERT_TRUE(chargetest::MakeChargeComponents(conn));
-    charges::RegisterWindows();
-    setHospital(QStringLiteral("IsPrintChargeSlip"), 0);
-    setHospital(QStringLiteral("IsShowAmount"), 1);
+    LateTest::SetUp();
     setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 0);
     setHospital(QStringLiteral("IsAllowEntryOfReasonForCancellation"), 0);
   }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<core::ReportWindow*>(w)) delete w;
-    components::WithdrawConnections();
-    ReceivableTest::TearDown();
-    g::SetProgramFolder(QString());
-  }
 
-  void setHospital(const QString& column, const QVariant& value) {
-    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET %1 = ?").arg(column), {value});
-    g::LoadSettings();
-  }
-  void expect(const QString& text, const QString& title, int icon, int answer = forms::vbOK) {
-    script().expectMessage(text, title, icon, answer);
-  }
-
-  frmRecievable& openFor(const QString& admission) {
-    open();
-    pickIntoWindow(admission);
-    clearLog();
-    return window();
-  }
   controls::FlexGrid& posted() { return *window().mshflexList; }
   QStringList row(int r) {
     QStringList cells;
@@ -84,20 +51,6 @@ class LateChargesTest : public ReceivableTest {
   }
   QString postedDate(int r) { return forms::ToDateTime(posted().TextMatrix(r, listcol::Date)).toString(kDateTime); }
 
-  void cancelAs(const QString& user, const QString& code, const QString& reason = QString()) {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
-      auto& d = static_cast<frmTransaction_UserValidation&>(w);
-      EXPECT_EQ(d.PostOrCancel(), 1);
-      d.txtUserID->setText(user);
-      d.txtAccessCode->setText(code);
-      d.txtRemarks->setPlainText(reason);
-      d.cmdOK->click();
-    });
-  }
-  void giveUp() {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"),
-                     [](QWidget& w) { static_cast<QDialog&>(w).reject(); });
-  }
   void supervisor(bool approve) {
     script().onModal(QStringLiteral("frmSupervisorAccessCode"), [approve](QWidget& w) {
       auto& d = static_cast<frmSupervisorAccessCode&>(w);
@@ -113,60 +66,14 @@ class LateChargesTest : public ReceivableTest {
   void confirm(int answer) {
     expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), QString(), vbQuestion, answer);
   }
-  QStringList sentOf(std::initializer_list<const char*> names) {
-    QStringList out;
-    for (const QString& s : statements())
-      for (const char* name : names)
-        if (s.contains(QLatin1String(name))) out << QString::fromLatin1(name);
-    return out;
-  }
   QStringList cancellation() {
-    return sentOf({"sp_VerifyRR_Charges", "Nurse_UpdateCharging", "Drug_AppendStockCard",
+    return named({"sp_VerifyRR_Charges", "Nurse_UpdateCharging", "Drug_AppendStockCard",
                    "sp_Nurse_Append_tbBillAdjustInfo", "List_All_RRCharges"});
-  }
-  QString statement(const char* name) {
-    for (const QString& s : statements())
-      if (s.contains(QLatin1String(name))) return s;
-    return QString();
   }
   double net(const QString& stay, const QString& item, const QString& slip, const QString& dept) {
     return scalar(QStringLiteral("STATION..sp_VerifyRR_Charges '%1','%2','%3','%4'").arg(stay, item, slip, dept))
         .toDouble();
   }
-  // The report viewers shown: "template | caption | values".
-  QStringList shownReports() {
-    QStringList out;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* v = qobject_cast<core::ReportWindow*>(w);
-      if (!v || !v->isVisible()) continue;
-      QStringList values;
-      for (const report::ParameterField& p : v->report()->ParameterFields()) values << p.value.toString();
-      out << v->report()->name() + QStringLiteral(" | ") + v->windowTitle() + QStringLiteral(" | ") +
-                 values.join(QLatin1Char('|'));
-    }
-    return out;
-  }
-  void sqlite(const QString& sql) {
-    auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
-    ASSERT_NE(backend, nullptr);
-    ASSERT_EQ(sqlite3_exec(backend->session().handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr),
-              SQLITE_OK);
-  }
-  // Every write to `table` fails with `message`; the report is kept, not failed.
-  void failOn(const char* table, const char* message) {
-    sqlite(QStringLiteral("CREATE TEMP TRIGGER lateFail BEFORE INSERT ON \"%1\" BEGIN SELECT RAISE(FAIL, '%2'); END")
-               .arg(QLatin1String(table), QLatin1String(message)));
-    script().setFailureHook([this](const QString& failure) {
-      reported = failure;
-      levelWhenReported = conn->TransactionLevel();
-    });
-  }
-  void serverWell() {
-    sqlite(QStringLiteral("DROP TRIGGER IF EXISTS temp.lateFail"));
-    script().setFailureHook({});
-  }
-  QString reported;
-  int levelWhenReported = -1;
 };
 
 TEST_F(LateChargesTest, TheListFollowsTheHeadersPatient) {
@@ -258,21 +165,21 @@ TEST_F(LateChargesTest, RefusalsWriteNothing) {
       {"no right 22", "RR01", 0,
        [&] {
          confirm(vbYes);
-         cancelAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+         validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
          expect(QStringLiteral("Sorry you don't have access right to Cancel Charge(s)!"), kMessage, vbInformation);
        }},
       {"no right 22 with a supervisor's approval asked", "RR01", 0,
        [&] {
          setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1);
          confirm(vbYes);
-         cancelAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+         validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
          expect(QStringLiteral("Sorry you don't have access right to Cancel Charge(s)!"), kMessage, vbInformation);
        }},
       {"supervisor refused, then No", "000106", 0,
        [&] {
          setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1);
          confirm(vbYes);
-         cancelAs(QStringLiteral("2001"), QStringLiteral("super"));
+         validateAs(QStringLiteral("2001"), QStringLiteral("super"));
          supervisor(false);
          expect(kGiveUp, kMessage, vbInformation, vbNo);
        }},
@@ -307,7 +214,7 @@ TEST_F(LateChargesTest, AServiceLineIsCancelledOnceUnderTheHeadersNumbers) {
   confirm(vbYes);
   giveUp();
   expect(kGiveUp, kMessage, vbInformation, vbYes);
-  cancelAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("tank wasn't opened"));
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("tank wasn't opened"));
   w.cmdOption(1)->click();
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(cancellation(), (QStringList{"sp_VerifyRR_Charges", "Nurse_UpdateCharging", "List_All_RRCharges"}));
@@ -336,7 +243,7 @@ TEST_F(LateChargesTest, AReasonWithApostrophesOutlivesTheSupervisorsApproval) {
   frmRecievable& w = openFor(QStringLiteral("900551"));
   choose(rowOf(QStringLiteral("RR01")));
   confirm(vbYes);
-  cancelAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("pt's family's request"));
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("pt's family's request"));
   supervisor(false);
   expect(kGiveUp, kMessage, vbInformation, vbYes);
   supervisor(true);
@@ -369,7 +276,7 @@ TEST_F(LateChargesTest, MedicineAndSupplyLinesAreReversedOnTheStockCard) {
     choose(rowOf(item));
     clearLog();
     confirm(vbYes);
-    cancelAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("returned"));
+    validateAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("returned"));
     EXPECT_TRUE(w.CancelCharge());
     EXPECT_EQ(cancellation(), (QStringList{"sp_VerifyRR_Charges", "Drug_AppendStockCard",
                                            "sp_Nurse_Append_tbBillAdjustInfo", "List_All_RRCharges"}));
@@ -398,7 +305,7 @@ TEST_F(LateChargesTest, AFailedAdjustmentLeavesTheStockCardUnreversed) {
   frmRecievable& w = openFor(QStringLiteral("900551"));
   choose(rowOf(QStringLiteral("000106")));
   confirm(vbYes);
-  cancelAs(QStringLiteral("2001"), QStringLiteral("super"));
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"));
   failOn("BILLING.tbBillAdjustInfo", "disk full");
   EXPECT_FALSE(w.CancelCharge());
   EXPECT_TRUE(reported.contains(QStringLiteral("disk full"))) << reported.toStdString();
@@ -410,7 +317,7 @@ TEST_F(LateChargesTest, AFailedAdjustmentLeavesTheStockCardUnreversed) {
             365);
   // The line can be cancelled again.
   confirm(vbYes);
-  cancelAs(QStringLiteral("2001"), QStringLiteral("super"));
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"));
   EXPECT_TRUE(w.CancelCharge());
   EXPECT_EQ(net(QStringLiteral("900551"), QStringLiteral("000106"), QStringLiteral("C100150R"), QStringLiteral("PH")),
             0);
@@ -469,8 +376,7 @@ TEST_F(LateChargesTest, ReprintShowsTheLinesSlipForTheHeadersPatient) {
                              "REPRINTED COPY"};
     EXPECT_EQ(shown[0], QStringLiteral("%1 | RE-Print ChargeSlip | ").arg(QLatin1String(c.file)) +
                             values.join(QLatin1Char('|')));
-    for (QWidget* v : QApplication::topLevelWidgets())
-      if (qobject_cast<core::ReportWindow*>(v)) delete v;
+    closeViewers();
   }
   EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ItemID, '|') FROM STATION..tbRRChargePrint WHERE ChargeSlip = "
                                 "'C100151R'")),

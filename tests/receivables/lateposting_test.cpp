@@ -7,15 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "charges/charge_components.h"
 #include "charges/chargeentrygrid.h"
-#include "charges/register.h"
-#include "components/connected.h"
-#include "core/frmReportViewer.h"
-#include "core/report.h"
-#include "core/validation.h"
 #include "platform/controls/grideditor.h"
-#include "receivables_fixture.h"
+#include "late_fixture.h"
 
 namespace lateposting_test {
 namespace {
@@ -25,7 +19,7 @@ using forms::vbInformation;
 using forms::vbNo;
 using forms::vbQuestion;
 using forms::vbYes;
-using receivabletest::ReceivableTest;
+using receivabletest::LateTest;
 namespace g = modGlobals;
 namespace col = charges::col;
 
@@ -51,51 +45,12 @@ struct Line {
   const char* tank = "";
 };
 
-class LatePostingTest : public ReceivableTest {
+class LatePostingTest : public LateTest {
  protected:
   void SetUp() override {
-    ReceivableTest::SetUp();
-    g::SetProgramFolder(testsupport::SourceDir());
-    ASSERT_TRUE(chargetest::MakeChargeComponents(conn));
-    charges::RegisterWindows();
-    setHospital(QStringLiteral("IsPrintChargeSlip"), 0);
-    setHospital(QStringLiteral("IsShowAmount"), 1);
+    LateTest::SetUp();
     // Numbers past every slip of the demo rows unless a test says otherwise.
     exec(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 900001"));
-  }
-  void TearDown() override {
-    closeViewers();
-    components::WithdrawConnections();
-    ReceivableTest::TearDown();
-    g::SetProgramFolder(QString());
-  }
-  void closeViewers() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<core::ReportWindow*>(w)) delete w;
-  }
-  void setHospital(const QString& column, const QVariant& value) {
-    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET %1 = ?").arg(column), {value});
-    g::LoadSettings();
-  }
-  void expect(const QString& text, const QString& title, int icon, int answer = forms::vbOK) {
-    script().expectMessage(text, title, icon, answer);
-  }
-  void validateAs(const QString& user, const QString& code) {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
-      auto& d = static_cast<frmTransaction_UserValidation&>(w);
-      d.txtUserID->setText(user);
-      d.txtAccessCode->setText(code);
-      d.cmdOK->click();
-    });
-  }
-  void giveUp() {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"),
-                     [](QWidget& w) { static_cast<QDialog&>(w).reject(); });
-  }
-  frmRecievable& openFor(const QString& admission) {
-    open();
-    pickIntoWindow(admission);
-    return window();
   }
   // The grid holding the lines, and the trailing blank line when `trailing`.
   void fill(std::initializer_list<Line> lines, bool trailing = true) {
@@ -128,33 +83,9 @@ class LatePostingTest : public ReceivableTest {
     if (trailing) w.mshflexEntry->setTextMatrix(r, col::Number, QString::number(r));
   }
   int counter() { return scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(); }
-  QStringList named(std::initializer_list<const char*> names) {
-    QStringList out;
-    for (const QString& s : statements())
-      for (const char* name : names)
-        if (s.contains(QLatin1String(name))) out << QString::fromLatin1(name);
-    return out;
-  }
   QStringList writes() {
     return named({"Drug_AppendStockCard", "Update INVENTORY..tbInvStockcard Set PackageID", "sp_RR_SaveChargePrint",
                   "Nurse_AppendCharging", "Set LateCharges = 0", "sp_Save_Oxygen_Monitoring"});
-  }
-  QString statement(const char* name) {
-    for (const QString& s : statements())
-      if (s.contains(QLatin1String(name))) return s;
-    return QString();
-  }
-  QStringList shownReports() {
-    QStringList out;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* v = qobject_cast<core::ReportWindow*>(w);
-      if (!v || !v->isVisible()) continue;
-      QStringList values;
-      for (const report::ParameterField& p : v->report()->ParameterFields()) values << p.value.toString();
-      out << v->report()->name() + QStringLiteral(" | ") + v->windowTitle() + QStringLiteral(" | ") +
-                 values.join(QLatin1Char('|'));
-    }
-    return out;
   }
 };
 
@@ -334,26 +265,13 @@ TEST_F(LatePostingTest, AFailureOnALaterLineLeavesNothingAndARetryPostsOnce) {
   frmRecievable& w = openFor(QStringLiteral("900552"));
   fill({{"PH", "000106", "ZOFRAN 4 MG/2 ML AMPULE", "1", "365", "20"}, {"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"}});
   const int before = counter();
-  auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
-  ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(sqlite3_exec(backend->session().handle(),
-                         "CREATE TEMP TRIGGER lateFail BEFORE INSERT ON \"BILLING.tbBillDailyBill\" "
-                         "BEGIN SELECT RAISE(FAIL, 'disk full'); END",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  QString reported;
-  int level = -1;
-  script().setFailureHook([&](const QString& failure) {
-    reported = failure;
-    level = conn->TransactionLevel();
-  });
+  failOn("BILLING.tbBillDailyBill", "disk full");
   expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
   w.Command1(0)->click();
-  script().setFailureHook({});
-  sqlite3_exec(backend->session().handle(), "DROP TRIGGER IF EXISTS temp.lateFail", nullptr, nullptr, nullptr);
+  serverWell();
   EXPECT_TRUE(reported.contains(QStringLiteral("disk full"))) << reported.toStdString();
-  EXPECT_EQ(level, 0);
+  EXPECT_EQ(levelWhenReported, 0);
   EXPECT_EQ(counter(), before);
   EXPECT_EQ(text(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = '900552'")),
             QStringLiteral("0"));
