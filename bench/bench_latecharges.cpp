@@ -1,14 +1,21 @@
-// The receivable window's list of posted late charges on a station with
-// 300,000 bill and stock card lines: Get_Charges for a patient with 2,000
-// posted lines, from the query to the list painted. Target: under 100 ms.
+// The receivable window on a station with 300,000 bill and stock card lines:
+// Get_Charges for a patient with 2,000 posted lines, from the query to the
+// list painted (target: under 100 ms); and a late-charge save of 30 lines,
+// half of them medicines, from Save to the slip on show (target: under 500 ms).
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <chrono>
 
 #include "bench_entry_support.h"
 #include "bench_support.h"
+#include "charges/chargeentrygrid.h"
 #include "components/connected.h"
+#include "core/validation.h"
+#include "platform/forms/msgbox.h"
 #include "core/modGlobals.h"
+#include "core/report.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
 #include "receivables/frmRecievable.h"
@@ -19,6 +26,7 @@ constexpr int kLines = 300000;
 constexpr int kPostedOnOne = 2000;
 // The first generated admission takes kPostedOnOne lines.
 const QString kBusyAdmission = QStringLiteral("500001");
+const QString kPostedAdmission = QStringLiteral("500002");
 
 struct Station : benchsupport::LoggedInStation {
   qlonglong lines = 0;
@@ -26,8 +34,12 @@ struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(options()) {
     ado::ConnectionPtr conn = modGlobals::ConnPtr();
     benchsupport::MakeLookUpComponents(conn);
-    conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowAmount = 1"));
+    // Numbers past every generated slip; the slip prints on blank paper without a question.
+    conn->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 900001"));
+    conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 1, IsShowAmount = 1"));
+    conn->Execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 1"));
     modGlobals::LoadSettings();
+    modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
     lines = conn->Execute(QStringLiteral("SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + (SELECT count(*) "
                                          "FROM BILLING..tbBillOPDailyOut) + (SELECT count(*) FROM "
                                          "INVENTORY..tbInvStockcard)"))
@@ -50,6 +62,28 @@ struct Station : benchsupport::LoggedInStation {
   }
 };
 
+Station& station() {
+  static Station s;
+  return s;
+}
+
+// The window with the header of `admission` as a pick loads it.
+frmRecievable& open(const QString& admission) {
+  frmRecievable& w = forms::Form<frmRecievable>::instance();
+  w.resize(1400, 900);
+  w.show();
+  modGlobals::RecvIDNum = admission;
+  modGlobals::RecvHospNum = QStringLiteral("-");
+  w.LoadPatientInfo();
+  w.Command1(0)->setEnabled(true);
+  QApplication::processEvents();
+  return w;
+}
+
+double& saveSeconds() {
+  static double s = 0;
+  return s;
+}
 double& listSeconds() {
   static double s = 0;
   return s;
@@ -60,15 +94,9 @@ int& listedLines() {
 }
 
 void BM_LateChargesOfABusyPatient(benchmark::State& state) {
-  static Station s;
-  frmRecievable& w = forms::Form<frmRecievable>::instance();
-  w.resize(1400, 900);
-  w.show();
-  // The header as a pick of the patient loads it.
-  modGlobals::RecvIDNum = kBusyAdmission;
-  modGlobals::RecvHospNum = QStringLiteral("-");
-  if (!w.LoadPatientInfo()) state.SkipWithError("the patient was not found");
-  QApplication::processEvents();
+  Station& s = station();
+  frmRecievable& w = open(kBusyAdmission);
+  if (w.txtId->text() != kBusyAdmission) state.SkipWithError("the patient was not found");
   double seconds = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -85,12 +113,83 @@ void BM_LateChargesOfABusyPatient(benchmark::State& state) {
   forms::FlushUnloaded();
 }
 
+// Thirty complete lines as the entry steps leave them: medicines and services in turn.
+void FillThirtyLines(frmRecievable& w) {
+  namespace col = charges::col;
+  charges::ChargeEntryGrid& e = w.Entry();
+  e.InitEntryGrid();
+  w.mshflexEntry->setRows(32);
+  const char* medicines[] = {"000101", "000103", "000104", "000105", "000106"};
+  const char* services[] = {"RR01", "RR02", "RR03", "RR04", "RR05"};
+  for (int r = 1; r <= 30; ++r) {
+    const bool medicine = r % 2 == 1;
+    const int k = (r / 2) % 5;
+    w.mshflexEntry->setTextMatrix(r, col::Number, QString::number(r));
+    const std::pair<int, QString> cells[] = {
+        {col::Dept, medicine ? QStringLiteral("PH") : QStringLiteral("RR")},
+        {col::Code, QString::fromLatin1(medicine ? medicines[k] : services[k])},
+        {col::Description, QStringLiteral("LINE %1").arg(r)},
+        {col::Quantity, QStringLiteral("2")},
+        {col::UnitPrice, QStringLiteral("150")},
+        {col::Amount, QStringLiteral("300")},
+        {col::Location, medicine ? QStringLiteral("20") : QString()},
+    };
+    for (const auto& [c, v] : cells) e.SetCell(r, c, v);
+  }
+  w.mshflexEntry->setTextMatrix(31, col::Number, QStringLiteral("31"));
+}
+
+void BM_LateChargeSaveOfThirtyLines(benchmark::State& state) {
+  Station& s = station();
+  frmRecievable& w = open(kPostedAdmission);
+  forms::Script& script = forms::Script::instance();
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FillThirtyLines(w);
+    script.expectMessage(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
+                                        "Department Code and the Item Code of the Procedure/Item.\n\rDo you want to "
+                                        "proceed in saving this charge(s)?"),
+                         QStringLiteral("Important Message"), forms::vbYes);
+    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& dialog) {
+      auto& d = static_cast<frmTransaction_UserValidation&>(dialog);
+      d.txtUserID->setText(QStringLiteral("1001"));
+      d.txtAccessCode->setText(QStringLiteral("nurse"));
+      d.cmdOK->click();
+    });
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    w.Command1(0)->click();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.PauseTiming();
+    QWidget* viewer = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == QLatin1String("frmReportViewer") && top->isVisible()) viewer = top;
+    if (!viewer || w.Entry().QualifiedRow(1) || script.pendingMessages() || script.pendingModals()) ++wrong;
+    delete viewer;
+    script.reset();
+    // The header's pick again: the save's initialisation empties the receivable patient.
+    modGlobals::RecvIDNum = kPostedAdmission;
+    state.ResumeTiming();
+  }
+  if (wrong) state.SkipWithError("a save did not post and print");
+  state.counters["lines on the station"] = double(s.lines);
+  saveSeconds() = seconds / double(state.iterations());
+  forms::Form<frmRecievable>::unload();
+  forms::FlushUnloaded();
+}
+
+BENCHMARK(BM_LateChargeSaveOfThirtyLines)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LateChargesOfABusyPatient)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
+    if (saveSeconds() > 0)
+      std::printf("a late-charge save of 30 lines, half medicines, to the slip on show, on %lld lines: %.2f ms: %s\n",
+                  station().lines, saveSeconds() * 1e3, saveSeconds() < 0.500 ? "within 500 ms" : "OVER 500 ms");
     if (listSeconds() > 0)
       std::printf("Get_Charges of a receivable patient with %d posted lines: %.2f ms: %s\n", listedLines(),
                   listSeconds() * 1e3, listSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
