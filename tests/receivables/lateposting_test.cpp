@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "charges/chargeentrygrid.h"
 #include "platform/controls/grideditor.h"
@@ -354,6 +357,38 @@ TEST_F(LatePostingTest, APackageLineAndTheItemsLeftOutOfIt) {
   w.Command1(2)->click();
   forms::FlushUnloaded();
   EXPECT_EQ(forms::Form<frmRecievable>::loaded(), nullptr);
+}
+
+// Another workstation draws a number and is still posting under it when this
+// window saves: the save waits for it, draws the next number and both stand.
+TEST_F(LatePostingTest, TwoWorkstationsSavingAtOnceGetDifferentNumbers) {
+  frmRecievable& w = openFor(QStringLiteral("900552"));
+  fill({{"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"}});
+  std::atomic<bool> drawn{false};
+  std::thread other([&] {
+    ado::ConnectionPtr c = station->connect();
+    ado::Transaction t(*c);
+    const int number = c->Execute(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip"))
+                           ->Fields(0).Value().toInt();
+    c->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = Chargeslip + 1"));
+    drawn = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    c->Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Description, "
+                              "Quantity, Amount, TransDate, UserID) VALUES ('900551', ?, 'RR', 'RR04', 'OTHER', 1, "
+                              "800, '2026-05-04 10:00:00', '1001')"),
+               {QStringLiteral("C%1R").arg(number)});
+    t.Commit();
+  });
+  while (!drawn) std::this_thread::yield();
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  w.Command1(0)->click();
+  other.join();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(text(QStringLiteral("SELECT group_concat(IDNum || ':' || RefNum, '|') FROM (SELECT * FROM "
+                                "BILLING..tbBillDailyBill WHERE RefNum IN ('C900001R', 'C900002R') ORDER BY RefNum)")),
+            QStringLiteral("900551:C900001R|900552:C900002R"));
+  EXPECT_EQ(counter(), 900003);
 }
 
 // The slip of a late-charge save on both templates, kept in RRS_PDF_DIR when it is set (to look at).
