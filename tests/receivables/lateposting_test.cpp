@@ -225,7 +225,8 @@ TEST_F(LatePostingTest, AVisitsMedicineOxygenAndServiceLinesUnderOneNumber) {
   fill({{"PH", "000106", "ZOFRAN 4 MG/2 ML AMPULE", "2", "365", "20"},
         {"OX", "OX01", "OXYGEN PER HOUR", "3", "150", "", "1", "2000", "1400", "T1"},
         {"OX", "OX01", "OXYGEN PER HOUR", "1", "150", "", "0"},
-        {"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"}});
+        {"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"},
+        {"MD", "D0001", "PROFESSIONAL FEE, RECOVERY ROOM VISIT", "1", "1500"}});
   w.Entry().SetCell(2, col::Tank, tank.isEmpty() ? QStringLiteral("T1") : tank);
   const int before = counter();
   const QString slip = QStringLiteral("C%1R").arg(before);
@@ -237,7 +238,8 @@ TEST_F(LatePostingTest, AVisitsMedicineOxygenAndServiceLinesUnderOneNumber) {
   EXPECT_EQ(writes(), (QStringList{"Drug_AppendStockCard", "Update INVENTORY..tbInvStockcard Set PackageID",
                                    "sp_RR_SaveChargePrint", "Set LateCharges = 0", "Nurse_AppendCharging",
                                    "Set LateCharges = 0", "sp_Save_Oxygen_Monitoring", "Nurse_AppendCharging",
-                                   "Set LateCharges = 0", "Nurse_AppendCharging", "Set LateCharges = 0"}));
+                                   "Set LateCharges = 0", "Nurse_AppendCharging", "Set LateCharges = 0",
+                                   "Nurse_AppendCharging", "Set LateCharges = 0"}));
   EXPECT_EQ(counter(), before + 1);
   EXPECT_TRUE(statement("Drug_AppendStockCard").contains(QStringLiteral(",'O',NULL,NULL,NULL,0")));
   EXPECT_TRUE(statement("Set LateCharges = 0").contains(QStringLiteral("Patient_Data..tbOutPatient")));
@@ -247,7 +249,7 @@ TEST_F(LatePostingTest, AVisitsMedicineOxygenAndServiceLinesUnderOneNumber) {
                 ->Fields(0)
                 .Value()
                 .toInt(),
-            3);
+            4);
   EXPECT_EQ(conn->Execute(QStringLiteral("SELECT Quantity || ':' || PatientType FROM INVENTORY..tbInvStockcard WHERE "
                                          "Refnum = ? AND IDNum = '900556B'"),
                           {slip})
@@ -259,7 +261,11 @@ TEST_F(LatePostingTest, AVisitsMedicineOxygenAndServiceLinesUnderOneNumber) {
                 ->Fields(0)
                 .Value()
                 .toInt(),
-            4);
+            5);
+  EXPECT_EQ(text(QStringLiteral("SELECT RevenueID || ':' || Amount FROM BILLING..tbBillOPDailyOut WHERE ItemID = "
+                                "'D0001' AND RefNum = ?"),
+                 {slip}),
+            QStringLiteral("MD:1500"));
   EXPECT_TRUE(statement("sp_Save_Oxygen_Monitoring").contains(QStringLiteral(",2000,1400,'3',")))
       << statement("sp_Save_Oxygen_Monitoring").toStdString();
 }
@@ -291,6 +297,22 @@ TEST_F(LatePostingTest, AFailureOnALaterLineLeavesNothingAndARetryPostsOnce) {
   EXPECT_EQ(text(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = '900552'")),
             QStringLiteral("1"));
   EXPECT_EQ(w.mshflexList->Rows(), 3);
+  EXPECT_EQ(shownReports(), QStringList()) << "no slip where slips are not printed";
+
+  // Without a counter row nothing can be drawn: the save is refused and the lines stay.
+  exec(QStringLiteral("DELETE FROM STATION..tbRRChargeSlip"));
+  fill({{"RR", "RR04", "CARDIAC MONITORING", "1", "800"}});
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  expect(QStringLiteral("No charge slip number can be drawn: the station has no charge slip counter. Nothing was "
+                        "saved."),
+         kNotification, vbExclamation);
+  w.Command1(0)->click();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(w.Entry().Cell(1, col::Code), QStringLiteral("RR04"));
+  EXPECT_EQ(text(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE ItemID = 'RR04' AND IDNum = "
+                                "'900552'")),
+            QStringLiteral("0"));
 }
 
 TEST_F(LatePostingTest, DeleteRemovesOrClearsAndRefreshReloads) {
