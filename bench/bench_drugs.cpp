@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 
+#include "bench_support.h"
 #include "components/connected.h"
 #include "components/drugdata.h"
 #include "components/issuedmedicines.h"
@@ -38,14 +39,7 @@ struct Station {
     engine::EnsureDataFolder(dir.path());
     conn = engine::OpenEmbedded(dir.path());
     conn->log().enabled = false;
-    server::GeneratorOptions g;
-    g.seed = 32;
-    g.admissions = 3000;
-    g.outpatients = 400;
-    g.firstHospitalNumber = 400001;
-    g.firstAdmission = 500001;
-    g.firstOutPatient = 600001;
-    g.firstEmployee = 7001;
+    server::GeneratorOptions g = benchsupport::LargeStation(32, 3000, 400);
     g.items = kItems;
     g.stockCardLines = kLines;
     const auto t0 = std::chrono::steady_clock::now();
@@ -117,27 +111,12 @@ struct Station {
   }
 };
 
+using benchsupport::averages;
+using benchsupport::timed;
+
 Station& station() {
   static Station s;
   return s;
-}
-
-std::map<std::string, double>& averages() {
-  static std::map<std::string, double> m;
-  return m;
-}
-
-template <class Body>
-void timed(benchmark::State& state, const char* name, Body body) {
-  double seconds = 0;
-  int runs = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    body(runs);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++runs;
-  }
-  averages()[name] = seconds / std::max(runs, 1);
 }
 
 void BM_SearchDrug(benchmark::State& state) {
@@ -202,21 +181,14 @@ BENCHMARK(BM_IssuedListOnScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
 int main(int argc, char** argv) {
   // As the program does: local date-times without a look-up of the zone file each.
   if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  forms::Script::instance().setActive(true);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  const std::pair<const char*, double> targets[] = {
-      {"SearchDrug", 10}, {"QuantityIssued", 5}, {"ListPostedDrugs", 100}, {"IssuedListOnScreen", 150}};
-  for (const auto& [name, ms] : targets) {
-    const auto it = averages().find(name);
-    if (it == averages().end()) continue;
-    std::printf("%s: %.2f ms on average: %s %.0f ms\n", name, it->second * 1e3,
-                it->second * 1e3 < ms ? "within" : "OVER", ms);
-  }
-  return 0;
+  return benchsupport::Run(argc, argv, [] {
+    const std::pair<const char*, double> targets[] = {
+        {"SearchDrug", 10}, {"QuantityIssued", 5}, {"ListPostedDrugs", 100}, {"IssuedListOnScreen", 150}};
+    for (const auto& [name, ms] : targets) {
+      const auto it = averages().find(name);
+      if (it == averages().end()) continue;
+      std::printf("%s: %.2f ms on average: %s %.0f ms\n", name, it->second * 1e3,
+                  it->second * 1e3 < ms ? "within" : "OVER", ms);
+    }
+  });
 }

@@ -86,28 +86,12 @@ struct Station : benchsupport::LoggedInStation {
   }
 };
 
+using benchsupport::averages;
+using benchsupport::timed;
+
 Station& station() {
   static Station s;
   return s;
-}
-
-std::map<std::string, double>& averages() {
-  static std::map<std::string, double> m;
-  return m;
-}
-
-template <class Body>
-void timed(benchmark::State& state, const char* name, Body body, const std::function<void()>& between = {}) {
-  double seconds = 0;
-  int runs = 0;
-  for (auto _ : state) {
-    if (between) between();
-    const auto t0 = std::chrono::steady_clock::now();
-    body(runs);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++runs;
-  }
-  averages()[name] = seconds / std::max(runs, 1);
 }
 
 frmReturn& openReturns() {

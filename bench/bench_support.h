@@ -6,7 +6,11 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <functional>
 #include <memory>
 
@@ -75,6 +79,28 @@ inline int AddRequestLines(ado::Connection& conn, quint32 seed, int lines) {
   options.seed = seed;
   options.lines = lines;
   return server::GenerateRequestLines(conn, stays, options);
+}
+
+// The mean seconds of each timed benchmark by name, for the summary.
+inline std::map<std::string, double>& averages() {
+  static std::map<std::string, double> m;
+  return m;
+}
+
+// The benchmark's iterations, each running `between` untimed (when given) and
+// then `body(run)` timed; the mean goes to averages()[name].
+template <class Body>
+void timed(benchmark::State& state, const char* name, Body body, const std::function<void()>& between = {}) {
+  double seconds = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    if (between) between();
+    const auto t0 = std::chrono::steady_clock::now();
+    body(runs);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++runs;
+  }
+  averages()[name] = seconds / std::max(runs, 1);
 }
 
 // Runs the benchmarks named on the command line on the offscreen platform

@@ -17,7 +17,7 @@
 // Loading (the first reference) reloads the settings and lays out an empty
 // grid; showing or activating the window reloads the status list
 // (Get_Charges). F3 deletes the current line; an apostrophe typed anywhere is
-// dropped. Save, Reprint and Revoke come with the saving of assessments.
+// dropped. Save, Reprint and Revoke: assessment/assessmentsave.h.
 
 #include <QHash>
 #include <QString>
@@ -70,6 +70,8 @@ class AssessmentFrame : public QWidget {
     QString deleteTitle;
     // The question Exit asks before lines entered are left ("": none).
     QString exitQuestion;
+    // The clinical departments' window: its own texts, the requesting doctor, the lines' remarks.
+    bool clinical = false;
   };
 
   ~AssessmentFrame() override;

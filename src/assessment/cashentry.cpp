@@ -70,30 +70,11 @@ void CashEntry::Install() {
 // --- Department ------------------------------------------------------------------------
 
 bool CashEntry::DepartmentStep(int row, const QString& text) {
-  const QString previous = grid_.Cell(row, col::Dept);
-  // Kept without blanks: the item step compares the cell with the list as it stands.
-  const QString code = text.trimmed();
-  grid_.SetCell(row, col::Dept, code);
-  if (!grid_.Check_Department(code)) {
-    forms::MsgBox(QStringLiteral("Department code does not exist. Please refer to the list of department codes."),
-                  forms::vbInformation, QStringLiteral("Notification!"));
-    grid_.SetCell(row, col::Dept, previous);
-    return false;
-  }
-  const QString description = grid_.Cell(row, col::Description);
-  if (!previous.isEmpty() && previous != code && !description.trimmed().isEmpty()) {
-    const int answer =
-        forms::MsgBox(QStringLiteral("This will remove ") + description + QStringLiteral(".") + cashentry::kCrLf +
-                          cashentry::kCrLf + QStringLiteral("Are you sure you want to continue?"),
-                      forms::vbYesNo | forms::vbQuestion, cashentry::kConfirmation);
-    if (answer != forms::vbYes) {
-      grid_.SetCell(row, col::Dept, previous);
-      grid_.editor()->dismiss();
-      return false;
-    }
-    for (int c = col::Code; c < grid_.grid()->Cols(); ++c) grid_.SetCell(row, c, QString());
-  }
-  return true;
+  charges::DepartmentWords words;
+  words.unknown = QStringLiteral("Department code does not exist. Please refer to the list of department codes.");
+  const charges::DepartmentChange change = charges::ChangeDepartment(grid_, row, text, words);
+  if (change == charges::DepartmentChange::Kept) grid_.editor()->dismiss();
+  return change == charges::DepartmentChange::Accepted;
 }
 
 // --- Item ------------------------------------------------------------------------------

@@ -211,27 +211,11 @@ bool ClinicalEntry::refuseHidden() {
 // --- Department ---------------------------------------------------------------------------------
 
 bool ClinicalEntry::DepartmentStep(int row, const QString& text) {
-  charges::ChargeEntryGrid& grid = window_.Entry();
-  const QString previous = grid.Cell(row, col::Dept);
-  // Kept without blanks: the item step compares the cell with the list exactly.
-  const QString code = text.trimmed();
-  grid.SetCell(row, col::Dept, code);
-  if (!grid.Check_Department(code)) {
-    clinicalentry::tell(QStringLiteral("Department code does not exist. Please refer to the list of department codes."),
-                        forms::vbInformation, QStringLiteral("Notification!"));
-    grid.SetCell(row, col::Dept, previous);
-    return false;
-  }
-  if (!previous.isEmpty() && previous != code && !grid.Cell(row, col::Description).trimmed().isEmpty()) {
-    if (!clinicalentry::ask(QStringLiteral("This will remove ") + grid.Cell(row, col::Description) +
-                            QStringLiteral(".") + clinicalentry::kCrLf + clinicalentry::kCrLf +
-                            QStringLiteral("Are you sure you want to continue?"))) {
-      grid.SetCell(row, col::Dept, previous);
-      return refuseHidden();
-    }
-    for (int c = col::Code; c < window_.mshflexEntry->Cols(); ++c) grid.SetCell(row, c, QString());
-  }
-  return true;
+  charges::DepartmentWords words;
+  words.unknown = QStringLiteral("Department code does not exist. Please refer to the list of department codes.");
+  const charges::DepartmentChange change = charges::ChangeDepartment(window_.Entry(), row, text, words);
+  if (change == charges::DepartmentChange::Kept) return refuseHidden();
+  return change == charges::DepartmentChange::Accepted;
 }
 
 // --- Item ------------------------------------------------------------------------------------------

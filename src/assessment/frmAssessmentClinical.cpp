@@ -1,5 +1,6 @@
 #include "assessment/frmAssessmentClinical.h"
 
+#include "assessment/assessmentsave.h"
 #include "assessment/clinicalentry.h"
 #include "charges/chargeentrygrid.h"
 #include "core/modGlobals.h"
@@ -26,6 +27,7 @@ AssessmentFrame::Config Clinical() {
   c.deleteEmpty = QStringLiteral("Row can not be deleted because there are no entries yet.");
   c.deleteQuestion = QStringLiteral("Are you sure to delete this item?");
   c.deleteTitle = QStringLiteral("Confirmation");
+  c.clinical = true;
   return c;
 }
 
@@ -36,6 +38,7 @@ frmAssessmentClinical::frmAssessmentClinical()
     : AssessmentFrame(assessment::clinical_window::Clinical()),
       steps_(std::make_unique<assessment::ClinicalEntry>(*this)) {
   steps_->Install();
+  assessment::InstallSave(*this);
   forms::Trapped([this] { Form_Load(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "assessment/assessmentsave.h"
 #include "assessment/cashentry.h"
 #include "charges/chargeentrygrid.h"
 #include "charges/modCDF.h"
@@ -34,6 +35,7 @@ frmCashAssessment::frmCashAssessment()
     : AssessmentFrame(assessment::cash_window::Cash()),
       cashEntry_(std::make_unique<assessment::CashEntry>(Entry(), *this)) {
   cashEntry_->Install();
+  assessment::InstallSave(*this);
   forms::Trapped([this] { Form_Load(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/clsSettings.h"
 #include "core/modGlobals.h"
+#include "platform/controls/entryrows.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/listview.h"
@@ -137,12 +138,8 @@ bool ChargeEntryGrid::CompleteRow(int row) const {
 }
 
 void ChargeEntryGrid::AddRow(int row) {
-  const int last = grid_->Rows() - 1;
-  if (grid_->Rows() >= 3 && !CompleteRow(last)) return;
-  if (!CompleteRow(row)) return;
-  grid_->AddItem(QString());
-  const int added = grid_->Rows() - 1;
-  grid_->setTextMatrix(added, col::Number, layout_.numberPrefix + QString::number(added));
+  controls::AppendRowWhenComplete(
+      *grid_, row, [this](int r) { return CompleteRow(r); }, layout_.numberPrefix + QString::number(grid_->Rows()));
 }
 
 bool ChargeEntryGrid::Check_Department(const QString& code) const {
@@ -186,9 +183,7 @@ bool ChargeEntryGrid::Check_Code(const QString& code) const {
 }
 
 bool ChargeEntryGrid::QualifiedRow(int row) const {
-  for (int c = col::Dept; c < grid_->Cols(); ++c)
-    if (!Cell(row, c).trimmed().isEmpty()) return true;
-  return false;
+  return controls::RowHasEntries(*grid_, row, col::Dept, grid_->Cols() - 1);
 }
 
 bool ChargeEntryGrid::IsPackageRow(int row) const {

@@ -124,13 +124,7 @@ struct Posting {
                                                                  : QStringLiteral("Patient_Data..tbPatient")) +
                    ado::Quote(w.admission->text().trimmed()));
     const bool oxygen = e.Department(r) == QLatin1String("OX");
-    if (oxygen && forms::Val(cell(r, col::Flag).trimmed()) > 0)
-      conn.Execute(ado::ProcCall(
-          QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
-          {w.admission->text().trimmed(), slip, cell(r, col::Code).trimmed(),
-           forms::Val(cell(r, col::InitialReading).trimmed()), forms::Val(cell(r, col::LastReading).trimmed()),
-           cell(r, col::Quantity).trimmed(), cell(r, col::Amount).trimmed(), cell(r, col::Tank).trimmed(), user,
-           modGlobals::StationCode}));
+    SaveOxygenReading(conn, e, r, w.admission->text().trimmed(), slip, user);
     // An oxygen line's column holds its reading flag: its approval travels with the row.
     const QString supervisor = oxygen ? e.OxygenSupervisor(r).trimmed() : cell(r, col::Flag).trimmed();
     if (rules.supervisorPrices && modGlobals::IsAllowEditAmount && !supervisor.isEmpty())
@@ -282,6 +276,17 @@ void DeleteLine(const PostingWindow& w, const PostingRules& rules) {
   }
   w.editor->hide();
   for (int r = 1; r < grid.Rows(); ++r) grid.setTextMatrix(r, col::Number, QString::number(r));
+}
+
+void SaveOxygenReading(ado::Connection& conn, const ChargeEntryGrid& e, int r, const QString& idNum,
+                       const QString& number, const QString& user) {
+  if (e.Department(r) != QLatin1String("OX") || forms::Val(e.Cell(r, col::Flag).trimmed()) <= 0) return;
+  conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+                             {idNum, number, e.Cell(r, col::Code).trimmed(),
+                              forms::Val(e.Cell(r, col::InitialReading).trimmed()),
+                              forms::Val(e.Cell(r, col::LastReading).trimmed()), e.Cell(r, col::Quantity).trimmed(),
+                              e.Cell(r, col::Amount).trimmed(), e.Cell(r, col::Tank).trimmed(), user,
+                              modGlobals::StationCode}));
 }
 
 bool SaveCharges(frmCharge& w) {

@@ -26,6 +26,10 @@ class FlexGrid;
 class GridEditor;
 }  // namespace controls
 
+namespace ado {
+class Connection;
+}
+
 namespace charges {
 
 class ChargeEntryGrid;
@@ -79,5 +83,11 @@ void Command1_Click(frmCharge& window, int Index);
 
 // The save (Command1(0)); true when the lines were posted.
 bool SaveCharges(frmCharge& window);
+
+// The oxygen readings of line `row` recorded under `number` (a charge slip or
+// an assessment) for admission `idNum`, when the line is of "OX" and was
+// charged by a reading (its flag above 0); inside the caller's transaction.
+void SaveOxygenReading(ado::Connection& conn, const ChargeEntryGrid& entry, int row, const QString& idNum,
+                       const QString& number, const QString& user);
 
 }  // namespace charges

@@ -22,33 +22,33 @@ QString ChargeSlipTemplate(bool reprint) {
 }
 
 SlipPatient SlipPatientOf(const frmCharge& w) {
-  return {w.txtPatient->text(), w.txtPno->text(),       w.txtAge->text(), w.txtSex->text(),
-          w.Patient.Membership, w.Patient.Guarantor,   w.txtRoom->text(), w.txtId->text(),
+  return {w.txtPatient->text(), w.txtPno->text(),     w.txtAge->text(),  w.txtSex->text(),
+          w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.txtId->text(),
           w.txtDoctor2->text(), w.Patient.ADMType};
-}
-
-QVariantList ChargeSlipValues(const SlipPatient& patient, const ChargeSlipPrint& p) {
-  const QString when = p.when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-  return {p.slip,
-          patient.name,
-          patient.hospitalNumber,
-          patient.age.trimmed() + QStringLiteral(" / ") + patient.sex.trimmed(),
-          patient.membership,
-          patient.company,
-          patient.room,
-          patient.admission,
-          when,
-          when,
-          patient.doctor,
-          patient.admissionType,
-          p.userName,
-          QStringLiteral("(") + p.userID.trimmed() + QStringLiteral(") ") + p.userName,
-          p.userName,
-          p.reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY")};
 }
 
 QVariantList ChargeSlipValues(const frmCharge& w, const ChargeSlipPrint& p) {
   return ChargeSlipValues(SlipPatientOf(w), p);
+}
+
+QVariantList ChargeSlipValues(const SlipPatient& s, const ChargeSlipPrint& p) {
+  const QString when = p.when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+  return {p.slip,
+          s.name,
+          s.hospitalNumber,
+          s.age.trimmed() + QStringLiteral(" / ") + s.sex.trimmed(),
+          s.membership,
+          s.guarantor,
+          s.room,
+          s.admission,
+          when,
+          when,
+          s.doctor,
+          s.admissionType,
+          p.userName,
+          QStringLiteral("(") + p.userID.trimmed() + QStringLiteral(") ") + p.userName,
+          p.userName,
+          p.reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY")};
 }
 
 void PrintChargeSlip(const SlipPatient& patient, const ChargeSlipPrint& print) {

@@ -23,7 +23,6 @@ namespace itemsteps {
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
-const QString kNotificationMark = QStringLiteral("Notification!");
 const QString kMessage = QStringLiteral("Message");
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -40,29 +39,9 @@ void ChargeItemSteps::Install() {
 }
 
 bool ChargeItemSteps::DepartmentStep(int row, const QString& text) {
-  const QString previous = grid_.Cell(row, col::Dept);
-  // Kept without blanks: the item step compares the cell with the list exactly.
-  const QString code = text.trimmed();
-  grid_.SetCell(row, col::Dept, code);
-  if (!grid_.Check_Department(code)) {
-    forms::MsgBox(QStringLiteral("Department code does not exist! Please refer to the list of department codes."),
-                  forms::vbInformation, itemsteps::kNotificationMark);
-    grid_.SetCell(row, col::Dept, previous);
-    return false;
-  }
-  if (!previous.isEmpty() && previous != code && !grid_.Cell(row, col::Description).trimmed().isEmpty()) {
-    const int answer =
-        forms::MsgBox(QStringLiteral("This will remove ") + grid_.Cell(row, col::Description) + QStringLiteral(".") +
-                          itemsteps::kCrLf + itemsteps::kCrLf + QStringLiteral("Are you sure you want to continue?"),
-                      forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation"));
-    if (answer != forms::vbYes) {
-      grid_.SetCell(row, col::Dept, previous);
-      grid_.editor()->dismiss();
-      return false;
-    }
-    for (int c = col::Code; c < grid_.grid()->Cols(); ++c) grid_.SetCell(row, c, QString());
-  }
-  return true;
+  const DepartmentChange change = ChangeDepartment(grid_, row, text, DepartmentWords());
+  if (change == DepartmentChange::Kept) grid_.editor()->dismiss();
+  return change == DepartmentChange::Accepted;
 }
 
 bool ChargeItemSteps::ItemStep(int row, const QString& text) {

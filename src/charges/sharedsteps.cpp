@@ -68,6 +68,30 @@ void WriteMedicineLine(ChargeEntryGrid& grid, int row, const drugdata::DrugObjec
   grid.SetCell(row, col::ItemRate, grid.Cell(row, col::UnitPrice));
 }
 
+DepartmentChange ChangeDepartment(ChargeEntryGrid& grid, int row, const QString& text, const DepartmentWords& words) {
+  const QString previous = grid.Cell(row, col::Dept);
+  const QString code = words.trimmed ? text.trimmed() : text;
+  grid.SetCell(row, col::Dept, code);
+  if (!grid.Check_Department(code.trimmed())) {
+    forms::MsgBox(words.unknown, forms::vbInformation, words.unknownTitle);
+    if (words.trimmed) grid.SetCell(row, col::Dept, previous);
+    return DepartmentChange::Unknown;
+  }
+  const QString description = grid.Cell(row, col::Description);
+  if (!previous.isEmpty() && previous != code && !description.trimmed().isEmpty()) {
+    const int answer = forms::MsgBox(QStringLiteral("This will remove ") +
+                                         (words.trimmed ? description : description.trimmed()) +
+                                         QStringLiteral(".\r\n\r\nAre you sure you want to continue?"),
+                                     forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation"));
+    if (answer != forms::vbYes) {
+      grid.SetCell(row, col::Dept, previous);
+      return DepartmentChange::Kept;
+    }
+    for (int c = col::Code; c < grid.grid()->Cols(); ++c) grid.SetCell(row, c, QString());
+  }
+  return DepartmentChange::Accepted;
+}
+
 DoctorFeeLookUp LookUpDoctorFee(ChargeEntryGrid& grid, int row, const QString& text,
                                 const std::function<QString()>& rateClass) {
   DoctorFeeLookUp result;

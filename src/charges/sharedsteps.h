@@ -67,6 +67,27 @@ MedicineLookUp LookUpMedicine(ChargeEntryGrid& grid, const QString& text, const 
 void WriteMedicineLine(ChargeEntryGrid& grid, int row, const drugdata::DrugObject& drug, double price,
                        const QString& arCode);
 
+// The department step of every window on the charge-entry grid: the typed
+// code checked against the window's department list ("unknown" told with the
+// information icon under `unknownTitle`), then, when the line already holds
+// an item of another department, "This will remove <item>. ... Are you sure
+// you want to continue?": Yes empties the line right of the department, No
+// puts the earlier department back.
+struct DepartmentWords {
+  QString unknown = QStringLiteral("Department code does not exist! Please refer to the list of department codes.");
+  QString unknownTitle = QStringLiteral("Notification!");
+  // The code is stored without blanks (the item step compares it with the list
+  // exactly) and an unknown code gives the earlier department back; otherwise
+  // the cell keeps what was typed.
+  bool trimmed = true;
+};
+enum class DepartmentChange {
+  Accepted,  // the line is on the department
+  Unknown,   // told; no such department
+  Kept,      // the nurse kept the earlier department and its item
+};
+DepartmentChange ChangeDepartment(ChargeEntryGrid& grid, int row, const QString& text, const DepartmentWords& words);
+
 // The doctor's line of department "MD": the doctor searched by the box's text
 // and written on the line (his code, "Lastname, FirstName", quantity 1), then
 // his fee: his rate for the class `rateClass` gives when he keeps no fee list

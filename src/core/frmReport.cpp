@@ -89,5 +89,12 @@ void frmReport::reject() {
     modGlobals::ReportDateFrom.clear();
     modGlobals::ReportDateTo.clear();
   }
-  QDialog::reject();
+  // Unloaded as "&Close" unloads it, so the next opening starts with the
+  // design caption, not the one an earlier caller set. The unload's close
+  // comes back here; the dialog is hidden then.
+  if (!closing_) {
+    closing_ = true;
+    forms::Unload(this);
+  }
+  if (isVisible()) QDialog::reject();
 }

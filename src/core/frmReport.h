@@ -32,4 +32,5 @@ class frmReport : public QDialog {
  private:
   void Form_Load();
   bool viewed_ = false;  // "&View" gave the dates; the unload that follows keeps them
+  bool closing_ = false;  // the unload is under way
 };

@@ -7,6 +7,7 @@
 #include "chart/frmFinal.h"
 #include "chart/windows.h"
 #include "pharmacy/frmAdministeredMeds.h"
+#include "pharmacy/frmPharmacyRequest.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 
@@ -15,12 +16,26 @@ namespace pharmacy {
 void RegisterWindows() {
   // Each window adds the registration of its opener here.
   SetListPostedOpener(&ShowListPosted);
+  // The menu's returns button: the returns window on the chart's admission.
+  PharmacyMenuWindows().Return = [](frmFinal&, bool isCSRMode, const QString& patientId, int) {
+    ShowReturns(isCSRMode, patientId);
+  };
   chart::SetOpener(QStringLiteral("frmAdministeredMeds"), [](frmFinal& chart) {
     frmAdministeredMeds& meds = forms::Form<frmAdministeredMeds>::instance();
     meds.AdmissionNumber = chart.txtId->text();
     meds.DateAdmitted = forms::ToDateTime(chart.txtDateAdmitted->text()).date();
     forms::ShowModal(meds);
     forms::Form<frmAdministeredMeds>::unload();
+  });
+  // F6: the medicine request window, never under the bypass.
+  chart::SetOpener(QStringLiteral("frmPHEntry"), [](frmFinal& chart) { OpenPHEntry(chart); });
+  // Buttons 1 and 2: the pharmacy and supplies menu on the department handed over.
+  chart::SetOpener(QStringLiteral("frmPharmacyRequest"), [](frmFinal& chart, const chart::HandOver& h) {
+    frmPharmacyRequest& w = forms::Form<frmPharmacyRequest>::instance();
+    w.SetRevenue(h.revenue);
+    w.Load(chart);
+    forms::ShowModal(w);
+    forms::Form<frmPharmacyRequest>::unload();
   });
 }
 

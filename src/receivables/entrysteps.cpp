@@ -83,26 +83,13 @@ void ReceivableEntrySteps::Install() {
 
 bool ReceivableEntrySteps::DepartmentStep(int row, const QString& text) {
   namespace col = charges::col;
-  const QString previous = grid_.Cell(row, col::Dept);
-  grid_.SetCell(row, col::Dept, text);
-  if (!grid_.Check_Department(text.trimmed())) {
-    entrysteps::tell(QStringLiteral("Department code does not exist."), forms::vbInformation,
-                     entrysteps::kNotification);
-    return false;
-  }
-  const QString description = grid_.Cell(row, col::Description).trimmed();
-  if (!previous.isEmpty() && previous != text && !description.isEmpty()) {
-    const int answer = forms::MsgBox(QStringLiteral("This will remove ") + description + QStringLiteral(".") +
-                                         entrysteps::kCrLf + entrysteps::kCrLf +
-                                         QStringLiteral("Are you sure you want to continue?"),
-                                     forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation"));
-    if (answer != forms::vbYes) {
-      grid_.SetCell(row, col::Dept, previous);
-      grid_.editor()->dismiss();
-      return false;
-    }
-    for (int c = col::Code; c < grid_.grid()->Cols(); ++c) grid_.SetCell(row, c, QString());
-  }
+  charges::DepartmentWords words;
+  words.unknown = QStringLiteral("Department code does not exist.");
+  words.unknownTitle = entrysteps::kNotification;
+  words.trimmed = false;
+  const charges::DepartmentChange change = charges::ChangeDepartment(grid_, row, text, words);
+  if (change == charges::DepartmentChange::Kept) grid_.editor()->dismiss();
+  if (change != charges::DepartmentChange::Accepted) return false;
   // The window's excepted columns, for every line from now on. A locked
   // amount locks the unit price too, except on the doctors' fees, whose
   // price stays open until some other department has been accepted.

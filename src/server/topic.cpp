@@ -24,6 +24,13 @@ QVariant AgeOn(const QVariant& birth, const QDate& day) {
 
 bool IsOutPatientNumber(const QString& id) { return id.endsWith(QLatin1Char('B'), Qt::CaseInsensitive); }
 
+QString ItemCodeKey(const QString& code) {
+  QString key = code.trimmed();
+  qsizetype zeros = 0;
+  while (zeros < key.size() && key[zeros] == QLatin1Char('0')) ++zeros;
+  return key.mid(zeros);
+}
+
 QString BillTable(const QString& id) {
   return IsOutPatientNumber(id) ? QStringLiteral("BILLING..tbBillOPDailyOut")
                                 : QStringLiteral("BILLING..tbBillDailyBill");

@@ -51,6 +51,8 @@ QVariant AgeOn(const QVariant& birth, const QDate& day);
 
 // Out-patient visit numbers end in "B"; their bill lines are kept apart.
 bool IsOutPatientNumber(const QString& id);
+// An item or generic code as the catalogue keys it (ItemKey, GenericKey): blanks and leading zeros dropped.
+QString ItemCodeKey(const QString& code);
 // The bill table of an admission or visit number ("BILLING..tbBillDailyBill" or "BILLING..tbBillOPDailyOut").
 QString BillTable(const QString& id);
 // The stay table of an admission or visit number ("PATIENT_DATA..tbPatient" or "PATIENT_DATA..tbOutPatient").

@@ -11,6 +11,7 @@
 
 #include "core/report.h"
 
+#include <QKeyEvent>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -399,7 +400,7 @@ TEST_F(ReportDateTest, ViewAndCloseGiveDatesOrNone) {
   struct Case {
     const char* name;
     QDate from, to;
-    int button;
+    int button;  // 0 "&View", 1 "&Close", 2 Esc, 3 the close box
     bool invalid;
     bool expectDates;
   };
@@ -408,6 +409,8 @@ TEST_F(ReportDateTest, ViewAndCloseGiveDatesOrNone) {
       {"equal dates", today.addDays(-2), today.addDays(-2), 0, false, true},
       {"from after to", today, today.addDays(-1), 0, true, false},
       {"close", today.addDays(-3), today, 1, false, false},
+      {"Esc", today.addDays(-3), today, 2, false, false},
+      {"the close box", today.addDays(-3), today, 3, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -420,7 +423,14 @@ TEST_F(ReportDateTest, ViewAndCloseGiveDatesOrNone) {
       EXPECT_TRUE(g::ReportDateFrom.isEmpty()) << "emptied as the dialog loads";
       f.dtpFrom->setValue(c.from);
       f.dtpTo->setValue(c.to);
-      (c.button == 0 ? f.cmdOption[0] : f.cmdOption[1])->click();
+      if (c.button == 2) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&f, &esc);
+      } else if (c.button == 3) {
+        f.close();
+      } else {
+        f.cmdOption[c.button]->click();
+      }
       if (c.invalid) {
         EXPECT_TRUE(f.isVisible()) << "the dialog stays open";
         EXPECT_TRUE(g::ReportDateFrom.isEmpty());

@@ -126,12 +126,12 @@ TEST_F(ReprintTest, TheListShowsTheAdmissionsLaboratoryRequests) {
   ASSERT_EQ(list.Rows(), 6);
   EXPECT_TRUE(list.TextMatrix(5, 1).isEmpty());
   const char* const expected[4][9] = {
-      {"FBS", "FASTING BLOOD SUGAR", "CHEM", "ROUTINE", "SERUM", "LR000204", "LR000204", "DC00090002",
+      {"FBS", "FASTING BLOOD SUGAR", "CHEMISTRY", "ROUTINE", "SERUM", "LR000204", "LR000204", "DC00090002",
        "Fasting since midnight"},
       {"CBC", "COMPLETE BLOOD COUNT", "HEMATOLOGY", "STAT", "WHOLE BLOOD (EDTA)", "LR000201", "LR000201", "DC00090001",
        "Post-operative bleeding"},
-      {"K", "POTASSIUM", "CHEM", "STAT", "SERUM", "LR000202", "LR000201", "DC00090001", ""},
-      {"CREA", "CREATININE", "CHEM", "STAT", "SERUM", "LR000203", "LR000201", "DC00090001", ""},
+      {"K", "POTASSIUM", "CHEMISTRY", "STAT", "SERUM", "LR000202", "LR000201", "DC00090001", ""},
+      {"CREA", "CREATININE", "CHEMISTRY", "STAT", "SERUM", "LR000203", "LR000201", "DC00090001", ""},
   };
   const int cols[9] = {1, 2, 5, 6, 7, 8, 9, 10, 11};
   for (int r = 0; r < 4; ++r)

@@ -31,6 +31,15 @@ void DeclareInventorySchema(engine::Registry& registry) {
       Quantity REAL, Amount MONEY, ChargeSlip TEXT, QtyIssued INTEGER, IDNum TEXT))",
            {"CREATE INDEX ixInvCMPrintMemo ON tbInvCMPrint (IDNum, RefNum, UserID)"});
 
+  // The price a company-account admission pays for an item at a location
+  // (keyed by the item's code as stored; ItemKey without leading zeros).
+  db.table(R"(
+    CREATE TABLE tbInvCompanyPrice (
+      ItemID TEXT, LocationID TEXT, CompanyPrice MONEY,
+      ItemKey TEXT GENERATED ALWAYS AS (ltrim(trim(ItemID), '0')) VIRTUAL,
+      PRIMARY KEY (ItemID, LocationID)))",
+           {"CREATE INDEX ixInvCompanyPriceKey ON tbInvCompanyPrice (ItemKey, LocationID)"});
+
   // Generic names. A generic is ordered by its own code where the hospital
   // picks medicines by generic name (found as item codes are, GenericKey);
   // brand items name their generic.
@@ -41,6 +50,14 @@ void DeclareInventorySchema(engine::Registry& registry) {
       GenericName TEXT, ClassificationID TEXT, Inactive BIT))",
            {"CREATE INDEX ixInvGenericKey ON tbInvGeneric (GenericKey)",
             "CREATE INDEX ixInvGenericName ON tbInvGeneric (GenericName)"});
+
+  // The handling tags of an item that the request entry warns of: high
+  // alert, refrigerated, or both.
+  db.table(R"(
+    CREATE TABLE tbInvItemTag (
+      ItemID TEXT PRIMARY KEY, HighAlert BIT NOT NULL DEFAULT 0, Refrigerated BIT NOT NULL DEFAULT 0,
+      ItemKey TEXT GENERATED ALWAYS AS (ltrim(trim(ItemID), '0')) VIRTUAL))",
+           {"CREATE INDEX ixInvItemTagKey ON tbInvItemTag (ItemKey)"});
 
   // Inventory locations: "20" pharmacy, "21" central supply; InventoryType
   // "C" is central supply, anything else the pharmacy.

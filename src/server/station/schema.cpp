@@ -95,6 +95,7 @@ void DeclareStationSchema(engine::Registry& registry) {
       UserID TEXT, Remarks TEXT, StationID TEXT,
       Stat TEXT, SpecimenID TEXT, TransplantID TEXT,
       DialysisID TEXT, AMPickUp BIT, Portable BIT, Reason TEXT,
+      GenericFlag TEXT, TransNum TEXT,
       RecordStatus TEXT,
       ChargeSlip TEXT,
       ProcessDate DATETIME, ProcessBy TEXT, ResultDate DATETIME, ResultBy TEXT,
@@ -289,8 +290,8 @@ void DeclareStationSchema(engine::Registry& registry) {
       RevokeRemarks TEXT))",
            {"CREATE INDEX ixRRAssessmentAdmission ON tbRRAssessment (IDNum)"});
 
-  // The print lines of the one assessment being printed; emptied whole at
-  // each number drawn.
+  // The print lines of assessment slips, kept by number: a save or reprint
+  // replaces only its own number's lines.
   db.table(R"(
     CREATE TABLE tbRRAssessPrint (
       AssessNum TEXT, IDNum TEXT, ItemID TEXT, Description TEXT, Quantity REAL, Amount MONEY,

@@ -74,6 +74,16 @@ void appendNurseLogBook(engine::ProcContext& c) {
           chart ? textOrNull(c.text(18)) : QVariant(), chart ? textOrNull(c.text(19)) : QVariant(),
           chart ? textOrNull(c.text(20)) : QVariant(), chart ? numberArg(c, 21) != 0 : false,
           chart ? numberArg(c, 23) != 0 : false, chart ? textOrNull(c.text(24)) : QVariant()});
+  // The lines of one save (same admission, department, user and time) share
+  // one transaction number of their own; a medicine line keeps its generic flag.
+  auto same = c.query(QStringLiteral("SELECT TOP 1 TransNum FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
+                                     "AND RevenueID = ? AND UserID = ? AND RequestDate = ? AND TransNum IS NOT NULL"),
+                      {id, dept, user, stored});
+  const QString transaction =
+      same->rowCount ? same->at(0, 0).toString()
+                     : QStringLiteral("T%1").arg(nextNumber(c, QStringLiteral("TRANSACTION")), 8, 10, QLatin1Char('0'));
+  c.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET TransNum = ?, GenericFlag = ? WHERE Requestnum = ?"),
+         {transaction, chart ? QVariant() : textOrNull(c.text(17)), number});
   c.exec(QStringLiteral("INSERT INTO STATION..tbNurse_DepartmentCharging (UserID, IDNum, RevenueID, ItemID, "
                         "Description, Quantity, Amount, Requestnum, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
          {user, id, dept, item, description, quantity, amount, number, stored});

@@ -53,6 +53,8 @@ struct DemoSection {
 const DemoSection kSections[] = {
     {"BC", "BLOOD CHEMISTRY"}, {"HE", "HEMATOLOGY"}, {"SE", "SEROLOGY"}, {"HP", "HISTOPATHOLOGY"},
     {"MB", "MICBIOLOGY"},      {"BB", "BLOOD BANK"}, {"VI", "VIROLOGY"}, {"CM", "CLINICAL MICROSCOPY"},
+    // The section of the exam catalogue's chemistry exams.
+    {"CHEM", "CHEMISTRY"},
 };
 
 struct DemoLine {

@@ -1,0 +1,203 @@
+// The medicine request window on a station of 20,000 items and 100,000
+// request lines: the window opened on the chart (target under 100 ms), Enter
+// on a typed code to the priced row with every item check on (pending,
+// processed today, doses not administered, stock, tags; under 50 ms), and the
+// save of 20 rows under the STAT cash-basis bypass, each line with its
+// read-back and audit line, to the request form's data (under 300 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+
+#include "bench_entry_support.h"
+#include "chart/frmFinal.h"
+#include "chart/openchart.h"
+#include "core/report.h"
+#include "pharmacy/frmPHEntry.h"
+#include "pharmacy/requestentrygrid.h"
+#include "pharmacy/requestlines.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
+#include "server/generator_requests.h"
+
+namespace {
+
+constexpr int kItems = 20000;
+constexpr int kRequestLines = 100000;
+constexpr int kRows = 20;
+namespace col = pharmacy::phcol;
+
+struct Station : benchsupport::LoggedInStation {
+  int written = 0;
+  frmFinal* chart = nullptr;
+  QStringList codes;  // active medicines in stock at the pharmacy, as the nurse types them
+
+  Station() : LoggedInStation(options()) {
+    ado::ConnectionPtr conn = modGlobals::ConnPtr();
+    QStringList stays;
+    auto rs = conn->Execute(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient"));
+    for (; !rs->Eof(); rs->MoveNext()) stays << rs->Fields(0).Value().toString();
+    server::RequestLineOptions lines;
+    lines.seed = 33;
+    lines.lines = kRequestLines;
+    written = server::GenerateRequestLines(*conn, stays, lines);
+    rs = conn->Execute(QStringLiteral("SELECT M.ItemKey FROM INVENTORY..tbInvMaster M INNER JOIN INVENTORY..tbInvStock S "
+                                      "ON S.ItemID = M.ItemID AND S.LocationID = '20' WHERE M.Inactive = 0 AND "
+                                      "S.OnHand > 100 AND length(M.ItemKey) <= 5 ORDER BY M.ItemID"));
+    for (; !rs->Eof(); rs->MoveNext()) codes << rs->Fields(0).Value().toString();
+    // Every item check on.
+    conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 1, HighAlert = 1"));
+    conn->Execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ValidateUnusedMedClearance = 1"));
+    benchsupport::MakeLookUpComponents(conn);
+    modGlobals::DrugListByMode = std::make_shared<DrugListComponent>();
+    modGlobals::DrugListByMode->InitConnection(conn->ConnectionString);
+    modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
+    modGlobals::IDNum = QStringLiteral("900101");
+    modGlobals::HospNum = QStringLiteral("900001");
+    modGlobals::PatientType = QStringLiteral("I");
+    chart::OpenChart(chart::ChartTab::SendRequests);
+    chart = &forms::Form<frmFinal>::instance();
+    chart->Timer1_Timer();
+    QApplication::processEvents();
+  }
+  ~Station() {
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+    components::WithdrawConnections();
+    modGlobals::Reset();
+  }
+  static server::GeneratorOptions options() {
+    server::GeneratorOptions g = benchsupport::LargeStation(33, 2000, 200);
+    g.items = kItems;
+    return g;
+  }
+};
+
+Station& station() {
+  static Station s;
+  return s;
+}
+
+double& openSeconds() {
+  static double s = 0;
+  return s;
+}
+double& enterSeconds() {
+  static double s = 0;
+  return s;
+}
+double& saveSeconds() {
+  static double s = 0;
+  return s;
+}
+
+frmPHEntry& openEntry(Station& s) {
+  frmPHEntry& w = forms::Form<frmPHEntry>::instance();
+  w.Load(*s.chart);
+  w.show();
+  return w;
+}
+
+void closeEntry() {
+  forms::Form<frmPHEntry>::unload();
+  forms::FlushUnloaded();
+}
+
+void BM_OpenRequestWindow(benchmark::State& state) {
+  Station& s = station();
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    frmPHEntry& w = openEntry(s);
+    QApplication::processEvents();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!w.txtEntry->isVisible() || w.mshflexEntry->Col() != col::Code) ++wrong;
+    closeEntry();
+  }
+  if (wrong) state.SkipWithError("the grid was not ready for a code");
+  openSeconds() = seconds / double(state.iterations());
+}
+BENCHMARK(BM_OpenRequestWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_EnterTypedCode(benchmark::State& state) {
+  Station& s = station();
+  double seconds = 0;
+  int wrong = 0;
+  int i = 0;
+  for (auto _ : state) {
+    frmPHEntry& w = openEntry(s);
+    // A different generated item each time: no cache helps.
+    w.txtEntry->setText(s.codes.value((i++ * 97) % std::max<qsizetype>(1, s.codes.size())));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    const auto t0 = std::chrono::steady_clock::now();
+    QCoreApplication::sendEvent(w.txtEntry, &enter);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (w.mshflexEntry->TextMatrix(1, col::Amount).isEmpty()) ++wrong;
+    closeEntry();
+  }
+  if (wrong) state.SkipWithError("a typed code was not priced");
+  state.counters["items_in_stock"] = double(s.codes.size());
+  enterSeconds() = seconds / double(state.iterations());
+}
+BENCHMARK(BM_EnterTypedCode)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_SaveTwentyRowsUnderTheBypass(benchmark::State& state) {
+  Station& s = station();
+  modGlobals::ValidatedUserID = QStringLiteral("1001");
+  modGlobals::ValidatedUserName = QStringLiteral("NAVARRO, CLARISSA");
+  modGlobals::SupervisorUserID = QStringLiteral("2001");
+  modGlobals::ValidationRemarks = QStringLiteral("Allowed ");
+  modGlobals::RequestingDoctorCode = QStringLiteral("D0002");
+  modGlobals::RequestingDoctorName = QStringLiteral("SANTOS, MARIA");
+  double seconds = 0;
+  int batch = 0;
+  for (auto _ : state) {
+    QList<pharmacy::RequestRow> rows;
+    for (int r = 0; r < kRows; ++r) {
+      pharmacy::RequestRow row;
+      row.code = s.codes.value((batch * kRows + r) % std::max<qsizetype>(1, s.codes.size()));
+      row.description = QStringLiteral("ITEM ") + row.code;
+      row.dosage = QStringLiteral("TID");
+      row.quantity = QStringLiteral("3");
+      row.amount = QStringLiteral("150");
+      row.generic = QStringLiteral("0");
+      row.stat = QStringLiteral("Y");
+      rows << row;
+    }
+    ++batch;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!pharmacy::WriteRequestLines(*s.chart, QStringLiteral("PH"), rows, true)) {
+      state.SkipWithError("the save failed");
+      break;
+    }
+    modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"),
+                           {QStringLiteral("ORIGINAL COPY"), s.chart->txtPatient->text(), s.chart->txtPno->text(),
+                            QString(), QString(), QString(), QString(), modGlobals::ValidatedUserName,
+                            QStringLiteral("PH"), s.chart->txtId->text(), modGlobals::ValidatedUserID, false,
+                            QString()});
+    modGlobals::CurrentReport->run(modGlobals::Conn());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    modGlobals::CurrentReport.reset();
+  }
+  state.counters["request_lines"] = s.written;
+  saveSeconds() = seconds / double(state.iterations());
+}
+BENCHMARK(BM_SaveTwentyRowsUnderTheBypass)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::Run(argc, argv, [] {
+    std::printf("request window open: %.2f ms on average: %s\n", openSeconds() * 1e3,
+                openSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
+    std::printf("Enter on a typed code: %.2f ms on average: %s\n", enterSeconds() * 1e3,
+                enterSeconds() < 0.050 ? "within 50 ms" : "OVER 50 ms");
+    std::printf("save of 20 rows under the bypass: %.2f ms on average: %s\n", saveSeconds() * 1e3,
+                saveSeconds() < 0.300 ? "within 300 ms" : "OVER 300 ms");
+  });
+}

@@ -1,0 +1,360 @@
+#include "assessment/assessmentsave.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "assessment/assessmentframe.h"
+#include "assessment/frmAssessmentClinical.h"
+#include "assessment/frmCashAssessment.h"
+#include "charges/chargeentrygrid.h"
+#include "charges/chargeposting.h"
+#include "charges/chargeslipprint.h"
+#include "core/clsSettings.h"
+#include "core/modGlobals.h"
+#include "core/report.h"
+#include "core/rights.h"
+#include "core/validation.h"
+#include "platform/ado/ado.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
+#include "platform/forms/format.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/trap.h"
+#include "requests/frmRequestingDoctor.h"
+
+namespace assessment {
+
+namespace assessmentsave {
+namespace {
+
+using forms::MsgBox;
+namespace col = charges::col;
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+const QString kRevoked = QStringLiteral("REVOKED");
+const QString kGiven = QStringLiteral("Given");
+
+// The columns of the status lists the actions read.
+namespace listcol {
+enum : int { Line = 1, Dept = 3, Named = 5, Number = 6, Date = 9, Status = 11, Remarks = 12 };
+}
+
+// What one window says where the other says it differently.
+struct Texts {
+  QString blankCharge;
+  QString blankData;
+  QString notSaved;  // the validation given up, on a save
+  QString notSavedTitle;
+  QString reprintRevoked;
+  QString revokeRevoked;
+  QString revokeGiven;
+  int revokeQuestionIcon;
+  QString notRevoked;  // the validation given up, on a revocation
+  QString revokeRight;
+};
+
+const Texts& TextsOf(const AssessmentFrame& w) {
+  static const Texts cash{
+      QStringLiteral("Can't save a blank charge! Please enter a charge first."),
+      QStringLiteral("Can't save a blank data! Please enter assessment first."),
+      QStringLiteral("Selected charge(s) will not be saved! \r\nAre you sure you want to save this Charge(s)?"),
+      QStringLiteral("Message"),
+      QStringLiteral("You can't print this assessment. This assessment is already REVOKED."),
+      QStringLiteral("Can't revoke this assessment! It is already been REVOKED."),
+      QStringLiteral("Can't revoke this assessment! It is already been PROCESSED by the CASHIER."),
+      forms::vbQuestion,
+      QStringLiteral("Selected Assessment(s) will not be cancelled! \r\nAre you sure you want to revoke this "
+                     "assessment?"),
+      QStringLiteral("Sorry, you don't have access right to revoke assessments.")};
+  static const Texts clinical{
+      QStringLiteral("Can't save a blank charge! Please enter charges."),
+      QStringLiteral("Can't save a blank data! Please enter charges first."),
+      QStringLiteral("You have entered invalid user information. Entered charges were not saved! \r\nAre you sure "
+                     "you want to save these charges?"),
+      kConfirmation,
+      QStringLiteral("Can't reprint this asssessment. It is already been REVOKED."),
+      QStringLiteral("Can't revoke this asssessment. It is already been REVOKED."),
+      QStringLiteral("Can't revoke this Assessment. It is already been PROCESSED BY the CASHIER."),
+      forms::vbInformation,
+      QStringLiteral("Selected Assessment(s) were not revoked! \r\nAre you sure you want to revoke this "
+                     "Assessment(s)?"),
+      QStringLiteral("Sorry, you don't have access right to revoke Assessment(s)!")};
+  return w.config().clinical ? clinical : cash;
+}
+
+// The station has no assessment counter: no number can be drawn.
+struct NoCounter {};
+
+// Shows the user validation (posting 0, cancellation 1) until a user is
+// given (holding `right`, when one is named) or the nurse gives up; true
+// with that user in ValidatedUserID.
+bool Validate(qint16 mode, const QString& right, const QString& refusal, const QString& question,
+              const QString& title) {
+  for (;;) {
+    auto& validation = forms::Form<frmTransaction_UserValidation>::instance();
+    validation.setPostOrCancel(mode);
+    forms::ShowModal(validation);
+    bool valid = !modGlobals::ValidatedUserID.trimmed().isEmpty();
+    if (valid && !right.isEmpty() && !core::HasUserRight(right, modGlobals::ValidatedUserID)) {
+      MsgBox(refusal, forms::vbInformation, kNotification);
+      valid = false;
+    }
+    if (valid) return true;
+    if (MsgBox(question, forms::vbYesNo | forms::vbInformation, title) != forms::vbYes) return false;
+  }
+}
+
+// Draws the assessment number: the counter's value, the counter raised by
+// one. Inside the save's transaction, so two workstations never draw the same.
+QString DrawNumber(ado::Connection& conn) {
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("Select * from STATION..tbRRChargeSlip"), conn, ado::adOpenDynamic, ado::adLockOptimistic);
+  const QVariant counter = rs.Eof() ? QVariant() : rs.value(QStringLiteral("AssessNum"));
+  if (counter.isNull()) {
+    rs.Close();
+    throw NoCounter{};
+  }
+  const QString number = QStringLiteral("RR") + counter.toString().trimmed();
+  rs.Fields(QStringLiteral("AssessNum")) = counter.toLongLong() + 1;
+  rs.Update();
+  rs.Close();
+  return number;
+}
+
+// The checks before any question; true when the save may go on.
+bool Checked(AssessmentFrame& w, const Texts& t) {
+  charges::ChargeEntryGrid& e = w.Entry();
+  controls::FlexGrid& grid = *w.mshflexEntry;
+  if (grid.Rows() == 2 && grid.TextMatrix(1, col::Dept).trimmed().isEmpty()) {
+    MsgBox(t.blankCharge, forms::vbExclamation, kNotification);
+    grid.setFocus();
+    return false;
+  }
+  QString descriptions;
+  for (int r = 1; r < grid.Rows(); ++r) {
+    const QString description = grid.TextMatrix(r, col::Description);
+    if (!description.isEmpty() && grid.TextMatrix(r, col::Quantity).isEmpty()) {
+      MsgBox(QStringLiteral("Please enter quantity to request for ") + description + QStringLiteral("."),
+             forms::vbInformation, kNotification);
+      w.txtEntry->hide();
+      w.txtEntry->clear();
+      return false;
+    }
+    descriptions += description.trimmed();
+  }
+  if (descriptions.trimmed().isEmpty()) {
+    MsgBox(t.blankData, forms::vbExclamation, kNotification);
+    grid.setFocus();
+    return false;
+  }
+  QStringList incomplete;
+  for (int r = 1; r < grid.Rows(); ++r)
+    if (e.QualifiedRow(r) && !e.CompleteRow(r))
+      incomplete << QStringLiteral("line %1 (%2)").arg(r).arg(grid.TextMatrix(r, col::Description).trimmed());
+  if (!incomplete.isEmpty()) {
+    MsgBox(QStringLiteral("These lines are not complete: ") + incomplete.join(QStringLiteral(", ")),
+           forms::vbExclamation, kNotification);
+    return false;
+  }
+  return true;
+}
+
+// The list's current row, when it is an assessment line.
+bool HasLine(const controls::FlexGrid& list) {
+  return list.isEnabled() && list.Row() >= 1 && list.Row() < list.Rows() && list.Cols() > listcol::Status &&
+         !list.TextMatrix(list.Row(), listcol::Line).trimmed().isEmpty();
+}
+
+QString ListCell(const controls::FlexGrid& list, int row, int c) {
+  return c < list.Cols() ? list.TextMatrix(row, c) : QString();
+}
+
+}  // namespace
+}  // namespace assessmentsave
+
+void AddRemarkPart(QString& text, const QString& dept, const QString& remarks) {
+  text += (text.trimmed().isEmpty() ? QStringLiteral("FOR ") : QStringLiteral(", FOR ")) + dept +
+          QStringLiteral(": ") + remarks;
+}
+
+QString ListedRemarks(const controls::FlexGrid& list, int row) {
+  using namespace assessmentsave;
+  const QString number = ListCell(list, row, listcol::Number).trimmed();
+  QString text;
+  for (int i = 1; i < list.Rows(); ++i)
+    if (ListCell(list, i, listcol::Number).trimmed() == number)
+      AddRemarkPart(text, ListCell(list, i, listcol::Dept), ListCell(list, i, listcol::Remarks));
+  return text;
+}
+
+QVariantList AssessmentSlipValues(const AssessmentFrame& w, const AssessmentSlip& s) {
+  QVariantList values = charges::ChargeSlipValues(
+      charges::SlipPatient{w.txtPatient->text(), w.txtPno->text(), w.txtAge->text(), w.txtSex->text(),
+                           w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.txtId->text(),
+                           w.txtDoctor2->text(), w.Patient.ADMType},
+      charges::ChargeSlipPrint{s.number, s.when, s.userID, s.userName, s.reprint});
+  values << s.remarks;
+  return values;
+}
+
+void PrintAssessmentSlip(const AssessmentFrame& w, const AssessmentSlip& s) {
+  modGlobals::OpenReport(modGlobals::ProgramFolder() + (s.reprint
+                                                            ? QStringLiteral("\\Reports\\Assessment_Slip_BlankForm.RPT")
+                                                            : QStringLiteral("\\Reports\\Assessment_Slip_BlankForm.rpt")),
+                         AssessmentSlipValues(w, s));
+  modGlobals::ShowReport(false, s.reprint ? QStringLiteral("Reprint Assessment Slip")
+                                          : QStringLiteral("Print Assessment Slip"),
+                         false, false);
+}
+
+bool SaveAssessment(AssessmentFrame& w) {
+  using namespace assessmentsave;
+  const Texts& t = TextsOf(w);
+  const bool clinical = w.config().clinical;
+  if (!Checked(w, t)) return false;
+  if (!clinical &&
+      MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department "
+                            "Code and the Item Code of the Procedure/Item.\n\rDo you want to proceed in saving this "
+                            "charge(s)?"),
+             forms::vbYesNo | forms::vbInformation, QStringLiteral("Important Message")) != forms::vbYes)
+    return false;
+  if (clinical && modGlobals::Settings && modGlobals::Settings->ClinAssessRequireDx()) {
+    forms::ShowModal(forms::Form<frmRequestingDoctor>::instance());
+    // Closed without a doctor: nothing is saved and the lines stay.
+    if (modGlobals::RequestingDoctorCode.trimmed().isEmpty()) return false;
+  }
+  if (!Validate(0, clinical ? QString() : QStringLiteral("9"),
+                QStringLiteral("Sorry, you don't have access right for Assessment Entry!"), t.notSaved,
+                t.notSavedTitle))
+    return false;
+
+  QPushButton* save = w.Command1(0);
+  save->setEnabled(false);
+  ado::Connection& conn = modGlobals::Conn();
+  charges::ChargeEntryGrid& e = w.Entry();
+  const QString user = modGlobals::ValidatedUserID;
+  const QString userName = modGlobals::ValidatedUserName;
+  const bool print = modGlobals::IsPrintChargeSlip;
+  QString number;
+  try {
+    modGlobals::GetServerDate();
+    const QString when = modGlobals::ServerDateTime.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+    if (clinical) modGlobals::ClinAssessRemarks.clear();
+    ado::Transaction transaction(conn);
+    const int rows = w.mshflexEntry->Rows();
+    for (int r = 1; r < rows; ++r) {
+      if (!e.CompleteRow(r)) continue;
+      if (!modGlobals::ChargeSlipReady) {
+        number = DrawNumber(conn);
+        conn.Execute(QStringLiteral("Delete STATION..tbRRAssessPrint Where AssessNum = ") + ado::Quote(number));
+        modGlobals::ChargeSlipReady = true;
+      }
+      QVariantList values{w.txtPno->text(),    w.txtId->text(),       w.txtPatient->text(),  when,
+                          e.Cell(r, col::Code), e.Cell(r, col::Quantity), number, e.Cell(r, col::Amount),
+                          user,                e.Cell(r, col::Dept)};
+      if (clinical) {
+        values << modGlobals::RequestingDoctorCode << modGlobals::RequestingDoctorName
+               << e.Cell(r, clinical_col::Remarks) << e.Cell(r, clinical_col::Specimen);
+        AddRemarkPart(modGlobals::ClinAssessRemarks, e.Cell(r, col::Dept), e.Cell(r, clinical_col::Remarks));
+      }
+      conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_AssessmentEntry"), values));
+      charges::SaveOxygenReading(conn, e, r, w.txtId->text().trimmed(), number, user);
+    }
+    if (print && !number.isEmpty())
+      conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_PrintAssessment"), {number}));
+    transaction.Commit();
+  } catch (const NoCounter&) {
+    modGlobals::ChargeSlipReady = false;
+    save->setEnabled(true);
+    MsgBox(QStringLiteral("No assessment number can be drawn: the station has no assessment counter. Nothing was "
+                          "saved."),
+           forms::vbExclamation, kNotification);
+    return false;
+  } catch (const std::exception& error) {
+    // Rolled back by now; the lines stay for a retry, which draws again.
+    modGlobals::ChargeSlipReady = false;
+    save->setEnabled(true);
+    modGlobals::ShowErrorMessage(error);
+    return false;
+  }
+
+  const QString remarks = clinical ? modGlobals::ClinAssessRemarks : QString();
+  const QDateTime when = modGlobals::ServerDateTime;
+  w.mshflexEntry->Clear();
+  w.Form_Load();
+  if (auto* cash = qobject_cast<frmCashAssessment*>(&w)) forms::Trapped([cash] { cash->LoadCDF(); });
+  save->setEnabled(true);
+  if (w.txtEntry->isVisible()) w.txtEntry->setFocus();
+  if (print && !number.isEmpty())
+    forms::Trapped([&] { PrintAssessmentSlip(w, {number, when, user, userName, false, remarks}); });
+  forms::Trapped([&w] { w.Get_Charges(); });
+  return true;
+}
+
+void ReprintAssessment(AssessmentFrame& w) {
+  using namespace assessmentsave;
+  const controls::FlexGrid& list = *w.mshflexList;
+  if (!HasLine(list)) return;
+  const Texts& t = TextsOf(w);
+  const int row = list.Row();
+  if (ListCell(list, row, listcol::Status).trimmed() == kRevoked) {
+    MsgBox(t.reprintRevoked, forms::vbExclamation, kNotification);
+    return;
+  }
+  if (!Validate(0, QString(), QString(),
+                QStringLiteral("Can't reprint this assessment! \r\nAre you sure you want to reprint this assessment?"),
+                kConfirmation))
+    return;
+  if (!modGlobals::IsPrintChargeSlip) return;
+  const QString number = ListCell(list, row, listcol::Number).trimmed();
+  const QString remarks = w.config().clinical ? ListedRemarks(list, row) : QString();
+  const QDateTime when = forms::ToDateTime(ListCell(list, row, listcol::Date).trimmed());
+  modGlobals::Conn().Execute(QStringLiteral("STATION..sp_RR_PrintAssessment  ") + ado::Quote(number));
+  PrintAssessmentSlip(w, {number, when, modGlobals::ValidatedUserID, modGlobals::ValidatedUserName, true, remarks});
+}
+
+void RevokeAssessment(AssessmentFrame& w) {
+  using namespace assessmentsave;
+  controls::FlexGrid& list = *w.mshflexList;
+  if (!HasLine(list)) return;
+  const Texts& t = TextsOf(w);
+  const int row = list.Row();
+  const QString status = ListCell(list, row, listcol::Status).trimmed();
+  if (status == kRevoked || status == kGiven) {
+    MsgBox(status == kRevoked ? t.revokeRevoked : t.revokeGiven, forms::vbExclamation, kNotification);
+    return;
+  }
+  if (MsgBox(QStringLiteral("Are you sure you want to revoke ") + ListCell(list, row, listcol::Named) +
+                 QStringLiteral("?"),
+             forms::vbYesNo | t.revokeQuestionIcon, kConfirmation) != forms::vbYes) {
+    if (w.config().clinical) w.Get_Charges();
+    return;
+  }
+  const QString line = ListCell(list, row, listcol::Line);
+  if (!Validate(1, QString(), QString(), t.notRevoked, kConfirmation)) return;
+  if (!core::HasUserRight(QStringLiteral("22"), modGlobals::ValidatedUserID)) {
+    MsgBox(t.revokeRight, forms::vbInformation, kNotification);
+    return;
+  }
+  ado::Connection& conn = modGlobals::Conn();
+  const bool revoked = forms::Trapped([&] {
+    ado::Transaction transaction(conn);
+    conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
+                               {w.txtId->text(), line, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
+    transaction.Commit();
+  });
+  if (revoked) w.cmdOption(1)->setEnabled(false);
+  // Refused or not, the list shows the line as it now stands.
+  w.Get_Charges();
+}
+
+void InstallSave(AssessmentFrame& w) {
+  forms::On(w.Command1(0), &QPushButton::clicked, &w, [&w] { SaveAssessment(w); });
+  forms::On(w.cmdOption(0), &QPushButton::clicked, &w, [&w] { ReprintAssessment(w); });
+  forms::On(w.cmdOption(1), &QPushButton::clicked, &w, [&w] { RevokeAssessment(w); });
+  forms::On(w.mshflexList, &controls::FlexGrid::DblClick, &w, [&w] { RevokeAssessment(w); });
+}
+
+}  // namespace assessment

@@ -1,0 +1,152 @@
+#include "pharmacy/requestlines.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+#include "chart/frmFinal.h"
+#include "chart/windows.h"
+#include "core/lookups_account.h"
+#include "core/modGlobals.h"
+#include "core/report.h"
+#include "core/rights.h"
+#include "core/validation.h"
+#include "platform/ado/ado.h"
+#include "platform/forms/format.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+
+namespace pharmacy {
+
+namespace requestlines {
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+QString firstField(const QString& sql, const QString& field) {
+  auto rs = modGlobals::Conn().Execute(sql);
+  return rs->Eof() ? QString() : modGlobals::CheckNull(rs->Fields(field).Value());
+}
+
+}  // namespace
+}  // namespace requestlines
+
+using namespace requestlines;
+
+QString DepartmentName(const QString& revenue) {
+  return revenue == QLatin1String("PH") ? QStringLiteral("Pharmacy") : QStringLiteral("Central Supply");
+}
+
+bool RequestGatesPass(frmFinal& chart, const QString& revenue) {
+  if (core::CheckAccountClosed()) return false;
+  if (core::CheckClearedDepartment(chart.txtId->text(), revenue)) {
+    forms::MsgBox(QStringLiteral("Patient is already cleared by (") + DepartmentName(revenue) +
+                      QStringLiteral(" Department). ") +
+                      QStringLiteral("If you have requests to make, notify the Billing staff") +
+                      QStringLiteral(" immediately for further instructions."),
+                  forms::vbInformation, kNotification);
+    return false;
+  }
+  if (modGlobals::NoRequestingAfterFinalNotice && core::CheckDischargeNotice(chart.txtId->text())) {
+    forms::MsgBox(QStringLiteral("Final discharge order was already sent for ") + chart.txtPatient->text() +
+                      QStringLiteral(".\r\n\r\nYou have to revoke the discharge order to send additional requests."),
+                  forms::vbCritical, kNotification);
+    return false;
+  }
+  return true;
+}
+
+bool AskRequestingDoctor(frmFinal& chart) {
+  modGlobals::RequestingDoctorCode.clear();
+  modGlobals::RequestingDoctorName.clear();
+  chart::Open(chart, QStringLiteral("frmRequestingDoctor"));
+  return !modGlobals::RequestingDoctorCode.trimmed().isEmpty() &&
+         !modGlobals::RequestingDoctorName.trimmed().isEmpty();
+}
+
+bool ValidateRequestingUser() {
+  for (;;) {
+    modGlobals::ValidatedUserID.clear();
+    forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
+    if (!modGlobals::ValidatedUserID.isEmpty()) {
+      if (core::HasUserRight(core::UserRightCode::RequestExams, modGlobals::ValidatedUserID)) return true;
+      forms::MsgBox(core::Refusal::RequestMedicines, forms::vbInformation, kNotification);
+      modGlobals::ValidatedUserID.clear();
+    }
+    if (forms::MsgBox(QStringLiteral("Entered request(s) will not be saved! ") + QStringLiteral("\r\n") +
+                          QStringLiteral("Do you want to save and send the request(s)?"),
+                      forms::vbYesNo | forms::vbInformation, QStringLiteral("Confirmation")) != forms::vbYes)
+      return false;
+  }
+}
+
+QString RequestTimeText(const QDateTime& time) {
+  return QLocale::c().toString(time, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+QString AppendNurseLogBookCall(const frmFinal& chart, const QString& revenue, const RequestRow& row,
+                               const QString& time) {
+  const QString blank = QStringLiteral(" ");
+  const QString zero = QStringLiteral("0");
+  return ado::ProcCall(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                       {chart.txtPno->text(), chart.txtId->text(), modGlobals::PatientType, row.code, row.amount,
+                        row.quantity, row.dosage, blank, time, revenue, modGlobals::RequestingDoctorCode, blank,
+                        modGlobals::ValidatedUserID, row.remarks, row.description, modGlobals::StationCode, row.stat,
+                        row.generic, zero, zero, zero, 0, modGlobals::RequestingDoctorName});
+}
+
+bool WriteRequestLines(frmFinal& chart, const QString& revenue, const QList<RequestRow>& rows, bool bypass) {
+  try {
+    modGlobals::GetServerDate();
+    const QString time = RequestTimeText(modGlobals::ServerDateTime);
+    ado::Connection& conn = modGlobals::Conn();
+    ado::Transaction transaction(conn);
+    const QString id = chart.txtId->text().trimmed();
+    for (const RequestRow& row : rows) {
+      conn.Execute(AppendNurseLogBookCall(chart, revenue, row, time));
+      if (!bypass) continue;
+      const QString requestNum =
+          firstField(QStringLiteral("Select Isnull(Requestnum,'') Requestnum From STATION..tbNurseCommunicationFile "
+                                    "Where IDNum =") +
+                         ado::Quote(id) + QStringLiteral(" and RevenueID =") + ado::Quote(revenue) +
+                         QStringLiteral(" and ItemID = ") + ado::Quote(row.code.trimmed()) +
+                         QStringLiteral(" and Isnull(RecordStatus,'') = ''"),
+                     QStringLiteral("REQUESTNUM"));
+      conn.Execute(ado::ProcCall(
+          QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
+          {id, revenue, row.code.trimmed(), forms::Val(row.amount.trimmed()), modGlobals::SupervisorUserID.trimmed(),
+           forms::Val(row.quantity.trimmed()), requestNum.trimmed(),
+           modGlobals::ValidationRemarks.trimmed() +
+               QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")}));
+    }
+    transaction.Commit();
+    return true;
+  } catch (const std::exception& error) {
+    // The guard has rolled the transaction back before the nurse reads why.
+    modGlobals::ShowErrorMessage(error);
+    return false;
+  }
+}
+
+void PrintRequestFormOf(frmFinal& chart, const QString& revenue, const QString& caption) {
+  try {
+    const QVariantList values{QStringLiteral("ORIGINAL COPY"),
+                              chart.txtPatient->text(),
+                              chart.txtPno->text(),
+                              chart.txtAge->text() + QLatin1Char('/') + chart.txtSex->text(),
+                              QString(),
+                              chart.txtPxAccount->text(),
+                              chart.txtRoom->text(),
+                              modGlobals::ValidatedUserName,
+                              revenue,
+                              chart.txtId->text(),
+                              modGlobals::ValidatedUserID,
+                              false,
+                              QString()};
+    modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"), values);
+    modGlobals::ShowReport(false, caption, false, true);
+  } catch (const std::exception& error) {
+    modGlobals::ShowErrorMessage(error);
+  }
+}
+
+}  // namespace pharmacy

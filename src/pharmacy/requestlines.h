@@ -1,0 +1,55 @@
+#pragma once
+// What the pharmacy's and the central supply's request windows share when
+// they save: the gates of a save, the requesting doctor, the validation of
+// the requesting user, the request lines written in one transaction (with
+// the STAT cash-basis bypass audit lines), and the request form.
+//
+//   if (!RequestGatesPass(chart, "PH") || !AskRequestingDoctor(chart) || !ValidateRequestingUser()) return;
+//   if (!WriteRequestLines(chart, "PH", rows, modGlobals::StatBypassCashBasis)) return;   // said why
+//   PrintRequestFormOf(chart, "PH", "PHARMACY REQUEST FORM");
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class frmFinal;
+
+namespace pharmacy {
+
+// One grid row as it is saved.
+struct RequestRow {
+  QString code, amount, quantity, dosage, remarks, description;
+  QString generic;  // "1" by generic name, "0" brand, "" brand found in generic mode
+  QString stat;     // "Y" or "N"
+};
+
+// The department's name in the save's refusal: "Pharmacy" for "PH", else "Central Supply".
+QString DepartmentName(const QString& revenue);
+
+// The closed-account, cleared-department and (under NoRequestingAfterFinalNotice)
+// final discharge order gates; false after the refusal was shown.
+bool RequestGatesPass(frmFinal& chart, const QString& revenue);
+// The requesting doctor dialog, once; false when it was closed without a doctor.
+bool AskRequestingDoctor(frmFinal& chart);
+// The user validation until a user holding right "1" is accepted (true) or
+// the nurse gives up (false).
+bool ValidateRequestingUser();
+
+// The request time as the lines carry it: "mm/dd/yyyy hh:mm:ss AM/PM".
+QString RequestTimeText(const QDateTime& time);
+// The request line of one row: STATION..Nurse_AppendNurseLogBook with its 23 values.
+QString AppendNurseLogBookCall(const frmFinal& chart, const QString& revenue, const RequestRow& row,
+                               const QString& time);
+
+// Reads the server time, then writes every row's request line (under the
+// bypass: its request number read back and its audit line) in one
+// transaction of the validated user. A failure is rolled back whole and then
+// shown (ShowErrorMessage): false, nothing written.
+bool WriteRequestLines(frmFinal& chart, const QString& revenue, const QList<RequestRow>& rows, bool bypass);
+
+// The request form of the requests just saved (PHCSRequest.RPT, "ORIGINAL
+// COPY"), shown in the modal report window. A failure is shown as such: the
+// requests stay saved.
+void PrintRequestFormOf(frmFinal& chart, const QString& revenue, const QString& caption);
+
+}  // namespace pharmacy

@@ -1,0 +1,738 @@
+// Saving assessments in both windows: the refusals in order, the validation
+// loop and its rights, the lines written under one drawn number with what
+// the server then holds, a failure that leaves nothing, two workstations at
+// once; the slip's values and template; reprint and revocation.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+#include <future>
+#include <thread>
+
+#include "assessment/assessmentsave.h"
+#include "assessment/frmAssessmentClinical.h"
+#include "assessment/frmCashAssessment.h"
+#include "assessment/register.h"
+#include "charges/charges_fixture.h"
+#include "core/report.h"
+#include "core/validation.h"
+#include "platform/forms/format.h"
+#include "requests/frmRequestingDoctor.h"
+#include "support/reference.h"
+
+namespace assessmentsave_test {
+namespace {
+
+using assessment::AssessmentFrame;
+using forms::vbExclamation;
+using forms::vbInformation;
+using forms::vbNo;
+using forms::vbQuestion;
+using forms::vbYes;
+namespace col = charges::col;
+namespace ccol = assessment::clinical_col;
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+const QString kVerify = QStringLiteral(
+    "Please verify that the item(s) entered are true and correct. Especially the Department Code and the Item Code "
+    "of the Procedure/Item.\n\rDo you want to proceed in saving this charge(s)?");
+const QString kCashNotSaved =
+    QStringLiteral("Selected charge(s) will not be saved! \r\nAre you sure you want to save this Charge(s)?");
+const QString kClinicalNotSaved = QStringLiteral(
+    "You have entered invalid user information. Entered charges were not saved! \r\nAre you sure you want to save "
+    "these charges?");
+const QString kCash = QStringLiteral("900103");
+const QString kClinical = QStringLiteral("900101");
+
+struct Line {
+  const char* dept;
+  const char* code;
+  const char* description;
+  const char* quantity;
+  const char* price;
+  const char* amount;
+  const char* flag = "";
+  const char* remarks = "";
+  const char* specimen = "";
+};
+
+class SaveTest : public chargetest::ChargeTest {
+ protected:
+  void SetUp() override {
+    ChargeTest::SetUp();
+    assessment::RegisterWindows();
+    setHospital(QStringLiteral("IsAllowClinicalAssessmentWithoutValidation"), 1);
+    setHospital(QStringLiteral("IsPrintChargeSlip"), 0);
+    exec(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET AssessNum = 57"));
+    requireDoctor(false);
+  }
+
+  AssessmentFrame& openCash(const QString& admission = kCash) {
+    forms::Form<frmCashAssessment>::unload();
+    forms::FlushUnloaded();
+    chart::OpenCashAssessment(open(admission));
+    w_ = forms::Form<frmCashAssessment>::loaded();
+    EXPECT_NE(w_, nullptr);
+    clearLog();
+    return *w_;
+  }
+  AssessmentFrame& openClinical(const QString& admission = kClinical) {
+    forms::Form<frmAssessmentClinical>::unload();
+    forms::FlushUnloaded();
+    chart::cmdNextPatient_Click(open(admission), 10);
+    w_ = forms::Form<frmAssessmentClinical>::loaded();
+    EXPECT_NE(w_, nullptr);
+    clearLog();
+    return *w_;
+  }
+  AssessmentFrame& w() { return *w_; }
+  charges::ChargeEntryGrid& e() { return w_->Entry(); }
+  controls::FlexGrid& grid() { return *w_->mshflexEntry; }
+  controls::FlexGrid& list() { return *w_->mshflexList; }
+
+  // The lines as the entry steps leave them, then one empty line.
+  void fill(std::initializer_list<Line> lines) {
+    e().InitEntryGrid();
+    grid().setRows(int(lines.size()) + 2);
+    int r = 0;
+    for (const Line& l : lines) {
+      ++r;
+      const char* cells[] = {l.dept, l.code, l.description, l.quantity, l.price, l.amount};
+      for (int c = col::Dept; c <= col::Amount; ++c) e().SetCell(r, c, QString::fromUtf8(cells[c - 1]));
+      e().SetCell(r, col::ItemRate, QString::fromUtf8(l.price));
+      e().SetCell(r, col::Flag, QString::fromUtf8(l.flag));
+      if (grid().Cols() > ccol::Remarks) {
+        e().SetCell(r, ccol::Remarks, QString::fromUtf8(l.remarks));
+        e().SetCell(r, ccol::Specimen, QString::fromUtf8(l.specimen));
+      }
+    }
+  }
+  void save() { w_->Command1(0)->click(); }
+  void expect(const QString& text, const QString& title, int icon, int answer = forms::vbOK) {
+    script().expectMessage(text, title, icon, answer);
+  }
+  // The statements the save and its actions sent, by procedure, in order.
+  QStringList calls() {
+    QStringList out;
+    for (const QString& s : statements())
+      for (const char* name : {"Delete STATION..tbRRAssessPrint", "sp_RR_AssessmentEntry", "sp_Save_Oxygen_Monitoring",
+                               "sp_RR_PrintAssessment", "sp_Nurse_Revoke_Assessment"})
+        if (s.contains(QLatin1String(name))) out << QString::fromLatin1(name);
+    return out;
+  }
+  QString value(const QString& sql) { return scalar(sql).toString(); }
+  int counter() { return scalar(QStringLiteral("SELECT AssessNum FROM STATION..tbRRChargeSlip")).toInt(); }
+  QString linesOf(const QString& number) {
+    return value(QStringLiteral("SELECT group_concat(RevenueID || ':' || ItemID || ':' || Quantity || ':' || Amount, "
+                                "'|') FROM (SELECT * FROM STATION..tbRRAssessment WHERE AssessNum = '%1' "
+                                "ORDER BY LineID)")
+                     .arg(number));
+  }
+  // The list row of an assessment line (its key in column 1 found by item and number).
+  int rowOf(const QString& number, const QString& item) {
+    for (int r = 1; r < list().Rows(); ++r)
+      if (list().TextMatrix(r, 6).trimmed() == number && list().TextMatrix(r, 2).trimmed() == item) return r;
+    ADD_FAILURE() << number.toStdString() << " " << item.toStdString() << " not listed";
+    return -1;
+  }
+  void choose(const QString& number, const QString& item) {
+    list().setRow(rowOf(number, item));
+    w_->mshflexList_Click();
+  }
+  void revokeAs(const QString& user, const QString& code, const QString& reason) {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& d) {
+      auto& v = static_cast<frmTransaction_UserValidation&>(d);
+      EXPECT_EQ(v.PostOrCancel(), 1);
+      v.txtUserID->setText(user);
+      v.txtAccessCode->setText(code);
+      v.txtRemarks->setPlainText(reason);
+      v.cmdOK->click();
+    });
+  }
+  void giveUp() {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"),
+                     [](QWidget& d) { static_cast<QDialog&>(d).reject(); });
+  }
+  void doctor(const QString& code, const QString& name) {
+    script().onModal(QStringLiteral("frmRequestingDoctor"), [=](QWidget& d) {
+      auto& r = static_cast<frmRequestingDoctor&>(d);
+      if (code.isEmpty()) {
+        r.close();
+        return;
+      }
+      r.txtRequestingDoctor[1]->setText(code);
+      r.txtRequestingDoctor[0]->setEnabled(true);
+      r.txtRequestingDoctor[0]->setText(name);
+      r.cmdOption->click();
+    });
+  }
+  void requireDoctor(bool on) {
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'ClinAssessRequireDx'"));
+    exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ClinAssessRequireDx', ?)"),
+         {on ? QStringLiteral("1") : QStringLiteral("0")});
+    modGlobals::LoadSettings();
+  }
+  // Captures the next error report instead of failing the test.
+  void catchReport() {
+    script().setFailureHook([this](const QString& failure) {
+      reportedError = failure;
+      levelWhenReported = conn->TransactionLevel();
+    });
+  }
+
+  AssessmentFrame* w_ = nullptr;
+};
+
+// --- Refusals, validation -------------------------------------------------------------
+
+TEST_F(SaveTest, CashRefusalsComeInOrderAndWriteNothing) {
+  openCash();
+  const int before = scalar(QStringLiteral("SELECT count(*) FROM STATION..tbRRAssessment")).toInt();
+  // One line without a department: blank, even with a description.
+  fill({});
+  e().SetCell(1, col::Description, QStringLiteral("SOMETHING"));
+  grid().setRows(2);
+  expect(QStringLiteral("Can't save a blank charge! Please enter a charge first."), kNotification, vbExclamation);
+  save();
+
+  fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"}, {"CS", "SUP01", "IV CANNULA G18", "", "", ""}});
+  expect(QStringLiteral("Please enter quantity to request for IV CANNULA G18."), kNotification, vbInformation);
+  save();
+  EXPECT_FALSE(w().txtEntry->isVisible());
+
+  fill({{"RR", "", "", "", "", ""}});
+  expect(QStringLiteral("Can't save a blank data! Please enter assessment first."), kNotification, vbExclamation);
+  save();
+
+  // Begun but not complete: named before any question.
+  fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"},
+        {"RR", "RR02", "CARDIAC MONITORING", "1", "0", "0"},
+        {"CS", "SUP01", "IV CANNULA G18", "2", "", ""}});
+  expect(QStringLiteral("These lines are not complete: line 2 (CARDIAC MONITORING), line 3 (IV CANNULA G18)"),
+         kNotification, vbExclamation);
+  save();
+
+  fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"}});
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbNo);
+  save();
+
+  EXPECT_EQ(calls(), QStringList());
+  EXPECT_EQ(counter(), 57);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM STATION..tbRRAssessment")).toInt(), before);
+  EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("RR01"));
+}
+
+TEST_F(SaveTest, ClinicalRefusalsHaveTheirOwnTexts) {
+  openClinical();
+  fill({});
+  grid().setRows(2);
+  expect(QStringLiteral("Can't save a blank charge! Please enter charges."), kNotification, vbExclamation);
+  save();
+  fill({{"LB", "", "", "", "", ""}});
+  expect(QStringLiteral("Can't save a blank data! Please enter charges first."), kNotification, vbExclamation);
+  save();
+  // A line whose price or amount is 0 is complete here; one without them is named.
+  fill({{"XR", "CXPA", "CHEST PA", "1", "0", "0"}, {"LB", "CBC", "COMPLETE BLOOD COUNT", "1", "", ""}});
+  expect(QStringLiteral("These lines are not complete: line 2 (COMPLETE BLOOD COUNT)"), kNotification,
+         vbExclamation);
+  save();
+  // No question: the validation given up ends the save.
+  fill({{"LB", "CBC", "COMPLETE BLOOD COUNT", "1", "350", "350"}});
+  giveUp();
+  expect(kClinicalNotSaved, kConfirmation, vbInformation, vbNo);
+  save();
+  EXPECT_EQ(calls(), QStringList());
+  EXPECT_EQ(counter(), 57);
+}
+
+TEST_F(SaveTest, CashValidationLoopAndRightNine) {
+  openCash();
+  fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"}});
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  giveUp();
+  expect(kCashNotSaved, QStringLiteral("Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("3001"), QStringLiteral("guest"));
+  expect(QStringLiteral("Sorry, you don't have access right for Assessment Entry!"), kNotification, vbInformation);
+  expect(kCashNotSaved, QStringLiteral("Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"));
+  save();
+  EXPECT_EQ(linesOf(QStringLiteral("RR57")), QStringLiteral("RR:RR01:1.0:1500"));
+  EXPECT_EQ(value(QStringLiteral("SELECT UserID FROM STATION..tbRRAssessment WHERE AssessNum = 'RR57'")),
+            QStringLiteral("2001"));
+}
+
+// --- The save ----------------------------------------------------------------------------
+
+TEST_F(SaveTest, CashSaveWritesEveryLineUnderOneNumber) {
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  exec(QStringLiteral("INSERT INTO STATION..tbRRAssessPrint (AssessNum, ItemID) VALUES ('RR10', 'KEPT')"));
+  openCash();
+  w().txtPatient->setText(QStringLiteral("O'NEIL, MARY ANNE"));
+  fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"},
+        {"CS", "000511P", "IV STARTER KIT", "2", "350", "700"},
+        {"MD", "D001", "DOCTOR'S FEE", "1", "2000", "2000"},
+        {"OX", "OX01", "OXYGEN", "250", "2", "500", "1"},
+        {"OX", "OX05", "OXYGEN CONCENTRATOR", "1", "120", "120", "0"}});
+  e().SetCell(4, col::InitialReading, QStringLiteral("1000"));
+  e().SetCell(4, col::LastReading, QStringLiteral("750"));
+  e().SetCell(4, col::Tank, QStringLiteral("T-1004"));
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+
+  EXPECT_EQ(calls(), (QStringList{"Delete STATION..tbRRAssessPrint", "sp_RR_AssessmentEntry", "sp_RR_AssessmentEntry",
+                                  "sp_RR_AssessmentEntry", "sp_RR_AssessmentEntry", "sp_Save_Oxygen_Monitoring",
+                                  "sp_RR_AssessmentEntry", "sp_RR_PrintAssessment"}));
+  EXPECT_EQ(counter(), 58);
+  EXPECT_EQ(linesOf(QStringLiteral("RR57")),
+            QStringLiteral("RR:RR01:1.0:1500|CS:000511P:2.0:700|MD:D001:1.0:2000|OX:OX01:250.0:500|OX:OX05:1.0:120"));
+  EXPECT_EQ(value(QStringLiteral("SELECT group_concat(Line, '|') FROM (SELECT DISTINCT PatientName || ':' || IDNum "
+                                 "|| ':' || StationID || ':' || Clinical || ':' || AssessmentStatus AS Line FROM "
+                                 "STATION..tbRRAssessment WHERE AssessNum = 'RR57')")),
+            QStringLiteral("O'NEIL, MARY ANNE:900103:RR:0:"));
+  EXPECT_EQ(value(QStringLiteral("SELECT Description FROM STATION..tbRRAssessment WHERE AssessNum = 'RR57' AND "
+                                 "ItemID = 'OX05'")),
+            QStringLiteral("OXYGEN CONCENTRATOR, PER HOUR"));
+  EXPECT_EQ(value(QStringLiteral("SELECT TankNum || ':' || InitialR || ':' || LastR FROM INVENTORY..tbCSROxygen "
+                                 "WHERE ItemID = 'OX01' ORDER BY TransDate DESC LIMIT 1")),
+            QStringLiteral("T-1004:1000.0:750.0"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM INVENTORY..tbCSROxygen WHERE ItemID = 'OX05'")).toInt(), 0);
+  // Print lines by number: another number's stay.
+  EXPECT_EQ(value(QStringLiteral("SELECT group_concat(AssessNum || ':' || ItemID, '|') FROM "
+                                 "(SELECT * FROM STATION..tbRRAssessPrint ORDER BY rowid)")),
+            QStringLiteral("RR10:KEPT|RR57:RR01|RR57:000511P|RR57:D001|RR57:OX01|RR57:OX05"));
+  // The slip of the save, the window afresh, the lines listed open.
+  const QStringList shown = shownReports();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Assessment_Slip_BlankForm.rpt | Print Assessment Slip | RR57,"
+                                                 "O'NEIL, MARY ANNE,")))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].endsWith(QStringLiteral(",ORIGINAL COPY,"))) << shown[0].toStdString();
+  EXPECT_EQ(grid().Rows(), 2);
+  EXPECT_FALSE(e().QualifiedRow(1));
+  EXPECT_FALSE(modGlobals::ChargeSlipReady);
+  EXPECT_TRUE(w().Command1(0)->isEnabled());
+  EXPECT_EQ(list().TextMatrix(rowOf(QStringLiteral("RR57"), QStringLiteral("OX01")), 11), QStringLiteral("Pending"));
+
+  // The next save draws the next number.
+  fill({{"RR", "RR02", "CARDIAC MONITORING", "1", "800", "800"}});
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_EQ(linesOf(QStringLiteral("RR58")), QStringLiteral("RR:RR02:1.0:800"));
+  EXPECT_EQ(counter(), 59);
+}
+
+TEST_F(SaveTest, WithoutSlipsNothingPrintsAndReprintStaysDisabled) {
+  openCash();
+  fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"}});
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_EQ(calls(), (QStringList{"Delete STATION..tbRRAssessPrint", "sp_RR_AssessmentEntry"}));
+  EXPECT_EQ(shownReports(), QStringList());
+  choose(QStringLiteral("RR57"), QStringLiteral("RR01"));
+  EXPECT_FALSE(w().cmdOption(0)->isEnabled());
+  EXPECT_TRUE(w().cmdOption(1)->isEnabled());
+}
+
+TEST_F(SaveTest, AFailureOnALaterLineLeavesNothingAndARetryWritesOnce) {
+  openCash();
+  fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"},
+        {"OX", "OX01", "OXYGEN", "250", "2", "500", "1"}});
+  e().SetCell(2, col::Tank, QStringLiteral("1004"));
+  failAfter("INSERT", "INVENTORY.tbCSROxygen", "disk full");
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_TRUE(reportedError.contains(QStringLiteral("disk full"))) << reportedError.toStdString();
+  EXPECT_EQ(levelWhenReported, 0);
+  serverWell();
+  EXPECT_EQ(counter(), 57);
+  EXPECT_EQ(linesOf(QStringLiteral("RR57")), QString());
+  EXPECT_EQ(grid().TextMatrix(2, col::Code), QStringLiteral("OX01"));
+  EXPECT_FALSE(modGlobals::ChargeSlipReady);
+  EXPECT_TRUE(w().Command1(0)->isEnabled());
+
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_EQ(linesOf(QStringLiteral("RR57")), QStringLiteral("RR:RR01:1.0:1500|OX:OX01:250.0:500"));
+  EXPECT_EQ(counter(), 58);
+}
+
+TEST_F(SaveTest, TwoWorkstationsSavingAtOnceGetDifferentNumbers) {
+  openCash();
+  ado::ConnectionPtr other = station->connect();
+  std::promise<void> drawn;
+  std::thread workstation([&] {
+    ado::Transaction t(*other);
+    other->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET AssessNum = AssessNum + 1"));
+    other->Execute(QStringLiteral("INSERT INTO STATION..tbRRAssessment (IDNum, RevenueID, ItemID, AssessNum, "
+                                  "Quantity, Amount) VALUES ('900103', 'RR', 'RR02', 'RR57', 1, 800)"));
+    drawn.set_value();
+    QThread::msleep(300);
+    t.Commit();
+  });
+  drawn.get_future().wait();
+  fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"}});
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  workstation.join();
+  EXPECT_EQ(linesOf(QStringLiteral("RR57")), QStringLiteral("RR:RR02:1.0:800"));
+  EXPECT_EQ(linesOf(QStringLiteral("RR58")), QStringLiteral("RR:RR01:1.0:1500"));
+  EXPECT_EQ(counter(), 59);
+}
+
+TEST_F(SaveTest, NoCounterRefusesTheSave) {
+  openCash();
+  exec(QStringLiteral("DELETE FROM STATION..tbRRChargeSlip"));
+  fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"}});
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  expect(QStringLiteral("No assessment number can be drawn: the station has no assessment counter. Nothing was "
+                        "saved."),
+         kNotification, vbExclamation);
+  save();
+  EXPECT_EQ(calls(), QStringList());
+  EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("RR01"));
+}
+
+TEST_F(SaveTest, ClinicalValuesWithAndWithoutTheRequestingDoctor) {
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  struct Case {
+    bool requireDx;
+    const char* code;  // the dialog's answer ("" closes it)
+    const char* name;
+    const char* stored;  // DoctorID:DoctorName, or nullptr when nothing is saved
+  };
+  const Case cases[] = {{false, nullptr, nullptr, ":"},
+                        {true, "0", "DR. O'HARA", "0:DR. O'HARA"},
+                        {true, "", "", nullptr}};
+  int number = 57;
+  for (const Case& c : cases) {
+    requireDoctor(c.requireDx);
+    openClinical();
+    fill({{"LB", "CBC", "COMPLETE BLOOD COUNT", "1", "350", "350", "", "fasting, pt's own request", "BLD"},
+          {"XR", "CXPA", "CHEST PA", "1", "0", "0"}});
+    if (c.code) doctor(QString::fromLatin1(c.code), QString::fromLatin1(c.name));
+    if (c.stored) validateAs(QStringLiteral("3001"), QStringLiteral("guest"));  // no right asked
+    save();
+    const QString assessment = QStringLiteral("RR%1").arg(number);
+    if (!c.stored) {
+      EXPECT_EQ(calls(), QStringList());
+      EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("CBC"));
+      closeViewers();
+      continue;
+    }
+    ++number;
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(ItemID || ':' || ifnull(DoctorID, '') || ':' || "
+                                   "ifnull(DoctorName, '') || ':' || ifnull(Remarks, '') || ':' || "
+                                   "ifnull(SpecimenID, '') || ':' || Clinical, '|') FROM (SELECT * FROM "
+                                   "STATION..tbRRAssessment WHERE AssessNum = '%1' ORDER BY LineID)")
+                        .arg(assessment)),
+              QStringLiteral("CBC:%1:fasting, pt's own request:BLD:1|CXPA:%1:::1").arg(QLatin1String(c.stored)));
+    // The slip's remark text: every line its part, an empty one ending in ": ".
+    const QStringList shown = shownReports();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(",ORIGINAL COPY,FOR LB: fasting, pt's own request, FOR XR: ")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(modGlobals::RequestingDoctorCode.isEmpty());
+    closeViewers();
+  }
+}
+
+TEST_F(SaveTest, TheRemarkTextOfASlip) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> parts;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{{"LB", "fasting"}, {"XR", ""}}, "FOR LB: fasting, FOR XR: "},
+      {{{"HS", ""}}, "FOR HS: "},
+      {{{"LB", "a"}, {"LB", "b"}, {"CT", "with contrast"}}, "FOR LB: a, FOR LB: b, FOR CT: with contrast"},
+  };
+  for (const Case& c : cases) {
+    QString text;
+    for (const auto& [dept, remarks] : c.parts)
+      assessment::AddRemarkPart(text, QString::fromLatin1(dept), QString::fromLatin1(remarks));
+    EXPECT_EQ(text, QString::fromLatin1(c.text));
+  }
+}
+
+// --- Reprint -------------------------------------------------------------------------------
+
+TEST_F(SaveTest, ReprintOfOpenGivenAndRevokedAssessments) {
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  openCash();
+  w().txtAge->setText(QStringLiteral(" 45"));
+  w().txtSex->setText(QStringLiteral("F "));
+  choose(QStringLiteral("RR5005"), QStringLiteral("OX01"));
+  expect(QStringLiteral("You can't print this assessment. This assessment is already REVOKED."), kNotification,
+         vbExclamation);
+  w().cmdOption(0)->click();
+  EXPECT_EQ(shownReports(), QStringList());
+
+  // A given one, after the loop's question.
+  choose(QStringLiteral("RR5004"), QStringLiteral("CS0001"));
+  giveUp();
+  expect(QStringLiteral("Can't reprint this assessment! \r\nAre you sure you want to reprint this assessment?"),
+         kConfirmation, vbInformation, vbYes);
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"));
+  w().cmdOption(0)->click();
+  EXPECT_TRUE(statements().filter(QStringLiteral("sp_RR_PrintAssessment  'RR5004'")).size() == 1);
+  QStringList shown = shownReports();
+  ASSERT_EQ(shown.size(), 1);
+  const QString date = forms::ToDateTime(list().TextMatrix(list().Row(), 9).trimmed())
+                           .toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Assessment_Slip_BlankForm.rpt | Reprint Assessment Slip | RR5004,")))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QStringLiteral(",45 / F,")));
+  EXPECT_TRUE(shown[0].contains(QStringLiteral(",%1,%1,").arg(date))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].endsWith(QStringLiteral(",(2001) ") + modGlobals::ValidatedUserName + QLatin1Char(',') +
+                                modGlobals::ValidatedUserName + QStringLiteral(",REPRINTED COPY,")))
+      << shown[0].toStdString();
+  EXPECT_EQ(value(QStringLiteral("SELECT group_concat(ItemID, '|') FROM STATION..tbRRAssessPrint "
+                                 "WHERE AssessNum = 'RR5004'")),
+            QStringLiteral("RR01|CS0001"));
+  closeViewers();
+
+  // An open one; the nurse may give up.
+  choose(QStringLiteral("RR5006"), QStringLiteral("RR02"));
+  giveUp();
+  expect(QStringLiteral("Can't reprint this assessment! \r\nAre you sure you want to reprint this assessment?"),
+         kConfirmation, vbInformation, vbNo);
+  w().cmdOption(0)->click();
+  EXPECT_EQ(shownReports(), QStringList());
+}
+
+TEST_F(SaveTest, ClinicalReprintCollectsTheRemarksOfItsNumber) {
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  const char* rows[][5] = {{"RR900", "LB", "CBC", "fasting", ""},
+                           {"RR901", "XR", "CXPA", "other number", ""},
+                           {"RR900", "XR", "CXPA", "", ""},
+                           {"RR902", "CT", "CTWA", "x", "REVOKED"}};
+  for (const auto& row : rows) {
+    QVariantList values;
+    for (const char* v : row) values << QString::fromLatin1(v);
+    values << engine::StoreDateTime(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+    exec(QStringLiteral("INSERT INTO STATION..tbRRAssessment (AssessNum, RevenueID, ItemID, Remarks, "
+                        "AssessmentStatus, AssessDate, IDNum, Clinical, StationID, Quantity, Amount) "
+                        "VALUES (?, ?, ?, ?, ?, ?, '900101', 1, 'RR', 1, 100)"),
+         values);
+  }
+  openClinical();
+  choose(QStringLiteral("RR902"), QStringLiteral("CTWA"));
+  expect(QStringLiteral("Can't reprint this asssessment. It is already been REVOKED."), kNotification, vbExclamation);
+  w().cmdOption(0)->click();
+
+  choose(QStringLiteral("RR900"), QStringLiteral("CXPA"));
+  EXPECT_EQ(assessment::ListedRemarks(list(), list().Row()), QStringLiteral("FOR LB: fasting, FOR XR: "));
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  w().cmdOption(0)->click();
+  const QStringList shown = shownReports();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Assessment_Slip_BlankForm.rpt | Reprint Assessment Slip | RR900,")));
+  EXPECT_TRUE(shown[0].contains(QStringLiteral(",05/04/2026 10:00:00 AM,05/04/2026 10:00:00 AM,")))
+      << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].endsWith(QStringLiteral(",REPRINTED COPY,FOR LB: fasting, FOR XR: ")))
+      << shown[0].toStdString();
+}
+
+// --- Revocation -----------------------------------------------------------------------------
+
+TEST_F(SaveTest, CashRevocation) {
+  loginAs(QStringLiteral("2001"), QStringLiteral("super"));  // the logged-in user holds right "22"
+  openCash();
+  auto status = [this](const QString& number) {
+    return value(QStringLiteral("SELECT ifnull(AssessmentStatus, '') || ':' || ifnull(RevokeBy, '') || ':' || "
+                                "ifnull(RevokeRemarks, '') || ':' || (RevokeDate IS NOT NULL) FROM "
+                                "STATION..tbRRAssessment WHERE AssessNum = '%1'")
+                     .arg(number));
+  };
+  choose(QStringLiteral("RR5005"), QStringLiteral("OX01"));
+  expect(QStringLiteral("Can't revoke this assessment! It is already been REVOKED."), kNotification, vbExclamation);
+  w().cmdOption(1)->click();
+  choose(QStringLiteral("RR5004"), QStringLiteral("RR01"));
+  expect(QStringLiteral("Can't revoke this assessment! It is already been PROCESSED by the CASHIER."), kNotification,
+         vbExclamation);
+  w().cmdOption(1)->click();
+
+  const QString question = QStringLiteral("Are you sure you want to revoke ") +
+                           list().TextMatrix(rowOf(QStringLiteral("RR5006"), QStringLiteral("RR02")), 5) +
+                           QStringLiteral("?");
+  choose(QStringLiteral("RR5006"), QStringLiteral("RR02"));
+  expect(question, kConfirmation, vbQuestion, vbNo);
+  w().cmdOption(1)->click();
+  // A cancelled validation, then No.
+  expect(question, kConfirmation, vbQuestion, vbYes);
+  giveUp();
+  expect(QStringLiteral("Selected Assessment(s) will not be cancelled! \r\nAre you sure you want to revoke this "
+                        "assessment?"),
+         kConfirmation, vbInformation, vbNo);
+  w().cmdOption(1)->click();
+  // Validated as the guest: refused, whatever the logged-in user holds.
+  expect(question, kConfirmation, vbQuestion, vbYes);
+  revokeAs(QStringLiteral("3001"), QStringLiteral("guest"), QStringLiteral("x"));
+  expect(QStringLiteral("Sorry, you don't have access right to revoke assessments."), kNotification, vbInformation);
+  w().cmdOption(1)->click();
+  EXPECT_EQ(calls(), QStringList());
+  EXPECT_EQ(status(QStringLiteral("RR5006")), QStringLiteral(":::0"));
+
+  // The supervisor revokes it, by a double-click on the list; the reason as typed.
+  expect(question, kConfirmation, vbQuestion, vbYes);
+  revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("Patient's relative paid elsewhere"));
+  list().DblClick();
+  EXPECT_EQ(status(QStringLiteral("RR5006")), QStringLiteral("REVOKED:2001:Patient's relative paid elsewhere:1"));
+  EXPECT_FALSE(w().cmdOption(1)->isEnabled());
+  EXPECT_EQ(list().TextMatrix(rowOf(QStringLiteral("RR5006"), QStringLiteral("RR02")), 11), QStringLiteral("REVOKED"));
+}
+
+TEST_F(SaveTest, ClinicalRevocationAndALineGivenMeanwhile) {
+  for (const char* number : {"RR910", "RR911"})
+    exec(QStringLiteral("INSERT INTO STATION..tbRRAssessment (AssessNum, RevenueID, ItemID, Description, IDNum, "
+                        "Clinical, StationID, AssessDate, Quantity, Amount, AssessmentStatus) VALUES (?, 'LB', "
+                        "'CBC', 'COMPLETE BLOOD COUNT', '900101', 1, 'RR', ?, 1, 100, '')"),
+         {QString::fromLatin1(number), engine::StoreDateTime(QDateTime(QDate(2026, 5, 4), QTime(10, 0)))});
+  openClinical();
+  const QString question = QStringLiteral("Are you sure you want to revoke ") +
+                           list().TextMatrix(rowOf(QStringLiteral("RR910"), QStringLiteral("CBC")), 5) +
+                           QStringLiteral("?");
+  // No reloads the list.
+  choose(QStringLiteral("RR910"), QStringLiteral("CBC"));
+  clearLog();
+  expect(question, kConfirmation, vbInformation, vbNo);
+  w().cmdOption(1)->click();
+  EXPECT_EQ(statements().filter(QStringLiteral("sp_Nurse_Clinical_AssessmentStatus")).size(), 1);
+
+  choose(QStringLiteral("RR910"), QStringLiteral("CBC"));
+  expect(question, kConfirmation, vbInformation, vbYes);
+  giveUp();
+  expect(QStringLiteral("Selected Assessment(s) were not revoked! \r\nAre you sure you want to revoke this "
+                        "Assessment(s)?"),
+         kConfirmation, vbInformation, vbYes);
+  revokeAs(QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral("x"));
+  expect(QStringLiteral("Sorry, you don't have access right to revoke Assessment(s)!"), kNotification, vbInformation);
+  w().cmdOption(1)->click();
+
+  // Given at the cashier while the list stood: refused, unchanged.
+  choose(QStringLiteral("RR911"), QStringLiteral("CBC"));
+  exec(QStringLiteral("UPDATE STATION..tbRRAssessment SET AssessmentStatus = 'Given' WHERE AssessNum = 'RR911'"));
+  expect(question, kConfirmation, vbInformation, vbYes);
+  revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("x"));
+  catchReport();
+  w().cmdOption(1)->click();
+  script().setFailureHook({});
+  EXPECT_TRUE(reportedError.contains(QStringLiteral("no longer open"))) << reportedError.toStdString();
+  EXPECT_EQ(levelWhenReported, 0);
+  EXPECT_EQ(value(QStringLiteral("SELECT AssessmentStatus || ':' || ifnull(RevokeBy, '') FROM "
+                                 "STATION..tbRRAssessment WHERE AssessNum = 'RR911'")),
+            QStringLiteral("Given:"));
+  EXPECT_EQ(list().TextMatrix(rowOf(QStringLiteral("RR911"), QStringLiteral("CBC")), 11), QStringLiteral("Given"));
+
+  choose(QStringLiteral("RR910"), QStringLiteral("CBC"));
+  expect(question, kConfirmation, vbInformation, vbYes);
+  revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("wrong patient"));
+  w().cmdOption(1)->click();
+  EXPECT_EQ(value(QStringLiteral("SELECT AssessmentStatus || ':' || RevokeBy || ':' || RevokeRemarks FROM "
+                                 "STATION..tbRRAssessment WHERE AssessNum = 'RR910'")),
+            QStringLiteral("REVOKED:2001:wrong patient"));
+}
+
+TEST_F(SaveTest, TheServerRefusesALineOfAnotherAdmission) {
+  const QString line = value(QStringLiteral("SELECT LineID FROM STATION..tbRRAssessment WHERE AssessNum = 'RR5006'"));
+  EXPECT_THROW(conn->Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
+                                           {QStringLiteral("300001B"), line, QStringLiteral("2001"), QString()})),
+               std::exception);
+  EXPECT_EQ(value(QStringLiteral("SELECT ifnull(AssessmentStatus, '') FROM STATION..tbRRAssessment WHERE LineID = ") +
+                  line),
+            QString());
+}
+
+// --- The slip -------------------------------------------------------------------------------
+
+TEST_F(SaveTest, TheSlipValues) {
+  openClinical();
+  w().txtAge->setText(QStringLiteral("45 "));
+  w().txtSex->setText(QStringLiteral(" M"));
+  w().txtDoctor2->setText(QStringLiteral("DR. SANTOS"));
+  const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9));
+  struct Case {
+    bool reprint;
+    const char* user;
+    const char* name;
+    const char* remarks;
+    const char* copy;
+  };
+  for (const Case& c : {Case{false, "1001 ", "NAVARRO, CLARISSA", "", "ORIGINAL COPY"},
+                        Case{true, "2001", "AQUINO, ROSARIO", "FOR LB: fasting", "REPRINTED COPY"}}) {
+    const QVariantList v = assessment::AssessmentSlipValues(
+        w(), {QStringLiteral("RR57"), when, QString::fromLatin1(c.user), QString::fromLatin1(c.name), c.reprint,
+              QString::fromLatin1(c.remarks)});
+    ASSERT_EQ(v.size(), 17);
+    EXPECT_EQ(v[0].toString(), QStringLiteral("RR57"));
+    EXPECT_EQ(v[1].toString(), w().txtPatient->text());
+    EXPECT_EQ(v[2].toString(), w().txtPno->text());
+    EXPECT_EQ(v[3].toString(), QStringLiteral("45 / M"));
+    EXPECT_EQ(v[4].toString(), w().Patient.Membership);
+    EXPECT_EQ(v[5].toString(), w().Patient.Guarantor);
+    EXPECT_EQ(v[6].toString(), w().txtRoom->text());
+    EXPECT_EQ(v[7].toString(), kClinical);
+    EXPECT_EQ(v[8].toString(), QStringLiteral("03/05/2024 02:07:09 PM"));
+    EXPECT_EQ(v[9], v[8]);
+    EXPECT_EQ(v[10].toString(), QStringLiteral("DR. SANTOS"));
+    EXPECT_EQ(v[11].toString(), w().Patient.ADMType);
+    EXPECT_EQ(v[12].toString(), QString::fromLatin1(c.name));
+    EXPECT_EQ(v[13].toString(), QStringLiteral("(%1) %2").arg(QString::fromLatin1(c.user).trimmed(),
+                                                                 QString::fromLatin1(c.name)));
+    EXPECT_EQ(v[14], v[12]);
+    EXPECT_EQ(v[15].toString(), QString::fromLatin1(c.copy));
+    EXPECT_EQ(v[16].toString(), QString::fromLatin1(c.remarks));
+  }
+}
+
+TEST_F(SaveTest, TheSlipPrintsTheLinesOfItsNumber) {
+  // Written again with RRS_UPDATE_REFERENCE=1; RRS_REPORT_PDF_DIR=<folder> renders both to PDF.
+  engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(14, 6, 30)));
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  auto check = [this](const QString& reference) {
+    int viewers = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* v = qobject_cast<core::ReportWindow*>(top);
+      if (!v || !v->isVisible()) continue;
+      ++viewers;
+      v->report()->setPrintTime(QDateTime(QDate(2026, 5, 4), QTime(14, 7)));
+      testsupport::CheckReference(*v->report(), reference);
+    }
+    EXPECT_EQ(viewers, 1);
+    closeViewers();
+  };
+  // A cash assessment of the demo data, reprinted.
+  exec(QStringLiteral("UPDATE STATION..tbRRAssessment SET AssessDate = ? WHERE AssessNum = 'RR5004'"),
+       {engine::StoreDateTime(QDateTime(QDate(2026, 5, 3), QTime(18, 40)))});
+  openCash();
+  w().txtAge->setText(QStringLiteral("52"));
+  w().txtSex->setText(QStringLiteral("M"));
+  choose(QStringLiteral("RR5004"), QStringLiteral("RR01"));
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  w().cmdOption(0)->click();
+  check(QStringLiteral("tests/assessment/ref/Assessment_Slip_Cash.txt"));
+
+  // A clinical assessment just saved, with its remarks.
+  openClinical();
+  w().txtAge->setText(QStringLiteral("38"));
+  w().txtSex->setText(QStringLiteral("F"));
+  fill({{"LB", "CBC", "COMPLETE BLOOD COUNT", "1", "350", "350", "", "fasting", "BLD"},
+        {"XR", "CXPA", "CHEST PA", "1", "450", "450"},
+        {"HS", "ECG", "ECG 12 LEADS", "1", "500", "500", "", "bedside"}});
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  check(QStringLiteral("tests/assessment/ref/Assessment_Slip_Clinical.txt"));
+  engine::Clock::reset();
+}
+
+}  // namespace
+}  // namespace assessmentsave_test
