@@ -80,14 +80,6 @@ frmRecievable& open(const QString& admission) {
   return w;
 }
 
-double& saveSeconds() {
-  static double s = 0;
-  return s;
-}
-double& listSeconds() {
-  static double s = 0;
-  return s;
-}
 int& listedLines() {
   static int n = 0;
   return n;
@@ -97,18 +89,14 @@ void BM_LateChargesOfABusyPatient(benchmark::State& state) {
   Station& s = station();
   frmRecievable& w = open(kBusyAdmission);
   if (w.txtId->text() != kBusyAdmission) state.SkipWithError("the patient was not found");
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+  benchsupport::timed(state, "list", [&](int) {
     w.Get_Charges();
     QApplication::processEvents();  // paint the list
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+  });
   listedLines() = w.mshflexList->Rows() - 1;
   if (listedLines() < kPostedOnOne) state.SkipWithError("the list does not hold every posted line");
   state.counters["listed"] = listedLines();
   state.counters["lines on the station"] = double(s.lines);
-  listSeconds() = seconds / double(state.iterations());
   forms::Form<frmRecievable>::unload();
   forms::FlushUnloaded();
 }
@@ -143,39 +131,43 @@ void BM_LateChargeSaveOfThirtyLines(benchmark::State& state) {
   Station& s = station();
   frmRecievable& w = open(kPostedAdmission);
   forms::Script& script = forms::Script::instance();
-  double seconds = 0;
   int wrong = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    FillThirtyLines(w);
-    script.expectMessage(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
-                                        "Department Code and the Item Code of the Procedure/Item.\n\rDo you want to "
-                                        "proceed in saving this charge(s)?"),
-                         QStringLiteral("Important Message"), forms::vbYes);
-    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& dialog) {
-      auto& d = static_cast<frmTransaction_UserValidation&>(dialog);
-      d.txtUserID->setText(QStringLiteral("1001"));
-      d.txtAccessCode->setText(QStringLiteral("nurse"));
-      d.cmdOK->click();
-    });
-    state.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
-    w.Command1(0)->click();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.PauseTiming();
+  bool saved = false;
+  auto check = [&] {
     QWidget* viewer = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
       if (top->objectName() == QLatin1String("frmReportViewer") && top->isVisible()) viewer = top;
     if (!viewer || w.Entry().QualifiedRow(1) || script.pendingMessages() || script.pendingModals()) ++wrong;
     delete viewer;
     script.reset();
-    // The header's pick again: the save's initialisation empties the receivable patient.
-    modGlobals::RecvIDNum = kPostedAdmission;
-    state.ResumeTiming();
-  }
+  };
+  benchsupport::timed(
+      state, "save",
+      [&](int) {
+        w.Command1(0)->click();
+        saved = true;
+      },
+      [&] {
+        state.PauseTiming();
+        if (saved) check();
+        // The header's pick again: the save's initialisation empties the receivable patient.
+        modGlobals::RecvIDNum = kPostedAdmission;
+        FillThirtyLines(w);
+        script.expectMessage(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially "
+                                            "the Department Code and the Item Code of the Procedure/Item.\n\rDo you "
+                                            "want to proceed in saving this charge(s)?"),
+                             QStringLiteral("Important Message"), forms::vbYes);
+        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& dialog) {
+          auto& d = static_cast<frmTransaction_UserValidation&>(dialog);
+          d.txtUserID->setText(QStringLiteral("1001"));
+          d.txtAccessCode->setText(QStringLiteral("nurse"));
+          d.cmdOK->click();
+        });
+        state.ResumeTiming();
+      });
+  check();
   if (wrong) state.SkipWithError("a save did not post and print");
   state.counters["lines on the station"] = double(s.lines);
-  saveSeconds() = seconds / double(state.iterations());
   forms::Form<frmRecievable>::unload();
   forms::FlushUnloaded();
 }
@@ -187,11 +179,12 @@ BENCHMARK(BM_LateChargesOfABusyPatient)->Unit(benchmark::kMillisecond)->MinTime(
 
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
-    if (saveSeconds() > 0)
+    const double save = benchsupport::averages()["save"], list = benchsupport::averages()["list"];
+    if (save > 0)
       std::printf("a late-charge save of 30 lines, half medicines, to the slip on show, on %lld lines: %.2f ms: %s\n",
-                  station().lines, saveSeconds() * 1e3, saveSeconds() < 0.500 ? "within 500 ms" : "OVER 500 ms");
-    if (listSeconds() > 0)
-      std::printf("Get_Charges of a receivable patient with %d posted lines: %.2f ms: %s\n", listedLines(),
-                  listSeconds() * 1e3, listSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
+                  station().lines, save * 1e3, save < 0.500 ? "within 500 ms" : "OVER 500 ms");
+    if (list > 0)
+      std::printf("Get_Charges of a receivable patient with %d posted lines: %.2f ms: %s\n", listedLines(), list * 1e3,
+                  list < 0.100 ? "within 100 ms" : "OVER 100 ms");
   });
 }
