@@ -28,38 +28,8 @@ constexpr int kPostedOnOne = 2000;
 const QString kBusyAdmission = QStringLiteral("500001");
 const QString kPostedAdmission = QStringLiteral("500002");
 
-struct Station : benchsupport::LoggedInStation {
-  qlonglong lines = 0;
-
-  Station() : LoggedInStation(options()) {
-    ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    benchsupport::MakeLookUpComponents(conn);
-    // Numbers past every generated slip; the slip prints on blank paper without a question.
-    conn->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 900001"));
-    conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 1, IsShowAmount = 1"));
-    conn->Execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 1"));
-    modGlobals::LoadSettings();
-    modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
-    lines = conn->Execute(QStringLiteral("SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + (SELECT count(*) "
-                                         "FROM BILLING..tbBillOPDailyOut) + (SELECT count(*) FROM "
-                                         "INVENTORY..tbInvStockcard)"))
-                ->Fields(0)
-                .Value()
-                .toLongLong();
-  }
-  ~Station() {
-    forms::UnloadAllForms();
-    forms::FlushUnloaded();
-    components::WithdrawConnections();
-  }
-
-  static server::GeneratorOptions options() {
-    server::GeneratorOptions g = benchsupport::LargeStation(31, 2000, 600);
-    g.chargeLines = kLines;
-    g.firstChargeSlip = 200001;
-    g.chargeLinesOfFirstAdmission = kPostedOnOne;
-    return g;
-  }
+struct Station : benchsupport::PostedChargesStation {
+  Station() : PostedChargesStation(kLines, kPostedOnOne) {}
 };
 
 Station& station() {
@@ -96,7 +66,7 @@ void BM_LateChargesOfABusyPatient(benchmark::State& state) {
   listedLines() = w.mshflexList->Rows() - 1;
   if (listedLines() < kPostedOnOne) state.SkipWithError("the list does not hold every posted line");
   state.counters["listed"] = listedLines();
-  state.counters["lines on the station"] = double(s.lines);
+  state.counters["lines on the station"] = double(s.total);
   forms::Form<frmRecievable>::unload();
   forms::FlushUnloaded();
 }
@@ -167,7 +137,7 @@ void BM_LateChargeSaveOfThirtyLines(benchmark::State& state) {
       });
   check();
   if (wrong) state.SkipWithError("a save did not post and print");
-  state.counters["lines on the station"] = double(s.lines);
+  state.counters["lines on the station"] = double(s.total);
   forms::Form<frmRecievable>::unload();
   forms::FlushUnloaded();
 }
@@ -182,7 +152,7 @@ int main(int argc, char** argv) {
     const double save = benchsupport::averages()["save"], list = benchsupport::averages()["list"];
     if (save > 0)
       std::printf("a late-charge save of 30 lines, half medicines, to the slip on show, on %lld lines: %.2f ms: %s\n",
-                  station().lines, save * 1e3, save < 0.500 ? "within 500 ms" : "OVER 500 ms");
+                  station().total, save * 1e3, save < 0.500 ? "within 500 ms" : "OVER 500 ms");
     if (list > 0)
       std::printf("Get_Charges of a receivable patient with %d posted lines: %.2f ms: %s\n", listedLines(), list * 1e3,
                   list < 0.100 ? "within 100 ms" : "OVER 100 ms");
