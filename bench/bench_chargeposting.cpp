@@ -34,38 +34,8 @@ constexpr int kPostedOnOne = 2000;
 const QString kBusyAdmission = QStringLiteral("500001");
 const QString kPostedAdmission = QStringLiteral("500002");
 
-struct Station : benchsupport::LoggedInStation {
-  qlonglong lines = 0;
-
-  Station() : LoggedInStation(options()) {
-    ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    benchsupport::MakeLookUpComponents(conn);
-    // Numbers past every generated slip; the slip prints on blank paper without a question.
-    conn->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 900001"));
-    conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 1, IsShowAmount = 1"));
-    conn->Execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 1"));
-    modGlobals::LoadSettings();
-    modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
-    lines = conn->Execute(QStringLiteral("SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + (SELECT count(*) "
-                                         "FROM BILLING..tbBillOPDailyOut) + (SELECT count(*) FROM "
-                                         "INVENTORY..tbInvStockcard)"))
-                ->Fields(0)
-                .Value()
-                .toLongLong();
-  }
-  ~Station() {
-    forms::UnloadAllForms();
-    forms::FlushUnloaded();
-    components::WithdrawConnections();
-  }
-
-  static server::GeneratorOptions options() {
-    server::GeneratorOptions g = benchsupport::LargeStation(31, 2000, 600);
-    g.chargeLines = kLines;
-    g.firstChargeSlip = 200001;
-    g.chargeLinesOfFirstAdmission = kPostedOnOne;
-    return g;
-  }
+struct Station : benchsupport::PostedChargesStation {
+  Station() : PostedChargesStation(kLines, kPostedOnOne) {}
 
   // The window as the chart's post-charges action opens it for `admission`.
   frmCharge& open(const QString& admission) {
@@ -167,7 +137,7 @@ void BM_SaveThirtyLines(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (wrong) state.SkipWithError("a save did not post and print");
-  state.counters["lines on the station"] = double(s.lines);
+  state.counters["lines on the station"] = double(s.total);
   saveSeconds() = seconds / double(state.iterations());
   forms::Form<frmCharge>::unload();
   forms::FlushUnloaded();
@@ -200,7 +170,7 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (saveSeconds() > 0)
       std::printf("a save of 30 lines, half medicines, to the slip on show, on %lld lines: %.2f ms: %s\n",
-                  station().lines, saveSeconds() * 1e3, saveSeconds() < 0.500 ? "within 500 ms" : "OVER 500 ms");
+                  station().total, saveSeconds() * 1e3, saveSeconds() < 0.500 ? "within 500 ms" : "OVER 500 ms");
     if (listSeconds() > 0)
       std::printf("Get_Charges of an admission with %d posted lines: %.2f ms: %s\n", listedLines(), listSeconds() * 1e3,
                   listSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");

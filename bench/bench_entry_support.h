@@ -12,6 +12,7 @@
 #include "components/drugdata.h"
 #include "components/druglist.h"
 #include "core/modGlobals.h"
+#include "core/report.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/forms/forms.h"
@@ -81,5 +82,43 @@ inline double TimeServiceLine(benchmark::State& state, charges::ChargeEntryGrid&
   state.counters["services"] = station.otherRevenue;
   return seconds / double(state.iterations());
 }
+
+// The station of the posting benchmarks: `lines` charge lines on bill and
+// stock card, `postedOnFirst` of them on the first generated admission
+// ("500001"), the look-up components made, slip numbers past every generated
+// one, and slips printed on blank paper without a question; `total` counts
+// the bill and stock-card lines as made.
+struct PostedChargesStation : LoggedInStation {
+  qlonglong total = 0;
+
+  PostedChargesStation(int lines, int postedOnFirst) : LoggedInStation(options(lines, postedOnFirst)) {
+    ado::ConnectionPtr conn = modGlobals::ConnPtr();
+    MakeLookUpComponents(conn);
+    conn->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 900001"));
+    conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = 1, IsShowAmount = 1"));
+    conn->Execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 1"));
+    modGlobals::LoadSettings();
+    modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
+    total = conn->Execute(QStringLiteral("SELECT (SELECT count(*) FROM BILLING..tbBillDailyBill) + (SELECT count(*) "
+                                         "FROM BILLING..tbBillOPDailyOut) + (SELECT count(*) FROM "
+                                         "INVENTORY..tbInvStockcard)"))
+                ->Fields(0)
+                .Value()
+                .toLongLong();
+  }
+  ~PostedChargesStation() {
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+    components::WithdrawConnections();
+  }
+
+  static server::GeneratorOptions options(int lines, int postedOnFirst) {
+    server::GeneratorOptions g = LargeStation(31, 2000, 600);
+    g.chargeLines = lines;
+    g.firstChargeSlip = 200001;
+    g.chargeLinesOfFirstAdmission = postedOnFirst;
+    return g;
+  }
+};
 
 }  // namespace benchsupport

@@ -52,22 +52,25 @@ bool HasLine(const controls::FlexGrid& list) {
          !list.TextMatrix(list.Row(), listcol::Code).trimmed().isEmpty();
 }
 
+QString WithLine(const QString& text, const QString& description) {
+  return QString(text).replace(QStringLiteral("%1"), description);
+}
+
 // The user validation in cancellation mode until a user is given or the nurse gives up.
-bool ValidateRevoker(const QString& description) {
+bool ValidateRevoker(const RevocationRules& rules, const QString& description) {
   for (;;) {
     auto& validation = forms::Form<frmTransaction_UserValidation>::instance();
     validation.setPostOrCancel(1);
     forms::ShowModal(validation);
     if (!modGlobals::ValidatedUserID.trimmed().isEmpty()) return true;
-    if (MsgBox(QStringLiteral("Selected charge was not revoked! \r\nAre you sure you want to revoke ") + description +
-                   QStringLiteral("?"),
-               forms::vbYesNo | forms::vbInformation, kConfirmation) != forms::vbYes)
+    if (MsgBox(WithLine(rules.validationGivenUp, description), forms::vbYesNo | forms::vbInformation,
+               rules.questionTitle) != forms::vbYes)
       return false;
   }
 }
 
 // A supervisor's approval, in addition to the user's right, where the hospital asks for one.
-bool SupervisorApproves() {
+bool SupervisorApproves(const RevocationRules& rules, const QString& description) {
   for (;;) {
     if (!modGlobals::IsAllowSupervisorCodeForCancellationOfCharges) {
       modGlobals::SupervisorUserID.clear();
@@ -75,9 +78,8 @@ bool SupervisorApproves() {
     }
     forms::ShowModal(forms::Form<frmSupervisorAccessCode>::instance());
     if (!modGlobals::SupervisorUserID.trimmed().isEmpty()) return true;
-    if (MsgBox(
-            QStringLiteral("Selected charge(s) will not be revoked! \r\nAre you sure you want to revoke this charge?"),
-            forms::vbYesNo | forms::vbInformation, kConfirmation) != forms::vbYes)
+    if (MsgBox(WithLine(rules.supervisorGivenUp, description), forms::vbYesNo | forms::vbInformation,
+               rules.questionTitle) != forms::vbYes)
       return false;
   }
 }
@@ -89,6 +91,26 @@ QString AdmissionRoom(const frmCharge& w) {
   if (search.Admission.IDNumber.trimmed().compare(admission, Qt::CaseInsensitive) != 0)
     search.ValidateAdmission(admission);
   return search.Admission.Room.RoomID;
+}
+
+RevocationRules ChargeWindowRules(frmCharge& w) {
+  RevocationRules rules;
+  rules.refusalTitle = kNotification;
+  rules.questionTitle = kConfirmation;
+  rules.zeroAmount = QStringLiteral("Can't cancel this charge. The Total Amount is already Zero!");
+  rules.confirm = QStringLiteral("Are you sure you want to revoke %1?");
+  rules.validationGivenUp = QStringLiteral("Selected charge was not revoked! \r\nAre you sure you want to revoke %1?");
+  rules.noRight = QStringLiteral("Sorry, you don't have access right to revoke charges!");
+  rules.supervisorGivenUp =
+      QStringLiteral("Selected charge(s) will not be revoked! \r\nAre you sure you want to revoke this charge?");
+  rules.packageItemsStay = modGlobals::Settings && modGlobals::Settings->NoPackageItemExclude();
+  rules.arCategory = QStringLiteral("NIC");
+  rules.patientClass = [&w] {
+    w.AdmissionClass = w.txtId->text().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
+    return w.AdmissionClass;
+  };
+  rules.reversalRoom = [&w] { return AdmissionRoom(w); };
+  return rules;
 }
 
 }  // namespace
@@ -107,8 +129,14 @@ void SetChargeListWidths(controls::FlexGrid& list, int width, bool showAmount) {
   list.setColWidth(listcol::Date, 2500);
 }
 
-void LoadChargeList(frmCharge& w) {
-  controls::FlexGrid& list = *w.mshflexList;
+PostedChargesView PostedChargesOf(frmCharge& w) {
+  return {w.mshflexList, w.txtMessage, w.txtPno, w.txtId, w.txtRoom, w.cmdOption(0), w.cmdOption(1)};
+}
+
+void LoadChargeList(frmCharge& w) { LoadChargeList(PostedChargesOf(w)); }
+
+void LoadChargeList(const PostedChargesView& v) {
+  controls::FlexGrid& list = *v.list;
   list.hide();
   list.Clear();
   list.setRedraw(false);
@@ -125,98 +153,105 @@ void LoadChargeList(frmCharge& w) {
   conn.CursorLocation = ado::adUseClient;
   ado::Recordset rs;
   rs.Open(ado::ProcCall(QStringLiteral("STATION..List_All_RRCharges"),
-                        {w.txtPno->text(), w.txtId->text(), modGlobals::StationCode}),
+                        {v.hospitalNumber->text(), v.admission->text(), modGlobals::StationCode}),
           conn, ado::adOpenStatic, ado::adLockReadOnly);
   if (!rs.Eof()) {
     list.setDataSource(rs);
     // The user, location and package travel with the line but are not shown.
     for (int c = 8; c < list.Cols(); ++c) list.setColWidth(c, 0);
-    w.txtMessage->hide();
+    v.message->hide();
     list.setEnabled(true);
   } else {
     list.setEnabled(false);
-    w.txtMessage->show();
+    v.message->show();
     list.setRows(2);
   }
   rs.Close();
 }
 
-void ChargeListClicked(frmCharge& w) {
-  w.cmdOption(0)->setEnabled(modGlobals::IsPrintChargeSlip);
-  w.cmdOption(1)->setEnabled(true);
-  w.cmdOption(1)->setVisible(true);
+void ChargeListClicked(frmCharge& w) { ChargeListClicked(PostedChargesOf(w)); }
+
+void ChargeListClicked(const PostedChargesView& v) {
+  v.reprint->setEnabled(modGlobals::IsPrintChargeSlip);
+  v.revoke->setEnabled(true);
+  v.revoke->setVisible(true);
 }
 
-void ReprintChargeSlip(frmCharge& w) {
+void ReprintChargeSlip(frmCharge& w) { ReprintChargeSlip(PostedChargesOf(w), SlipPatientOf(w), QString()); }
+
+void ReprintChargeSlip(const PostedChargesView& v, const SlipPatient& patient, const QString& caption) {
   using namespace chargelist;
-  if (!modGlobals::IsPrintChargeSlip || !HasLine(*w.mshflexList)) return;
-  const PostedLine line = CurrentLine(*w.mshflexList);
+  if (!modGlobals::IsPrintChargeSlip || !HasLine(*v.list)) return;
+  const PostedLine line = CurrentLine(*v.list);
   const QString slip = line.slip.trimmed();
   if (slip.isEmpty()) return;
   modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_ReprintChargeSlip"), {slip}));
   const UserSessionComponent* session = modGlobals::UserSession.get();
-  PrintChargeSlip(w, ChargeSlipPrint{slip, forms::ToDateTime(line.date), session ? session->EmployeeCode : QString(),
-                                     session ? session->EmployeeName : QString(), true});
+  PrintChargeSlip(patient, ChargeSlipPrint{slip, forms::ToDateTime(line.date),
+                                           session ? session->EmployeeCode : QString(),
+                                           session ? session->EmployeeName : QString(), true, caption});
 }
 
 bool RevokeCharge(frmCharge& w) {
+  return RevokeCharge(PostedChargesOf(w), chargelist::ChargeWindowRules(w));
+}
+
+bool RevokeCharge(const PostedChargesView& v, const RevocationRules& rules) {
   using namespace chargelist;
-  if (!HasLine(*w.mshflexList)) return false;
-  const PostedLine line = CurrentLine(*w.mshflexList);
-  if (modGlobals::Settings && modGlobals::Settings->NoPackageItemExclude() && !line.package.trimmed().isEmpty()) {
+  if (!HasLine(*v.list)) return false;
+  const PostedLine line = CurrentLine(*v.list);
+  if (rules.packageItemsStay && !line.package.trimmed().isEmpty()) {
     MsgBox(QStringLiteral("Sorry, you are not allowed to revoke package items."), forms::vbInformation, kNotification);
     return false;
   }
-  w.cmdOption(0)->setEnabled(false);
-  w.cmdOption(1)->setEnabled(true);
-  w.AdmissionClass = w.txtId->text().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
+  v.reprint->setEnabled(false);
+  v.revoke->setEnabled(true);
+  const QString patientClass = rules.patientClass();
   ado::Connection& conn = modGlobals::Conn();
   {
     ado::Recordset rs;
     rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_VerifyRR_Charges"),
-                          {w.txtId->text(), line.code, line.slip, line.dept}),
+                          {v.admission->text(), line.code, line.slip, line.dept}),
             conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
     const bool zero = !rs.Eof() && rs.value(QStringLiteral("Amount")).toDouble() <= 0;
     rs.Close();
     if (zero) {
-      MsgBox(QStringLiteral("Can't cancel this charge. The Total Amount is already Zero!"), forms::vbCritical,
-             kNotification);
+      MsgBox(rules.zeroAmount, forms::vbCritical, rules.refusalTitle);
       return false;
     }
   }
-  if (MsgBox(QStringLiteral("Are you sure you want to revoke ") + line.description + QStringLiteral("?"),
-             forms::vbYesNo | forms::vbQuestion) != forms::vbYes)
+  if (MsgBox(WithLine(rules.confirm, line.description), forms::vbYesNo | forms::vbQuestion) != forms::vbYes)
     return false;
-  if (!ValidateRevoker(line.description)) return false;
+  if (!ValidateRevoker(rules, line.description)) return false;
   const QString user = modGlobals::ValidatedUserID;
   // The supervisor's dialog overwrites the remarks; the reason typed is what is recorded.
   const QString reason = modGlobals::ValidationRemarks;
   if (!core::HasUserRight(core::UserRightCode::RevokeCharges, user)) {
-    MsgBox(QStringLiteral("Sorry, you don't have access right to revoke charges!"), forms::vbInformation,
-           kNotification);
+    MsgBox(rules.noRight, forms::vbInformation, rules.refusalTitle);
     return false;
   }
-  if (!SupervisorApproves()) return false;
+  if (!SupervisorApproves(rules, line.description)) return false;
   modGlobals::ValidationRemarks = reason;
   const QString supervisor = modGlobals::SupervisorUserID.trimmed();
 
   modGlobals::GetServerDate();
   const QString when = modGlobals::ServerDateTime.toString(kDateTime);
-  const QString arCode = core::GetARCode(line.dept, QStringLiteral("NIC"), QStringLiteral("2"));
+  const QString arCode = core::GetARCode(line.dept, rules.arCategory, QStringLiteral("2"));
   {
     ado::Transaction transaction(conn);
     if (line.location.trimmed().isEmpty()) {
-      conn.Execute(ado::ProcCall(
-          QStringLiteral("STATION..Nurse_UpdateCharging"),
-          {w.txtPno->text(), w.txtId->text(), line.code, line.amount, line.quantity, when, line.dept, user,
-           w.AdmissionClass, QStringLiteral("C"), AdmissionRoom(w), line.slip, arCode, supervisor, reason.trimmed()}));
+      const QString dated = rules.reversalAtPostedDate ? forms::ToDateTime(line.date).toString(kDateTime) : when;
+      conn.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_UpdateCharging"),
+                                 {v.hospitalNumber->text(), v.admission->text(), line.code, line.amount,
+                                  line.quantity, dated, line.dept, user, patientClass, QStringLiteral("C"),
+                                  rules.reversalRoom(), line.slip, arCode, supervisor, reason.trimmed()}));
     } else {
       const QString kind =
           core::GetInventoryType(line.location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
       const double quantity = -forms::Val(line.quantity);
       const double amount = -forms::Val(line.amount);
-      modGlobals::DrugData->Drug.AppendStockCard({w.txtPno->text(),
-                                                  w.txtId->text(),
+      modGlobals::DrugData->Drug.AppendStockCard({v.hospitalNumber->text(),
+                                                  v.admission->text(),
                                                   line.code,
                                                   when,
                                                   line.slip,
@@ -228,7 +263,7 @@ bool RevokeCharge(frmCharge& w) {
                                                   QString(),
                                                   line.location,
                                                   QString(),
-                                                  w.txtRoom->text(),
+                                                  v.room->text(),
                                                   1,
                                                   kind,
                                                   kind,
@@ -236,19 +271,19 @@ bool RevokeCharge(frmCharge& w) {
                                                   QStringLiteral("D"),
                                                   QVariant(),
                                                   QVariant(),
-                                                  w.AdmissionClass,
+                                                  patientClass,
                                                   QVariant(),
                                                   QVariant(),
                                                   QVariant(),
                                                   0});
       conn.Execute(ado::ProcCall(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
-                                 {w.txtId->text().trimmed(), kind, line.code.trimmed(), amount, supervisor, quantity,
-                                  line.slip, reason.trimmed()}));
+                                 {v.admission->text().trimmed(), kind, line.code.trimmed(), amount, supervisor,
+                                  quantity, line.slip, reason.trimmed()}));
     }
     transaction.Commit();
   }
-  w.mshflexList->update();
-  LoadChargeList(w);
+  v.list->update();
+  LoadChargeList(v);
   return true;
 }
 

@@ -18,14 +18,19 @@
 // reversal back before it is reported, and the line stays as it was.
 
 #include <QString>
+#include <functional>
 
 class frmCharge;
+class QLineEdit;
+class QPushButton;
 
 namespace controls {
 class FlexGrid;
 }
 
 namespace charges {
+
+struct SlipPatient;
 
 // The list's columns.
 namespace listcol {
@@ -50,8 +55,42 @@ inline const QString kListFormat =
 // column shown or hidden.
 void SetChargeListWidths(controls::FlexGrid& list, int width, bool showAmount);
 
+// The controls of a window that lists the charges posted to its patient:
+// the list, its empty message, the header's numbers and room, Reprint and Revoke.
+struct PostedChargesView {
+  controls::FlexGrid* list;
+  QLineEdit* message;
+  QLineEdit *hospitalNumber, *admission, *room;
+  QPushButton *reprint, *revoke;
+};
+PostedChargesView PostedChargesOf(frmCharge& window);
+
+// How a window's revocation speaks and what it sends besides the line itself.
+// Texts may hold "%1" for the line's description.
+struct RevocationRules {
+  QString refusalTitle, questionTitle;
+  QString zeroAmount, confirm, validationGivenUp, noRight, supervisorGivenUp;
+  // A package line is refused where package items may not be excluded.
+  bool packageItemsStay = false;
+  QString arCategory;
+  // "I" or "O", asked when the line is about to be verified.
+  std::function<QString()> patientClass;
+  // The room a service line's reversal records.
+  std::function<QString()> reversalRoom;
+  // A service line's reversal is dated as the line was posted, else at the server's time.
+  bool reversalAtPostedDate = false;
+};
+
 // Reloads the list from the server (Get_Charges). Errors reach the caller.
 void LoadChargeList(frmCharge& window);
+void LoadChargeList(const PostedChargesView& view);
+// Enables Reprint by IsPrintChargeSlip, and Revoke.
+void ChargeListClicked(const PostedChargesView& view);
+// Revokes the list's current line by the window's rules; true when it was revoked.
+bool RevokeCharge(const PostedChargesView& view, const RevocationRules& rules);
+// Prepares and reprints the slip of the list's current line for the patient;
+// nothing without IsPrintChargeSlip or a posted line. Errors reach the caller.
+void ReprintChargeSlip(const PostedChargesView& view, const SlipPatient& patient, const QString& caption);
 // A click on the list: Reprint by IsPrintChargeSlip, Revoke enabled.
 void ChargeListClicked(frmCharge& window);
 // Reprints the slip of the list's current line (cmdOption(0)).

@@ -37,21 +37,18 @@ bool Setting(bool (core::clsSettings::*flag)() const) {
   return modGlobals::Settings && (modGlobals::Settings.get()->*flag)();
 }
 
-// Shows the validation until a user with right "3" validated or the nurse
-// gives up; true with that user in ValidatedUserID.
-bool ValidatePoster() {
+// Shows the validation until a user with the rules' right validated or the
+// nurse gives up; true with that user in ValidatedUserID.
+bool ValidatePoster(const PostingRules& rules) {
   for (;;) {
     forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
     bool valid = !modGlobals::ValidatedUserID.trimmed().isEmpty();
-    if (valid && !core::HasUserRight(QStringLiteral("3"), modGlobals::ValidatedUserID)) {
-      MsgBox(QStringLiteral("Sorry, you don't have access right to Post Charges!"), forms::vbExclamation,
-             kNotification);
+    if (valid && !core::HasUserRight(rules.right, modGlobals::ValidatedUserID)) {
+      MsgBox(rules.noRight, forms::vbExclamation, rules.noRightTitle);
       valid = false;
     }
     if (valid) return true;
-    if (MsgBox(QStringLiteral("Selected charges will not be saved! \r\nAre you sure you want to save these charges?"),
-               forms::vbYesNo | forms::vbInformation, kConfirmation) != forms::vbYes)
-      return false;
+    if (MsgBox(rules.givenUp, forms::vbYesNo | forms::vbInformation, rules.givenUpTitle) != forms::vbYes) return false;
   }
 }
 
@@ -76,7 +73,8 @@ QString DrawChargeSlip(ado::Connection& conn) {
 }
 
 struct Posting {
-  frmCharge& w;
+  const PostingWindow& w;
+  const PostingRules& rules;
   ChargeEntryGrid& e;
   ado::Connection& conn;
   QString user;
@@ -92,14 +90,14 @@ struct Posting {
       const QString kind =
           core::GetInventoryType(cell(r, col::Location)) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
       modGlobals::DrugData->Drug.AppendStockCard(
-          {w.txtPno->text(), w.txtId->text(), cell(r, col::Code), when, slip, e.Number(r, col::Quantity), 0,
-           e.Number(r, col::Amount), user, QString(), QString(), cell(r, col::Location), QString(), w.txtRoom->text(), 1,
-           kind, kind, QVariant(), QVariant(), QVariant(), QVariant(), w.Patient.PatientType, QVariant(), QVariant(),
+          {w.hospitalNumber->text(), w.admission->text(), cell(r, col::Code), when, slip, e.Number(r, col::Quantity), 0,
+           e.Number(r, col::Amount), user, QString(), QString(), cell(r, col::Location), QString(), w.room->text(), 1,
+           kind, kind, QVariant(), QVariant(), QVariant(), QVariant(), w.patientType, QVariant(), QVariant(),
            QVariant(), 0});
       // The newest line of this item on the slip is the one just written.
       ado::Recordset rs;
       rs.Open(QStringLiteral("Select SequenceNumber From INVENTORY..tbInvStockcard  Where IDNum = ") +
-                  ado::Quote(w.txtId->text().trimmed()) + QStringLiteral(" and ItemId =") +
+                  ado::Quote(w.admission->text().trimmed()) + QStringLiteral(" and ItemId =") +
                   ado::Quote(cell(r, col::Code).trimmed()) + QStringLiteral(" and RefNum =") + ado::Quote(slip) +
                   QStringLiteral(" and Isnull(PackageID,'') ='' Order By SequenceNumber Desc"),
               conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
@@ -108,53 +106,63 @@ struct Posting {
       if (sequence != 0)
         conn.Execute(QStringLiteral("Update INVENTORY..tbInvStockcard Set PackageID =") + ado::Quote(package) +
                      QStringLiteral(" Where SequenceNumber =") + QString::number(sequence));
-      if (package.isEmpty() || !Setting(&core::clsSettings::OnlyShowPackageCSlip))
+      if (package.isEmpty() || !rules.packageOnlySlip || !Setting(&core::clsSettings::OnlyShowPackageCSlip))
         conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_SaveChargePrint"),
                                    {cell(r, col::Code), cell(r, col::Amount), cell(r, col::Quantity),
                                     cell(r, col::Dept), cell(r, col::Description), slip}));
     } else {
       conn.Execute(ado::ProcCall(
           QStringLiteral("STATION..Nurse_AppendCharging"),
-          {w.txtPno->text(), w.txtId->text(), cell(r, col::Code), cell(r, col::Amount), cell(r, col::Quantity), when,
-           cell(r, col::Dept), QStringLiteral("X"), user, cell(r, col::Description), w.Patient.PatientType,
-           QStringLiteral("D"), w.txtRoom->text(), w.lblDeptCode->text(), QStringLiteral(" "), slip,
+          {w.hospitalNumber->text(), w.admission->text(), cell(r, col::Code), cell(r, col::Amount),
+           cell(r, col::Quantity), when, cell(r, col::Dept), QStringLiteral("X"), user, cell(r, col::Description),
+           w.patientType, QStringLiteral("D"), w.room->text(), w.chargingStation, QStringLiteral(" "), slip,
            cell(r, col::ARCode).trimmed(), QString(), package}));
     }
+    if (rules.clearLateCharges)
+      conn.Execute(QStringLiteral("Update %1 Set LateCharges = 0 Where IDNum =")
+                       .arg(w.patientType == QLatin1String("O") ? QStringLiteral("Patient_Data..tbOutPatient")
+                                                                 : QStringLiteral("Patient_Data..tbPatient")) +
+                   ado::Quote(w.admission->text().trimmed()));
     const bool oxygen = e.Department(r) == QLatin1String("OX");
-    SaveOxygenReading(conn, e, r, w.txtId->text().trimmed(), slip, user);
+    SaveOxygenReading(conn, e, r, w.admission->text().trimmed(), slip, user);
     // An oxygen line's column holds its reading flag: its approval travels with the row.
     const QString supervisor = oxygen ? e.OxygenSupervisor(r).trimmed() : cell(r, col::Flag).trimmed();
-    if (modGlobals::IsAllowEditAmount && !supervisor.isEmpty())
+    if (rules.supervisorPrices && modGlobals::IsAllowEditAmount && !supervisor.isEmpty())
       conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
-                                 {w.txtId->text(), cell(r, col::Dept), cell(r, col::Code), supervisor, slip,
+                                 {w.admission->text(), cell(r, col::Dept), cell(r, col::Code), supervisor, slip,
                                   QStringLiteral("Editing of Unit Price"), NumberText(e.Number(r, col::ItemRate)),
                                   NumberText(e.Number(r, col::UnitPrice)), user}));
   }
 
   // The package items the nurse left out, when a package was charged.
   void packageItemsUnused() {
-    controls::FlexGrid& items = *w.mshflexPackageItems;
+    controls::FlexGrid& items = *w.packageItems;
     if (items.Rows() < 2 || items.TextMatrix(1, 1).trimmed().isEmpty()) return;
     bool hasPackageItems = false;
-    for (int r = 1; r < w.mshflexEntry->Rows() && !hasPackageItems; ++r)
+    for (int r = 1; r < w.grid->Rows() && !hasPackageItems; ++r)
       hasPackageItems = !cell(r, col::Package).trimmed().isEmpty();
     if (!hasPackageItems) return;
     const int columns = items.Cols();
     auto at = [&](int r, int c) { return c < columns ? items.TextMatrix(r, c).trimmed() : QString(); };
     for (int r = 1; r < items.Rows(); ++r)
       conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_Save_PackageItems_Unused"),
-                                 {w.txtId->text().trimmed(), at(r, col::Location), at(r, col::Dept),
+                                 {w.admission->text().trimmed(), at(r, col::Location), at(r, col::Dept),
                                   at(r, col::Code), at(r, col::Quantity), at(r, col::UnitPrice),
                                   at(r, col::Amount), user, slip}));
   }
 };
 
 // The checks before the question; true when the save may ask.
-bool Checked(frmCharge& w) {
-  ChargeEntryGrid& e = w.Entry();
-  controls::FlexGrid& grid = *w.mshflexEntry;
-  if (grid.Rows() == 2) {
-    MsgBox(QStringLiteral("Can't save a blank data. Please enter charges."), forms::vbExclamation, kNotification);
+bool Checked(const PostingWindow& w, const PostingRules& rules) {
+  ChargeEntryGrid& e = *w.entry;
+  controls::FlexGrid& grid = *w.grid;
+  bool blank = grid.Rows() == 2;
+  if (!rules.blankByRowCount) {
+    blank = true;
+    for (int r = 1; r < grid.Rows() && blank; ++r) blank = !e.QualifiedRow(r);
+  }
+  if (blank) {
+    MsgBox(rules.blankGrid, forms::vbExclamation, rules.blankGridTitle);
     grid.setFocus();
     return false;
   }
@@ -164,15 +172,14 @@ bool Checked(frmCharge& w) {
     if (!description.trimmed().isEmpty() && e.Cell(r, col::Quantity).trimmed().isEmpty()) {
       MsgBox(QStringLiteral("Please enter quantity to request for ") + description.trimmed() + QStringLiteral("."),
              forms::vbInformation, kNotification);
-      w.txtEntry->hide();
-      w.txtEntry->clear();
+      w.editor->hide();
+      w.editor->clear();
       return false;
     }
     descriptions += description.trimmed();
   }
   if (descriptions.isEmpty()) {
-    MsgBox(QStringLiteral("Can't save a blank data. Please enter charges first."), forms::vbExclamation,
-           kNotification);
+    MsgBox(rules.blankData, forms::vbExclamation, kNotification);
     grid.setFocus();
     return false;
   }
@@ -188,29 +195,65 @@ bool Checked(frmCharge& w) {
   return true;
 }
 
-void ViewPackages(frmCharge& w) {
-  if (w.Patient.PatientType == QLatin1String("I") && Setting(&core::clsSettings::DisablePackageIfNotTagged) &&
-      !core::HasPackage(w.txtId->text().trimmed())) {
+PostingWindow PostingWindowOf(frmCharge& w) {
+  return {&w.Entry(),
+          w.mshflexEntry,
+          w.mshflexPackageItems,
+          w.txtEntry,
+          w.txtPno,
+          w.txtId,
+          w.txtRoom,
+          w.Command1(0),
+          w.Patient.PatientType,
+          w.lblDeptCode->text(),
+          [&w] { return SlipPatientOf(w); },
+          [&w] { w.Form_Load(); },
+          [&w] { w.Get_Charges(); }};
+}
+
+PostingRules ChargeWindowRules() {
+  PostingRules rules;
+  rules.blankGrid = QStringLiteral("Can't save a blank data. Please enter charges.");
+  rules.blankGridTitle = kNotification;
+  rules.blankData = QStringLiteral("Can't save a blank data. Please enter charges first.");
+  rules.right = QStringLiteral("3");
+  rules.noRight = QStringLiteral("Sorry, you don't have access right to Post Charges!");
+  rules.noRightTitle = kNotification;
+  rules.givenUp = QStringLiteral("Selected charges will not be saved! \r\nAre you sure you want to save these charges?");
+  rules.givenUpTitle = kConfirmation;
+  rules.deleteTitle = kNotification;
+  rules.deleteQuestionTitle = kConfirmation;
+  return rules;
+}
+
+}  // namespace
+}  // namespace chargeposting
+
+void ViewPackages(const PostingWindow& w, const PostingRules& rules) {
+  using namespace chargeposting;
+  if (rules.packageNeedsTag && w.patientType == QLatin1String("I") &&
+      Setting(&core::clsSettings::DisablePackageIfNotTagged) && !core::HasPackage(w.admission->text().trimmed())) {
     MsgBox(QStringLiteral("Sorry, no package was tagged for this patient.\r\n\r\nPlease call the Admitting Department."),
            forms::vbInformation, kNotification);
   } else {
     auto& picker = forms::Form<frmListPackage>::instance();
-    picker.setSourceGrid(w.mshflexEntry);
-    picker.setPackageGrid(w.mshflexPackageItems);
+    picker.setSourceGrid(w.grid);
+    picker.setPackageGrid(w.packageItems);
     forms::ShowModal(picker);
-    w.Entry().ApplyPackagePriceVisibility();
-    w.mshflexEntry->setRow(w.mshflexEntry->Rows() - 1);
-    w.mshflexEntry->setCol(col::Dept);
-    w.Entry().EnterCell();
+    w.entry->ApplyPackagePriceVisibility();
+    w.grid->setRow(w.grid->Rows() - 1);
+    w.grid->setCol(col::Dept);
+    w.entry->EnterCell();
   }
-  w.txtEntry->hide();
+  w.editor->hide();
 }
 
-void DeleteLine(frmCharge& w) {
-  ChargeEntryGrid& e = w.Entry();
-  controls::FlexGrid& grid = *w.mshflexEntry;
+void DeleteLine(const PostingWindow& w, const PostingRules& rules) {
+  using namespace chargeposting;
+  ChargeEntryGrid& e = *w.entry;
+  controls::FlexGrid& grid = *w.grid;
   const int row = grid.Row();
-  if (Setting(&core::clsSettings::NoPackageItemExclude) && e.IsPackageRow(row)) {
+  if (rules.packageLinesStay && Setting(&core::clsSettings::NoPackageItemExclude) && e.IsPackageRow(row)) {
     MsgBox(QStringLiteral("Sorry, you are not allowed to exclude package items.\r\n\r\nIf you want to clear the "
                           "grid, please use Ignore All button."),
            forms::vbInformation, kNotification);
@@ -218,25 +261,22 @@ void DeleteLine(frmCharge& w) {
   }
   if (!e.QualifiedRow(row)) {
     MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), forms::vbInformation,
-           kNotification);
+           rules.deleteTitle);
     return;
   }
   if (MsgBox(QStringLiteral("Are you sure to delete the request?"), forms::vbYesNo | forms::vbQuestion,
-             kConfirmation) != forms::vbYes)
+             rules.deleteQuestionTitle) != forms::vbYes)
     return;
   if (grid.Rows() >= 3) {
     grid.RemoveItem(row);
-    w.txtEntry->setText(grid.TextMatrix(grid.Row(), grid.Col()));
+    w.editor->setText(grid.TextMatrix(grid.Row(), grid.Col()));
   } else {
-    w.txtEntry->clear();
+    w.editor->clear();
     for (int c = 1; c < grid.Cols(); ++c) e.SetCell(row, c, QString());
   }
-  w.txtEntry->hide();
+  w.editor->hide();
   for (int r = 1; r < grid.Rows(); ++r) grid.setTextMatrix(r, col::Number, QString::number(r));
 }
-
-}  // namespace
-}  // namespace chargeposting
 
 void SaveOxygenReading(ado::Connection& conn, const ChargeEntryGrid& e, int r, const QString& idNum,
                        const QString& number, const QString& user) {
@@ -250,19 +290,23 @@ void SaveOxygenReading(ado::Connection& conn, const ChargeEntryGrid& e, int r, c
 }
 
 bool SaveCharges(frmCharge& w) {
+  return SaveCharges(chargeposting::PostingWindowOf(w), chargeposting::ChargeWindowRules());
+}
+
+bool SaveCharges(const PostingWindow& w, const PostingRules& rules) {
   using namespace chargeposting;
-  if (!Checked(w)) return false;
+  if (!Checked(w, rules)) return false;
   if (MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department "
                             "Code and the Item Code of the Procedure/Item.\n\rDo you want to proceed in saving this "
                             "charge(s)?"),
              forms::vbYesNo | forms::vbInformation, QStringLiteral("Important Message")) != forms::vbYes)
     return false;
-  if (!ValidatePoster()) return false;
+  if (!ValidatePoster(rules)) return false;
 
-  QPushButton* save = w.Command1(0);
+  QPushButton* save = w.save;
   save->setEnabled(false);
   ado::Connection& conn = modGlobals::Conn();
-  Posting posting{w, w.Entry(), conn, modGlobals::ValidatedUserID, QString(), QString()};
+  Posting posting{w, rules, *w.entry, conn, modGlobals::ValidatedUserID, QString(), QString()};
   const QString userName = modGlobals::ValidatedUserName;
   try {
     modGlobals::GetServerDate();
@@ -270,8 +314,8 @@ bool SaveCharges(frmCharge& w) {
     posting.when = when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     {
       ado::Transaction transaction(conn);
-      for (int r = 1; r < w.mshflexEntry->Rows(); ++r) {
-        if (!w.Entry().CompleteRow(r)) continue;
+      for (int r = 1; r < w.grid->Rows(); ++r) {
+        if (!w.entry->CompleteRow(r)) continue;
         if (!modGlobals::ChargeSlipReady) {
           posting.slip = DrawChargeSlip(conn);
           conn.Execute(QStringLiteral("Delete  STATION..tbRRChargePrint Where ChargeSlip = ") +
@@ -299,20 +343,22 @@ bool SaveCharges(frmCharge& w) {
   }
 
   const QString slip = posting.slip;
-  w.mshflexEntry->Clear();
-  w.Form_Load();
-  w.txtEntry->setFocus();
+  // The slip names the patient as the window showed him when the lines were posted.
+  const SlipPatient patient = w.slipPatient();
+  w.grid->Clear();
+  w.reset();
+  w.editor->setFocus();
   save->setEnabled(true);
   if (!slip.isEmpty()) {
     forms::Trapped([&] {
-      if (Setting(&core::clsSettings::OnlyShowPackageCSlip))
+      if (rules.packageOnlySlip && Setting(&core::clsSettings::OnlyShowPackageCSlip))
         conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_ReprintChargeSlip"), {slip}));
       if (modGlobals::IsPrintChargeSlip)
-        PrintChargeSlip(w, ChargeSlipPrint{slip, modGlobals::ServerDateTime, posting.user, userName, false});
+        PrintChargeSlip(patient, ChargeSlipPrint{slip, modGlobals::ServerDateTime, posting.user, userName, false});
     });
   }
   forms::Trapped([] { core::GetNextChargeSlip(); });
-  forms::Trapped([&w] { w.Get_Charges(); });
+  forms::Trapped([&w] { w.reload(); });
   return true;
 }
 
@@ -323,7 +369,7 @@ void Command1_Click(frmCharge& w, int Index) {
       SaveCharges(w);
       break;
     case 1:
-      ViewPackages(w);
+      ViewPackages(PostingWindowOf(w), ChargeWindowRules());
       break;
     case 2:
       if (MsgBox(QStringLiteral("Are you sure to leave Post Charges?"), forms::vbYesNo | forms::vbQuestion,
@@ -334,7 +380,7 @@ void Command1_Click(frmCharge& w, int Index) {
       w.Get_Charges();
       break;
     case 4:
-      DeleteLine(w);
+      DeleteLine(PostingWindowOf(w), ChargeWindowRules());
       break;
     case 5:
       if (MsgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"),

@@ -15,8 +15,16 @@
 // reported as such and the posting stands.
 
 #include <QString>
+#include <functional>
 
 class frmCharge;
+class QLineEdit;
+class QPushButton;
+
+namespace controls {
+class FlexGrid;
+class GridEditor;
+}  // namespace controls
 
 namespace ado {
 class Connection;
@@ -24,13 +32,57 @@ class Connection;
 
 namespace charges {
 
+class ChargeEntryGrid;
+struct SlipPatient;
+
+// The window a posting works on: its entry grid, the package items handed to
+// the picker, the header's numbers and room, its Save button, and what it
+// does around the posting.
+struct PostingWindow {
+  ChargeEntryGrid* entry;
+  controls::FlexGrid *grid, *packageItems;
+  controls::GridEditor* editor;
+  QLineEdit *hospitalNumber, *admission, *room;
+  QPushButton* save;
+  QString patientType;       // "I", or "O" for a visit
+  QString chargingStation;   // what a service line records as the charging station
+  std::function<SlipPatient()> slipPatient;  // the patient of the slip, read before the reset
+  std::function<void()> reset;   // the window's initialisation after a posting
+  std::function<void()> reload;  // its posted list
+};
+
+// How a window's posting speaks and what it writes besides the lines.
+struct PostingRules {
+  // The blank grid: refused by its row count (else by no line having entries).
+  bool blankByRowCount = true;
+  QString blankGrid, blankGridTitle, blankData;
+  // The right the validated user needs, its refusal, and the question after a refusal or a validation given up.
+  QString right, noRight, noRightTitle, givenUp, givenUpTitle;
+  // Clears the stay's late-charges flag with every line.
+  bool clearLateCharges = false;
+  // Records unit prices changed under a supervisor's approval.
+  bool supervisorPrices = true;
+  // Lets OnlyShowPackageCSlip keep package medicines off the slip.
+  bool packageOnlySlip = true;
+  // Packages only for an in-patient with one tagged, where the hospital asks for it.
+  bool packageNeedsTag = true;
+  // Titles of the deletion's refusal and question; package lines kept where the hospital asks for it.
+  QString deleteTitle, deleteQuestionTitle;
+  bool packageLinesStay = true;
+};
+
+// The posting of a window by its rules; true when the lines were posted.
+bool SaveCharges(const PostingWindow& window, const PostingRules& rules);
+// The package picker on the entry grid, then the cell entry on its last line.
+void ViewPackages(const PostingWindow& window, const PostingRules& rules);
+// Deletes or clears the entry grid's current line, the lines renumbered.
+void DeleteLine(const PostingWindow& window, const PostingRules& rules);
+
 // The handler of Command1(Index); another index does nothing.
 void Command1_Click(frmCharge& window, int Index);
 
 // The save (Command1(0)); true when the lines were posted.
 bool SaveCharges(frmCharge& window);
-
-class ChargeEntryGrid;
 
 // The oxygen readings of line `row` recorded under `number` (a charge slip or
 // an assessment) for admission `idNum`, when the line is of "OX" and was

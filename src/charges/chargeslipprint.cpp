@@ -21,11 +21,14 @@ QString ChargeSlipTemplate(bool reprint) {
                                                    : QStringLiteral("\\Reports\\Charge_Slip_BlankForm.RPT"));
 }
 
+SlipPatient SlipPatientOf(const frmCharge& w) {
+  return {w.txtPatient->text(), w.txtPno->text(),     w.txtAge->text(),  w.txtSex->text(),
+          w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.txtId->text(),
+          w.txtDoctor2->text(), w.Patient.ADMType};
+}
+
 QVariantList ChargeSlipValues(const frmCharge& w, const ChargeSlipPrint& p) {
-  return ChargeSlipValues(SlipPatient{w.txtPatient->text(), w.txtPno->text(), w.txtAge->text(), w.txtSex->text(),
-                                      w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.txtId->text(),
-                                      w.txtDoctor2->text(), w.Patient.ADMType},
-                          p);
+  return ChargeSlipValues(SlipPatientOf(w), p);
 }
 
 QVariantList ChargeSlipValues(const SlipPatient& s, const ChargeSlipPrint& p) {
@@ -48,12 +51,17 @@ QVariantList ChargeSlipValues(const SlipPatient& s, const ChargeSlipPrint& p) {
           p.reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY")};
 }
 
-void PrintChargeSlip(const frmCharge& window, const ChargeSlipPrint& print) {
+void PrintChargeSlip(const SlipPatient& patient, const ChargeSlipPrint& print) {
   const QString path = ChargeSlipTemplate(print.reprint);
-  modGlobals::OpenReport(path, ChargeSlipValues(window, print));
-  modGlobals::ShowReport(false,
-                         print.reprint ? QStringLiteral("Reprint ChargeSlip") : QStringLiteral("Print ChargeSlip"),
-                         false, false);
+  modGlobals::OpenReport(path, ChargeSlipValues(patient, print));
+  const QString caption = !print.caption.isEmpty() ? print.caption
+                          : print.reprint          ? QStringLiteral("Reprint ChargeSlip")
+                                                   : QStringLiteral("Print ChargeSlip");
+  modGlobals::ShowReport(false, caption, false, false);
+}
+
+void PrintChargeSlip(const frmCharge& window, const ChargeSlipPrint& print) {
+  PrintChargeSlip(SlipPatientOf(window), print);
 }
 
 }  // namespace charges

@@ -24,6 +24,8 @@ struct ChargeSlipPrint {
   QString userID;    // who validated the save, or the logged-in user on a reprint
   QString userName;
   bool reprint = false;
+  // The viewer's caption; empty for this window's own.
+  QString caption;
 };
 
 // The template file (path under ProgramFolder()), asking where a question is due.
@@ -36,8 +38,11 @@ struct SlipPatient {
 };
 // The 16 report values of a slip of that patient (other windows' slips of the same layout).
 QVariantList ChargeSlipValues(const SlipPatient& patient, const ChargeSlipPrint& print);
+// The slip patient of the charge window.
+SlipPatient SlipPatientOf(const frmCharge& window);
 // Opens the template with the values and shows it in a viewer captioned
 // "Print ChargeSlip" or "Reprint ChargeSlip". Errors reach the caller.
 void PrintChargeSlip(const frmCharge& window, const ChargeSlipPrint& print);
+void PrintChargeSlip(const SlipPatient& patient, const ChargeSlipPrint& print);
 
 }  // namespace charges

@@ -8,9 +8,13 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "charges/chargeentrygrid.h"
+#include "charges/chargelist.h"
+#include "charges/chargeposting.h"
+#include "charges/chargeslipprint.h"
 #include "chart/actions.h"
 #include "chart/header_rules.h"
 #include "components/patientsearch.h"
@@ -40,6 +44,59 @@ QString Formatted(const QDateTime& when) {
 QString ShortDate(const QDateTime& when) { return when.isValid() ? forms::VbText(when.date()) : QString(); }
 
 QString TextOf(const QVariant& v) { return v.isNull() ? QString() : forms::VbText(v); }
+
+}  // namespace
+}  // namespace frmrecievable
+
+namespace frmrecievable {
+namespace {
+
+charges::PostedChargesView PostedCharges(frmRecievable& w) {
+  return {w.mshflexList, w.txtMessage, w.txtPno, w.txtId, w.txtRoom, w.cmdOption(0), w.cmdOption(1)};
+}
+
+// The slip's patient: the header's, with the membership, company and admission type of the pick.
+charges::SlipPatient SlipPatient(const frmRecievable& w) {
+  return {w.txtPatient->text(), w.txtPno->text(),        w.txtAge->text(),  w.txtSex->text(),
+          w.Patient.Membership, w.Patient.Company,       w.txtRoom->text(), w.txtId->text(),
+          w.txtDoctor2->text(), w.Patient.ADMType};
+}
+
+charges::PostingWindow Posting(frmRecievable& w) {
+  return {&w.Entry(),
+          w.mshflexEntry,
+          w.mshflexPackageItems,
+          w.txtEntry,
+          w.txtPno,
+          w.txtId,
+          w.txtRoom,
+          w.Command1(0),
+          w.txtId->text().trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I"),
+          QStringLiteral("NIC"),
+          [&w] { return SlipPatient(w); },
+          [&w] { w.Form_Load(); },
+          [&w] { w.Get_Charges(); }};
+}
+
+charges::PostingRules PostingRules() {
+  const QString message = QStringLiteral("Message");
+  charges::PostingRules rules;
+  rules.blankByRowCount = false;
+  rules.blankGrid = QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first.....");
+  rules.blankData = QStringLiteral("Can't save a blank data! Please enter charges first.");
+  rules.right = QStringLiteral("13");
+  rules.noRight = QStringLiteral("Sorry, you don't have access right for Receivable Entry.");
+  rules.noRightTitle = message;
+  rules.givenUp = QStringLiteral("Selected charge(s) will not be saved! \r\nAre you sure you want to save this Charge(s)?");
+  rules.givenUpTitle = message;
+  rules.clearLateCharges = true;
+  rules.supervisorPrices = false;
+  rules.packageOnlySlip = false;
+  rules.packageNeedsTag = false;
+  rules.deleteTitle = rules.deleteQuestionTitle = QStringLiteral("MESSAGE");
+  rules.packageLinesStay = false;
+  return rules;
+}
 
 }  // namespace
 }  // namespace frmrecievable
@@ -113,8 +170,6 @@ frmRecievable::frmRecievable() {
   const char* const commands[] = {"&Save", "&View Packages", "E&xit", "Search Patient", "&Delete", "&Refresh"};
   for (int i = 0; i < 6; ++i) Command1.add(i, forms::Button(this, {}, QString::fromLatin1(commands[i])));
   Command1(0)->setEnabled(false);
-  // The packages, the line deletion and the list's reload come with the posting.
-  for (int i : {1, 4, 5}) Command1(i)->setEnabled(false);
   fraMessage = forms::Frame(this, QStringLiteral("fraMessage"), QStringLiteral("Message"));
   lblMessage = forms::Bold(Label(fraMessage, QString(), QStringLiteral("lblMessage")));
   lblMessage->setWordWrap(true);
@@ -144,6 +199,7 @@ frmRecievable::frmRecievable() {
   txtMessage->setText(QStringLiteral("No Charges Entered"));
   txtMessage->setReadOnly(true);
   txtMessage->setAlignment(Qt::AlignCenter);
+  txtMessage->setMinimumWidth(txtMessage->fontMetrics().horizontalAdvance(txtMessage->text()) + 40);
   txtMessage->hide();
   auto* listLayout = new QGridLayout(fraList);
   listLayout->addWidget(mshflexList, 0, 0);
@@ -189,6 +245,13 @@ frmRecievable::frmRecievable() {
   forms::DiscardApostrophe(this);
   Command1.onEach(&QPushButton::clicked, this, [this](int Index) { Command1_Click(Index); });
   forms::On(mshflexList, &controls::FlexGrid::Click, this, [this] { mshflexList_Click(); });
+  forms::On(mshflexList, &controls::FlexGrid::DblClick, this, [this] { CancelCharge(); });
+  forms::On(mshflexList, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    KeyAscii = 0;
+    CancelCharge();
+  });
+  cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) { cmdOption_Click(Index); });
 
   forms::Trapped([this] { Form_Load(); });
 }
@@ -308,8 +371,19 @@ void frmRecievable::Command1_Click(int Index) {
     case 3:
       searchPatient();
       break;
+    case 0:
+      charges::SaveCharges(frmrecievable::Posting(*this), frmrecievable::PostingRules());
+      break;
+    case 1:
+      charges::ViewPackages(frmrecievable::Posting(*this), frmrecievable::PostingRules());
+      break;
+    case 4:
+      charges::DeleteLine(frmrecievable::Posting(*this), frmrecievable::PostingRules());
+      break;
+    case 5:
+      Get_Charges();
+      break;
     default:
-      // Save, View Packages, Delete and Refresh come with the posting.
       break;
   }
 }
@@ -326,21 +400,66 @@ void frmRecievable::searchPatient() {
                                          Command1(0)->setEnabled(false);
                                        });
     if (loaded && Command1(0)->isEnabled()) {
+      PickedInPatient = forms::Form<frmSearchRecievable>::instance().optPatientType(0)->isChecked();
       Patient.RoomClassID = RoomClassID;
       Patient.RoomID = RoomID;
       Patient.Membership = RecvMembership;
       Patient.ADMType = RecvADMType;
     } else {
       Patient = {};
+      PickedInPatient = false;
     }
+    // The list follows the header: another patient's lines never stay under it.
+    forms::Trapped([this] { Get_Charges(); });
   }
   txtEntry->setFocus();
 }
 
-void frmRecievable::mshflexList_Click() {
-  cmdOption(0)->setEnabled(modGlobals::IsPrintChargeSlip);
-  cmdOption(1)->setEnabled(true);
-  cmdOption(1)->setVisible(true);
+
+void frmRecievable::mshflexList_Click() { charges::ChargeListClicked(frmrecievable::PostedCharges(*this)); }
+
+void frmRecievable::Get_Charges() {
+  cmdOption(0)->setEnabled(false);
+  cmdOption(1)->setEnabled(false);
+  charges::LoadChargeList(frmrecievable::PostedCharges(*this));
+}
+
+bool frmRecievable::CancelCharge() {
+  const QString question =
+      QStringLiteral("Selected charge(s) will not be cancelled! \r\nAre you sure you want to Cancel this Charge(s)?");
+  charges::RevocationRules rules;
+  rules.refusalTitle = rules.questionTitle = QStringLiteral("Message");
+  rules.zeroAmount = QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
+  rules.confirm = QStringLiteral("Are you sure you want to Cancel this Charge?");
+  rules.validationGivenUp = rules.supervisorGivenUp = question;
+  rules.noRight = QStringLiteral("Sorry you don't have access right to Cancel Charge(s)!");
+  rules.arCategory = QStringLiteral("ICU");
+  const bool inPatient = PickedInPatient;
+  rules.patientClass = [inPatient] { return inPatient ? QStringLiteral("I") : QStringLiteral("O"); };
+  // The header's own room: the patient component may have moved to another patient meanwhile.
+  rules.reversalRoom = [this, inPatient] { return inPatient ? txtRoom->text() : QStringLiteral("OPD/ER"); };
+  rules.reversalAtPostedDate = true;
+  bool cancelled = false;
+  forms::Trapped([&] { cancelled = charges::RevokeCharge(frmrecievable::PostedCharges(*this), rules); });
+  if (cancelled) {
+    cmdOption(0)->setEnabled(false);
+    cmdOption(1)->setEnabled(false);
+  }
+  return cancelled;
+}
+
+void frmRecievable::ReprintChargeSlip() {
+  const charges::SlipPatient patient = frmrecievable::SlipPatient(*this);
+  forms::Trapped([&] {
+    charges::ReprintChargeSlip(frmrecievable::PostedCharges(*this), patient, QStringLiteral("RE-Print ChargeSlip"));
+  });
+}
+
+void frmRecievable::cmdOption_Click(int Index) {
+  if (Index == 0)
+    ReprintChargeSlip();
+  else
+    CancelCharge();
 }
 
 void frmRecievable::closeEvent(QCloseEvent* event) {

@@ -54,6 +54,8 @@ class frmRecievable : public QWidget {
     bool operator==(const PatientValues&) const = default;
   };
   PatientValues Patient;
+  // The patient was picked among the search's in-patients (else its out-patients).
+  bool PickedInPatient = false;
 
   // The entry grid's engine and what Enter does in each of its columns.
   charges::ChargeEntryGrid& Entry() const { return *entry_; }
@@ -92,6 +94,14 @@ class frmRecievable : public QWidget {
   void LoadChargingCodes();
   void Command1_Click(int Index);
   void mshflexList_Click();
+  // Reloads the charges posted to the header's patient; Reprint and Revoke
+  // wait for a line to be clicked again.
+  void Get_Charges();
+  // Cancels the list's current line (double click, Enter, Revoke).
+  bool CancelCharge();
+  // Reprints the slip of the list's current line (Reprint).
+  void ReprintChargeSlip();
+  void cmdOption_Click(int Index);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

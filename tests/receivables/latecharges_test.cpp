@@ -1,0 +1,395 @@
+// The late charges already posted to the receivable window's patient: the
+// list that follows the header's patient, the buttons a click arms, the
+// cancellation with its refusals and what the server then holds, and the
+// reprint of a line's slip.
+
+#include <cmath>
+#include <functional>
+
+#include "charges/chargelist.h"
+#include "late_fixture.h"
+
+namespace latecharges_test {
+namespace {
+
+using forms::vbCritical;
+using forms::vbInformation;
+using forms::vbNo;
+using forms::vbQuestion;
+using forms::vbYes;
+using receivabletest::LateTest;
+namespace g = modGlobals;
+namespace listcol = charges::listcol;
+
+const QString kMessage = QStringLiteral("Message");
+const QString kGiveUp =
+    QStringLiteral("Selected charge(s) will not be cancelled! \r\nAre you sure you want to Cancel this Charge(s)?");
+const QString kDateTime = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+
+class LateChargesTest : public LateTest {
+ protected:
+  void SetUp() override {
+    LateTest::SetUp();
+    setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 0);
+    setHospital(QStringLiteral("IsAllowEntryOfReasonForCancellation"), 0);
+  }
+
+  controls::FlexGrid& posted() { return *window().mshflexList; }
+  QStringList row(int r) {
+    QStringList cells;
+    for (int c = listcol::Dept; c <= listcol::Slip; ++c) cells << posted().TextMatrix(r, c);
+    return cells;
+  }
+  int rowOf(const QString& item) {
+    for (int r = 1; r < posted().Rows(); ++r)
+      if (posted().TextMatrix(r, listcol::Code) == item) return r;
+    return -1;
+  }
+  void choose(int r) {
+    posted().setRow(r);
+    Q_EMIT posted().Click();
+  }
+  QString postedDate(int r) { return forms::ToDateTime(posted().TextMatrix(r, listcol::Date)).toString(kDateTime); }
+
+  void supervisor(bool approve) {
+    script().onModal(QStringLiteral("frmSupervisorAccessCode"), [approve](QWidget& w) {
+      auto& d = static_cast<frmSupervisorAccessCode&>(w);
+      if (!approve) {
+        d.cmdOption(1)->click();
+        return;
+      }
+      d.txtUserID->setText(QStringLiteral("2001"));
+      d.txtAccessCode->setText(QStringLiteral("super"));
+      d.cmdOption(0)->click();
+    });
+  }
+  void confirm(int answer) {
+    expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), QString(), vbQuestion, answer);
+  }
+  QStringList cancellation() {
+    return named({"sp_VerifyRR_Charges", "Nurse_UpdateCharging", "Drug_AppendStockCard",
+                   "sp_Nurse_Append_tbBillAdjustInfo", "List_All_RRCharges"});
+  }
+  double net(const QString& stay, const QString& item, const QString& slip, const QString& dept) {
+    return scalar(QStringLiteral("STATION..sp_VerifyRR_Charges '%1','%2','%3','%4'").arg(stay, item, slip, dept))
+        .toDouble();
+  }
+};
+
+TEST_F(LateChargesTest, TheListFollowsTheHeadersPatient) {
+  frmRecievable& w = openFor(QStringLiteral("900551"));
+  EXPECT_TRUE(posted().isEnabled());
+  EXPECT_TRUE(w.txtMessage->isHidden());
+  EXPECT_EQ(posted().FormatString(), charges::kListFormat);
+  ASSERT_EQ(posted().Rows(), 7);
+  EXPECT_EQ(row(1), (QStringList{"RR", "RR01", "RECOVERY ROOM USE, FIRST 4 HOURS", "1", "2500", "C100150R"}));
+  EXPECT_EQ(row(3), (QStringList{"PH", "000106", "ZOFRAN 4 MG/2 ML AMPULE", "1", "365", "C100150R"}));
+  EXPECT_EQ(posted().TextMatrix(3, listcol::Location), QStringLiteral("20"));
+  EXPECT_EQ(row(6), (QStringList{"RR", "RR04", "CARDIAC MONITORING", "-1", "-800", "C100151R"}));
+  EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+  EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+
+  // The widths by the list's width, the amount by IsShowAmount.
+  const int W = forms::PixelsToTwips(posted().width());
+  const int dept = W / 15;
+  auto widths = [this] {
+    QList<int> out;
+    for (int c = 0; c < 8; ++c) out << posted().ColWidth(c);
+    return out;
+  };
+  QList<int> expected{1, dept, W / 13, int(std::nearbyint(dept * 7.5)), W / 20, dept * 2 + 60, dept * 2 + 160, 2500};
+  EXPECT_EQ(widths(), expected);
+  setHospital(QStringLiteral("IsShowAmount"), 0);
+  w.Command1(5)->click();
+  expected[listcol::Amount] = 0;
+  EXPECT_EQ(widths(), expected);
+  EXPECT_EQ(statements().last(), QStringLiteral("STATION..List_All_RRCharges '900551','900551','RR'"));
+
+  // A click arms Revoke, and Reprint where slips are printed; Refresh disarms them.
+  choose(2);
+  EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+  EXPECT_TRUE(w.cmdOption(1)->isEnabled());
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  choose(2);
+  EXPECT_TRUE(w.cmdOption(0)->isEnabled());
+  // A line posted meanwhile shows on Refresh.
+  exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, "
+                      "Amount, TransDate, UserID) VALUES ('900551', 'C100153R', 'RR', 'RR05', 'LATE', 1, 10, "
+                      "'2099-01-01 00:00:00', '1001')"));
+  w.Command1(5)->click();
+  EXPECT_EQ(posted().Rows(), 8);
+  EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+  EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+
+  // Another patient without postings: the list empties and nothing acts on its empty row.
+  choose(1);
+  pickIntoWindow(QStringLiteral("900552"));
+  EXPECT_FALSE(posted().isEnabled());
+  EXPECT_FALSE(w.txtMessage->isHidden());
+  EXPECT_EQ(w.txtMessage->text(), QStringLiteral("No Charges Entered"));
+  EXPECT_EQ(posted().Rows(), 2);
+  EXPECT_EQ(posted().TextMatrix(1, listcol::Code), QString());
+  EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+  EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+  clearLog();
+  EXPECT_FALSE(w.CancelCharge());
+  w.ReprintChargeSlip();
+  EXPECT_EQ(statements(), QStringList());
+
+  // The out-patient's visit shows only its own lines.
+  pickIntoWindow(QStringLiteral("900556B"));
+  ASSERT_EQ(posted().Rows(), 3);
+  EXPECT_EQ(row(2).mid(0, 2), (QStringList{"PH", "000101"}));
+}
+
+TEST_F(LateChargesTest, RefusalsWriteNothing) {
+  frmRecievable& w = openFor(QStringLiteral("900551"));
+  struct Case {
+    const char* name;
+    const char* item;
+    int row;  // 0: the item's first row
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"already zero", "RR04", 0,
+       [&] {
+         expect(QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!"), kMessage, vbCritical);
+       }},
+      {"No to the question", "RR01", 0, [&] { confirm(vbNo); }},
+      {"validation given up, then No", "RR01", 0,
+       [&] {
+         confirm(vbYes);
+         giveUp();
+         expect(kGiveUp, kMessage, vbInformation, vbNo);
+       }},
+      {"no right 22", "RR01", 0,
+       [&] {
+         confirm(vbYes);
+         validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+         expect(QStringLiteral("Sorry you don't have access right to Cancel Charge(s)!"), kMessage, vbInformation);
+       }},
+      {"no right 22 with a supervisor's approval asked", "RR01", 0,
+       [&] {
+         setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1);
+         confirm(vbYes);
+         validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+         expect(QStringLiteral("Sorry you don't have access right to Cancel Charge(s)!"), kMessage, vbInformation);
+       }},
+      {"supervisor refused, then No", "000106", 0,
+       [&] {
+         setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1);
+         confirm(vbYes);
+         validateAs(QStringLiteral("2001"), QStringLiteral("super"));
+         supervisor(false);
+         expect(kGiveUp, kMessage, vbInformation, vbNo);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 0);
+    w.Get_Charges();
+    choose(rowOf(QString::fromLatin1(c.item)));
+    clearLog();
+    c.arrange();
+    Q_EMIT posted().DblClick();
+    EXPECT_TRUE(script().verifyDone());
+    const QStringList sent = cancellation();
+    EXPECT_FALSE(sent.contains(QStringLiteral("Nurse_UpdateCharging")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("Drug_AppendStockCard")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("sp_Nurse_Append_tbBillAdjustInfo")));
+  }
+  EXPECT_EQ(net(QStringLiteral("900551"), QStringLiteral("RR01"), QStringLiteral("C100150R"), QStringLiteral("RR")),
+            2500);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo")).toInt(), 0);
+}
+
+TEST_F(LateChargesTest, AServiceLineIsCancelledOnceUnderTheHeadersNumbers) {
+  frmRecievable& w = openFor(QStringLiteral("900551"));
+  // The patient list moved the shared component to another patient meanwhile.
+  core::SharedPatientSearch().ValidateAdmission(QStringLiteral("900101"));
+  const int r = rowOf(QStringLiteral("OX01"));
+  choose(r);
+  const QString date = postedDate(r);
+  clearLog();
+  confirm(vbYes);
+  giveUp();
+  expect(kGiveUp, kMessage, vbInformation, vbYes);
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("tank wasn't opened"));
+  w.cmdOption(1)->click();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cancellation(), (QStringList{"sp_VerifyRR_Charges", "Nurse_UpdateCharging", "List_All_RRCharges"}));
+  EXPECT_EQ(statement("sp_VerifyRR_Charges"),
+            QStringLiteral("STATION..sp_VerifyRR_Charges '900551','OX01','C100150R','OX'"));
+  EXPECT_EQ(statement("Nurse_UpdateCharging"),
+            QStringLiteral("STATION..Nurse_UpdateCharging '900551','900551','OX01','450','3','%1','OX','2001','I','C',"
+                           "'%2','C100150R','%3','','tank wasn''t opened'")
+                .arg(date, w.txtRoom->text(), text(QStringLiteral("STATION..sp_Get_ARCodes 'OX','ICU','2'"))));
+  EXPECT_EQ(text(QStringLiteral("SELECT Quantity || ':' || Amount || ':' || TransType || ':' || UserID || ':' || "
+                                "Remarks FROM BILLING..tbBillDailyBill WHERE RefNum = 'C100150R' AND Amount < 0")),
+            QStringLiteral("-3.0:-450:C:2001:tank wasn't opened"));
+  EXPECT_EQ(net(QStringLiteral("900551"), QStringLiteral("OX01"), QStringLiteral("C100150R"), QStringLiteral("OX")), 0);
+  EXPECT_EQ(posted().Rows(), 8);
+  EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+
+  // A second cancellation of the line is refused.
+  choose(rowOf(QStringLiteral("OX01")));
+  expect(QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!"), kMessage, vbCritical);
+  EXPECT_FALSE(w.CancelCharge());
+  EXPECT_TRUE(script().verifyDone());
+}
+
+TEST_F(LateChargesTest, AReasonWithApostrophesOutlivesTheSupervisorsApproval) {
+  setHospital(QStringLiteral("IsAllowSupervisorCodeForCancellationOfCharges"), 1);
+  frmRecievable& w = openFor(QStringLiteral("900551"));
+  choose(rowOf(QStringLiteral("RR01")));
+  confirm(vbYes);
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("pt's family's request"));
+  supervisor(false);
+  expect(kGiveUp, kMessage, vbInformation, vbYes);
+  supervisor(true);
+  EXPECT_TRUE(w.CancelCharge());
+  EXPECT_EQ(text(QStringLiteral("SELECT SupervisorID || '|' || Remarks FROM BILLING..tbBillDailyBill WHERE "
+                                "RefNum = 'C100150R' AND ItemID = 'RR01' AND TransType = 'C'")),
+            QStringLiteral("2001|pt's family's request"));
+}
+
+TEST_F(LateChargesTest, MedicineAndSupplyLinesAreReversedOnTheStockCard) {
+  struct Case {
+    const char* stay;
+    const char* item;
+    const char* slip;
+    const char* kind;
+    const char* location;
+    const char* patientClass;
+    double quantity, amount;
+  };
+  const Case cases[] = {
+      {"900551", "000106", "C100150R", "PH", "20", "I", 1, 365},
+      {"900551", "000502", "C100151R", "CS", "21", "I", 2, 190},
+      {"900556B", "000101", "C100152R", "PH", "20", "O", 2, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const QString stay = QString::fromLatin1(c.stay), item = QString::fromLatin1(c.item);
+    const QString slip = QString::fromLatin1(c.slip), kind = QString::fromLatin1(c.kind);
+    frmRecievable& w = openFor(stay);
+    choose(rowOf(item));
+    clearLog();
+    confirm(vbYes);
+    validateAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("returned"));
+    EXPECT_TRUE(w.CancelCharge());
+    EXPECT_EQ(cancellation(), (QStringList{"sp_VerifyRR_Charges", "Drug_AppendStockCard",
+                                           "sp_Nurse_Append_tbBillAdjustInfo", "List_All_RRCharges"}));
+    EXPECT_TRUE(statement("Drug_AppendStockCard")
+                    .contains(QStringLiteral("'%1',%2,0,%3,'2001','','','%4','','%5',1,'%6','%6',NULL,'D',NULL,"
+                                             "NULL,'%7',")
+                                  .arg(slip, ado::Number(-c.quantity), ado::Number(-c.amount),
+                                       QString::fromLatin1(c.location), w.txtRoom->text(), kind,
+                                       QString::fromLatin1(c.patientClass))))
+        << statement("Drug_AppendStockCard").toStdString();
+    EXPECT_EQ(statement("sp_Nurse_Append_tbBillAdjustInfo"),
+              QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo '%1','%2','%3',%4,'',%5,'%6','returned'")
+                  .arg(stay, kind, item, ado::Number(-c.amount), ado::Number(-c.quantity), slip));
+    EXPECT_EQ(text(QStringLiteral("SELECT Quantity || ':' || PatientType || ':' || RevenueID FROM "
+                                  "INVENTORY..tbInvStockcard WHERE Refnum = ? AND ItemId = ? AND TransType = 'D'"),
+                   {slip, item}),
+              QStringLiteral("%1:%2:%3").arg(QString::number(-c.quantity, 'f', 1), QString::fromLatin1(c.patientClass),
+                                             kind));
+    EXPECT_EQ(net(stay, item, slip, kind), 0);
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+  }
+}
+
+TEST_F(LateChargesTest, AFailedAdjustmentLeavesTheStockCardUnreversed) {
+  frmRecievable& w = openFor(QStringLiteral("900551"));
+  choose(rowOf(QStringLiteral("000106")));
+  confirm(vbYes);
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"));
+  failOn("BILLING.tbBillAdjustInfo", "disk full");
+  EXPECT_FALSE(w.CancelCharge());
+  EXPECT_TRUE(reported.contains(QStringLiteral("disk full"))) << reported.toStdString();
+  EXPECT_EQ(levelWhenReported, 0);
+  serverWell();
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C100150R'")).toInt(),
+            1);
+  EXPECT_EQ(net(QStringLiteral("900551"), QStringLiteral("000106"), QStringLiteral("C100150R"), QStringLiteral("PH")),
+            365);
+  // The line can be cancelled again.
+  confirm(vbYes);
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"));
+  EXPECT_TRUE(w.CancelCharge());
+  EXPECT_EQ(net(QStringLiteral("900551"), QStringLiteral("000106"), QStringLiteral("C100150R"), QStringLiteral("PH")),
+            0);
+}
+
+TEST_F(LateChargesTest, ReprintShowsTheLinesSlipForTheHeadersPatient) {
+  frmRecievable& w = openFor(QStringLiteral("900551"));
+  const int r = rowOf(QStringLiteral("000502"));
+  choose(r);
+  clearLog();
+  w.cmdOption(0)->click();  // disabled: slips are not printed
+  w.ReprintChargeSlip();
+  EXPECT_EQ(statements(), QStringList());
+  EXPECT_EQ(shownReports(), QStringList());
+
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  const QString user = g::UserSession->EmployeeName, code = g::UserSession->EmployeeCode;
+  struct Case {
+    bool noPreprinted;
+    int answer;
+    const char* file;
+  };
+  const Case cases[] = {{true, 0, "Charge_Slip_BlankForm.RPT"},
+                        {false, vbYes, "Charge_Slip_New.RPT"},
+                        {false, vbNo, "Charge_Slip_BlankForm.RPT"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = ?"), {c.noPreprinted ? 1 : 0});
+    g::LoadSettings();
+    choose(r);
+    clearLog();
+    if (!c.noPreprinted)
+      expect(QStringLiteral("Re-print Charge Slip! [YES] Pre-printed Form [NO] Blank Paper"), kMessage, vbInformation,
+             c.answer);
+    w.cmdOption(0)->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(statements().first(), QStringLiteral("STATION..sp_RR_ReprintChargeSlip 'C100151R'"));
+    const QStringList shown = shownReports();
+    ASSERT_EQ(shown.size(), 1);
+    const QString when = postedDate(r);
+    const QStringList values{"C100151R",
+                             w.txtPatient->text(),
+                             w.txtPno->text(),
+                             w.txtAge->text().trimmed() + " / " + w.txtSex->text().trimmed(),
+                             w.Patient.Membership,
+                             w.Patient.Company,
+                             w.txtRoom->text(),
+                             w.txtId->text(),
+                             when,
+                             when,
+                             w.txtDoctor2->text(),
+                             w.Patient.ADMType,
+                             user,
+                             "(" + code + ") " + user,
+                             user,
+                             "REPRINTED COPY"};
+    EXPECT_EQ(shown[0], QStringLiteral("%1 | RE-Print ChargeSlip | ").arg(QLatin1String(c.file)) +
+                            values.join(QLatin1Char('|')));
+    closeViewers();
+  }
+  EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ItemID, '|') FROM STATION..tbRRChargePrint WHERE ChargeSlip = "
+                                "'C100151R'")),
+            QStringLiteral("RR04|000502"));
+
+  // A template that cannot be read is reported.
+  g::SetProgramFolder(QStringLiteral("/nonexistent"));
+  script().setFailureHook([this](const QString& failure) { reported = failure; });
+  choose(r);
+  w.cmdOption(0)->click();
+  script().setFailureHook({});
+  EXPECT_TRUE(reported.contains(QStringLiteral("Please notify your IT department."))) << reported.toStdString();
+}
+
+}  // namespace
+}  // namespace latecharges_test
