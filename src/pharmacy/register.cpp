@@ -8,6 +8,9 @@
 #include "chart/windows.h"
 #include "pharmacy/frmAdministeredMeds.h"
 #include "pharmacy/frmPharmacyRequest.h"
+#include "pharmacy/frmCSREntry.h"
+#include "pharmacy/frmRequestReprint.h"
+#include "pharmacy/frmTranscription.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 
@@ -37,6 +40,11 @@ void RegisterWindows() {
     forms::ShowModal(w);
     forms::Form<frmPharmacyRequest>::unload();
   });
+  // The chart's CSR (F7, the supplies menu): the supply request window.
+  chart::SetOpener(QStringLiteral("frmCSREntry"), [](frmFinal& chart) { OpenCSREntry(chart); });
+  PharmacyMenuWindows().RequestReprint = &OpenRequestReprint;
+  // Button 0 of the menu (out of sight in normal use): the transcription notes.
+  PharmacyMenuWindows().Transcription = &OpenTranscription;
 }
 
 }  // namespace pharmacy

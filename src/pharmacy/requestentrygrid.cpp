@@ -35,7 +35,7 @@ void RequestEntryGrid::SetRule(int column, Rule rule) { rules_.insert(column, st
 
 void RequestEntryGrid::InstallWindowKeys(QWidget* window, std::function<void()> deleteAction) {
   editor_->f3DeletesRow = false;
-  forms::DiscardApostrophe(window);
+  if (layout_.dropApostrophe) forms::DiscardApostrophe(window);
   forms::On(forms::KeyEvents::preview(window), &forms::KeyEvents::KeyDown, this,
             [deleteAction = std::move(deleteAction)](int& KeyCode, int) {
               if (KeyCode != forms::vbKeyF3) return;
@@ -191,6 +191,7 @@ double RequestEntryGrid::Number(int row, int column) const { return forms::Val(C
 bool RequestEntryGrid::mayTakeBox(int row, int column) const {
   if (row < 1 || row >= grid_->Rows() || column < 1 || column >= grid_->Cols()) return false;
   if (ExcemptCol(column)) return false;
+  if (!layout_.boxNeedsDescription) return true;
   return !(column > layout_.codeColumn && Cell(row, layout_.descriptionColumn).isEmpty());
 }
 
@@ -210,7 +211,7 @@ void RequestEntryGrid::clean() {
   QString kept;
   const bool numeric = NumericColumns.value(grid_->Col());
   for (QChar ch : text) {
-    if (ch == QLatin1Char('\'')) continue;
+    if (ch == QLatin1Char('\'') && layout_.dropApostrophe) continue;
     if (numeric && !(ch.unicode() >= 46 && ch.unicode() <= 57)) continue;
     kept += numeric ? ch : ch.toUpper();
   }

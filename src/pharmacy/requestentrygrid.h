@@ -99,6 +99,10 @@ struct RequestGridLayout {
   QHash<int, QString> prompts;
   // The prompt shown when the grid is laid out.
   QString startPrompt;
+  // False: the apostrophe reaches the cells as typed (the window quotes what it sends).
+  bool dropApostrophe = true;
+  // False: any column the slots do not skip takes the box, description or not.
+  bool boxNeedsDescription = true;
 };
 
 class RequestEntryGrid : public QObject {

@@ -63,7 +63,7 @@ bool AskRequestingDoctor(frmFinal& chart) {
          !modGlobals::RequestingDoctorName.trimmed().isEmpty();
 }
 
-bool ValidateRequestingUser() {
+bool ValidateRequestingUser(const QString& question) {
   for (;;) {
     modGlobals::ValidatedUserID.clear();
     forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
@@ -72,8 +72,10 @@ bool ValidateRequestingUser() {
       forms::MsgBox(core::Refusal::RequestMedicines, forms::vbInformation, kNotification);
       modGlobals::ValidatedUserID.clear();
     }
-    if (forms::MsgBox(QStringLiteral("Entered request(s) will not be saved! ") + QStringLiteral("\r\n") +
-                          QStringLiteral("Do you want to save and send the request(s)?"),
+    if (forms::MsgBox(!question.isEmpty() ? question
+                                          : QStringLiteral("Entered request(s) will not be saved! ") +
+                                                QStringLiteral("\r\n") +
+                                                QStringLiteral("Do you want to save and send the request(s)?"),
                       forms::vbYesNo | forms::vbInformation, QStringLiteral("Confirmation")) != forms::vbYes)
       return false;
   }
@@ -127,9 +129,11 @@ bool WriteRequestLines(frmFinal& chart, const QString& revenue, const QList<Requ
   }
 }
 
-void PrintRequestFormOf(frmFinal& chart, const QString& revenue, const QString& caption) {
+void PrintRequestFormOf(frmFinal& chart, const QString& revenue, const QString& caption,
+                        const QString& duplicateOf) {
+  const bool duplicate = !duplicateOf.isEmpty();
   try {
-    const QVariantList values{QStringLiteral("ORIGINAL COPY"),
+    const QVariantList values{duplicate ? QStringLiteral("DUPLICATE COPY") : QStringLiteral("ORIGINAL COPY"),
                               chart.txtPatient->text(),
                               chart.txtPno->text(),
                               chart.txtAge->text() + QLatin1Char('/') + chart.txtSex->text(),
@@ -140,8 +144,8 @@ void PrintRequestFormOf(frmFinal& chart, const QString& revenue, const QString& 
                               revenue,
                               chart.txtId->text(),
                               modGlobals::ValidatedUserID,
-                              false,
-                              QString()};
+                              duplicate,
+                              duplicateOf};
     modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\PHCSRequest.RPT"), values);
     modGlobals::ShowReport(false, caption, false, true);
   } catch (const std::exception& error) {

@@ -32,8 +32,8 @@ bool RequestGatesPass(frmFinal& chart, const QString& revenue);
 // The requesting doctor dialog, once; false when it was closed without a doctor.
 bool AskRequestingDoctor(frmFinal& chart);
 // The user validation until a user holding right "1" is accepted (true) or
-// the nurse gives up (false).
-bool ValidateRequestingUser();
+// the nurse gives up (false). `question` asks whether to try again (empty: the medicine window's).
+bool ValidateRequestingUser(const QString& question = QString());
 
 // The request time as the lines carry it: "mm/dd/yyyy hh:mm:ss AM/PM".
 QString RequestTimeText(const QDateTime& time);
@@ -49,7 +49,8 @@ bool WriteRequestLines(frmFinal& chart, const QString& revenue, const QList<Requ
 
 // The request form of the requests just saved (PHCSRequest.RPT, "ORIGINAL
 // COPY"), shown in the modal report window. A failure is shown as such: the
-// requests stay saved.
-void PrintRequestFormOf(frmFinal& chart, const QString& revenue, const QString& caption);
+// requests stay saved. With `duplicateOf`, the "DUPLICATE COPY" of that earlier transaction.
+void PrintRequestFormOf(frmFinal& chart, const QString& revenue, const QString& caption,
+                        const QString& duplicateOf = QString());
 
 }  // namespace pharmacy

@@ -233,6 +233,18 @@ void DeclareStationSchema(engine::Registry& registry) {
       UserID TEXT, StationID TEXT, LogDate DATETIME))",
            {"CREATE INDEX ixNurseStationLogsAdmission ON tbNurseStationLogs (IDNum, LogNum)"});
 
+  // The medication orders a nurse transcribed for the pharmacy: one line per
+  // item under the assessment number of its save, as entered, with the
+  // pharmacy's order number once processed (OrderNum) or revoked (RecordStatus "R").
+  db.table(R"(
+    CREATE TABLE tbNurseTranscription (
+      TranscriptionNum INTEGER PRIMARY KEY AUTOINCREMENT, HospNum TEXT, IDNum TEXT NOT NULL,
+      PatientType TEXT, ItemID TEXT, Amount MONEY, Quantity REAL, Dosage TEXT, TransDate DATETIME,
+      RevenueID TEXT, DoctorID TEXT, UserID TEXT, Remarks TEXT, Description TEXT, StationID TEXT,
+      Stat TEXT, GenericFlag TEXT, AssessmentNum TEXT, RoomID TEXT,
+      OrderNum TEXT, RecordStatus TEXT, RevokeDate DATETIME))",
+           {"CREATE INDEX ixNurseTranscriptionAdmission ON tbNurseTranscription (IDNum, ItemID, AssessmentNum)"});
+
   // The departments a user may sign in to ("PACU" for the recovery room).
   db.table(R"(
     CREATE TABLE tbNurseUserDepartment (

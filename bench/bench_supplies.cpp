@@ -1,0 +1,175 @@
+// The supply request window and the request form reprint on a station of
+// 20,000 items: Enter on a typed supply code to the priced row with the
+// stock check on (under 50 ms), and the reprint window opened on an
+// admission with 500 supply request transactions (under 100 ms), and the
+// transcription status list of 500 lines on screen (under 100 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+
+#include "bench_entry_support.h"
+#include "chart/frmFinal.h"
+#include "chart/openchart.h"
+#include "pharmacy/frmCSREntry.h"
+#include "pharmacy/frmRequestReprint.h"
+#include "pharmacy/frmTranscriptionStatus.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
+#include "platform/engine/engine.h"
+#include "platform/forms/forms.h"
+
+namespace {
+
+constexpr int kItems = 20000;
+constexpr int kTransactions = 500;
+constexpr int kTranscriptionLines = 500;
+namespace col = pharmacy::cscol;
+
+struct Station : benchsupport::LoggedInStation {
+  frmFinal* chart = nullptr;
+  QStringList codes;  // active supplies in stock at the central supply, as the nurse types them
+
+  Station() : LoggedInStation(options()) {
+    ado::ConnectionPtr conn = modGlobals::ConnPtr();
+    auto rs = conn->Execute(QStringLiteral("SELECT M.ItemKey FROM INVENTORY..tbInvMaster M INNER JOIN INVENTORY..tbInvStock S "
+                                           "ON S.ItemID = M.ItemID AND S.LocationID = '21' WHERE M.Inactive = 0 AND "
+                                           "S.OnHand > 100 AND length(M.ItemKey) <= 5 ORDER BY M.ItemID"));
+    for (; !rs->Eof(); rs->MoveNext()) codes << rs->Fields(0).Value().toString();
+    // Two lines per transaction, one transaction an hour back.
+    const QDateTime now = engine::Clock::now();
+    for (int t = 0; t < kTransactions; ++t)
+      for (int line = 0; line < 2; ++line)
+        conn->Execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, "
+                                     "ItemID, Description, Quantity, Amount, RequestDate, UserID, TransNum, "
+                                     "RecordStatus) VALUES (?, '900101', 'CS', ?, ?, 2, 24, ?, '1001', ?, 'X')"),
+                      {QStringLiteral("BENCH%1-%2").arg(t).arg(line), codes.value(line), QStringLiteral("SUPPLY"),
+                       engine::StoreDateTime(now.addSecs(-3600LL * (t + 1))), QStringLiteral("TBENCH%1").arg(t)});
+    for (int l = 0; l < kTranscriptionLines; ++l)
+      conn->Execute(QStringLiteral("INSERT INTO STATION..tbNurseTranscription (IDNum, ItemID, Description, Amount, "
+                                   "Quantity, AssessmentNum, OrderNum, RecordStatus) VALUES ('900101', ?, 'MEDICINE', "
+                                   "120, 2, ?, ?, ?)"),
+                    {codes.value(l % std::max<qsizetype>(1, codes.size())), QStringLiteral("AS%1").arg(l / 4),
+                     l % 3 == 1 ? QVariant(QStringLiteral("OR%1").arg(l)) : QVariant(),
+                     l % 3 == 2 ? QVariant(QStringLiteral("R")) : QVariant()});
+    conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 1"));
+    benchsupport::MakeLookUpComponents(conn);
+    modGlobals::IDNum = QStringLiteral("900101");
+    modGlobals::HospNum = QStringLiteral("900001");
+    modGlobals::PatientType = QStringLiteral("I");
+    chart::OpenChart(chart::ChartTab::SendRequests);
+    chart = &forms::Form<frmFinal>::instance();
+    chart->Timer1_Timer();
+    QApplication::processEvents();
+  }
+  ~Station() {
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+    components::WithdrawConnections();
+    modGlobals::Reset();
+  }
+  static server::GeneratorOptions options() {
+    server::GeneratorOptions g = benchsupport::LargeStation(35, 2000, 200);
+    g.items = kItems;
+    return g;
+  }
+};
+
+Station& station() {
+  static Station s;
+  return s;
+}
+
+double& enterSeconds() {
+  static double s = 0;
+  return s;
+}
+double& statusSeconds() {
+  static double s = 0;
+  return s;
+}
+double& reprintSeconds() {
+  static double s = 0;
+  return s;
+}
+
+void BM_EnterTypedSupplyCode(benchmark::State& state) {
+  Station& s = station();
+  double seconds = 0;
+  int wrong = 0;
+  int i = 0;
+  for (auto _ : state) {
+    frmCSREntry& w = forms::Form<frmCSREntry>::instance();
+    w.Load(*s.chart);
+    w.show();
+    // A different generated item each time: no cache helps.
+    w.txtEntry->setText(s.codes.value((i++ * 97) % std::max<qsizetype>(1, s.codes.size())));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    const auto t0 = std::chrono::steady_clock::now();
+    QCoreApplication::sendEvent(w.txtEntry, &enter);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (w.mshflexEntry->TextMatrix(1, col::Amount).isEmpty()) ++wrong;
+    forms::Form<frmCSREntry>::unload();
+    forms::FlushUnloaded();
+  }
+  if (wrong) state.SkipWithError("a typed code was not priced");
+  state.counters["supplies_in_stock"] = double(s.codes.size());
+  enterSeconds() = seconds / double(state.iterations());
+}
+BENCHMARK(BM_EnterTypedSupplyCode)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_OpenReprintWith500Transactions(benchmark::State& state) {
+  Station& s = station();
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    frmRequestReprint& w = forms::Form<frmRequestReprint>::instance();
+    w.RevenueID = QStringLiteral("CS");
+    w.Load(*s.chart);
+    w.show();
+    QApplication::processEvents();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (w.mshPerTransaction->Rows() != kTransactions + 1) ++wrong;
+    forms::Form<frmRequestReprint>::unload();
+    forms::FlushUnloaded();
+  }
+  if (wrong) state.SkipWithError("the transactions were not all listed");
+  reprintSeconds() = seconds / double(state.iterations());
+}
+BENCHMARK(BM_OpenReprintWith500Transactions)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_StatusListOf500Lines(benchmark::State& state) {
+  station();
+  double seconds = 0;
+  int wrong = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    frmTranscriptionStatus& w = forms::Form<frmTranscriptionStatus>::instance();
+    w.Load(QStringLiteral("900101"));
+    w.show();
+    QApplication::processEvents();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (w.MSHFlexAssess->Rows() != kTranscriptionLines + 1) ++wrong;
+    forms::Form<frmTranscriptionStatus>::unload();
+    forms::FlushUnloaded();
+  }
+  if (wrong) state.SkipWithError("the lines were not all listed");
+  statusSeconds() = seconds / double(state.iterations());
+}
+BENCHMARK(BM_StatusListOf500Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::Run(argc, argv, [] {
+    std::printf("Enter on a typed supply code: %.2f ms on average: %s\n", enterSeconds() * 1e3,
+                enterSeconds() < 0.050 ? "within 50 ms" : "OVER 50 ms");
+    std::printf("reprint window with 500 transactions: %.2f ms on average: %s\n", reprintSeconds() * 1e3,
+                reprintSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
+    std::printf("transcription status list of 500 lines: %.2f ms on average: %s\n", statusSeconds() * 1e3,
+                statusSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
+  });
+}
