@@ -84,30 +84,11 @@ frmCSREntry::frmCSREntry() {
   setObjectName(QStringLiteral("frmCSREntry"));
   setWindowTitle(QStringLiteral("Central Supply Request Entry"));
 
-  mshflexEntry = forms::Make<controls::FlexGrid>(this, QStringLiteral("mshflexEntry"));
-  mshflexEntry->setMinimumHeight(260);
-  txtEntry = new controls::GridEditor(mshflexEntry);
-  lblMessage = forms::Bold(forms::Label(this, QString(), QStringLiteral("lblMessage")));
-  lblMessage->setWordWrap(true);
-  lblNote = forms::Label(
+  LayOutRequestWindow(
       this,
       QStringLiteral("Saved requests appear among the patient's pending requests and the central supplies department "
                      "is notified. Requests it has processed move to the list of processed requests."),
-      QStringLiteral("lblNote"));
-  lblNote->setWordWrap(true);
-  cmdMedOption.add(0, forms::Button(this, QString(), QStringLiteral("&Save")));
-  cmdMedOption.add(1, forms::Button(this, QString(), QStringLiteral("&Close")));
-  cmdMedOption.add(2, forms::Button(this, QString(), QStringLiteral("&Delete")));
-  for (int i = 0; i < 3; ++i) cmdMedOption[i]->setAutoDefault(false);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(mshflexEntry, 1);
-  layout->addWidget(lblMessage);
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(lblNote, 1);
-  bottom->addLayout(forms::ButtonRow({cmdMedOption[0], cmdMedOption[2], cmdMedOption[1]}));
-  layout->addLayout(bottom);
-  resize(forms::TwipsToPixels(11000), forms::TwipsToPixels(6000));
+      11000, {mshflexEntry, txtEntry, lblMessage, lblNote, cmdMedOption});
 
   entry_ = new RequestEntryGrid(mshflexEntry, txtEntry, lblMessage, this, SupplyLayout());
   const auto carried = [](int, const QString&) { return true; };

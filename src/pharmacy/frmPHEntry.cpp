@@ -95,30 +95,11 @@ frmPHEntry::frmPHEntry() {
   setObjectName(QStringLiteral("frmPHEntry"));
   setWindowTitle(QStringLiteral("Pharmacy Request Entry"));
 
-  mshflexEntry = forms::Make<controls::FlexGrid>(this, QStringLiteral("mshflexEntry"));
-  mshflexEntry->setMinimumHeight(260);
-  txtEntry = new controls::GridEditor(mshflexEntry);
-  lblMessage = forms::Bold(forms::Label(this, QString(), QStringLiteral("lblMessage")));
-  lblMessage->setWordWrap(true);
-  lblNote = forms::Label(
+  LayOutRequestWindow(
       this,
       QStringLiteral("Saved requests appear among the patient's pending requests and the pharmacy is notified. "
                      "Requests the pharmacy has processed move to the list of processed requests."),
-      QStringLiteral("lblNote"));
-  lblNote->setWordWrap(true);
-  cmdMedOption.add(0, forms::Button(this, QString(), QStringLiteral("&Save")));
-  cmdMedOption.add(1, forms::Button(this, QString(), QStringLiteral("&Close")));
-  cmdMedOption.add(2, forms::Button(this, QString(), QStringLiteral("&Delete")));
-  for (int i = 0; i < 3; ++i) cmdMedOption[i]->setAutoDefault(false);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(mshflexEntry, 1);
-  layout->addWidget(lblMessage);
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(lblNote, 1);
-  bottom->addLayout(forms::ButtonRow({cmdMedOption[0], cmdMedOption[2], cmdMedOption[1]}));
-  layout->addLayout(bottom);
-  resize(forms::TwipsToPixels(11800), forms::TwipsToPixels(6000));
+      11800, {mshflexEntry, txtEntry, lblMessage, lblNote, cmdMedOption});
 
   entry_ = new RequestEntryGrid(mshflexEntry, txtEntry, lblMessage, this, MedicineLayout());
   entry_->SetRule(phcol::Code, [this](int row, const QString& text) { return CodeRule(row, text); });

@@ -1,6 +1,9 @@
 #include "pharmacy/requestentrygrid.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QLabel>
 
 #include "core/modGlobals.h"
@@ -8,6 +11,8 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/forms/format.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/widgets.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/trap.h"
 
@@ -295,6 +300,30 @@ bool RequestEntryGrid::eventFilter(QObject* watched, QEvent* event) {
     if (onKey(key->key())) return true;
   }
   return QObject::eventFilter(watched, event);
+}
+
+void LayOutRequestWindow(QWidget* window, const QString& noteText, int widthTwips, RequestWindowControls c) {
+  c.grid = forms::Make<controls::FlexGrid>(window, QStringLiteral("mshflexEntry"));
+  c.grid->setMinimumHeight(260);
+  c.editor = new controls::GridEditor(c.grid);
+  c.message = forms::Bold(forms::Label(window, QString(), QStringLiteral("lblMessage")));
+  c.message->setWordWrap(true);
+  c.note = forms::Label(window, noteText, QStringLiteral("lblNote"));
+  c.note->setWordWrap(true);
+  c.buttons.add(0, forms::Button(window, QString(), QStringLiteral("&Save")));
+  c.buttons.add(1, forms::Button(window, QString(), QStringLiteral("&Close")));
+  c.buttons.add(2, forms::Button(window, QString(), QStringLiteral("&Delete")));
+  // Enter belongs to the grid's box, never to a default button.
+  for (int i = 0; i < 3; ++i) c.buttons[i]->setAutoDefault(false);
+
+  auto* layout = new QVBoxLayout(window);
+  layout->addWidget(c.grid, 1);
+  layout->addWidget(c.message);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(c.note, 1);
+  bottom->addLayout(forms::ButtonRow({c.buttons[0], c.buttons[2], c.buttons[1]}));
+  layout->addLayout(bottom);
+  window->resize(forms::TwipsToPixels(widthTwips), forms::TwipsToPixels(6000));
 }
 
 }  // namespace pharmacy

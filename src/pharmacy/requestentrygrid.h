@@ -54,7 +54,10 @@
 #include <array>
 #include <functional>
 
+#include "platform/forms/vb.h"
+
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace controls {
@@ -179,5 +182,18 @@ class RequestEntryGrid : public QObject {
   RequestGridLayout layout_;
   QHash<int, Rule> rules_;
 };
+
+// The controls of a request window (medicines, supplies) and their places:
+// the grid with its box, the bold prompt under it, the note beside the
+// buttons "&Save", "&Delete", "&Close" (cmdMedOption 0, 2, 1), the window
+// `widthTwips` wide. Made on `window` and handed back through the members.
+struct RequestWindowControls {
+  controls::FlexGrid*& grid;
+  controls::GridEditor*& editor;
+  QLabel*& message;
+  QLabel*& note;
+  forms::ControlArray<QPushButton>& buttons;
+};
+void LayOutRequestWindow(QWidget* window, const QString& noteText, int widthTwips, RequestWindowControls controls);
 
 }  // namespace pharmacy
