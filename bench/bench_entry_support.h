@@ -3,7 +3,12 @@
 // whose catalogues hold `items` records each, with the look-up components
 // their item steps use, made and connected as the main window makes them.
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QStringList>
+#include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "bench_support.h"
 #include "charges/chargeentrygrid.h"
@@ -120,5 +125,42 @@ struct PostedChargesStation : LoggedInStation {
     return g;
   }
 };
+
+// The codes of the active items with more than 100 in stock at `location`,
+// as nurses type them (five characters at most), in item order.
+inline QStringList StockedItemCodes(ado::Connection& conn, const QString& location) {
+  QStringList codes;
+  auto rs = conn.Execute(QStringLiteral("SELECT M.ItemKey FROM INVENTORY..tbInvMaster M INNER JOIN INVENTORY..tbInvStock S "
+                                        "ON S.ItemID = M.ItemID AND S.LocationID = ? WHERE M.Inactive = 0 AND "
+                                        "S.OnHand > 100 AND length(M.ItemKey) <= 5 ORDER BY M.ItemID"),
+                         {location});
+  for (; !rs->Eof(); rs->MoveNext()) codes << rs->Fields(0).Value().toString();
+  return codes;
+}
+
+// The benchmark's iterations of a request window opened by `open`, a code
+// of `codes` typed whole in its box (a different one each time: no cache
+// helps) and Enter pressed, timed from Enter to the row priced (`amountColumn`
+// filled); the window is unloaded after each. Returns the mean seconds.
+template <class Window>
+double TimeTypedCode(benchmark::State& state, const QStringList& codes, const std::function<Window&()>& open,
+                     int amountColumn) {
+  double seconds = 0;
+  int wrong = 0;
+  int i = 0;
+  for (auto _ : state) {
+    Window& w = open();
+    w.txtEntry->setText(codes.value((i++ * 97) % std::max<qsizetype>(1, codes.size())));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    const auto t0 = std::chrono::steady_clock::now();
+    QCoreApplication::sendEvent(w.txtEntry, &enter);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (w.mshflexEntry->TextMatrix(1, amountColumn).isEmpty()) ++wrong;
+    forms::Form<Window>::unload();
+    forms::FlushUnloaded();
+  }
+  if (wrong) state.SkipWithError("a typed code was not priced");
+  return seconds / double(state.iterations());
+}
 
 }  // namespace benchsupport

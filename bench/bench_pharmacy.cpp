@@ -13,7 +13,7 @@
 
 #include "bench_entry_support.h"
 #include "chart/frmFinal.h"
-#include "chart/openchart.h"
+#include "bench_chart_support.h"
 #include "core/report.h"
 #include "pharmacy/frmPHEntry.h"
 #include "pharmacy/requestentrygrid.h"
@@ -22,7 +22,6 @@
 #include "platform/controls/grideditor.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
-#include "server/generator_requests.h"
 
 namespace {
 
@@ -38,17 +37,8 @@ struct Station : benchsupport::LoggedInStation {
 
   Station() : LoggedInStation(options()) {
     ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    QStringList stays;
-    auto rs = conn->Execute(QStringLiteral("SELECT IDNum FROM PATIENT_DATA..tbPatient"));
-    for (; !rs->Eof(); rs->MoveNext()) stays << rs->Fields(0).Value().toString();
-    server::RequestLineOptions lines;
-    lines.seed = 33;
-    lines.lines = kRequestLines;
-    written = server::GenerateRequestLines(*conn, stays, lines);
-    rs = conn->Execute(QStringLiteral("SELECT M.ItemKey FROM INVENTORY..tbInvMaster M INNER JOIN INVENTORY..tbInvStock S "
-                                      "ON S.ItemID = M.ItemID AND S.LocationID = '20' WHERE M.Inactive = 0 AND "
-                                      "S.OnHand > 100 AND length(M.ItemKey) <= 5 ORDER BY M.ItemID"));
-    for (; !rs->Eof(); rs->MoveNext()) codes << rs->Fields(0).Value().toString();
+    written = benchsupport::AddRequestLines(*conn, 33, kRequestLines);
+    codes = benchsupport::StockedItemCodes(*conn, QStringLiteral("20"));
     // Every item check on.
     conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 1, HighAlert = 1"));
     conn->Execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET ValidateUnusedMedClearance = 1"));
@@ -56,13 +46,7 @@ struct Station : benchsupport::LoggedInStation {
     modGlobals::DrugListByMode = std::make_shared<DrugListComponent>();
     modGlobals::DrugListByMode->InitConnection(conn->ConnectionString);
     modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
-    modGlobals::IDNum = QStringLiteral("900101");
-    modGlobals::HospNum = QStringLiteral("900001");
-    modGlobals::PatientType = QStringLiteral("I");
-    chart::OpenChart(chart::ChartTab::SendRequests);
-    chart = &forms::Form<frmFinal>::instance();
-    chart->Timer1_Timer();
-    QApplication::processEvents();
+    chart = &benchsupport::OpenInPatientChart(*session, QStringLiteral("900101"));
   }
   ~Station() {
     forms::UnloadAllForms();
@@ -126,23 +110,9 @@ BENCHMARK(BM_OpenRequestWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_EnterTypedCode(benchmark::State& state) {
   Station& s = station();
-  double seconds = 0;
-  int wrong = 0;
-  int i = 0;
-  for (auto _ : state) {
-    frmPHEntry& w = openEntry(s);
-    // A different generated item each time: no cache helps.
-    w.txtEntry->setText(s.codes.value((i++ * 97) % std::max<qsizetype>(1, s.codes.size())));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    const auto t0 = std::chrono::steady_clock::now();
-    QCoreApplication::sendEvent(w.txtEntry, &enter);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (w.mshflexEntry->TextMatrix(1, col::Amount).isEmpty()) ++wrong;
-    closeEntry();
-  }
-  if (wrong) state.SkipWithError("a typed code was not priced");
+  enterSeconds() = benchsupport::TimeTypedCode<frmPHEntry>(
+      state, s.codes, [&s]() -> frmPHEntry& { return openEntry(s); }, col::Amount);
   state.counters["items_in_stock"] = double(s.codes.size());
-  enterSeconds() = seconds / double(state.iterations());
 }
 BENCHMARK(BM_EnterTypedCode)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -12,7 +12,7 @@
 
 #include "bench_entry_support.h"
 #include "chart/frmFinal.h"
-#include "chart/openchart.h"
+#include "bench_chart_support.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmRequestReprint.h"
 #include "pharmacy/frmTranscriptionStatus.h"
@@ -34,10 +34,7 @@ struct Station : benchsupport::LoggedInStation {
 
   Station() : LoggedInStation(options()) {
     ado::ConnectionPtr conn = modGlobals::ConnPtr();
-    auto rs = conn->Execute(QStringLiteral("SELECT M.ItemKey FROM INVENTORY..tbInvMaster M INNER JOIN INVENTORY..tbInvStock S "
-                                           "ON S.ItemID = M.ItemID AND S.LocationID = '21' WHERE M.Inactive = 0 AND "
-                                           "S.OnHand > 100 AND length(M.ItemKey) <= 5 ORDER BY M.ItemID"));
-    for (; !rs->Eof(); rs->MoveNext()) codes << rs->Fields(0).Value().toString();
+    codes = benchsupport::StockedItemCodes(*conn, QStringLiteral("21"));
     // Two lines per transaction, one transaction an hour back.
     const QDateTime now = engine::Clock::now();
     for (int t = 0; t < kTransactions; ++t)
@@ -56,13 +53,7 @@ struct Station : benchsupport::LoggedInStation {
                      l % 3 == 2 ? QVariant(QStringLiteral("R")) : QVariant()});
     conn->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 1"));
     benchsupport::MakeLookUpComponents(conn);
-    modGlobals::IDNum = QStringLiteral("900101");
-    modGlobals::HospNum = QStringLiteral("900001");
-    modGlobals::PatientType = QStringLiteral("I");
-    chart::OpenChart(chart::ChartTab::SendRequests);
-    chart = &forms::Form<frmFinal>::instance();
-    chart->Timer1_Timer();
-    QApplication::processEvents();
+    chart = &benchsupport::OpenInPatientChart(*session, QStringLiteral("900101"));
   }
   ~Station() {
     forms::UnloadAllForms();
@@ -97,26 +88,16 @@ double& reprintSeconds() {
 
 void BM_EnterTypedSupplyCode(benchmark::State& state) {
   Station& s = station();
-  double seconds = 0;
-  int wrong = 0;
-  int i = 0;
-  for (auto _ : state) {
-    frmCSREntry& w = forms::Form<frmCSREntry>::instance();
-    w.Load(*s.chart);
-    w.show();
-    // A different generated item each time: no cache helps.
-    w.txtEntry->setText(s.codes.value((i++ * 97) % std::max<qsizetype>(1, s.codes.size())));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    const auto t0 = std::chrono::steady_clock::now();
-    QCoreApplication::sendEvent(w.txtEntry, &enter);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (w.mshflexEntry->TextMatrix(1, col::Amount).isEmpty()) ++wrong;
-    forms::Form<frmCSREntry>::unload();
-    forms::FlushUnloaded();
-  }
-  if (wrong) state.SkipWithError("a typed code was not priced");
+  enterSeconds() = benchsupport::TimeTypedCode<frmCSREntry>(
+      state, s.codes,
+      [&s]() -> frmCSREntry& {
+        frmCSREntry& w = forms::Form<frmCSREntry>::instance();
+        w.Load(*s.chart);
+        w.show();
+        return w;
+      },
+      col::Amount);
   state.counters["supplies_in_stock"] = double(s.codes.size());
-  enterSeconds() = seconds / double(state.iterations());
 }
 BENCHMARK(BM_EnterTypedSupplyCode)->Unit(benchmark::kMillisecond)->Iterations(30);
 
