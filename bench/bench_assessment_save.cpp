@@ -11,6 +11,7 @@
 #include "assessment/assessmentframe.h"
 #include "assessment/assessmentsave.h"
 #include "assessment/frmCashAssessment.h"
+#include "bench_entry_support.h"
 #include "bench_support.h"
 #include "charges/chargeentrygrid.h"
 #include "chart/actions.h"
@@ -122,12 +123,6 @@ void FillThirtyLines(frmCashAssessment& w) {
   }
 }
 
-QWidget* Viewer() {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->objectName() == QLatin1String("frmReportViewer") && top->isVisible()) return top;
-  return nullptr;
-}
-
 void BM_SaveThirtyAssessmentLines(benchmark::State& state) {
   Station& s = station();
   assessment::OpenCashAssessment(s.handOver);
@@ -138,23 +133,14 @@ void BM_SaveThirtyAssessmentLines(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FillThirtyLines(w);
-    script.expectMessage(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
-                                        "Department Code and the Item Code of the Procedure/Item.\n\rDo you want to "
-                                        "proceed in saving this charge(s)?"),
-                         QStringLiteral("Important Message"), forms::vbYes);
-    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& dialog) {
-      auto& d = static_cast<frmTransaction_UserValidation&>(dialog);
-      d.txtUserID->setText(QStringLiteral("1001"));
-      d.txtAccessCode->setText(QStringLiteral("nurse"));
-      d.cmdOK->click();
-    });
+    benchsupport::AnswerSaveQuestions(script);
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     const bool saved = assessment::SaveAssessment(w);
     QApplication::processEvents();  // paint the slip and the list
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.PauseTiming();
-    QWidget* viewer = Viewer();
+    QWidget* viewer = benchsupport::ShownReportViewer();
     if (!saved || !viewer || script.pendingMessages() || script.pendingModals() || w.mshflexList->Rows() < 31) ++wrong;
     delete viewer;
     script.reset();

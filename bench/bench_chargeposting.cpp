@@ -100,12 +100,6 @@ void FillThirtyLines(frmCharge& w) {
   w.mshflexEntry->setTextMatrix(31, col::Number, QStringLiteral("31"));
 }
 
-QWidget* Viewer() {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->objectName() == QLatin1String("frmReportViewer") && top->isVisible()) return top;
-  return nullptr;
-}
-
 void BM_SaveThirtyLines(benchmark::State& state) {
   Station& s = station();
   frmCharge& w = s.open(kPostedAdmission);
@@ -115,22 +109,13 @@ void BM_SaveThirtyLines(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FillThirtyLines(w);
-    script.expectMessage(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
-                                        "Department Code and the Item Code of the Procedure/Item.\n\rDo you want to "
-                                        "proceed in saving this charge(s)?"),
-                         QStringLiteral("Important Message"), forms::vbYes);
-    script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& dialog) {
-      auto& d = static_cast<frmTransaction_UserValidation&>(dialog);
-      d.txtUserID->setText(QStringLiteral("1001"));
-      d.txtAccessCode->setText(QStringLiteral("nurse"));
-      d.cmdOK->click();
-    });
+    benchsupport::AnswerSaveQuestions(script);
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     const bool saved = charges::SaveCharges(w);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.PauseTiming();
-    QWidget* viewer = Viewer();
+    QWidget* viewer = benchsupport::ShownReportViewer();
     if (!saved || !viewer || script.pendingMessages() || script.pendingModals()) ++wrong;
     delete viewer;
     script.reset();

@@ -3,7 +3,10 @@
 // whose catalogues hold `items` records each, with the look-up components
 // their item steps use, made and connected as the main window makes them.
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QStringList>
 #include <algorithm>
@@ -18,10 +21,13 @@
 #include "components/druglist.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
+#include "core/validation.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/script.h"
 
 namespace benchsupport {
 
@@ -161,6 +167,28 @@ double TimeTypedCode(benchmark::State& state, const QStringList& codes, const st
   }
   if (wrong) state.SkipWithError("a typed code was not priced");
   return seconds / double(state.iterations());
+}
+
+// The answers a posting window's save asks for, scripted ahead: Yes to the
+// verification question, then the validation by the demo nurse.
+inline void AnswerSaveQuestions(forms::Script& script) {
+  script.expectMessage(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the "
+                                      "Department Code and the Item Code of the Procedure/Item.\n\rDo you want to "
+                                      "proceed in saving this charge(s)?"),
+                       QStringLiteral("Important Message"), forms::vbYes);
+  script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& dialog) {
+    auto& d = static_cast<frmTransaction_UserValidation&>(dialog);
+    d.txtUserID->setText(QStringLiteral("1001"));
+    d.txtAccessCode->setText(QStringLiteral("nurse"));
+    d.cmdOK->click();
+  });
+}
+
+// The report viewer on show, if any (the slip a save printed).
+inline QWidget* ShownReportViewer() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QLatin1String("frmReportViewer") && top->isVisible()) return top;
+  return nullptr;
 }
 
 }  // namespace benchsupport

@@ -104,9 +104,7 @@ void BM_LateChargeSaveOfThirtyLines(benchmark::State& state) {
   int wrong = 0;
   bool saved = false;
   auto check = [&] {
-    QWidget* viewer = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->objectName() == QLatin1String("frmReportViewer") && top->isVisible()) viewer = top;
+    QWidget* viewer = benchsupport::ShownReportViewer();
     if (!viewer || w.Entry().QualifiedRow(1) || script.pendingMessages() || script.pendingModals()) ++wrong;
     delete viewer;
     script.reset();
@@ -123,16 +121,7 @@ void BM_LateChargeSaveOfThirtyLines(benchmark::State& state) {
         // The header's pick again: the save's initialisation empties the receivable patient.
         modGlobals::RecvIDNum = kPostedAdmission;
         FillThirtyLines(w);
-        script.expectMessage(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially "
-                                            "the Department Code and the Item Code of the Procedure/Item.\n\rDo you "
-                                            "want to proceed in saving this charge(s)?"),
-                             QStringLiteral("Important Message"), forms::vbYes);
-        script.onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& dialog) {
-          auto& d = static_cast<frmTransaction_UserValidation&>(dialog);
-          d.txtUserID->setText(QStringLiteral("1001"));
-          d.txtAccessCode->setText(QStringLiteral("nurse"));
-          d.cmdOK->click();
-        });
+        benchsupport::AnswerSaveQuestions(script);
         state.ResumeTiming();
       });
   check();
