@@ -220,11 +220,9 @@ bool SaveAssessment(AssessmentFrame& w) {
                             "charge(s)?"),
              forms::vbYesNo | forms::vbInformation, QStringLiteral("Important Message")) != forms::vbYes)
     return false;
-  if (clinical && modGlobals::Settings && modGlobals::Settings->ClinAssessRequireDx()) {
+  // Whatever the dialog leaves is sent: closed without a doctor, the lines name none.
+  if (clinical && modGlobals::Settings && modGlobals::Settings->ClinAssessRequireDx())
     forms::ShowModal(forms::Form<frmRequestingDoctor>::instance());
-    // Closed without a doctor: nothing is saved and the lines stay.
-    if (modGlobals::RequestingDoctorCode.trimmed().isEmpty()) return false;
-  }
   if (!Validate(0, clinical ? QString() : QStringLiteral("9"),
                 QStringLiteral("Sorry, you don't have access right for Assessment Entry!"), t.notSaved,
                 t.notSavedTitle))

@@ -6,9 +6,10 @@
 // The save refuses, in order: a blank grid, a line with a description and no
 // quantity, a grid without descriptions, lines begun but not complete
 // (named). The cash window then asks the nurse to verify; the clinical one
-// asks the requesting doctor under ClinAssessRequireDx (no doctor ends the
-// save). The user is validated until one is given or the nurse gives up; for
-// the cash window he must hold right "9". The save is one transaction: the
+// asks the requesting doctor under ClinAssessRequireDx (closed without one,
+// the lines go with an empty doctor code and name). The user is validated
+// until one is given or the nurse gives up; for the cash window he must hold
+// right "9". The save is one transaction: the
 // number ("RR" + the station's counter, raised) drawn inside it, its print
 // lines cleared, every complete line (STATION..sp_RR_AssessmentEntry), the
 // oxygen readings taken and, when slips are printed, the print lines

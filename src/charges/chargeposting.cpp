@@ -156,11 +156,10 @@ struct Posting {
 bool Checked(const PostingWindow& w, const PostingRules& rules) {
   ChargeEntryGrid& e = *w.entry;
   controls::FlexGrid& grid = *w.grid;
-  bool blank = grid.Rows() == 2;
-  if (!rules.blankByRowCount) {
-    blank = true;
-    for (int r = 1; r < grid.Rows() && blank; ++r) blank = !e.QualifiedRow(r);
-  }
+  // Blank is no line with entries: a package picked into the empty grid
+  // fills line 1 without adding the line that typing would.
+  bool blank = true;
+  for (int r = 1; r < grid.Rows() && blank; ++r) blank = !e.QualifiedRow(r);
   if (blank) {
     MsgBox(rules.blankGrid, forms::vbExclamation, rules.blankGridTitle);
     grid.setFocus();

@@ -2,8 +2,9 @@
 // The button row of the "Post Charges" window (Command1: Save, View RR
 // Packages, Close, Refresh, Delete, Ignore All), above all the save.
 //
-// The save refuses, in order: a grid of one line, a line with a description
-// and no quantity, a grid without descriptions, lines begun but not complete
+// The save refuses, in order: a grid with no line holding entries (a package
+// picked into line 1 is not blank), a line with a description and no
+// quantity, a grid without descriptions, lines begun but not complete
 // (named); then asks the nurse to verify and validates the user, who must
 // hold right "3" (else the nurse may try again or give up). The posting is
 // one transaction: the slip number drawn from the counter (used numbers
@@ -53,8 +54,7 @@ struct PostingWindow {
 
 // How a window's posting speaks and what it writes besides the lines.
 struct PostingRules {
-  // The blank grid: refused by its row count (else by no line having entries).
-  bool blankByRowCount = true;
+  // The refusals of a grid with no line holding entries, and of lines without descriptions.
   QString blankGrid, blankGridTitle, blankData;
   // The right the validated user needs, its refusal, and the question after a refusal or a validation given up.
   QString right, noRight, noRightTitle, givenUp, givenUpTitle;

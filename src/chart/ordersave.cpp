@@ -67,14 +67,6 @@ bool ValidateRequestingUser() {
   }
 }
 
-// The requesting doctor, asked once; false when the dialog left no code or no name.
-bool AskRequestingDoctor(frmFinal& chart) {
-  modGlobals::RequestingDoctorCode.clear();
-  modGlobals::RequestingDoctorName.clear();
-  Open(chart, QStringLiteral("frmRequestingDoctor"));
-  return !modGlobals::RequestingDoctorCode.trimmed().isEmpty() && !modGlobals::RequestingDoctorName.trimmed().isEmpty();
-}
-
 // The departments a save wrote rows of.
 struct Written {
   bool LB = false, XR = false, US = false, CT = false, HS = false;
@@ -156,6 +148,12 @@ Written WriteRequests(frmFinal& chart, const QList<BasketRow>& rows) {
 }  // namespace ordersave
 
 using namespace ordersave;
+
+void AskRequestingDoctor(frmFinal& chart) {
+  modGlobals::RequestingDoctorCode.clear();
+  modGlobals::RequestingDoctorName.clear();
+  Open(chart, QStringLiteral("frmRequestingDoctor"));
+}
 
 // --- Rules ------------------------------------------------------------------------
 
@@ -374,7 +372,7 @@ void frmFinal::cmdSave_Click() {
     QPushButton* button;
     ~Reenable() { button->setEnabled(true); }
   } reenable{cmdSave};
-  if (!chart::ordersave::AskRequestingDoctor(*this)) return;
+  chart::AskRequestingDoctor(*this);
   const chart::SaveOutcome outcome = chart::SaveStatRequests(*this);
   Get_CanPenProc();
   if (outcome == chart::SaveOutcome::Failed) return;

@@ -10,10 +10,10 @@
 // none). A patient moved to another room empties the basket. Then the user
 // validation is asked until a user holding right "1" is accepted or the nurse
 // gives up (which reloads the status lists and empties the basket); then the
-// requesting doctor, whose dialog closed without a code or a name cancels the
-// save with the basket kept. The save itself (SaveStatRequests) runs in one
-// transaction; a failure rolls it back whole, says so and keeps the basket for
-// a retry. After a good save the status lists are reloaded and the order entry
+// requesting doctor, who is optional: the dialog closed without one sends the
+// requests with an empty doctor code and name. The save itself
+// (SaveStatRequests) runs in one transaction; a failure rolls it back whole,
+// says so and keeps the basket for a retry. After a good save the status lists are reloaded and the order entry
 // starts over. A supervisor approval counts only when given during the click:
 // one left by another window writes no bypass audit line.
 
@@ -24,6 +24,12 @@
 class frmFinal;
 
 namespace chart {
+
+// Asks the requesting doctor (frmRequestingDoctor, through the chart's
+// opener) into RequestingDoctorCode and RequestingDoctorName, both emptied
+// first. A request need not name one: the dialog closed without a doctor
+// leaves both empty, and the caller saves them so.
+void AskRequestingDoctor(frmFinal& chart);
 
 // The five pick lists the save closes (the heart-station and neurology ones stay).
 void UnloadSavePickLists();

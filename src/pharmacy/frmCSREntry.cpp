@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "chart/frmFinal.h"
+#include "chart/ordersave.h"
 #include "components/drugdata.h"
 #include "components/druglist.h"
 #include "core/clsSettings.h"
@@ -264,7 +265,7 @@ bool frmCSREntry::SaveRequests() {
       return false;
     }
   }
-  if (!AskRequestingDoctor(chart)) return false;
+  chart::AskRequestingDoctor(chart);
   if (!ValidateRequestingUser(QStringLiteral("You entered invalid user information. Entered request(s) will not be "
                                              "saved. ") +
                               QStringLiteral("\r\n") + QStringLiteral("Do you want to save the request(s)?")))

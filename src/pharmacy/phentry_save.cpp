@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "chart/frmFinal.h"
+#include "chart/ordersave.h"
 #include "chart/windows.h"
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
@@ -59,7 +60,7 @@ bool frmPHEntry::SaveRequests() {
       return false;
     }
   }
-  if (!AskRequestingDoctor(chart)) return false;
+  chart::AskRequestingDoctor(chart);
   if (!ValidateRequestingUser()) return false;
 
   QList<RequestRow> rows;

@@ -55,14 +55,6 @@ bool RequestGatesPass(frmFinal& chart, const QString& revenue) {
   return true;
 }
 
-bool AskRequestingDoctor(frmFinal& chart) {
-  modGlobals::RequestingDoctorCode.clear();
-  modGlobals::RequestingDoctorName.clear();
-  chart::Open(chart, QStringLiteral("frmRequestingDoctor"));
-  return !modGlobals::RequestingDoctorCode.trimmed().isEmpty() &&
-         !modGlobals::RequestingDoctorName.trimmed().isEmpty();
-}
-
 bool ValidateRequestingUser(const QString& question) {
   for (;;) {
     modGlobals::ValidatedUserID.clear();

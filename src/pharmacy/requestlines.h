@@ -1,10 +1,14 @@
 #pragma once
 // What the pharmacy's and the central supply's request windows share when
-// they save: the gates of a save, the requesting doctor, the validation of
-// the requesting user, the request lines written in one transaction (with
-// the STAT cash-basis bypass audit lines), and the request form.
+// they save: the gates of a save, the validation of the requesting user, the
+// request lines written in one transaction (with the STAT cash-basis bypass
+// audit lines), and the request form. The requesting doctor is the chart's
+// dialog (chart::AskRequestingDoctor), asked between the gates and the
+// validation.
 //
-//   if (!RequestGatesPass(chart, "PH") || !AskRequestingDoctor(chart) || !ValidateRequestingUser()) return;
+//   if (!RequestGatesPass(chart, "PH")) return;
+//   chart::AskRequestingDoctor(chart);   // none is fine: the lines then name no doctor
+//   if (!ValidateRequestingUser()) return;
 //   if (!WriteRequestLines(chart, "PH", rows, modGlobals::StatBypassCashBasis)) return;   // said why
 //   PrintRequestFormOf(chart, "PH", "PHARMACY REQUEST FORM");
 
@@ -29,8 +33,6 @@ QString DepartmentName(const QString& revenue);
 // The closed-account, cleared-department and (under NoRequestingAfterFinalNotice)
 // final discharge order gates; false after the refusal was shown.
 bool RequestGatesPass(frmFinal& chart, const QString& revenue);
-// The requesting doctor dialog, once; false when it was closed without a doctor.
-bool AskRequestingDoctor(frmFinal& chart);
 // The user validation until a user holding right "1" is accepted (true) or
 // the nurse gives up (false). `question` asks whether to try again (empty: the medicine window's).
 bool ValidateRequestingUser(const QString& question = QString());

@@ -43,13 +43,25 @@ double strict(const charges::ChargeEntryGrid& grid, int row, int column) {
   return value;
 }
 
-// A value as "#####.##" shows it, read back: rounded to two decimals.
-double twoDecimals(double value) { return forms::Val(forms::Format(value, QStringLiteral("#####.##"))); }
-
 bool isOxygen(const charges::ChargeEntryGrid& grid, int row) { return grid.Department(row) == QLatin1String("OX"); }
 
 }  // namespace
 }  // namespace entrysteps
+
+double ToCents(double amount) {
+  // Format rounds on the value's decimal digits, so 2.675 (a little under it
+  // in binary) still rounds up as the nurse typed it.
+  return forms::Val(forms::Format(amount, QStringLiteral("0.00")));
+}
+
+TypedAmount TakeTypedAmount(const QString& typed, double quantity, double unitPrice) {
+  const double value = forms::Val(typed);
+  if (value <= 0) return {TypedAmount::NotAboveZero, 0};
+  const double amount = ToCents(value);
+  const double minimum = unitPrice == 0 ? amount : ToCents(quantity * unitPrice);
+  if (amount > 0 && amount >= minimum) return {TypedAmount::Taken, amount};
+  return {TypedAmount::BelowLeast, quantity * unitPrice};
+}
 
 charges::EntryGridLayout ReceivableEntryLayout() {
   charges::EntryGridLayout layout;
@@ -290,27 +302,26 @@ bool ReceivableEntrySteps::UnitPriceStep(int row, const QString& text) {
 bool ReceivableEntrySteps::AmountStep(int row, const QString& text) {
   namespace col = charges::col;
   if (entrysteps::isOxygen(grid_, row)) return true;
-  const double typed = forms::Val(text);
-  if (typed <= 0) {
-    entrysteps::tell(QStringLiteral("Amount should be greater than zero(0)!"), forms::vbInformation,
-                     entrysteps::kNotification);
-    return false;
-  }
   const double quantity = grid_.Number(row, col::Quantity);
-  const double price = grid_.Number(row, col::UnitPrice);
-  const double amount = entrysteps::twoDecimals(typed);
-  const double minimum = price == 0 ? amount : entrysteps::twoDecimals(quantity * price);
-  if (amount > 0 && amount >= minimum) {
-    grid_.SetCell(row, col::Amount, charges::NumberText(typed));
-    if (entrysteps::strict(grid_, row, col::UnitPrice) == 0) {
-      if (quantity == 0) throw std::runtime_error("Division by zero");
-      grid_.SetCell(row, col::UnitPrice, charges::NumberText(typed / quantity));
-    }
-    return true;
+  const TypedAmount taken = TakeTypedAmount(text, quantity, grid_.Number(row, col::UnitPrice));
+  switch (taken.outcome) {
+    case TypedAmount::NotAboveZero:
+      entrysteps::tell(QStringLiteral("Amount should be greater than zero(0)!"), forms::vbInformation,
+                       entrysteps::kNotification);
+      return false;
+    case TypedAmount::Taken:
+      grid_.SetCell(row, col::Amount, charges::NumberText(taken.amount));
+      if (entrysteps::strict(grid_, row, col::UnitPrice) == 0) {
+        if (quantity == 0) throw std::runtime_error("Division by zero");
+        grid_.SetCell(row, col::UnitPrice, charges::NumberText(taken.amount / quantity));
+      }
+      return true;
+    case TypedAmount::BelowLeast:
+      break;
   }
   entrysteps::tell(QStringLiteral("Total Amount should be greater than or equal to QTY * Unit Price!"),
                    forms::vbInformation, entrysteps::kNotification);
-  const QString least = charges::NumberText(quantity * price);
+  const QString least = charges::NumberText(taken.amount);
   grid_.editor()->setText(least);
   grid_.SetCell(row, col::Amount, least);
   return false;

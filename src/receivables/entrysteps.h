@@ -27,8 +27,10 @@
 // AllowZeroOnHand; an oxygen line ("OX") asks whether it is charged by PSI
 // reading (frmPSIReading) and takes the typed quantity unchecked otherwise.
 // Unit price (5): never below the price the look-up found (column 9).
-// Amount (6): above 0 and, to two decimals, not below quantity × unit price;
-// an amount typed on a line priced 0 gives the unit price.
+// Amount (6): above 0 and, to the cent, not below quantity × unit price
+// (TakeTypedAmount); the line keeps the amount to the cent, as the bill and
+// the slip then carry it; an amount typed on a line priced 0 gives the unit
+// price.
 // Description (3): moves on without storing the box's text.
 //
 // The admission, room and room class are the header patient's, read when
@@ -41,6 +43,23 @@
 #include "charges/chargeentrygrid.h"
 
 namespace receivables {
+
+// An amount to the cent, halves away from zero on its decimal digits:
+// 499.999 500, 2.675 2.68, 0.125 0.13, -0.125 -0.13.
+double ToCents(double amount);
+
+// What Enter in the amount column makes of the typed text on a line of
+// `quantity` at `unitPrice`. The typed number (read as Val reads it) must be
+// above 0. Then it is taken to the cent, and so is the least amount,
+// quantity × unit price, before the two are compared (a line priced 0 has no
+// least amount): 99.995 on a line of 100 is taken as 100.
+struct TypedAmount {
+  enum Outcome { NotAboveZero, BelowLeast, Taken } outcome;
+  // Taken: the amount to the cent. BelowLeast: quantity × unit price, put
+  // back in the cell as the quantity and unit price steps write it.
+  double amount;
+};
+TypedAmount TakeTypedAmount(const QString& typed, double quantity, double unitPrice);
 
 // The receivable window's prompts, excepted columns, last column and numbering.
 charges::EntryGridLayout ReceivableEntryLayout();

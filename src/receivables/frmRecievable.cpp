@@ -81,7 +81,6 @@ charges::PostingWindow Posting(frmRecievable& w) {
 charges::PostingRules PostingRules() {
   const QString message = QStringLiteral("Message");
   charges::PostingRules rules;
-  rules.blankByRowCount = false;
   rules.blankGrid = QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first.....");
   rules.blankData = QStringLiteral("Can't save a blank data! Please enter charges first.");
   rules.right = QStringLiteral("13");

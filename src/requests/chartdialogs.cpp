@@ -43,8 +43,9 @@ void RegisterChartDialogs() {
     r.DeptID = h.department;
     forms::ShowModal(r);
   });
-  // The chart's save asks who requested the basket; the answer comes back in
-  // RequestingDoctorCode and RequestingDoctorName.
+  // The saves of the chart's basket and of the medicine and supply requests
+  // ask who requested them; the answer comes back in RequestingDoctorCode and
+  // RequestingDoctorName, both empty when the dialog was closed without one.
   chart::SetOpener(QStringLiteral("frmRequestingDoctor"),
                    [](frmFinal&) { forms::ShowModal(forms::Form<frmRequestingDoctor>::instance()); });
 }

@@ -10,7 +10,7 @@
 // OK, with a doctor code and a name, is the only way out; it hands them back
 // in RequestingDoctorCode and RequestingDoctorName. There is no Cancel, and
 // Esc does nothing. Should the window system close it anyway, both come back
-// empty, which callers take as a cancel.
+// empty, and the caller's save goes on with no doctor named.
 //
 // Leaving either box (or OK) checks the code first: "0" needs a typed name,
 // any other code must be a catalogue doctor, whose code and name then fill

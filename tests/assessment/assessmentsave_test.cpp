@@ -407,28 +407,24 @@ TEST_F(SaveTest, ClinicalValuesWithAndWithoutTheRequestingDoctor) {
     bool requireDx;
     const char* code;  // the dialog's answer ("" closes it)
     const char* name;
-    const char* stored;  // DoctorID:DoctorName, or nullptr when nothing is saved
+    const char* stored;  // DoctorID:DoctorName
   };
+  // The dialog closed without a doctor saves the lines all the same, naming none.
   const Case cases[] = {{false, nullptr, nullptr, ":"},
                         {true, "0", "DR. O'HARA", "0:DR. O'HARA"},
-                        {true, "", "", nullptr}};
+                        {true, "", "", ":"}};
   int number = 57;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
     requireDoctor(c.requireDx);
     openClinical();
     fill({{"LB", "CBC", "COMPLETE BLOOD COUNT", "1", "350", "350", "", "fasting, pt's own request", "BLD"},
           {"XR", "CXPA", "CHEST PA", "1", "0", "0"}});
     if (c.code) doctor(QString::fromLatin1(c.code), QString::fromLatin1(c.name));
-    if (c.stored) validateAs(QStringLiteral("3001"), QStringLiteral("guest"));  // no right asked
+    validateAs(QStringLiteral("3001"), QStringLiteral("guest"));  // no right asked
     save();
-    const QString assessment = QStringLiteral("RR%1").arg(number);
-    if (!c.stored) {
-      EXPECT_EQ(calls(), QStringList());
-      EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("CBC"));
-      closeViewers();
-      continue;
-    }
-    ++number;
+    EXPECT_TRUE(script().verifyDone());
+    const QString assessment = QStringLiteral("RR%1").arg(number++);
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(ItemID || ':' || ifnull(DoctorID, '') || ':' || "
                                    "ifnull(DoctorName, '') || ':' || ifnull(Remarks, '') || ':' || "
                                    "ifnull(SpecimenID, '') || ':' || Clinical, '|') FROM (SELECT * FROM "

@@ -10,6 +10,7 @@
 
 #include "charges/chargeposting.h"
 #include "charges/chargeslipprint.h"
+#include "charges/frmListPackage.h"
 #include "charges_fixture.h"
 #include "core/report.h"
 #include "core/validation.h"
@@ -92,12 +93,13 @@ class PostingTest : public ChargeTest {
 };
 
 TEST_F(PostingTest, RefusalsComeInOrderAndWriteNothing) {
-  // One line: blank, even with a description.
-  fill({});
-  entry().SetCell(1, col::Description, QStringLiteral("SOMETHING"));
-  grid().setRows(2);
-  expect(QStringLiteral("Can't save a blank data. Please enter charges."), kNotification, vbExclamation);
-  save();
+  // No line holding entries, one line or several: blank.
+  for (int rows : {2, 4}) {
+    fill({});
+    grid().setRows(rows);
+    expect(QStringLiteral("Can't save a blank data. Please enter charges."), kNotification, vbExclamation);
+    save();
+  }
 
   // A description without a quantity stops at that line.
   fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "100", "100"}, {"PH", "101", "BIOGESIC 500MG", "", "", ""}});
@@ -126,6 +128,39 @@ TEST_F(PostingTest, RefusalsComeInOrderAndWriteNothing) {
   EXPECT_EQ(posted(), QStringList());
   EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 123);
   EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("RR03"));
+}
+
+TEST_F(PostingTest, AOneItemPackagePickedIntoTheEmptyGridIsSaved) {
+  exec(
+      QStringLiteral("INSERT INTO STATION..tbRRPackage (PackageID, Description, PackageSet) VALUES "
+                     "('RRP09', 'RECOVERY ROOM USE ONLY', 13)"));
+  exec(
+      QStringLiteral("INSERT INTO STATION..tbRRPackageItem (PackageID, SortOrder, RevenueID, ItemID, Description, "
+                     "Quantity, Amount) VALUES ('RRP09', 1, 'RR', 'RR03', 'RECOVERY ROOM USE', 1, 150)"));
+  setFlag(QStringLiteral("DisablePackageIfNotTagged"), false);
+  setFlag(QStringLiteral("OnlyShowPackageCSlip"), false);
+  script().onModal(QStringLiteral("frmListPackage"), [](QWidget& w) {
+    auto& picker = static_cast<frmListPackage&>(w);
+    for (int r = 1; r < picker.mshflexPackage->Rows(); ++r)
+      if (picker.mshflexPackage->TextMatrix(r, 1) == QLatin1String("RRP09")) {
+        picker.mshflexPackage->setCurrentCell(r, 1);
+        Q_EMIT picker.mshflexPackage->Click();
+      }
+    picker.cmdOption_Click(1);
+  });
+  window().Command1(1)->click();
+  // The package's one item sits in line 1 and no line follows it.
+  ASSERT_EQ(grid().Rows(), 2);
+  EXPECT_EQ(row(1).mid(0, 6), (QStringList{"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}));
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(posted(), (QStringList{"Delete  STATION", "Nurse_AppendCharging"}));
+  EXPECT_EQ(count(QStringLiteral("SELECT group_concat(ItemID || ':' || Amount || ':' || PackageID, '|') FROM "
+                                 "BILLING..tbBillDailyBill WHERE RefNum = 'C123R'"))
+                .toString(),
+            QStringLiteral("RR03:150:RRP09"));
+  EXPECT_TRUE(rowEmpty(1));
 }
 
 TEST_F(PostingTest, ValidationLoopAndRightThree) {

@@ -13,6 +13,8 @@
 #include "orderentry_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/msgbox.h"
+#include "requests/chartdialogs.h"
+#include "requests/frmRequestingDoctor.h"
 #include "support/reference.h"
 
 namespace ordersave_test {
@@ -275,14 +277,30 @@ TEST_F(OrderSaveTest, FailureOnALaterRowLeavesNothingAndKeepsTheBasket) {
   EXPECT_TRUE(shownReports().isEmpty());
 }
 
-TEST_F(OrderSaveTest, DoctorDialogClosedEmptyCancelsTheSave) {
+TEST_F(OrderSaveTest, DoctorDialogClosedEmptySendsTheRequestsWithoutADoctor) {
   frmFinal& f = basketOfFour();
-  doctor(QString(), QString());
+  // The real dialog, proposing the chart's attending doctor; the nurse closes it all the same.
+  requests::RegisterChartDialogs();
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  QString proposed;
+  script().onModal(QStringLiteral("frmRequestingDoctor"), [&proposed](QWidget& d) {
+    proposed = static_cast<frmRequestingDoctor&>(d).txtRequestingDoctor[1]->text();
+    d.close();
+  });
   f.cmdSave->click();
   script().verifyDone();
-  EXPECT_EQ(requestLines(), 0);
-  EXPECT_EQ(f.mshflexOrders->Rows(), 5);
+  EXPECT_FALSE(proposed.isEmpty());
+  EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ItemID || ':' || ifnull(DoctorID, '-') || ':' || "
+                                "ifnull(DoctorName, '-'), '|') FROM (SELECT * FROM STATION..tbNurseCommunicationFile "
+                                "WHERE IDNum = ? ORDER BY rowid)"),
+                 {kAdmission}),
+            QStringLiteral("CBC::|FBS::|CXAP::|KUBU::"));
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurse_StatRequest WHERE UserID = '1001'")), 2);
+  // The laboratory form goes out too, naming no doctor.
+  const QStringList shown = shownReports();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains(QStringLiteral(",Non_Transplant,None,,In-Patient,1001,"))) << shown[0].toStdString();
+  EXPECT_TRUE(f.mshflexOrders->TextMatrix(1, 1).isEmpty());
   EXPECT_TRUE(f.cmdSave->isEnabled());
 }
 

@@ -9,10 +9,13 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "chart/actions.h"
 #include "chart/requeststatus.h"
 #include "core/frmReportMedicationsheet.h"
+#include "entry_driver.h"
+#include "pharmacy/frmCSREntry.h"
 #include "pharmacy/requestlines.h"
 #include "platform/engine/engine.h"
 #include "platform/report/reportview.h"
@@ -191,15 +194,54 @@ TEST_F(PHSaveTest, TheValidationLoopAndTheRightToRequest) {
   EXPECT_EQ(saved(QStringLiteral("UserID")), QStringList{QStringLiteral("1001")});
 }
 
-TEST_F(PHSaveTest, ADoctorDialogClosedEmptyCancelsTheSave) {
-  openEntry();
-  typeRow(QStringLiteral("101"), QStringLiteral("TID"), QStringLiteral("3"), QString());
-  doctorAnswers(false);
-  save();
-  script().verifyDone();
-  EXPECT_EQ(lines(), 0);
-  EXPECT_TRUE(loaded());
-  EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("000101"));
+// Both request windows, their rows typed the nurse's way.
+class DoctorlessSaveTest : public PHSaveTest, public pharmacytest::EntryDriver<frmCSREntry> {
+ protected:
+  void TearDown() override {
+    forms::Form<frmCSREntry>::unload();
+    PHSaveTest::TearDown();
+  }
+};
+
+TEST_F(DoctorlessSaveTest, TheDoctorDialogClosedEmptySavesTheLinesNamingNoDoctor) {
+  struct Case {
+    const char* revenue;
+    std::function<void()> typeAndSave;
+    std::function<bool()> stillOpen;
+  };
+  const Case cases[] = {
+      {"PH",
+       [&] {
+         openEntry();
+         typeRow(QStringLiteral("101"), QStringLiteral("TID"), QStringLiteral("3"), QString());
+         save();
+       },
+       [] { return forms::Form<frmPHEntry>::isLoaded(); }},
+      {"CS",
+       [&] {
+         frmCSREntry& w = forms::Form<frmCSREntry>::instance();
+         w.Load(*chartWindow);
+         w.show();
+         for (const char* typed : {"501", "2", "", "N"}) type(QLatin1String(typed));
+         w.cmdMedOption[0]->click();
+       },
+       [] { return forms::Form<frmCSREntry>::isLoaded(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.revenue);
+    doctorAnswers(false);
+    validatedBy(QStringLiteral("1001"), QStringLiteral("nurse"));
+    c.typeAndSave();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_FALSE(c.stillOpen());
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ItemID || ':' || ifnull(DoctorID, '-') || ':' || "
+                                  "ifnull(DoctorName, '-') || ':' || UserID, '|') FROM "
+                                  "STATION..tbNurseCommunicationFile WHERE IDNum = '900101' AND RevenueID = ? AND "
+                                  "Requestnum NOT LIKE 'PHDEMO%'"),
+                   {QLatin1String(c.revenue)}),
+              QLatin1String(c.revenue) == QLatin1String("PH") ? QStringLiteral("000101:::1001")
+                                                              : QStringLiteral("000501:::1001"));
+  }
 }
 
 TEST_F(PHSaveTest, UnderTheBypassEveryLineIsFollowedByItsReadBackAndAuditLine) {

@@ -266,7 +266,11 @@ TEST_F(EntryTest, TheAmountIsAtLeastQuantityTimesPriceToTwoDecimals) {
   const Case cases[] = {
       {"0", "Amount should be greater than zero(0)!", "100"},
       {"99.99", "Total Amount should be greater than or equal to QTY * Unit Price!", "100"},
-      {"99.999", "", "99.999"},
+      {"99.994", "Total Amount should be greater than or equal to QTY * Unit Price!", "100"},
+      // Taken to the cent: what the cell shows is what the bill gets.
+      {"99.999", "", "100"},
+      {"99.995", "", "100"},
+      {"150.125", "", "150.13"},
       {"150", "", "150"},
   };
   for (const Case& k : cases) {
@@ -286,6 +290,53 @@ TEST_F(EntryTest, TheAmountIsAtLeastQuantityTimesPriceToTwoDecimals) {
   EXPECT_EQ(cell(1, col::UnitPrice), QStringLiteral("25"));
   EXPECT_EQ(at(), std::make_pair(2, int(col::Dept))) << "a complete line adds the next";
   EXPECT_EQ(cell(2, col::Number), QStringLiteral(" 2"));
+}
+
+TEST(ReceivableAmountRule, TypedAmountsAreTakenToTheCentHalvesAwayFromZero) {
+  struct Cents {
+    double amount, cents;
+  };
+  const Cents rounded[] = {
+      {499.999, 500},    {499.995, 500},
+      {499.994, 499.99}, {2.675, 2.68},
+      {1.005, 1.01},     {0.125, 0.13},
+      {0.004, 0},        {150, 150},
+      {37.5, 37.5},      {-2.675, -2.68},
+      {-0.125, -0.13},   {-499.999, -500},
+      {-0.004, 0},       {1234567.885, 1234567.89},
+  };
+  for (const Cents& c : rounded) EXPECT_EQ(receivables::ToCents(c.amount), c.cents) << c.amount;
+
+  using receivables::TypedAmount;
+  struct Case {
+    const char* typed;
+    double quantity, unitPrice;
+    TypedAmount::Outcome outcome;
+    double amount;
+  };
+  const Case cases[] = {
+      {"499.999", 1, 500, TypedAmount::Taken, 500},
+      {"499.995", 1, 500, TypedAmount::Taken, 500},
+      {"499.994", 1, 500, TypedAmount::BelowLeast, 500},
+      // The least amount is compared to the cent too: 3 × 11.111 is 33.33.
+      {"33.33", 3, 11.111, TypedAmount::Taken, 33.33},
+      {"33.325", 3, 11.111, TypedAmount::Taken, 33.33},
+      {"33.324", 3, 11.111, TypedAmount::BelowLeast, 33.333},
+      // A line priced 0 takes any amount above 0.
+      {"12.345", 2, 0, TypedAmount::Taken, 12.35},
+      {"0.004", 1, 0, TypedAmount::BelowLeast, 0},
+      {"0", 1, 100, TypedAmount::NotAboveZero, 0},
+      {"", 1, 100, TypedAmount::NotAboveZero, 0},
+      // The column takes no negative amount.
+      {"-499.999", 1, 0, TypedAmount::NotAboveZero, 0},
+      {" 120.505 PHP", 1, 100, TypedAmount::Taken, 120.51},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const TypedAmount taken = receivables::TakeTypedAmount(QLatin1String(c.typed), c.quantity, c.unitPrice);
+    EXPECT_EQ(taken.outcome, c.outcome);
+    EXPECT_DOUBLE_EQ(taken.amount, c.amount);
+  }
 }
 
 TEST_F(EntryTest, TheUnitPriceNeverGoesBelowTheLookedUpPrice) {

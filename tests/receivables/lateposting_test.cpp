@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -379,6 +380,37 @@ TEST_F(LatePostingTest, APackageLineAndTheItemsLeftOutOfIt) {
   w.Command1(2)->click();
   forms::FlushUnloaded();
   EXPECT_EQ(forms::Form<frmRecievable>::loaded(), nullptr);
+}
+
+TEST_F(LatePostingTest, ATypedAmountReachesTheBillAndTheSlipToTheCent) {
+  frmRecievable& w = openFor(QStringLiteral("900552"));
+  setHospital(QStringLiteral("isAllowEditAmount"), 1);
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 1"));
+  g::LoadSettings();
+  fill({{"RR", "RR01", "RECOVERY ROOM USE", "1", "450"}});
+  // The nurse types her own amount over the line's.
+  w.mshflexEntry->setCurrentCell(1, col::Code);
+  w.mshflexEntry->setCurrentCell(1, col::Amount);
+  w.txtEntry->setText(QStringLiteral("499.999"));
+  forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
+  EXPECT_EQ(w.Entry().Cell(1, col::Amount), QStringLiteral("500"));
+  expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  w.Command1(0)->click();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(statement("Nurse_AppendCharging").contains(QStringLiteral("'RR01','500','1'")))
+      << statement("Nurse_AppendCharging").toStdString();
+  EXPECT_EQ(text(QStringLiteral("SELECT printf('%.3f', Amount) FROM BILLING..tbBillDailyBill WHERE IDNum = '900552' "
+                                "AND RefNum = 'C900001R'")),
+            QStringLiteral("500.000"));
+  QStringList slips;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<core::ReportWindow*>(top); v && v->isVisible()) slips << v->report()->renderText();
+  ASSERT_EQ(slips.size(), 1);
+  EXPECT_TRUE(slips[0].contains(QRegularExpression(QStringLiteral("RR01 .*RECOVERY ROOM USE +1 +500\\.00\\n"))))
+      << slips[0].toStdString();
+  EXPECT_TRUE(slips[0].contains(QRegularExpression(QStringLiteral("TOTAL +500\\.00\\n")))) << slips[0].toStdString();
 }
 
 // Another workstation draws a number and is still posting under it when this
