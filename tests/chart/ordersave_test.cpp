@@ -14,7 +14,6 @@
 #include "platform/engine/engine.h"
 #include "platform/forms/msgbox.h"
 #include "requests/chartdialogs.h"
-#include "requests/frmRequestingDoctor.h"
 #include "support/reference.h"
 
 namespace ordersave_test {
@@ -279,19 +278,20 @@ TEST_F(OrderSaveTest, FailureOnALaterRowLeavesNothingAndKeepsTheBasket) {
 
 TEST_F(OrderSaveTest, DoctorDialogClosedEmptySendsTheRequestsWithoutADoctor) {
   frmFinal& f = basketOfFour();
-  // The real dialog, proposing the chart's attending doctor; the nurse closes it all the same.
+  // The real dialog, which the nurse closes without a doctor.
   requests::RegisterChartDialogs();
+  modGlobals::AttendingDoctor1Code.clear();
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
-  QString proposed;
-  script().onModal(QStringLiteral("frmRequestingDoctor"), [&proposed](QWidget& d) {
-    proposed = static_cast<frmRequestingDoctor&>(d).txtRequestingDoctor[1]->text();
-    d.close();
-  });
+  script().onModal(QStringLiteral("frmRequestingDoctor"), [](QWidget& d) { d.close(); });
+  clearLog();
   f.cmdSave->click();
   script().verifyDone();
-  EXPECT_FALSE(proposed.isEmpty());
-  EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ItemID || ':' || ifnull(DoctorID, '-') || ':' || "
-                                "ifnull(DoctorName, '-'), '|') FROM (SELECT * FROM STATION..tbNurseCommunicationFile "
+  const QStringList lines = writes().filter(QStringLiteral("Nurse_AppendNurseLogBook"));
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("','LB','',' ','1001','"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(",0,'',0,'fever'"))) << lines[0].toStdString();
+  EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ItemID || ':' || ifnull(DoctorID, '') || ':' || "
+                                "ifnull(DoctorName, ''), '|') FROM (SELECT * FROM STATION..tbNurseCommunicationFile "
                                 "WHERE IDNum = ? ORDER BY rowid)"),
                  {kAdmission}),
             QStringLiteral("CBC::|FBS::|CXAP::|KUBU::"));

@@ -206,18 +206,19 @@ class DoctorlessSaveTest : public PHSaveTest, public pharmacytest::EntryDriver<f
 TEST_F(DoctorlessSaveTest, TheDoctorDialogClosedEmptySavesTheLinesNamingNoDoctor) {
   struct Case {
     const char* revenue;
+    const char* item;
     std::function<void()> typeAndSave;
     std::function<bool()> stillOpen;
   };
   const Case cases[] = {
-      {"PH",
+      {"PH", "000101",
        [&] {
          openEntry();
          typeRow(QStringLiteral("101"), QStringLiteral("TID"), QStringLiteral("3"), QString());
          save();
        },
        [] { return forms::Form<frmPHEntry>::isLoaded(); }},
-      {"CS",
+      {"CS", "000501",
        [&] {
          frmCSREntry& w = forms::Form<frmCSREntry>::instance();
          w.Load(*chartWindow);
@@ -229,18 +230,24 @@ TEST_F(DoctorlessSaveTest, TheDoctorDialogClosedEmptySavesTheLinesNamingNoDoctor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.revenue);
+    // The dialog proposes the chart's attending doctor; the nurse closes it all the same.
     doctorAnswers(false);
     validatedBy(QStringLiteral("1001"), QStringLiteral("nurse"));
+    clearLog();
     c.typeAndSave();
     EXPECT_TRUE(script().verifyDone());
     EXPECT_FALSE(c.stillOpen());
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ItemID || ':' || ifnull(DoctorID, '-') || ':' || "
-                                  "ifnull(DoctorName, '-') || ':' || UserID, '|') FROM "
+    const QStringList sent = statements().filter(QStringLiteral("Nurse_AppendNurseLogBook"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].contains(QStringLiteral("','%1','',' ','1001','").arg(QLatin1String(c.revenue))))
+        << sent[0].toStdString();
+    EXPECT_TRUE(sent[0].endsWith(QStringLiteral(",0,''"))) << sent[0].toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(ItemID || ':' || ifnull(DoctorID, '') || ':' || "
+                                  "ifnull(DoctorName, '') || ':' || UserID, '|') FROM "
                                   "STATION..tbNurseCommunicationFile WHERE IDNum = '900101' AND RevenueID = ? AND "
                                   "Requestnum NOT LIKE 'PHDEMO%'"),
                    {QLatin1String(c.revenue)}),
-              QLatin1String(c.revenue) == QLatin1String("PH") ? QStringLiteral("000101:::1001")
-                                                              : QStringLiteral("000501:::1001"));
+              QLatin1String(c.item) + QStringLiteral(":::1001"));
   }
 }
 

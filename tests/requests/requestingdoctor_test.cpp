@@ -105,6 +105,32 @@ TEST_F(RequestingDoctorTest, NoAttendingDoctorOpensEmptyAndOKAsksForOne) {
   EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0004"));
 }
 
+TEST_F(RequestingDoctorTest, OKWithoutACodeAndANameHandsNothingBack) {
+  g::AttendingDoctor1Code = QString();
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {{"", "Please provide requesting doctor."},
+                        {"   ", "Please provide requesting doctor."},
+                        {"0", "Please Enter the Name of the requesting Doctor!"}};
+  for (const Case& c : cases) expect(QLatin1String(c.message), *c.code == '0' ? vbExclamation : vbInformation);
+  QStringList after;
+  show([&](frmRequestingDoctor& d) {
+    for (const Case& c : cases) {
+      code(d)->setText(QLatin1String(c.code));
+      name(d)->clear();
+      d.cmdOption->click();
+      after << (d.isVisible() ? QStringLiteral("open|") : QStringLiteral("closed|")) + g::RequestingDoctorCode +
+                   QLatin1Char('|') + g::RequestingDoctorName;
+    }
+    d.close();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(after, QStringList(3, QStringLiteral("open||")));
+  EXPECT_FALSE(loaded());
+}
+
 TEST_F(RequestingDoctorTest, CodeZeroTakesATypedName) {
   g::AttendingDoctor1Code = QStringLiteral("0");
   expect(kEnterName, vbExclamation);  // opening: no name yet
