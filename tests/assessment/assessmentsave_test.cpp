@@ -410,9 +410,7 @@ TEST_F(SaveTest, ClinicalValuesWithAndWithoutTheRequestingDoctor) {
     const char* stored;  // DoctorID:DoctorName
   };
   // The dialog closed without a doctor saves the lines all the same, naming none.
-  const Case cases[] = {{false, nullptr, nullptr, ":"},
-                        {true, "0", "DR. O'HARA", "0:DR. O'HARA"},
-                        {true, "", "", ":"}};
+  const Case cases[] = {{false, nullptr, nullptr, ":"}, {true, "0", "DR. O'HARA", "0:DR. O'HARA"}, {true, "", "", ":"}};
   int number = 57;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

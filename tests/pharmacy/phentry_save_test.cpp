@@ -6,8 +6,8 @@
 #include <sqlite3.h>
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -17,9 +17,9 @@
 #include "entry_driver.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/requestlines.h"
+#include "pharmacy_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/report/reportview.h"
-#include "pharmacy_fixture.h"
 
 namespace phentry_save_test {
 namespace {

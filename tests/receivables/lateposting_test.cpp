@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "charges/chargeentrygrid.h"
-#include "platform/controls/grideditor.h"
 #include "late_fixture.h"
+#include "platform/controls/grideditor.h"
 
 namespace lateposting_test {
 namespace {
