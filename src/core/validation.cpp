@@ -27,7 +27,7 @@ namespace core {
 AccessCheck CheckUserAccess(const QString& userId, const QString& accessCode) {
   AccessCheck check;
   modGlobals::ValidatedUserName.clear();
-  // Such a code would be taken for the one its "?" spell.
+  // Its other characters would scramble as "?", so it would pass for another code.
   if (!modEncryption::CanScramble(accessCode.trimmed())) return check;
   const QString scrambled =
       modEncryption::Encrypt(QStringLiteral("E"), modEncryption::AccessKey(), accessCode.trimmed()).trimmed();
