@@ -182,7 +182,7 @@ UserSessionComponent::CheckResult UserSessionComponent::checkUser(ado::Connectio
                                                                   const QString& accessCode, QString* failure,
                                                                   QString* employeeId, QString* name, QString* initial,
                                                                   QString* station) {
-  // Its other characters would scramble as "?", so it would pass for another code.
+  // Characters outside the code page would scramble as "?", passing it for another code.
   if (!modEncryption::CanScramble(accessCode.trimmed())) return CheckResult::Refused;
   const QString scrambled =
       modEncryption::Encrypt(QStringLiteral("E"), modEncryption::AccessKey(), accessCode.trimmed()).trimmed();

@@ -27,7 +27,7 @@ namespace core {
 AccessCheck CheckUserAccess(const QString& userId, const QString& accessCode) {
   AccessCheck check;
   modGlobals::ValidatedUserName.clear();
-  // Its other characters would scramble as "?", so it would pass for another code.
+  // Characters outside the code page would scramble as "?", passing it for another code.
   if (!modEncryption::CanScramble(accessCode.trimmed())) return check;
   const QString scrambled =
       modEncryption::Encrypt(QStringLiteral("E"), modEncryption::AccessKey(), accessCode.trimmed()).trimmed();
