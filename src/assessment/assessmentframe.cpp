@@ -168,6 +168,7 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
   layout.packages = false;
   entry_ = new charges::ChargeEntryGrid(mshflexEntry, txtEntry, lblMessage, lvwDepartments, this, layout);
   entry_->InstallWindowKeys(this);
+  txtEntry->mayMoveTo = [this](int row, int column) { return MayMoveTo(*entry_, row, column); };
   forms::DiscardApostrophe(this);
 
   forms::On(Command1(1), &QPushButton::clicked, this, [this] { Ignore(); });
@@ -179,6 +180,16 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
 }
 
 AssessmentFrame::~AssessmentFrame() = default;
+
+bool MayMoveTo(const charges::ChargeEntryGrid& entry, int targetRow, int column) {
+  namespace col = charges::col;
+  if (column == col::UnitPrice && !modGlobals::IsAllowEditAmount &&
+      entry.Cell(targetRow, col::Dept) != QLatin1String("MD"))
+    return false;
+  if (column > col::Dept && entry.Cell(targetRow, col::Dept).isEmpty()) return false;
+  if (column > col::Description && entry.Cell(targetRow, col::Description).isEmpty()) return false;
+  return true;
+}
 
 void AssessmentFrame::Form_Load() {
   modGlobals::ChargeSlipReady = false;

@@ -16,7 +16,8 @@
 //
 // Loading (the first reference) reloads the settings and lays out an empty
 // grid; showing or activating the window reloads the status list
-// (Get_Charges). F3 deletes the current line; an apostrophe typed anywhere is
+// (Get_Charges). F3 deletes the current line; Up and Down refuse a line that
+// lacks what the column needs (MayMoveTo); an apostrophe typed anywhere is
 // dropped. Save, Reprint and Revoke: assessment/assessmentsave.h.
 
 #include <QHash>
@@ -139,6 +140,13 @@ class AssessmentFrame : public QWidget {
   charges::ChargeEntryGrid* entry_;
   QWidget* watchedSubWindow_ = nullptr;
 };
+
+// Up and Down in the entry grid of either window: may the box go from
+// `column` of the current line to the same column of `targetRow`? Not past the
+// department column on a line without one, nor past the description on a line
+// without an item, nor into the unit price unless the target line's
+// department is "MD" or IsAllowEditAmount is set.
+bool MayMoveTo(const charges::ChargeEntryGrid& entry, int targetRow, int column);
 
 // The chart's opener of an assessment window: fills it from the hand-over
 // and shows it modelessly (an MDI child, or a maximized window of its own).

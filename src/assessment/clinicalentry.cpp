@@ -22,7 +22,6 @@
 #include "platform/controls/grideditor.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
-#include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 
 namespace assessment {
@@ -175,29 +174,10 @@ void ClinicalEntry::Install() {
   grid.SetStep(col::UnitPrice, [this](int row, const QString& text) { return UnitPriceStep(row, text); });
   grid.SetStep(col::Amount, [this](int row, const QString& text) { return AmountStep(row, text); });
   grid.editor()->lastEditableColumn = [&grid](int row) { return LastColumn(grid.Department(row)); };
-  QObject::connect(forms::KeyEvents::of(window_.txtEntry), &forms::KeyEvents::KeyDown, &grid,
-                   [this](int& KeyCode, int) {
-                     const int row = window_.mshflexEntry->Row();
-                     int target = -1;
-                     if (KeyCode == forms::vbKeyUp && row > 1) target = row - 1;
-                     if (KeyCode == forms::vbKeyDown && row < window_.mshflexEntry->Rows() - 1) target = row + 1;
-                     if (target > 0 && !MayMoveTo(target)) KeyCode = 0;
-                   });
 }
 
 int ClinicalEntry::LastColumn(const QString& department) {
   return department == QLatin1String("MD") || modGlobals::IsAllowEditAmount ? int(col::UnitPrice) : int(col::Quantity);
-}
-
-bool ClinicalEntry::MayMoveTo(int targetRow) const {
-  const charges::ChargeEntryGrid& grid = window_.Entry();
-  const int column = window_.mshflexEntry->Col();
-  if (column == col::UnitPrice && !modGlobals::IsAllowEditAmount &&
-      grid.Cell(targetRow, col::Dept) != QLatin1String("MD"))
-    return false;
-  if (column >= col::Code && grid.Cell(targetRow, col::Dept).isEmpty()) return false;
-  if (column >= col::Quantity && grid.Cell(targetRow, col::Description).isEmpty()) return false;
-  return true;
 }
 
 QString ClinicalEntry::admission() const { return window_.txtId->text(); }

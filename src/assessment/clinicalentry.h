@@ -25,7 +25,7 @@
 //   amount. An oxygen line keeps what its reading made: Enter there only
 //   moves on.
 // Up and Down refuse a line whose cell in the current column could not be
-// entered (no department, no item, a price that is not editable there).
+// entered: the rule both assessment windows share (assessment::MayMoveTo).
 //
 // Cells read as a strict number (StrictNumber) that hold none count as 0,
 // and nothing divides by a zero quantity. A step's error is reported
@@ -94,7 +94,7 @@ class ClinicalEntry {
  public:
   explicit ClinicalEntry(AssessmentFrame& window);
 
-  // Registers the steps on the window's grid and the arrow keys on its box.
+  // Registers the steps on the window's grid.
   void Install();
 
   bool DepartmentStep(int row, const QString& text);
@@ -103,8 +103,6 @@ class ClinicalEntry {
   bool UnitPriceStep(int row, const QString& text);
   bool AmountStep(int row, const QString& text);
 
-  // Up (-1) or Down (+1) from the current cell: false when the move is refused.
-  bool MayMoveTo(int targetRow) const;
   // The last column Enter moves along on a line: 5 for a doctor's line or
   // under IsAllowEditAmount, else 4.
   static int LastColumn(const QString& department);

@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "platform/security/encryption.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/widgets.h"
 #include "platform/odbc/odbc.h"
+#include "platform/security/encryption.h"
 
 namespace usersession {
 
@@ -116,6 +116,14 @@ QString UserName(const QVariant& last, const QVariant& first, const QVariant& mi
   return (part(last) + QStringLiteral(", ") + part(first) + QLatin1Char(' ') + part(middle)).trimmed();
 }
 
+bool RefuseUnusableCode(QLineEdit& box, const QString& title) {
+  if (modEncryption::CanScramble(box.text().trimmed())) return false;
+  forms::MsgBox(modEncryption::UnusableCodeMessage(), forms::vbOKOnly | forms::vbExclamation, title);
+  box.clear();
+  box.setFocus();
+  return true;
+}
+
 }  // namespace usersession
 
 namespace {
@@ -172,8 +180,10 @@ void UserSessionComponent::Logout() {
 
 UserSessionComponent::CheckResult UserSessionComponent::checkUser(ado::Connection& conn, const QString& userId,
                                                                   const QString& accessCode, QString* failure,
-                                                                  QString* employeeId, QString* name,
-                                                                  QString* initial, QString* station) {
+                                                                  QString* employeeId, QString* name, QString* initial,
+                                                                  QString* station) {
+  // Characters outside the code page would scramble as "?", passing it for another code.
+  if (!modEncryption::CanScramble(accessCode.trimmed())) return CheckResult::Refused;
   const QString scrambled =
       modEncryption::Encrypt(QStringLiteral("E"), modEncryption::AccessKey(), accessCode.trimmed()).trimmed();
   // The scrambled code is as good as the code to whoever reads the log.
@@ -220,6 +230,8 @@ bool UserSessionComponent::Login(const QString& userIdTyped, const QString& acce
   };
   const QString userId = userIdTyped.trimmed();
   if (userId.isEmpty()) return fail(LoginOutcome::Refused, QStringLiteral("Please enter your user ID."));
+  if (!modEncryption::CanScramble(accessCode.trimmed()))
+    return fail(LoginOutcome::Refused, modEncryption::UnusableCodeMessage());
 
   ado::ConnectionPtr conn;
   QString serverPassword;
@@ -460,7 +472,10 @@ void frmLogin::showEvent(QShowEvent* event) {
   forms::CenterOnScreen(*this);
 }
 
-void frmLogin::cmdOK_Click() { accept(); }
+void frmLogin::cmdOK_Click() {
+  if (usersession::RefuseUnusableCode(*txtAccessCode, QStringLiteral("Login"))) return;
+  accept();
+}
 
 void frmLogin::cmdCancel_Click() {
   txtAccessCode->clear();
@@ -487,7 +502,10 @@ frmUserSettingsAccess::frmUserSettingsAccess(QWidget* parent) : QDialog(parent) 
   layout->addWidget(label);
   layout->addWidget(txtAccessCode);
   layout->addLayout(buttons);
-  connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cmdOK, &QPushButton::clicked, this, [this] {
+    if (usersession::RefuseUnusableCode(*txtAccessCode, windowTitle())) return;
+    accept();
+  });
   connect(cmdCancel, &QPushButton::clicked, this, [this] {
     txtAccessCode->clear();
     reject();

@@ -6,7 +6,9 @@
 //
 // The access code is only ever held long enough to scramble it for the
 // server check; it is masked in the statement log during the check, never
-// shown, and never written anywhere. The server password of an ODBC
+// shown, and never written anywhere. A code with a character the scrambling's
+// code page cannot hold is refused before anything is sent, since it would
+// scramble as "?" and so as another code. The server password of an ODBC
 // connection is kept in ServerPassword (the report engine logs tables on with
 // it) but is never logged, shown or written to disk; the remembered
 // connection string is stored without it.
@@ -162,5 +164,11 @@ QString WithPassword(const QString& connectionStringWithoutPassword, const QStri
 
 // "LASTNAME, FIRSTNAME MIDDLENAME" as the suite writes a user's name; null parts count as empty.
 QString UserName(const QVariant& last, const QVariant& first, const QVariant& middle);
+
+// Refuses, where it was typed, an access code that cannot be scrambled
+// (modEncryption::CanScramble, on the code trimmed as it is sent): the nurse
+// is told why (exclamation icon, `title`), the box is emptied and takes the
+// focus. True when the code was refused; nothing then reaches the server.
+bool RefuseUnusableCode(QLineEdit& box, const QString& title);
 
 }  // namespace usersession

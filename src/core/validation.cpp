@@ -1,14 +1,5 @@
 #include "core/validation.h"
 
-#include "platform/security/encryption.h"
-#include "core/modGlobals.h"
-#include "core/rights.h"
-#include "platform/controls/flexgrid.h"
-#include "platform/forms/forms.h"
-#include "platform/forms/keys.h"
-#include "platform/forms/msgbox.h"
-#include "platform/forms/toolkit.h"
-
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,14 +10,25 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <functional>
+
+#include "components/usersession.h"
+#include "core/modGlobals.h"
+#include "core/rights.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/toolkit.h"
+#include "platform/security/encryption.h"
 
 namespace core {
 
 AccessCheck CheckUserAccess(const QString& userId, const QString& accessCode) {
   AccessCheck check;
   modGlobals::ValidatedUserName.clear();
+  // Characters outside the code page would scramble as "?", passing it for another code.
+  if (!modEncryption::CanScramble(accessCode.trimmed())) return check;
   const QString scrambled =
       modEncryption::Encrypt(QStringLiteral("E"), modEncryption::AccessKey(), accessCode.trimmed()).trimmed();
   try {
@@ -138,9 +140,9 @@ void tellRefusal(const core::AccessCheck& check) {
 
 frmTransaction_UserValidation::frmTransaction_UserValidation() {
   setObjectName(QStringLiteral("frmTransaction_UserValidation"));
-  QGridLayout* grid = signInForm(this, QStringLiteral("Access Code Entry"),
-                                 QStringLiteral("Please sign in to validate user..."), QStringLiteral("User Code / ID"),
-                                 txtUserID, txtAccessCode, [this] { cmdOK_Click(); });
+  QGridLayout* grid =
+      signInForm(this, QStringLiteral("Access Code Entry"), QStringLiteral("Please sign in to validate user..."),
+                 QStringLiteral("User Code / ID"), txtUserID, txtAccessCode, [this] { cmdOK_Click(); });
   cmdOK = forms::Button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
   grid->addWidget(cmdOK, 1, 2);
   auto* outer = static_cast<QVBoxLayout*>(layout());
@@ -198,6 +200,7 @@ void frmTransaction_UserValidation::reject() {
 }
 
 void frmTransaction_UserValidation::cmdOK_Click() {
+  if (usersession::RefuseUnusableCode(*txtAccessCode, QStringLiteral("Notification"))) return;
   const core::AccessCheck check = core::CheckUserAccess(txtUserID->text(), txtAccessCode->text());
   if (check.result != core::AccessCheck::Accepted) {
     tellRefusal(check);
@@ -273,6 +276,7 @@ void frmSupervisorAccessCode::cmdOption_Click(int index) {
     reject();
     return;
   }
+  if (usersession::RefuseUnusableCode(*txtAccessCode, QStringLiteral("Notification"))) return;
   const QString userId = txtUserID->text().trimmed();
   const core::AccessCheck check = core::CheckUserAccess(userId, txtAccessCode->text());
   txtAccessCode->clear();

@@ -28,7 +28,8 @@ struct AccessCheck {
 };
 // Checks a user ID and access code for the recovery-room department on the
 // server. The code is scrambled before it leaves, and neither form of it
-// reaches the statement log.
+// reaches the statement log; a code that cannot be scrambled
+// (modEncryption::CanScramble) is refused without asking the server.
 AccessCheck CheckUserAccess(const QString& userId, const QString& accessCode);
 
 // "Unauthorized User for this department(RR-RECOVERY ROOM)"

@@ -510,8 +510,7 @@ class Generator {
       const QString last = L(rnd_.pick(kLastNames));
       const QString initial = first.left(1) + middle.left(1) + last.left(1);
       const QString station = rnd_.chance(0.8) ? QStringLiteral("RR") : QStringLiteral("3F");
-      const QString scrambled = modEncryption::EncryptWithStart(QStringLiteral("E"), modEncryption::DefaultKey(), code,
-                                                                modEncryption::kDefaultStartValue);
+      const QString scrambled = modEncryption::ScrambleForStorage(code);
       conn_.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUsers (EmployeeID, LastName, FirstName, MiddleName, "
                                    "Initial, Position, StationID, AccessCode, Status) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'A')"),

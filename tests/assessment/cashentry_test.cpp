@@ -630,6 +630,64 @@ TEST_F(CashEntryTest, ADoctorsFeeMayBeEditedWithoutTheSetting) {
   EXPECT_EQ(where(), std::make_pair(-1, -1));
 }
 
+// --- The arrows ------------------------------------------------------------------------------
+
+TEST_F(CashEntryTest, UpAndDownRefuseALineTheColumnCannotBeEnteredOn) {
+  // The box waits on a doctor's line, where every column it takes is open; the
+  // other line holds what the case gives it. Neither line is complete, so no
+  // line is added as the box moves. A refused move leaves
+  // the box over its cell with what was typed; a move made puts it over the
+  // other line's cell with that cell's text.
+  struct Case {
+    const char* name;
+    bool editAmount;
+    int from;  // the doctor's line (1 or 2); the other is the other
+    int column;
+    const char* key;
+    const char* otherDept;
+    const char* otherDescription;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"Up on line 1", false, 1, col::Quantity, "{UP}", "PH", "BIOGESIC", false},
+      {"Down on the last line", false, 2, col::Quantity, "{DOWN}", "PH", "BIOGESIC", false},
+      {"unit price into a line not MD", false, 2, col::UnitPrice, "{UP}", "PH", "BIOGESIC", false},
+      {"item code into a line without department", false, 1, col::Code, "{DOWN}", "", "", false},
+      {"quantity into a line without item", false, 2, col::Quantity, "{UP}", "PH", "", false},
+      {"quantity into a line with its item", false, 2, col::Quantity, "{UP}", "PH", "BIOGESIC", true},
+      {"unit price into another doctor's line", false, 1, col::UnitPrice, "{DOWN}", "MD", "DR. SANTOS", true},
+      {"unit price under IsAllowEditAmount", true, 2, col::UnitPrice, "{UP}", "PH", "BIOGESIC", true},
+      {"department into an empty line", false, 1, col::Dept, "{DOWN}", "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    showAmounts(true, c.editAmount);
+    openCash(kCash);
+    cashGrid().setRows(3);
+    const int other = 3 - c.from;
+    const QStringList doctor = {"MD", "D0001", "DR. REYES", "1", "500", ""};
+    const QStringList line = {
+        QString::fromUtf8(c.otherDept), "000101", QString::fromUtf8(c.otherDescription), "2", "7", ""};
+    for (int i = 0; i < doctor.size(); ++i) {
+      cashEntry().SetCell(c.from, col::Dept + i, doctor[i]);
+      cashEntry().SetCell(other, col::Dept + i, line[i]);
+    }
+    goTo(c.from, c.column);
+    ASSERT_EQ(where(), std::make_pair(c.from, c.column));
+    forms::SendKeys(QStringLiteral("9"), &cashBox());
+    const QString typed = cashBox().text();
+    ASSERT_FALSE(typed.isEmpty());
+
+    forms::SendKeys(QString::fromLatin1(c.key), &cashBox());
+    const int row = c.moves ? other : c.from;
+    EXPECT_EQ(where(), std::make_pair(row, c.column));
+    EXPECT_EQ(QRect(cashBox().mapTo(&cashGrid(), QPoint(0, 0)), cashBox().size()), cashGrid().cellRect(row, c.column))
+        << "the box lies over its cell";
+    EXPECT_EQ(cashBox().text(), c.moves ? cell(other, c.column) : typed);
+    EXPECT_EQ(cell(c.from, c.column), doctor[c.column - col::Dept]) << "an arrow stores nothing";
+  }
+}
+
 TEST_F(CashEntryTest, AFailingLookUpIsReportedAndTheLineKeepsWhatWasWritten) {
   openCash(kCash);
   type(QStringLiteral("RR"));

@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-#include "platform/security/encryption.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/script.h"
+#include "platform/security/encryption.h"
 #include "support/support.h"
 
 namespace {
@@ -126,6 +126,46 @@ TEST_F(UserSessionTest, RefusalsAndWhatTheyLeave) {
     EXPECT_FALSE(session.sqlconnection);
   }
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseUsers WHERE EmployeeID = '1001'")).toInt(), 1);
+}
+
+TEST_F(UserSessionTest, ACodeOutsideTheCodePageIsRefusedAndStoredCodesKeepWorking) {
+  // A code stored with accents and a euro sign is one the code page holds.
+  conn->Execute(QStringLiteral("UPDATE STATION..tbNurseUsers SET AccessCode = ? WHERE EmployeeID = '3001'"),
+                {modEncryption::ScrambleForStorage(QStringLiteral("Grüße€"))});
+  struct Case {
+    const char* user;
+    const char* code;
+    bool unusable;  // refused before anything is opened, with its own message
+    bool accepted;
+  } cases[] = {
+      {"1001", "ключ", true, false},  {"1001", "nurseк", true, false},
+      {"1001", "????", false, false},  // what "ключ" used to be taken for: an ordinary wrong code
+      {"1001", "nurse", false, true}, {"3001", "Grüße€", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    QString message;
+    EXPECT_EQ(session.Login(QString::fromUtf8(c.user), QString::fromUtf8(c.code), embedded(), &message), c.accepted);
+    EXPECT_EQ(session.Connected, c.accepted);
+    EXPECT_EQ(message == modEncryption::UnusableCodeMessage(), c.unusable);
+    if (c.unusable) {
+      EXPECT_FALSE(session.sqlconnection);
+      EXPECT_FALSE(QFile::exists(session.settingsFile)) << "nothing remembered";
+    }
+  }
+
+  // The login window refuses it where it was typed and takes the code again.
+  session.Logout();
+  auto& s = Script::instance();
+  s.expectMessage(modEncryption::UnusableCodeMessage(), QStringLiteral("Login"), forms::vbExclamation, forms::vbOK);
+  s.onModal(QStringLiteral("frmLogin"), [](QWidget& w) {
+    fillLogin(w, "1001", QStringLiteral("ключ"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"))->text().isEmpty());
+    fillLogin(w, "1001", "nurse");
+  });
+  EXPECT_TRUE(session.ShowMain());
+  EXPECT_EQ(session.EmployeeCode, QStringLiteral("1001"));
 }
 
 TEST_F(UserSessionTest, TheAccessCodeNeverReachesTheLog) {
@@ -249,6 +289,11 @@ TEST_F(UserSessionTest, UserSettingsNeedTheCodeAgainAndTheSupervisoryRight) {
   s.onModal(QStringLiteral("frmUserSettingsAccess"),
             [](QWidget& w) { w.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
   EXPECT_FALSE(session.checkusersettings());
+
+  // A code the scrambling cannot hold is never checked, so never taken for another.
+  session.sqlconnection->log().clear();
+  EXPECT_FALSE(session.checkusersettings(QStringLiteral("ключ")));
+  EXPECT_TRUE(session.sqlconnection->log().entries().isEmpty());
 
   session.Logout();
   EXPECT_FALSE(session.checkusersettings(QStringLiteral("super")));

@@ -1,13 +1,7 @@
 // The user validation and supervisor dialogs, the remarks picker and the
 // message window.
 
-#include "platform/security/encryption.h"
-#include "core/modGlobals.h"
 #include "core/validation.h"
-#include "platform/controls/flexgrid.h"
-#include "platform/forms/forms.h"
-#include "platform/forms/keys.h"
-#include "support/windows.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -15,6 +9,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include "core/modGlobals.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
+#include "platform/security/encryption.h"
+#include "support/windows.h"
 
 using testsupport::LoggedInTest;
 namespace g = modGlobals;
@@ -64,8 +65,7 @@ TEST_F(ValidationTest, PostingLeavesTheUserAndKeepsTheRemarks) {
     EXPECT_FALSE(s.contains(scrambled)) << s.toStdString();
     EXPECT_FALSE(s.contains(QStringLiteral("nurse"))) << s.toStdString();
   }
-  EXPECT_TRUE(statements().contains(
-      QStringLiteral("Station..sp_Check_User_Department_Access '1001','*****','PACU'")));
+  EXPECT_TRUE(statements().contains(QStringLiteral("Station..sp_Check_User_Department_Access '1001','*****','PACU'")));
 }
 
 TEST_F(ValidationTest, CancellationLeavesTheReasonOnOneLine) {
@@ -98,8 +98,11 @@ TEST_F(ValidationTest, EveryModeButPostingShowsTheReasonAndOnlyOneRequiresIt) {
     bool asked;           // "Please enter reason of cancellation!"
     const char* remarks;  // ValidationRemarks afterwards
   } cases[] = {
-      {1, "", true, ""},              {-1, "", false, ""},           {2, "", false, ""},
-      {-1, "wrong\r\nchart", false, "wrong  chart"}, {0, "typed", false, "before"},
+      {1, "", true, ""},
+      {-1, "", false, ""},
+      {2, "", false, ""},
+      {-1, "wrong\r\nchart", false, "wrong  chart"},
+      {0, "typed", false, "before"},
   };
   for (const auto& c : cases) {
     g::ValidationRemarks = QStringLiteral("before");
@@ -196,6 +199,48 @@ TEST_F(ValidationTest, SupervisorApprovalComesFromASupervisor) {
   EXPECT_TRUE(g::SupervisorUserID.isEmpty());
 }
 
+TEST_F(ValidationTest, ACodeOutsideTheCodePageIsRefusedWhereItIsTyped) {
+  // Each dialog: the code refused in place, nothing validated and nothing sent;
+  // the user's stored code typed again is then checked as ever.
+  struct Case {
+    const char* dialog;
+    const char* user;
+    const char* code;
+    QString* result;
+  } cases[] = {{"frmTransaction_UserValidation", "1001", "nurse", &g::ValidatedUserID},
+               {"frmSupervisorAccessCode", "2001", "super", &g::SupervisorUserID}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    clearLog();
+    script().expectMessage(modEncryption::UnusableCodeMessage(), QStringLiteral("Notification"), forms::vbExclamation,
+                           forms::vbOK);
+    script().onModal(QLatin1String(c.dialog), [&c, this](QWidget& w) {
+      auto* user = w.findChild<QLineEdit*>(QStringLiteral("txtUserID"));
+      auto* code = w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"));
+      user->setText(QLatin1String(c.user));
+      code->setText(QStringLiteral(" ключ "));
+      forms::SendKeys(QStringLiteral("{ENTER}"), code);
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_TRUE(code->text().isEmpty());
+      EXPECT_EQ(user->text(), QLatin1String(c.user));
+      EXPECT_TRUE(c.result->isEmpty());
+      EXPECT_TRUE(statements().filter(QStringLiteral("sp_Check_User_Department_Access")).isEmpty());
+      code->setText(QLatin1String(c.code));
+      forms::SendKeys(QStringLiteral("{ENTER}"), code);
+    });
+    if (QLatin1String(c.dialog) == QLatin1String("frmSupervisorAccessCode"))
+      forms::ShowModal(forms::Form<frmSupervisorAccessCode>::instance());
+    else
+      forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
+    EXPECT_EQ(*c.result, QLatin1String(c.user));
+    EXPECT_EQ(statements().filter(QStringLiteral("sp_Check_User_Department_Access")).size(), 1);
+  }
+  // Nor does the check itself ever send such a code.
+  clearLog();
+  EXPECT_EQ(core::CheckUserAccess(QStringLiteral("1001"), QStringLiteral("ключ")).result, core::AccessCheck::Refused);
+  EXPECT_TRUE(statements().isEmpty());
+}
+
 TEST(Remarks, AddingAPickedRemark) {
   const struct {
     const char* box;
@@ -209,7 +254,8 @@ TEST(Remarks, AddingAPickedRemark) {
       {"Duplicate", "", "Duplicate"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(core::AppendRemark(QString::fromLatin1(c.box), QString::fromLatin1(c.pick)), QString::fromLatin1(c.result))
+    EXPECT_EQ(core::AppendRemark(QString::fromLatin1(c.box), QString::fromLatin1(c.pick)),
+              QString::fromLatin1(c.result))
         << c.box << " + " << c.pick;
   }
 }

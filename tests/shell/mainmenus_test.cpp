@@ -44,6 +44,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
+#include "platform/security/encryption.h"
 #include "shell/frmSearch.h"
 #include "shell/mdiOrMenu.h"
 #include "support/windows.h"
@@ -52,6 +53,7 @@ namespace {
 
 namespace g = modGlobals;
 using forms::vbCritical;
+using forms::vbExclamation;
 using forms::vbInformation;
 using forms::vbOK;
 
@@ -513,6 +515,34 @@ TEST_F(MainMenusTest, UserSettingsOpenTheRightsEditorWhenEitherCheckSucceeds) {
     script().reset();
     forms::FlushUnloaded();
   }
+}
+
+TEST_F(MainMenusTest, UserSettingsRefuseACodeOutsideTheCodePageWhereItIsTyped) {
+  loginAs(QStringLiteral("2001"), QStringLiteral("super"));
+  main();
+  clearLog();
+  script().expectMessage(modEncryption::UnusableCodeMessage(), QStringLiteral("User Settings"), vbExclamation, vbOK);
+  script().onModal(QStringLiteral("frmUserSettingsAccess"), [](QWidget& w) {
+    auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"));
+    box->setText(QStringLiteral("ключ"));
+    w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    // Refused where it was typed: the window stays, the box emptied for the code again.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(box->text().isEmpty());
+    box->setText(QStringLiteral("super"));
+    w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  });
+  bool editor = false;
+  script().onModal(QStringLiteral("frmUserRights"), [&editor](QWidget& w) {
+    editor = true;
+    w.close();
+  });
+  item("mnuUser")->trigger();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(editor) << "the code typed again opens the editor";
+  // Only the code typed again was checked; the refused one never left.
+  EXPECT_EQ(statements().filter(QStringLiteral("sp_Check_User_Department_Access")).size(), 1);
+  EXPECT_TRUE(statements().filter(QStringLiteral("spNurse_SaveUserRights")).isEmpty());
 }
 
 TEST_F(MainMenusTest, StayEntryNeedsAChosenPatient) {

@@ -104,6 +104,11 @@ void GridEditor::deleteCurrentRow() {
   place();
 }
 
+void GridEditor::moveToRow(int row) {
+  if (mayMoveTo && !mayMoveTo(row, grid_->Col())) return;
+  grid_->setRow(row);
+}
+
 void GridEditor::enter() {
   const int row = grid_->Row();
   const int col = grid_->Col();
@@ -125,10 +130,10 @@ void GridEditor::keyPressEvent(QKeyEvent* event) {
       enter();
       return;
     case Qt::Key_Up:
-      if (row > grid_->FixedRows()) grid_->setRow(row - 1);
+      if (row > grid_->FixedRows()) moveToRow(row - 1);
       return;
     case Qt::Key_Down:
-      if (row < grid_->Rows() - 1) grid_->setRow(row + 1);
+      if (row < grid_->Rows() - 1) moveToRow(row + 1);
       return;
     case Qt::Key_Home: {
       const int c = editableColumnLeft(row, grid_->Col());

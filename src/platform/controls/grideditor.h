@@ -3,8 +3,9 @@
 // current cell, the only way to type into a cell. Enter runs the window's step
 // for the column and, when the step accepts, moves on to the next editable
 // cell; typed letters arrive upper-cased (numeric columns take only their
-// keys); F3 deletes the current row; Up, Down, Home and End move the cell.
-// The box is hidden whenever no cell is being edited.
+// keys); F3 deletes the current row; Up, Down, Home and End move the cell
+// (Up and Down only where the window's mayMoveTo agrees). The box is hidden
+// whenever no cell is being edited.
 //
 //   auto* txtEntry = new controls::GridEditor(mshflexEntry);   // objectName "txtEntry"
 //   txtEntry->setExceptedColumns({0, 3, 6});
@@ -13,6 +14,7 @@
 //   txtEntry->canEdit = [this](int row, int col) { return col < 2 || !grid->TextMatrix(row, 1).isEmpty(); };
 //   txtEntry->onEnter = [this](int row, int col, const QString& text) { return DepartmentStep(row, text); };
 //   txtEntry->beforeAdvance = [this](int row) { if (CompleteRow(row)) AddRow(row); };
+//   txtEntry->mayMoveTo = [this](int row, int col) { return col < 2 || !grid->TextMatrix(row, 1).isEmpty(); };
 //   txtEntry->place();
 
 #include <QHash>
@@ -56,6 +58,10 @@ class GridEditor : public QLineEdit {
   // The last column of a line that Enter moves along; after it the box goes to
   // the first editable column of the next row. Default: the last editable column.
   std::function<int(int row)> lastEditableColumn;
+  // Up and Down: may the box go from the current cell to the same column of
+  // `row` (the line above or below)? Refused, nothing happens: the box stays
+  // over its cell with what was typed in it. Without a rule every move is made.
+  std::function<bool(int row, int col)> mayMoveTo;
   // F3: empties or removes the row. Default: the first data row is emptied
   // (all but its fixed columns), any other row removed.
   std::function<void(int row)> deleteRow;
@@ -85,6 +91,8 @@ class GridEditor : public QLineEdit {
 
  private:
   void enter();
+  // Up and Down: the line `row` becomes current when the window's rule lets it.
+  void moveToRow(int row);
   void reposition();
   FlexGrid* grid_;
   QSet<int> excepted_;

@@ -1,6 +1,7 @@
 #include "platform/forms/keys.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -102,6 +103,16 @@ int qtKeyForAscii(int ascii) {
   const QChar c(ascii);
   if (c.isLetter() && c.unicode() < 128) return Qt::Key_A + (c.toUpper().unicode() - 'A');
   return ascii;
+}
+
+// The keys SendKeys names by their braced names; 0 for any other name.
+int navigationKey(const QString& name) {
+  static const QHash<QString, int> keys = {
+      {QStringLiteral("UP"), Qt::Key_Up},     {QStringLiteral("DOWN"), Qt::Key_Down},
+      {QStringLiteral("LEFT"), Qt::Key_Left}, {QStringLiteral("RIGHT"), Qt::Key_Right},
+      {QStringLiteral("HOME"), Qt::Key_Home}, {QStringLiteral("END"), Qt::Key_End},
+  };
+  return keys.value(name, 0);
 }
 
 bool isStrictAncestor(QObject* ancestor, QObject* child) {
@@ -266,6 +277,8 @@ void SendKeys(const QString& keys, QWidget* target) {
           send(Qt::Key_Escape, QString(QChar(27)));
         else if (name == QLatin1String("BACKSPACE") || name == QLatin1String("BS"))
           send(Qt::Key_Backspace, QString(QChar(8)));
+        else if (const int arrow = navigationKey(name))
+          send(arrow, QString());
         else if (name.startsWith(QLatin1Char('F')) && name.mid(1).toInt() >= 1 && name.mid(1).toInt() <= 12)
           send(Qt::Key_F1 + name.mid(1).toInt() - 1, QString());
         else if (name.size() == 1)

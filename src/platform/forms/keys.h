@@ -108,7 +108,8 @@ class KeyEvents : public QObject {
 void DiscardApostrophe(QWidget* window);
 
 // Sends keys to `target` (by default the focused control) as if typed:
-// "{TAB}", "{ENTER}" or "~", "{ESC}", "{BACKSPACE}", "{F3}", other text as characters.
+// "{TAB}", "{ENTER}" or "~", "{ESC}", "{BACKSPACE}", "{F3}", "{UP}", "{DOWN}",
+// "{LEFT}", "{RIGHT}", "{HOME}", "{END}", other text as characters.
 void SendKeys(const QString& keys, QWidget* target = nullptr);
 
 }  // namespace forms

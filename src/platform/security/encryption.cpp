@@ -4,20 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <stdexcept>
 
 namespace modEncryption {
 
 namespace {
 
-bool usableKey(const QString& key) {
-  if (key.isEmpty()) return false;
-  for (QChar c : key) {
-    const int b = detail::AnsiCode(c);
-    // A character the code page cannot hold would silently become '?'.
-    if (b == 0 || (b == '?' && c != QLatin1Char('?'))) return false;
-  }
-  return true;
-}
+bool usableKey(const QString& key) { return !key.isEmpty() && CanScramble(key); }
 
 // Two hexadecimal digits, as the value appears at the head of a scrambled code.
 // FF is refused: restoring cannot tell a first character of code 255 from 0
@@ -82,5 +75,11 @@ QString Encrypt(const QString& action, const QString& key, const QString& text) 
 }
 
 QString ScrambleAccessCode(const QString& code) { return Encrypt(QStringLiteral("E"), AccessKey(), code); }
+
+QString ScrambleForStorage(const QString& code) {
+  if (!CanScramble(code))
+    throw std::invalid_argument("an access code to be stored holds a character outside the code page");
+  return EncryptWithStart(QStringLiteral("E"), DefaultKey(), code, kDefaultStartValue);
+}
 
 }  // namespace modEncryption

@@ -74,6 +74,29 @@ inline int ReadHex(const QString& pair) {
 
 }  // namespace detail
 
+// Whether scrambling keeps the character apart from every other: it is one of
+// the code page's characters (Latin-1 and the typographic characters the code
+// page puts at bytes 0x80-0x9F), other than NUL, whose byte 0 scrambles as
+// byte 255 does. Any other character would be scrambled as "?", so "ключ" and
+// "????" would be one code.
+inline bool InCodePage(QChar c) {
+  const int b = detail::AnsiCode(c);
+  return b != 0 && (b != '?' || c == QLatin1Char('?'));
+}
+// Whether every character of the text is one the code page holds. Access
+// codes are refused where they are typed, and never stored, unless it is.
+inline bool CanScramble(const QString& text) {
+  for (QChar c : text)
+    if (!InCodePage(c)) return false;
+  return true;
+}
+// What the nurse is told of an access code that cannot be scrambled.
+inline QString UnusableCodeMessage() {
+  return QStringLiteral(
+      "This access code cannot be used: it holds a character outside the Western European (Latin) alphabet. "
+      "Please type the access code with Latin letters, digits and signs only.");
+}
+
 // Encrypt with an explicit start value: "E" scrambles, "D" restores, any other
 // action gives the empty text. An empty key leaves every byte un-mixed with a
 // key letter (the start value still applies).
@@ -130,6 +153,10 @@ const Scrambling& Installed();
 QString AccessKey();
 // Scrambles an access code as the server stores it.
 QString ScrambleAccessCode(const QString& code);
+// Scrambles a code to be stored with a user, with the suite's default key and
+// start value (as the embedded server's users are stored). A code that cannot
+// be scrambled (CanScramble) is refused with std::invalid_argument.
+QString ScrambleForStorage(const QString& code);
 
 // Reads the settings from one file (empty: none) and the environment; `problem`
 // receives what was unusable and ignored, if anything.

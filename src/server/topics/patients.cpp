@@ -273,10 +273,7 @@ void handWrittenRows(ado::Connection& conn, const QDateTime& now) {
   };
   for (int i = 0; i < int(std::size(users)); ++i) {
     const HandUser& u = users[i];
-    // Stored as the installation's default scrambling makes it.
-    const QString code = modEncryption::EncryptWithStart(QStringLiteral("E"), modEncryption::DefaultKey(),
-                                                         QString::fromLatin1(kDemoUsers[i].accessCode),
-                                                         modEncryption::kDefaultStartValue);
+    const QString code = modEncryption::ScrambleForStorage(QString::fromLatin1(kDemoUsers[i].accessCode));
     conn.Execute(
         QStringLiteral("INSERT INTO STATION..tbNurseUsers (EmployeeID, LastName, FirstName, MiddleName, "
                        "Initial, Position, StationID, AccessCode, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'A')"),

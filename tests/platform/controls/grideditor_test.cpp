@@ -186,6 +186,30 @@ TEST_F(EntryGrid, ArrowsHomeAndEndMoveTheBox) {
   EXPECT_EQ(cell(), std::make_pair(1, 2));
 }
 
+TEST_F(EntryGrid, UpAndDownAskTheWindowsRuleFirst) {
+  grid.AddItem(QStringLiteral("2\tLB\tC2\tITEM\t1\t100\t100"));
+  grid.AddItem(QStringLiteral("3\tLB\tC3\tITEM\t1\t100\t100"));
+  QList<std::pair<int, int>> asked;
+  editor->mayMoveTo = [&asked](int row, int col) {
+    asked << std::make_pair(row, col);
+    return row != 3;
+  };
+  grid.setTextMatrix(1, 1, QStringLiteral("LB"));
+  grid.setCurrentCell(2, 2);
+  editor->place();
+  type(QStringLiteral("x9"));
+  press(Qt::Key_Down);  // refused: nothing happens
+  EXPECT_EQ(cell(), std::make_pair(2, 2));
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->text(), QStringLiteral("X9")) << "what was typed stays in the box";
+  EXPECT_EQ(grid.TextMatrix(2, 2), QStringLiteral("C2"));
+  press(Qt::Key_Up);
+  EXPECT_EQ(cell(), std::make_pair(1, 2));
+  EXPECT_EQ(editor->text(), QString());
+  press(Qt::Key_Up);  // row 1 is the first: not even asked
+  EXPECT_EQ(asked, (QList<std::pair<int, int>>{{3, 2}, {1, 2}}));
+}
+
 TEST_F(EntryGrid, KeysInTheBoxDoNotReachTheGrid) {
   int gridKeys = 0;
   QObject::connect(&grid, &FlexGrid::KeyDown, [&](int&, int) { ++gridKeys; });

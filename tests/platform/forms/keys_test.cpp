@@ -121,4 +121,17 @@ TEST(KeysTest, SendKeysTabMovesTheFocusOn) {
   EXPECT_EQ(w.txtCode->text(), QStringLiteral("ab"));
 }
 
+TEST(KeysTest, SendKeysNamesTheArrowsHomeAndEnd) {
+  EntryWindow w;
+  QList<int> seen;
+  QObject::connect(forms::KeyEvents::of(w.txtCode), &forms::KeyEvents::KeyDown,
+                   [&seen](int& KeyCode, int) { seen << KeyCode; });
+  w.txtCode->setText(QStringLiteral("abc"));
+  forms::SendKeys(QStringLiteral("{UP}{DOWN}{HOME}{RIGHT}{END}{LEFT}"), w.txtCode);
+  EXPECT_EQ(seen, (QList<int>{forms::vbKeyUp, forms::vbKeyDown, forms::vbKeyHome, forms::vbKeyRight, forms::vbKeyEnd,
+                              forms::vbKeyLeft}));
+  EXPECT_EQ(w.txtCode->cursorPosition(), 2) << "the box's own caret followed the keys";
+  EXPECT_EQ(w.txtCode->text(), QStringLiteral("abc"));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 namespace {
 
@@ -83,6 +84,58 @@ TEST(Encrypt, KeyRepeatsFromItsFirstLetter) {
 
 TEST(Encrypt, CharactersOutsideTheCodePageBecomeQuestionMarks) {
   EXPECT_EQ(D(E(QStringLiteral("a\u03A9b"))), QStringLiteral("a?b"));
+  // Which is why such codes are refused: they scramble as other codes do.
+  EXPECT_EQ(E(QStringLiteral("ключ")), E(QStringLiteral("????")));
+  EXPECT_EQ(E(QString(QChar(0))), E(QString(QChar(0xFF)))) << "byte 0 scrambles as byte 255";
+}
+
+TEST(CodePage, WhichCharactersAnAccessCodeMayHold) {
+  struct Case {
+    char16_t c;
+    bool held;
+  } cases[] = {
+      {u'a', true},    {u'Z', true},    {u'7', true},    {u' ', true},        {u'?', true},  // ASCII, "?" itself
+      {u'#', true},    {0x01, true},    {0x7F, true},                                        // control characters
+      {0xE9, true},    {0xDF, true},    {0xFF, true},    {0xA0, true},         // Latin-1: é ß ÿ, no-break space
+      {0x20AC, true},  {0x0160, true},  {0x2122, true},  {0x0178, true},       // bytes 0x80-0x9F: € Š ™ Ÿ
+      {0x0081, true},  {0x009D, true},                                         // bytes the code page leaves open
+      {0x0000, false},                                                         // NUL: scrambles as ÿ
+      {0x0080, false}, {0x009F, false},                                        // control characters it has no byte for
+      {0x043A, false}, {0x03A9, false}, {0x0100, false}, {0x0153 + 1, false},  // к Ω Ā, past œ
+      {0x4E2D, false}, {0xD83D, false}, {0xFFFD, false},                       // 中, half an emoji, �
+  };
+  for (const Case& c : cases) EXPECT_EQ(modEncryption::InCodePage(QChar(c.c)), c.held) << std::hex << int(c.c);
+
+  // The rule is the scrambling's own: a character is held exactly when it
+  // scrambles and is restored as itself.
+  for (int u = 0; u <= 0xFFFF; ++u) {
+    const QString one(1, QChar(char16_t(u)));
+    ASSERT_EQ(modEncryption::InCodePage(one.at(0)), D(E(one)) == one) << std::hex << u;
+  }
+}
+
+TEST(CodePage, ACodeScramblesOnlyWhenEveryCharacterIsHeld) {
+  struct Case {
+    QString code;
+    bool usable;
+  } cases[] = {
+      {QStringLiteral("nurse"), true},
+      {QString(), true},
+      {QStringLiteral("????"), true},
+      {QStringLiteral("Grüße€2024"), true},
+      {QStringLiteral("ключ"), false},
+      {QStringLiteral("nurseк"), false},  // one character is enough
+      {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
+      {QStringLiteral("pass\U0001F600"), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(modEncryption::CanScramble(c.code), c.usable) << c.code.toStdString();
+    if (c.usable) {
+      EXPECT_EQ(modEncryption::ScrambleForStorage(c.code), E(c.code)) << c.code.toStdString();
+    } else {
+      EXPECT_THROW(modEncryption::ScrambleForStorage(c.code), std::invalid_argument) << c.code.toStdString();
+    }
+  }
 }
 
 TEST(Encrypt, InstalledDefaultsAreTheSuitesKeyAndTheStoredStart) {
