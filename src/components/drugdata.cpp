@@ -80,10 +80,12 @@ bool DrugObject::SearchDrug(const QString& Code, const QString& Location, const 
   return true;
 }
 
-double DrugObject::QuantityIssued(const QString& AdmissionNumber, const QString& ItemCode) const {
+double DrugObject::QuantityIssued(const QString& AdmissionNumber, const QString& ItemCode,
+                                  const QString& ChargeSlip) const {
   if (ItemCode.trimmed().isEmpty()) return 0;
-  const auto rs = firstRow(owner_->db(), QStringLiteral("INVENTORY..Drug_QuantityIssued"),
-                           {AdmissionNumber.trimmed(), ItemCode.trimmed()});
+  QVariantList values{AdmissionNumber.trimmed(), ItemCode.trimmed()};
+  if (!ChargeSlip.trimmed().isEmpty()) values << ChargeSlip.trimmed();
+  const auto rs = firstRow(owner_->db(), QStringLiteral("INVENTORY..Drug_QuantityIssued"), values);
   return rs ? rs->value(QStringLiteral("QuantityIssued")).toDouble() : 0;
 }
 

@@ -86,8 +86,10 @@ class DrugObject {
 
   // What the patient of that admission may still return of the item: the
   // quantity issued on each charge slip less what was reversed or returned
-  // there, summed over the slips. 0 when nothing is left (or was issued).
-  double QuantityIssued(const QString& AdmissionNumber, const QString& ItemCode) const;
+  // there, summed over the slips (of the one slip when ChargeSlip is given).
+  // 0 when nothing is left (or was issued).
+  double QuantityIssued(const QString& AdmissionNumber, const QString& ItemCode,
+                        const QString& ChargeSlip = QString()) const;
 
   // Every movement of the admission's medicines (pharmacy, "20") or supplies
   // (central supply, "21"), in the order posted, read whole. Fields by

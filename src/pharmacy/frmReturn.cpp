@@ -665,6 +665,32 @@ void frmReturn::fillRow(int row, const QString& code, const QString& pickSlip) {
                                            QStringLiteral("####.##")));
 }
 
+// Each filled row reads again what remains of its issue and the stock at the
+// location, as the server now holds them. A quantity returned above what
+// remains is taken off with its amount: the nurse enters it again, within
+// the rule of the quantity returned.
+void frmReturn::reloadRemaining() {
+  hideEditors();
+  drugdata::DrugObject& drug = modGlobals::DrugData->Drug;
+  for (int r = 1; r < flexMSEntry->Rows(); ++r) {
+    const QString slip = flexMSEntry->TextMatrix(r, returns::col::ChargeSlip).trimmed();
+    const QString code = flexMSEntry->TextMatrix(r, returns::col::Code).trimmed();
+    if (slip.isEmpty() || code.isEmpty() || flexMSEntry->TextMatrix(r, returns::col::QtyIssued).trimmed().isEmpty())
+      continue;
+    const double remaining = drug.QuantityIssued(PatientID.trimmed(), code, slip);
+    flexMSEntry->setTextMatrix(r, returns::col::QtyIssued, forms::VbText(remaining));
+    if (drug.SearchDrug(code, stockLocation()))
+      flexMSEntry->setTextMatrix(r, returns::col::Stock, forms::VbText(drug.Invent.StockOnHand));
+    if (forms::Val(flexMSEntry->TextMatrix(r, returns::col::QtyReturned)) > remaining + 1e-9) {
+      flexMSEntry->setTextMatrix(r, returns::col::QtyReturned, QString());
+      flexMSEntry->setTextMatrix(r, returns::col::Amount, QString());
+    }
+  }
+  lblPatInfo(6)->setText(QStringLiteral(" ") + GetTotalAmount());
+  BuildPostingList();
+  applyEnables();
+}
+
 void frmReturn::lookUp() {
   const int row = flexMSEntry->Row();
   const int c = flexMSEntry->Col();

@@ -6,7 +6,9 @@
 // from the drug data component and the issue, the quantity returned is typed
 // (or counted with the spinner) and checked against what was issued, and the
 // amount follows. Post validates the user, posts every ready row under one
-// credit memo and prints the memo (returnposting.h).
+// credit memo and prints the memo (returnposting.h). A posting refused
+// because a row asks for more than now remains of its issue leaves the entry
+// showing what remains.
 //
 // Opened only from the pharmacy and supplies menu (ShowReturns below), which
 // sets the mode and the admission number; without a patient the window opens
@@ -22,6 +24,7 @@
 // sent with the posting.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -142,8 +145,10 @@ class frmReturn : public QWidget {
   void cmdPrintSave_Click();
   // The hidden Save: the posting without validation or print.
   void cmdSave_Click();
-  // Posts the rows of the posting list under one credit memo number.
-  void PostReturnedItems();
+  // Posts the rows of the posting list under one credit memo number. False
+  // when the posting was refused: a row asked for more than remains of its
+  // issue (another station returned some meanwhile); nothing was posted.
+  bool PostReturnedItems();
 
   // Writes the credit memo label; a changed caption clears the entry.
   void setCreditMemoCaption(const QString& caption);
@@ -163,6 +168,8 @@ class frmReturn : public QWidget {
   void lookUp();
   void accept();
   void fillRow(int row, const QString& code, const QString& pickSlip);
+  void reloadRemaining();
+  void refuseOverReturns(const QStringList& refused);
   void applyEnables();
   void setHeader(int index, const QString& value);
   void clearHeader();

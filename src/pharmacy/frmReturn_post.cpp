@@ -82,13 +82,15 @@ void frmReturn::cmdPrintSave_Click() {
   }
 
   BuildPostingList();
+  bool posted = false;
   try {
-    PostReturnedItems();
+    posted = PostReturnedItems();
   } catch (...) {
     // Nothing was posted: the entry stays for another try.
     cmdPrintSave->setEnabled(HasEntries());
     throw;
   }
+  if (!posted) return;
   if (!modGlobals::SettingOn(&core::clsSettings::NoDirectReturnSupplies)) {
     modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\CMSlip.rpt"),
                            {lblPatInfo(2)->text().trimmed(), PatientID.trimmed(), lblPatInfo(4)->text().trimmed(),
@@ -103,23 +105,35 @@ void frmReturn::cmdPrintSave_Click() {
 
 namespace frmreturn_post {
 namespace {
-QVector<returns::PostingLine> linesOf(const controls::FlexGrid& grid, bool readyOnly,
-                                      const std::function<bool(int)>& ready) {
+// The lines to post: the posting list's rows, or (the hidden Save) the
+// entry's ready rows. Each names the entry row it stands on.
+QVector<returns::PostingLine> linesOf(const frmReturn& w, bool fromEntry) {
+  const controls::FlexGrid& grid = fromEntry ? *w.flexMSEntry : *w.mshflexReturnDrugs;
   QVector<returns::PostingLine> lines;
   for (int r = 1; r < grid.Rows(); ++r) {
-    if (readyOnly && !ready(r)) continue;
-    if (!readyOnly && grid.TextMatrix(r, returns::col::ChargeSlip).trimmed().isEmpty()) continue;
-    lines.push_back({grid.TextMatrix(r, returns::col::ChargeSlip), grid.TextMatrix(r, returns::col::Code),
-                     grid.TextMatrix(r, returns::col::QtyIssued), grid.TextMatrix(r, returns::col::QtyReturned),
-                     grid.TextMatrix(r, returns::col::Amount)});
+    if (fromEntry ? !w.IsRowReady(r) : grid.TextMatrix(r, returns::col::ChargeSlip).trimmed().isEmpty()) continue;
+    returns::PostingLine line;
+    line.ChargeSlip = grid.TextMatrix(r, returns::col::ChargeSlip);
+    line.Code = grid.TextMatrix(r, returns::col::Code);
+    line.QtyIssued = grid.TextMatrix(r, returns::col::QtyIssued);
+    line.QtyReturned = grid.TextMatrix(r, returns::col::QtyReturned);
+    line.Amount = grid.TextMatrix(r, returns::col::Amount);
+    line.Description = grid.TextMatrix(r, returns::col::Description);
+    line.Line = fromEntry ? r : w.FindItemRow(line.Code, line.ChargeSlip);
+    lines.push_back(line);
   }
   return lines;
 }
 }  // namespace
 }  // namespace frmreturn_post
 
-void frmReturn::PostReturnedItems() {
-  if (ReturnsPosted) return;
+void frmReturn::refuseOverReturns(const QStringList& refused) {
+  reloadRemaining();
+  forms::MsgBox(refused.join(QStringLiteral("\r\n")), forms::vbExclamation, QStringLiteral("Notification"));
+}
+
+bool frmReturn::PostReturnedItems() {
+  if (ReturnsPosted) return true;
   cmdPrintSave->setEnabled(false);
   returns::Posting posting;
   posting.csr = isCSRMode_;
@@ -133,15 +147,20 @@ void frmReturn::PostReturnedItems() {
   posting.reason = modGlobals::ValidationRemarks;
   posting.station = modGlobals::StationCode;
   // The posting list: the ready rows BuildPostingList copied.
-  const auto lines = frmreturn_post::linesOf(*mshflexReturnDrugs, false, {});
-  if (lines.isEmpty()) return;
+  const auto lines = frmreturn_post::linesOf(*this, false);
+  if (lines.isEmpty()) return true;
   posting.eraseBefore = PostingStarted;
   posting.eraseUser = modGlobals::ValidatedUserID;
   posting.eraseMemo = lblPatInfo(5)->text();
-  const QString memo = returns::PostReturns(posting, lines);
+  const returns::PostOutcome outcome = returns::PostReturns(posting, lines);
+  if (!outcome.refused.isEmpty()) {
+    refuseOverReturns(outcome.refused);
+    return false;
+  }
   ReturnsPosted = true;
   // The number the rows went under, for the slip; the entry stays until Load.
-  lblPatInfo(5)->setText(QStringLiteral(" ") + memo);
+  lblPatInfo(5)->setText(QStringLiteral(" ") + outcome.memo);
+  return true;
 }
 
 void frmReturn::cmdSave_Click() {
@@ -163,9 +182,13 @@ void frmReturn::cmdSave_Click() {
   posting.eraseBefore = PostingStarted;
   posting.eraseUser = employee;
   posting.eraseMemo = lblPatInfo(5)->text();
-  const auto lines = frmreturn_post::linesOf(*flexMSEntry, true, [this](int r) { return IsRowReady(r); });
+  const auto lines = frmreturn_post::linesOf(*this, true);
   if (lines.isEmpty()) return;
-  const QString memo = returns::PostReturns(posting, lines);
+  const returns::PostOutcome outcome = returns::PostReturns(posting, lines);
+  if (!outcome.refused.isEmpty()) {
+    refuseOverReturns(outcome.refused);
+    return;
+  }
   ReturnsPosted = true;
-  lblPatInfo(5)->setText(QStringLiteral(" ") + memo);
+  lblPatInfo(5)->setText(QStringLiteral(" ") + outcome.memo);
 }

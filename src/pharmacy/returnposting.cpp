@@ -12,7 +12,14 @@ namespace {
 QString noticeNumber(const QString& cell) { return ado::Number(forms::Val(cell)); }
 }  // namespace
 
-QString PostReturns(const Posting& p, const QVector<PostingLine>& lines) {
+QString OverReturn(const PostingLine& line, double remaining) {
+  if (forms::Val(line.QtyReturned) <= remaining + 1e-9) return {};
+  const QString item = line.Description.trimmed().isEmpty() ? line.Code.trimmed() : line.Description.trimmed();
+  return QStringLiteral("line %1 (%2): only %3 remain to be returned")
+      .arg(QString::number(line.Line), item, forms::VbText(std::max(0.0, remaining)));
+}
+
+PostOutcome PostReturns(const Posting& p, const QVector<PostingLine>& lines) {
   ado::Connection& db = modGlobals::Conn();
   drugdata::DrugObject& drug = modGlobals::DrugData->Drug;
   const bool csr = p.csr && !p.hiddenSave;
@@ -21,6 +28,19 @@ QString PostReturns(const Posting& p, const QVector<PostingLine>& lines) {
   const bool direct = p.hiddenSave || !p.noDirectReturn;
 
   ado::Transaction t(db);
+  // Read inside the transaction, which on the embedded server holds the write
+  // lock from its start: no other station returns the same items between this
+  // reading and the lines written below. The stock card's own procedure
+  // refuses an over-return as well, on any server.
+  QStringList refused;
+  for (const PostingLine& line : lines) {
+    const QString slip = line.ChargeSlip.trimmed();
+    const double remaining = slip.isEmpty() ? 0 : drug.QuantityIssued(p.admission, line.Code, slip);
+    const QString refusal = OverReturn(line, remaining);
+    if (!refusal.isEmpty()) refused << refusal;
+  }
+  if (!refused.isEmpty()) return {QString(), refused};
+
   if (p.eraseBefore) modGlobals::Pharma_EraseCM(p.eraseUser, p.admission.trimmed(), p.eraseMemo.trimmed());
   QString memo = drug.Chargeslip.CurrentCreditMemo().trimmed();
   while (modGlobals::CreditMemoExists(memo)) {
@@ -87,7 +107,7 @@ QString PostReturns(const Posting& p, const QVector<PostingLine>& lines) {
     }
   }
   t.Commit();
-  return memo;
+  return {memo, {}};
 }
 
 }  // namespace returns

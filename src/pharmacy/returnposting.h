@@ -12,8 +12,15 @@
 // the counter is advanced once; two stations posting at once therefore get
 // two numbers. A failing statement rolls everything back (the counter too)
 // and reaches the caller.
+//
+// What the window showed as left to return may be gone by the time it posts
+// (another station returned the same items meanwhile). So the first thing
+// inside the transaction reads again what remains of each line's issue on
+// its charge slip; when any line asks for more, nothing is written and the
+// posting comes back refused, naming those lines.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace returns {
@@ -21,7 +28,15 @@ namespace returns {
 // One ready row of the entry, its cells as they stand.
 struct PostingLine {
   QString ChargeSlip, Code, QtyIssued, QtyReturned, Amount;
+  int Line = 0;           // the entry row, as a refusal names it
+  QString Description{};  // the item as the entry shows it
 };
+
+// The refusal of a line whose quantity returned is more than `remaining`
+// (what its issue still holds): "line n (item): only m remain to be
+// returned", the item by its description (its code when that is blank).
+// "" when the line fits.
+QString OverReturn(const PostingLine& line, double remaining);
 
 struct Posting {
   bool csr = false;           // central supply ("CC", "21"); else the pharmacy ("PC", "20")
@@ -40,7 +55,12 @@ struct Posting {
   QString eraseUser, eraseMemo;
 };
 
-// Posts the lines; the credit memo number they went under.
-QString PostReturns(const Posting& posting, const QVector<PostingLine>& lines);
+struct PostOutcome {
+  QString memo;         // the credit memo number the lines went under; "" when refused
+  QStringList refused;  // OverReturn of each line that asks too much; then nothing was written
+};
+
+// Posts the lines, or refuses them all when one asks for more than remains.
+PostOutcome PostReturns(const Posting& posting, const QVector<PostingLine>& lines);
 
 }  // namespace returns

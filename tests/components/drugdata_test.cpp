@@ -157,6 +157,9 @@ TEST_F(DrugDataTest, StockCardAndCreditMemoJoinTheCallersTransaction) {
     ado::Transaction t(*conn);
     drug.Drug.Chargeslip.UpdateCreditMemo();
     EXPECT_EQ(drug.Drug.Chargeslip.CurrentCreditMemo(), QStringLiteral("CM000102"));
+    // An issue and a return of part of it.
+    drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 2, 20,
+                                     QStringLiteral("20")));
     drug.Drug.AppendStockCard(giveBack(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 1,
                                        2, 10, QStringLiteral("20"), QStringLiteral("CM000101")));
     // A later statement of the posting fails: the whole posting goes.

@@ -1,14 +1,17 @@
 // Post and the hidden Save of the returns window: one credit memo number for
 // every ready row, the stock card, the log-book mark, the notices, the bill
 // adjustments and the slip; the validation and supervisor loops; a failure
-// that leaves nothing behind, and a print that fails after the posting.
+// that leaves nothing behind, and a print that fails after the posting; a
+// return that another station made meanwhile is refused, by the posting and
+// by the stock card procedure itself.
 #include <sqlite3.h>
 
-#include <chrono>
-#include <future>
-#include <thread>
-
 #include <QPlainTextEdit>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "core/frmReportMedicationsheet.h"
 #include "core/report.h"
@@ -82,6 +85,23 @@ class PostingTest : public ReturnsTest {
     for (const QString& s : statements())
       if (s.trimmed().startsWith(start, Qt::CaseInsensitive)) out << s;
     return out;
+  }
+
+  // Another station writes on its own connection and holds its transaction
+  // open a while after; back once it has written. Join the thread when done.
+  std::thread anotherStationWriting(std::function<void(ado::Connection&)> write) {
+    auto written = std::make_shared<std::promise<void>>();
+    std::future<void> done = written->get_future();
+    std::thread other([this, write = std::move(write), written] {
+      ado::ConnectionPtr second = station->connect(QStringLiteral("INVENTORY"));
+      ado::Transaction t(*second);
+      write(*second);
+      written->set_value();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      t.Commit();
+    });
+    done.wait();
+    return other;
   }
 
   // Three rows: two ready, one from the other slip.
@@ -170,18 +190,12 @@ TEST_F(PostingTest, AUsedNumberIsPassedOverAndSuppliesGoAsCC) {
 TEST_F(PostingTest, TwoStationsPostingAtOnceTakeTwoNumbers) {
   frmReturn& w = entered();
   // Another station draws CM000101 and is still writing its return when this one posts.
-  std::promise<void> drawn;
-  std::thread other([this, &drawn] {
-    ado::ConnectionPtr second = station->connect(QStringLiteral("INVENTORY"));
-    ado::Transaction t(*second);
-    second->Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (IDNum, ItemId, Quantity, CreditMemoNum, "
-                                   "LocationID, TransType) VALUES ('900102', '000101', -1, 'CM000101', '20', 'C')"));
-    second->Execute(QStringLiteral("UPDATE INVENTORY..tbInvSlipCounter SET CreditMemo = CreditMemo + 1"));
-    drawn.set_value();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    t.Commit();
+  std::thread other = anotherStationWriting([](ado::Connection& second) {
+    second.Execute(
+        QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (IDNum, ItemId, Quantity, CreditMemoNum, "
+                       "LocationID, TransType) VALUES ('900102', '000101', -1, 'CM000101', '20', 'C')"));
+    second.Execute(QStringLiteral("UPDATE INVENTORY..tbInvSlipCounter SET CreditMemo = CreditMemo + 1"));
   });
-  drawn.get_future().wait();
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
   expectSlip(nullptr);
   w.cmdPrintSave->click();
@@ -347,12 +361,187 @@ TEST_F(PostingTest, BlankCellsGoToTheNoticeAsZero) {
   p.station = QStringLiteral("RR");
   p.noDirectReturn = true;
   clearLog();
-  EXPECT_EQ(returns::PostReturns(p, {{QStringLiteral("PH260101"), QStringLiteral("000107"), QString(), QStringLiteral(" "),
-                                      QString()}}),
+  EXPECT_EQ(returns::PostReturns(
+                p, {{QStringLiteral("PH260101"), QStringLiteral("000107"), QString(), QStringLiteral(" "), QString()}})
+                .memo,
             QStringLiteral("CM000101"));
   EXPECT_TRUE(matching(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"))
                   .value(0)
                   .endsWith(QStringLiteral("'000107',0,0,0,'PH260101','CM000101','','1001','RR'")));
+}
+
+// A return posted by another station, as its posting sends it: the stock
+// card line (the drug component's 28 positions) and the bill's credit.
+void returnElsewhere(ado::Connection& other, const QString& item, const QString& slip, double quantity, double amount,
+                     const QString& memo) {
+  QVariantList line(28);
+  auto at = [&line](int position, const QVariant& value) { line[position - 1] = value; };
+  at(2, kAdmission);
+  at(3, item);
+  at(4, engine::Clock::now().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")));
+  at(5, slip);
+  at(6, quantity);
+  at(7, 3);
+  at(8, amount);
+  at(9, QStringLiteral("2001"));
+  at(12, QStringLiteral("20"));
+  at(16, QStringLiteral("PC"));
+  at(19, QStringLiteral("C"));
+  at(25, memo);
+  other.Execute(ado::ProcCall(QStringLiteral("INVENTORY..Drug_AppendStockCard"), line));
+  other.Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                              {kAdmission, QStringLiteral("PC"), item, amount, QString(), quantity, memo, QString()}));
+}
+
+TEST_F(PostingTest, AReturnRacedByAnotherStationIsRefusedAndTheEntryShowsWhatRemains) {
+  // 3 vials of ZINACEF on PH260101, 1 back already: the nurse returns the other 2, and an ampule of PH260118.
+  frmReturn& w = open(false, kAdmission);
+  enterRow(w, QStringLiteral("000103"), QStringLiteral("PH260101"), QStringLiteral("2"));
+  enterRow(w, QStringLiteral("000104"), QStringLiteral("PH260118"), QStringLiteral("1"));
+  ASSERT_EQ(cell(w, 1, col::QtyIssued), QStringLiteral("2"));
+  const QString onHand =
+      QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = '%1' AND LocationID = '20'");
+  const QString vialsBack = QStringLiteral(
+      "SELECT -sum(Quantity) FROM INVENTORY..tbInvStockcard WHERE IDNum = '900101' "
+      "AND Refnum = 'PH260101' AND ItemId = '000103' AND TransType = 'C'");
+  const QString credits = QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo WHERE IDNum = '900101'");
+  const int vials = count(onHand.arg(QStringLiteral("000103")));
+  const int ampules = count(onHand.arg(QStringLiteral("000104")));
+  const int creditsBefore = count(credits);
+
+  // Another station is writing its return of one of those vials when this one posts.
+  std::thread other = anotherStationWriting([](ado::Connection& second) {
+    returnElsewhere(second, QStringLiteral("000103"), QStringLiteral("PH260101"), 1, 420, QStringLiteral("CM000101"));
+    second.Execute(QStringLiteral("UPDATE INVENTORY..tbInvSlipCounter SET CreditMemo = CreditMemo + 1"));
+  });
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().expectMessage(QStringLiteral("line 1 (ZINACEF 750 MG VIAL): only 1 remain to be returned"),
+                         QStringLiteral("Notification"), forms::vbExclamation, forms::vbOK);
+  w.cmdPrintSave->click();  // no slip
+  other.join();
+
+  // Nothing of this posting: only the other station's vial came back and was credited.
+  EXPECT_EQ(count(vialsBack), 2);
+  EXPECT_EQ(count(onHand.arg(QStringLiteral("000103"))), vials + 1);
+  EXPECT_EQ(count(onHand.arg(QStringLiteral("000104"))), ampules);
+  EXPECT_EQ(count(credits), creditsBefore + 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurseCreditMemoNotice")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurseLogBook WHERE StationID = 'RR'")), 0);
+  EXPECT_EQ(memoLines(QStringLiteral("CM000102")), 0);
+  EXPECT_EQ(counter(), 102);
+  // The entry shows what remains; the vials' quantity is to be entered again, the ampule's stays.
+  EXPECT_FALSE(w.ReturnsPosted);
+  EXPECT_EQ(cell(w, 1, col::QtyIssued), QStringLiteral("1"));
+  EXPECT_EQ(cell(w, 1, col::Stock), QString::number(vials + 1));
+  EXPECT_EQ(cell(w, 1, col::QtyReturned), QString());
+  EXPECT_EQ(cell(w, 1, col::Amount), QString());
+  EXPECT_EQ(cell(w, 2, col::QtyIssued), QStringLiteral("2"));
+  EXPECT_EQ(cell(w, 2, col::QtyReturned), QStringLiteral("1"));
+  EXPECT_EQ(header(w, 6), QStringLiteral(" 185.00"));
+  EXPECT_TRUE(w.cmdPrintSave->isEnabled());
+
+  // The vial that remains, with the ampule: posted.
+  w.flexMSEntry->setCurrentCell(1, col::QtyReturned);
+  w.txtEntry->setText(QStringLiteral("1"));
+  enter(w);
+  ASSERT_EQ(cell(w, 1, col::Amount), QStringLiteral("420.00"));
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  expectSlip(nullptr);
+  w.cmdPrintSave->click();
+  EXPECT_EQ(memoLines(QStringLiteral("CM000102")), 2);
+  EXPECT_EQ(count(vialsBack), 3);
+  EXPECT_EQ(count(onHand.arg(QStringLiteral("000103"))), vials + 2);
+  EXPECT_EQ(count(onHand.arg(QStringLiteral("000104"))), ampules + 1);
+  EXPECT_EQ(count(credits), creditsBefore + 3);
+}
+
+TEST_F(PostingTest, TheHiddenSaveIsRefusedWhenNothingRemains) {
+  frmReturn& w = open(false, kAdmission);
+  enterRow(w, QStringLiteral("000103"), QStringLiteral("PH260101"), QStringLiteral("2"));
+  // Another station returned both vials since the row was entered.
+  returnElsewhere(*station->connect(QStringLiteral("INVENTORY")), QStringLiteral("000103"), QStringLiteral("PH260101"),
+                  2, 840, QStringLiteral("CM000090"));
+  const int stockLines = count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard"));
+  script().expectMessage(QStringLiteral("line 1 (ZINACEF 750 MG VIAL): only 0 remain to be returned"),
+                         QStringLiteral("Notification"), forms::vbExclamation, forms::vbOK);
+  w.cmdSave_Click();
+  EXPECT_FALSE(w.ReturnsPosted);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard")), stockLines);
+  EXPECT_EQ(counter(), 101);
+  EXPECT_EQ(cell(w, 1, col::QtyIssued), QStringLiteral("0"));
+  EXPECT_EQ(cell(w, 1, col::QtyReturned), QString());
+  EXPECT_FALSE(w.cmdPrintSave->isEnabled());
+}
+
+TEST_F(PostingTest, TheStockCardProcedureRefusesAnOverReturnOnItsOwn) {
+  // Another program, straight to the server. 000104: 4 issued on PH260101, 2 back; 000106: 2 on PH260118.
+  ado::ConnectionPtr other = station->connect(QStringLiteral("INVENTORY"));
+  struct Case {
+    const char* what;
+    QString item, slip;
+    double quantity;
+    QString refusal;  // "" when it posts
+  };
+  const Case cases[] = {
+      {"more than remains", QStringLiteral("000104"), QStringLiteral("PH260101"), 3,
+       QStringLiteral("Item 000104 on charge slip PH260101: only 2 remain to be returned.")},
+      {"what remains", QStringLiteral("000104"), QStringLiteral("PH260101"), 2, QString()},
+      {"then nothing remains", QStringLiteral("000104"), QStringLiteral("PH260101"), 0.5,
+       QStringLiteral("Item 000104 on charge slip PH260101: only 0 remain to be returned.")},
+      {"an item the slip did not issue", QStringLiteral("000103"), QStringLiteral("PH260118"), 1,
+       QStringLiteral("Item 000103 on charge slip PH260118: only 0 remain to be returned.")},
+      {"no charge slip", QStringLiteral("000106"), QString(), 1,
+       QStringLiteral("A return needs the charge slip of its issue.")},
+      {"half", QStringLiteral("000106"), QStringLiteral("PH260118"), 1.5, QString()},
+      {"the other half", QStringLiteral("000106"), QStringLiteral("PH260118"), 0.5, QString()},
+  };
+  const QString onHand =
+      QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = '%1' AND LocationID = '20'");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double before = scalar(onHand.arg(c.item)).toDouble();
+    const int lines = count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard"));
+    QString refusal;
+    try {
+      returnElsewhere(*other, c.item, c.slip, c.quantity, 10, QStringLiteral("CM000090"));
+    } catch (const ado::Error& e) {
+      refusal = e.message();
+    }
+    if (c.refusal.isEmpty()) {
+      EXPECT_EQ(refusal, QString());
+      EXPECT_DOUBLE_EQ(scalar(onHand.arg(c.item)).toDouble(), before + c.quantity);
+    } else {
+      EXPECT_TRUE(refusal.contains(c.refusal)) << refusal.toStdString();
+      EXPECT_DOUBLE_EQ(scalar(onHand.arg(c.item)).toDouble(), before);
+      EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard")), lines);
+    }
+  }
+}
+
+TEST(ReturnRefusal, NamesTheLineItsItemAndWhatRemains) {
+  struct Case {
+    QString returned, description;
+    double remaining;
+    QString refusal;
+  };
+  const Case cases[] = {
+      {QStringLiteral("2"), QStringLiteral("ZINACEF 750 MG VIAL"), 2, QString()},
+      {QStringLiteral("2.5"), QStringLiteral("ZINACEF 750 MG VIAL"), 2.5, QString()},
+      {QStringLiteral("2"), QStringLiteral(" ZINACEF 750 MG VIAL "), 1,
+       QStringLiteral("line 3 (ZINACEF 750 MG VIAL): only 1 remain to be returned")},
+      {QStringLiteral("2"), QStringLiteral("ZINACEF 750 MG VIAL"), 1.5,
+       QStringLiteral("line 3 (ZINACEF 750 MG VIAL): only 1.5 remain to be returned")},
+      {QStringLiteral("1"), QString(), 0, QStringLiteral("line 3 (000103): only 0 remain to be returned")},
+      {QStringLiteral("1"), QStringLiteral("ZINACEF 750 MG VIAL"), -1,
+       QStringLiteral("line 3 (ZINACEF 750 MG VIAL): only 0 remain to be returned")},
+  };
+  for (const Case& c : cases) {
+    returns::PostingLine line{QStringLiteral("PH260101"), QStringLiteral(" 000103"), QStringLiteral("3"), c.returned,
+                              QStringLiteral("840")};
+    line.Line = 3;
+    line.Description = c.description;
+    EXPECT_EQ(returns::OverReturn(line, c.remaining), c.refusal) << c.returned.toStdString() << " of " << c.remaining;
+  }
 }
 
 }  // namespace

@@ -104,14 +104,26 @@ void searchGeneric(engine::ProcContext& c) {
 const char* const kRemaining = "round(SUM(K.Quantity), 4)";
 
 // What the patient may still return of an item: the sum over the charge
-// slips that still have some. 0 when none.
+// slips that still have some (of the one slip when a third value gives it).
+// 0 when none.
 void quantityIssued(engine::ProcContext& c) {
+  const QString slip = c.text(2).trimmed();
   c.returnQuery(QStringLiteral("SELECT ifnull(SUM(R.Remaining), 0) AS QuantityIssued FROM ("
                                "SELECT %1 AS Remaining FROM INVENTORY..tbInvStockcard K "
-                               "WHERE K.IDNum = ? AND K.ItemId = ? GROUP BY K.Refnum) R "
+                               "WHERE K.IDNum = ? AND K.ItemId = ? AND (? = '' OR K.Refnum = ?) GROUP BY K.Refnum) R "
                                "WHERE R.Remaining > 0")
                     .arg(Latin1(kRemaining)),
-                {c.text(0).trimmed(), c.text(1).trimmed()});
+                {c.text(0).trimmed(), c.text(1).trimmed(), slip, slip});
+}
+
+// What remains returnable of the item issued to the admission on one charge
+// slip, as the server now holds it; 0 when nothing does.
+double remainingOnSlip(engine::ProcContext& c, const QString& admission, const QString& item, const QString& slip) {
+  const auto rows = c.query(QStringLiteral("SELECT %1 FROM INVENTORY..tbInvStockcard K "
+                                           "WHERE K.IDNum = ? AND K.ItemId = ? AND K.Refnum = ?")
+                                .arg(Latin1(kRemaining)),
+                            {admission, item, slip});
+  return rows->rowCount ? std::max(0.0, rows->at(0, 0).toDouble()) : 0.0;
 }
 
 // The issues of an admission at a location that the patient may still
@@ -281,7 +293,8 @@ void updateCreditMemo(engine::ProcContext& c) {
 // 19 the kind (empty an issue, "D" a reversal, "C" a return), 22 patient
 // type, 25 credit memo, 28 encoder (the user of 9 when not given). A
 // reversal and a return are stored negative whatever sign they come with,
-// and the line moves the stock at its location the other way.
+// and the line moves the stock at its location the other way. A return of
+// more than remains of its issue on that charge slip is refused.
 void appendStockCard(engine::ProcContext& c) {
   auto text = [&c](int position) { return c.text(position - 1).trimmed(); };
   auto number = [&c](int position) { return c.value(position - 1).toDouble(); };
@@ -303,6 +316,17 @@ void appendStockCard(engine::ProcContext& c) {
   if (!kind.isEmpty()) {
     quantity = -std::abs(quantity);
     amount = -std::abs(amount);
+  }
+  // A return gives back no more than remains of its issue as the server now
+  // holds it, whoever sends it: two stations returning the same vials at
+  // once would otherwise both put them back in stock and on the bill.
+  if (kind == QLatin1String("C")) {
+    const QString slip = text(5);
+    if (slip.isEmpty()) c.raise(QStringLiteral("A return needs the charge slip of its issue."));
+    const double remaining = remainingOnSlip(c, admission, item, slip);
+    if (-quantity > remaining + 1e-9)
+      c.raise(QStringLiteral("Item %1 on charge slip %2: only %3 remain to be returned.")
+                  .arg(item, slip, QString::number(remaining, 'g', 12)));
   }
   const QString user = text(9);
   const QString encoder = text(28).isEmpty() ? user : text(28);
