@@ -96,6 +96,9 @@ class Openers : public QObject {
     static Openers* o = new Openers();
     return *o;
   }
+  Openers() {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { requested = nullptr; });
+  }
 
   // The top-level window the program last asked to activate, until the window
   // system reports an activation: the program may show a window and close it,
@@ -204,20 +207,17 @@ class Openers : public QObject {
   }
 
   // The nurse was in the window as it went: a modal window always; an MDI
-  // child that is the main window's active child; a top-level window that is
+  // child that is the main window's active child, hidden by itself (not with
+  // the main window around it, nor minimised); a top-level window that is
   // active (or nothing is, as before the window system has told).
   bool wasCurrent(const Entry& e) const {
     if (e.modal) return true;
     QWidget* active = activeWindow();
     if (QMdiSubWindow* frame = frameOf(e.window)) {
-      return frame->mdiArea()->activeSubWindow() == frame && !frame->isMinimized() &&
-             (!active || active == frame->window());
+      return frame->mdiArea()->activeSubWindow() == frame && frame->isVisible() && !frame->isMinimized() &&
+             frame->window()->isVisible() && (!active || active == frame->window());
     }
     return e.window->isWindow() && !e.window->isMinimized() && (!active || active == e.window);
-  }
-
-  Openers() {
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { requested = nullptr; });
   }
 
   std::vector<Entry> entries_;

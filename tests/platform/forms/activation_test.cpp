@@ -92,7 +92,7 @@ class Window : public QWidget {
 };
 
 // The main window with the patient list and a chart in its MDI area, the chart active.
-class ReturningTest : public ::testing::Test {
+class OpenersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     forms::Script::instance().reset();
@@ -148,7 +148,7 @@ class ReturningTest : public ::testing::Test {
   Window* chart = nullptr;
 };
 
-TEST_F(ReturningTest, ClosingAWindowReturnsToTheWindowThatOpenedIt) {
+TEST_F(OpenersTest, ClosingAWindowReturnsToTheWindowThatOpenedIt) {
   // Each way a window closes, for each way it was shown.
   const struct {
     const char* name;
@@ -182,7 +182,7 @@ TEST_F(ReturningTest, ClosingAWindowReturnsToTheWindowThatOpenedIt) {
   }
 }
 
-TEST_F(ReturningTest, AWindowOpenedFromAnotherReturnsToItAndThatOneToTheChart) {
+TEST_F(OpenersTest, AWindowOpenedFromAnotherReturnsToItAndThatOneToTheChart) {
   Window* charges = open(QStringLiteral("charges"));
   charges->box->setFocus();
   Window* viewer = open(QStringLiteral("viewer"));
@@ -210,7 +210,7 @@ TEST_F(ReturningTest, AWindowOpenedFromAnotherReturnsToItAndThatOneToTheChart) {
   EXPECT_TRUE(atWork(chart));
 }
 
-TEST_F(ReturningTest, AWindowWhoseOpenerWentFirstReturnsToTheOpenersOpener) {
+TEST_F(OpenersTest, AWindowWhoseOpenerWentFirstReturnsToTheOpenersOpener) {
   Window* charges = open(QStringLiteral("charges"));
   Window* viewer = open(QStringLiteral("viewer"));
   area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(charges->parentWidget()));
@@ -223,7 +223,7 @@ TEST_F(ReturningTest, AWindowWhoseOpenerWentFirstReturnsToTheOpenersOpener) {
   EXPECT_TRUE(atWork(chart));
 }
 
-TEST_F(ReturningTest, AWindowClosedWhileTheNurseWorksElsewhereLeavesHerThere) {
+TEST_F(OpenersTest, AWindowClosedWhileTheNurseWorksElsewhereLeavesHerThere) {
   Window* charges = open(QStringLiteral("charges"));
   area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(list->parentWidget()));
   list->box->setFocus();
