@@ -1,6 +1,7 @@
 #include "core/frmReportViewer.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "core/modGlobals.h"
@@ -53,6 +54,15 @@ void ReportWindow::showEvent(QShowEvent* event) {
 void ReportWindow::closeEvent(QCloseEvent* event) {
   modGlobals::CurrentReport.reset();
   QWidget::closeEvent(event);
+}
+
+void ReportWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    forms::Unload(this);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void ReportWindow::printed(bool toPrinter, const QString& where) {

@@ -3,7 +3,7 @@
 // (a top-level window when there is none), opened maximised at 125 per cent
 // with its print button enabled by AllowReportPrint; every ShowReport makes a
 // new one, so reports stand side by side. frmReportMedicationsheet (its own
-// header) is the modal variant.
+// header) is the modal variant. Esc closes either.
 
 #include <QWidget>
 
@@ -42,6 +42,8 @@ class ReportWindow : public QWidget {
   ReportWindow(const QString& objectName, int zoom, bool printAlways);
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Esc closes the viewer.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void printed(bool toPrinter, const QString& where);

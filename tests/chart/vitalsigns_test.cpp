@@ -387,6 +387,22 @@ TEST_F(VitalSignsTest, EnterChecksTheBoxsRangeAndMovesOnOnlyWhenTheValueStands) 
   EXPECT_TRUE(statements().isEmpty()) << "no check reaches the server";
 }
 
+TEST_F(VitalSignsTest, EnterOnSavePressesIt) {
+  frmFinal& f = tab();
+  const qsizetype before = stored().size();
+  fill(QStringLiteral("120"), QStringLiteral("80"), QStringLiteral("37.5"), QStringLiteral("18"), QString());
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"));
+  // Enter in the last box moves on to Save, and Enter there saves.
+  box(VitalBox::PulseRate)->setText(QStringLiteral("88"));
+  box(VitalBox::PulseRate)->setFocus();
+  forms::SendKeys(QStringLiteral("{ENTER}"), box(VitalBox::PulseRate));
+  ASSERT_EQ(f.focusWidget(), f.cmdSaveVitalSign);
+  forms::SendKeys(QStringLiteral("{ENTER}"), f.cmdSaveVitalSign);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(stored().size(), before + 1);
+  EXPECT_EQ(boxes(), QStringList(5, QString()));
+}
+
 TEST_F(VitalSignsTest, BoxesTakeOnlyTheCharactersOfANumber) {
   frmFinal& f = tab();
   const struct {

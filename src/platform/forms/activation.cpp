@@ -1,10 +1,16 @@
 #include "platform/forms/activation.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
+#include <iterator>
+#include <vector>
+
+#include "platform/forms/forms.h"
 
 namespace forms {
 
@@ -52,5 +58,220 @@ class ActivationWatch : public QObject {
 void OnActivation(QWidget* window, std::function<void()> activated) {
   new activation_cpp::ActivationWatch(window, std::move(activated));
 }
+
+// --- Where the nurse returns ------------------------------------------------------------
+
+namespace activation_cpp {
+namespace {
+
+QMdiSubWindow* frameOf(const QWidget* window) {
+  auto* frame = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+  return frame && frame->widget() == window && frame->mdiArea() ? frame : nullptr;
+}
+
+// A window a nurse works in: not a tool window, a pop-up or a tip.
+bool isWorkWindow(const QWidget* window) {
+  const Qt::WindowType type = window->windowType();
+  return type == Qt::Window || type == Qt::Dialog;
+}
+
+bool takesFocus(const QWidget* control, const QWidget* window) {
+  return control && (control == window || window->isAncestorOf(control)) && control->isVisible() &&
+         control->isEnabled() && (control->focusPolicy() & Qt::TabFocus);
+}
+
+// The control of `window` that gets the focus back: the one that had it, else the first in the tab order.
+QWidget* focusTarget(QWidget* window) {
+  if (QWidget* last = window->focusWidget(); takesFocus(last, window)) return last;
+  int guard = 0;
+  for (QWidget* c = window->nextInFocusChain(); c && c != window && guard < 10000; c = c->nextInFocusChain(), ++guard)
+    if (takesFocus(c, window)) return c;
+  return window->focusPolicy() != Qt::NoFocus ? window : nullptr;
+}
+
+// Who opened which window, and the windows ShowModal holds open.
+class Openers : public QObject {
+ public:
+  static Openers& instance() {
+    static Openers* o = new Openers();
+    return *o;
+  }
+  Openers() {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { requested = nullptr; });
+  }
+
+  // The top-level window the program last asked to activate, until the window
+  // system reports an activation: the program may show a window and close it,
+  // or open another from it, before the window system has told.
+  QPointer<QWidget> requested;
+
+  // The active top-level window as far as the program has asked for it; nullptr while none is.
+  QWidget* activeWindow() const { return requested ? requested.data() : QApplication::activeWindow(); }
+
+  // Also when it is the active window already: the window system may not have
+  // heard yet of the window that is closing, and would activate none after it.
+  void raiseAndActivate(QWidget* top) {
+    top->raise();
+    top->activateWindow();
+    requested = top;
+  }
+
+  void remember(QWidget* window, bool modal) {
+    Entry& e = entry(window);
+    QWidget* opener = ActiveForm();
+    // Shown again from within itself: it keeps the opener it had.
+    if (opener && opener != window && !window->isAncestorOf(opener)) {
+      e.openerKey = opener;
+      e.opener = opener;
+    }
+    if (modal) {
+      e.modal = true;
+      modals_.push_back(window);
+    }
+  }
+
+  void modalDone(QWidget* window) {
+    for (auto it = modals_.rbegin(); it != modals_.rend(); ++it) {
+      if (*it == window) {
+        modals_.erase(std::next(it).base());
+        break;
+      }
+    }
+    if (Entry* e = find(window)) e->modal = false;
+  }
+
+  QWidget* innermostModal() const {
+    for (auto it = modals_.rbegin(); it != modals_.rend(); ++it)
+      if (*it && (*it)->isVisible()) return *it;
+    return nullptr;
+  }
+
+  QWidget* openerOf(QWidget* window) {
+    const Entry* e = find(window);
+    QWidget* to = e ? e->opener.data() : nullptr;
+    for (int guard = 0; to && !to->isVisible() && guard < 64; ++guard) {
+      const Entry* next = find(to);
+      to = next ? next->opener.data() : nullptr;
+    }
+    return to && to != window && to->isVisible() ? to : nullptr;
+  }
+
+  bool returning = true;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Hide || event->spontaneous() || !returning) return false;
+    Entry* e = find(watched);
+    if (!e || !e->window || !wasCurrent(*e)) return false;
+    // Before the MDI area brings its next child forward, or the window system its next window.
+    if (QWidget* to = openerOf(e->window)) Activate(to);
+    return false;
+  }
+
+ private:
+  struct Entry {
+    QWidget* key;
+    QPointer<QWidget> window;
+    // The opener's address stays to tell who opened whom after the opener is gone.
+    QWidget* openerKey = nullptr;
+    QPointer<QWidget> opener;
+    bool modal = false;
+  };
+
+  Entry* find(const QObject* window) {
+    for (Entry& e : entries_)
+      if (e.key == window) return &e;
+    return nullptr;
+  }
+
+  Entry& entry(QWidget* window) {
+    if (Entry* e = find(window)) return *e;
+    window->installEventFilter(this);
+    connect(window, &QObject::destroyed, this, [this](QObject* o) { forget(o); });
+    entries_.push_back(Entry{window, window, nullptr, nullptr, false});
+    return entries_.back();
+  }
+
+  // The windows it opened return to its own opener from now on.
+  void forget(QObject* window) {
+    const Entry* gone = find(window);
+    if (!gone) return;
+    const Entry was = *gone;
+    for (Entry& e : entries_) {
+      if (e.openerKey != window) continue;
+      e.openerKey = was.openerKey;
+      e.opener = was.opener;
+    }
+    std::erase_if(entries_, [window](const Entry& e) { return e.key == window; });
+    std::erase_if(modals_, [](const QPointer<QWidget>& m) { return m.isNull(); });
+  }
+
+  // The nurse was in the window as it went: a modal window always; an MDI
+  // child that is the main window's active child, hidden by itself (not with
+  // the main window around it, nor minimised); a top-level window that is
+  // active (or nothing is, as before the window system has told).
+  bool wasCurrent(const Entry& e) const {
+    if (e.modal) return true;
+    QWidget* active = activeWindow();
+    if (QMdiSubWindow* frame = frameOf(e.window)) {
+      return frame->mdiArea()->activeSubWindow() == frame && frame->isVisible() && !frame->isMinimized() &&
+             frame->window()->isVisible() && (!active || active == frame->window());
+    }
+    return e.window->isWindow() && !e.window->isMinimized() && (!active || active == e.window);
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<QPointer<QWidget>> modals_;
+};
+
+}  // namespace
+}  // namespace activation_cpp
+
+QWidget* ActiveForm() {
+  if (QWidget* modal = activation_cpp::Openers::instance().innermostModal()) return modal;
+  QMdiArea* area = MdiArea();
+  QWidget* main = area ? area->window() : MainWindow();
+  QWidget* active = activation_cpp::Openers::instance().activeWindow();
+  if (active && !active->isVisible()) active = nullptr;
+  if (active && active != main && activation_cpp::isWorkWindow(active)) return active;
+  if (area && (!active || active == main)) {
+    if (QMdiSubWindow* sub = area->activeSubWindow(); sub && sub->widget() && sub->isVisible()) return sub->widget();
+  }
+  return main && main->isVisible() ? main : nullptr;
+}
+
+QWidget* Opener(QWidget* window) { return activation_cpp::Openers::instance().openerOf(window); }
+
+void Activate(QWidget* window) {
+  if (!window) return;
+  activation_cpp::Openers& openers = activation_cpp::Openers::instance();
+  if (QMdiSubWindow* frame = activation_cpp::frameOf(window)) {
+    frame->mdiArea()->setActiveSubWindow(frame);
+    openers.raiseAndActivate(frame->window());
+  } else {
+    openers.raiseAndActivate(window);
+  }
+  detail::FocusInside(window);
+}
+
+namespace detail {
+
+void RememberOpener(QWidget* window, bool modal) {
+  if (window) activation_cpp::Openers::instance().remember(window, modal);
+}
+
+void ModalDone(QWidget* window) { activation_cpp::Openers::instance().modalDone(window); }
+
+void SetReturning(bool on) { activation_cpp::Openers::instance().returning = on; }
+
+void ActivationRequested(QWidget* window) { activation_cpp::Openers::instance().requested = window; }
+
+void FocusInside(QWidget* window) {
+  QWidget* now = QApplication::focusWidget();
+  if (now && (now == window || window->isAncestorOf(now))) return;
+  if (QWidget* to = activation_cpp::focusTarget(window)) to->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+}  // namespace detail
 
 }  // namespace forms

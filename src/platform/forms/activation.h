@@ -7,6 +7,15 @@
 //   forms::OnActivation(this, [this] { Form_Activate(); });
 //
 // The handler is called as it stands: a handler that may fail traps its own errors.
+//
+// And where she comes back to. Every window shown through forms.h
+// (ShowMdiChild, ShowModeless, ShowModal) remembers the window she was working
+// in when it was shown: its opener. When she closes it, or it closes or hides
+// itself while she is in it, the opener becomes the active window again with
+// the focus in it: the chart after Post Charges, Post Charges after the slip's
+// viewer. An opener that is gone or hidden by then hands on to its own opener.
+// A window closed while she works elsewhere (the program unloading it, the
+// shutdown) leaves the active window as it is, and a minimised one returns nothing.
 
 #include <functional>
 
@@ -15,5 +24,30 @@ class QWidget;
 namespace forms {
 
 void OnActivation(QWidget* window, std::function<void()> activated);
+
+// The window the nurse works in: the innermost window shown by ShowModal, else
+// the active top-level window, else the main window's active MDI child, else
+// the main window. The window inside an MDI frame, not the frame.
+QWidget* ActiveForm();
+// The window `window` returns to as it closes (following gone or hidden openers on); nullptr for none.
+QWidget* Opener(QWidget* window);
+// Makes `window` the active window with the focus in it (on the control that
+// last had it, else on the first that takes it): an MDI child as the main
+// window's active child, a top-level window by itself.
+void Activate(QWidget* window);
+
+namespace detail {
+// For forms.cpp: `window` is being shown (modal: by ShowModal); its opener is the active form now.
+void RememberOpener(QWidget* window, bool modal);
+// For forms.cpp: ShowModal's window has returned.
+void ModalDone(QWidget* window);
+// While false (UnloadAllForms) closing windows return nowhere.
+void SetReturning(bool on);
+// For forms.cpp: the top-level `window` was asked to become the active window.
+void ActivationRequested(QWidget* window);
+// Gives `window` the focus unless a control of it has it already: the control
+// that last had it, else the first in the tab order that takes it.
+void FocusInside(QWidget* window);
+}  // namespace detail
 
 }  // namespace forms

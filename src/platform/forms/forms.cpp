@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <vector>
 
+#include "platform/forms/activation.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/script.h"
 
 namespace forms {
@@ -125,20 +127,36 @@ void ShowMdiChild(QWidget* window) {
     ShowModeless(*window);
     return;
   }
+  InstallPlatformKeys();
+  detail::RememberOpener(window, false);
   auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
   if (!sub || sub->mdiArea() != area) sub = area->addSubWindow(window);
   window->show();
   sub->show();
   area->setActiveSubWindow(sub);
+  // The frame gives the focus to the first control in the tab order that
+  // takes it, or to none when that one is disabled.
+  detail::FocusInside(window);
 }
 
 void ShowModeless(QWidget& window) {
+  InstallPlatformKeys();
+  detail::RememberOpener(&window, false);
   window.show();
   window.raise();
   window.activateWindow();
+  detail::ActivationRequested(&window);
 }
 
 int ShowModal(QWidget& window) {
+  InstallPlatformKeys();
+  detail::RememberOpener(&window, true);
+  QPointer<QWidget> shown(&window);
+  struct Done {
+    QPointer<QWidget>& window;
+    ~Done() { detail::ModalDone(window); }
+  } done{shown};
+
   Script& script = Script::instance();
   if (script.active()) return script.runModal(window);
 
@@ -171,6 +189,11 @@ bool Unload(QWidget* window) {
 }
 
 void UnloadAllForms() {
+  // Every window goes: none hands the focus back to another on its way.
+  detail::SetReturning(false);
+  struct Resume {
+    ~Resume() { detail::SetReturning(true); }
+  } resume;
   QWidget* main = MainWindow();
   const QList<QWidget*> loaded = Registry::instance().windows();
   for (auto it = loaded.crbegin(); it != loaded.crend(); ++it) {
@@ -192,6 +215,7 @@ void FlushUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Defer
 namespace detail {
 
 void RegisterForm(QWidget* window, DetachFn detach) {
+  InstallPlatformKeys();
   if (window->objectName().isEmpty()) {
     QString name = QString::fromLatin1(window->metaObject()->className());
     const int scope = name.lastIndexOf(QStringLiteral("::"));

@@ -11,6 +11,10 @@
 // Closing a loaded window (its close box, close(), Unload) unloads it: the
 // window's own closeEvent may refuse by ignoring the event, as a window that
 // asks "save changes?" does.
+//
+// A window shown by ShowMdiChild, ShowModeless or ShowModal hands the nurse
+// back to the window it was opened from when it closes (activation.h), and
+// its buttons take Enter as the platform's did (keys.h, InstallPlatformKeys).
 
 #include <QList>
 #include <QPointer>

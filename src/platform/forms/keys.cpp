@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <optional>
 
@@ -246,6 +247,50 @@ bool KeyEvents::handle(QObject* receiver, QKeyEvent* event) {
 }
 
 void DiscardApostrophe(QWidget* window) { KeyEvents::preview(window)->discardApostrophe = true; }
+
+namespace {
+
+bool isPlainEnter(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers others = key.modifiers() & ~Qt::KeypadModifier;
+  return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && others == Qt::NoModifier && !key.isAutoRepeat();
+}
+
+// Sees every key press on its way from the control it was typed into up to the
+// window, and presses the button it started on once the window has it unused.
+class EnterPressesButton : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto* step = static_cast<QWidget*>(watched);
+    const bool climbing = event == lastEvent_ && lastStep_ && isStrictAncestor(step, lastStep_);
+    if (!climbing) origin_ = step;
+    lastEvent_ = event;
+    lastStep_ = step;
+    if (!climbing || !step->isWindow() || !isPlainEnter(*static_cast<QKeyEvent*>(event))) return false;
+    auto* button = qobject_cast<QPushButton*>(origin_.data());
+    if (!button || !button->isEnabled() || !button->isVisible() || !step->isAncestorOf(button)) return false;
+    lastStep_ = nullptr;
+    button->click();
+    return true;
+  }
+
+ private:
+  const QEvent* lastEvent_ = nullptr;
+  QPointer<QWidget> lastStep_;
+  QPointer<QWidget> origin_;
+};
+
+}  // namespace
+
+void InstallPlatformKeys() {
+  static QPointer<QObject> installed;
+  if (installed || !qApp) return;
+  installed = new EnterPressesButton(qApp);
+  qApp->installEventFilter(installed);
+}
 
 void SendKeys(const QString& keys, QWidget* target) {
   QWidget* to = target ? target : QApplication::focusWidget();

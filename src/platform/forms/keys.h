@@ -107,6 +107,15 @@ class KeyEvents : public QObject {
 // The window drops the apostrophe typed into any of its controls.
 void DiscardApostrophe(QWidget* window);
 
+// Keys as on the platform the station was made for, in every window: Enter on
+// a focused command button presses it, as Space does, when nothing on the
+// key's way up to the window has used it (the button's own key handlers, the
+// window's key preview, a parent that takes Enter). Enter in a box or a grid
+// stays theirs; a focused button also wins over a dialog's default button.
+// Installed once for the application; the windows of forms.h install it as
+// they load or show.
+void InstallPlatformKeys();
+
 // Sends keys to `target` (by default the focused control) as if typed:
 // "{TAB}", "{ENTER}" or "~", "{ESC}", "{BACKSPACE}", "{F3}", "{UP}", "{DOWN}",
 // "{LEFT}", "{RIGHT}", "{HOME}", "{END}", other text as characters.

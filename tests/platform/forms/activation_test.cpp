@@ -7,9 +7,17 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
+
+#include "platform/forms/forms.h"
+#include "platform/forms/script.h"
 
 namespace activation_test {
 namespace {
@@ -60,3 +68,181 @@ TEST(Activation, AnMdiChildOnItsFrameBecomingActive) {
 
 }  // namespace
 }  // namespace activation_test
+
+// --- Where the nurse returns when a window closes ----------------------------------------
+
+namespace returning_test {
+namespace {
+
+// A window with a box to hold the focus.
+class Window : public QWidget {
+ public:
+  explicit Window(const QString& name) {
+    setObjectName(name);
+    box = new QLineEdit(this);
+    box->setObjectName(name + QStringLiteral("_box"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+    forms::detail::RegisterForm(this, &keepsNoPointer);
+  }
+  QLineEdit* box;
+
+ private:
+  static void keepsNoPointer() {}
+};
+
+// The main window with the patient list and a chart in its MDI area, the chart active.
+class OpenersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::Script::instance().reset();
+    main.setObjectName(QStringLiteral("main"));
+    main.setCentralWidget(area);
+    main.resize(1000, 700);
+    forms::SetMdiArea(area);
+    main.show();
+    main.activateWindow();
+    settle();
+    list = open(QStringLiteral("list"));
+    chart = open(QStringLiteral("chart"));
+    chart->box->setFocus();
+    settle();
+    ASSERT_TRUE(atWork(chart));
+  }
+  void TearDown() override {
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+    forms::SetMdiArea(nullptr);
+    EXPECT_TRUE(forms::Script::instance().verifyDone());
+    forms::Script::instance().reset();
+  }
+
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+  Window* open(const QString& name) {
+    auto* w = new Window(name);
+    forms::ShowMdiChild(w);
+    return w;
+  }
+  // The nurse works in `window`: it is the active window (the main window's active
+  // MDI child) and holds the focus.
+  ::testing::AssertionResult atWork(QWidget* window) {
+    settle();
+    QMdiSubWindow* sub = area->activeSubWindow();
+    const bool mdi = qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
+    QWidget* active = QApplication::activeWindow();
+    QWidget* focus = QApplication::focusWidget();
+    const bool ok = (mdi ? active == &main && sub && sub->widget() == window : active == window) && focus &&
+                    window->isAncestorOf(focus);
+    if (ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "active window " << (active ? active->objectName().toStdString() : "none")
+                                         << ", active MDI child "
+                                         << (sub ? sub->widget()->objectName().toStdString() : "none") << ", focus "
+                                         << (focus ? focus->objectName().toStdString() : "none");
+  }
+
+  QMainWindow main;
+  QMdiArea* area = new QMdiArea;
+  Window* list = nullptr;
+  Window* chart = nullptr;
+};
+
+TEST_F(OpenersTest, ClosingAWindowReturnsToTheWindowThatOpenedIt) {
+  // Each way a window closes, for each way it was shown.
+  const struct {
+    const char* name;
+    std::function<void(Window&)> show;
+    std::function<void(Window&)> close;
+  } cases[] = {
+      {"an MDI child unloaded", [](Window& w) { forms::ShowMdiChild(&w); }, [](Window& w) { forms::Unload(&w); }},
+      {"an MDI child by its frame's close box", [](Window& w) { forms::ShowMdiChild(&w); },
+       [](Window& w) { w.parentWidget()->close(); }},
+      {"a top-level window closed", [](Window& w) { forms::ShowModeless(w); }, [](Window& w) { w.close(); }},
+      {"a modal window closing itself",
+       [](Window& w) {
+         forms::Script::instance().onModal(QStringLiteral("work"), [](QWidget& m) { m.close(); });
+         forms::ShowModal(w);
+       },
+       [](Window&) {}},
+      {"a modal window hiding itself",
+       [](Window& w) {
+         forms::Script::instance().onModal(QStringLiteral("work"), [](QWidget& m) { m.hide(); });
+         forms::ShowModal(w);
+       },
+       [](Window& w) { forms::Unload(&w); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* work = new Window(QStringLiteral("work"));
+    c.show(*work);
+    c.close(*work);
+    EXPECT_TRUE(atWork(chart));
+    forms::FlushUnloaded();
+  }
+}
+
+TEST_F(OpenersTest, AWindowOpenedFromAnotherReturnsToItAndThatOneToTheChart) {
+  Window* charges = open(QStringLiteral("charges"));
+  charges->box->setFocus();
+  Window* viewer = open(QStringLiteral("viewer"));
+  ASSERT_TRUE(atWork(viewer));
+  forms::Unload(viewer);
+  EXPECT_TRUE(atWork(charges));
+  forms::Unload(charges);
+  EXPECT_TRUE(atWork(chart));
+  // A modal window opened from a modal one returns to it.
+  auto& script = forms::Script::instance();
+  Window* menu = new Window(QStringLiteral("menu"));
+  QPointer<QWidget> openerOfSheet;
+  script.onModal(QStringLiteral("menu"), [&](QWidget& m) {
+    auto* sheet = new Window(QStringLiteral("sheet"));
+    script.onModal(QStringLiteral("sheet"), [&](QWidget& s) {
+      openerOfSheet = forms::Opener(&s);
+      s.close();
+    });
+    forms::ShowModal(*sheet);
+    EXPECT_TRUE(atWork(&m));
+    m.close();
+  });
+  forms::ShowModal(*menu);
+  EXPECT_EQ(openerOfSheet, menu);
+  EXPECT_TRUE(atWork(chart));
+}
+
+TEST_F(OpenersTest, AWindowWhoseOpenerWentFirstReturnsToTheOpenersOpener) {
+  Window* charges = open(QStringLiteral("charges"));
+  Window* viewer = open(QStringLiteral("viewer"));
+  area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(charges->parentWidget()));
+  forms::Unload(charges);
+  forms::FlushUnloaded();
+  area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(viewer->parentWidget()));
+  ASSERT_TRUE(atWork(viewer));
+  EXPECT_EQ(forms::Opener(viewer), chart);
+  forms::Unload(viewer);
+  EXPECT_TRUE(atWork(chart));
+}
+
+TEST_F(OpenersTest, AWindowClosedWhileTheNurseWorksElsewhereLeavesHerThere) {
+  Window* charges = open(QStringLiteral("charges"));
+  area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(list->parentWidget()));
+  list->box->setFocus();
+  ASSERT_TRUE(atWork(list));
+  forms::Unload(charges);
+  EXPECT_TRUE(atWork(list));
+  // Minimised, a window returns nowhere either.
+  Window* notes = open(QStringLiteral("notes"));
+  ASSERT_TRUE(atWork(notes));
+  qobject_cast<QMdiSubWindow*>(notes->parentWidget())->showMinimized();
+  EXPECT_EQ(area->activeSubWindow()->widget(), notes);
+  // Shutting down, no window hands the focus on.
+  auto* work = new Window(QStringLiteral("work"));
+  forms::ShowModeless(*work);
+  ASSERT_TRUE(atWork(work));
+  forms::UnloadAllForms();
+  settle();
+  EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace returning_test

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include "platform/forms/widgets.h"
 
 namespace {
 
@@ -109,6 +112,58 @@ TEST(KeysTest, KeyCodesFollowTheDesktopsCodes) {
     if (c.vb != 222 && c.qt != Qt::Key_Exclam && c.qt != Qt::Key_Enter)
       EXPECT_EQ(forms::QtKeyOf(c.vb), c.qt) << "code " << c.vb;
   }
+}
+
+TEST(KeysTest, EnterPressesTheFocusedButtonWhenNothingOnItsWayTakesIt) {
+  forms::InstallPlatformKeys();
+  EntryWindow w;
+  w.window.show();
+  int saved = 0;
+  QObject::connect(w.cmdSave, &QPushButton::clicked, [&] { ++saved; });
+  QTest::keyClick(w.cmdSave, Qt::Key_Return);
+  EXPECT_EQ(saved, 1);
+  QTest::keyClick(w.cmdSave, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(saved, 2) << "the keypad's Enter too";
+  QTest::keyClick(w.cmdSave, Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClick(w.cmdSave, Qt::Key_Space);
+  EXPECT_EQ(saved, 3) << "Ctrl+Enter is not Enter; Space still presses it";
+  // Enter in a box is the box's.
+  forms::SendKeys(QStringLiteral("{ENTER}"), w.txtName);
+  EXPECT_EQ(saved, 3);
+  // Taken on its way: by the button's own KeyDown, by the window's preview.
+  QObject::connect(forms::KeyEvents::of(w.cmdSave), &forms::KeyEvents::KeyDown, [](int& KeyCode, int) {
+    if (KeyCode == forms::vbKeyReturn) KeyCode = 0;
+  });
+  QTest::keyClick(w.cmdSave, Qt::Key_Return);
+  EXPECT_EQ(saved, 3);
+  EntryWindow previewed;
+  previewed.window.show();
+  int pressed = 0;
+  QObject::connect(previewed.cmdSave, &QPushButton::clicked, [&] { ++pressed; });
+  QObject::connect(forms::KeyEvents::preview(&previewed.window), &forms::KeyEvents::KeyDown, [](int& KeyCode, int) {
+    if (KeyCode == forms::vbKeyReturn) KeyCode = 0;
+  });
+  QTest::keyClick(previewed.cmdSave, Qt::Key_Return);
+  EXPECT_EQ(pressed, 0);
+}
+
+TEST(KeysTest, InADialogTheFocusedButtonTakesEnterOnceAndBeforeTheDefault) {
+  forms::InstallPlatformKeys();
+  QDialog dialog;
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+  auto* layout = new QVBoxLayout(&dialog);
+  QPushButton* print = forms::Button(&dialog, QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
+  layout->addWidget(print);
+  layout->addLayout(forms::OkCancelRow(&dialog, ok, cancel, QStringLiteral("OK"), QStringLiteral("Cancel")));
+  dialog.show();
+  QStringList pressed;
+  for (QPushButton* b : {ok, cancel, print})
+    QObject::connect(b, &QPushButton::clicked, [&pressed, b] { pressed << b->text(); });
+  QTest::keyClick(print, Qt::Key_Return);
+  QTest::keyClick(cancel, Qt::Key_Return);
+  QTest::keyClick(ok, Qt::Key_Return);
+  EXPECT_EQ(pressed, (QStringList{"&Print", "Cancel", "OK"}));
 }
 
 TEST(KeysTest, SendKeysTabMovesTheFocusOn) {

@@ -1,0 +1,216 @@
+// The station's windows together in the main window, as the nurse meets them:
+// whichever window she closes, she is back in the window that opened it (the
+// chart, Post Charges, the pharmacy menu), not in the patient list, and Esc
+// closes a report viewer.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "assessment/frmAssessmentClinical.h"
+#include "assessment/frmCashAssessment.h"
+#include "assessment/register.h"
+#include "charges/charges_fixture.h"
+#include "charges/chargeslipprint.h"
+#include "chart/actions.h"
+#include "core/frmReportViewer.h"
+#include "discharge/windows.h"
+#include "pharmacy/frmPharmacyRequest.h"
+#include "pharmacy/register.h"
+#include "pharmacy/returns_fixture.h"
+#include "platform/forms/activation.h"
+#include "shell/dischargewindows.h"
+#include "shell/frmSearch.h"
+#include "shell/mainmenus.h"
+#include "shell/patientlist.h"
+
+namespace returning_test {
+namespace {
+
+const QString kPatient = QStringLiteral("900101");
+const QString kCashPatient = QStringLiteral("900103");  // on cash basis for the recovery room
+
+// The main window with the patient list open, as the station starts; the
+// chart opens over it as the list opens it.
+class ReturningTest : public chargetest::ChargeTest {
+ protected:
+  void SetUp() override {
+    ChargeTest::SetUp();
+    ASSERT_TRUE(returnstest::MakeReturnComponents(conn));
+    pharmacy::RegisterWindows();
+    assessment::RegisterWindows();
+    discharge::RegisterWindows();
+    main.setObjectName(QStringLiteral("mdiOrMenu"));
+    main.setCentralWidget(area);
+    main.resize(1280, 800);
+    forms::SetMdiArea(area);
+    forms::SetMainWindow(&main);
+    main.show();
+    main.activateWindow();
+    shell::OpenPatientList();
+    ASSERT_TRUE(atWork(forms::Form<frmSearch>::loaded()));
+  }
+  void TearDown() override {
+    pharmacy::PharmacyMenuWindows() = {};
+    shell::DischargeWindows() = {};
+    shell::MenuWindows() = {};
+    ChargeTest::TearDown();
+    forms::SetMdiArea(nullptr);
+    forms::SetMainWindow(nullptr);
+  }
+
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+
+  // The chart of `admission` as the patient list opens it, the nurse at work in it.
+  frmFinal& chartAtWork(const QString& admission) {
+    frmFinal& chart = open(admission);
+    EXPECT_TRUE(atWork(&chart));
+    return chart;
+  }
+
+  // The nurse works in `window`: it is the active window (inside the main
+  // window: the active MDI child) and holds the focus.
+  ::testing::AssertionResult atWork(QWidget* window) {
+    settle();
+    if (!window) return ::testing::AssertionFailure() << "no window";
+    QWidget* active = QApplication::activeWindow();
+    QMdiSubWindow* child = area->activeSubWindow();
+    QWidget* focus = QApplication::focusWidget();
+    const bool inside = qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
+    const bool isActive = inside ? active == &main && child && child->widget() == window : active == window;
+    if (isActive && focus && window->isAncestorOf(focus)) return ::testing::AssertionSuccess();
+    auto name = [](QWidget* w) { return w ? w->objectName().toStdString() : std::string("none"); };
+    return ::testing::AssertionFailure() << name(window) << " is not at work: the active window is " << name(active)
+                                         << ", the active MDI child " << name(child ? child->widget() : nullptr)
+                                         << ", the focus on " << name(focus);
+  }
+
+  // The report viewer open in the main window (the last one opened).
+  core::ReportWindow* viewer() {
+    core::ReportWindow* found = nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList())
+      if (auto* v = qobject_cast<core::ReportWindow*>(sub->widget()); v && v->isVisible()) found = v;
+    return found;
+  }
+
+  QMainWindow main;
+  QMdiArea* area = new QMdiArea;
+};
+
+TEST_F(ReturningTest, ClosingAWorkWindowOfTheChartReturnsToTheChart) {
+  struct Case {
+    const char* name;
+    QString admission;
+    // Opens the window from the chart and closes it as the nurse does.
+    std::function<void(frmFinal&)> workAndClose;
+  };
+  const Case cases[] = {
+      {"a report viewer, closed with Esc", kPatient,
+       [this](frmFinal&) {
+         modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\Vital Signs.rpt"),
+                                {kPatient, "", "", kPatient, "", "", "", ""});
+         modGlobals::ShowReport(false, QStringLiteral("VITAL SIGNS"), false, false);
+         core::ReportWindow* v = viewer();
+         ASSERT_TRUE(atWork(v));
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         forms::FlushUnloaded();
+         EXPECT_EQ(viewer(), nullptr) << "Esc closed the viewer";
+       }},
+      {"Post Charges, by its close box", kPatient,
+       [this](frmFinal& chart) {
+         chart::PostCharges(chart);
+         frmCharge* w = forms::Form<frmCharge>::loaded();
+         ASSERT_TRUE(atWork(w));
+         w->parentWidget()->close();
+         EXPECT_FALSE(forms::Form<frmCharge>::isLoaded());
+       }},
+      {"the cash assessment, by its Close button", kCashPatient,
+       [this](frmFinal& chart) {
+         chart::OpenCashAssessment(chart);
+         frmCashAssessment* w = forms::Form<frmCashAssessment>::loaded();
+         ASSERT_TRUE(atWork(w));
+         script().expectMessage(QStringLiteral("Are you sure to leave Cash Assessment?"),
+                                QStringLiteral("Confirmation"), forms::vbQuestion, forms::vbYes);
+         w->Command1(2)->click();
+         EXPECT_FALSE(forms::Form<frmCashAssessment>::isLoaded());
+       }},
+      {"the clinical assessment, a window of its own", kPatient,
+       [this](frmFinal& chart) {
+         chart::cmdNextPatient_Click(chart, 10);
+         frmAssessmentClinical* w = forms::Form<frmAssessmentClinical>::loaded();
+         ASSERT_TRUE(atWork(w));
+         w->close();
+         EXPECT_FALSE(forms::Form<frmAssessmentClinical>::isLoaded());
+       }},
+      {"the discharge order, modal", kPatient,
+       [this](frmFinal& chart) {
+         script().onModal(QStringLiteral("frmHBPS"), [this](QWidget& w) {
+           EXPECT_TRUE(atWork(&w));
+           w.close();
+         });
+         ASSERT_TRUE(chart::Open(chart, QStringLiteral("frmHBPS")));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmFinal& chart = chartAtWork(c.admission);
+    c.workAndClose(chart);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(atWork(&chart));
+  }
+}
+
+TEST_F(ReturningTest, TheSlipsViewerReturnsToPostChargesAndPostChargesToTheChart) {
+  frmFinal& chart = chartAtWork(kPatient);
+  chart::PostCharges(chart);
+  frmCharge* charges = forms::Form<frmCharge>::loaded();
+  ASSERT_TRUE(atWork(charges));
+  modGlobals::RRNoPreprinted = true;  // the slip prints on blank paper without asking
+  charges::PrintChargeSlip(*charges, {QStringLiteral("C123R"), modGlobals::ServerDateTime, QStringLiteral("1001"),
+                                      QStringLiteral("NAVARRO, CLARISSA"), true, QString()});
+  core::ReportWindow* slip = viewer();
+  ASSERT_TRUE(atWork(slip));
+  EXPECT_EQ(forms::Opener(slip), charges);
+  slip->parentWidget()->close();
+  EXPECT_TRUE(atWork(charges));
+  script().expectMessage(QStringLiteral("Are you sure to leave Post Charges?"), QStringLiteral("Confirmation"),
+                         forms::vbQuestion, forms::vbYes);
+  charges->Command1(2)->click();
+  EXPECT_TRUE(atWork(&chart));
+}
+
+TEST_F(ReturningTest, ThePharmacyMenusWindowsReturnToTheMenuAndTheMenuToTheChart) {
+  setHospital(QStringLiteral("IsAllowPostReturnMedicinesInRR"), 1);
+  frmFinal& chart = chartAtWork(kPatient);
+  QStringList worked;
+  script().onModal(QStringLiteral("frmPharmacyRequest"), [&](QWidget& w) {
+    auto& menu = static_cast<frmPharmacyRequest&>(w);
+    EXPECT_TRUE(atWork(&menu));
+    // The medicine request, then the returns: each closed, the menu again.
+    for (const auto& [button, window] :
+         {std::pair{1, QStringLiteral("frmPHEntry")}, std::pair{3, QStringLiteral("frmReturn")}}) {
+      script().onModal(window, [&](QWidget& opened) {
+        if (atWork(&opened)) worked << opened.objectName();
+        opened.close();
+      });
+      menu.cmdRequest[button]->click();
+      EXPECT_TRUE(atWork(&menu)) << window.toStdString();
+    }
+    menu.cmdRequest[2]->click();
+  });
+  chart::HandOver pharmacy;
+  pharmacy.revenue = QStringLiteral("PH");
+  ASSERT_TRUE(chart::Open(chart, QStringLiteral("frmPharmacyRequest"), pharmacy));
+  EXPECT_EQ(worked, (QStringList{"frmPHEntry", "frmReturn"}));
+  EXPECT_TRUE(atWork(&chart));
+}
+
+}  // namespace
+}  // namespace returning_test
