@@ -159,22 +159,22 @@ std::vector<Tok> lex(const QString& s) {
       t.param = ++params;
       t.text = QStringLiteral("?");
     } else {
-      static const char* const two[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||"};
-      QString op;
-      if (i + 1 < n) {
-        const QString pair = s.mid(i, 2);
-        for (const char* p : two) {
-          if (pair == QLatin1String(p)) op = pair;
-        }
-      }
-      if (op.isEmpty()) {
-        if (!QStringLiteral("(),.;+-*/%=<>&|^~").contains(c))
-          fail(QStringLiteral("unexpected character '%1'").arg(c));
-        op = c;
-      }
-      i += int(op.size());
+      // Each operator spelled once, two-character ones first: a token's
+      // text shares its spelling, so a long text's operators cost no copies.
+      static const QStringList ops = {
+          QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("!<"),
+          QStringLiteral("!>"), QStringLiteral("||"), QStringLiteral("("),  QStringLiteral(")"),  QStringLiteral(","),
+          QStringLiteral("."),  QStringLiteral(";"),  QStringLiteral("+"),  QStringLiteral("-"),  QStringLiteral("*"),
+          QStringLiteral("/"),  QStringLiteral("%"),  QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
+          QStringLiteral("&"),  QStringLiteral("|"),  QStringLiteral("^"),  QStringLiteral("~"),
+      };
+      const QStringView rest = QStringView(s).mid(i, 2);
+      const auto found =
+          std::find_if(ops.begin(), ops.end(), [rest](const QString& op) { return rest.startsWith(op); });
+      if (found == ops.end()) fail(QStringLiteral("unexpected character '%1'").arg(c));
+      i += int(found->size());
       t.type = T::Op;
-      t.text = op;
+      t.text = *found;
     }
     t.end = i;
     out.push_back(std::move(t));
