@@ -1,7 +1,10 @@
 #include "components/usersession.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -15,6 +18,18 @@
 namespace {
 
 using forms::Script;
+
+// Every entry of a folder with its content, to show that nothing was made or changed in it.
+QMap<QString, QByteArray> folderEntries(const QString& folder) {
+  QMap<QString, QByteArray> entries;
+  for (const QFileInfo& e : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    QFile f(e.filePath());
+    entries.insert(e.fileName(), e.isDir()                     ? QByteArray("folder")
+                                 : f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                               : QByteArray("unreadable"));
+  }
+  return entries;
+}
 
 class UserSessionTest : public testsupport::StationTest {
  protected:
@@ -244,6 +259,79 @@ TEST_F(UserSessionTest, UnreachableServerIsExplainedNotACrash) {
   ASSERT_FALSE(s.messages().isEmpty());
   EXPECT_FALSE(s.messages().first().text.contains(QStringLiteral("s3cret")));
   EXPECT_FALSE(QFile::exists(session.settingsFile));
+}
+
+// A data folder that held a station and lost its data file (deleted, or
+// emptied) is refused at log-in: the nurse is told which file is missing or
+// empty and how to start afresh, and nothing is made in the folder. A new
+// folder, absent or empty, gets the demo station.
+TEST_F(UserSessionTest, AUsedFolderThatLostItsDataFileIsRefusedAtLogin) {
+  // The files a program leaves when it is killed: the lock, the write-ahead log and its index.
+  const QString lock = QStringLiteral("server.lock"), wal = QStringLiteral("server.db-wal"),
+                shm = QStringLiteral("server.db-shm");
+  struct Case {
+    const char* name;
+    bool emptied;      // the data file is there with 0 bytes (else it is gone)
+    QStringList left;  // what stays beside it
+    const char* says;
+  } const cases[] = {
+      {"missing", false, {lock, wal, shm}, "is missing"},
+      {"0 bytes", true, {lock}, "is empty"},
+      {"missing, its log left", false, {wal}, "is missing"},
+      {"missing, only its lock left", false, {lock}, "is missing"},
+  };
+  scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseUsers"));  // the station's log and index stand
+  auto& s = Script::instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir used;
+    for (const QString& name : c.left)
+      ASSERT_TRUE(QFile::copy(QDir(station->folder()).filePath(name), used.filePath(name)));
+    if (c.emptied) QFile(used.filePath(QStringLiteral("server.db"))).open(QIODevice::WriteOnly);
+    const QMap<QString, QByteArray> before = folderEntries(used.path());
+    s.reset();
+    s.onModal(QStringLiteral("frmLogin"), [&](QWidget& w) {
+      w.findChild<QLineEdit*>(QStringLiteral("txtDataFolder"))->setText(used.path());
+      fillLogin(w, "1001", "nurse");
+    });
+    s.expectMessageContaining(QStringLiteral("Cannot open the data folder %1.").arg(used.path()),
+                              QStringLiteral("Login"), forms::vbCritical, forms::vbOK);
+    s.onModal(QStringLiteral("frmLogin"), [](QWidget& w) { fillLogin(w, "1001", "nurse", "cmdCancel"); });
+    EXPECT_FALSE(session.ShowMain());
+    EXPECT_FALSE(session.Connected);
+    ASSERT_EQ(s.messages().size(), 1);
+    const QString shown = s.messages().first().text;
+    EXPECT_TRUE(shown.contains(used.filePath(QStringLiteral("server.db")) + QLatin1Char(' ') + QLatin1String(c.says)))
+        << shown.toStdString();
+    for (const QString& name : c.left) EXPECT_TRUE(shown.contains(name)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(
+        QStringLiteral("To start afresh with the demo station, close the program and delete the folder %1.")
+            .arg(used.path())))
+        << shown.toStdString();
+    EXPECT_EQ(folderEntries(used.path()), before);
+    EXPECT_TRUE(s.verifyDone());
+  }
+}
+
+TEST_F(UserSessionTest, ANewFolderGetsTheDemoStationAtLogin) {
+  QTemporaryDir parent;
+  QDir(parent.path()).mkpath(QStringLiteral("empty"));
+  for (const QString& folder :
+       {parent.filePath(QStringLiteral("absent/data")), parent.filePath(QStringLiteral("empty"))}) {
+    SCOPED_TRACE(folder.toStdString());
+    auto& s = Script::instance();
+    s.onModal(QStringLiteral("frmLogin"), [&](QWidget& w) {
+      w.findChild<QLineEdit*>(QStringLiteral("txtDataFolder"))->setText(folder);
+      fillLogin(w, "1001", "nurse");
+    });
+    ASSERT_TRUE(session.ShowMain());
+    EXPECT_TRUE(session.Connected);
+    EXPECT_EQ(session.Database, folder);
+    EXPECT_EQ(session.EmployeeName, QStringLiteral("NAVARRO, CLARISSA DIAZ"));
+    EXPECT_TRUE(s.messages().isEmpty());
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("server.db"))).size() > 0);
+    session.Logout();
+  }
 }
 
 TEST_F(UserSessionTest, UnreachableServerWithoutTheWindow) {

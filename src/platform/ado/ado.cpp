@@ -120,10 +120,23 @@ void Connection::noticeServerEnd(const Backend& b, const QString& why) {
     aborted_ = why.isEmpty() ? QStringLiteral("the server ended it") : why;
 }
 
+// The text the log keeps of a statement. Rendering writes every value as a
+// literal, so a value that no literal stands for (a number that is not
+// finite) stops the statement here, before the server sees it, bound or not;
+// the error then names the statement.
+template <class Render>
+static QString rendered(const Render& render, const QString& statement, const StatementLog& log) {
+  try {
+    return render();
+  } catch (const Error& e) {
+    throw Error(e.kind(), e.message(), log.mask(statement));
+  }
+}
+
 ExecResult Connection::run(const QString& sql, const QVariantList& params) {
   Backend& b = requireOpen(sql);
   refuseWhileAborted(sql);
-  log_.add(params.isEmpty() ? sql : RenderWithParams(sql, params));
+  log_.add(params.isEmpty() ? sql : rendered([&] { return RenderWithParams(sql, params); }, sql, log_));
   try {
     ExecResult r = b.execute(sql, params);
     noticeServerEnd(b, {});
@@ -141,7 +154,7 @@ ExecResult Connection::runProcedure(const QString& name, std::vector<Parameter>&
   for (const Parameter& p : params) {
     if (p.Direction != adParamReturnValue) values.append(p.Value);
   }
-  log_.add(ProcCall(name, values));
+  log_.add(rendered([&] { return ProcCall(name, values); }, name, log_));
   try {
     ExecResult r = b.callProcedure(name, params);
     noticeServerEnd(b, {});
@@ -612,7 +625,11 @@ QString LikeStartsWith(const QString& text) {
 QString LikeContains(const QString& text) { return QLatin1Char('%') + LikeStartsWith(text); }
 
 QString Number(double value) {
-  if (!std::isfinite(value)) return QStringLiteral("0");
+  // No literal stands for it, and any number written in its place (an
+  // infinite amount as 0) would be stored as if it were the value.
+  if (!std::isfinite(value))
+    throw Error(ErrorKind::Conversion,
+                QStringLiteral("The number %1 is not finite, so it cannot be sent to the server.").arg(value));
   if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qlonglong(value));
   return QString::number(value, 'g', 15);
 }

@@ -42,7 +42,10 @@ enum DataTypeEnum {
 
 // Kinds a caller can act on; everything else is General. Arithmetic: division
 // by zero or a value too large for its type; Conversion: a value that is no
-// value of the type asked for (CONVERT(int, 'abc')).
+// value of the type asked for (CONVERT(int, 'abc')), or a number that is not
+// finite sent to the server; NotPermitted: a statement the server takes from
+// no program or report, since it would change how the data is kept (PRAGMA,
+// ATTACH, DETACH, VACUUM INTO on the embedded server), named in the message.
 enum class ErrorKind {
   General,
   Busy,
@@ -54,6 +57,7 @@ enum class ErrorKind {
   Server,
   Arithmetic,
   Conversion,
+  NotPermitted,
 };
 
 // The one error the data layer throws. It never shows anything itself: the
@@ -161,8 +165,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   ObjectStateEnum State() const { return backend_ ? adStateOpen : adStateClosed; }
 
   // Runs a statement; returns its first record set (closed when it gave none).
+  // What the server refuses to run throws before anything is written: a text
+  // it cannot translate (Syntax), or one that would change how it keeps the
+  // data (NotPermitted).
   RecordsetPtr Execute(const QString& sql, qint64* recordsAffected = nullptr);
-  // Runs a statement with '?' markers bound to `params`.
+  // Runs a statement with '?' markers bound to `params`. A number among them
+  // that is not finite is refused (Conversion) before the statement is sent.
   RecordsetPtr Execute(const QString& sql, const QVariantList& params, qint64* recordsAffected = nullptr);
 
   // Nested BeginTrans calls count levels of one transaction. A rollback at an
@@ -330,8 +338,11 @@ class Command {
 QString Quote(const QString& text);
 // A value as an SQL literal: Null -> NULL, numbers formatted from the number,
 // flags 1/0, date-times as 'mm/dd/yyyy hh:mm:ss AM/PM', anything else as quoted text.
+// Throws Error (Conversion) for a number that is not finite (NaN, infinity):
+// no literal stands for it.
 QString Literal(const QVariant& value);
-// A number formatted from a number (never from typed text).
+// A number formatted from a number (never from typed text); a number that is
+// not finite throws as in Literal.
 QString Number(double value);
 QString Number(qlonglong value);
 inline QString Number(int value) { return Number(qlonglong(value)); }

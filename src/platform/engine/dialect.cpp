@@ -37,6 +37,7 @@ struct Tok {
 
 struct Fail {
   QString what;
+  ado::ErrorKind kind = ado::ErrorKind::Syntax;
 };
 
 [[noreturn]] void fail(const QString& what) { throw Fail{what}; }
@@ -50,6 +51,9 @@ bool identChar(QChar c) {
 std::vector<Tok> lex(const QString& s) {
   std::vector<Tok> out;
   const int n = int(s.size());
+  // At most a token per character and the end: a long text's tokens are
+  // never moved while it is read.
+  out.reserve(size_t(n) + 1);
   int i = 0;
   bool space = false;
   int params = 0;
@@ -155,22 +159,22 @@ std::vector<Tok> lex(const QString& s) {
       t.param = ++params;
       t.text = QStringLiteral("?");
     } else {
-      static const char* const two[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||"};
-      QString op;
-      if (i + 1 < n) {
-        const QString pair = s.mid(i, 2);
-        for (const char* p : two) {
-          if (pair == QLatin1String(p)) op = pair;
-        }
-      }
-      if (op.isEmpty()) {
-        if (!QStringLiteral("(),.;+-*/%=<>&|^~").contains(c))
-          fail(QStringLiteral("unexpected character '%1'").arg(c));
-        op = c;
-      }
-      i += int(op.size());
+      // Each operator spelled once, two-character ones first: a token's
+      // text shares its spelling, so a long text's operators cost no copies.
+      static const QStringList ops = {
+          QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("!<"),
+          QStringLiteral("!>"), QStringLiteral("||"), QStringLiteral("("),  QStringLiteral(")"),  QStringLiteral(","),
+          QStringLiteral("."),  QStringLiteral(";"),  QStringLiteral("+"),  QStringLiteral("-"),  QStringLiteral("*"),
+          QStringLiteral("/"),  QStringLiteral("%"),  QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
+          QStringLiteral("&"),  QStringLiteral("|"),  QStringLiteral("^"),  QStringLiteral("~"),
+      };
+      const QStringView rest = QStringView(s).mid(i, 2);
+      const auto found =
+          std::find_if(ops.begin(), ops.end(), [rest](const QString& op) { return rest.startsWith(op); });
+      if (found == ops.end()) fail(QStringLiteral("unexpected character '%1'").arg(c));
+      i += int(found->size());
       t.type = T::Op;
-      t.text = op;
+      t.text = *found;
     }
     t.end = i;
     out.push_back(std::move(t));
@@ -333,6 +337,7 @@ class Translator {
 
   Translation run() {
     Translation out;
+    refuseUnpermitted();
     dropTrailingSemicolons();
     if (end()) fail(QStringLiteral("the statement is empty"));
     if (procedureForm(&out)) return out;
@@ -413,6 +418,54 @@ class Translator {
   bool aliasAhead() const {
     const Tok& x = cur();
     return x.type == T::Name || (x.type == T::Word && !reserved(x.up) && !x.up.startsWith(QLatin1String("@@")));
+  }
+
+  // Statements that change how the server keeps its data: how the file is
+  // journalled, synchronised and locked, the schema's own table, other
+  // database files, copies of the file. The engine sets what it needs when it
+  // opens the file; no statement of the program or a report does, wherever in
+  // the text it stands (also behind EXPLAIN, which makes SQLite act on some
+  // PRAGMAs while it only prepares them).
+  void refuseUnpermitted() const {
+    const auto isWord = [&](size_t k, const char* w) {
+      return k < t_.size() && t_[k].type == T::Word && t_[k].up == QLatin1String(w);
+    };
+    const auto isOp = [&](size_t k, const char* o) {
+      return k < t_.size() && t_[k].type == T::Op && t_[k].text == QLatin1String(o);
+    };
+    for (size_t k = 0; k < t_.size(); ++k) {
+      if (k > 0 && !isOp(k - 1, ";")) continue;
+      size_t w = k;
+      if (isWord(w, "EXPLAIN")) {
+        ++w;
+        if (isWord(w, "QUERY") && isWord(w + 1, "PLAN")) w += 2;
+      }
+      QString named;
+      if (isWord(w, "PRAGMA")) {
+        named = QStringLiteral("PRAGMA");
+        // The pragma's name, with its database when one is given.
+        const auto isName = [&](size_t n) { return n < t_.size() && (t_[n].type == T::Word || t_[n].type == T::Name); };
+        size_t n = w + 1;
+        if (isName(n)) {
+          named += QLatin1Char(' ') + t_[n].text;
+          while (isOp(n + 1, ".") && isName(n + 2)) {
+            named += QLatin1Char('.') + t_[n + 2].text;
+            n += 2;
+          }
+        }
+      } else if (isWord(w, "ATTACH") || isWord(w, "DETACH")) {
+        named = t_[w].up;
+      } else if (isWord(w, "VACUUM")) {
+        for (size_t n = w + 1; n < t_.size() && !isOp(n, ";"); ++n) {
+          if (isWord(n, "INTO")) named = QStringLiteral("VACUUM INTO");
+        }
+      }
+      if (!named.isEmpty())
+        throw Fail{QStringLiteral("%1 is not permitted: the statements of the program and its reports never change "
+                                  "how the server keeps its data (PRAGMA, ATTACH, DETACH, VACUUM INTO)")
+                       .arg(named),
+                   ado::ErrorKind::NotPermitted};
+    }
   }
 
   void dropTrailingSemicolons() {
@@ -1221,27 +1274,79 @@ class Translator {
   }
 
   // --- expressions ---
+
+  // The left side of a chain of operators of one level ("a + b + c ..."). An
+  // operator writes its left side once, after a few characters of its own (a
+  // parenthesis, a function's name) and before the rest; those are kept
+  // apart and joined once at the end. Writing the whole left side again for
+  // every operator would cost time in the square of the chain's length.
+  class Chain {
+   public:
+    explicit Chain(Ex first) : head_(std::move(first)) {}
+
+    // Applies an operator: `combine` writes its result from its left and
+    // right sides (plus(), minus(), ...), the left side first.
+    template <class Combine>
+    void add(const Combine& combine, const Ex& r) {
+      if (!grown_) core_ = std::move(head_.sql);
+      grown_ = true;
+      Ex l = head_;
+      l.sql = hole();
+      Ex out = combine(l, r);
+      const qsizetype at = out.sql.indexOf(hole());
+      for (qsizetype k = at; k-- > 0;) beforeReversed_ += out.sql[k];
+      after_ += QStringView(out.sql).mid(at + hole().size());
+      out.sql.clear();
+      head_ = std::move(out);
+    }
+
+    Ex take() {
+      if (!grown_) return head_;
+      Ex e = head_;
+      e.sql.reserve(beforeReversed_.size() + core_.size() + after_.size());
+      for (qsizetype k = beforeReversed_.size(); k-- > 0;) e.sql += beforeReversed_[k];
+      e.sql += core_;
+      e.sql += after_;
+      return e;
+    }
+
+   private:
+    // Stands for the left side while an operator writes its text; no
+    // operator writes it of its own, and the left side comes before the
+    // right one, so its first place is the left side's.
+    static const QString& hole() {
+      static const QString h = QStringLiteral("\x01left\x01");
+      return h;
+    }
+    Ex head_;                 // the result so far; once an operator is applied, without its text
+    bool grown_ = false;
+    QString core_;            // the text of the first side
+    QString beforeReversed_;  // what each later operator writes before its left side, back to front
+    QString after_;           // and after it, in order
+  };
+
   Ex expr() {
     Nest nest(depth_);
     return orExpr();
   }
 
+  static Ex orOf(const Ex& l, const Ex& r) {
+    return composite(paren(l) + QStringLiteral(" OR ") + paren(r), Ty::Number);
+  }
+  static Ex andOf(const Ex& l, const Ex& r) {
+    return composite(paren(l) + QStringLiteral(" AND ") + paren(r), Ty::Number);
+  }
+
   Ex orExpr() {
-    Ex l = andExpr();
-    while (takeWord("OR")) {
-      const Ex r = andExpr();
-      l = composite(paren(l) + QStringLiteral(" OR ") + paren(r), Ty::Number);
-    }
-    return l;
+    Chain l(andExpr());
+    while (takeWord("OR")) l.add(orOf, andExpr());
+    return l.take();
   }
 
   Ex andExpr() {
-    Ex l = notExpr();
-    while (takeWord("AND")) {
-      const Ex r = notExpr();
-      l = composite(paren(l) + QStringLiteral(" AND ") + paren(r), Ty::Number);
-    }
-    return l;
+    Chain l(notExpr());
+    while (takeWord("AND")) l.add(andOf, notExpr());
+    return l.take();
   }
 
   Ex notExpr() {
@@ -1433,7 +1538,10 @@ class Translator {
   // result a date-time. "Date - date" is the time between them on the base
   // day, as on the server.
   static Ex dateArith(const Ex& l, const Ex& r, int sign) {
-    return composite(QStringLiteral("rrs_datearith(%1, %2, %3)").arg(l.sql, r.sql).arg(sign), Ty::Date, true);
+    // Joined, not arg()-filled: a '%1' inside a text of either side stays as written.
+    return composite(QStringLiteral("rrs_datearith(") + l.sql + QStringLiteral(", ") + r.sql + QStringLiteral(", ") +
+                         QString::number(sign) + QLatin1Char(')'),
+                     Ty::Date, true);
   }
 
   // The server's `+`: text joins, numbers add, a date-time and a number add
@@ -1457,46 +1565,56 @@ class Translator {
     return composite(paren(l) + QStringLiteral(" - ") + paren(r), Ty::Number);
   }
 
+  // "l o r" for an operator SQLite writes as the server does.
+  static auto infix(const QString& o) {
+    return [o](const Ex& l, const Ex& r) {
+      return composite(paren(l) + QLatin1Char(' ') + o + QLatin1Char(' ') + paren(r), Ty::Number);
+    };
+  }
+  // "name(l, r)" for an operator the server's functions stand in for.
+  static auto call(const QString& name) {
+    return [name](const Ex& l, const Ex& r) {
+      return composite(name + QLatin1Char('(') + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number,
+                       true);
+    };
+  }
+
   Ex additive() {
-    Ex l = multiplicative();
+    Chain l(multiplicative());
     for (;;) {
       if (takeOp("+")) {
-        l = plus(l, multiplicative());
+        l.add(plus, multiplicative());
       } else if (takeOp("-")) {
-        l = minus(l, multiplicative());
+        l.add(minus, multiplicative());
       } else if (takeOp("||")) {
-        l = concat(l, multiplicative());
+        l.add(concat, multiplicative());
       } else if (op("&") || op("|")) {
         const QString o = cur().text;
         ++i_;
-        const Ex r = multiplicative();
-        l = composite(paren(l) + QLatin1Char(' ') + o + QLatin1Char(' ') + paren(r), Ty::Number);
+        l.add(infix(o), multiplicative());
       } else if (op("^")) {
         fail(QStringLiteral("the '^' operator is not supported"));
       } else {
         break;
       }
     }
-    return l;
+    return l.take();
   }
 
   Ex multiplicative() {
-    Ex l = unary();
+    Chain l(unary());
     while (op("*") || op("/") || op("%")) {
       const QString o = cur().text;
       ++i_;
-      const Ex r = unary();
       // Division by zero is an error on the server, not a Null.
       if (o == QLatin1String("/"))
-        l = composite(QStringLiteral("rrs_div(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number,
-                      true);
+        l.add(call(QStringLiteral("rrs_div")), unary());
       else if (o == QLatin1String("%"))
-        l = composite(QStringLiteral("rrs_mod(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number,
-                      true);
+        l.add(call(QStringLiteral("rrs_mod")), unary());
       else
-        l = composite(paren(l) + QLatin1Char(' ') + o + QLatin1Char(' ') + paren(r), Ty::Number);
+        l.add(infix(o), unary());
     }
-    return l;
+    return l.take();
   }
 
   Ex unary() {
@@ -2005,6 +2123,8 @@ Translation Translate(const QString& statement, const TranslateContext& context)
     Translator tr(lex(statement), &context);
     return tr.run();
   } catch (const Fail& f) {
+    if (f.kind != ado::ErrorKind::Syntax)
+      throw ado::Error(f.kind, QStringLiteral("%1 in the statement: %2").arg(f.what, statement.trimmed()), statement);
     throw ado::Error(ado::ErrorKind::Syntax, syntaxMessage(f.what, statement), statement);
   }
 }

@@ -265,6 +265,12 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   statement in a text, variables, temporary tables, transaction statements
 //   (BeginTrans does those), statements nested too deeply and other T-SQL the
 //   program does not use are refused with an error naming the text.
+// - PRAGMA, ATTACH, DETACH and VACUUM INTO change how the server keeps its
+//   data (journal, synchronisation, locks, other files): anywhere in a text,
+//   also behind EXPLAIN, they are refused with ado::ErrorKind::NotPermitted
+//   naming them. The session sets what it needs of SQLite itself.
+// - A chain of one operator ("a + b + c ...", AND, OR) is translated in time
+//   in proportion to its length.
 
 // What a statement text turned out to be.
 struct Translation {
@@ -294,7 +300,8 @@ struct TranslateContext {
   // Where a table made without a database goes ("" : STATION).
   QString defaultDatabase;
 };
-// Throws ado::Error (kind Syntax) naming the statement when it cannot be translated.
+// Throws ado::Error (kind Syntax) naming the statement when it cannot be
+// translated, NotPermitted for the statements above that it never runs.
 // A lone name (no values, no EXEC) is kind BareName: a procedure when one is
 // registered under it, otherwise a table or view read whole.
 Translation Translate(const QString& statement);
@@ -339,8 +346,11 @@ struct DataFolderStatus {
 // version (or of the earlier one-file-per-database layout) is rebuilt, and the
 // message says so; never while another program has the folder open. Anything
 // else that does not fit (another version's station that is no demo, a file
-// that is not this program's, a station lacking tables) is refused with an
-// ado::Error of kind Connection naming what is wrong; nothing is deleted.
+// that is not this program's, a station lacking tables, a folder that has been
+// used but whose data file is gone or empty) is refused with an ado::Error of
+// kind Connection naming what is wrong; nothing is deleted, and nothing is made
+// in a used folder that lost its data file. A new folder, absent or empty,
+// gets the demo station.
 DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registry = nullptr);
 
 }  // namespace engine

@@ -146,6 +146,53 @@ bool rebuild(const QString& folder, const Session::Options& options, const QStri
   return true;
 }
 
+// What shows that a folder has held a station: the lock every program takes
+// beside the data file, and the write-ahead log and its index, which stay
+// when a program stops without closing. A first start makes the data file
+// whole-headed before it takes the lock (makeDataFile), so none of these
+// stands beside a missing or empty data file unless the file was lost.
+QStringList signsOfUse(const QString& folder) {
+  QStringList found;
+  for (const QString& name :
+       {kLockFileName, kDataFileName + QLatin1String("-wal"), kDataFileName + QLatin1String("-shm")}) {
+    if (QFileInfo::exists(QDir(folder).filePath(name))) found << name;
+  }
+  return found;
+}
+
+// A used folder whose data file is gone or empty holds a station no more: a
+// new one made in its place would take the nurse's postings as if nothing
+// were lost. Refused before anything in the folder is made.
+void refuseLostDataFile(const QString& folder) {
+  const QFileInfo file(DataFile(folder));
+  if (file.exists() && file.size() > 0) return;
+  const QStringList signs = signsOfUse(folder);
+  if (signs.isEmpty()) return;
+  refuse(QStringLiteral("The data folder %1 cannot be used: its data file %2 is %3, although the folder has held a "
+                        "station (%4 %5 still there). No new station is made in its place, and nothing in the folder "
+                        "was changed. To start afresh with the demo station, close the program and delete the folder "
+                        "%1.")
+             .arg(folder, file.filePath(), file.exists() ? QStringLiteral("empty") : QStringLiteral("missing"),
+                  signs.join(QStringLiteral(", ")), signs.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+}
+
+// Gives a new folder its data file, with the header that marks it for the
+// write-ahead log, before any program takes the folder's lock: a first start
+// stopped at any point leaves no lock, or a lock beside a data file with its
+// header (made afresh at the next start), never a lock beside a missing or
+// empty data file, which is what a used folder that lost its file looks
+// like. Where this fails, the session that follows says why.
+void makeDataFile(const QString& folder) {
+  if (!QDir().mkpath(folder)) return;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(DataFile(folder)).constData(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(db);
+}
+
 QString listed(const QStringList& items) {
   const int shown = 8;
   QString text = items.mid(0, shown).join(QStringLiteral(", "));
@@ -246,6 +293,9 @@ DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registr
       return status;
     }
   }
+
+  refuseLostDataFile(path);
+  if (QFileInfo(DataFile(path)).size() == 0) makeDataFile(path);
 
   // A file that is not this program's is looked at before a session opens it
   // (a session turns the file to WAL).

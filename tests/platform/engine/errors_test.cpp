@@ -1,5 +1,9 @@
 // What the engine refuses (naming the statement), and typed values that stay data.
 
+#include <QDir>
+#include <QFile>
+#include <functional>
+
 #include "platform/engine/fixture.h"
 
 using enginetest::query;
@@ -37,7 +41,7 @@ const Bad kBad[] = {
     {"INSERT INTO STATION..tbX (ID, Name) VALUES (1, 'dup')", ado::ErrorKind::Constraint, "UNIQUE"},
     {"SELECT Name + ID FROM STATION..tbX", ado::ErrorKind::Conversion,
      "Conversion failed when converting the varchar value 'alpha' to data type int."},
-    {"ATTACH DATABASE '/tmp/other.db' AS OTHER", ado::ErrorKind::Syntax, "not authorized"},
+    {"ATTACH DATABASE '/tmp/other.db' AS OTHER", ado::ErrorKind::NotPermitted, "ATTACH is not permitted"},
     {"SELECT * FROM NOSUCHDB..tbX", ado::ErrorKind::Syntax, "database 'NOSUCHDB' does not exist"},
     {"BEGIN TRANSACTION", ado::ErrorKind::Syntax, "BeginTrans"},
     {"SELECT Name FROM STATION..tbX WHERE Name = 'a' COLLATE Greek_Weird", ado::ErrorKind::Syntax,
@@ -110,6 +114,81 @@ TEST(Refused, DeepStatementsNameThemselves) {
   EXPECT_EQ(query(*conn, QStringLiteral("SELECT ") + QString(40, QLatin1Char('(')) + QStringLiteral("1") +
                              QString(40, QLatin1Char(')'))),
             "1");
+}
+
+// Statements that would change how the server keeps its data (a program's
+// crash safety, its locks, the schema's own table, other files) are refused
+// by name on every path a program or report sends text by, however they are
+// written; the engine's own set-up stands.
+TEST(Refused, StatementsThatChangeHowTheDataIsKept) {
+  QTemporaryDir dir;
+  const QString copy = QDir(dir.path()).filePath("copy.db");
+  const QString other = QDir(dir.path()).filePath("other.db");
+  auto conn = enginetest::folderConnection(QDir(dir.path()).filePath("data"));
+  struct Case {
+    QString sql;
+    const char* named;
+  } const cases[] = {
+      {"PRAGMA synchronous = OFF", "PRAGMA synchronous"},
+      {"pragma journal_mode=DELETE", "PRAGMA journal_mode"},
+      {"  \n\t PRAGMA locking_mode = EXCLUSIVE", "PRAGMA locking_mode"},
+      {"/* set-up */ Pragma writable_schema = 1", "PRAGMA writable_schema"},
+      {"-- quicker\nPRAGMA main.synchronous = 0;", "PRAGMA main.synchronous"},
+      {"PRAGMA [foreign_keys] = OFF", "PRAGMA foreign_keys"},
+      {"PRAGMA integrity_check", "PRAGMA integrity_check"},
+      {"EXPLAIN PRAGMA synchronous = OFF", "PRAGMA synchronous"},
+      {"SELECT 1; PRAGMA synchronous = OFF", "PRAGMA synchronous"},
+      {"PRAGMA journal_mode = OFF; SELECT 1", "PRAGMA journal_mode"},
+      {"ATTACH DATABASE " + ado::Quote(other) + " AS OTHER", "ATTACH"},
+      {"attach " + ado::Quote(other) + " as other", "ATTACH"},
+      {"DETACH DATABASE main", "DETACH"},
+      {"VACUUM INTO " + ado::Quote(copy), "VACUUM INTO"},
+      {"vacuum main into " + ado::Quote(copy), "VACUUM INTO"},
+  };
+  const auto refused = [](const QString& sql, const char* named, const std::function<void()>& send) {
+    try {
+      send();
+      ADD_FAILURE() << "ran: " << sql.toStdString();
+    } catch (const ado::Error& e) {
+      EXPECT_EQ(e.kind(), ado::ErrorKind::NotPermitted) << e.message().toStdString();
+      EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(named) + " is not permitted")) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(sql.trimmed())) << e.message().toStdString();
+      EXPECT_EQ(e.statement(), sql);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql.toStdString());
+    refused(c.sql, c.named, [&] { conn->Execute(c.sql); });
+    refused(c.sql, c.named, [&] { conn->Execute(c.sql, QVariantList{}); });
+    refused(c.sql, c.named, [&] {
+      ado::Recordset rs;
+      rs.Open(c.sql, conn, ado::adOpenStatic);
+    });
+    refused(c.sql, c.named, [&] {
+      ado::Command cmd;
+      cmd.ActiveConnection = conn;
+      cmd.CommandText = c.sql;
+      cmd.Execute();
+    });
+  }
+  // Inside a transaction the refusal leaves it standing.
+  conn->BeginTrans();
+  conn->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 1002");
+  refused("PRAGMA synchronous = OFF", "PRAGMA synchronous", [&] { conn->Execute("PRAGMA synchronous = OFF"); });
+  conn->CommitTrans();
+  EXPECT_EQ(query(*conn, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1002");
+  // What the engine set when it opened the file stands, and nothing was copied or attached.
+  EXPECT_EQ(enginetest::engineQuery(*conn, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(enginetest::engineQuery(*conn, "PRAGMA synchronous"), "2");  // FULL
+  EXPECT_EQ(enginetest::engineQuery(*conn, "PRAGMA locking_mode"), "normal");
+  EXPECT_EQ(enginetest::engineQuery(*conn, "PRAGMA writable_schema"), "0");
+  EXPECT_EQ(
+      enginetest::engineQuery(*conn, "SELECT count(*) FROM pragma_database_list WHERE name NOT IN ('main', 'temp')"),
+      "0");
+  EXPECT_FALSE(QFile::exists(copy));
+  EXPECT_FALSE(QFile::exists(other));
+  // Words that only look alike are no such statements.
+  EXPECT_EQ(query(*conn, "SELECT 'PRAGMA synchronous = OFF' AS [pragma]"), "PRAGMA synchronous = OFF");
 }
 
 TEST(Refused, ProcedureErrorsCarryTheServersMessage) {

@@ -3,16 +3,16 @@
 // in five databases, a view over another database, and procedures that show
 // what they were given. Independent of server/, which grows on its own.
 
-#include "platform/ado/ado.h"
-#include "platform/engine/engine.h"
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDateTime>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include "platform/ado/ado.h"
+#include "platform/engine/engine.h"
 
 namespace enginetest {
 
@@ -179,6 +179,25 @@ inline ado::ConnectionPtr folderConnection(const QString& folder, int timeoutSec
   auto conn = std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
   conn->setCommandTimeout(timeoutSeconds);
   return conn;
+}
+
+// Runs SQLite's own text on a connection's session, below the statement path
+// (which refuses PRAGMAs), as the engine sets itself up; the first column of
+// each row, joined by ";".
+inline QString engineQuery(ado::Connection& conn, const char* sql) {
+  sqlite3* db = static_cast<engine::EmbeddedBackend*>(conn.backend())->session().handle();
+  QStringList rows;
+  char* err = nullptr;
+  const int rc = sqlite3_exec(
+      db, sql,
+      [](void* out, int, char** values, char**) {
+        static_cast<QStringList*>(out)->append(QString::fromUtf8(values[0] ? values[0] : "NULL"));
+        return 0;
+      },
+      &rows, &err);
+  EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << " in " << sql;
+  sqlite3_free(err);
+  return rows.join(QLatin1Char(';'));
 }
 
 // Rows of a record set as "a|b;c|d" (Null as NULL, date-times in the stored form).

@@ -207,6 +207,83 @@ TEST_F(Folder, AnUnfinishedFirstStartIsMadeAfresh) {
   EXPECT_EQ(query(*conn, "SELECT version FROM STATION.._meta"), "1");
 }
 
+// Every entry of a folder, the lock and sub-folders included, with a digest
+// of each file: to show that nothing was made or changed in it.
+QMap<QString, QByteArray> everyEntry(const QString& folder) {
+  QMap<QString, QByteArray> entries;
+  for (const QFileInfo& e : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    QFile f(e.filePath());
+    entries.insert(e.fileName(), e.isDir() ? QByteArray("folder")
+                                 : f.open(QIODevice::ReadOnly)
+                                     ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                                     : QByteArray("unreadable"));
+  }
+  return entries;
+}
+
+// A folder that held a station and lost its data file (deleted, or emptied)
+// is refused: a station made afresh in its place would take the nurse's work
+// as if nothing were lost. The message names the file and how to start
+// afresh, and nothing is made in the folder.
+TEST_F(Folder, AUsedFolderThatLostItsDataFileIsRefusedAndKept) {
+  const QString folder = QDir::cleanPath(path());
+  const QString lock = QStringLiteral("server.lock"), wal = QStringLiteral("server.db-wal"),
+                shm = QStringLiteral("server.db-shm");
+  struct Case {
+    const char* name;
+    bool emptied;      // the data file is there with 0 bytes (else it is gone)
+    QStringList left;  // what stays of the files beside it
+  } const cases[] = {
+      {"deleted, the lock left", false, {lock}},    {"deleted, the lock, log and index left", false, {lock, wal, shm}},
+      {"deleted, only the log left", false, {wal}}, {"deleted, only the log's index left", false, {shm}},
+      {"emptied, the lock left", true, {lock}},     {"emptied, only the log left", true, {wal}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder).removeRecursively();
+    {
+      auto running = enginetest::folderConnection(folder);
+      running->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 5000");
+      // What a program leaves when it is killed: the log and its index beside the file.
+      for (const QString& name : {wal, shm}) {
+        ASSERT_TRUE(QFile::exists(QDir(folder).filePath(name))) << name.toStdString();
+        QFile::copy(QDir(folder).filePath(name), QDir(folder).filePath(name + ".kept"));
+      }
+    }
+    for (const QString& name : {wal, shm}) {
+      QFile::remove(QDir(folder).filePath(name));
+      if (c.left.contains(name)) QFile::rename(QDir(folder).filePath(name + ".kept"), QDir(folder).filePath(name));
+      QFile::remove(QDir(folder).filePath(name + ".kept"));
+    }
+    if (!c.left.contains(lock)) ASSERT_TRUE(QFile::remove(QDir(folder).filePath(lock)));
+    QFile data(engine::DataFile(folder));
+    ASSERT_TRUE(c.emptied ? data.resize(0) : data.remove());
+
+    const QMap<QString, QByteArray> before = everyEntry(folder);
+    const QString message = refusal(folder);
+    EXPECT_TRUE(message.contains(engine::DataFile(folder) + (c.emptied ? " is empty" : " is missing")))
+        << message.toStdString();
+    for (const QString& name : c.left) EXPECT_TRUE(message.contains(name)) << message.toStdString();
+    EXPECT_TRUE(
+        message.contains("To start afresh with the demo station, close the program and delete the folder " + folder))
+        << message.toStdString();
+    EXPECT_EQ(everyEntry(folder), before);
+    EXPECT_THROW(enginetest::folderConnection(folder), ado::Error);
+    EXPECT_EQ(everyEntry(folder), before);
+  }
+  // Deleted as the message says, the folder is new again.
+  QDir(folder).removeRecursively();
+  EXPECT_EQ(query(*enginetest::folderConnection(folder), "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1001");
+}
+
+// A folder that does not exist yet is made, with the demo station (an empty
+// one is FirstStartCreatesTheStationOnce).
+TEST_F(Folder, AnAbsentFolderIsMadeWithTheDemoStation) {
+  const QString folder = QDir(path()).filePath("absent/data");
+  EXPECT_TRUE(engine::EnsureDataFolder(folder, &enginetest::registry()).created);
+  EXPECT_EQ(query(*enginetest::folderConnection(folder), "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1001");
+}
+
 // No rebuild while a program has the folder open, however the folder is spelled.
 TEST_F(Folder, NoRebuildWhileAnotherProgramHasTheFolderOpen) {
   auto running = enginetest::folderConnection(path());
@@ -324,7 +401,7 @@ TEST_F(Folder, SecondWriterGetsBusyWithinItsTimeout) {
   first->CommitTrans();
   second->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = ChargeSlip + 1");
   EXPECT_EQ(query(*first, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "3001");
-  EXPECT_EQ(query(*second, QStringLiteral("PRAGMA integrity_check")), "ok");
+  EXPECT_EQ(enginetest::engineQuery(*second, "PRAGMA integrity_check"), "ok");
 }
 
 // The program's own connection: the embedded server over the real schema.

@@ -207,6 +207,9 @@ const Case kCases[] = {
      nullptr, "1900-01-01 02:30:00|1.5"},
     {"date-time and days", "SELECT Stamp + 1, Stamp - 0.5, 2 + Stamp FROM STATION..tbX WHERE ID = 1", nullptr,
      "2014-05-14 10:30:00|2014-05-12 22:30:00|2014-05-15 10:30:00"},
+    {"days whose text holds a place marker",
+     "SELECT Stamp - LEN('%1'), Stamp + LEN('%2%3') FROM STATION..tbX WHERE ID = 1", nullptr,
+     "2014-05-11 10:30:00|2014-05-17 10:30:00"},
     {"date-time as a number",
      "SELECT CAST(Stamp AS float), CAST(Stamp AS int), CONVERT(int, Stamp + 0.1), "
      "CAST(CAST('2014-05-13' AS datetime) AS bigint) FROM STATION..tbX WHERE ID = 1",
@@ -242,8 +245,7 @@ const Case kCases[] = {
      ""},
     {"a note's author ignoring case", "Select 1 from STATION..tbNurseNotes Where TransNum = 7 and UserID ='u1'",
      nullptr, "1"},
-    {"DELETE of a user's print rows",
-     "DELETE RADIOLOGY..tbRadioResult WHERE UserID = 'U1' and AdmNum = 'A1';",
+    {"DELETE of a user's print rows", "DELETE RADIOLOGY..tbRadioResult WHERE UserID = 'U1' and AdmNum = 'A1';",
      "SELECT UserID || AdmNum FROM RADIOLOGY..tbRadioResult ORDER BY 1", "U1A2;U2A1"},
 };
 
@@ -361,6 +363,53 @@ TEST(StatementResults, ParametersBindInOrder) {
   EXPECT_EQ(enginetest::render(conn->Execute("STATION..sp_Echo ?, 'b', ?", {1.5, QStringLiteral("c")})->data()),
             "1.5:double|b:QString|c:QString");
   EXPECT_THROW(conn->Execute("SELECT ?, ?", {1}), ado::Error);
+}
+
+}  // namespace
+
+namespace {
+
+// "first op term op term ..." with `terms` terms in all.
+QString chainOf(const QString& first, const QString& op, const QString& term, int terms) {
+  QString text = first;
+  for (int i = 1; i < terms; ++i) text += op + term;
+  return text;
+}
+
+// A long chain of one operator is written as a short one would be, term by
+// term (its timing is bench_translate's); as deep as SQLite nests what it
+// gets, it runs to the right value.
+TEST(StatementResults, ChainsOfOneOperator) {
+  const int n = 2000;
+  const QString numbers = engine::Translate("SELECT " + chainOf("1", " + ", "1", n)).sql;
+  EXPECT_EQ(numbers, "SELECT " + QString(n - 2, QLatin1Char('(')) + "1 + 1" + QStringLiteral(") + 1").repeated(n - 2) +
+                         " AS \"\"");
+  QString calls = "SELECT " + QStringLiteral("rrs_add(").repeated(n - 1) + "?1";
+  for (int k = 2; k <= n; ++k) calls += QStringLiteral(", ?%1)").arg(k);
+  EXPECT_EQ(engine::Translate("SELECT " + chainOf("?", "+", "?", n)).sql, calls + " COLLATE SERVER_CI AS \"\"");
+
+  auto conn = enginetest::memoryConnection();
+  const int deep = 80;     // SQLite's parser takes parentheses nested about 90 deep
+  const int calling = 30;  // and calls nested about 40 deep
+  struct Case {
+    QString sql;
+    QString expected;
+  } const cases[] = {
+      {"SELECT " + chainOf("1", " + ", "1", deep), QString::number(deep)},
+      {"SELECT " + chainOf("1000", " - ", "1", deep), QString::number(1000 - (deep - 1))},
+      {"SELECT " + chainOf("'a'", " + ", "'b'", deep), "a" + QString(deep - 1, QLatin1Char('b'))},
+      {"SELECT " + chainOf("3", " * ", "1", deep), "3"},
+      {"SELECT " + chainOf("7", "/", "1", calling), "7"},
+      {"SELECT " + chainOf("GETDATE()", " + ", "1", calling) + " - GETDATE()",
+       engine::StoreDateTime(QDateTime(QDate(1900, 1, 1).addDays(calling - 1), QTime(0, 0)))},
+      {"SELECT count(*) FROM STATION..tbX WHERE " + chainOf("ID = 1", " AND ", "Name = 'alpha'", deep), "1"},
+      {"SELECT Name FROM STATION..tbX WHERE " + chainOf("ID = 9", " OR ", "ID = 9", deep) + " OR ID = 3", "gamma"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(query(*conn, c.sql), c.expected) << c.sql.left(60).toStdString();
+  QVariantList ones;
+  for (int i = 0; i < calling; ++i) ones << 1;
+  EXPECT_EQ(enginetest::render(conn->Execute(chainOf("SELECT ?", "+", "?", calling), ones)->data()),
+            QString::number(calling));
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(Stress, WritersKilledAtRandomPointsLeaveEveryTransactionWholeOrAbsent) {
     ASSERT_TRUE(c.whole()) << "after kill " << kills << ": " << c.text();
     EXPECT_GE(c.counter, last);
     last = c.counter;
-    ASSERT_EQ(enginetest::query(*conn, "PRAGMA integrity_check"), "ok") << "after kill " << kills;
+    ASSERT_EQ(enginetest::engineQuery(*conn, "PRAGMA integrity_check"), "ok") << "after kill " << kills;
   }
   std::printf("%d kills, %lld postings whole\n", kills, static_cast<long long>(last));
   EXPECT_GT(last, 0) << "the writers never committed";
@@ -123,7 +123,7 @@ TEST_F(Stress, KillsDuringTheFirstStartLeaveNoHalfMadeStation) {
         << "start " << i;
     EXPECT_TRUE(counts(*conn).whole()) << "start " << i;
     EXPECT_EQ(enginetest::query(*conn, "SELECT Counter FROM PATIENT_DATA..tbStressCounter"), "0") << "start " << i;
-    EXPECT_EQ(enginetest::query(*conn, "PRAGMA integrity_check"), "ok") << "start " << i;
+    EXPECT_EQ(enginetest::engineQuery(*conn, "PRAGMA integrity_check"), "ok") << "start " << i;
   }
 }
 

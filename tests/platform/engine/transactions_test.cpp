@@ -40,7 +40,7 @@ class Transactions : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     engine::EnsureDataFolder(dir.path(), &registry());
     conn = open();
-    conn->Execute("PRAGMA foreign_keys = ON");
+    enginetest::engineQuery(*conn, "PRAGMA foreign_keys = ON");
   }
   ado::ConnectionPtr open() const {
     engine::Session::Options o;

@@ -2,6 +2,8 @@
 // values as quoted literals (or bound), procedures are called, linked
 // sub-reports run once per group value, and a refused statement is a typed error.
 
+#include <sqlite3.h>
+
 #include <QRegularExpression>
 
 #include "helpers.h"
@@ -155,6 +157,32 @@ TEST_F(ReportData, ARefusedStatementIsADataError) {
   EXPECT_TRUE(e.message().startsWith("The report Broken.RPT could not read its data 'lines': "))
       << e.message().toStdString();
   EXPECT_EQ(e.statement(), "SELECT * FROM STATION..tbNoSuchTable");
+}
+
+// A report's data never changes how the server keeps its data.
+TEST_F(ReportData, APragmaInItsDataIsRefusedByName) {
+  for (const char* query : {"PRAGMA synchronous = OFF", "pragma journal_mode = DELETE"}) {
+    auto r = Report::fromText(QStringLiteral("[data lines]\nquery = %1\n").arg(QString::fromUtf8(query)),
+                              QStringLiteral("Quick.RPT"));
+    const report::Error e = Thrown([&] { r->run(*conn); });
+    EXPECT_EQ(e.kind(), ErrorKind::Data);
+    EXPECT_TRUE(e.message().contains(" is not permitted")) << e.message().toStdString();
+    EXPECT_TRUE(e.message().startsWith("The report Quick.RPT could not read its data 'lines': PRAGMA "))
+        << e.message().toStdString();
+    EXPECT_EQ(e.statement(), QString::fromUtf8(query));
+  }
+  // As the engine set the file up when it opened it.
+  sqlite3* db = static_cast<engine::EmbeddedBackend*>(conn->backend())->session().handle();
+  const auto setting = [db](const char* pragma) {
+    sqlite3_stmt* st = nullptr;
+    QString value;
+    if (sqlite3_prepare_v2(db, pragma, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return value;
+  };
+  EXPECT_EQ(setting("PRAGMA synchronous"), "2");  // FULL
+  EXPECT_EQ(setting("PRAGMA journal_mode"), "wal");
 }
 
 TEST_F(ReportData, AnEmbeddedLogOnChangesNothingAndIsNeverLogged) {

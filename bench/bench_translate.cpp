@@ -1,0 +1,84 @@
+// Translating statements with long chains of one operator ("1+1+...", text
+// joined with +, conditions joined with AND or OR) into SQLite. Target: a
+// chain of 200,000 terms in under 1 s; a run over it is reported as an error.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "bench_support.h"
+#include "platform/engine/engine.h"
+
+namespace {
+
+constexpr int kTerms = 200000;
+constexpr double kTargetSeconds = 1.0;
+
+struct Chain {
+  const char* name;
+  const char* head;  // before the chain
+  const char* term;
+  const char* op;
+};
+
+const Chain kChains[] = {
+    {"numbers added", "SELECT ", "1", "+"},
+    {"texts joined", "SELECT ", "'a'", "+"},
+    {"numbers multiplied", "SELECT ", "2", "*"},
+    {"conditions and-ed", "SELECT 1 WHERE ", "1 = 1", " AND "},
+    {"conditions or-ed", "SELECT 1 WHERE ", "1 = 0", " OR "},
+};
+
+QString chainText(const Chain& c) {
+  const QString term = QString::fromUtf8(c.term);
+  const QString op = QString::fromUtf8(c.op);
+  QString text = QString::fromUtf8(c.head);
+  text.reserve(text.size() + kTerms * (term.size() + op.size()));
+  for (int i = 0; i < kTerms; ++i) {
+    if (i) text += op;
+    text += term;
+  }
+  return text;
+}
+
+// The slowest translation of each chain, in seconds.
+std::map<int, double>& slowest() {
+  // Never destroyed: the summary reads it while the program ends.
+  static auto* s = new std::map<int, double>;
+  return *s;
+}
+
+void BM_TranslateChain(benchmark::State& state) {
+  const int which = int(state.range(0));
+  const Chain& c = kChains[which];
+  const QString text = chainText(c);
+  state.SetLabel(c.name);
+  double worst = 0;
+  qsizetype length = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const engine::Translation t = engine::Translate(text);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    worst = std::max(worst, seconds);
+    length = t.sql.size();
+    benchmark::DoNotOptimize(t.sql.constData());
+  }
+  slowest()[which] = worst;
+  state.counters["terms"] = kTerms;
+  state.counters["sql_chars"] = double(length);
+  if (length < kTerms) state.SkipWithError("the translation is shorter than the chain");
+  if (worst >= kTargetSeconds) state.SkipWithError("a chain of 200,000 terms took 1 s or more to translate");
+}
+BENCHMARK(BM_TranslateChain)->DenseRange(0, int(std::size(kChains)) - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return benchsupport::Run(argc, argv, [] {
+    for (const auto& [which, seconds] : slowest())
+      std::printf("%s, %d terms: %.3f s at worst: %s\n", kChains[which].name, kTerms, seconds,
+                  seconds < kTargetSeconds ? "within 1 s" : "OVER 1 s");
+  });
+}
