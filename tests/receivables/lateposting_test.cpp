@@ -215,7 +215,8 @@ TEST_F(LatePostingTest, OneCompleteLineWithoutTheBlankLineIsPostedAndTheFlagClea
   const QStringList again = shownReports();
   ASSERT_EQ(again.size(), 1);
   const QStringList second = again[0].section(QStringLiteral(" | "), 2).split(QLatin1Char('|'));
-  EXPECT_EQ(second.mid(1, 8), values.mid(1, 8));
+  // Value 8 is the time of the save: the two saves may fall in different seconds.
+  EXPECT_EQ(second.mid(1, 7), values.mid(1, 7));
   EXPECT_EQ(second[11], values[11]);
   EXPECT_EQ(w.mshflexList->Rows(), 3);
 }
