@@ -98,7 +98,7 @@ TEST(CutTexts, FindsCutListCellsHeadingsAndColumns) {
   table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("LB0001")));
   table->setItem(0, 1, new QTableWidgetItem(QStringLiteral("COMPLETE BLOOD COUNT WITH PLATELET COUNT")));
   table->setColumnWidth(0, 120);
-  table->setColumnWidth(1, 80);
+  table->setColumnWidth(1, 40);
   auto* tree = new QTreeWidget(&window);
   tree->setObjectName(QStringLiteral("lvwNotices"));
   tree->setRootIsDecorated(false);

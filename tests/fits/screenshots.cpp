@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "fits/fits.h"
+#include "platform/forms/look.h"
 #include "platform/forms/script.h"
 
 namespace {
@@ -36,6 +37,7 @@ void save(QWidget* w, const QString& file) {
 int main(int argc, char** argv) {
   fits::UseScreen();
   QApplication app(argc, argv);
+  forms::UseStationLook();
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/fits");
   QDir().mkpath(out);
   QStringList wanted;
