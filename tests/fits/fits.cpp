@@ -233,14 +233,21 @@ class Checker {
 
   // A top-level window's frame fits the work area and, where the program
   // placed it, lies inside it; an MDI child's frame fits the MDI area and lies
-  // inside it. A maximised top-level window is the window manager's to fit.
+  // inside it. A maximised top-level window is placed by the window manager:
+  // its least size fits the work area.
   void frame(const QWidget& w) {
     QRect outer;
     QRect area;
     QString where;
-    if (w.isWindow()) {
-      if (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-      outer = w.geometry().marginsAdded(QMargins(kBorder, kTitleBar, kBorder, kBorder));
+    if (w.isWindow() && (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+      // The window manager fits a maximised window to the work area, less its title bar: its least size must go in.
+      const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
+      outer = QRect(workArea().topLeft(), least.grownBy(QMargins(0, kTitleBar, 0, 0)));
+      area = workArea();
+      where = QStringLiteral("work area");
+    } else if (w.isWindow()) {
+      // Where the program placed the frame (QWidget::move), as large as the desktop's would be.
+      outer = QRect(w.frameGeometry().topLeft(), w.size().grownBy(QMargins(kBorder, kTitleBar, kBorder, kBorder)));
       area = workArea();
       where = QStringLiteral("work area");
     } else if (auto* sub = qobject_cast<const QMdiSubWindow*>(w.parentWidget()); sub && sub->widget() == &w) {

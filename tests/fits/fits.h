@@ -41,7 +41,8 @@
 // assumes before a window manager has framed the window). So:
 //   - a top-level window's frame (its client area and that frame) fits the
 //     work area; one the program placed (moved) lies wholly inside it. Where
-//     the window manager places it is the window manager's business.
+//     the window manager places it is the window manager's business, and so
+//     is a maximised window's size: its least size (and title bar) fits.
 //   - the main window is maximised: its client area is the work area less the
 //     title bar, and in it the menu bar, toolbar, status bar and the
 //     characters' stage at the right leave the MDI area (about 1100x560 at

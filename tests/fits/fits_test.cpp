@@ -151,12 +151,13 @@ TEST(CutTexts, FindsWindowsTooLargeOrOffTheWorkAreaAndControlsOutsideTheirWindow
                              .arg(work.height() + 1)
                              .arg(work.height())}));
 
-  // As large as fits, placed by the program with its title bar (or its left border) off the work area.
+  // As large as fits, placed by the program in the work area's corner; then with its title bar, or its left
+  // edge, off the work area.
   window.resize(widest, tallest);
-  window.move(fits::kBorder, fits::kTitleBar);
+  window.move(0, 0);
   fits::Settle();
   EXPECT_TRUE(fits::CutTexts(window).isEmpty()) << fits::CutTexts(window).join(QLatin1Char('\n')).toStdString();
-  for (const QPoint at : {QPoint(fits::kBorder, fits::kTitleBar - 1), QPoint(-200, 100)}) {
+  for (const QPoint at : {QPoint(100, -1), QPoint(-200, 100)}) {
     window.resize(400, 300);
     window.move(at);
     fits::Settle();
