@@ -39,8 +39,7 @@ const QString kSaved = QStringLiteral("Data Successfully Saved!");
 ::testing::AssertionResult PlacedAt(const QWidget& w, int left, int top) {
   const QRect area = w.screen()->availableGeometry();
   const int rightmost = area.right() + 1 - (w.frameGeometry().width() + 2 * forms::kFrameBorder);
-  if (w.y() == top && (w.x() == left || (w.x() < left && w.x() >= rightmost - 4)))
-    return ::testing::AssertionSuccess();
+  if (w.y() == top && (w.x() == left || (w.x() < left && w.x() >= rightmost - 4))) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "at " << w.x() << "," << w.y() << ", not " << left << "," << top;
 }
 

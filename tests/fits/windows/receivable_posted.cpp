@@ -5,9 +5,9 @@
 
 #include "charges/charge_components.h"
 #include "charges/chargeentrygrid.h"
-#include "core/validation.h"
 #include "components/connected.h"
 #include "core/modGlobals.h"
+#include "core/validation.h"
 #include "fits/fits.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
