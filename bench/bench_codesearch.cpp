@@ -14,6 +14,7 @@
 
 #include "components/codesearch.h"
 #include "platform/engine/engine.h"
+#include "platform/forms/look.h"
 #include "platform/forms/script.h"
 #include "server/generator_catalogues.h"
 #include "server/server.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  forms::UseStationLook();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -19,6 +19,7 @@
 #include "platform/controls/listview.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/look.h"
 #include "platform/forms/script.h"
 #include "server/generator.h"
 #include "server/generator_discharge.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  forms::UseStationLook();
   forms::Script::instance().setActive(true);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/look.h"
 #include "platform/forms/vb.h"
 
 namespace {
@@ -98,6 +99,7 @@ BENCHMARK(BM_ColourCellByCell)->Arg(5000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  forms::UseStationLook();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -24,6 +24,7 @@
 #include "bench_support.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/look.h"
 #include "platform/forms/script.h"
 #include "server/generator.h"
 #include "server/server.h"
@@ -94,10 +95,12 @@ int main(int argc, char** argv) {
   sinceStart.start();
   if (argc == 3 && QByteArray(argv[1]) == "--start-up") {
     QApplication app(argc, argv);
+    forms::UseStationLook();
     return startUp(QString::fromLocal8Bit(argv[2]), sinceStart);
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  forms::UseStationLook();
   g_self = QCoreApplication::applicationFilePath();
 
   // The station: the demo rows and 5,000 generated admissions besides.

@@ -9,14 +9,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "platform/engine/engine.h"
+#include "platform/forms/look.h"
 #include "platform/forms/script.h"
 #include "server/generator.h"
 #include "server/generator_requests.h"
@@ -110,6 +111,7 @@ inline int Run(int argc, char** argv, const std::function<void()>& summary) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  forms::UseStationLook();
   // Nothing measured should ask the nurse anything; a message would be a fault.
   forms::Script::instance().setActive(true);
   benchmark::Initialize(&argc, argv);

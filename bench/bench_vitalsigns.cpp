@@ -28,6 +28,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/look.h"
 #include "platform/forms/script.h"
 #include "server/generator.h"
 #include "server/server.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  forms::UseStationLook();
   auto& script = forms::Script::instance();
   script.setActive(true);
   script.setFailureHook([](const QString& failure) { std::fprintf(stderr, "unexpected: %s\n", qPrintable(failure)); });

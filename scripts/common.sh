@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${RRS_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++ ccache lld pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libsqlite3-dev unixodbc-dev odbcinst libsqliteodbc libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth poppler-utils fonts-dejavu-core)
+  xvfb xauth poppler-utils fonts-dejavu-core fonts-liberation2)
 
 install_missing() {
   local missing=()

@@ -9,17 +9,18 @@
 
 #include "assessment/register.h"
 #include "charges/register.h"
-#include "pharmacy/register.h"
-#include "discharge/windows.h"
 #include "chart/profile/frmHtWt.h"
 #include "components/labresultviewer.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/rights.h"
+#include "discharge/windows.h"
+#include "pharmacy/register.h"
 #include "platform/engine/engine.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/look.h"
 #include "receivables/register.h"
 #include "requests/register.h"
-#include "platform/forms/forms.h"
 #include "server/server.h"
 #include "shell/mdiOrMenu.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   // zone file; naming the system's zone once keeps record sets fast.
   if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
   QApplication app(argc, argv);
+  forms::UseStationLook();
   QCoreApplication::setOrganizationName(QStringLiteral("rrstation"));
   QCoreApplication::setApplicationName(QStringLiteral("rrstation"));
   QCoreApplication::setApplicationVersion(shell::ProgramVersion());

@@ -72,15 +72,20 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
   put(2, 4, QStringLiteral("Diag."), txtDiagnosis);
   put(2, 8, QStringLiteral("Diet"), txtAdiet);
   g->addWidget(txtDiagnosis, 2, 5, 1, 3);
-  // Names, dates and the diagnosis are read whole.
-  const QFontMetrics metrics = txtPatient->fontMetrics();
-  auto least = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + 16; };
-  const int minimum[] = {0, least("DELA CRUZ, JUAN SANTOS MENDOZA"),
-                         0, least("DE LEON, ELENA FLORES MENDOZA"),
-                         0, least("9000000000B"),
-                         0, least("12/31/2026 12:00 AM"),
-                         0, least("LOW SALT, LOW FAT"),
-                         0, least("AB+")};
+  // Names and dates are read whole (the box's frame and margins take 8 px). Six columns of caption and box stand
+  // in a laptop's MDI area beside nothing else: they keep close together.
+  g->setHorizontalSpacing(2);
+  const QFontMetrics name = txtPatient->fontMetrics();
+  const QFontMetrics plain = txtDob->fontMetrics();
+  auto least = [](const QFontMetrics& m, const char* sample) {
+    return m.horizontalAdvance(QString::fromLatin1(sample)) + 10;
+  };
+  const int minimum[] = {0, least(name, "REYES, MARIA LOURDES BAUTISTA"),
+                         0, least(plain, "DE LEON, ELENA FLORES"),
+                         0, least(plain, "9000000000B"),
+                         0, least(plain, "12/31/2026 12:00:00 AM"),
+                         0, least(plain, "12/31/2026 12:00:00 AM"),
+                         0, least(plain, "AB+")};
   const int stretch[] = {0, 4, 0, 2, 0, 1, 0, 1, 0, 2, 0, 0};
   forms::SetColumns(g, minimum, stretch);
 
@@ -134,7 +139,7 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
                   QStringLiteral("Note  :  To cancel assessment, click on the list of cash assessment entered.Use the "
                                  "Arrow Keys to choose and then press the Enter Key or Double Click the Assessment.."),
                   QStringLiteral("lblNote"));
-  lblNote->setWordWrap(true);
+  // One line beside the buttons: a wrapped note would claim its height at the cost of the grids above it.
   auto* listLayout = new QVBoxLayout(fraList);
   listLayout->addWidget(mshflexList, 1);
   listLayout->addWidget(txtMessage);

@@ -201,11 +201,25 @@ void frmFinal::buildHeader() {
   put(2, 2, QStringLiteral("Room #"), txtRoom);
   put(2, 4, QStringLiteral("Diet"), txtAdiet);
   measure(2, QStringLiteral("Wt"), txtWt, QStringLiteral("kg."));
-  g->addWidget(lblPhilhealth[0], 2, 8, Qt::AlignRight);
-  g->addWidget(lblPhilhealth[1], 2, 9, 1, 3);
-  // The name and the account take the most room: they are the longest texts of the header.
+  // The membership caption and text share the last columns, so the sex and blood type captions keep theirs narrow.
+  auto* phic = new QHBoxLayout;
+  phic->setContentsMargins(0, 0, 0, 0);
+  phic->addWidget(lblPhilhealth[0]);
+  phic->addWidget(lblPhilhealth[1], 1);
+  g->addLayout(phic, 2, 8, 1, 4);
+  // Names, the diet and the account are read whole; the name and the account take the most room.
+  const QFontMetrics plain = txtDiagnosis->fontMetrics();
+  auto least = [](const QFontMetrics& m, const char* sample) {
+    return m.horizontalAdvance(QString::fromLatin1(sample)) + 12;
+  };
+  const int minimum[] = {0, least(txtPatient->fontMetrics(), "REYES, MARIA LOURDES BAUTISTA"),
+                         0, least(plain, "9000000000B"),
+                         0, least(plain, "CLEAR LIQUID DIET"),
+                         0, 0,
+                         0, 0,
+                         0, least(plain, "PACIFIC HEALTH CARE (HMO)/PERSONAL")};
   const int stretch[] = {0, 6, 0, 2, 0, 3, 0, 1, 0, 1, 0, 6};
-  for (int c = 0; c < 12; ++c) g->setColumnStretch(c, stretch[c]);
+  forms::SetColumns(g, minimum, stretch);
 
   // Below the frame's visible height: filled and read, never seen.
   for (auto [caption, w] : {std::pair{QStringLiteral("Admitting Dr.:"), txtDoctor1},

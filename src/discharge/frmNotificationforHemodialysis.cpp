@@ -297,10 +297,12 @@ void frmNotificationforHemodialysis::LoadDialyzerList() {
 
 void frmNotificationforHemodialysis::cmdDialyzer_Click() {
   LoadDialyzerList();
-  // Under the dialyzer box, as wide as the list needs.
+  // Under the dialyzer box, as wide as the list needs; lifted where the window ends first.
   const QPoint at = txtDialyzer(0)->mapTo(this, QPoint(0, txtDialyzer(0)->height()));
-  const int width = forms::TwipsToPixels(600 + 2500) + 24;
-  Picture6->setGeometry(at.x(), at.y(), std::max(width, txtDialyzer(0)->width()), forms::TwipsToPixels(2400));
+  const QSize size(std::min(std::max(forms::TwipsToPixels(600 + 2500) + 24, txtDialyzer(0)->width()), width()),
+                   std::min(forms::TwipsToPixels(2400), height()));
+  Picture6->setGeometry(std::min(at.x(), width() - size.width()), std::min(at.y(), height() - size.height()),
+                        size.width(), size.height());
   Picture6->raise();
   Picture6->show();
   mshflexDialyzer->setFocus();
@@ -376,8 +378,8 @@ void frmNotificationforHemodialysis::SendNotification() {
 void frmNotificationforHemodialysis::ShowList(bool shown) {
   listShown_ = shown;
   fraList->setVisible(shown);
-  move(forms::TwipsToPixels(hemodialysis_file::kLeft),
-       shown ? 0 : forms::TwipsToPixels(hemodialysis_file::kCompactTop));
+  forms::MoveOnScreen(*this, QPoint(forms::TwipsToPixels(hemodialysis_file::kLeft),
+                                    shown ? 0 : forms::TwipsToPixels(hemodialysis_file::kCompactTop)));
 }
 
 void frmNotificationforHemodialysis::cmdList_Click() {

@@ -241,7 +241,7 @@ frmAdministeredMeds::frmAdministeredMeds() {
   layout->addWidget(Frame1);
   layout->addLayout(middle, 1);
   layout->addWidget(fraDetails, 1);
-  resize(1400, 860);
+  forms::ResizeOnScreen(*this, {1400, 860});
 
   // --- Events ----------------------------------------------------------------------
   forms::DiscardApostrophe(this);

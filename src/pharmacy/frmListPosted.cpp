@@ -151,7 +151,7 @@ frmListPosted::frmListPosted() {
       cmdClose_Click();
     }
   });
-  resize(1400, 720);
+  forms::ResizeOnScreen(*this, {1400, 720});
 }
 
 frmListPosted::~frmListPosted() = default;

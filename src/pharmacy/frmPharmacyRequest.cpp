@@ -104,6 +104,8 @@ void frmPharmacyRequest::Load(frmFinal& chart) {
     placeButton(4, 2100);
   }
   setFixedSize(forms::TwipsToPixels(kWidth), forms::TwipsToPixels(HeightTwips - kFrame));
+  // Below the window's edge the reprint button is out of reach of the keyboard too.
+  cmdRequest[4]->setVisible(modGlobals::PrintPHCSRequest);
   Form_Activate();
 }
 

@@ -225,7 +225,7 @@ frmReturn::frmReturn() {
     if (KeyCode == forms::vbKeyEscape) cmdClose_Click();
   });
 
-  resize(1280, 760);
+  forms::ResizeOnScreen(*this, {1280, 760});
 }
 
 frmReturn::~frmReturn() = default;

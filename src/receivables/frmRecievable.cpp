@@ -223,12 +223,13 @@ frmRecievable::frmRecievable() {
   mshflexPackageItems->hide();
 
   auto* outer = new QGridLayout(this);
-  outer->addWidget(frame3, 0, 0, 1, 2);
+  // The header spans the window; the department list stands below it, beside the grid and the list.
+  outer->addWidget(frame3, 0, 0, 1, 3);
   outer->addWidget(fraCharges, 1, 0);
   outer->addWidget(buttonPanel, 1, 1);
   outer->addWidget(fraList, 2, 0, 1, 2);
   outer->addLayout(bottom, 3, 0, 1, 2);
-  outer->addWidget(Frame1, 0, 2, 4, 1);
+  outer->addWidget(Frame1, 1, 2, 3, 1);
   outer->setRowStretch(1, 3);
   outer->setRowStretch(2, 2);
   outer->setColumnStretch(0, 1);

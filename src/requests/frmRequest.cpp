@@ -159,6 +159,8 @@ frmRequest::frmRequest() {
   mshflexProfileList = forms::Make<controls::FlexGrid>(this, QStringLiteral("mshflexProfileList"));
   mshflexProfileList->setFixedHeight(110);
   mshflexProfileList->setFocusPolicy(Qt::NoFocus);
+  // A profile's and an exam's names are read whole, however wide the window.
+  mshflexProfileList->setFitCellsToText(true);
 
   fraReq = forms::Frame(this, QStringLiteral("fraReq"));
   auto* buttons = new QHBoxLayout(fraReq);

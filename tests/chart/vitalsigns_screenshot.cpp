@@ -22,6 +22,7 @@
 #include "core/report.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/look.h"
 #include "platform/forms/script.h"
 #include "platform/report/reportview.h"
 #include "server/generator.h"
@@ -30,6 +31,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  forms::UseStationLook();
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/vitals");
   QTemporaryDir temp;
   server::Install(engine::Registry::global());

@@ -12,6 +12,7 @@
 #include "components/codesearch.h"
 #include "components/icdsearch.h"
 #include "platform/engine/engine.h"
+#include "platform/forms/look.h"
 #include "platform/forms/script.h"
 #include "server/server.h"
 
@@ -31,6 +32,7 @@ void snap(QWidget& w, const QString& file) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  forms::UseStationLook();
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/codesearch");
   QTemporaryDir temp;
   server::Install(engine::Registry::global());

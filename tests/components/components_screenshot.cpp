@@ -13,11 +13,13 @@
 #include "components/labresultviewer.h"
 #include "components/picklist.h"
 #include "platform/engine/engine.h"
+#include "platform/forms/look.h"
 #include "platform/forms/script.h"
 #include "server/server.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  forms::UseStationLook();
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/components");
   QDir().mkpath(out);
   QTemporaryDir temp;

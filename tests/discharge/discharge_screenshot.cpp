@@ -20,6 +20,7 @@
 #include "platform/controls/listview.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/look.h"
 #include "server/server.h"
 
 namespace {
@@ -39,6 +40,7 @@ bool Save(QWidget& w, const QString& file) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  forms::UseStationLook();
   const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/discharge");
   QTemporaryDir data;
   server::Install(engine::Registry::global());

@@ -34,14 +34,14 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/widgets.h"
+#include "shell/mdiOrMenu.h"
 
 namespace fits {
 
 namespace {
 
-// The screen every window must fit on.
-constexpr int kScreenWidth = 1600;
-constexpr int kScreenHeight = 1000;
+// The taskbar at the foot of the screen.
+constexpr int kTaskbar = 40;
 
 std::map<QString, Opener>& registry() {
   static std::map<QString, Opener> entries;
@@ -223,16 +223,79 @@ class Checker {
           header->length(), view.viewport()->width());
   }
 
+  // What the window may use of its screen: the work area.
+  QRect workArea() const {
+    const QScreen* screen = top_.screen() ? top_.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), WorkArea());
+  }
   // The width the window could grow to.
-  int screenWidth() const {
-    return top_.screen() ? std::min(kScreenWidth, top_.screen()->availableGeometry().width()) : kScreenWidth;
+  int screenWidth() const { return workArea().width(); }
+
+  // A top-level window's frame fits the work area and, where the program
+  // placed it, lies inside it; an MDI child's frame fits the MDI area and lies
+  // inside it. A maximised top-level window is placed by the window manager:
+  // its least size fits the work area.
+  void frame(const QWidget& w) {
+    QRect outer;
+    QRect area;
+    QString where;
+    if (w.isWindow() && (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+      // The window manager fits a maximised window to the work area, less its title bar: its least size must go in.
+      const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
+      outer = QRect(workArea().topLeft(), least.grownBy(QMargins(0, kTitleBar, 0, 0)));
+      area = workArea();
+      where = QStringLiteral("work area");
+    } else if (w.isWindow()) {
+      // Where the program placed the frame (QWidget::move), as large as the desktop's would be.
+      outer = QRect(w.frameGeometry().topLeft(), w.size().grownBy(QMargins(kBorder, kTitleBar, kBorder, kBorder)));
+      area = workArea();
+      where = QStringLiteral("work area");
+    } else if (auto* sub = qobject_cast<const QMdiSubWindow*>(w.parentWidget()); sub && sub->widget() == &w) {
+      if (!sub->mdiArea()) return;
+      outer = sub->geometry();
+      area = sub->mdiArea()->viewport()->rect();
+      where = QStringLiteral("MDI area");
+    } else {
+      return;
+    }
+    const QString title = w.windowTitle();
+    if (outer.width() > area.width()) cut(w, QStringLiteral(" (window width)"), title, outer.width(), area.width());
+    if (outer.height() > area.height())
+      cut(w, QStringLiteral(" (window height)"), title, outer.height(), area.height());
+    if (outer.width() > area.width() || outer.height() > area.height()) return;
+    const bool placed = !w.isWindow() || w.testAttribute(Qt::WA_Moved);
+    if (placed && !area.contains(outer))
+      cuts << QStringLiteral("%1 (off the %2): \"%3\" lies at %4,%5 %6x%7 with its frame, the %2 at %8,%9 %10x%11")
+                  .arg(nameOf(w), where, title)
+                  .arg(outer.x())
+                  .arg(outer.y())
+                  .arg(outer.width())
+                  .arg(outer.height())
+                  .arg(area.x())
+                  .arg(area.y())
+                  .arg(area.width())
+                  .arg(area.height());
   }
 
-  void size(const QWidget& w) {
-    if (!w.isWindow()) return;
-    if (w.width() > kScreenWidth) cut(w, QStringLiteral(" (window width)"), w.windowTitle(), w.width(), kScreenWidth);
-    if (w.height() > kScreenHeight)
-      cut(w, QStringLiteral(" (window height)"), w.windowTitle(), w.height(), kScreenHeight);
+  // A control lies inside its parent, unless the parent scrolls it (the
+  // viewport of a scroll area) or is a scroll area laying out its own parts.
+  void placement(const QWidget& w) {
+    if (&w == &top_ || w.isWindow()) return;
+    const QWidget* parent = w.parentWidget();
+    if (!parent || qobject_cast<const QAbstractScrollArea*>(parent)) return;
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+        area && area->viewport() == parent)
+      return;
+    const QRect r = w.geometry();
+    if (parent->rect().contains(r)) return;
+    cuts << QStringLiteral("%1 (outside %2): lies at %3,%4 %5x%6 in %7x%8")
+                .arg(nameOf(w), nameOf(*parent))
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height())
+                .arg(parent->width())
+                .arg(parent->height());
   }
 
   void title(const QWidget& w) {
@@ -249,7 +312,8 @@ class Checker {
   void visit(QWidget& w) {
     if (&w != &top_ && !w.isVisibleTo(&top_)) return;
     title(w);
-    size(w);
+    frame(w);
+    placement(w);
     if (auto* l = qobject_cast<QLabel*>(&w)) label(*l);
     if (auto* b = qobject_cast<QAbstractButton*>(&w)) button(*b);
     if (auto* e = qobject_cast<QLineEdit*>(&w); e && !qobject_cast<QComboBox*>(w.parentWidget())) lineEdit(*e);
@@ -275,6 +339,29 @@ class Checker {
 
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+QSize ScreenSize() {
+  const QByteArray named = qgetenv("RRS_FITS_SCREEN");
+  if (named.isEmpty()) return {1366, 768};
+  const QList<QByteArray> parts = named.split('x');
+  const QSize size = parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+  if (size != QSize(1366, 768) && size != QSize(1600, 1000))
+    qFatal("RRS_FITS_SCREEN: no screen \"%s\"", named.constData());
+  return size;
+}
+
+QSize WorkArea() { return ScreenSize() - QSize(0, kTaskbar); }
+
+void UseScreen() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (!platform.isEmpty() && platform != "offscreen") return;
+  const QSize size = ScreenSize();
+  const QString config = QStringLiteral("%1/tests/fits/screen-%2x%3.json")
+                             .arg(testsupport::SourceDir())
+                             .arg(size.width())
+                             .arg(size.height());
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
 }
 
 namespace {
@@ -377,15 +464,17 @@ void Session::SetUp() {
   modGlobals::LoadSettings();
   modGlobals::GetServerDate();
   modGlobals::SetProgramFolder(testsupport::SourceDir());
-  auto* main = new QMainWindow;
-  main->setObjectName(QStringLiteral("fitsMainWindow"));
-  auto* area = new QMdiArea(main);
-  main->setCentralWidget(area);
-  main->resize(1600, 1000);
-  forms::SetMdiArea(area);
-  forms::SetMainWindow(main);
-  main->show();
-  main_ = main;
+  // The program's own main window, as the program shows it: maximised on the
+  // work area, less the title bar the desktop gives it. It makes itself the
+  // main window and its MDI area the one MDI children open in.
+  mdiOrMenu& main = forms::Form<mdiOrMenu>::instance();
+  QRect maximised = QGuiApplication::primaryScreen()->availableGeometry();
+  maximised.setTop(maximised.top() + kTitleBar);
+  main.setWindowState(Qt::WindowMaximized);
+  main.show();
+  main.setGeometry(maximised);
+  Settle();
+  main_ = &main;
 }
 
 void Session::TearDown() {
@@ -395,10 +484,10 @@ void Session::TearDown() {
     tidy();
   }
   LoggedInTest::TearDown();
+  // Not loaded, so nothing to unload: the window just goes.
+  delete main_.data();
   forms::SetMdiArea(nullptr);
   forms::SetMainWindow(nullptr);
-  delete main_;
-  main_ = nullptr;
   modGlobals::SetProgramFolder(QString());
 }
 

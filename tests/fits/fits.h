@@ -1,5 +1,6 @@
 #pragma once
-// Screens a nurse can read: every text a window shows must fit its control.
+// Screens a nurse can read: every window fits the screen's work area, every
+// control lies within its window, and every text a window shows fits its control.
 //
 // Each built window registers how to open it on the demo station, one file per
 // window under windows/ (the folder is globbed, so a new window adds a file and
@@ -13,8 +14,8 @@
 //   }
 //
 // The body runs inside a logged-in station (fits::Session: the demo supervisor,
-// who holds every right, the chart's patient chosen with SelectPatient) with a
-// main window of 1600x1000 around an MDI area. It returns the window to check:
+// who holds every right, the chart's patient chosen with SelectPatient) with the
+// program's main window around its MDI area. It returns the window to check:
 // a top-level window is shown at its own size, an MDI child in the area. Every
 // tab page of the window is checked in turn.
 //
@@ -24,7 +25,33 @@
 //   FITS_WINDOW(frmDrugList) {
 //     return session.Modal("frmDrugList", [] { drugs.ShowList("para", false); });
 //   }
+//
+// The screens. Every window is checked on two screens, one test run each
+// (RRS_FITS_SCREEN names the screen; CTest runs both):
+//   1366x768  the smallest screen in use, a laptop's, and the default;
+//   1600x1000 the nurses' station.
+// What a window may use of a screen is its work area: the screen less a 40 px
+// taskbar at its foot (1366x728, 1600x960). The offscreen platform knows no
+// taskbar, so its screen is configured at the size of the work area
+// (screen-<size>.json): there, as on the desktop, a window that centres
+// itself or grows to its screen sees the work area. The platform draws no
+// frame either (windowFrameMargins off), so the check counts the frame a
+// desktop puts around a top-level window itself: a 30 px title bar and 4 px
+// borders at the sides and foot (kTitleBar, kBorder; as forms::FrameMargins
+// assumes before a window manager has framed the window). So:
+//   - a top-level window's frame (its client area and that frame) fits the
+//     work area; one the program placed (moved) lies wholly inside it. Where
+//     the window manager places it is the window manager's business, and so
+//     is a maximised window's size: its least size (and title bar) fits.
+//   - the main window is maximised: its client area is the work area less the
+//     title bar, and in it the menu bar, toolbar, status bar and the
+//     characters' stage at the right leave the MDI area (about 1100x560 at
+//     1366x768). An MDI child's frame fits that area and lies inside it.
+//   - a control lies wholly inside its parent (so inside its window), unless
+//     it is content scrolled inside a scroll area: a grid or form wider than
+//     its window scrolls inside itself.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -54,10 +81,24 @@ struct Registration {
   Registration(const char* name, Opener open);
 };
 
+// The frame a desktop puts around a top-level window (see above).
+constexpr int kTitleBar = 30;
+constexpr int kBorder = 4;
+
+// The screen of this run: RRS_FITS_SCREEN ("1366x768", the default, or
+// "1600x1000"), and its work area.
+QSize ScreenSize();
+QSize WorkArea();
+// Puts the offscreen platform (where no other platform is named) on the
+// screen of this run. Called before the QApplication is made.
+void UseScreen();
+
 // The texts of `window` and its visible controls that are wider (or taller)
 // than their controls, one line each: "lblMeter: \"Loading Patient Records\" needs 180 px, has 150".
-// A top-level window larger than the 1600x1000 screen is cut too, and so is a
-// list whose columns run past its right edge in a window narrower than the screen.
+// Also cut: a window whose frame is larger than the work area (or an MDI
+// child's than the MDI area), one placed partly off it, a control lying
+// outside its parent, and a list whose columns run past its right edge in a
+// window narrower than the work area.
 QStringList CutTexts(QWidget& window);
 // CutTexts on every tab page of the window (see VisitPages), each cut once.
 QStringList CutsOnEveryPage(QWidget& window);
@@ -96,7 +137,7 @@ class Session : public testsupport::LoggedInTest {
   // The station's data folder.
   QString DataFolder() const { return station->folder(); }
   // The main window around the MDI area.
-  QWidget* MainWindow() const { return main_; }
+  QWidget* MainWindow() const { return main_.data(); }
   // Runs `tidy` when the test ends, before the windows are unloaded (the last registered first).
   void AtEnd(std::function<void()> tidy) { atEnd_.push_back(std::move(tidy)); }
   using testsupport::LoggedInTest::script;
@@ -108,7 +149,7 @@ class Session : public testsupport::LoggedInTest {
  private:
   friend int Inspect(const Entry&, Session&, const std::function<void(QWidget&)>&);
   void inspect(QWidget& window);
-  QWidget* main_ = nullptr;
+  QPointer<QWidget> main_;
   std::vector<std::function<void()>> atEnd_;
   std::function<void(QWidget&)> inspect_;
   int inspected_ = 0;

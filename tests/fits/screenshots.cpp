@@ -1,14 +1,18 @@
 // Saves a picture of each registered window as the text-fits test opens it,
-// every tab page of it too, for a person to look at:
-//   xvfb-run -a -s "-screen 0 1600x1000x24" build/tests/fits/fits_screenshots /tmp/shots [window ...]
+// every tab page of it too, for a person to look at, on the screen the test
+// runs on (RRS_FITS_SCREEN, fits.h; the offscreen platform at the size of
+// that screen's work area unless another platform is named):
+//   RRS_FITS_SCREEN=1366x768 build/tests/fits/fits_screenshots /tmp/shots [window ...]
 // Without window names every registered window is taken. Pictures are named
-// <window>.png and <window>-<tab control>-<page>.png.
+// <window>.png and <window>-<tab control>-<page>.png; an MDI child is taken
+// with the main window around it (<window>-main.png) too.
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
 #include <cstdio>
 
 #include "fits/fits.h"
+#include "platform/forms/look.h"
 #include "platform/forms/script.h"
 
 namespace {
@@ -31,7 +35,9 @@ void save(QWidget* w, const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  fits::UseScreen();
   QApplication app(argc, argv);
+  forms::UseStationLook();
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/fits");
   QDir().mkpath(out);
   QStringList wanted;
@@ -50,6 +56,8 @@ int main(int argc, char** argv) {
             tabs ? QStringLiteral("%1-%2-%3").arg(entry.name, tabs->objectName()).arg(page) : entry.name;
         save(&w, QDir(out).filePath(name + QStringLiteral(".png")));
       });
+      if (!w.isWindow() && shooter.MainWindow())
+        save(shooter.MainWindow(), QDir(out).filePath(entry.name + QStringLiteral("-main.png")));
     });
     if (shown == 0) std::fprintf(stderr, "%s did not open\n", qPrintable(entry.name));
     script.reset();

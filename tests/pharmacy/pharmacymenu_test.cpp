@@ -87,6 +87,7 @@ TEST_F(MenuTest, BothDepartmentsWithAndWithoutTheRequestForm) {
     EXPECT_EQ(w.cmdRequest[2]->y(), forms::TwipsToPixels(c.closeTop));
     // Without the form the reprint button lies below the window's visible area.
     EXPECT_EQ(w.cmdRequest[4]->y() >= w.height(), c.printForm == 0);
+    EXPECT_EQ(w.cmdRequest[4]->isHidden(), c.printForm == 0);
     EXPECT_LE(w.cmdRequest[2]->geometry().bottom(), w.height());
     // The setting is read again at every activation.
     setHospital(QStringLiteral("IsAllowPostReturnMedicinesInRR"), 1 - c.allowReturns);

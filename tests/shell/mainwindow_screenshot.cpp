@@ -14,6 +14,7 @@
 
 #include "platform/agent/agent.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/look.h"
 #include "platform/forms/script.h"
 #include "server/server.h"
 #include "shell/frmSplash.h"
@@ -21,6 +22,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  forms::UseStationLook();
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/mainwindow.png");
   QTemporaryDir temp;
   const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path();

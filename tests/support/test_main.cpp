@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
-
 #include <cstdio>
+
+#include "platform/forms/look.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ void failOnWarnings(QtMsgType type, const QMessageLogContext& ctx, const QString
   std::fprintf(stderr, "%s\n", local.constData());
   if (type == QtDebugMsg || type == QtInfoMsg) return;
   const QString category = QString::fromLatin1(ctx.category ? ctx.category : "");
-  if (category.startsWith(QStringLiteral("qt.qpa")) || category.startsWith(QStringLiteral("qt.text.font")))
-    return;
+  if (category.startsWith(QStringLiteral("qt.qpa")) || category.startsWith(QStringLiteral("qt.text.font"))) return;
   if (msg.contains(QStringLiteral("This plugin does not support")) ||
       msg.contains(QStringLiteral("propagateSizeHints")))
     return;
@@ -26,8 +26,10 @@ void failOnWarnings(QtMsgType type, const QMessageLogContext& ctx, const QString
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  forms::UseStationLook();
   QApplication::setApplicationName(QStringLiteral("rrstation-tests"));
   qInstallMessageHandler(failOnWarnings);
   ::testing::InitGoogleTest(&argc, argv);

@@ -106,7 +106,7 @@ frmScheduleRequestStatus::frmScheduleRequestStatus() {
 
   int width = 0;
   for (int w : request_list_window::kWidths) width += forms::TwipsToPixels(w);
-  resize(std::min(width + 60, 1500), 520);
+  forms::ResizeOnScreen(*this, {width + 60, 520});
 
   cmdPending.onEach(&QPushButton::clicked, this, [this](int Index) { cmdPending_Click(Index); });
   forms::On(mshflexPending, &controls::FlexGrid::Click, this, [this] { cmdPending[1]->setEnabled(true); });

@@ -377,6 +377,8 @@ QGroupBox* boxFrame(QWidget* parent, const QString& title, forms::ControlArray<Q
                     chart::ProfileList list, int columns) {
   auto* frame = forms::Frame(parent, {}, title);
   auto* g = new QGridLayout(frame);
+  // Close under the title, as designed: the profile's histories stand in one column of the chart's height.
+  g->setContentsMargins(6, 2, 6, 3);
   g->setVerticalSpacing(2);
   const QStringList& captions = chart::InfoOf(list).captions;
   const int rows = (int(captions.size()) + columns - 1) / columns;
@@ -395,11 +397,14 @@ QWidget* frmFinal::buildProfileTab() {
   using forms::Label;
   auto* page = new QWidget;
   auto* h = new QHBoxLayout(page);
+  // The tallest page of the chart: the notebook and its pages keep close to their frames.
+  h->setContentsMargins(4, 4, 4, 4);
   tabPatientProfile = forms::Make<QTabWidget>(page, QStringLiteral("tabPatientProfile"));
 
   // Page 0, "Admitting Information": the histories on the left, the admission on the right.
   auto* admitting = new QWidget;
   auto* columns = new QHBoxLayout(admitting);
+  columns->setContentsMargins(4, 4, 4, 4);
   auto* left = new QVBoxLayout;
   QGroupBox* allergies = chart::profile::boxFrame(admitting, QStringLiteral("Allergies:"), chkAllergy, chart::ProfileList::Allergies, 3);
   txtAllergyOthers = chart::profile::profileBox(allergies, QStringLiteral("txtAllergyOthers"), false, 2);

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <vector>
 
 #include "platform/forms/activation.h"
@@ -120,6 +121,22 @@ QString AppTitle() {
   return QCoreApplication::applicationName();
 }
 
+namespace {
+
+// A child's frame no larger than the MDI area (though never below its
+// minimum) and inside it, so that nothing of it opens out of sight.
+void fitInArea(const QMdiArea& area, QMdiSubWindow& sub) {
+  if (sub.isMaximized()) return;
+  const QSize room = area.viewport()->size();
+  const QSize size = sub.size().boundedTo(room).expandedTo(sub.minimumSizeHint());
+  if (size != sub.size()) sub.resize(size);
+  const QPoint at(std::clamp(sub.x(), 0, std::max(0, room.width() - size.width())),
+                  std::clamp(sub.y(), 0, std::max(0, room.height() - size.height())));
+  if (at != sub.pos()) sub.move(at);
+}
+
+}  // namespace
+
 void ShowMdiChild(QWidget* window) {
   if (!window) return;
   QMdiArea* area = g_mdiArea;
@@ -133,6 +150,7 @@ void ShowMdiChild(QWidget* window) {
   if (!sub || sub->mdiArea() != area) sub = area->addSubWindow(window);
   window->show();
   sub->show();
+  fitInArea(*area, *sub);
   area->setActiveSubWindow(sub);
   // The frame gives the focus to the first control in the tab order that
   // takes it, or to none when that one is disabled.

@@ -38,8 +38,9 @@ QWidget* MainWindow();
 void SetAppTitle(const QString& title);
 QString AppTitle();
 
-// Shows `window` modelessly: inside the main window's MDI area when one is set,
-// otherwise as a top-level window.
+// Shows `window` modelessly: inside the main window's MDI area when one is set
+// (its frame made no larger than the area, as far as its minimum size allows,
+// and placed inside it), otherwise as a top-level window.
 void ShowMdiChild(QWidget* window);
 // Shows `window` as a top-level window and brings it to the front.
 void ShowModeless(QWidget& window);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace forms {
 
@@ -79,12 +80,55 @@ int TitleWidth(const QWidget& window) {
   return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 80;
 }
 
+namespace {
+
+const QScreen* screenOf(const QWidget& window) {
+  return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+QMargins FrameMargins(const QWidget& window) {
+  const QRect outer = window.frameGeometry();
+  const QRect inner = window.geometry();
+  const QMargins drawn(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+  if (!drawn.isNull()) return drawn;
+  return QMargins(kFrameBorder, kTitleBarHeight, kFrameBorder, kFrameBorder);
+}
+
+QSize RoomOnScreen(const QWidget& window) {
+  const QScreen* screen = screenOf(window);
+  if (!screen) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  const QMargins frame = FrameMargins(window);
+  return screen->availableGeometry().size().shrunkBy(frame);
+}
+
+void ResizeOnScreen(QWidget& window, const QSize& size) {
+  window.resize(size.boundedTo(RoomOnScreen(window)).expandedTo(window.minimumSizeHint()));
+}
+
+void MoveOnScreen(QWidget& window, const QPoint& at) {
+  // QWidget::move places the frame, whichever the window system draws; the one assumed bounds its size.
+  QRect outer(at, window.size().grownBy(FrameMargins(window)));
+  if (const QScreen* screen = screenOf(window)) {
+    // Off the work area's right or bottom edge: back onto it; larger than the
+    // work area: its title bar and left edge stay on it.
+    const QRect area = screen->availableGeometry();
+    outer.moveRight(std::min(outer.right(), area.right()));
+    outer.moveBottom(std::min(outer.bottom(), area.bottom()));
+    outer.moveLeft(std::max(outer.left(), area.left()));
+    outer.moveTop(std::max(outer.top(), area.top()));
+  }
+  window.move(outer.topLeft());
+}
+
 void CenterOnScreen(QWidget& window) {
-  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const QScreen* screen = screenOf(window);
   if (!screen) return;
-  QRect frame = window.frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  window.move(frame.topLeft());
+  QRect outer(QPoint(0, 0), window.size().grownBy(FrameMargins(window)));
+  outer.moveCenter(screen->availableGeometry().center());
+  MoveOnScreen(window, outer.topLeft());
 }
 
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {

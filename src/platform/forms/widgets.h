@@ -12,6 +12,9 @@
 //   v->addLayout(forms::ButtonRow({cmdDelete, cmdSave}));
 
 #include <QFont>
+#include <QMargins>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
@@ -74,7 +77,25 @@ QLineEdit* LabelledBox(QWidget* parent, QGridLayout* grid, int row, int column, 
 // title in bold type, the window's icon before it and its buttons after it.
 int TitleWidth(const QWidget& window);
 
-// Places a top-level window in the middle of its screen's work area.
+// The frame the desktop puts around a top-level window: what the window
+// system reports once it has framed the window; before then, or where it
+// draws none, a title bar of kTitleBarHeight and borders of kFrameBorder
+// (what common desktops draw).
+constexpr int kTitleBarHeight = 30;
+constexpr int kFrameBorder = 4;
+QMargins FrameMargins(const QWidget& window);
+// The largest client area a top-level window may take: its screen's work area
+// (the screen less its taskbars) less the window's frame.
+QSize RoomOnScreen(const QWidget& window);
+// Resizes a top-level window to `size`, less what its screen's work area does
+// not hold with the frame (never below the window's minimum size).
+void ResizeOnScreen(QWidget& window, const QSize& size);
+// Places a top-level window with its frame's top left corner at `at`, as far
+// as its frame (title bar included) then lies inside its screen's work area:
+// it is moved back onto the work area where it would not, and a window larger
+// than the work area keeps its title bar and left edge on it.
+void MoveOnScreen(QWidget& window, const QPoint& at);
+// Places a top-level window in the middle of its screen's work area, as MoveOnScreen keeps it.
 void CenterOnScreen(QWidget& window);
 
 // Buttons in a row at the right.

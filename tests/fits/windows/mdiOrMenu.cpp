@@ -26,7 +26,7 @@ FITS_WINDOW(mdiOrMenu) {
     mdiOrMenu::SetStartOptions({});
   });
   mdiOrMenu& w = forms::Form<mdiOrMenu>::instance();
+  // Maximised on the work area, as the session shows it and as the program does.
   if (!w.Form_Load()) return nullptr;
-  w.resize(1600, 1000);
   return &w;
 }

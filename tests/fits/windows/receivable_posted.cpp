@@ -1,14 +1,13 @@
 // The receivable window with the late charges posted to its patient listed,
 // a line chosen; the slip viewer after a late-charge save.
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "charges/charge_components.h"
 #include "charges/chargeentrygrid.h"
-#include "core/validation.h"
 #include "components/connected.h"
 #include "core/modGlobals.h"
+#include "core/validation.h"
 #include "fits/fits.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
@@ -57,12 +56,8 @@ FITS_WINDOW(frmRecievable_SlipViewer) {
     d.cmdOK->click();
   });
   w->Command1(0)->click();
+  // Maximised in the MDI area, on top of the window it came from, as the program shows it.
   QWidget* viewer = session.MainWindow()->findChild<QWidget*>(QStringLiteral("frmReportViewer"));
-  // On top of the window it came from, as the nurse sees it.
-  if (auto* frame = viewer ? qobject_cast<QMdiSubWindow*>(viewer->parentWidget()) : nullptr) {
-    frame->showNormal();
-    frame->resize(1400, 900);
-  }
   return viewer;
 }
 

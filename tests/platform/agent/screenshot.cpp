@@ -8,9 +8,11 @@
 #include <cstdio>
 
 #include "platform/agent/agent.h"
+#include "platform/forms/look.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  forms::UseStationLook();
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/merlin.png");
   const QString folder =
       argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(RRS_SOURCE_DIR "/assets/characters");
