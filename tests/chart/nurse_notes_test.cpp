@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <QComboBox>
+#include <QImage>
 
 #include "chart_fixture.h"
 #include "platform/controls/flexgrid.h"
@@ -120,6 +121,22 @@ class NurseNotesTest : public ChartTest {
                        f.dtpNotes[3]->Value().toString(QStringLiteral("hh:mm:ss")), f.cboShift[1]->currentText(),
                        f.lblInfo[13]->text(), f.txtPrevNotes->text()}
         .join(QLatin1Char('|'));
+  }
+  // The colour a row of the list is painted in: just inside its author's
+  // cell, away from the current cell's focus frame.
+  QColor painted(int r) {
+    QApplication::processEvents();
+    const QRect cell = list().cellRect(r, 3);
+    EXPECT_FALSE(cell.isEmpty()) << r;
+    return list().grab().toImage().pixelColor(cell.topLeft() + QPoint(1, 1));
+  }
+  // Which rows look selected: painted otherwise than a row that is not.
+  QList<int> looksSelected() {
+    const QColor plain = list().BackColor();
+    QList<int> rows;
+    for (int r = 1; r < list().Rows(); ++r)
+      if (painted(r) != plain) rows << r;
+    return rows;
   }
   static int listLoads(const QStringList& log) {
     return int(log.filter(QStringLiteral("STATION..Nurse_GetNotes")).size());
@@ -391,6 +408,42 @@ TEST_F(NurseNotesTest, AClickShowsThePastNoteAndOneDeletedMeanwhileOnlyDisablesP
   EXPECT_EQ(shown(), "2026-05-04|10:00:00|6AM-2PM| AQUINO, ROSARIO|Bowel sounds present.\nClear liquids.");
   EXPECT_EQ(buttons(), (QList<bool>{false, false, false}));
   (void)newer;
+}
+
+TEST_F(NurseNotesTest, ARowLooksSelectedOnlyWhileItsNoteIsTheOneShown) {
+  add(kAdmission, QStringLiteral("2026-05-03 23:30:00"), QStringLiteral("10PM-6AM"), QStringLiteral("2001"),
+      QStringLiteral("Slept at intervals."));
+  add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),
+      QStringLiteral("Bowel sounds present."));
+  frmFinal& f = tab();
+  f.SSNotebookNotes->setCurrentIndex(1);
+  const QString nothingShown = shown();
+  // Loaded: no note shown, so no row marked, although row 1 is the current one.
+  EXPECT_EQ(list().Row(), 1);
+  EXPECT_EQ(looksSelected(), QList<int>{});
+  EXPECT_TRUE(f.txtPrevNotes->text().isEmpty());
+  EXPECT_EQ(buttons(), (QList<bool>{false, false, false}));
+
+  // A click shows the row's note, its time and shift as the row lists them, and marks the row.
+  click(2);
+  EXPECT_EQ(looksSelected(), QList<int>{2});
+  EXPECT_EQ(painted(2), QApplication::palette().color(QPalette::Highlight));
+  EXPECT_EQ(shown(), "2026-05-03|23:30:00|10PM-6AM| AQUINO, ROSARIO|Slept at intervals.");
+  EXPECT_EQ(list().TextMatrix(2, 1), "5/3/2026 11:30:00 PM");
+  EXPECT_EQ(list().TextMatrix(2, 2), f.cboShift[1]->currentText());
+  EXPECT_NE(shown(), nothingShown);
+
+  // A move by the keys shows nothing, so it marks nothing; a click on row 1 does.
+  list().setRow(1);
+  EXPECT_EQ(looksSelected(), QList<int>{});
+  click(1);
+  EXPECT_EQ(looksSelected(), QList<int>{1});
+  EXPECT_EQ(f.txtPrevNotes->text(), "Bowel sounds present.");
+
+  // Reloaded (another visit of the tab): the note shown keeps its row marked.
+  f.tabSSTab1->setCurrentIndex(3);
+  f.tabSSTab1->setCurrentIndex(4);
+  EXPECT_EQ(looksSelected(), QList<int>{1});
 }
 
 TEST_F(NurseNotesTest, TheAuthorCorrectsANoteWithEditAndUpdate) {

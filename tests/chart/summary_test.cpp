@@ -6,13 +6,18 @@
 
 #include "chart/profile/summary.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include "chart_fixture.h"
 #include "components/confinement.h"
@@ -75,6 +80,27 @@ TEST(CentredText, CentresOnEightyColumnsHalvesToEven) {
   }
 }
 
+// Whether a font is shown with blanks and letters of one width.
+bool showsFixedPitch(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  const qreal blank = metrics.horizontalAdvance(QLatin1Char(' '));
+  return QFontInfo(font).fixedPitch() && metrics.horizontalAdvance(QLatin1Char('i')) == blank &&
+         metrics.horizontalAdvance(QLatin1Char('W')) == blank;
+}
+
+TEST(FixedPitchFace, AFaceShownProportionalOrMissingGivesWayToAFixedOne) {
+  // DejaVu Sans is installed and proportional; the font configuration may
+  // stand a proportional face in for one that is missing.
+  ASSERT_FALSE(showsFixedPitch(QFont(QStringLiteral("DejaVu Sans"))));
+  for (const char* preferred : {"DejaVu Sans", "Courier New", "No Such Face", ""}) {
+    SCOPED_TRACE(preferred);
+    const QString face = chart::FixedPitchFace(QString::fromLatin1(preferred));
+    EXPECT_TRUE(showsFixedPitch(QFont(face))) << face.toStdString();
+  }
+  EXPECT_EQ(chart::FixedPitchFace(QStringLiteral("DejaVu Sans Mono")), "DejaVu Sans Mono");
+  EXPECT_EQ(chart::SummaryFixedFace(), chart::FixedPitchFace(QStringLiteral("Courier New")));
+}
+
 // --- The document as runs ------------------------------------------------------------------
 
 struct TextRun {
@@ -128,8 +154,9 @@ const QColor kBlack(0, 0, 0);
 const QString kCRLF = QStringLiteral("\r\n");
 QString sp(int n) { return QString(n, QLatin1Char(' ')); }
 TextRun arial(const QString& t, int size, const QColor& c, bool b) { return {t, QStringLiteral("Arial"), size, c, b}; }
+// Courier New, or the fixed-pitch face shown in its place.
 TextRun courier(const QString& t, int size, const QColor& c, bool b = false) {
-  return {t, QStringLiteral("Courier New"), size, c, b};
+  return {t, chart::SummaryFixedFace(), size, c, b};
 }
 
 class SummaryTest : public ChartTest {
@@ -436,8 +463,8 @@ TEST_F(SummaryDocumentTest, AnInPatientAdmissionRunByRun) {
                           "Qty  ",
                       8, kBlack)
            << arial(kCRLF, 10, kBlue, true)
-           << courier("4/2/2026 9:15:00 AM" + sp(3) + chart::PadText("DOLOTRAM 50 MG/ML AMPULE", 45, 1) + sp(5) +
-                          chart::PadText("50 MG IV EVERY 6 HOURS", 25, 1) + sp(5) + "3    " + sp(2) + kCRLF,
+           << courier("04/02/2026 09:15 AM" + sp(2) + sp(3) + chart::PadText("DOLOTRAM 50 MG/ML AMPULE", 45, 1) +
+                          sp(5) + chart::PadText("50 MG IV EVERY 6 HOURS", 25, 1) + sp(5) + "3    " + sp(2) + kCRLF,
                       8, kBlack)
            << arial(kCRLF, 14, kBlue, true);
   expected << arial("Xray Examinations :" + kCRLF, 10, kBlue, true)
@@ -460,6 +487,102 @@ TEST_F(SummaryDocumentTest, AnInPatientAdmissionRunByRun) {
   const QString first = f.rtbClinical->toHtml();
   f.cmdClinical[0]->click();
   EXPECT_EQ(f.rtbClinical->toHtml(), first);
+}
+
+// Where the character at `index` of a block starts, in the document's pixels.
+qreal xAt(const QTextBlock& block, int index) {
+  block.document()->documentLayout()->blockBoundingRect(block);  // laid out
+  const QTextLayout* layout = block.layout();
+  return layout->position().x() + layout->lineForTextPosition(index).cursorToX(index);
+}
+
+TEST_F(SummaryDocumentTest, EveryPaddedLineIsInTheFixedPitchFaceAndTheMedicinesLineUpUnderTheirHeadings) {
+  frmFinal& f = summaryOf(QStringLiteral("900101"));
+  pick(4);  // 880314: six medicines, dated on days and at hours of one and two digits
+  f.cmdClinical[0]->click();
+  QTextDocument& doc = *f.rtbClinical->document();
+  auto blockStarting = [&](const QString& start) {
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+      if (b.text().trimmed().startsWith(start)) return b;
+    ADD_FAILURE() << "no line starts with " << start.toStdString();
+    return QTextBlock();
+  };
+
+  // The medicines as the results component gives them, and their lines.
+  const QTextBlock heading = blockStarting(QStringLiteral("Rx Date"));
+  ASSERT_TRUE(heading.isValid());
+  QList<QTextBlock> rows;
+  for (QTextBlock b = heading.next(); b.isValid() && !b.text().isEmpty(); b = b.next()) rows << b;
+  ado::RecordsetPtr medicines = chart::ConfinementResultsOf().GetConfinementResults(
+      modGlobals::Conn().ConnectionString, QStringLiteral("880314"), QStringLiteral("1"));
+  ASSERT_EQ(rows.size(), medicines->RecordCount());
+  ASSERT_GE(rows.size(), 4);
+
+  // Every line padded to columns or centred by blanks is in one fixed-pitch face.
+  QList<QTextBlock> padded = {blockStarting(modGlobals::HospitalName),
+                              blockStarting(modGlobals::HospitalAddress),
+                              blockStarting(QStringLiteral("Lastname")),
+                              blockStarting(QStringLiteral("Firstname")),
+                              blockStarting(QStringLiteral("Middlename")),
+                              blockStarting(QStringLiteral("Birthdate")),
+                              heading};
+  padded << rows;
+  for (const QTextBlock& b : padded) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat look = it.fragment().charFormat();
+      SCOPED_TRACE(it.fragment().text().toStdString());
+      EXPECT_EQ(look.fontFamilies().toStringList(), QStringList{chart::SummaryFixedFace()});
+      EXPECT_TRUE(showsFixedPitch(look.font()));
+    }
+  }
+
+  // Each medicine's name, dosage and quantity start where their headings do;
+  // "Rx Date" stands over the date.
+  const QString text = heading.text();
+  const qreal rxDate = xAt(heading, int(text.indexOf(QLatin1String("Rx Date"))));
+  const qreal brand = xAt(heading, int(text.indexOf(QLatin1String("Brand Name"))));
+  const qreal dosage = xAt(heading, int(text.indexOf(QLatin1String("Dosage"))));
+  const qreal qty = xAt(heading, int(text.indexOf(QLatin1String("Qty"))));
+  QSet<int> dateLengths;
+  for (const QTextBlock& row : rows) {
+    const QString line = row.text();
+    SCOPED_TRACE(line.toStdString());
+    dateLengths << int(forms::VbText(medicines->Fields(QStringLiteral("Transdate")).Value()).size());
+    const QString date =
+        forms::Format(medicines->Fields(QStringLiteral("Transdate")).Value(), QStringLiteral("mm/dd/yyyy hh:mm AM/PM"));
+    ASSERT_TRUE(line.startsWith(date));
+    EXPECT_LE(xAt(row, 0), rxDate);
+    EXPECT_GE(xAt(row, int(date.size())), xAt(heading, int(text.indexOf(QLatin1String("Rx Date")) + 7)));
+    auto value = [&](const char* field) { return forms::VbText(medicines->Fields(QLatin1String(field)).Value()); };
+    const QString drug = value("Drug Name"), dose = value("Dosage");
+    const int name = int(line.indexOf(drug));
+    ASSERT_GT(name, 0);
+    int end = name + int(drug.size());
+    if (!dose.isEmpty()) {
+      const int given = int(line.indexOf(dose, end));
+      ASSERT_GT(given, name);
+      EXPECT_NEAR(xAt(row, given), dosage, 0.5);
+      end = given + int(dose.size());
+    }
+    const int count = int(line.indexOf(value("Quantity"), end));
+    ASSERT_GT(count, name);
+    EXPECT_NEAR(xAt(row, name), brand, 0.5);
+    EXPECT_NEAR(xAt(row, count), qty, 0.5);
+    medicines->MoveNext();
+  }
+  EXPECT_GE(dateLengths.size(), 2);  // the rows' dates as plain text differ in length
+
+  // The particulars' second and third columns start at one place on each line.
+  const QTextBlock lines[] = {blockStarting(QStringLiteral("Lastname")), blockStarting(QStringLiteral("Firstname")),
+                              blockStarting(QStringLiteral("Middlename"))};
+  const char* second[] = {"Age ", "Sex ", "Civil Status:"};
+  const char* third[] = {"Admission Number", "Hospital Number", "Room/Ward Number"};
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_NEAR(xAt(lines[i], int(lines[i].text().indexOf(QLatin1String(second[i])))),
+                xAt(lines[0], int(lines[0].text().indexOf(QLatin1String(second[0])))), 0.5);
+    EXPECT_NEAR(xAt(lines[i], int(lines[i].text().indexOf(QLatin1String(third[i])))),
+                xAt(lines[0], int(lines[0].text().indexOf(QLatin1String(third[0])))), 0.5);
+  }
 }
 
 TEST_F(SummaryDocumentTest, AnOutPatientVisitAndAnAdmissionNotFound) {

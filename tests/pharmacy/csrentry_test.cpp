@@ -176,6 +176,8 @@ TEST_F(CSREntryTest, TheCodeColumnTypedAndPicked) {
 }
 
 TEST_F(CSREntryTest, PendingAndProcessedTodayItemsAreDropped) {
+  // At midday, so that an hour ago is still today whenever the test runs.
+  engine::Clock::set(QDateTime(engine::Clock::now().date(), QTime(12, 0)));
   exec(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, ItemID, Description, "
                       "Quantity, Amount, RequestDate, UserID) VALUES ('CSPEND01', '900101', 'CS', '000505', "
                       "'FOLEY CATHETER', 1, 150, ?, '1001')"),

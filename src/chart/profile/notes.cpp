@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -128,13 +129,33 @@ void keepShownNoteSelected(frmFinal& chart) {
   chart.cmdNotesPrint->setEnabled(false);
 }
 
-// The current row moved (the keys, a click): the buttons of the shown note
-// wait until a click shows the new row's note.
-void currentRowMoved(frmFinal& chart) {
+// Whether the list's current row holds the note the page shows.
+bool shownNoteIsCurrent(const frmFinal& chart) {
   const controls::FlexGrid& list = *chart.mshflexPrevNotes;
   const int row = list.Row();
-  if (chart.NoteShown.isEmpty() || row < 1 || list.TextMatrix(row, kNumberColumn).trimmed() != chart.NoteShown)
-    offerShownNote(chart, false);
+  return !chart.NoteShown.isEmpty() && row >= 1 && row < list.Rows() &&
+         list.TextMatrix(row, kNumberColumn).trimmed() == chart.NoteShown;
+}
+
+// The grid always has a current row; it looks selected only while its note is
+// the one shown, so a load (nothing shown yet) or a move by the keys marks no
+// row. Otherwise the selection is drawn in the colours of any other row.
+void markShownRow(frmFinal& chart) {
+  controls::FlexGrid& list = *chart.mshflexPrevNotes;
+  if (shownNoteIsCurrent(chart)) {
+    list.setBackColorSel(QColor());
+    list.setForeColorSel(QColor());
+  } else {
+    list.setBackColorSel(list.BackColor());
+    list.setForeColorSel(list.view()->palette().color(QPalette::Text));
+  }
+}
+
+// The current row moved (the keys, a click): the buttons of the shown note
+// and the row's mark wait until a click shows the new row's note.
+void currentRowMoved(frmFinal& chart) {
+  if (!shownNoteIsCurrent(chart)) offerShownNote(chart, false);
+  markShownRow(chart);
 }
 
 }  // namespace
@@ -177,6 +198,7 @@ void LoadNurseNotes(frmFinal& chart) {
   FillResultGrid(list, notes::columns(), *rs);
   rs->Close();
   notes::keepShownNoteSelected(chart);
+  notes::markShownRow(chart);
   chart.txtNotesEntry->setFocus();
 }
 
@@ -231,6 +253,7 @@ void ShowPastNote(frmFinal& chart) {
     chart.NoteShown = QString::number(number);
     notes::offerShownNote(chart, true);
   }
+  notes::markShownRow(chart);
   rs->Close();
 }
 

@@ -45,8 +45,9 @@ void PrepareNotesList(controls::FlexGrid& list);
 // clock (its text stays), "Edit" disabled, the list laid out anew and filled
 // with the notes of the admission in txtId (disabled when there are none);
 // the note the Past Notes page shows stays selected when it is still listed,
-// otherwise that page is emptied and "Print" disabled. The focus goes to the
-// note's text. Errors reach the caller.
+// otherwise that page is emptied and "Print" disabled. A row looks selected
+// only while its note is the one shown: before the first click none does. The
+// focus goes to the note's text. Errors reach the caller.
 void LoadNurseNotes(frmFinal& chart);
 
 // Save: an empty note is refused; otherwise the user validation (asked again
@@ -56,9 +57,9 @@ void LoadNurseNotes(frmFinal& chart);
 void SaveNurseNote(frmFinal& chart);
 
 // A click in the list: "Update" disabled, then the current row's note read
-// from the server and shown with its author, "Print" and "Edit" enabled. On
-// the empty list nothing happens; a note no longer on the server leaves the
-// fields as they were and disables "Print" and "Edit".
+// from the server and shown with its author, its row marked selected, "Print"
+// and "Edit" enabled. On the empty list nothing happens; a note no longer on
+// the server leaves the fields as they were and disables "Print" and "Edit".
 void ShowPastNote(frmFinal& chart);
 
 // Edit: the user validation, then the author check on the current row's note;

@@ -2,6 +2,9 @@
 
 #include "chart/profile/summary.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +42,11 @@ namespace summary_tab {
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
+
+// A medicine's date as its row shows it (as the printed summary does), and
+// the characters it stands in.
+const QString kRxDateFormat = QStringLiteral("mm/dd/yyyy hh:mm AM/PM");
+constexpr int kRxDateWidth = 7 + 14;
 
 // The list's columns: the record set's fields, the headings as the
 // FormatString writes them and the widths (column 0, one twip, plus these).
@@ -178,7 +186,10 @@ class SummaryWriter {
       setProgress(chart_, records);
       const QVariant when = records.Fields(QStringLiteral("Transdate")).Value();
       if (!when.isNull()) {
-        run(PadText(forms::VbText(when), 14, 1) + QString(3, QLatin1Char(' ')) +
+        // The heading gives the date its 7 blanks and 14 characters, "Rx Date"
+        // over the middle of it. A date written in one length that fits them
+        // puts every later column under its heading, whatever the day or hour.
+        run(PadText(forms::Format(when, kRxDateFormat), kRxDateWidth, 1) + QString(3, QLatin1Char(' ')) +
                 PadText(field(records, QStringLiteral("Drug Name")), 45, 1) + QString(5, QLatin1Char(' ')) +
                 PadText(field(records, QStringLiteral("Dosage")), 25, 1) + QString(5, QLatin1Char(' ')) +
                 PadText(field(records, QStringLiteral("Quantity")), 5, 1) + QString(2, QLatin1Char(' ')) + kCRLF,
@@ -297,11 +308,44 @@ QString CentredText(const QString& text) {
   return QString(CentringBlanks(int(t.size())), QLatin1Char(' ')) + t;
 }
 
+namespace summary_tab {
+namespace {
+// Whether `family`, asked for by its name alone, is shown in a font whose
+// blanks and letters are equally wide.
+bool showsFixedPitch(const QString& family) {
+  if (family.isEmpty()) return false;
+  const QFont font(family);
+  if (!QFontInfo(font).fixedPitch()) return false;
+  const QFontMetricsF metrics(font);
+  const qreal blank = metrics.horizontalAdvance(QLatin1Char(' '));
+  return metrics.horizontalAdvance(QLatin1Char('i')) == blank && metrics.horizontalAdvance(QLatin1Char('M')) == blank;
+}
+}  // namespace
+}  // namespace summary_tab
+
+QString FixedPitchFace(const QString& preferred) {
+  using summary_tab::showsFixedPitch;
+  if (showsFixedPitch(preferred)) return preferred;
+  // The family the system's fixed font is really shown in: its own name may be
+  // a generic one that the font configuration does not know either.
+  const QString system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+  if (showsFixedPitch(system)) return system;
+  const QStringList families = QFontDatabase::families();
+  for (const QString& family : families)
+    if (QFontDatabase::isFixedPitch(family) && showsFixedPitch(family)) return family;
+  return preferred;
+}
+
+const QString& SummaryFixedFace() {
+  static const QString face = FixedPitchFace(kCourier);
+  return face;
+}
+
 void AddChartText(frmFinal& chart, const QString& text, int fontSize, const QString& fontName, const QColor& color,
                   bool emphasis, bool prepend) {
   QTextEdit& box = *chart.rtbClinical;
   QTextCharFormat format;
-  format.setFontFamilies({fontName});
+  format.setFontFamilies({fontName == kCourier ? SummaryFixedFace() : fontName});
   if (fontName == kCourier) {
     format.setFontFixedPitch(true);
     format.setFontStyleHint(QFont::Monospace);

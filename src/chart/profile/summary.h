@@ -42,11 +42,20 @@ inline const QString kArial = QStringLiteral("Arial");
 inline const QString kCourier = QStringLiteral("Courier New");
 inline const QString kCorsiva = QStringLiteral("Monotype Corsiva");
 
+// The face the summary's columns are shown in: `preferred` where it is shown
+// in a fixed-pitch font, otherwise the system's fixed-width font, otherwise
+// the first fixed-pitch family installed. A face that is not installed may be
+// stood in for by a proportional one, whose blanks and letters differ in width.
+QString FixedPitchFace(const QString& preferred);
+// FixedPitchFace(kCourier), chosen once: every padded run of the summary (the
+// hospital's heading, the particulars, the medicines) is shown in it.
+const QString& SummaryFixedFace();
+
 // Appends one run to the chart's rtbClinical: `text` (a line break is CR LF)
 // in that face, size in points, colour and emphasis (bold), at the insertion
 // point; with `prepend` the run goes before what is selected instead of after
-// it. The fixed-width face carries a fixed-pitch hint, so its columns line up
-// where the face itself is not installed.
+// it. The fixed-width face kCourier is shown in SummaryFixedFace(), so the
+// columns line up where Courier New is not installed.
 void AddChartText(frmFinal& chart, const QString& text, int fontSize, const QString& fontName, const QColor& color,
                   bool emphasis, bool prepend = false);
 
