@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QTableView>
+#include <algorithm>
 
 #include "charges/frmDoctorsFee.h"
 #include "charges_fixture.h"
@@ -31,13 +32,18 @@ const QString kNoFees =
 
 class ItemStepsTest : public ChargeTest {
  protected:
+  // Five minutes ago, or midnight when that was yesterday: still today.
+  static QString postedAt() {
+    const QDateTime now = engine::Clock::now();
+    return engine::StoreDateTime(std::max(now.addSecs(-300), QDateTime(now.date(), QTime(0, 0))));
+  }
   // A bill line of the admission posted now, so the item counts as posted today.
   void postedNow(const QString& admission, const QString& dept, const QString& item) {
     exec(QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, TransDate, "
                         "UserID) VALUES (?, 'C77R', ?, ?, 'X', 1, 10, ?, '1001')")
              .arg(admission.endsWith(QLatin1Char('B')) ? QStringLiteral("BILLING..tbBillOPDailyOut")
                                                        : QStringLiteral("BILLING..tbBillDailyBill")),
-         {admission, dept, item, engine::StoreDateTime(engine::Clock::now().addSecs(-300))});
+         {admission, dept, item, postedAt()});
   }
   void moveTo(const QString& admission, const QString& room) {
     exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IDNum = ?"), {room, admission});

@@ -5,6 +5,9 @@
 // rows: company prices, tagged items, a pending pharmacy request, one
 // processed today and doses requested but not all given.
 
+#include <QDateTime>
+#include <algorithm>
+
 #include "server/topic.h"
 #include "server/topics/topics.h"
 
@@ -86,6 +89,11 @@ void demo(ado::Connection& conn) {
   // On 900105: TORADOL still pending, PLASIL processed today, LOSEC (3
   // requested two days ago, 1 given) with doses not yet given.
   const QDateTime now = engine::Clock::now();
+  // What was processed within the last hours stays processed today, also just after midnight.
+  auto processedAt = [&now](int hoursAgo) {
+    const QDateTime at = now.addSecs(-3600LL * hoursAgo);
+    return hoursAgo < 24 ? std::max(at, QDateTime(now.date(), QTime(0, 0))) : at;
+  };
   const struct {
     const char* number;
     const char* item;
@@ -109,7 +117,7 @@ void demo(ado::Connection& conn) {
                  {Latin1(l.number), Latin1(l.item), Latin1(l.name), l.quantity, l.quantity * l.price,
                   Latin1(l.dosage), engine::StoreDateTime(when), Latin1(l.number),
                   processed ? QVariant(QStringLiteral("X")) : QVariant(),
-                  processed ? QVariant(engine::StoreDateTime(now.addSecs(-3600LL * (l.hoursAgo - 1)))) : QVariant(),
+                  processed ? QVariant(engine::StoreDateTime(processedAt(l.hoursAgo - 1))) : QVariant(),
                   processed ? QVariant(QStringLiteral("PHARMACIST")) : QVariant()});
   }
   conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientMedicines (Requestnum, IDNum, DrugID, DrugName, "
