@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdio>
 #include <type_traits>
 #include <vector>
@@ -63,8 +64,11 @@ class ErrorCountingReporter : public benchmark::BenchmarkReporter {
   benchmark::BenchmarkReporter* display_ = benchmark::CreateDefaultDisplayReporter();
 };
 
-// Runs the benchmarks the command line names (after benchmark::Initialize).
+// Runs the benchmarks the command line names (after benchmark::Initialize),
+// in the time zone setting the program gives itself: without TZ every local
+// date-time costs a look-up of the zone file, which the station never pays.
 inline void RunBenchmarks() {
+  if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
   forms::Script::instance().setFailureHook([](const QString& failure) {
     ++faults().messages;
     std::fprintf(stderr, "unexpected: %s\n", qPrintable(failure));
