@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     std::printf(
         "administered medicines, %d requests and %d administrations: opened in %.2f ms (%s), "
         "a medicine chosen in %.2f ms (%s)\n",
-        kRequests, kAdministrations, openSeconds() * 1e3, openSeconds() < 0.150 ? "within 150 ms" : "OVER 150 ms",
-        chooseSeconds() * 1e3, chooseSeconds() < 0.050 ? "within 50 ms" : "OVER 50 ms");
+        kRequests, kAdministrations, openSeconds() * 1e3,
+        benchsupport::Verdict(openSeconds() < 0.150, "within 150 ms", "OVER 150 ms"), chooseSeconds() * 1e3,
+        benchsupport::Verdict(chooseSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
   });
 }

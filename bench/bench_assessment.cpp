@@ -162,10 +162,10 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (openSeconds() > 0)
       std::printf("Cash assessment from the opener to the grid ready, %d lines listed: %.2f ms: %s\n", kListed,
-                  openSeconds() * 1e3, openSeconds() < 0.150 ? "within 150 ms" : "OVER 150 ms");
+                  openSeconds() * 1e3, benchsupport::Verdict(openSeconds() < 0.150, "within 150 ms", "OVER 150 ms"));
     if (lineSeconds() > 0)
       std::printf("a line by its whole code among %d services and %d items, Enter to priced: %.2f ms: %s\n",
                   station().services, station().items, lineSeconds() * 1e3,
-                  lineSeconds() < 0.030 ? "within 30 ms" : "OVER 30 ms");
+                  benchsupport::Verdict(lineSeconds() < 0.030, "within 30 ms", "OVER 30 ms"));
   });
 }

@@ -102,6 +102,6 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (shownSeconds() > 0)
       std::printf("an exam code typed whole among %d, Enter to the remarks dialog on screen: %.2f ms: %s\n", kItems,
-                  shownSeconds() * 1e3, shownSeconds() < 0.050 ? "within 50 ms" : "OVER 50 ms");
+                  shownSeconds() * 1e3, benchsupport::Verdict(shownSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
   });
 }

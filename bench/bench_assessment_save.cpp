@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (saveSeconds() > 0)
       std::printf("a cash assessment of 30 lines, Save to the slip on show, on %lld assessment lines: %.2f ms: %s\n",
-                  station().lines, saveSeconds() * 1e3, saveSeconds() < 0.500 ? "within 500 ms" : "OVER 500 ms");
+                  station().lines, saveSeconds() * 1e3,
+                  benchsupport::Verdict(saveSeconds() < 0.500, "within 500 ms", "OVER 500 ms"));
   });
 }

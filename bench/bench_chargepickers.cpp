@@ -24,6 +24,7 @@ const QString kHospNum = QStringLiteral("900005");
 
 struct Station : benchsupport::LoggedInStation {
   controls::FlexGrid entry;
+  int packages = 0;  // the recovery room's set: the generated ones and the demo's
 
   Station() : LoggedInStation(benchsupport::LargeStation(30, 200, 50)) {
     ado::Connection& conn = modGlobals::Conn();
@@ -47,6 +48,10 @@ struct Station : benchsupport::LoggedInStation {
                          "TransDate) VALUES (?, ?, ?, 'SS2', ?, '2026-01-01T08:00:00')"),
           {kAdmission, QStringLiteral("C%1R").arg(800000 + t), QString::fromLatin1(revenues[t % 10]), double(t % 97)});
     conn.CommitTrans();
+    packages = conn.Execute(QStringLiteral("SELECT count(*) FROM STATION..tbRRPackage WHERE PackageSet = 13"))
+                   ->Fields(0)
+                   .Value()
+                   .toInt();
     entry.setCols(16);
     entry.setRows(2);
     entry.setFixedRows(1);
@@ -71,7 +76,7 @@ frmListPackage& picker() {
 }
 
 void BM_PickerOpening(benchmark::State& state) {
-  station();
+  const Station& s = station();
   double seconds = 0;
   int wrong = 0;
   for (auto _ : state) {
@@ -80,10 +85,11 @@ void BM_PickerOpening(benchmark::State& state) {
     p.show();
     QApplication::processEvents();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (p.mshflexPackage->Rows() != kPackages + 1) ++wrong;
+    if (p.mshflexPackage->Rows() != s.packages + 1) ++wrong;
     p.hide();
   }
   if (wrong) state.SkipWithError("the packages were not all listed");
+  if (s.packages < kPackages) state.SkipWithError("the station holds fewer packages than asked for");
   openMs = seconds * 1e3 / double(state.iterations());
 }
 
@@ -127,7 +133,9 @@ BENCHMARK(BM_GetCdf5000Rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     auto line = [](const char* what, double ms, double target) {
-      if (ms > 0) std::printf("%s: %.2f ms: %s %.0f ms\n", what, ms, ms < target ? "within" : "OVER", target);
+      if (ms > 0)
+        std::printf("%s: %.2f ms: %s %.0f ms\n", what, ms, benchsupport::Verdict(ms < target, "within", "OVER"),
+                    target);
     };
     line("package picker opening over 500 packages", openMs, 100);
     line("a package of 200 items shown", itemsMs, 100);

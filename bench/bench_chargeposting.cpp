@@ -155,9 +155,10 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (saveSeconds() > 0)
       std::printf("a save of 30 lines, half medicines, to the slip on show, on %lld lines: %.2f ms: %s\n",
-                  station().total, saveSeconds() * 1e3, saveSeconds() < 0.500 ? "within 500 ms" : "OVER 500 ms");
+                  station().total, saveSeconds() * 1e3,
+                  benchsupport::Verdict(saveSeconds() < 0.500, "within 500 ms", "OVER 500 ms"));
     if (listSeconds() > 0)
       std::printf("Get_Charges of an admission with %d posted lines: %.2f ms: %s\n", listedLines(), listSeconds() * 1e3,
-                  listSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
+                  benchsupport::Verdict(listSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
   });
 }

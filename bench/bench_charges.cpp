@@ -97,9 +97,9 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (openSeconds() > 0)
       std::printf("Post Charges from the opener to the grid ready: %.2f ms: %s\n", openSeconds() * 1e3,
-                  openSeconds() < 0.150 ? "within 150 ms" : "OVER 150 ms");
+                  benchsupport::Verdict(openSeconds() < 0.150, "within 150 ms", "OVER 150 ms"));
     if (lineSeconds() > 0)
       std::printf("a service line by exact code among %d, Enter to priced: %.2f ms: %s\n", station().otherRevenue,
-                  lineSeconds() * 1e3, lineSeconds() < 0.030 ? "within 30 ms" : "OVER 30 ms");
+                  lineSeconds() * 1e3, benchsupport::Verdict(lineSeconds() < 0.030, "within 30 ms", "OVER 30 ms"));
   });
 }

@@ -92,6 +92,6 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (openSeconds() <= 0) return;
     std::printf("chart opened from the patient list: %.2f ms on average: %s\n", openSeconds() * 1e3,
-                openSeconds() < 0.200 ? "within 200 ms" : "OVER 200 ms");
+                benchsupport::Verdict(openSeconds() < 0.200, "within 200 ms", "OVER 200 ms"));
   });
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench_verdict.h"
 #include "components/codesearch.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/look.h"
@@ -116,13 +117,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   forms::UseStationLook();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  benchsupport::RunBenchmarks();
   if (exactSeconds() > 0)
     std::printf("exact code in a catalogue of %d: %.3f ms: %s\n", kItems, exactSeconds() * 1e3,
-                exactSeconds() < 0.010 ? "within 10 ms" : "OVER 10 ms");
+                benchsupport::Verdict(exactSeconds() < 0.010, "within 10 ms", "OVER 10 ms"));
   if (listSeconds() > 0)
     std::printf("list of %d candidates opened filled: %.2f ms: %s\n", listRows(), listSeconds() * 1e3,
-                listSeconds() < 0.150 ? "within 150 ms" : "OVER 150 ms");
-  return 0;
+                benchsupport::Verdict(listSeconds() < 0.150, "within 150 ms", "OVER 150 ms"));
+  return benchsupport::ExitStatus();
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench_verdict.h"
 #include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "discharge/frmDischargeNotice.h"
@@ -121,11 +122,10 @@ int main(int argc, char** argv) {
   forms::Script::instance().setActive(true);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  benchsupport::RunBenchmarks();
   if (listSeconds() > 0) {
     std::printf("discharge notice list of %d notices: %.2f ms on average: %s\n", kNotices, listSeconds() * 1e3,
-                listSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
+                benchsupport::Verdict(listSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
   }
-  return 0;
+  return benchsupport::ExitStatus();
 }

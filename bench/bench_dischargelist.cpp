@@ -79,6 +79,6 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (listSeconds() <= 0) return;
     std::printf("discharge list of %d patients ready on 5,000 admissions: %.2f ms on average: %s\n", kReady,
-                listSeconds() * 1e3, listSeconds() < 0.150 ? "within 150 ms" : "OVER 150 ms");
+                listSeconds() * 1e3, benchsupport::Verdict(listSeconds() < 0.150, "within 150 ms", "OVER 150 ms"));
   });
 }

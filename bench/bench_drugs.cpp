@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
       const auto it = averages().find(name);
       if (it == averages().end()) continue;
       std::printf("%s: %.2f ms on average: %s %.0f ms\n", name, it->second * 1e3,
-                  it->second * 1e3 < ms ? "within" : "OVER", ms);
+                  benchsupport::Verdict(it->second * 1e3 < ms, "within", "OVER"), ms);
     }
   });
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "bench_verdict.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/look.h"
 #include "platform/forms/vb.h"
@@ -102,7 +103,6 @@ int main(int argc, char** argv) {
   forms::UseStationLook();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  benchsupport::RunBenchmarks();
+  return benchsupport::ExitStatus();
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "bench_verdict.h"
 #include "platform/engine/engine.h"
 #include "server/generator.h"
 #include "server/server.h"
@@ -44,7 +45,6 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  benchsupport::RunBenchmarks();
+  return benchsupport::ExitStatus();
 }

@@ -125,9 +125,10 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (loadMs() > 0)
       std::printf("laboratory page load, %d results of %d: %.2f ms on average: %s\n", kPerAdmission,
-                  kAdmissions * kPerAdmission, loadMs(), loadMs() < 250 ? "within 250 ms" : "OVER 250 ms");
+                  kAdmissions * kPerAdmission, loadMs(),
+                  benchsupport::Verdict(loadMs() < 250, "within 250 ms", "OVER 250 ms"));
     if (graphMs() > 0)
       std::printf("graph to the viewer: %.2f ms on average: %s\n", graphMs(),
-                  graphMs() < 500 ? "within 500 ms" : "OVER 500 ms");
+                  benchsupport::Verdict(graphMs() < 500, "within 500 ms", "OVER 500 ms"));
   });
 }

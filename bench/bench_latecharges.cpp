@@ -141,9 +141,9 @@ int main(int argc, char** argv) {
     const double save = benchsupport::averages()["save"], list = benchsupport::averages()["list"];
     if (save > 0)
       std::printf("a late-charge save of 30 lines, half medicines, to the slip on show, on %lld lines: %.2f ms: %s\n",
-                  station().total, save * 1e3, save < 0.500 ? "within 500 ms" : "OVER 500 ms");
+                  station().total, save * 1e3, benchsupport::Verdict(save < 0.500, "within 500 ms", "OVER 500 ms"));
     if (list > 0)
       std::printf("Get_Charges of a receivable patient with %d posted lines: %.2f ms: %s\n", listedLines(), list * 1e3,
-                  list < 0.100 ? "within 100 ms" : "OVER 100 ms");
+                  benchsupport::Verdict(list < 0.100, "within 100 ms", "OVER 100 ms"));
   });
 }

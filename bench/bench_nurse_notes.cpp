@@ -110,9 +110,10 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (loadMs() > 0)
       std::printf("nurse's notes tab load, %d notes of %d: %.2f ms on average: %s\n", kPerAdmission,
-                  kAdmissions * kPerAdmission, loadMs(), loadMs() < 60 ? "within 60 ms" : "OVER 60 ms");
+                  kAdmissions * kPerAdmission, loadMs(),
+                  benchsupport::Verdict(loadMs() < 60, "within 60 ms", "OVER 60 ms"));
     if (clickMs() > 0)
       std::printf("a click showing a note: %.2f ms on average: %s\n", clickMs(),
-                  clickMs() < 10 ? "within 10 ms" : "OVER 10 ms");
+                  benchsupport::Verdict(clickMs() < 10, "within 10 ms", "OVER 10 ms"));
   });
 }

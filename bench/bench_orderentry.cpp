@@ -73,6 +73,6 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (runSeconds() <= 0) return;
     std::printf("order entry initialised: %.2f ms on average: %s\n", runSeconds() * 1e3,
-                runSeconds() < 0.150 ? "within 150 ms" : "OVER 150 ms");
+                benchsupport::Verdict(runSeconds() < 0.150, "within 150 ms", "OVER 150 ms"));
   });
 }

@@ -98,6 +98,6 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (saveSeconds() <= 0) return;
     std::printf("save of 20 laboratory rows: %.2f ms on average: %s\n", saveSeconds() * 1e3,
-                saveSeconds() < 0.300 ? "within 300 ms" : "OVER 300 ms");
+                benchsupport::Verdict(saveSeconds() < 0.300, "within 300 ms", "OVER 300 ms"));
   });
 }

@@ -173,12 +173,12 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (enterMs() > 0)
       std::printf("schedule tab entered, %d cases in 6 rooms: %.2f ms on average: %s\n", kCasesADay, enterMs(),
-                  enterMs() < 100 ? "within 100 ms" : "OVER 100 ms");
+                  benchsupport::Verdict(enterMs() < 100, "within 100 ms", "OVER 100 ms"));
     if (clickMs() > 0)
       std::printf("day click in the month view: %.2f ms on average: %s\n", clickMs(),
-                  clickMs() < 50 ? "within 50 ms" : "OVER 50 ms");
+                  benchsupport::Verdict(clickMs() < 50, "within 50 ms", "OVER 50 ms"));
     if (listMs() > 0)
       std::printf("list of %d requests opened: %.2f ms on average: %s\n", kRequests, listMs(),
-                  listMs() < 100 ? "within 100 ms" : "OVER 100 ms");
+                  benchsupport::Verdict(listMs() < 100, "within 100 ms", "OVER 100 ms"));
   });
 }

@@ -176,9 +176,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i)
       if (loadMs[i] > 0)
         std::printf("%s page load, %d results of %d: %.2f ms on average: %s\n", kPages[i].name, kPerAdmission,
-                    kPerSection, loadMs[i], loadMs[i] < 50 ? "within 50 ms" : "OVER 50 ms");
+                    kPerSection, loadMs[i], benchsupport::Verdict(loadMs[i] < 50, "within 50 ms", "OVER 50 ms"));
     if (viewMs > 0)
       std::printf("View of a five-examination package: %.2f ms on average: %s\n", viewMs,
-                  viewMs < 2000 ? "within 2 s" : "OVER 2 s");
+                  benchsupport::Verdict(viewMs < 2000, "within 2 s", "OVER 2 s"));
   });
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench_verdict.h"
 #include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "platform/engine/engine.h"
@@ -194,14 +195,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   forms::UseStationLook();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  benchsupport::RunBenchmarks();
   if (rawSeconds() > 0 && listSeconds() > 0) {
     const double ratio = listSeconds() / rawSeconds();
     const bool fast = listSeconds() < 0.150, near = ratio <= 2.0;
-    std::printf("patient list of %d rows: %.2f ms (raw read %.2f ms), %.2f times the raw read: %s\n", station().rows,
-                listSeconds() * 1e3, rawSeconds() * 1e3, ratio,
-                fast && near ? "within 150 ms and 2 times" : (fast ? "OVER 2 times" : "OVER 150 ms"));
+    std::printf(
+        "patient list of %d rows: %.2f ms (raw read %.2f ms), %.2f times the raw read: %s\n", station().rows,
+        listSeconds() * 1e3, rawSeconds() * 1e3, ratio,
+        benchsupport::Verdict(fast && near, "within 150 ms and 2 times", fast ? "OVER 2 times" : "OVER 150 ms"));
   }
-  return 0;
+  return benchsupport::ExitStatus();
 }

@@ -164,10 +164,10 @@ BENCHMARK(BM_SaveTwentyRowsUnderTheBypass)->Unit(benchmark::kMillisecond)->Itera
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     std::printf("request window open: %.2f ms on average: %s\n", openSeconds() * 1e3,
-                openSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
+                benchsupport::Verdict(openSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
     std::printf("Enter on a typed code: %.2f ms on average: %s\n", enterSeconds() * 1e3,
-                enterSeconds() < 0.050 ? "within 50 ms" : "OVER 50 ms");
+                benchsupport::Verdict(enterSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
     std::printf("save of 20 rows under the bypass: %.2f ms on average: %s\n", saveSeconds() * 1e3,
-                saveSeconds() < 0.300 ? "within 300 ms" : "OVER 300 ms");
+                benchsupport::Verdict(saveSeconds() < 0.300, "within 300 ms", "OVER 300 ms"));
   });
 }

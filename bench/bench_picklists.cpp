@@ -103,6 +103,6 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (pickSeconds() <= 0) return;
     std::printf("pick-list pick: %.2f ms on average: %s\n", pickSeconds() * 1e3,
-                pickSeconds() < 0.050 ? "within 50 ms" : "OVER 50 ms");
+                benchsupport::Verdict(pickSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
   });
 }

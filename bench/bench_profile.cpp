@@ -124,10 +124,10 @@ BENCHMARK(BM_ProfileSaveToRefreshedHeader)->Unit(benchmark::kMillisecond)->Itera
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (loadMs() > 0)
-      std::printf("profile tab entered on a station of %d admissions: %.2f ms on average: %s\n", kAdmissions,
-                  loadMs(), loadMs() < 30 ? "within 30 ms" : "OVER 30 ms");
+      std::printf("profile tab entered on a station of %d admissions: %.2f ms on average: %s\n", kAdmissions, loadMs(),
+                  benchsupport::Verdict(loadMs() < 30, "within 30 ms", "OVER 30 ms"));
     if (saveMs() > 0)
       std::printf("profile save to the refreshed header: %.2f ms on average: %s\n", saveMs(),
-                  saveMs() < 150 ? "within 150 ms" : "OVER 150 ms");
+                  benchsupport::Verdict(saveMs() < 150, "within 150 ms", "OVER 150 ms"));
   });
 }

@@ -179,12 +179,13 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (fillMs() > 0)
       std::printf("X-ray page load, %d results of %d: %.2f ms on average: %s\n", kPerAdmission,
-                  kAdmissions * kPerAdmission, fillMs(), fillMs() < 100 ? "within 100 ms" : "OVER 100 ms");
+                  kAdmissions * kPerAdmission, fillMs(),
+                  benchsupport::Verdict(fillMs() < 100, "within 100 ms", "OVER 100 ms"));
     if (clickMs() > 0)
       std::printf("click showing a 30 KB interpretation: %.2f ms on average: %s\n", clickMs(),
-                  clickMs() < 50 ? "within 50 ms" : "OVER 50 ms");
+                  benchsupport::Verdict(clickMs() < 50, "within 50 ms", "OVER 50 ms"));
     if (viewMs() > 0)
       std::printf("View to the viewer: %.2f ms on average: %s\n", viewMs(),
-                  viewMs() < 500 ? "within 500 ms" : "OVER 500 ms");
+                  benchsupport::Verdict(viewMs() < 500, "within 500 ms", "OVER 500 ms"));
   });
 }

@@ -163,10 +163,11 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (searchSeconds() > 0)
       std::printf("receivable search of %d patients among %d admissions: %.2f ms: %s\n", kFound, kAdmissions,
-                  searchSeconds() * 1e3, searchSeconds() < 0.200 ? "within 200 ms" : "OVER 200 ms");
+                  searchSeconds() * 1e3,
+                  benchsupport::Verdict(searchSeconds() < 0.200, "within 200 ms", "OVER 200 ms"));
     if (lineSeconds() > 0)
       std::printf("a receivable service line by exact code among %d, Enter to priced: %.2f ms: %s\n",
                   entryStation().otherRevenue, lineSeconds() * 1e3,
-                  lineSeconds() < 0.030 ? "within 30 ms" : "OVER 30 ms");
+                  benchsupport::Verdict(lineSeconds() < 0.030, "within 30 ms", "OVER 30 ms"));
   });
 }

@@ -4,19 +4,18 @@
 // times the raw read at 10,000 and 100,000 rows.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QTemporaryDir>
-
-#include "platform/ado/ado.h"
-#include "platform/engine/engine.h"
-
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+
+#include "bench_verdict.h"
+#include "platform/ado/ado.h"
+#include "platform/engine/engine.h"
 
 namespace {
 
@@ -165,20 +164,24 @@ BENCHMARK(BM_Ado)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Raw)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ado)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Printed when the program ends, after the benchmark table.
-struct Summary {
-  ~Summary() {
-    for (int n : {1000, 10000, 100000}) {
-      const auto a = timings().find({true, n});
-      const auto r = timings().find({false, n});
-      if (a == timings().end() || r == timings().end() || r->second <= 0) continue;
-      const double ratio = a->second / r->second;
-      std::printf("ado / raw at %6d rows: %.2f (%.2f ms / %.2f ms)%s\n", n, ratio, a->second * 1e3, r->second * 1e3,
-                  n >= 10000 ? (ratio <= 1.5 ? "  within 1.5" : "  OVER 1.5") : "");
-    }
+// After the benchmark table: each size's ratio, and the verdict where it has a target.
+void PrintSummary() {
+  for (int n : {1000, 10000, 100000}) {
+    const auto a = timings().find({true, n});
+    const auto r = timings().find({false, n});
+    if (a == timings().end() || r == timings().end() || r->second <= 0) continue;
+    const double ratio = a->second / r->second;
+    std::printf("ado / raw at %6d rows: %.2f (%.2f ms / %.2f ms)%s\n", n, ratio, a->second * 1e3, r->second * 1e3,
+                n >= 10000 ? benchsupport::Verdict(ratio <= 1.5, "  within 1.5", "  OVER 1.5") : "");
   }
-} summary;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchsupport::RunBenchmarks();
+  PrintSummary();
+  return benchsupport::ExitStatus();
+}

@@ -27,11 +27,14 @@ struct Station : benchsupport::LoggedInStation {
     return g;
   }
   void measure(ado::Connection& conn) {
-    auto last = conn.Execute(
-        QStringLiteral("SELECT max(R) FROM (SELECT RefNum AS R FROM BILLING..tbBillDailyBill WHERE RefNum LIKE 'C2%' "
-                       "UNION ALL SELECT RefNum FROM BILLING..tbBillOPDailyOut WHERE RefNum LIKE 'C2%' "
-                       "UNION ALL SELECT Refnum FROM INVENTORY..tbInvStockcard WHERE Refnum LIKE 'C2%')"));
-    lastSlip = last->Fields(0).Value().toString().mid(1).chopped(1).toInt();
+    // The highest slip in use, compared as a number: the generated slips need
+    // not all begin with the first one's digit.
+    auto last =
+        conn.Execute(QStringLiteral("SELECT max(CAST(substr(R, 2, length(R) - 2) AS INTEGER)) FROM ("
+                                    "SELECT RefNum AS R FROM BILLING..tbBillDailyBill WHERE RefNum LIKE 'C%R' "
+                                    "UNION ALL SELECT RefNum FROM BILLING..tbBillOPDailyOut WHERE RefNum LIKE 'C%R' "
+                                    "UNION ALL SELECT Refnum FROM INVENTORY..tbInvStockcard WHERE Refnum LIKE 'C%R')"));
+    lastSlip = last->Fields(0).Value().toInt();
     conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, Quantity) "
                                 "VALUES (?, '500001', 'SUP0033', '21', 1)"),
                  {stockCardOnly});
@@ -87,6 +90,6 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (worstMeanMs() <= 0) return;
     std::printf("charge slip number look-up on %d lines: %.3f ms at worst on average: %s\n", kLines, worstMeanMs(),
-                worstMeanMs() < 2.0 ? "within 2 ms" : "OVER 2 ms");
+                benchsupport::Verdict(worstMeanMs() < 2.0, "within 2 ms", "OVER 2 ms"));
   });
 }

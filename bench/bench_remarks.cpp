@@ -59,6 +59,6 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (shownSeconds() <= 0) return;
     std::printf("remarks dialog with the specimen picker, %d admissions: %.2f ms on average: %s\n", kAdmissions,
-                shownSeconds() * 1e3, shownSeconds() < 0.050 ? "within 50 ms" : "OVER 50 ms");
+                shownSeconds() * 1e3, benchsupport::Verdict(shownSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
   });
 }

@@ -103,7 +103,7 @@ BENCHMARK(BM_AllStationsPendingToTheViewer)->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (viewerMs() > 0)
-      std::printf("pending requests of all stations to the viewer, %d of %d lines: %.2f ms on average: %s\n",
-                  kPending, kLines, viewerMs(), viewerMs() < 2000 ? "within 2 seconds" : "OVER 2 seconds");
+      std::printf("pending requests of all stations to the viewer, %d of %d lines: %.2f ms on average: %s\n", kPending,
+                  kLines, viewerMs(), benchsupport::Verdict(viewerMs() < 2000, "within 2 seconds", "OVER 2 seconds"));
   });
 }

@@ -36,13 +36,14 @@ struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(benchsupport::LargeStation(45, 100, 10)) {
     modGlobals::SetProgramFolder(QStringLiteral(RRS_SOURCE_DIR));
     ado::Connection& db = *session->sqlconnection;
-    hospital = db.Execute(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = '500050'"))
-                   ->value(QStringLiteral("HospNum"))
-                   .toString();
-    // 39 earlier admissions of the same patient, a week apart.
-    const QDateTime now = engine::Clock::now();
+    auto current =
+        db.Execute(QStringLiteral("SELECT HospNum, AdmissionDate FROM PATIENT_DATA..tbPatient WHERE IDNum = '500050'"));
+    hospital = current->value(QStringLiteral("HospNum")).toString();
+    // 39 earlier admissions of the same patient, a week apart before this one:
+    // the tab lists the stays up to the chart's own.
+    const QDateTime admitted = current->value(QStringLiteral("AdmissionDate")).toDateTime();
     for (int i = 1; i < kAdmissions; ++i) {
-      const QDateTime in = now.addDays(-7LL * i - 30);
+      const QDateTime in = admitted.addDays(-7LL * i - 30);
       db.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate, DischargeDate, "
                                 "RoomID, AdmittingDr, AttendingDr1) VALUES (?, ?, ?, ?, 'RR-01', 'D0001', 'D0002')"),
                  {QStringLiteral("8%1").arg(i, 5, 10, QLatin1Char('0')), hospital, engine::StoreDateTime(in),
@@ -50,7 +51,7 @@ struct Station : benchsupport::LoggedInStation {
     }
     // The earliest carries the long summary.
     const QString big = earliest();
-    const QDateTime in = now.addDays(-7LL * (kAdmissions - 1) - 30);
+    const QDateTime in = admitted.addDays(-7LL * (kAdmissions - 1) - 30);
     for (int m = 0; m < kMedicines; ++m) {
       const QString item = QStringLiteral("0001%1").arg(m % 17 + 1, 2, 10, QLatin1Char('0'));
       const QDateTime when = in.addSecs(600LL * m);
@@ -208,12 +209,13 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (visitMs() > 0)
       std::printf("clinical summary first visit, %d admissions: %.2f ms on average: %s\n", kAdmissions, visitMs(),
-                  visitMs() < 60 ? "within 60 ms" : "OVER 60 ms");
+                  benchsupport::Verdict(visitMs() < 60, "within 60 ms", "OVER 60 ms"));
     if (viewMs() > 0)
       std::printf("View of %d medicines and %d examinations of 5 KB: %.2f ms on average: %s\n", kMedicines,
-                  3 * kExamsPerSection, viewMs(), viewMs() < 300 ? "within 300 ms" : "OVER 300 ms");
+                  3 * kExamsPerSection, viewMs(),
+                  benchsupport::Verdict(viewMs() < 300, "within 300 ms", "OVER 300 ms"));
     if (printMs() > 0)
       std::printf("Print to the viewer: %.2f ms on average: %s\n", printMs(),
-                  printMs() < 500 ? "within 500 ms" : "OVER 500 ms");
+                  benchsupport::Verdict(printMs() < 500, "within 500 ms", "OVER 500 ms"));
   });
 }

@@ -147,10 +147,10 @@ BENCHMARK(BM_StatusListOf500Lines)->Unit(benchmark::kMillisecond)->Iterations(20
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     std::printf("Enter on a typed supply code: %.2f ms on average: %s\n", enterSeconds() * 1e3,
-                enterSeconds() < 0.050 ? "within 50 ms" : "OVER 50 ms");
+                benchsupport::Verdict(enterSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
     std::printf("reprint window with 500 transactions: %.2f ms on average: %s\n", reprintSeconds() * 1e3,
-                reprintSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
+                benchsupport::Verdict(reprintSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
     std::printf("transcription status list of 500 lines: %.2f ms on average: %s\n", statusSeconds() * 1e3,
-                statusSeconds() < 0.100 ? "within 100 ms" : "OVER 100 ms");
+                benchsupport::Verdict(statusSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
   });
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_verdict.h"
 #include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "platform/engine/engine.h"
@@ -106,7 +107,7 @@ void timed(benchmark::State& state, const char* name, Body body, const std::func
 
 // Runs the benchmarks named on the command line on the offscreen platform
 // (where no platform is named), with every message box a fault, then prints
-// `summary`.
+// `summary`; returns ExitStatus().
 inline int Run(int argc, char** argv, const std::function<void()>& summary) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
@@ -116,10 +117,9 @@ inline int Run(int argc, char** argv, const std::function<void()>& summary) {
   forms::Script::instance().setActive(true);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  RunBenchmarks();
   if (summary) summary();
-  return 0;
+  return ExitStatus();
 }
 
 }  // namespace benchsupport

@@ -136,6 +136,6 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (stepSeconds() <= 0) return;
     std::printf("typed request code step, slowest section: %.2f ms on average: %s\n", stepSeconds() * 1e3,
-                stepSeconds() < 0.050 ? "within 50 ms" : "OVER 50 ms");
+                benchsupport::Verdict(stepSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
   });
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "bench_chart_support.h"
+#include "bench_verdict.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
 #include "chart/profile/vitalsigns.h"
@@ -161,16 +162,15 @@ int main(int argc, char** argv) {
   forms::UseStationLook();
   auto& script = forms::Script::instance();
   script.setActive(true);
-  script.setFailureHook([](const QString& failure) { std::fprintf(stderr, "unexpected: %s\n", qPrintable(failure)); });
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  benchsupport::RunBenchmarks();
   if (loadMs() > 0)
     std::printf("vital-signs tab load, %d readings of %d: %.2f ms on average: %s\n", kPerAdmission,
-                kAdmissions * kPerAdmission, loadMs(), loadMs() < 50 ? "within 50 ms" : "OVER 50 ms");
+                kAdmissions * kPerAdmission, loadMs(),
+                benchsupport::Verdict(loadMs() < 50, "within 50 ms", "OVER 50 ms"));
   if (saveMs() > 0)
     std::printf("vital-sign save to the refilled list: %.2f ms on average: %s\n", saveMs(),
-                saveMs() < 100 ? "within 100 ms" : "OVER 100 ms");
-  return 0;
+                benchsupport::Verdict(saveMs() < 100, "within 100 ms", "OVER 100 ms"));
+  return benchsupport::ExitStatus();
 }

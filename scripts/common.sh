@@ -21,6 +21,8 @@ install_missing() {
   fi
 }
 
+# Configures the one build folder (the program, the tests and the benchmarks)
+# on first use, then builds the targets named, or everything when none is.
 configure_and_build() {
   export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/root}/.cache/rrs-ccache}"
   export CCACHE_BASEDIR="$ROOT"
@@ -31,7 +33,9 @@ configure_and_build() {
   export CCACHE_DEPEND=1
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
   if [ ! -f "$BUILD/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRRS_BUILD_TESTS=ON -DRRS_BUILD_BENCH=ON >/dev/null
   fi
-  cmake --build "$BUILD" -j "$(nproc)"
+  local targets=()
+  (($#)) && targets=(--target "$@")
+  cmake --build "$BUILD" -j "$(nproc)" "${targets[@]}"
 }
