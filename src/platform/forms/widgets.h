@@ -12,7 +12,9 @@
 //   v->addLayout(forms::ButtonRow({cmdDelete, cmdSave}));
 
 #include <QFont>
+#include <QIcon>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 #include <initializer_list>
 
@@ -76,6 +78,10 @@ int TitleWidth(const QWidget& window);
 
 // Places a top-level window in the middle of its screen's work area.
 void CenterOnScreen(QWidget& window);
+
+// The standard picture `which` of the style `widget` is drawn in. The style
+// reads its pictures from files each time it is asked; this asks once per style.
+QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which);
 
 // Buttons in a row at the right.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
