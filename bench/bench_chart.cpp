@@ -97,6 +97,7 @@ BENCHMARK(BM_OpenChartFromPatientList)->Unit(benchmark::kMillisecond)->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchsupport::UseProgramTimeZone();
   return benchsupport::Run(argc, argv, [] {
     if (openSeconds() <= 0) return;
     std::printf("chart opened from the patient list: %.2f ms (median): %s\n", openSeconds() * 1e3,

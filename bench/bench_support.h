@@ -128,6 +128,13 @@ inline std::string Milliseconds(const char* what, double seconds, double limitSe
   return text;
 }
 
+// The time zone named as the program names it at its start (see app/main.cpp):
+// without it every local date-time read or shown costs a look at the zone
+// file, which the nurse's program does not pay.
+inline void UseProgramTimeZone() {
+  if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
+}
+
 // Runs the benchmarks named on the command line on the offscreen platform
 // (where no platform is named), with every message box a fault, then prints
 // `summary`.
