@@ -46,11 +46,14 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   }
 
   // The cell without its text: the background and the check box do not
-  // depend on the text.
+  // depend on the text. Without a check box the background is all there is.
   const QString text = opt.text;
   opt.text.clear();
   opt.features &= ~QStyleOptionViewItem::HasDisplay;
-  style.drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+  if (opt.features & QStyleOptionViewItem::HasCheckIndicator)
+    style.drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+  else
+    style.drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
 
   // The text's room: the cell less its check box, the text as wide as it is
   // (at most the room) placed in it by the cell's alignment, less a margin each side.
