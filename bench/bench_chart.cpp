@@ -2,7 +2,8 @@
 // more than the demo's: from the double-click on a patient's row to the chart
 // on screen with its header filled (the chart's load, the opener, the header
 // timer and the header load with its look-ups, painted; the load rebuilds the
-// order entry with its eleven lists). Target: under 200 ms.
+// order entry with its eleven lists). Target: under 50 ms (the median of the
+// opens); a miss ends the benchmark in error.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,8 @@ struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(benchsupport::LargeStation(11, kAdmissions, 500)) {}
 };
 
+constexpr double kTarget = 0.050;
+
 double& openSeconds() {
   static double s = 0;
   return s;
@@ -54,13 +57,15 @@ void BM_OpenChartFromPatientList(benchmark::State& state) {
     state.SkipWithError("the patient list is empty");
     return;
   }
-  double seconds = 0;
+  std::vector<double> seconds;
   int opened = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    // A different patient each time, spread over the list.
+    // A different patient each time, spread over the list. The list shows
+    // the click (and its return to the front) before the nurse double-clicks.
     grid.setRow(1 + (opened * 37) % rows);
     Q_EMIT grid.Click();
+    QApplication::processEvents();
     state.ResumeTiming();
 
     const auto t0 = std::chrono::steady_clock::now();
@@ -69,7 +74,7 @@ void BM_OpenChartFromPatientList(benchmark::State& state) {
     while (chart && (chart->Timer1->isActive() || chart->txtPatient->text().isEmpty()))
       QApplication::processEvents(QEventLoop::AllEvents, 5);
     QApplication::processEvents();  // paint the header
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     ++opened;
 
     state.PauseTiming();
@@ -78,8 +83,11 @@ void BM_OpenChartFromPatientList(benchmark::State& state) {
     forms::FlushUnloaded();
     state.ResumeTiming();
   }
-  openSeconds() = seconds / double(opened);
+  openSeconds() = benchsupport::Median(seconds);
   state.counters["list_rows"] = rows;
+  state.counters["median_ms"] = openSeconds() * 1e3;
+  benchsupport::Target(state, openSeconds() < kTarget,
+                       benchsupport::Milliseconds("chart opened (median)", openSeconds(), kTarget));
   forms::UnloadAllForms();
   forms::FlushUnloaded();
   modGlobals::Reset();
@@ -89,9 +97,10 @@ BENCHMARK(BM_OpenChartFromPatientList)->Unit(benchmark::kMillisecond)->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchsupport::UseProgramTimeZone();
   return benchsupport::Run(argc, argv, [] {
     if (openSeconds() <= 0) return;
-    std::printf("chart opened from the patient list: %.2f ms on average: %s\n", openSeconds() * 1e3,
-                benchsupport::Verdict(openSeconds() < 0.200, "within 200 ms", "OVER 200 ms"));
+    std::printf("chart opened from the patient list: %.2f ms (median): %s\n", openSeconds() * 1e3,
+                benchsupport::Verdict(openSeconds() < kTarget, "within 50 ms", "OVER 50 ms"));
   });
 }

@@ -1,17 +1,21 @@
 // The patient list's fill: a grid bound to 5,000 rows of 9 columns with every
-// row coloured, as the list is filled and coloured after each search.
-// Must stay under 100 ms.
+// row coloured, as the list is filled and coloured after each search, and
+// painted. Target: under 20 ms (the median of the fills); a miss ends the
+// benchmark in error.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <chrono>
 
-#include "bench_verdict.h"
+#include "bench_support.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/look.h"
 #include "platform/forms/vb.h"
 
 namespace {
+
+constexpr double kFillTarget = 0.020;
 
 ado::ResultSet patientList(int rows) {
   ado::ResultSet rs;
@@ -66,13 +70,24 @@ void BM_PatientListFill(benchmark::State& state) {
   grid.resize(1000, 600);
   grid.show();
   QApplication::processEvents();
+  // The first fill also lays out and paints the empty grid for the first time.
+  fill(grid, rs);
+  QApplication::processEvents();
+  std::vector<double> seconds;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     fill(grid, rs);
     QApplication::processEvents();  // lay out and paint what is on show
     benchmark::DoNotOptimize(grid.Rows());
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
+  const double median = benchsupport::Median(seconds);
+  state.counters["median_ms"] = median * 1e3;
+  benchsupport::Target(state, median < kFillTarget,
+                       benchsupport::Milliseconds("grid filled (median)", median, kFillTarget));
 }
-BENCHMARK(BM_PatientListFill)->Arg(5000)->Unit(benchmark::kMillisecond);
+// A fixed count of runs: the target is judged on the runs of one call.
+BENCHMARK(BM_PatientListFill)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The same colours cell by cell through the current cell, as older list code does.
 void BM_ColourCellByCell(benchmark::State& state) {
@@ -98,6 +113,7 @@ BENCHMARK(BM_ColourCellByCell)->Arg(5000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchsupport::UseProgramTimeZone();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   forms::UseStationLook();

@@ -2,7 +2,8 @@
 // (the list procedure through ado, the grid bound, every row coloured, the
 // first row entered and the window painted) against reading the same rows
 // with the same query straight through the SQLite C API into QVariants.
-// Target: under 150 ms, and at most 2 times the raw read, in one run.
+// Target: at most 1.3 times the raw read, both timed in turns in one run (the
+// medians compared); a miss ends the benchmark in error.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,7 +15,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "bench_verdict.h"
+#include "bench_support.h"
 #include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "platform/engine/engine.h"
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr int kAdmissions = 5000;
+constexpr double kTargetRatio = 1.3;
 
 struct Station {
   QTemporaryDir dir;
@@ -144,21 +146,24 @@ int readRaw(Station& s, std::vector<QVariant>& cells) {
   return rows;
 }
 
+// One raw read of the list's rows, timed.
+double timedRawRead(Station& s) {
+  const auto t0 = std::chrono::steady_clock::now();
+  std::vector<QVariant> cells;
+  cells.reserve(size_t(kAdmissions) * 8);
+  s.rows = readRaw(s, cells);
+  benchmark::DoNotOptimize(cells.data());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void BM_RawQuery(benchmark::State& state) {
   Station& s = station();
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    std::vector<QVariant> cells;
-    cells.reserve(size_t(kAdmissions) * 8);
-    s.rows = readRaw(s, cells);
-    benchmark::DoNotOptimize(cells.data());
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  rawSeconds() = seconds / double(state.iterations());
+  for (auto _ : state) timedRawRead(s);
   state.counters["rows"] = s.rows;
 }
 
+// The raw read and the refresh in turns, so that both meet the same load of
+// the machine; their medians are compared.
 void BM_RefreshPatientList(benchmark::State& state) {
   Station& s = station();
   auto session = std::make_shared<UserSessionComponent>();
@@ -168,28 +173,40 @@ void BM_RefreshPatientList(benchmark::State& state) {
   w.resize(1280, 800);
   w.show();
   QApplication::processEvents();
-  double seconds = 0;
+  std::vector<double> raw, list;
   for (auto _ : state) {
+    state.PauseTiming();
+    raw.push_back(timedRawRead(s));
+    state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     w.Command2->click();
     QApplication::processEvents();  // lay out and paint what is on show
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (w.mshflexList->Rows() - 1 != s.rows && s.rows > 0) state.SkipWithError("the list and the raw read differ");
+    list.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (w.mshflexList->Rows() - 1 != s.rows) state.SkipWithError("the list and the raw read differ");
   }
-  listSeconds() = seconds / double(state.iterations());
+  rawSeconds() = benchsupport::Median(raw);
+  listSeconds() = benchsupport::Median(list);
+  const double ratio = listSeconds() / rawSeconds();
   state.counters["rows"] = w.mshflexList->Rows() - 1;
-  if (rawSeconds() > 0) state.counters["x_raw"] = listSeconds() / rawSeconds();
+  state.counters["raw_ms"] = rawSeconds() * 1e3;
+  state.counters["list_ms"] = listSeconds() * 1e3;
+  state.counters["x_raw"] = ratio;
+  char message[160];
+  std::snprintf(message, sizeof message, "list refreshed in %.2f ms, %.2f times the raw read of %.2f ms: target %.1f",
+                listSeconds() * 1e3, ratio, rawSeconds() * 1e3, kTargetRatio);
+  benchsupport::Target(state, ratio <= kTargetRatio, message);
   forms::Form<frmSearch>::unload();
   forms::FlushUnloaded();
   modGlobals::Reset();
 }
 
 BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_RefreshPatientList)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RefreshPatientList)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchsupport::UseProgramTimeZone();
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
@@ -198,11 +215,9 @@ int main(int argc, char** argv) {
   benchsupport::RunBenchmarks();
   if (rawSeconds() > 0 && listSeconds() > 0) {
     const double ratio = listSeconds() / rawSeconds();
-    const bool fast = listSeconds() < 0.150, near = ratio <= 2.0;
-    std::printf(
-        "patient list of %d rows: %.2f ms (raw read %.2f ms), %.2f times the raw read: %s\n", station().rows,
-        listSeconds() * 1e3, rawSeconds() * 1e3, ratio,
-        benchsupport::Verdict(fast && near, "within 150 ms and 2 times", fast ? "OVER 2 times" : "OVER 150 ms"));
+    std::printf("patient list of %d rows: %.2f ms (raw read %.2f ms, medians), %.2f times the raw read: %s\n",
+                station().rows, listSeconds() * 1e3, rawSeconds() * 1e3, ratio,
+                benchsupport::Verdict(ratio <= kTargetRatio, "within 1.3 times", "OVER 1.3 times"));
   }
   return benchsupport::ExitStatus();
 }

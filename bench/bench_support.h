@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_verdict.h"
 #include "components/usersession.h"
@@ -103,6 +104,37 @@ void timed(benchmark::State& state, const char* name, Body body, const std::func
     ++runs;
   }
   averages()[name] = seconds / std::max(runs, 1);
+}
+
+// The middle of per-run figures: on a machine shared with other work a few
+// runs are slowed by it, and the median is not moved by them.
+inline double Median(std::vector<double> figures) {
+  if (figures.empty()) return 0;
+  const auto middle = figures.begin() + figures.size() / 2;
+  std::nth_element(figures.begin(), middle, figures.end());
+  return *middle;
+}
+
+// Holds a benchmark to its target: when `met` is false the benchmark ends in
+// error (state.SkipWithError) with `message`, which gives the figure and the
+// target, so a miss stands out in the report instead of being a number to read.
+inline bool Target(benchmark::State& state, bool met, const std::string& message) {
+  if (!met) state.SkipWithError(message.c_str());
+  return met;
+}
+
+// "what: 12.34 ms, target under 20 ms" for a figure in seconds.
+inline std::string Milliseconds(const char* what, double seconds, double limitSeconds) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s: %.2f ms, target under %.0f ms", what, seconds * 1e3, limitSeconds * 1e3);
+  return text;
+}
+
+// The time zone named as the program names it at its start (see app/main.cpp):
+// without it every local date-time read or shown costs a look at the zone
+// file, which the nurse's program does not pay.
+inline void UseProgramTimeZone() {
+  if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
 }
 
 // Runs the benchmarks named on the command line on the offscreen platform

@@ -31,20 +31,28 @@ const char* const kFormatString =
 const int kColumnWidths[kColumns] = {1, 960, 960, 3840, 2160, 2160, 2160, 1, 1};
 
 bool IsCashBasisFlag(const QString& cashBasisFlag) {
+  // The server's flag is "0" or "1"; any other text is read as a number.
+  if (cashBasisFlag.size() == 1 && (cashBasisFlag[0] == u'0' || cashBasisFlag[0] == u'1'))
+    return cashBasisFlag[0] == u'1';
   bool ok = false;
   const double v = cashBasisFlag.trimmed().toDouble(&ok);
   return ok && v == 1;
 }
 
-RowLook LookOfRow(int row, const QString& billingDate, const QString& cashBasisFlag) {
+ListColours CurrentListColours() {
+  return {forms::VbColor(kOddRowBack), forms::VbColor(kEvenRowBack), forms::VbColor(forms::vbWindowText),
+          forms::VbColor(kBilledText), forms::VbColor(kCashBasisText)};
+}
+
+RowLook LookOfRow(int row, const QString& billingDate, const QString& cashBasisFlag, const ListColours& colours) {
   RowLook look;
-  look.back = forms::VbColor(row % 2 ? kOddRowBack : kEvenRowBack);
-  look.fore = forms::VbColor(forms::vbWindowText);
+  look.back = row % 2 ? colours.oddBack : colours.evenBack;
+  look.fore = colours.text;
   if (!billingDate.trimmed().isEmpty()) {
-    look.fore = forms::VbColor(kBilledText);
+    look.fore = colours.billed;
     look.billed = true;
   } else if (IsCashBasisFlag(cashBasisFlag)) {
-    look.fore = forms::VbColor(kCashBasisText);
+    look.fore = colours.cashBasis;
   }
   return look;
 }
@@ -325,8 +333,9 @@ void frmSearch::Form_Load() {
 
 void frmSearch::LayoutList() {
   controls::FlexGrid& g = *mshflexList;
-  g.Clear();
+  // The rows go before the cells are emptied: a list of thousands is not emptied cell by cell first.
   g.setRows(2);
+  g.Clear();
   g.setFormatString(QString::fromLatin1(patientlist::kFormatString));
   g.setCols(patientlist::kColumns);
   for (int c = 0; c < patientlist::kColumns; ++c) g.setColWidth(c, patientlist::kColumnWidths[c]);
@@ -401,8 +410,9 @@ void frmSearch::ColorPatientRows() {
   controls::FlexGrid& g = *mshflexList;
   const bool redraw = g.Redraw();
   g.setRedraw(false);
+  const patientlist::ListColours colours = patientlist::CurrentListColours();
   for (int r = 1; r < g.Rows(); ++r) {
-    const patientlist::RowLook look = patientlist::LookOfRow(r, g.TextMatrix(r, 6), g.TextMatrix(r, 7));
+    const patientlist::RowLook look = patientlist::LookOfRow(r, g.TextMatrix(r, 6), g.TextMatrix(r, 7), colours);
     g.setRowBackColor(r, look.back, 1);
     g.setRowForeColor(r, look.fore, 1);
     if (look.billed) g.setTextMatrix(r, 7, QStringLiteral("0"));

@@ -41,7 +41,14 @@ struct RowLook {
   QColor fore;
   bool billed = false;  // column 7 then reads "0"
 };
-RowLook LookOfRow(int row, const QString& billingDate, const QString& cashBasisFlag);
+// The list's colours, the text's as the desktop gives it now; a list of
+// thousands of rows takes them once.
+struct ListColours {
+  QColor oddBack, evenBack, text, billed, cashBasis;
+};
+ListColours CurrentListColours();
+RowLook LookOfRow(int row, const QString& billingDate, const QString& cashBasisFlag,
+                  const ListColours& colours = CurrentListColours());
 
 // The cash-basis flag of column 7 as a number: a text that is no number counts as 0.
 bool IsCashBasisFlag(const QString& cashBasisFlag);

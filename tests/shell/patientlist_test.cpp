@@ -242,6 +242,7 @@ TEST(PatientListRules, RowColoursByBillingAndCashBasis) {
       {"flag that is no number", 7, "", "X", white, text, false},
       {"flag 2", 8, "", "2", lightBlue, text, false},
       {"empty flag", 9, "", "", white, text, false},
+      {"flag written as a number", 10, "", "1.0", lightBlue, red, false},
   };
   for (const Case& c : cases) {
     const auto look = LookOfRow(c.row, QString::fromLatin1(c.billing), QString::fromLatin1(c.flag));

@@ -14,6 +14,12 @@ CheckList::CheckList(QWidget* parent) : QListWidget(parent) {
   setUniformItemSizes(true);
 }
 
+QAbstractItemDelegate* CheckList::itemDelegateForIndex(const QModelIndex& index) const {
+  // As the flex grid does: its own drawing while the list keeps its first delegate.
+  QAbstractItemDelegate* delegate = QListWidget::itemDelegateForIndex(index);
+  return delegate == styleDelegate_ ? &cells_ : delegate;
+}
+
 void CheckList::setSorted(bool sorted) { sorted_ = sorted; }
 
 void CheckList::setCheckBoxes(bool on) {

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QString>
 
+#include "platform/controls/celldelegate.h"
+
 namespace controls {
 
 class CheckList : public QListWidget {
@@ -62,6 +64,9 @@ class CheckList : public QListWidget {
   // The nurse's click on item `index`, as the mouse gives it.
   void clickItem(int index);
 
+  // The items are drawn by CellDelegate while the list keeps its first delegate.
+  QAbstractItemDelegate* itemDelegateForIndex(const QModelIndex& index) const override;
+
  Q_SIGNALS:
   void Click();
   void DblClick();
@@ -81,6 +86,8 @@ class CheckList : public QListWidget {
   bool fixedPitch_ = false;
   int newIndex_ = -1;
   int pressedRow_ = -1;
+  QAbstractItemDelegate* styleDelegate_ = itemDelegate();
+  mutable CellDelegate cells_;
 };
 
 }  // namespace controls

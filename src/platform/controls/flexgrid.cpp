@@ -12,7 +12,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
+#include "platform/controls/celldelegate.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/vb.h"
@@ -84,7 +87,17 @@ class FlexGridModel : public QAbstractTableModel {
     bool hasBack = false;
     bool hasFore = false;
     bool bold = false;
-    QPixmap picture;
+    bool pending = false;  // the text is still the bound record set's value
+    // Few cells have a picture: a pointer keeps the many others cheap to
+    // make, copy and empty (a list of thousands of rows is rebuilt at each search).
+    std::shared_ptr<const QPixmap> picture;
+
+    void reset() {
+      text.clear();
+      back = fore = 0;
+      hasBack = hasFore = bold = pending = false;
+      picture.reset();
+    }
   };
   using RowCells = QVector<Cell>;
 
@@ -106,9 +119,37 @@ class FlexGridModel : public QAbstractTableModel {
 
   const Cell* cellAt(int gridRow, int col) const {
     if (gridRow < 0 || gridRow >= rows_.size() || col < 0 || col >= cols_) return nullptr;
-    return &rows_[gridRow][col];
+    return &std::as_const(rows_)[gridRow][col];
   }
   bool isFixed(int gridRow, int col) const { return gridRow < fixedRows_ || col < fixedCols_; }
+
+  // A bound grid's cells take their texts from the record set when first
+  // read: a list of thousands of rows shows a few dozen of them. The record
+  // set's value of a pending cell lies `sourceRow0_` rows and `sourceCol0_`
+  // columns before it; rows inserted or removed settle every text first.
+  const QString& text(int gridRow, int col) const {
+    const Cell& cell = std::as_const(rows_)[gridRow][col];
+    if (!cell.pending) return cell.text;
+    Cell& own = rows_[gridRow][col];
+    own.text = gridText(source_.at(gridRow - sourceRow0_, col - sourceCol0_));
+    own.pending = false;
+    return own.text;
+  }
+  void setText(int gridRow, int col, const QString& text) {
+    Cell& cell = rows_[gridRow][col];
+    cell.text = text;
+    cell.pending = false;
+  }
+  void settleTexts() {
+    if (!pendingTexts_) return;
+    for (int r = 0; r < rows_.size(); ++r)
+      for (int c = 0; c < rows_[r].size(); ++c) text(r, c);
+    dropSource();
+  }
+  void dropSource() {
+    source_ = ado::ResultSet();
+    pendingTexts_ = false;
+  }
 
   QVariant data(const QModelIndex& index, int role) const override {
     const int r = toGridRow(index.row());
@@ -117,15 +158,15 @@ class FlexGridModel : public QAbstractTableModel {
     if (!cell) return {};
     switch (role) {
       case Qt::DisplayRole:
-        return cell->text;
+        return text(r, c);
       case Qt::DecorationRole:
-        if (cell->picture.isNull()) return {};
-        return cell->picture;
+        if (!cell->picture) return {};
+        return *cell->picture;
       case Qt::FontRole:
         if (!cell->bold) return {};
         return boldFont();
       case Qt::TextAlignmentRole:
-        return QVariant::fromValue(qtAlignment(isFixed(r, c) ? fixedAlign_[c] : align_[c], cell->text));
+        return QVariant::fromValue(qtAlignment(isFixed(r, c) ? fixedAlign_[c] : align_[c], text(r, c)));
       case Qt::BackgroundRole:
         if (grid_->isHighlighted(r, c)) return QBrush(backSel());
         if (cell->hasBack) return QBrush(QColor::fromRgb(cell->back));
@@ -146,8 +187,8 @@ class FlexGridModel : public QAbstractTableModel {
     if (orientation != Qt::Horizontal || headerRows() == 0) return {};
     const Cell* cell = cellAt(0, section);
     if (!cell) return {};
-    if (role == Qt::DisplayRole) return cell->text;
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(qtAlignment(fixedAlign_[section], cell->text));
+    if (role == Qt::DisplayRole) return text(0, section);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(qtAlignment(fixedAlign_[section], text(0, section)));
     if (role == Qt::ForegroundRole && cell->hasFore) return QBrush(QColor::fromRgb(cell->fore));
     if (role == Qt::FontRole && cell->bold) return boldFont();
     return {};
@@ -226,6 +267,7 @@ class FlexGridModel : public QAbstractTableModel {
   }
 
   void insertRow(int at, RowCells cells) {
+    settleTexts();
     if (!redraw_ || at < headerRows()) {
       reshape([&] { rows_.insert(at, std::move(cells)); });
       return;
@@ -236,6 +278,7 @@ class FlexGridModel : public QAbstractTableModel {
   }
 
   void removeRow(int at) {
+    settleTexts();
     if (!redraw_ || at < headerRows()) {
       reshape([&] { rows_.remove(at); });
       return;
@@ -281,7 +324,11 @@ class FlexGridModel : public QAbstractTableModel {
   }
 
   FlexGrid* grid_;
-  QVector<RowCells> rows_;
+  mutable QVector<RowCells> rows_;
+  ado::ResultSet source_;
+  int sourceRow0_ = 0;
+  int sourceCol0_ = 0;
+  bool pendingTexts_ = false;
   int cols_ = 2;
   int fixedRows_ = 1;
   int fixedCols_ = 1;
@@ -296,7 +343,16 @@ class FlexGridModel : public QAbstractTableModel {
 
 class FlexGridView : public QTableView {
  public:
-  explicit FlexGridView(FlexGrid* grid) : QTableView(grid), grid_(grid) {}
+  explicit FlexGridView(FlexGrid* grid) : QTableView(grid), grid_(grid), styleDelegate_(itemDelegate()) {}
+
+  // The cells are drawn by the grid's own delegate while the view keeps the
+  // delegate it was made with (a delegate set in its place draws instead).
+  // Setting a delegate would cost each of the many grids of a window a
+  // round of signal look-ups by name.
+  QAbstractItemDelegate* itemDelegateForIndex(const QModelIndex& index) const override {
+    QAbstractItemDelegate* delegate = QTableView::itemDelegateForIndex(index);
+    return delegate == styleDelegate_ ? &cells_ : delegate;
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
@@ -365,6 +421,8 @@ class FlexGridView : public QTableView {
     return forms::PixelsToTwips(viewport()->mapTo(grid_, e->position().toPoint()).y());
   }
   FlexGrid* grid_;
+  QAbstractItemDelegate* styleDelegate_;
+  mutable CellDelegate cells_;
 };
 
 }  // namespace detail
@@ -480,12 +538,12 @@ void FlexGrid::updateHeaderVisibility() { view_->horizontalHeader()->setVisible(
 
 QString FlexGrid::TextMatrix(int row, int col) const {
   requireCell(row, col);
-  return model_->rows_[row][col].text;
+  return model_->text(row, col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
   requireCell(row, col);
-  model_->rows_[row][col].text = text;
+  model_->setText(row, col, text);
   model_->cellsChanged(row, row, col, col);
   growToText(row, col);
 }
@@ -495,7 +553,8 @@ void FlexGrid::setText(const QString& text) { setTextMatrix(row_, col_, text); }
 
 void FlexGrid::Clear() {
   for (auto& row : model_->rows_)
-    for (auto& cell : row) cell = FlexGridModel::Cell();
+    for (auto& cell : row) cell.reset();
+  model_->dropSource();
   model_->rowsChanged(0, Rows() - 1);
   applyColumnLayout();
 }
@@ -536,7 +595,7 @@ void FlexGrid::RemoveItem(int index) {
   if (index < model_->fixedRows_) throw GridError("A fixed row cannot be removed");
   if (Rows() - model_->fixedRows_ == 1) {
     // The grid keeps its one non-fixed row; it is emptied instead.
-    for (auto& cell : model_->rows_[index]) cell = FlexGridModel::Cell();
+    for (auto& cell : model_->rows_[index]) cell.reset();
     model_->rowsChanged(index, index);
     return;
   }
@@ -693,7 +752,7 @@ void FlexGrid::setFitCellsToText(bool on) {
 
 int FlexGrid::TextWidth(int row, int col) const {
   requireCell(row, col);
-  if (model_->rows_[row][col].text.trimmed().isEmpty()) return 0;
+  if (model_->text(row, col).trimmed().isEmpty()) return 0;
   // What the view itself would size the column to: the style's margins and the grid line included.
   if (row < model_->headerRows()) return view_->horizontalHeader()->sectionSizeHint(col);
   return view_->sizeHintForIndex(model_->index(model_->toModelRow(row), col)).width() + (view_->showGrid() ? 1 : 0);
@@ -713,13 +772,13 @@ int FlexGrid::fittedWidth(int col) const {
   QVector<int> order;
   order.reserve(rows - headers);
   for (int r = headers; r < rows; ++r) order << r;
-  const auto length = [this, col](int r) { return model_->rows_[r][col].text.size(); };
+  const auto length = [this, col](int r) { return model_->text(r, col).size(); };
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return length(a) > length(b); });
   const double widestChar = view_->fontMetrics().maxWidth();
   constexpr int kMargins = 64;  // well above a cell's margins and grid line
   QSet<QString> measured;
   for (int r : order) {
-    const QString& text = model_->rows_[r][col].text;
+    const QString& text = model_->text(r, col);
     if (measured.contains(text)) continue;
     if (length(r) * widestChar + kMargins <= widest && !text.contains(QLatin1Char('\t')) &&
         !text.contains(QLatin1Char('\n')))
@@ -793,7 +852,7 @@ void FlexGrid::setFormatString(const QString& format) {
   };
   for (int c = 0; c < parsed.columns.size(); ++c) {
     const FormatColumn& column = parsed.columns[c];
-    if (model_->fixedRows_ > 0) model_->rows_[0][c].text = column.heading;
+    if (model_->fixedRows_ > 0) model_->setText(0, c, column.heading);
     if (column.aligned) {
       model_->align_[c] = column.alignment;
       model_->fixedAlign_[c] = column.alignment;
@@ -804,7 +863,7 @@ void FlexGrid::setFormatString(const QString& format) {
     if (parsed.rowHeadings.size() > Rows()) setRows(parsed.rowHeadings.size());
     int widest = 0;
     for (int r = 0; r < parsed.rowHeadings.size(); ++r) {
-      model_->rows_[r][0].text = parsed.rowHeadings[r];
+      model_->setText(r, 0, parsed.rowHeadings[r]);
       widest = std::max(widest, widthOf(parsed.rowHeadings[r]));
     }
     model_->widths_[0] = std::max(model_->widths_[0], widest);
@@ -848,12 +907,13 @@ void FlexGrid::setCellForeColor(int row, int col, const QColor& color) {
 
 QPixmap FlexGrid::cellPicture(int row, int col) const {
   requireCell(row, col);
-  return model_->rows_[row][col].picture;
+  const auto& picture = model_->rows_[row][col].picture;
+  return picture ? *picture : QPixmap();
 }
 
 void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
   requireCell(row, col);
-  model_->rows_[row][col].picture = picture;
+  model_->rows_[row][col].picture = picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture);
   model_->cellsChanged(row, row, col, col);
 }
 
@@ -880,10 +940,12 @@ void FlexGrid::setCellForeColor(const QColor& color) { setCellForeColor(row_, co
 void FlexGrid::setRowBackColor(int row, const QColor& color, int fromCol) {
   requireRow(row);
   const int from = fromCol < 0 ? model_->fixedCols_ : fromCol;
+  const bool valid = color.isValid();
+  const QRgb rgb = color.rgb();
+  auto& cells = model_->rows_[row];
   for (int c = from; c < Cols(); ++c) {
-    auto& cell = model_->rows_[row][c];
-    cell.hasBack = color.isValid();
-    cell.back = color.rgb();
+    cells[c].hasBack = valid;
+    cells[c].back = rgb;
   }
   model_->cellsChanged(row, row, from, Cols() - 1);
 }
@@ -891,10 +953,12 @@ void FlexGrid::setRowBackColor(int row, const QColor& color, int fromCol) {
 void FlexGrid::setRowForeColor(int row, const QColor& color, int fromCol) {
   requireRow(row);
   const int from = fromCol < 0 ? model_->fixedCols_ : fromCol;
+  const bool valid = color.isValid();
+  const QRgb rgb = color.rgb();
+  auto& cells = model_->rows_[row];
   for (int c = from; c < Cols(); ++c) {
-    auto& cell = model_->rows_[row][c];
-    cell.hasFore = color.isValid();
-    cell.fore = color.rgb();
+    cells[c].hasFore = valid;
+    cells[c].fore = rgb;
   }
   model_->cellsChanged(row, row, from, Cols() - 1);
 }
@@ -934,14 +998,25 @@ void FlexGrid::setDataSource(const ado::ResultSet& data) {
   const int cols = fixedCols + fields;
   const int rows = fixedRows + data.rowCount;
   model_->reshape([&] {
-    QVector<FlexGridModel::RowCells> cells(rows, FlexGridModel::RowCells(cols));
-    if (fixedRows > 0)
-      for (int f = 0; f < fields; ++f) cells[0][fixedCols + f].text = data.names[f];
-    for (int r = 0; r < data.rowCount; ++r) {
-      FlexGridModel::RowCells& row = cells[fixedRows + r];
-      for (int f = 0; f < fields; ++f) row[fixedCols + f].text = gridText(data.at(r, f));
+    // Each row is made whole in place: rows copied from one empty row would
+    // each be copied again on their first text.
+    QVector<FlexGridModel::RowCells> cells;
+    cells.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+      FlexGridModel::RowCells& row = cells.emplace_back(cols);
+      const int record = r - fixedRows;
+      if (record < 0) {
+        if (r == 0)
+          for (int f = 0; f < fields; ++f) row[fixedCols + f].text = data.names[f];
+      } else {
+        for (int f = 0; f < fields; ++f) row[fixedCols + f].pending = true;
+      }
     }
     model_->rows_ = std::move(cells);
+    model_->source_ = data;
+    model_->pendingTexts_ = data.rowCount > 0 && fields > 0;
+    model_->sourceRow0_ = fixedRows;
+    model_->sourceCol0_ = fixedCols;
     model_->cols_ = cols;
     model_->widths_.resize(cols, -1);
     model_->align_.resize(cols, flexAlignGeneral);

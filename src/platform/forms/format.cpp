@@ -65,14 +65,52 @@ double toSerial(const QDateTime& dt) {
   return days + dt.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
+// "M/d/yyyy h:mm:ss AP" in the US locale's words. Lists show thousands of
+// these, so the digits are written here rather than through a locale format.
 QString generalDate(const QDateTime& dt) {
-  const bool hasDate = dt.date() != kZeroDate;
-  const bool hasTime = dt.time() != QTime(0, 0);
-  const QString date = us().toString(dt.date(), QStringLiteral("M/d/yyyy"));
-  const QString time = us().toString(dt.time(), QStringLiteral("h:mm:ss AP"));
-  if (hasDate && hasTime) return date + QLatin1Char(' ') + time;
-  if (hasDate) return date;
-  return time;
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  const bool hasDate = d != kZeroDate;
+  const bool hasTime = t != QTime(0, 0);
+  int year = 0, month = 0, day = 0;
+  d.getDate(&year, &month, &day);
+  if (year < 1 || year > 9999) {
+    const QString date = us().toString(d, QStringLiteral("M/d/yyyy"));
+    const QString time = us().toString(t, QStringLiteral("h:mm:ss AP"));
+    if (hasDate && hasTime) return date + QLatin1Char(' ') + time;
+    return hasDate ? date : time;
+  }
+  char16_t buf[24];
+  int n = 0;
+  auto digits = [&](int v, int width) {
+    char16_t tmp[4];
+    int k = 0;
+    do {
+      tmp[k++] = char16_t(u'0' + v % 10);
+      v /= 10;
+    } while (v > 0 || k < width);
+    while (k > 0) buf[n++] = tmp[--k];
+  };
+  if (hasDate) {
+    digits(month, 1);
+    buf[n++] = u'/';
+    digits(day, 1);
+    buf[n++] = u'/';
+    digits(year, 4);
+  }
+  if (hasTime || !hasDate) {
+    if (hasDate) buf[n++] = u' ';
+    const int h = t.hour();
+    digits(h % 12 == 0 ? 12 : h % 12, 1);
+    buf[n++] = u':';
+    digits(t.minute(), 2);
+    buf[n++] = u':';
+    digits(t.second(), 2);
+    buf[n++] = u' ';
+    buf[n++] = h < 12 ? u'A' : u'P';
+    buf[n++] = u'M';
+  }
+  return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
 QString generalNumber(double d) {

@@ -15,7 +15,9 @@
 #include <QMargins>
 #include <QPoint>
 #include <QSize>
+#include <QIcon>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 #include <initializer_list>
 
@@ -97,6 +99,10 @@ void ResizeOnScreen(QWidget& window, const QSize& size);
 void MoveOnScreen(QWidget& window, const QPoint& at);
 // Places a top-level window in the middle of its screen's work area, as MoveOnScreen keeps it.
 void CenterOnScreen(QWidget& window);
+
+// The standard picture `which` of the style `widget` is drawn in. The style
+// reads its pictures from files each time it is asked; this asks once per style.
+QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which);
 
 // Buttons in a row at the right.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);

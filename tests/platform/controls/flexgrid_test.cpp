@@ -220,6 +220,37 @@ TEST(FlexGridTest, BindingMakesOneColumnPerFieldAfterTheFixedColumn) {
   }
 }
 
+// A bound grid reads its texts from the record set only when they are
+// asked for; rows added, removed, cut or emptied afterwards, and the record set
+// changed, must leave every cell as it would be had all been read at once.
+TEST(FlexGridTest, BoundTextsStayTheRecordSetsThroughLaterChanges) {
+  ado::ResultSet rs = patients(6);
+  FlexGrid grid;
+  grid.setCols(9);
+  grid.setDataSource(rs);
+  rs.at(0, 0) = QStringLiteral("changed after binding");
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("100000")) << "the grid keeps the values it was given";
+
+  grid.AddItem(QStringLiteral("\tNEW"), 2);
+  grid.RemoveItem(5);
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("100000"));
+  EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("NEW"));
+  EXPECT_EQ(grid.TextMatrix(3, 1), QStringLiteral("100001"));
+  EXPECT_EQ(grid.TextMatrix(5, 1), QStringLiteral("100004")) << "the removed row's record is gone";
+  EXPECT_EQ(grid.TextMatrix(6, 4), QStringLiteral("1/6/2024 8:30:00 AM"));
+
+  grid.setDataSource(patients(4));
+  grid.setTextMatrix(2, 3, QStringLiteral("typed"));
+  grid.setRows(3);
+  grid.setRows(5);
+  EXPECT_EQ(grid.TextMatrix(2, 3), QStringLiteral("typed"));
+  EXPECT_EQ(grid.TextMatrix(2, 2), QStringLiteral("1A"));
+  EXPECT_EQ(grid.TextMatrix(4, 1), QString()) << "a row added back is empty";
+  grid.Clear();
+  EXPECT_EQ(grid.TextMatrix(1, 1), QString());
+  EXPECT_EQ(grid.view()->model()->data(grid.view()->model()->index(1, 2)).toString(), QString());
+}
+
 TEST(FlexGridTest, BindingAClosedRecordsetIsAnError) {
   FlexGrid grid;
   ado::Recordset closed;

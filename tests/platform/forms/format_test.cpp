@@ -93,6 +93,14 @@ TEST(FormatTest, PlainText) {
       {0.1 + 0.2, "0.3"},
       {kAfternoon, "3/5/2024 2:07:09 PM"},
       {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "3/5/2024"},
+      {QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), "12/31/2024 11:59:59 PM"},
+      {QDateTime(QDate(2024, 10, 10), QTime(12, 0, 0)), "10/10/2024 12:00:00 PM"},
+      {QDateTime(QDate(2024, 1, 9), QTime(0, 0, 1)), "1/9/2024 12:00:01 AM"},
+      {QDateTime(QDate(2024, 1, 9), QTime(9, 5, 0)), "1/9/2024 9:05:00 AM"},
+      {QDateTime(QDate(987, 6, 7), QTime(13, 0)), "6/7/0987 1:00:00 PM"},
+      // A time without a date is the time alone; the zero date with no time reads as midnight.
+      {QDateTime(QDate(1899, 12, 30), QTime(14, 0)), "2:00:00 PM"},
+      {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "12:00:00 AM"},
       {QStringLiteral("O'NEIL"), "O'NEIL"},
   };
   for (const auto& [value, expected] : cases)

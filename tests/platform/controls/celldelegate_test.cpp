@@ -1,0 +1,148 @@
+// The grids' and check lists' own cell drawing: the same pixels as the
+// style's, cell by cell, for the cells a nurse meets.
+
+#include "platform/controls/celldelegate.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QImage>
+#include <QListWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTest>
+
+#include "platform/controls/checklist.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/vb.h"
+
+namespace {
+
+using controls::CellDelegate;
+using controls::CheckList;
+using controls::FlexGrid;
+
+QImage drawn(QWidget& widget) {
+  QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  widget.render(&image);
+  return image;
+}
+
+// The widget drawn with the view's delegate and with the style's own item drawing.
+std::pair<QImage, QImage> bothDrawings(QWidget& widget, QAbstractItemView& view) {
+  widget.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  QApplication::processEvents();
+  const QImage own = drawn(widget);
+  QAbstractItemDelegate* delegate = view.itemDelegate();
+  QStyledItemDelegate style;
+  view.setItemDelegate(&style);
+  const QImage byStyle = drawn(widget);
+  view.setItemDelegate(delegate);
+  return {own, byStyle};
+}
+
+// The first pixel where two drawings differ, for the failure message.
+QString firstDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return QStringLiteral("sizes differ");
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) return QStringLiteral("at %1,%2").arg(x).arg(y);
+  return QString();
+}
+
+TEST(CellDelegateTest, GridCellsLookAsTheStyleDrawsThem) {
+  FlexGrid grid;
+  grid.resize(760, 300);
+  grid.setRows(10);
+  grid.setCols(7);
+  grid.setFormatString(QStringLiteral("  |<Name|>Amount|^Code|Date|<Remarks|Narrow"));
+  const int widths[] = {1, 2400, 1200, 900, 1900, 1500, 300};
+  for (int c = 0; c < 7; ++c) grid.setColWidth(c, widths[c]);
+  const char* const rows[][6] = {
+      {"DELA CRUZ, JUAN", "1,250.00", "AB", "3/5/2024 2:07:09 PM", "short", "x"},
+      {"PEÑA, JOSÉ ÑINO", "-3.5", "RR01", "12/31/2024 11:59:59 PM", "a remark too long for its column to hold", "wide"},
+      {"  leading and trailing  ", "abc", "", "", "tab\tin text", "1"},
+      {"", "0", "CENTRE", "1/9/2024", "W W W W W W W W W W W W W W W W W W", ""},
+      {"Complete blood count                          LA  CBC1", "12", "X", "x", "Ünïcödé", "99999"},
+      {"ONE\nTWO LINES", "7", "Y", "y", "two\nlines", "a"},
+  };
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 6; ++c) grid.setTextMatrix(r + 1, c + 1, QString::fromUtf8(rows[r][c]));
+  grid.setRowBackColor(2, forms::VbColor(0xFEE2C5));
+  grid.setRowForeColor(3, forms::VbColor(0xFF0000));
+  grid.setRowForeColor(4, forms::VbColor(0xFF));
+  grid.setCellFontBold(5, 1, true);
+  QPixmap picture(12, 12);
+  picture.fill(Qt::darkGreen);
+  grid.setCellPicture(6, 2, picture);
+  grid.setTextMatrix(7, 1, QStringLiteral("the current cell"));
+  grid.setRow(7);
+  grid.setFocus();
+
+  auto [own, byStyle] = bothDrawings(grid, *grid.view());
+  EXPECT_EQ(own, byStyle) << firstDifference(own, byStyle).toStdString();
+
+  grid.setEnabled(false);
+  std::tie(own, byStyle) = bothDrawings(grid, *grid.view());
+  EXPECT_EQ(own, byStyle) << "disabled: " << firstDifference(own, byStyle).toStdString();
+}
+
+TEST(CellDelegateTest, CheckListItemsLookAsTheStyleDrawsThem) {
+  for (const bool fixedPitch : {true, false}) {
+    CheckList list;
+    list.resize(240, 220);
+    list.setFixedPitch(fixedPitch);
+    for (const char* text :
+         {"Complete blood count                          LA  CBC1",
+          "Urinalysis                                    LA  UA",
+          "X-RAY OF THE CHEST, PA AND LATERAL VIEWS IN FULL  XR  XR12", "Audiometry", "", "Pulmonary function test",
+          "HOLTER MONITORING                                                                     "
+          "                    HS01"})
+      list.AddItem(QString::fromLatin1(text));
+    list.setSelected(0, true);
+    list.setSelected(3, true);
+    list.setCurrentRow(2);
+
+    auto [own, byStyle] = bothDrawings(list, list);
+    EXPECT_EQ(own, byStyle) << (fixedPitch ? "fixed pitch " : "") << firstDifference(own, byStyle).toStdString();
+
+    list.setEnabled(false);
+    std::tie(own, byStyle) = bothDrawings(list, list);
+    EXPECT_EQ(own, byStyle) << "disabled: " << firstDifference(own, byStyle).toStdString();
+  }
+}
+
+TEST(CellDelegateTest, CellsThatTheStylePlacesOtherwiseAreLeftToIt) {
+  QTableView view;
+  QStyleOptionViewItem option;
+  option.initFrom(&view);
+  option.text = QStringLiteral("text");
+  option.features = QStyleOptionViewItem::HasDisplay;
+  option.state = QStyle::State_Enabled;
+  option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  QStyle& style = *QApplication::style();
+  ASSERT_STREQ(style.metaObject()->className(), "QFusionStyle") << "the tests draw in the Fusion style";
+  EXPECT_TRUE(CellDelegate::DrawsText(option, style));
+  for (const QStyle::StateFlag state : {QStyle::State_Selected, QStyle::State_HasFocus, QStyle::State_Editing}) {
+    QStyleOptionViewItem o = option;
+    o.state |= state;
+    EXPECT_FALSE(CellDelegate::DrawsText(o, style)) << state;
+  }
+  QStyleOptionViewItem picture = option;
+  picture.features |= QStyleOptionViewItem::HasDecoration;
+  EXPECT_FALSE(CellDelegate::DrawsText(picture, style));
+  QStyleOptionViewItem centred = option;
+  centred.displayAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+  EXPECT_FALSE(CellDelegate::DrawsText(centred, style));
+  QStyleOptionViewItem rightToLeft = option;
+  rightToLeft.direction = Qt::RightToLeft;
+  EXPECT_FALSE(CellDelegate::DrawsText(rightToLeft, style));
+  QStyleOptionViewItem lines = option;
+  lines.text = QStringLiteral("one") + QChar::LineSeparator + QStringLiteral("two");
+  EXPECT_FALSE(CellDelegate::DrawsText(lines, style));
+}
+
+}  // namespace
