@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
@@ -21,6 +22,14 @@ bool singleLine(const QString& text) {
   return true;
 }
 
+// Fusion, or a proxy over it: the station's own proxy changes only the spacing
+// of layouts, not how an item view draws a cell.
+bool isFusion(const QStyle& style) {
+  const QStyle* s = &style;
+  while (auto* proxy = qobject_cast<const QProxyStyle*>(s)) s = proxy->baseStyle();
+  return qstrcmp(s->metaObject()->className(), "QFusionStyle") == 0;
+}
+
 }  // namespace
 
 bool CellDelegate::DrawsText(const QStyleOptionViewItem& option, const QStyle& style) {
@@ -28,7 +37,7 @@ bool CellDelegate::DrawsText(const QStyleOptionViewItem& option, const QStyle& s
   // Centred text the style places by its own rounding.
   const Qt::Alignment horizontal = QStyle::visualAlignment(option.direction, option.displayAlignment) &
                                    (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify);
-  return qstrcmp(style.metaObject()->className(), "QFusionStyle") == 0 && !option.text.isEmpty() &&
+  return isFusion(style) && !option.text.isEmpty() &&
          (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight) && !(option.state & placedElsewhere) &&
          !(option.features & (QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasDecoration)) &&
          option.decorationPosition == QStyleOptionViewItem::Left && option.direction == Qt::LeftToRight &&

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QStyledItemDelegate>
+#include <QProxyStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -124,7 +125,9 @@ TEST(CellDelegateTest, CellsThatTheStylePlacesOtherwiseAreLeftToIt) {
   option.state = QStyle::State_Enabled;
   option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
   QStyle& style = *QApplication::style();
-  ASSERT_STREQ(style.metaObject()->className(), "QFusionStyle") << "the tests draw in the Fusion style";
+  const QStyle* base = &style;
+  while (auto* proxy = qobject_cast<const QProxyStyle*>(base)) base = proxy->baseStyle();
+  ASSERT_STREQ(base->metaObject()->className(), "QFusionStyle") << "the tests draw in the Fusion style";
   EXPECT_TRUE(CellDelegate::DrawsText(option, style));
   for (const QStyle::StateFlag state : {QStyle::State_Selected, QStyle::State_HasFocus, QStyle::State_Editing}) {
     QStyleOptionViewItem o = option;
