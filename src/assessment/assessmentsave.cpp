@@ -13,7 +13,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/rights.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
@@ -67,7 +67,7 @@ const Texts& TextsOf(const AssessmentFrame& w) {
       forms::vbQuestion,
       QStringLiteral("Selected Assessment(s) will not be cancelled! \r\nAre you sure you want to revoke this "
                      "assessment?"),
-      QStringLiteral("Sorry, you don't have access right to revoke assessments.")};
+      core::Refusal::RevokeAssessmentsDot};
   static const Texts clinical{
       QStringLiteral("Can't save a blank charge! Please enter charges."),
       QStringLiteral("Can't save a blank data! Please enter charges first."),
@@ -80,31 +80,12 @@ const Texts& TextsOf(const AssessmentFrame& w) {
       forms::vbInformation,
       QStringLiteral("Selected Assessment(s) were not revoked! \r\nAre you sure you want to revoke this "
                      "Assessment(s)?"),
-      QStringLiteral("Sorry, you don't have access right to revoke Assessment(s)!")};
+      core::Refusal::RevokeAssessments};
   return w.config().clinical ? clinical : cash;
 }
 
 // The station has no assessment counter: no number can be drawn.
 struct NoCounter {};
-
-// Shows the user validation (posting 0, cancellation 1) until a user is
-// given (holding `right`, when one is named) or the nurse gives up; true
-// with that user in ValidatedUserID.
-bool Validate(qint16 mode, const QString& right, const QString& refusal, const QString& question,
-              const QString& title) {
-  for (;;) {
-    auto& validation = forms::Form<frmTransaction_UserValidation>::instance();
-    validation.setPostOrCancel(mode);
-    forms::ShowModal(validation);
-    bool valid = !modGlobals::ValidatedUserID.trimmed().isEmpty();
-    if (valid && !right.isEmpty() && !core::HasUserRight(right, modGlobals::ValidatedUserID)) {
-      MsgBox(refusal, forms::vbInformation, kNotification);
-      valid = false;
-    }
-    if (valid) return true;
-    if (MsgBox(question, forms::vbYesNo | forms::vbInformation, title) != forms::vbYes) return false;
-  }
-}
 
 // Draws the assessment number: the counter's value, the counter raised by
 // one. Inside the save's transaction, so two workstations never draw the same.
@@ -223,9 +204,10 @@ bool SaveAssessment(AssessmentFrame& w) {
   // Whatever the dialog leaves is sent: closed without a doctor, the lines name none.
   if (clinical && modGlobals::Settings && modGlobals::Settings->ClinAssessRequireDx())
     forms::ShowModal(forms::Form<frmRequestingDoctor>::instance());
-  if (!Validate(0, clinical ? QString() : QStringLiteral("9"),
-                QStringLiteral("Sorry, you don't have access right for Assessment Entry!"), t.notSaved,
-                t.notSavedTitle))
+  if (!core::ValidatedUser({.right = clinical ? QString() : core::UserRightCode::AssessmentEntry,
+                            .refusal = core::Refusal::AssessmentEntry,
+                            .question = t.notSaved,
+                            .questionTitle = t.notSavedTitle}))
     return false;
 
   QPushButton* save = w.Command1(0);
@@ -301,9 +283,9 @@ void ReprintAssessment(AssessmentFrame& w) {
     MsgBox(t.reprintRevoked, forms::vbExclamation, kNotification);
     return;
   }
-  if (!Validate(0, QString(), QString(),
-                QStringLiteral("Can't reprint this assessment! \r\nAre you sure you want to reprint this assessment?"),
-                kConfirmation))
+  if (!core::ValidatedUser({.question = QStringLiteral(
+                                "Can't reprint this assessment! \r\nAre you sure you want to reprint this assessment?"),
+                            .questionTitle = kConfirmation}))
     return;
   if (!modGlobals::IsPrintChargeSlip) return;
   const QString number = ListCell(list, row, listcol::Number).trimmed();
@@ -331,11 +313,14 @@ void RevokeAssessment(AssessmentFrame& w) {
     return;
   }
   const QString line = ListCell(list, row, listcol::Line);
-  if (!Validate(1, QString(), QString(), t.notRevoked, kConfirmation)) return;
-  if (!core::HasUserRight(QStringLiteral("22"), modGlobals::ValidatedUserID)) {
-    MsgBox(t.revokeRight, forms::vbInformation, kNotification);
+  // Without the right the revocation ends; only a validation given up asks again.
+  if (!core::ValidatedUser({.dialog = core::Validation::Cancellation,
+                            .right = core::UserRightCode::RevokeCharges,
+                            .refusal = t.revokeRight,
+                            .refusalEnds = true,
+                            .question = t.notRevoked,
+                            .questionTitle = kConfirmation}))
     return;
-  }
   ado::Connection& conn = modGlobals::Conn();
   const bool revoked = forms::Trapped([&] {
     ado::Transaction transaction(conn);

@@ -14,7 +14,7 @@
 #include "core/lookups_charge.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
@@ -56,32 +56,29 @@ QString WithLine(const QString& text, const QString& description) {
   return QString(text).replace(QStringLiteral("%1"), description);
 }
 
-// The user validation in cancellation mode until a user is given or the nurse gives up.
+// The user validation in cancellation mode until a user is given or the nurse
+// gives up; a user without the right to revoke ends the revocation.
 bool ValidateRevoker(const RevocationRules& rules, const QString& description) {
-  for (;;) {
-    auto& validation = forms::Form<frmTransaction_UserValidation>::instance();
-    validation.setPostOrCancel(1);
-    forms::ShowModal(validation);
-    if (!modGlobals::ValidatedUserID.trimmed().isEmpty()) return true;
-    if (MsgBox(WithLine(rules.validationGivenUp, description), forms::vbYesNo | forms::vbInformation,
-               rules.questionTitle) != forms::vbYes)
-      return false;
-  }
+  return core::ValidatedUser({.dialog = core::Validation::Cancellation,
+                              .right = core::UserRightCode::RevokeCharges,
+                              .refusal = rules.noRight,
+                              .refusalTitle = rules.refusalTitle,
+                              .refusalEnds = true,
+                              .question = WithLine(rules.validationGivenUp, description),
+                              .questionTitle = rules.questionTitle})
+      .has_value();
 }
 
 // A supervisor's approval, in addition to the user's right, where the hospital asks for one.
 bool SupervisorApproves(const RevocationRules& rules, const QString& description) {
-  for (;;) {
-    if (!modGlobals::IsAllowSupervisorCodeForCancellationOfCharges) {
-      modGlobals::SupervisorUserID.clear();
-      return true;
-    }
-    forms::ShowModal(forms::Form<frmSupervisorAccessCode>::instance());
-    if (!modGlobals::SupervisorUserID.trimmed().isEmpty()) return true;
-    if (MsgBox(WithLine(rules.supervisorGivenUp, description), forms::vbYesNo | forms::vbInformation,
-               rules.questionTitle) != forms::vbYes)
-      return false;
+  if (!modGlobals::IsAllowSupervisorCodeForCancellationOfCharges) {
+    modGlobals::SupervisorUserID.clear();
+    return true;
   }
+  return core::ValidatedUser({.dialog = core::Validation::Supervisor,
+                              .question = WithLine(rules.supervisorGivenUp, description),
+                              .questionTitle = rules.questionTitle})
+      .has_value();
 }
 
 // The room of the window's own admission, as the patient search component reads it.
@@ -100,7 +97,7 @@ RevocationRules ChargeWindowRules(frmCharge& w) {
   rules.zeroAmount = QStringLiteral("Can't cancel this charge. The Total Amount is already Zero!");
   rules.confirm = QStringLiteral("Are you sure you want to revoke %1?");
   rules.validationGivenUp = QStringLiteral("Selected charge was not revoked! \r\nAre you sure you want to revoke %1?");
-  rules.noRight = QStringLiteral("Sorry, you don't have access right to revoke charges!");
+  rules.noRight = core::Refusal::RevokeCharges;
   rules.supervisorGivenUp =
       QStringLiteral("Selected charge(s) will not be revoked! \r\nAre you sure you want to revoke this charge?");
   rules.packageItemsStay = modGlobals::Settings && modGlobals::Settings->NoPackageItemExclude();
@@ -226,10 +223,6 @@ bool RevokeCharge(const PostedChargesView& v, const RevocationRules& rules) {
   const QString user = modGlobals::ValidatedUserID;
   // The supervisor's dialog overwrites the remarks; the reason typed is what is recorded.
   const QString reason = modGlobals::ValidationRemarks;
-  if (!core::HasUserRight(core::UserRightCode::RevokeCharges, user)) {
-    MsgBox(rules.noRight, forms::vbInformation, rules.refusalTitle);
-    return false;
-  }
   if (!SupervisorApproves(rules, line.description)) return false;
   modGlobals::ValidationRemarks = reason;
   const QString supervisor = modGlobals::SupervisorUserID.trimmed();

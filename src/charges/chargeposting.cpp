@@ -12,7 +12,7 @@
 #include "core/lookups_charge.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
@@ -35,21 +35,6 @@ struct NoCounter {};
 
 bool Setting(bool (core::clsSettings::*flag)() const) {
   return modGlobals::Settings && (modGlobals::Settings.get()->*flag)();
-}
-
-// Shows the validation until a user with the rules' right validated or the
-// nurse gives up; true with that user in ValidatedUserID.
-bool ValidatePoster(const PostingRules& rules) {
-  for (;;) {
-    forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
-    bool valid = !modGlobals::ValidatedUserID.trimmed().isEmpty();
-    if (valid && !core::HasUserRight(rules.right, modGlobals::ValidatedUserID)) {
-      MsgBox(rules.noRight, forms::vbExclamation, rules.noRightTitle);
-      valid = false;
-    }
-    if (valid) return true;
-    if (MsgBox(rules.givenUp, forms::vbYesNo | forms::vbInformation, rules.givenUpTitle) != forms::vbYes) return false;
-  }
 }
 
 // Draws the next free slip number: each candidate raises the counter by one,
@@ -215,8 +200,8 @@ PostingRules ChargeWindowRules() {
   rules.blankGrid = QStringLiteral("Can't save a blank data. Please enter charges.");
   rules.blankGridTitle = kNotification;
   rules.blankData = QStringLiteral("Can't save a blank data. Please enter charges first.");
-  rules.right = QStringLiteral("3");
-  rules.noRight = QStringLiteral("Sorry, you don't have access right to Post Charges!");
+  rules.right = core::UserRightCode::PostCharges;
+  rules.noRight = core::Refusal::PostCharges;
   rules.noRightTitle = kNotification;
   rules.givenUp = QStringLiteral("Selected charges will not be saved! \r\nAre you sure you want to save these charges?");
   rules.givenUpTitle = kConfirmation;
@@ -300,7 +285,13 @@ bool SaveCharges(const PostingWindow& w, const PostingRules& rules) {
                             "charge(s)?"),
              forms::vbYesNo | forms::vbInformation, QStringLiteral("Important Message")) != forms::vbYes)
     return false;
-  if (!ValidatePoster(rules)) return false;
+  if (!core::ValidatedUser({.right = rules.right,
+                            .refusal = rules.noRight,
+                            .refusalIcon = forms::vbExclamation,
+                            .refusalTitle = rules.noRightTitle,
+                            .question = rules.givenUp,
+                            .questionTitle = rules.givenUpTitle}))
+    return false;
 
   QPushButton* save = w.save;
   save->setEnabled(false);

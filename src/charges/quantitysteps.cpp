@@ -5,7 +5,7 @@
 #include "core/clsSettings.h"
 #include "core/lookups_charge.h"
 #include "core/modGlobals.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/forms/format.h"
@@ -173,9 +173,8 @@ bool QuantitySteps::UnitPriceStep(int row, const QString& text) {
   double approved = 0;
   if (!Supervisor(row).isEmpty() && TypedPrice(before, approved) && approved == entered) return true;
 
-  forms::ShowModal(forms::Form<frmSupervisorAccessCode>::instance());
-  if (!modGlobals::SupervisorUserID.isEmpty()) {
-    setSupervisor(row, modGlobals::SupervisorUserID);
+  if (const auto supervisor = core::ValidatedUser({.dialog = core::Validation::Supervisor})) {
+    setSupervisor(row, *supervisor);
     return true;
   }
   setSupervisor(row, QString());

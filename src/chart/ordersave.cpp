@@ -16,7 +16,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/rights.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
@@ -50,21 +50,17 @@ bool MissingAdmittingDiagnosis(const QString& admission) {
   return field(rs, QStringLiteral("ADMDiagnosis")).isEmpty();
 }
 
-// The validation dialog until a user holding right "1" is accepted (true) or
-// the nurse gives up (false).
+// The validation dialog until a user holding the right to request exams is
+// accepted (true) or the nurse gives up (false).
 bool ValidateRequestingUser() {
-  for (;;) {
-    modGlobals::ValidatedUserID.clear();
-    forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
-    if (!modGlobals::ValidatedUserID.isEmpty()) {
-      if (core::HasUserRight(QStringLiteral("1"), modGlobals::ValidatedUserID)) return true;
-      forms::MsgBox(core::Refusal::RequestExams, forms::vbInformation, QStringLiteral("Message"));
-    }
-    if (forms::MsgBox(QStringLiteral("Entered request(s) will not be save! ") + QStringLiteral("\n") +
-                          QStringLiteral("Do you want to save and send the request(s)?"),
-                      forms::vbYesNo | forms::vbInformation, QStringLiteral("Message")) != forms::vbYes)
-      return false;
-  }
+  return core::ValidatedUser({.right = core::UserRightCode::RequestExams,
+                              .refusal = core::Refusal::RequestExams,
+                              .refusalTitle = QStringLiteral("Message"),
+                              .question = QStringLiteral("Entered request(s) will not be save! ") +
+                                          QStringLiteral("\n") +
+                                          QStringLiteral("Do you want to save and send the request(s)?"),
+                              .questionTitle = QStringLiteral("Message")})
+      .has_value();
 }
 
 // The departments a save wrote rows of.

@@ -11,7 +11,7 @@
 #include "core/lookups_request.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
@@ -110,24 +110,18 @@ bool revokeCurrentRequest(frmFinal& chart) {
   if (forms::MsgBox(QStringLiteral("Are you sure you want to cancel ") + list.TextMatrix(row, 1) + QStringLiteral("?"),
                     forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation")) != forms::vbYes)
     return true;
-  for (;;) {
-    auto& validation = forms::Form<frmTransaction_UserValidation>::instance();
-    validation.setPostOrCancel(1);
-    forms::ShowModal(validation);
-    if (!modGlobals::ValidatedUserID.isEmpty()) {
-      modGlobals::GetServerDate();
-      // Rolled back when the call fails, before the error is reported.
-      ado::Transaction transaction(modGlobals::Conn());
-      modGlobals::Conn().Execute(
-          ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
-                        {requestNum, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
-      transaction.Commit();
-      return true;
-    }
-    if (forms::MsgBox(QStringLiteral("Request was not revoked! \nAre you sure you want to revoke this request?"),
-                      forms::vbYesNo | forms::vbInformation, QStringLiteral("Confirmation")) != forms::vbYes)
-      return true;
-  }
+  if (!core::ValidatedUser(
+          {.dialog = core::Validation::Cancellation,
+           .question = QStringLiteral("Request was not revoked! \nAre you sure you want to revoke this request?"),
+           .questionTitle = QStringLiteral("Confirmation")}))
+    return true;
+  modGlobals::GetServerDate();
+  // Rolled back when the call fails, before the error is reported.
+  ado::Transaction transaction(modGlobals::Conn());
+  modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
+                                           {requestNum, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
+  transaction.Commit();
+  return true;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
+#include "core/validateduser.h"
 #include "discharge/labelmouse.h"
 #include "discharge/pictures.h"
 #include "discharge/shared.h"
@@ -356,13 +357,12 @@ void frmDischargeComm::SaveDischarge() {
     Form_Load();
     return;
   }
-  while (!(discharge::ValidateUser(0) &&
-           discharge::ValidatedUserMay(core::UserRightCode::Discharge, core::Refusal::DischargePatients))) {
-    if (forms::MsgBox(QStringLiteral("Selected patient will not be discharged! \r\nAre you sure you want to "
-                                     "discharge this patient?"),
-                      forms::vbYesNo | forms::vbInformation, dischargecomm_file::kMessage) != forms::vbYes)
-      return;
-  }
+  if (!core::ValidatedUser({.right = core::UserRightCode::Discharge,
+                            .refusal = core::Refusal::DischargePatients,
+                            .question = QStringLiteral("Selected patient will not be discharged! \r\nAre you sure "
+                                                       "you want to discharge this patient?"),
+                            .questionTitle = dischargecomm_file::kMessage}))
+    return;
 
   PatientSearchComponent& search = core::SharedPatientSearch();
   bool discharged = false;

@@ -16,6 +16,7 @@
 #include "core/modGlobals.h"
 #include "core/patientnumber.h"
 #include "core/rights.h"
+#include "core/validateduser.h"
 #include "discharge/shared.h"
 #include "platform/controls/bars.h"
 #include "platform/controls/pickers.h"
@@ -299,8 +300,8 @@ void frmHBPS::SendOrder() {
   const QString ordered = discharge::DateTimeText(dtpOrder->Value(), dtpOrderTime->Value());
   const QString operation = discharge::DateTimeText(dtpOperation->Value(), dtpOperTime->Value());
   GetServerDate();
-  if (!discharge::ValidateUser(0)) return;
-  if (!discharge::ValidatedUserMay(core::UserRightCode::DietAndDischargeOrder, core::Refusal::SendClearanceOrder))
+  if (!core::ValidatedUser(
+          {.right = core::UserRightCode::DietAndDischargeOrder, .refusal = core::Refusal::SendClearanceOrder}))
     return;
   const QString id = admissionNumber();
   const bool outPatient = core::IsOutPatientNumber(id.trimmed());
@@ -323,13 +324,13 @@ void frmHBPS::cmdRevoke_Click() {
   if (forms::MsgBox(QStringLiteral("Are you sure you want to Revoke the Discharge Order?"),
                     forms::vbYesNo | forms::vbQuestion, QStringLiteral("Confirmation")) != forms::vbYes)
     return;
-  while (!(discharge::ValidateUser(1) && discharge::ValidatedUserMay(core::UserRightCode::DietAndDischargeOrder,
-                                                                     core::Refusal::SendClearanceOrder))) {
-    if (forms::MsgBox(QStringLiteral("You have entered invalid user information! \nAre you sure you want to revoke  "
-                                     "Discharge Order?"),
-                      forms::vbYesNo | forms::vbInformation, QStringLiteral("Confirmation")) != forms::vbYes)
-      return;
-  }
+  if (!core::ValidatedUser({.dialog = core::Validation::Cancellation,
+                            .right = core::UserRightCode::DietAndDischargeOrder,
+                            .refusal = core::Refusal::SendClearanceOrder,
+                            .question = QStringLiteral("You have entered invalid user information! \nAre you sure "
+                                                       "you want to revoke  Discharge Order?"),
+                            .questionTitle = QStringLiteral("Confirmation")}))
+    return;
   {
     ado::Transaction revoke(Conn());
     Conn().Execute(ado::ProcCall(QStringLiteral("Billing..sp_Billing_RevokeHBPS"),

@@ -13,6 +13,7 @@
 #include "components/codesearch.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
+#include "core/validateduser.h"
 #include "discharge/shared.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
@@ -136,8 +137,9 @@ void frmPostDiet::SaveNewDiet() {
   }
   if (!Chart) throw std::runtime_error("The diet change needs the patient's chart.");
   ExtraMealFlag = chkExtraMeal->isChecked() ? QStringLiteral("Y") : QString();
-  if (!discharge::ValidateUser(0)) return;
-  if (!discharge::ValidatedUserMay(core::UserRightCode::DietAndDischargeOrder, core::Refusal::PostNewDiet)) return;
+  if (!core::ValidatedUser(
+          {.right = core::UserRightCode::DietAndDischargeOrder, .refusal = core::Refusal::PostNewDiet}))
+    return;
   GetServerDate();
   const QString remarks = txtRemarks->toPlainText();
   {

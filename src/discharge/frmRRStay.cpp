@@ -10,7 +10,7 @@
 #include <map>
 
 #include "core/modGlobals.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "discharge/labelmouse.h"
 #include "discharge/stayrules.h"
 #include "platform/controls/pickers.h"
@@ -217,13 +217,9 @@ void frmRRStay::Save() {
     return;
   }
 
-  forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
-  while (ValidatedUserID.isEmpty()) {
-    if (forms::MsgBox(QStringLiteral("Record was not saved! \nDo you want to try again?"),
-                      forms::vbYesNo | forms::vbInformation, QStringLiteral("Confirmation")) != forms::vbYes)
-      return;
-    forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
-  }
+  if (!core::ValidatedUser({.question = QStringLiteral("Record was not saved! \nDo you want to try again?"),
+                            .questionTitle = QStringLiteral("Confirmation")}))
+    return;
 
   const bool ended = chkEnded->isChecked();
   const QString entry = ado::Quote(discharge::StayDateTimeText(entryDate, entryTime));
@@ -255,8 +251,7 @@ void frmRRStay::Save() {
 
 void frmRRStay::Reset() {
   using namespace modGlobals;
-  forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
-  if (ValidatedUserID.isEmpty()) return;
+  if (!core::ValidatedUser({})) return;
   Conn().Execute(QStringLiteral("UPDATE STATION..TBRRSTAY SET Transdate = getdate(), CancelDateTime = getdate(), "
                                 "CancelUser = ") +
                  ado::Quote(ValidatedUserID) + QStringLiteral(" WHERE IDNUM = ") + ado::Quote(IDNum) +

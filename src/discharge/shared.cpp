@@ -11,13 +11,10 @@
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/patientnumber.h"
-#include "core/rights.h"
-#include "core/validation.h"
 #include "discharge/stayrules.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
-#include "platform/forms/msgbox.h"
 #include "platform/forms/widgets.h"
 
 namespace discharge {
@@ -48,19 +45,6 @@ ChartStay ReadChartStay(const frmFinal& chart) {
     stay.Procedures = admission.History.Procedures;
   }
   return stay;
-}
-
-bool ValidateUser(qint16 mode) {
-  auto& validation = forms::Form<frmTransaction_UserValidation>::instance();
-  validation.setPostOrCancel(mode);
-  forms::ShowModal(validation);
-  return !modGlobals::ValidatedUserID.trimmed().isEmpty();
-}
-
-bool ValidatedUserMay(const QString& right, const QString& refusal) {
-  if (core::HasUserRight(right, modGlobals::ValidatedUserID)) return true;
-  forms::MsgBox(refusal, forms::vbInformation, QStringLiteral("Notification"));
-  return false;
 }
 
 QString EmployeeCode() {

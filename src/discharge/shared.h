@@ -1,8 +1,7 @@
 #pragma once
 // What the discharge, room and diet windows share: the chart's stay as the
-// patient search component holds it, the user validation with the right the
-// action needs, the sibling components they call, and the key filter of
-// their entry boxes.
+// patient search component holds it, the sibling components they call, and
+// the key filter of their entry boxes.
 
 #include <QDateTime>
 #include <QString>
@@ -25,14 +24,6 @@ struct ChartStay {
   QString FinalDiagnosis, Procedures;
 };
 ChartStay ReadChartStay(const frmFinal& chart);
-
-// Shows the user validation dialog (mode 0 posting, 1 cancellation with its
-// reason) and tells whether a user was accepted (ValidatedUserID not empty).
-bool ValidateUser(qint16 mode = 0);
-
-// Whether the validated user holds `right`; without it `refusal` is shown
-// (information icon, title "Notification").
-bool ValidatedUserMay(const QString& right, const QString& refusal);
 
 // The logged-in nurse's employee code ("" when nobody is logged in).
 QString EmployeeCode();

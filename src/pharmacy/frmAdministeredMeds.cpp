@@ -19,7 +19,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/userrights.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/pickers.h"
@@ -464,12 +464,7 @@ void frmAdministeredMeds::cmdUserSearch_Click() {
 }
 
 bool frmAdministeredMeds::validateUser(const QString& question) {
-  for (;;) {
-    g::ValidatedUserID.clear();
-    forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
-    if (!g::ValidatedUserID.trimmed().isEmpty()) return true;
-    if (forms::MsgBox(question, forms::vbYesNo | forms::vbInformation, kMessage) != forms::vbYes) return false;
-  }
+  return core::ValidatedUser({.question = question, .questionTitle = kMessage}).has_value();
 }
 
 void frmAdministeredMeds::cmdOption_Click(int Index) {

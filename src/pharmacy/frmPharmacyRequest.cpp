@@ -10,7 +10,7 @@
 #include "chart/stay.h"
 #include "components/patientsearch.h"
 #include "core/modGlobals.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "pharmacy/frmPHEntry.h"
 #include "pharmacy/requestlines.h"
 #include "platform/forms/forms.h"
@@ -143,15 +143,13 @@ void frmPharmacyRequest::requestEntry(frmFinal& chart) {
                         lfcr + lfcr + QStringLiteral("Do you want to proceed?"),
                     forms::vbYesNo | forms::vbInformation, QStringLiteral("Confirmation")) != forms::vbYes)
     return;
-  for (;;) {
-    forms::ShowModal(forms::Form<frmSupervisorAccessCode>::instance());
-    if (!modGlobals::SupervisorUserID.trimmed().isEmpty()) break;
-    if (forms::MsgBox(QStringLiteral("Selected transaction will not continue! ") + QStringLiteral("\r\n") +
-                          QStringLiteral("Are you sure you want to by pass the cash basis condition if the request "
-                                         "is really a 'STAT'?"),
-                      forms::vbYesNo | forms::vbInformation, QStringLiteral("Confirmation")) != forms::vbYes)
-      return;
-  }
+  if (!core::ValidatedUser({.dialog = core::Validation::Supervisor,
+                            .question = QStringLiteral("Selected transaction will not continue! ") +
+                                        QStringLiteral("\r\n") +
+                                        QStringLiteral("Are you sure you want to by pass the cash basis condition if "
+                                                       "the request is really a 'STAT'?"),
+                            .questionTitle = QStringLiteral("Confirmation")}))
+    return;
   modGlobals::ValidatedUserID = modGlobals::SupervisorUserID;
   const BypassLowered lowered;
   modGlobals::StatBypassCashBasis = true;

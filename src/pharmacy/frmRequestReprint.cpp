@@ -8,7 +8,7 @@
 
 #include "chart/frmFinal.h"
 #include "core/modGlobals.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "pharmacy/requestlines.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
@@ -142,9 +142,7 @@ void frmRequestReprint::cmdPrint_Click() {
                     QStringLiteral("Notification"));
       return;
     }
-    modGlobals::ValidatedUserID.clear();
-    forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
-    if (modGlobals::ValidatedUserID.isEmpty()) return;
+    if (!core::ValidatedUser({})) return;
     PrintRequestFormOf(*chart_, RevenueID,
                        RevenueID == QLatin1String("PH") ? QStringLiteral("PHARMACY REQUEST FORM")
                                                         : QStringLiteral("CENTRAL SUPPLIES REQUEST FORM"),

@@ -11,7 +11,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/rights.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "pharmacy/frmReturn.h"
 #include "pharmacy/returnposting.h"
 #include "platform/controls/flexgrid.h"
@@ -23,21 +23,17 @@ namespace {
 
 const QString kConfirmation = QStringLiteral("Confirmation");
 
-// The validation of Post: a user who may open the returns (right "1"); a
-// refusal, a cancel or a user without the right asks whether to go on.
+// The validation of Post: a user who may open the returns (the right to
+// request); a refusal, a cancel or a user without the right asks whether to go on.
 bool validateUser() {
-  for (;;) {
-    auto& dialog = forms::Form<frmTransaction_UserValidation>::instance();
-    dialog.setPostOrCancel(1);
-    forms::ShowModal(dialog);
-    const QString user = modGlobals::ValidatedUserID.trimmed();
-    if (!user.isEmpty() && core::HasUserRight(core::UserRightCode::RequestExams, user)) return true;
-    modGlobals::ValidatedUserID.clear();
-    if (forms::MsgBox(QStringLiteral("Selected transaction(s) will not be saved. \r\nAre you sure you want to return "
-                                     "this medicine(s)?"),
-                      forms::vbYesNo | forms::vbQuestion, kConfirmation) == forms::vbNo)
-      return false;
-  }
+  return core::ValidatedUser({.dialog = core::Validation::Cancellation,
+                              .right = core::UserRightCode::RequestExams,
+                              .clearRefused = true,
+                              .question = QStringLiteral("Selected transaction(s) will not be saved. \r\nAre you "
+                                                         "sure you want to return this medicine(s)?"),
+                              .questionIcon = forms::vbQuestion,
+                              .questionTitle = kConfirmation})
+      .has_value();
 }
 
 bool approveBySupervisor() {
@@ -45,14 +41,12 @@ bool approveBySupervisor() {
     modGlobals::SupervisorUserID.clear();
     return true;
   }
-  for (;;) {
-    forms::ShowModal(forms::Form<frmSupervisorAccessCode>::instance());
-    if (!modGlobals::SupervisorUserID.trimmed().isEmpty()) return true;
-    if (forms::MsgBox(QStringLiteral("Selected transaction(s) will not be saved. \r\nAre you sure you want to "
-                                     "save/continue this transaction(s)?"),
-                      forms::vbYesNo | forms::vbQuestion, kConfirmation) == forms::vbNo)
-      return false;
-  }
+  return core::ValidatedUser({.dialog = core::Validation::Supervisor,
+                              .question = QStringLiteral("Selected transaction(s) will not be saved. \r\nAre you "
+                                                         "sure you want to save/continue this transaction(s)?"),
+                              .questionIcon = forms::vbQuestion,
+                              .questionTitle = kConfirmation})
+      .has_value();
 }
 
 }  // namespace

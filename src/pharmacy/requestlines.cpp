@@ -9,7 +9,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/rights.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/ado/ado.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
@@ -56,21 +56,16 @@ bool RequestGatesPass(frmFinal& chart, const QString& revenue) {
 }
 
 bool ValidateRequestingUser(const QString& question) {
-  for (;;) {
-    modGlobals::ValidatedUserID.clear();
-    forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
-    if (!modGlobals::ValidatedUserID.isEmpty()) {
-      if (core::HasUserRight(core::UserRightCode::RequestExams, modGlobals::ValidatedUserID)) return true;
-      forms::MsgBox(core::Refusal::RequestMedicines, forms::vbInformation, kNotification);
-      modGlobals::ValidatedUserID.clear();
-    }
-    if (forms::MsgBox(!question.isEmpty() ? question
-                                          : QStringLiteral("Entered request(s) will not be saved! ") +
-                                                QStringLiteral("\r\n") +
-                                                QStringLiteral("Do you want to save and send the request(s)?"),
-                      forms::vbYesNo | forms::vbInformation, QStringLiteral("Confirmation")) != forms::vbYes)
-      return false;
-  }
+  return core::ValidatedUser({.right = core::UserRightCode::RequestExams,
+                              .refusal = core::Refusal::RequestMedicines,
+                              .clearRefused = true,
+                              .question = !question.isEmpty()
+                                              ? question
+                                              : QStringLiteral("Entered request(s) will not be saved! ") +
+                                                    QStringLiteral("\r\n") +
+                                                    QStringLiteral("Do you want to save and send the request(s)?"),
+                              .questionTitle = QStringLiteral("Confirmation")})
+      .has_value();
 }
 
 QString RequestTimeText(const QDateTime& time) {

@@ -33,7 +33,7 @@ QString DepartmentName(const QString& revenue);
 // The closed-account, cleared-department and (under NoRequestingAfterFinalNotice)
 // final discharge order gates; false after the refusal was shown.
 bool RequestGatesPass(frmFinal& chart, const QString& revenue);
-// The user validation until a user holding right "1" is accepted (true) or
+// The user validation until a user holding the right to request is accepted (true) or
 // the nurse gives up (false). `question` asks whether to try again (empty: the medicine window's).
 bool ValidateRequestingUser(const QString& question = QString());
 

@@ -8,7 +8,7 @@
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/toolkit.h"
@@ -127,9 +127,8 @@ void frmReprintLabForm::Reprint() {
                   QStringLiteral("Notification"));
     return;
   }
-  forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
+  if (!core::ValidatedUser({})) return;
   const QString user = modGlobals::ValidatedUserID;
-  if (user.isEmpty()) return;
 
   ado::Recordset rs;
   rs.Open(ado::ProcCall(QStringLiteral("STATION..Get_LaboratoryRequests"),

@@ -10,7 +10,7 @@
 #include "core/report.h"
 #include "core/rights.h"
 #include "core/userrights.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/controls/bars.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
@@ -190,13 +190,12 @@ void mnuRS_Click() {
 
 void mnuChargeSlip_Click() {
   Trapped([] {
-    auto& validation = forms::Form<frmTransaction_UserValidation>::instance();
-    forms::ShowModal(validation);
     // A cancelled validation leaves no validated user, who holds no right.
-    if (!core::HasUserRight(core::UserRightCode::ChargeSlipSetting, modGlobals::ValidatedUserID)) {
-      forms::MsgBox(core::Refusal::ChargeSlipSetting, forms::vbInformation, kNotification);
+    if (!core::ValidatedUser({.right = core::UserRightCode::ChargeSlipSetting,
+                              .refusal = core::Refusal::ChargeSlipSetting,
+                              .refusalTitle = kNotification,
+                              .testNobody = true}))
       return;
-    }
     if (MenuWindows().ChargeSlipVerification) MenuWindows().ChargeSlipVerification();
   });
 }

@@ -17,7 +17,7 @@
 #include "chart/results/resultgrid.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/pickers.h"
 #include "platform/controls/textarea.h"
@@ -68,13 +68,9 @@ qlonglong noteNumber(const controls::FlexGrid& list, int row) {
 // The user validation of Save and Edit: asked again until a user validates,
 // unless the nurse answers No to `question`.
 bool validated(const QString& question, const QString& title) {
-  for (;;) {
-    forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
-    if (!modGlobals::ValidatedUserID.isEmpty()) return true;
-    if (forms::MsgBox(QStringLiteral("Unable to continue this transaction! \n") + question,
-                      forms::vbYesNo | forms::vbInformation, title) != forms::vbYes)
-      return false;
-  }
+  return core::ValidatedUser(
+             {.question = QStringLiteral("Unable to continue this transaction! \n") + question, .questionTitle = title})
+      .has_value();
 }
 
 // Whether the validated user wrote the current row's note; anyone else is

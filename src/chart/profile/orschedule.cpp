@@ -23,7 +23,7 @@
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/controls/dayview.h"
 #include "platform/controls/pickers.h"
 #include "platform/controls/textarea.h"
@@ -247,12 +247,9 @@ void SaveScheduleRequest(frmFinal& chart) {
     orschedule::notify(QStringLiteral("Invalid Time of Operation"), forms::vbCritical);
     return;
   }
-  forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
-  if (modGlobals::ValidatedUserID.isEmpty()) return;
-  if (!core::HasUserRight(core::UserRightCode::ScheduleOperation, modGlobals::ValidatedUserID)) {
-    orschedule::notify(core::Refusal::ScheduleOperation, forms::vbInformation);
+  if (!core::ValidatedUser(
+          {.right = core::UserRightCode::ScheduleOperation, .refusal = core::Refusal::ScheduleOperation}))
     return;
-  }
 
   const QString when = OperationDateTimeText(date, hour);
   QVariantList values{when,

@@ -19,7 +19,7 @@
 #include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
@@ -65,20 +65,15 @@ QVector<controls::TextArea*> editedBoxes(frmFinal& chart) {
   return boxes;
 }
 
-// The validation a save asks for: a user who holds right "11". Without one the
-// nurse is asked whether to try again; false when she gives up.
+// The validation a save asks for: a user who holds the right to update the
+// profile. Without one the nurse is asked whether to try again; false when she gives up.
 bool validatedForProfile() {
-  for (;;) {
-    forms::ShowModal(forms::Form<frmTransaction_UserValidation>::instance());
-    if (!modGlobals::ValidatedUserID.isEmpty()) {
-      if (core::HasUserRight(core::UserRightCode::UpdateProfile, modGlobals::ValidatedUserID)) return true;
-      forms::MsgBox(core::Refusal::UpdateProfile, forms::vbInformation, QStringLiteral("Notification"));
-    }
-    if (forms::MsgBox(QStringLiteral("Unable to continue this transaction! \nAre you sure you want to update the "
-                                     "Patient Profile?"),
-                      forms::vbYesNo | forms::vbInformation, QStringLiteral("Message")) != forms::vbYes)
-      return false;
-  }
+  return core::ValidatedUser({.right = core::UserRightCode::UpdateProfile,
+                              .refusal = core::Refusal::UpdateProfile,
+                              .question = QStringLiteral("Unable to continue this transaction! \nAre you sure you "
+                                                         "want to update the Patient Profile?"),
+                              .questionTitle = QStringLiteral("Message")})
+      .has_value();
 }
 
 }  // namespace

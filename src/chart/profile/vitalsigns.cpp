@@ -21,7 +21,7 @@
 #include "components/nurserequest.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
-#include "core/validation.h"
+#include "core/validateduser.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
@@ -240,11 +240,7 @@ void cmdSaveVitalSign_Click(frmFinal& chart) {
                   QStringLiteral("Notification"));
     return;
   }
-  modGlobals::ValidatedUserID.clear();
-  auto& validation = forms::Form<frmTransaction_UserValidation>::instance();
-  validation.setPostOrCancel(0);
-  forms::ShowModal(validation);
-  if (modGlobals::ValidatedUserID.isEmpty()) return;
+  if (!core::ValidatedUser({})) return;
 
   modGlobals::GetServerDate();
   const QString bloodPressure = systolic->text().trimmed() + QLatin1Char('/') + diastolic->text().trimmed();
