@@ -128,6 +128,10 @@ bool RefuseUnusableCode(QLineEdit& box, const QString& title) {
 
 namespace {
 
+// The supervisory right the rights editor needs (core::UserRightCode::Supervisory,
+// which this layer does not see).
+const QString kSupervisoryRight = QStringLiteral("29");
+
 QString scrub(QString text, const QStringList& secrets) {
   for (const QString& s : secrets) {
     if (!s.isEmpty()) text.replace(s, QStringLiteral("*****"));
@@ -355,7 +359,7 @@ bool UserSessionComponent::hasRight(const QString& employeeId, const QString& ri
 bool UserSessionComponent::checkusersettings(const QString& accessCode) {
   if (!Connected || !sqlconnection) return false;
   const CheckResult r = checkUser(*sqlconnection, loginUserId_, accessCode, nullptr);
-  return r == CheckResult::Accepted && hasRight(EmployeeCode, QStringLiteral("29"));
+  return r == CheckResult::Accepted && hasRight(EmployeeCode, kSupervisoryRight);
 }
 
 bool UserSessionComponent::checkusersettings() {

@@ -19,7 +19,7 @@ bool RightsTextHolds(const QString& rightsText, const QString& rightCode) {
 
 bool HasUserRight(const QString& rightCode, const QString& employeeID) {
   QString employee = employeeID.trimmed();
-  if (employee.isEmpty() && rightCode != QLatin1String("20")) {
+  if (employee.isEmpty() && rightCode != UserRightCode::ChargeSlipSetting) {
     employee = modGlobals::UserSession ? modGlobals::UserSession->EmployeeCode.trimmed() : QString();
   }
   ado::Recordset rs;

@@ -21,6 +21,7 @@
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/patientnumber.h"
+#include "core/rights.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/listview.h"
@@ -83,8 +84,8 @@ charges::PostingRules PostingRules() {
   charges::PostingRules rules;
   rules.blankGrid = QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first.....");
   rules.blankData = QStringLiteral("Can't save a blank data! Please enter charges first.");
-  rules.right = QStringLiteral("13");
-  rules.noRight = QStringLiteral("Sorry, you don't have access right for Receivable Entry.");
+  rules.right = core::UserRightCode::ReceivableUpdate;
+  rules.noRight = core::Refusal::ReceivableEntry;
   rules.noRightTitle = message;
   rules.givenUp = QStringLiteral("Selected charge(s) will not be saved! \r\nAre you sure you want to save this Charge(s)?");
   rules.givenUpTitle = message;
@@ -432,7 +433,7 @@ bool frmRecievable::CancelCharge() {
   rules.zeroAmount = QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
   rules.confirm = QStringLiteral("Are you sure you want to Cancel this Charge?");
   rules.validationGivenUp = rules.supervisorGivenUp = question;
-  rules.noRight = QStringLiteral("Sorry you don't have access right to Cancel Charge(s)!");
+  rules.noRight = core::Refusal::CancelCharges;
   rules.arCategory = QStringLiteral("ICU");
   const bool inPatient = PickedInPatient;
   rules.patientClass = [inPatient] { return inPatient ? QStringLiteral("I") : QStringLiteral("O"); };

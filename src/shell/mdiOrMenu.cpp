@@ -686,9 +686,8 @@ void mdiOrMenu::refreshCurrentAdmission() {
 }
 
 void mdiOrMenu::cmdDischarge_Click() {
-  if (!core::HasUserRight(QStringLiteral("4"), QString())) {
-    forms::MsgBox(QStringLiteral("You have no user rights to Discharge Patients."), forms::vbInformation,
-                  QStringLiteral("Notification"));
+  if (!core::HasUserRight(core::UserRightCode::Discharge, QString())) {
+    forms::MsgBox(core::Refusal::DischargePatients, forms::vbInformation, QStringLiteral("Notification"));
     return;
   }
   forms::Trapped([this] {
@@ -703,9 +702,8 @@ void mdiOrMenu::Agent1_DblClick(const QString& characterName) {
     return;
   }
   if (characterName.compare(QLatin1String("genie"), Qt::CaseInsensitive) != 0) return;
-  if (!core::HasUserRight(QStringLiteral("4"), QString())) {
-    forms::MsgBox(QStringLiteral("You have no user rights to discharge patients."), forms::vbInformation,
-                  QStringLiteral("Notification"));
+  if (!core::HasUserRight(core::UserRightCode::Discharge, QString())) {
+    forms::MsgBox(core::Refusal::DischargePatientsLower, forms::vbInformation, QStringLiteral("Notification"));
     return;
   }
   if (agent::Character* genie = Genie()) {
