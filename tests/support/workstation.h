@@ -24,8 +24,8 @@ namespace testsupport {
 // overlapped the other one fails instead of passing by chance. The destructor
 // finishes a workstation the test did not.
 //
-// Nothing of Qt's runs on the thread; what fails there is told by finish(), on
-// the test's thread.
+// The thread holds no QObject (a connection is none), and what fails on it
+// is told by finish(), on the test's thread, as a failure of the running test.
 class OtherWorkstation {
  public:
   using Write = std::function<void(ado::Connection&)>;
