@@ -7,8 +7,8 @@
 // include them. Instead each subsystem registers an opener for each of its
 // windows at start-up, from a file of its own:
 //
-//   // charges/chartwindows.cpp
-//   void charges::RegisterChartWindows() {
+//   // charges/register.cpp
+//   void charges::RegisterWindows() {
 //     chart::SetOpener(QStringLiteral("frmCharge"), [](frmFinal& chart) {
 //       frmCharge& w = forms::Form<frmCharge>::instance();
 //       ...   // what the chart hands the window: its header, department list, caption

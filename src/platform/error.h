@@ -2,7 +2,7 @@
 // The one base of the platform's errors: data access (ado::Error), reports
 // (report::Error) and the assistant characters (agent::Error). Each adds its
 // own kinds; a window's error trap can catch them all here and show
-// Description(), as the original's traps show the error's description.
+// Description(), the message of whichever layer failed, to the nurse.
 
 #include <QString>
 #include <stdexcept>

@@ -6,9 +6,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
-#include <future>
-#include <thread>
 
 #include "assessment/assessmentsave.h"
 #include "assessment/frmAssessmentClinical.h"
@@ -20,6 +17,7 @@
 #include "platform/forms/format.h"
 #include "requests/frmRequestingDoctor.h"
 #include "support/reference.h"
+#include "support/workstation.h"
 
 namespace assessmentsave_test {
 namespace {
@@ -363,25 +361,21 @@ TEST_F(SaveTest, AFailureOnALaterLineLeavesNothingAndARetryWritesOnce) {
   EXPECT_EQ(counter(), 58);
 }
 
+// Another workstation draws RR57 and is still writing under it when this
+// window saves: the save waits for it, draws the next number and both stand.
 TEST_F(SaveTest, TwoWorkstationsSavingAtOnceGetDifferentNumbers) {
   openCash();
-  ado::ConnectionPtr other = station->connect();
-  std::promise<void> drawn;
-  std::thread workstation([&] {
-    ado::Transaction t(*other);
-    other->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET AssessNum = AssessNum + 1"));
-    other->Execute(QStringLiteral("INSERT INTO STATION..tbRRAssessment (IDNum, RevenueID, ItemID, AssessNum, "
-                                  "Quantity, Amount) VALUES ('900103', 'RR', 'RR02', 'RR57', 1, 800)"));
-    drawn.set_value();
-    QThread::msleep(300);
-    t.Commit();
-  });
-  drawn.get_future().wait();
   fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"}});
+  testsupport::OtherWorkstation other(*station, [](ado::Connection& c) {
+    c.Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET AssessNum = AssessNum + 1"));
+    c.Execute(
+        QStringLiteral("INSERT INTO STATION..tbRRAssessment (IDNum, RevenueID, ItemID, AssessNum, Quantity, "
+                       "Amount) VALUES ('900103', 'RR', 'RR02', 'RR57', 1, 800)"));
+  });
   expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
   save();
-  workstation.join();
+  other.finish();
   EXPECT_EQ(linesOf(QStringLiteral("RR57")), QStringLiteral("RR:RR02:1.0:800"));
   EXPECT_EQ(linesOf(QStringLiteral("RR58")), QStringLiteral("RR:RR01:1.0:1500"));
   EXPECT_EQ(counter(), 59);

@@ -4,9 +4,6 @@
 // the other buttons, and the values of the charge slip print.
 
 #include <QPushButton>
-#include <QThread>
-#include <future>
-#include <thread>
 
 #include "charges/chargeposting.h"
 #include "charges/chargeslipprint.h"
@@ -15,6 +12,7 @@
 #include "core/report.h"
 #include "core/validation.h"
 #include "support/reference.h"
+#include "support/workstation.h"
 
 namespace posting_test {
 namespace {
@@ -337,24 +335,19 @@ TEST_F(PostingTest, AFailureOnALaterLineLeavesNothingAndARetryPostsOnce) {
   EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 124);
 }
 
+// Another workstation draws C123R and is still posting under it when this
+// window saves: the save waits for it, draws the next number and both stand.
 TEST_F(PostingTest, TwoWorkstationsSavingAtOnceGetDifferentNumbers) {
-  // The other workstation draws C123R and is still posting when this one saves.
-  ado::ConnectionPtr other = station->connect();
-  std::promise<void> drawn;
-  std::thread workstation([&] {
-    ado::Transaction t(*other);
-    other->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = Chargeslip + 1"));
-    other->Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, ItemID, Amount) VALUES "
-                                  "('900101', 'C123R', 'RR04', 80)"));
-    drawn.set_value();
-    QThread::msleep(300);
-    t.Commit();
-  });
-  drawn.get_future().wait();
   fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}});
+  testsupport::OtherWorkstation other(*station, [](ado::Connection& c) {
+    c.Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = Chargeslip + 1"));
+    c.Execute(
+        QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, ItemID, Amount) VALUES "
+                       "('900101', 'C123R', 'RR04', 80)"));
+  });
   confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
   save();
-  workstation.join();
+  other.finish();
   EXPECT_EQ(count(QStringLiteral("SELECT group_concat(RefNum || ':' || ItemID, '|') FROM (SELECT * FROM "
                                  "BILLING..tbBillDailyBill ORDER BY rowid)"))
                 .toString(),

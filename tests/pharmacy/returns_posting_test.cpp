@@ -7,11 +7,6 @@
 #include <sqlite3.h>
 
 #include <QPlainTextEdit>
-#include <chrono>
-#include <functional>
-#include <future>
-#include <memory>
-#include <thread>
 
 #include "core/frmReportMedicationsheet.h"
 #include "core/report.h"
@@ -21,6 +16,7 @@
 #include "platform/report/reportview.h"
 #include "returns_fixture.h"
 #include "support/base.h"
+#include "support/workstation.h"
 
 namespace returns_posting_test {
 namespace {
@@ -85,23 +81,6 @@ class PostingTest : public ReturnsTest {
     for (const QString& s : statements())
       if (s.trimmed().startsWith(start, Qt::CaseInsensitive)) out << s;
     return out;
-  }
-
-  // Another station writes on its own connection and holds its transaction
-  // open a while after; back once it has written. Join the thread when done.
-  std::thread anotherStationWriting(std::function<void(ado::Connection&)> write) {
-    auto written = std::make_shared<std::promise<void>>();
-    std::future<void> done = written->get_future();
-    std::thread other([this, write = std::move(write), written] {
-      ado::ConnectionPtr second = station->connect(QStringLiteral("INVENTORY"));
-      ado::Transaction t(*second);
-      write(*second);
-      written->set_value();
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      t.Commit();
-    });
-    done.wait();
-    return other;
   }
 
   // Three rows: two ready, one from the other slip.
@@ -190,7 +169,7 @@ TEST_F(PostingTest, AUsedNumberIsPassedOverAndSuppliesGoAsCC) {
 TEST_F(PostingTest, TwoStationsPostingAtOnceTakeTwoNumbers) {
   frmReturn& w = entered();
   // Another station draws CM000101 and is still writing its return when this one posts.
-  std::thread other = anotherStationWriting([](ado::Connection& second) {
+  testsupport::OtherWorkstation other(*station, [](ado::Connection& second) {
     second.Execute(
         QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (IDNum, ItemId, Quantity, CreditMemoNum, "
                        "LocationID, TransType) VALUES ('900102', '000101', -1, 'CM000101', '20', 'C')"));
@@ -199,7 +178,7 @@ TEST_F(PostingTest, TwoStationsPostingAtOnceTakeTwoNumbers) {
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
   expectSlip(nullptr);
   w.cmdPrintSave->click();
-  other.join();
+  other.finish();
   EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 1);
   EXPECT_EQ(memoLines(QStringLiteral("CM000102")), 3);
   EXPECT_EQ(counter(), 103);
@@ -410,7 +389,7 @@ TEST_F(PostingTest, AReturnRacedByAnotherStationIsRefusedAndTheEntryShowsWhatRem
   const int creditsBefore = count(credits);
 
   // Another station is writing its return of one of those vials when this one posts.
-  std::thread other = anotherStationWriting([](ado::Connection& second) {
+  testsupport::OtherWorkstation other(*station, [](ado::Connection& second) {
     returnElsewhere(second, QStringLiteral("000103"), QStringLiteral("PH260101"), 1, 420, QStringLiteral("CM000101"));
     second.Execute(QStringLiteral("UPDATE INVENTORY..tbInvSlipCounter SET CreditMemo = CreditMemo + 1"));
   });
@@ -418,7 +397,7 @@ TEST_F(PostingTest, AReturnRacedByAnotherStationIsRefusedAndTheEntryShowsWhatRem
   script().expectMessage(QStringLiteral("line 1 (ZINACEF 750 MG VIAL): only 1 remain to be returned"),
                          QStringLiteral("Notification"), forms::vbExclamation, forms::vbOK);
   w.cmdPrintSave->click();  // no slip
-  other.join();
+  other.finish();
 
   // Nothing of this posting: only the other station's vial came back and was credited.
   EXPECT_EQ(count(vialsBack), 2);

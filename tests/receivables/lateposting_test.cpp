@@ -7,13 +7,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "charges/chargeentrygrid.h"
 #include "late_fixture.h"
 #include "platform/controls/grideditor.h"
+#include "support/workstation.h"
 
 namespace lateposting_test {
 namespace {
@@ -419,26 +417,19 @@ TEST_F(LatePostingTest, ATypedAmountReachesTheBillAndTheSlipToTheCent) {
 TEST_F(LatePostingTest, TwoWorkstationsSavingAtOnceGetDifferentNumbers) {
   frmRecievable& w = openFor(QStringLiteral("900552"));
   fill({{"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"}});
-  std::atomic<bool> drawn{false};
-  std::thread other([&] {
-    ado::ConnectionPtr c = station->connect();
-    ado::Transaction t(*c);
-    const int number = c->Execute(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip"))
-                           ->Fields(0).Value().toInt();
-    c->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = Chargeslip + 1"));
-    drawn = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    c->Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Description, "
-                              "Quantity, Amount, TransDate, UserID) VALUES ('900551', ?, 'RR', 'RR04', 'OTHER', 1, "
-                              "800, '2026-05-04 10:00:00', '1001')"),
-               {QStringLiteral("C%1R").arg(number)});
-    t.Commit();
+  testsupport::OtherWorkstation other(*station, [](ado::Connection& c) {
+    const int number =
+        c.Execute(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip"))->Fields(0).Value().toInt();
+    c.Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = Chargeslip + 1"));
+    c.Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Description, "
+                             "Quantity, Amount, TransDate, UserID) VALUES ('900551', ?, 'RR', 'RR04', 'OTHER', 1, "
+                             "800, '2026-05-04 10:00:00', '1001')"),
+              {QStringLiteral("C%1R").arg(number)});
   });
-  while (!drawn) std::this_thread::yield();
   expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
   w.Command1(0)->click();
-  other.join();
+  other.finish();
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(text(QStringLiteral("SELECT group_concat(IDNum || ':' || RefNum, '|') FROM (SELECT * FROM "
                                 "BILLING..tbBillDailyBill WHERE RefNum IN ('C900001R', 'C900002R') ORDER BY RefNum)")),

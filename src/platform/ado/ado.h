@@ -265,7 +265,8 @@ class Recordset {
   bool Eof() const;
   bool Bof() const;
   long RecordCount() const;
-  // 1-based position of the current row; -1 (unknown) at BOF/EOF, as the original reports.
+  // 1-based position of the current row, for progress meters over a set; -1 at BOF/EOF, where no row is
+  // current and a position would count a row that is not there.
   long AbsolutePosition() const;
   void setAbsolutePosition(long position);
   void MoveFirst();
@@ -359,7 +360,8 @@ inline const char* const kLikeEscape = " ESCAPE '\\'";
 // Renders '?' markers with their values as literals, for the statement log.
 QString RenderWithParams(const QString& sql, const QVariantList& params);
 
-// Truth conversion as the original runtime does it: set bits and non-zero numbers are true.
+// A flag as the server's columns hold it, whether a bit, a number or a text column ("1", "0", "True"): set
+// bits, non-zero numbers and "true" in any case are true; null and anything else are false.
 bool ToBool(const QVariant& v);
 
 }  // namespace ado

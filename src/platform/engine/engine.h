@@ -204,6 +204,17 @@ class Session {
   int ownTransactions_ = 0;  // a procedure called outside a transaction runs in one of its own
 };
 
+// A seam for the tests of two workstations saving at once, which must show
+// that one save began while the other's transaction was still open; a pause
+// and a hope show nothing. When set, the hook runs on the calling thread each
+// time a session is about to begin a transaction (Session::begin, that is
+// BeginTrans), before it waits for the write lock: a test holds another
+// connection's transaction open and releases it from the hook. Off (empty) by
+// default and never set by the program, so it costs a check of an empty
+// function per transaction. Set and clear it only while no other thread begins
+// a transaction.
+void SetBeginHook(std::function<void()> hook);
+
 // ado's view of the embedded server.
 class EmbeddedBackend : public ado::Backend {
  public:

@@ -526,6 +526,17 @@ Session::~Session() {
 
 const Registry& Session::registry() const { return options_.registry ? *options_.registry : Registry::global(); }
 
+namespace {
+
+std::function<void()>& beginHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetBeginHook(std::function<void()> hook) { beginHook() = std::move(hook); }
+
 void Session::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
 
 bool Session::inTransaction() const { return !sqlite3_get_autocommit(db_); }
@@ -577,6 +588,7 @@ void Session::begin() {
   if (inTransaction())
     throw ado::Error(ado::ErrorKind::General, QStringLiteral("A transaction is already open on this connection."),
                      QStringLiteral("BEGIN TRANSACTION"), options_.defaultDatabase);
+  if (const std::function<void()>& hook = beginHook()) hook();
   // IMMEDIATE takes the write lock now (waiting up to the busy time-out), so a
   // transaction never fails halfway because another program wrote meanwhile.
   execRaw(QStringLiteral("BEGIN IMMEDIATE"));

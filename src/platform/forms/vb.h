@@ -60,7 +60,9 @@ QString ControlName(const QString& base, int index);
 //   cmdOption.add(0, forms::Button(this, {}, "Reprint"));
 //   cmdOption(0)->setEnabled(false);      // cmdOption[0] reads the same
 //   cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) { cmdOption_Click(Index); });
-// A missing element throws std::out_of_range, as the original's index error.
+// A missing element throws std::out_of_range naming the index: a wrong index
+// is a fault of the window, reported by its error trap at once rather than
+// met later as a null pointer.
 template <class T>
 class ControlArray {
  public:

@@ -404,6 +404,29 @@ TEST_F(Folder, SecondWriterGetsBusyWithinItsTimeout) {
   EXPECT_EQ(enginetest::engineQuery(*second, "PRAGMA integrity_check"), "ok");
 }
 
+// The begin hook runs before the write lock is taken: a transaction another
+// connection holds can still end from it, and the new one then begins without
+// waiting. Unset, nothing runs.
+TEST_F(Folder, TheBeginHookRunsBeforeTheWriteLockIsTaken) {
+  auto first = enginetest::folderConnection(path());
+  auto second = enginetest::folderConnection(path(), 1);
+  first->BeginTrans();
+  first->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 3000");
+  int calls = 0;
+  engine::SetBeginHook([&] {
+    ++calls;
+    if (first->TransactionLevel() > 0) first->CommitTrans();
+  });
+  second->BeginTrans();
+  second->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = ChargeSlip + 1");
+  second->CommitTrans();
+  engine::SetBeginHook({});
+  second->BeginTrans();
+  second->RollbackTrans();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(query(*first, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "3001");
+}
+
 // The program's own connection: the embedded server over the real schema.
 class ProgramStation : public testsupport::StationTest {};
 

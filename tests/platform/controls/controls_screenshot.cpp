@@ -1,9 +1,9 @@
-// A small form built of these controls. Run under a real display to look at it:
-//   RRS_SCREENSHOT_DIR=/tmp QT_QPA_PLATFORM=xcb xvfb-run -a ./controls_test --gtest_filter='ControlsDemo.*'
+// A small form built of the station's controls (tool bar, progress bar, radio
+// buttons, date picker, check list, flex grids with the cell editor typing,
+// status bar), saved as a picture for looking at:
+//   xvfb-run -a -s "-screen 0 1366x768x24" build/tests/platform/controls/controls_screenshot /tmp/controls.png
 
-#include <gtest/gtest.h>
-
-#include <QDir>
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,12 +13,14 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "platform/controls/bars.h"
 #include "platform/controls/checklist.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/pickers.h"
+#include "platform/forms/look.h"
 #include "platform/forms/vb.h"
 
 namespace {
@@ -38,7 +40,12 @@ ado::ResultSet demoPatients() {
   return rs;
 }
 
-TEST(ControlsDemo, LooksLikeAnOrdinaryForm) {
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  forms::UseStationLook();
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/controls.png");
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Patient List"));
   auto* toolbar = new controls::ToolBar(&window);
@@ -133,14 +140,7 @@ TEST(ControlsDemo, LooksLikeAnOrdinaryForm) {
   QTest::keyClicks(editor, QStringLiteral("xr"));
   QApplication::processEvents();
 
-  EXPECT_EQ(window.findChild<QRadioButton*>(QStringLiteral("optPatientType_1")), optPatientType(1));
-  EXPECT_EQ(status->Panels(2)->text(), QStringLiteral("RN"));
-  EXPECT_EQ(editor->text(), QStringLiteral("XR"));
-  const QPixmap shot = window.grab();
-  EXPECT_FALSE(shot.isNull());
-  const QByteArray folder = qgetenv("RRS_SCREENSHOT_DIR");
-  if (!folder.isEmpty())
-    EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("controls_demo.png"))));
+  const bool saved = window.grab().save(out, "png");
+  std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(out));
+  return saved ? 0 : 1;
 }
-
-}  // namespace
