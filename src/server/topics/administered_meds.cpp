@@ -41,9 +41,12 @@ void patientMedicines(engine::ProcContext& c) {
 }
 
 // The pharmacy's postings of a drug to the admission, each with its request:
-// date, drug name, drug code, quantity, administered of the request, request number.
+// date, drug name (with strength and form, as the station names items),
+// drug code, quantity, administered of the request, request number.
 void postingsOfDrug(engine::ProcContext& c) {
-  c.returnQuery(QStringLiteral("SELECT S.TransDate AS [Trans. Date], ifnull(M.DrugName, S.ItemId) AS [Drug Name], "
+  c.returnQuery(QStringLiteral("SELECT S.TransDate AS [Trans. Date], "
+                               "ifnull(trim(M.DrugName || ' ' || ifnull(M.Description, '')), S.ItemId) "
+                               "AS [Drug Name], "
                                "S.ItemId AS [Drug Code], S.Quantity AS Qty, "
                                "ifnull(P.QtyAdministered,0) AS Administered, S.RequestNum AS Requestnum "
                                "FROM INVENTORY..tbInvStockcard S "
