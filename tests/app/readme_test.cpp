@@ -159,12 +159,17 @@ class WhereToStartTest : public receivabletest::ReceivableTest, public ::testing
     EXPECT_EQ(f.mshflexOrders->TextMatrix(1, 2), QStringLiteral("CBC"));
   }
 
-  void postCharge(const Row& row) {
-    press(openChart(row.admission), 5);
-    frmCharge* w = forms::Form<frmCharge>::loaded();
+  // A button of the chart opens the entry window with its departments listed.
+  template <class Window>
+  void entryWindowOpens(const Row& row, int button) {
+    press(openChart(row.admission), button);
+    Window* w = forms::Form<Window>::loaded();
     ASSERT_TRUE(w);
     EXPECT_GT(w->lvwDepartments->ListItemCount(), 0);
   }
+  void postCharge(const Row& row) { entryWindowOpens<frmCharge>(row, 5); }
+  void cashAssessment(const Row& row) { entryWindowOpens<frmCashAssessment>(row, 7); }
+  void clinicalAssessment(const Row& row) { entryWindowOpens<frmAssessmentClinical>(row, 10); }
 
   // Pharmacy, then Request Entry: the medicine request window opens.
   void requestMedicine(const Row& row) {
@@ -181,20 +186,6 @@ class WhereToStartTest : public receivabletest::ReceivableTest, public ::testing
     press(openChart(row.admission), 1);
     EXPECT_TRUE(script().verifyDone());
     EXPECT_TRUE(entry);
-  }
-
-  void cashAssessment(const Row& row) {
-    press(openChart(row.admission), 7);
-    frmCashAssessment* w = forms::Form<frmCashAssessment>::loaded();
-    ASSERT_TRUE(w);
-    EXPECT_GT(w->lvwDepartments->ListItemCount(), 0);
-  }
-
-  void clinicalAssessment(const Row& row) {
-    press(openChart(row.admission), 10);
-    frmAssessmentClinical* w = forms::Form<frmAssessmentClinical>::loaded();
-    ASSERT_TRUE(w);
-    EXPECT_GT(w->lvwDepartments->ListItemCount(), 0);
   }
 
   // The patient is on the list of the discharge button and is discharged, the row's user validating.
