@@ -28,6 +28,7 @@
 #include "platform/controls/listview.h"
 #include "receivables/receivables_fixture.h"
 #include "requests/frmRemarks.h"
+#include "requests/frmRequestingDoctor.h"
 #include "requests/register.h"
 #include "server/generator.h"
 #include "shell/dischargewindows.h"
@@ -127,6 +128,15 @@ class WhereToStartTest : public receivabletest::ReceivableTest, public ::testing
     f.Timer1_Timer();
     return f;
   }
+  // The next user validation answered by the user with his code.
+  void validate(const QString& user) {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [user](QWidget& w) {
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      d.txtUserID->setText(user);
+      d.txtAccessCode->setText(AccessCodeOf(user));
+      d.cmdOK->click();
+    });
+  }
   // A button on the chart's right, pressed as the nurse presses it (a disabled one does nothing).
   static void press(frmFinal& f, int button) {
     EXPECT_TRUE(f.cmdNextPatient[button]->isEnabled()) << f.cmdNextPatient[button]->text().toStdString();
@@ -143,7 +153,7 @@ class WhereToStartTest : public receivabletest::ReceivableTest, public ::testing
 
   // --- The walks: each ends where the nurse does the task. ---
  public:
-  // A common laboratory exam ticked on the Send Requests tab lands in the basket.
+  // A common laboratory exam ticked on the Send Requests tab lands in the basket and is sent.
   void orderExams(const Row& row) {
     frmFinal& f = openChart(row.admission);
     controls::CheckList* list = chart::ExamList(f, QStringLiteral("lstListLaboratory"));
@@ -155,8 +165,18 @@ class WhereToStartTest : public receivabletest::ReceivableTest, public ::testing
     ASSERT_GE(cbc, 0);
     script().onModal(QStringLiteral("frmRemarks"), [](QWidget& w) { static_cast<frmRemarks&>(w).Command1_Click(); });
     list->clickItem(cbc);
-    EXPECT_TRUE(script().verifyDone());
+    ASSERT_TRUE(script().verifyDone());
     EXPECT_EQ(f.mshflexOrders->TextMatrix(1, 2), QStringLiteral("CBC"));
+    // Save: the user validates, the proposed requesting doctor is taken, the request reaches the laboratory.
+    validate(row.user);
+    script().onModal(QStringLiteral("frmRequestingDoctor"),
+                     [](QWidget& w) { static_cast<frmRequestingDoctor&>(w).cmdOption->click(); });
+    f.cmdSave->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(text(QStringLiteral("SELECT UserID FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
+                                  "AND RevenueID = 'LB' AND ItemID = 'CBC' AND ifnull(RecordStatus, '') = ''"),
+                   {row.admission}),
+              row.user);
   }
 
   // A button of the chart opens the entry window with its departments listed.
@@ -194,12 +214,7 @@ class WhereToStartTest : public receivabletest::ReceivableTest, public ::testing
         QStringLiteral("SELECT FinalDiagnosis FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?"), {row.admission});
     script().expectMessage(QStringLiteral("The Patient is about to be discharged. Do you want to proceed?"),
                            QStringLiteral("WARNING"), forms::vbCritical, forms::vbYes);
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QWidget& w) {
-      auto& d = static_cast<frmTransaction_UserValidation&>(w);
-      d.txtUserID->setText(row.user);
-      d.txtAccessCode->setText(AccessCodeOf(row.user));
-      d.cmdOK->click();
-    });
+    validate(row.user);
     script().expectMessage(QStringLiteral("Patient Successfully Discharged !"), QString(), 0, forms::vbOK);
     script().onModal(QStringLiteral("frmDischargeComm"), [&, diagnosis](QWidget& w) {
       auto& list = static_cast<frmDischargeComm&>(w);
