@@ -90,12 +90,16 @@ void demo(ado::Connection& conn) {
     double quantity, price;
     int hoursAgo;
     const char* status;
-  } lines[] = {{"PHDEMO0001", "000104", "Q8H", 3, 185, 3, ""},
-               {"PHDEMO0002", "000107", "TID", 3, 42, 5, "X"},
-               {"PHDEMO0003", "000108", "OD", 3, 58, 48, "X"}};
+    bool today;  // processed today, also in the small hours
+  } lines[] = {{"PHDEMO0001", "000104", "Q8H", 3, 185, 3, "", false},
+               {"PHDEMO0002", "000107", "TID", 3, 42, 5, "X", true},
+               {"PHDEMO0003", "000108", "OD", 3, 58, 48, "X", false}};
   for (const auto& l : lines) {
     const QDateTime when = now.addSecs(-3600LL * l.hoursAgo);
     const bool processed = QString::fromLatin1(l.status) == QLatin1String("X");
+    // An hour after the request, but never before today's midnight when it was processed today.
+    QDateTime processedAt = now.addSecs(-3600LL * (l.hoursAgo - 1));
+    if (l.today) processedAt = std::max(processedAt, QDateTime(now.date(), QTime(0, 0)));
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, HospNum, IDNum, PatientType, "
                                 "RevenueID, ItemID, Description, Quantity, Amount, Dosage, RequestDate, DoctorID, "
                                 "DoctorName, UserID, Remarks, StationID, Stat, GenericFlag, TransNum, RecordStatus, "
@@ -106,7 +110,7 @@ void demo(ado::Connection& conn) {
                   l.quantity * l.price,
                   Latin1(l.dosage), engine::StoreDateTime(when), Latin1(l.number),
                   processed ? QVariant(QStringLiteral("X")) : QVariant(),
-                  processed ? QVariant(engine::StoreDateTime(now.addSecs(-3600LL * (l.hoursAgo - 1)))) : QVariant(),
+                  processed ? QVariant(engine::StoreDateTime(processedAt)) : QVariant(),
                   processed ? QVariant(QStringLiteral("PHARMACIST")) : QVariant()});
   }
   conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientMedicines (Requestnum, IDNum, DrugID, DrugName, "
