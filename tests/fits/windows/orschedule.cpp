@@ -1,5 +1,5 @@
-// The chart's operating-room schedule tab on a busy day of the demo, with the
-// panel of a case shown over the day view, and the station's list of requests.
+// The chart's operating-room schedule tab on a busy day, with the panel of a
+// case shown under the day view, and the station's list of requests.
 #include <QTabWidget>
 
 #include "chart/frmFinal.h"
@@ -11,8 +11,11 @@
 #include "platform/forms/forms.h"
 
 FITS_WINDOW(frmFinal_ORSchedulePanel) {
-  // A full day in every room, whatever day of the week the demo's today is.
+  // A full day in every room, whatever day of the week the demo's today is:
+  // the demo's own cases of the day give way to these.
   const QDate today = forms::ToDateTime(session.Text(QStringLiteral("SELECT GETDATE()"))).date();
+  session.Exec(QStringLiteral("DELETE FROM SCHEDULE..tbORSchedule WHERE StartTime >= ? AND StartTime < ?"),
+               {QDateTime(today, QTime(0, 0)), QDateTime(today.addDays(1), QTime(0, 0))});
   const struct {
     const char* room;
     int hour, minute, length;
