@@ -10,7 +10,6 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/toolkit.h"
 
-#include <algorithm>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace core {

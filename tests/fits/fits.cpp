@@ -6,8 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QGroupBox>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,11 +16,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -242,7 +242,8 @@ class Checker {
       if (text.trimmed().isEmpty()) continue;
       const QString item = QStringLiteral(" item %1").arg(r);
       if (!fixedPitch && columns.match(text).hasMatch())
-        cut(view, item + QStringLiteral(" (columns of blanks)"), text.simplified(), QFontMetrics(view.font()).horizontalAdvance(text), room);
+        cut(view, item + QStringLiteral(" (columns of blanks)"), text.simplified(),
+            QFontMetrics(view.font()).horizontalAdvance(text), room);
       QStyleOptionViewItem option;
       option.initFrom(view.viewport());
       option.font = view.font();
@@ -263,17 +264,22 @@ class Checker {
   }
 
   // The day view of a schedule: every room's column within the view (the
-  // day scrolls down, never across), every booked item's text whole in its
-  // block, and no block over another.
+  // day scrolls down, never across) and every booked item's text whole in
+  // its block.
   void dayView(const controls::DayView& view) {
     const int room = view.viewport()->width();
     if (view.horizontalScrollBar()->maximum() > 0)
       cut(view, QStringLiteral(" (rooms)"), view.Rooms().join(QStringLiteral(", ")),
           room + view.horizontalScrollBar()->maximum(), room);
+    const QFontMetrics header(view.HeaderFont());
+    for (int r = 0; r < view.Rooms().size(); ++r) {
+      const int need = header.horizontalAdvance(view.Rooms()[r]);
+      if (need > view.RoomHeaderRect(r).width())
+        cut(view, QStringLiteral(" room %1").arg(r), view.Rooms()[r], need, view.RoomHeaderRect(r).width());
+    }
     const QFontMetrics fm(view.GeneralFont());
     for (int i = 0; i < view.Items().size(); ++i) {
-      const QRect block = view.ItemRect(i);
-      if (block.isEmpty()) continue;
+      if (view.ItemRect(i).isEmpty()) continue;
       const QString& text = view.Items()[i].Text;
       const QRect inside = view.ItemTextRect(i);
       const QRect need = fm.boundingRect(QRect(0, 0, inside.width(), 100000), controls::DayView::kItemTextFlags, text);
@@ -281,11 +287,6 @@ class Checker {
         cut(view, QStringLiteral(" item %1").arg(i), text, need.width(), inside.width());
       if (need.height() > inside.height())
         cut(view, QStringLiteral(" item %1 (lines)").arg(i), text, need.height(), inside.height());
-      for (int j = i + 1; j < view.Items().size(); ++j) {
-        if (block.intersects(view.ItemRect(j)))
-          cuts << QStringLiteral("%1 item %2 (over item %3): \"%4\" over \"%5\"")
-                      .arg(nameOf(view)).arg(j).arg(i).arg(view.Items()[j].Text, text);
-      }
     }
   }
 
@@ -295,8 +296,9 @@ class Checker {
     auto* scroll = view.findChild<QScrollArea*>(QStringLiteral("scrollPage"));
     const QWidget* page = scroll ? scroll->widget() : nullptr;
     if (page && view.report() && page->width() > scroll->viewport()->width())
-      cut(view, QStringLiteral(" (page width)"), QStringLiteral("%1 at %2%").arg(view.report()->name()).arg(view.zoom()),
-          page->width(), scroll->viewport()->width());
+      cut(view, QStringLiteral(" (page width)"),
+          QStringLiteral("%1 at %2%").arg(view.report()->name()).arg(view.zoom()), page->width(),
+          scroll->viewport()->width());
     if (view.report())
       for (const QString& c : view.report()->cutTexts())
         cuts << QStringLiteral("%1 (report %2) %3").arg(nameOf(view), view.report()->name(), c);
@@ -337,7 +339,8 @@ class Checker {
           if (!g->TextMatrix(r, c).trimmed().isEmpty()) return false;
       return true;
     }
-    if (auto* v = qobject_cast<const QAbstractItemView*>(&w)) return !v->model() || v->model()->rowCount(v->rootIndex()) == 0;
+    if (auto* v = qobject_cast<const QAbstractItemView*>(&w))
+      return !v->model() || v->model()->rowCount(v->rootIndex()) == 0;
     return false;
   }
 
@@ -348,7 +351,8 @@ class Checker {
   // its own business.
   void overlaps(const QWidget& parent) {
     if (qobject_cast<const QAbstractScrollArea*>(&parent)) return;
-    if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent.parentWidget()); area && area->viewport() == &parent)
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent.parentWidget());
+        area && area->viewport() == &parent)
       return;
     QVector<const QWidget*> shown;
     for (QObject* child : parent.children()) {

@@ -192,8 +192,9 @@ void DayView::relayout() {
   for (int i = 0; i < n; ++i)
     if (span(i, from[i], to[i])) drawn << i;
   std::stable_sort(drawn.begin(), drawn.end(), [&](int a, int b) {
-    return items_[a].RoomName != items_[b].RoomName ? rooms_.indexOf(items_[a].RoomName) < rooms_.indexOf(items_[b].RoomName)
-                                                    : from[a] < from[b];
+    return items_[a].RoomName != items_[b].RoomName
+               ? rooms_.indexOf(items_[a].RoomName) < rooms_.indexOf(items_[b].RoomName)
+               : from[a] < from[b];
   });
   for (int g = 0; g < drawn.size();) {
     // One group: items of a room linked by overlaps.
@@ -235,7 +236,8 @@ void DayView::relayout() {
   row_ = least;
   for (int i : drawn) {
     const int width = column / lanes_[i] - around;
-    const int lines = general.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), kItemTextFlags, items_[i].Text).height();
+    const int lines =
+        general.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), kItemTextFlags, items_[i].Text).height();
     // The text's block is (to - from) minutes of rows, less its insets, whole pixels.
     auto fits = [&](int row) {
       return to[i] * row / increment_ - from[i] * row / increment_ - 2 - 2 * dayview::kTextTop >= lines;

@@ -36,9 +36,8 @@ FITS_WINDOW(frmFinal_ORSchedulePanel) {
   for (const auto& c : cases) {
     session.Exec(QStringLiteral("INSERT INTO SCHEDULE..tbORSchedule (RoomID, StartTime, Length, Description, "
                                 "CategoryName) VALUES (?, ?, ?, ?, ?)"),
-                 {QString::fromLatin1(c.room), QDateTime(today, QTime(c.hour, c.minute)),
-                  c.length, QString::fromLatin1(c.text),
-                  *c.category ? QVariant(QString::fromLatin1(c.category)) : QVariant()});
+                 {QString::fromLatin1(c.room), QDateTime(today, QTime(c.hour, c.minute)), c.length,
+                  QString::fromLatin1(c.text), *c.category ? QVariant(QString::fromLatin1(c.category)) : QVariant()});
   }
   session.SelectPatient(QStringLiteral("900101"));
   chart::OpenChart(chart::ChartTab::SendRequests);

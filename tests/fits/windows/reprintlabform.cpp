@@ -1,7 +1,7 @@
 // The list of an admission's laboratory requests for a reprint of the request
 // form (900104: two print groups, STAT and routine), the notice shown while a
-// request form prints, and the reprinted STAT form (a complete blood count on
-// whole blood among them) in the report viewer.
+// request form prints, and the reprinted forms in the report viewer (the STAT
+// one with a complete blood count on whole blood, and the routine one).
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -22,14 +22,9 @@ frmReprintLabForm& reprintList(fits::Session& session) {
   w.setSetIDNum(QStringLiteral("900104"));
   return w;
 }
-}  // namespace
-}  // namespace reprintlabform_fits
 
-FITS_WINDOW(frmReprintLabForm) { return &reprintlabform_fits::reprintList(session); }
-
-FITS_WINDOW(frmPrintRequestForm) { return &forms::Form<frmPrintRequestForm>::instance(); }
-
-FITS_WINDOW(frmReportViewer_LabRequestForm) {
+// The reprinted form of the print group whose line of exam `code` is chosen.
+QWidget* reprinted(fits::Session& session, const QString& code) {
   frmReprintLabForm& w = reprintlabform_fits::reprintList(session);
   w.show();
   fits::Settle();
@@ -39,13 +34,24 @@ FITS_WINDOW(frmReportViewer_LabRequestForm) {
     d.txtAccessCode->setText(QStringLiteral("nurse"));
     d.cmdOK->click();
   });
-  // The STAT form: its first line is the blood count.
   for (int r = 1; r < w.mshflexLabList->Rows(); ++r) {
-    if (w.mshflexLabList->TextMatrix(r, 1).trimmed() == QLatin1String("CBC")) {
+    if (w.mshflexLabList->TextMatrix(r, 1).trimmed() == code) {
       w.mshflexLabList->setRow(r);
       break;
     }
   }
   w.cmdOption_Click(0);
   return session.MainWindow()->findChild<QWidget*>(QStringLiteral("frmReportViewer"));
+}
+}  // namespace
+}  // namespace reprintlabform_fits
+
+FITS_WINDOW(frmReprintLabForm) { return &reprintlabform_fits::reprintList(session); }
+
+FITS_WINDOW(frmPrintRequestForm) { return &forms::Form<frmPrintRequestForm>::instance(); }
+
+FITS_WINDOW(frmReportViewer_LabRequestForm) { return reprintlabform_fits::reprinted(session, QStringLiteral("CBC")); }
+
+FITS_WINDOW(frmReportViewer_LabRequestForm_Routine) {
+  return reprintlabform_fits::reprinted(session, QStringLiteral("FBS"));
 }
