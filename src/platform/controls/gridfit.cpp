@@ -33,13 +33,22 @@ class Fitter : public QObject {
     });
     connect(header, &QHeaderView::sectionCountChanged, this, [this] { schedule(); });
     QAbstractItemModel* model = view->model();
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { schedule(); });
-    connect(model, &QAbstractItemModel::dataChanged, this, [this] { schedule(); });
-    connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { schedule(); });
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { schedule(); });
-    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { schedule(); });
-    connect(model, &QAbstractItemModel::columnsInserted, this, [this] { schedule(); });
-    connect(model, &QAbstractItemModel::columnsRemoved, this, [this] { schedule(); });
+    // A change of shape has every text measured again; cells changed in place widen their columns' needs.
+    const auto reshaped = [this] {
+      needs_.clear();
+      schedule();
+    };
+    connect(model, &QAbstractItemModel::modelReset, this, reshaped);
+    connect(model, &QAbstractItemModel::layoutChanged, this, reshaped);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, reshaped);
+    connect(model, &QAbstractItemModel::rowsInserted, this, reshaped);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, reshaped);
+    connect(model, &QAbstractItemModel::columnsInserted, this, reshaped);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, reshaped);
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+      changed(from, to);
+      schedule();
+    });
     schedule();
   }
 
@@ -51,6 +60,20 @@ class Fitter : public QObject {
 
  private:
   void schedule() { timer_.start(); }
+
+  // Cells changed in place (a text, a colour): a longer text widens its column's need.
+  void changed(const QModelIndex& from, const QModelIndex& to) {
+    if (needs_.isEmpty()) return;
+    const QTableView* view = grid_.view();
+    for (int r = from.row(); r <= to.row(); ++r) {
+      for (int c = from.column(); c <= to.column() && c < needs_.size(); ++c) {
+        const QModelIndex index = view->model()->index(r, c);
+        if (index.data().toString().trimmed().isEmpty()) continue;
+        const int width = view->sizeHintForIndex(index).width() + (view->showGrid() ? 1 : 0);
+        needs_[c] = std::max(needs_[c], width);
+      }
+    }
+  }
 
   // The least width that shows every text of column `col` whole, as the grid
   // measures a text. The longest texts first: one that could not be wider
@@ -89,9 +112,13 @@ class Fitter : public QObject {
     QVector<Column> shown;
     int total = 0;
     int spare = 0;
+    if (needs_.size() != grid_.Cols()) {
+      needs_.resize(grid_.Cols());
+      for (int c = 0; c < grid_.Cols(); ++c) needs_[c] = need(c);
+    }
     for (int c = 0; c < grid_.Cols(); ++c) {
       if (view->isColumnHidden(c)) continue;
-      const int least = need(c);
+      const int least = needs_[c];
       // What the grid shows unfitted: the width set, and no less than its texts.
       const int want = std::max(forms::TwipsToPixels(grid_.ColWidth(c)), least);
       shown.push_back({c, want, least});
@@ -117,6 +144,8 @@ class Fitter : public QObject {
   FlexGrid& grid_;
   QTimer timer_;
   bool fitting_ = false;
+  // What each column needs for its texts; empty until measured again.
+  QVector<int> needs_;
 };
 
 }  // namespace
