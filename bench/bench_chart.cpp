@@ -43,6 +43,18 @@ double& openSeconds() {
   return s;
 }
 
+// The timed part: the double-click to the header painted. A function of its
+// own, so that a profiler can count it alone:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedChartOpen*' build/bench/bench_chart
+[[gnu::noinline]] frmFinal* timedChartOpen(controls::FlexGrid& grid) {
+  Q_EMIT grid.DblClick();
+  frmFinal* chart = forms::Form<frmFinal>::loaded();
+  while (chart && (chart->Timer1->isActive() || chart->txtPatient->text().isEmpty()))
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  QApplication::processEvents();  // paint the header
+  return chart;
+}
+
 void BM_OpenChartFromPatientList(benchmark::State& state) {
   Station station;
   // As the program starts: the chart fills the department pick lists too.
@@ -65,15 +77,14 @@ void BM_OpenChartFromPatientList(benchmark::State& state) {
     // the click (and its return to the front) before the nurse double-clicks.
     grid.setRow(1 + (opened * 37) % rows);
     Q_EMIT grid.Click();
+    // Twice: what the first round of events asks for (the list painted again
+    // on its return to the front, and for the click) comes in the next.
+    QApplication::processEvents();
     QApplication::processEvents();
     state.ResumeTiming();
 
     const auto t0 = std::chrono::steady_clock::now();
-    Q_EMIT grid.DblClick();
-    frmFinal* chart = forms::Form<frmFinal>::loaded();
-    while (chart && (chart->Timer1->isActive() || chart->txtPatient->text().isEmpty()))
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QApplication::processEvents();  // paint the header
+    frmFinal* chart = timedChartOpen(grid);
     seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     ++opened;
 

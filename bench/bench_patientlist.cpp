@@ -162,6 +162,14 @@ void BM_RawQuery(benchmark::State& state) {
   state.counters["rows"] = s.rows;
 }
 
+// The timed refresh, a function of its own so that a profiler can count it
+// alone (--collect-atstart=no --toggle-collect='*timedListRefresh*'; the raw read is
+// timedRawRead).
+[[gnu::noinline]] void timedListRefresh(frmSearch& w) {
+  w.Command2->click();
+  QApplication::processEvents();  // lay out and paint what is on show
+}
+
 // The raw read and the refresh in turns, so that both meet the same load of
 // the machine; their medians are compared.
 void BM_RefreshPatientList(benchmark::State& state) {
@@ -179,8 +187,7 @@ void BM_RefreshPatientList(benchmark::State& state) {
     raw.push_back(timedRawRead(s));
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
-    w.Command2->click();
-    QApplication::processEvents();  // lay out and paint what is on show
+    timedListRefresh(w);
     list.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (w.mshflexList->Rows() - 1 != s.rows) state.SkipWithError("the list and the raw read differ");
   }

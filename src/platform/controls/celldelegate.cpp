@@ -1,12 +1,18 @@
 #include "platform/controls/celldelegate.h"
 
 #include <QApplication>
+#include <QCache>
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
+#include <array>
+#include <memory>
+#include <vector>
 
 namespace controls {
 
@@ -14,6 +20,47 @@ namespace {
 
 // Wider than any cell: the line of the first layout holds the whole text.
 constexpr qreal kUnbounded = 1e6;
+
+// A cell's text as drawn: the line laid out (its glyphs kept, so drawing
+// does not shape the text again) and the measures that place it.
+struct LaidOutText {
+  QTextLayout layout;
+  qreal natural = 0;  // the whole text's width, before any shortening
+  qreal height = 0;
+};
+
+// What the laying out of a cell's text depends on.
+struct TextKey {
+  QString text;
+  QFont font;
+  int roomWidth;
+  int margin;
+  int alignment;  // the horizontal part, after the direction
+  int direction;
+  int elide;
+  bool operator==(const TextKey&) const = default;
+};
+
+size_t qHash(const TextKey& k, size_t seed = 0) {
+  return qHashMulti(seed, k.text, k.font, k.roomWidth, k.margin, k.alignment, k.direction, k.elide);
+}
+
+// The texts laid out lately, shared by every grid and list: a list painted
+// again (scrolled, refreshed, uncovered) or a window opened again shows the
+// same texts in the same columns, and shaping them is most of the drawing.
+// The oldest go first; all go before the application does, with the fonts.
+QCache<TextKey, LaidOutText>& laidOutTexts() {
+  static auto* cache = new QCache<TextKey, LaidOutText>(2048);
+  static bool emptied = true;
+  if (emptied) {
+    emptied = false;
+    qAddPostRoutine([] {
+      cache->clear();
+      emptied = true;
+    });
+  }
+  return *cache;
+}
 
 bool singleLine(const QString& text) {
   for (const QChar c : text) {
@@ -30,15 +77,132 @@ bool isFusion(const QStyle& style) {
   return qstrcmp(s->metaObject()->className(), "QFusionStyle") == 0;
 }
 
+// A cell's text laid out in its room as the style lays it out: as wide as it
+// is (at most the room) placed in it by the cell's alignment, less a margin
+// each side, and shortened as the style shortens it when it does not fit.
+LaidOutText* layOut(const QString& text, const QStyleOptionViewItem& opt, const QRect& room, int margin) {
+  QTextOption textOption;
+  textOption.setWrapMode(QTextOption::ManualWrap);
+  textOption.setTextDirection(opt.direction);
+  textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+
+  auto* out = new LaidOutText;
+  QTextLayout& layout = out->layout;
+  layout.setText(text);
+  layout.setFont(opt.font);
+  layout.setTextOption(textOption);
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(kUnbounded);
+  line.setPosition(QPointF(0, 0));
+  out->natural = line.naturalTextWidth();
+  out->height = line.height();
+  const QSize textSize(qCeil(out->natural) + 2 * margin, qCeil(out->height));
+  const QRect textRect = QStyle::alignedRect(opt.direction, opt.displayAlignment, textSize.boundedTo(room.size()), room)
+                             .adjusted(margin, 0, -margin, 0);
+  if (out->natural <= textRect.width()) {
+    line.setLineWidth(textRect.width());
+    layout.endLayout();
+    return out;
+  }
+  // Too wide: shortened, and laid out anew.
+  layout.endLayout();
+  layout.clearLayout();
+  layout.setText(QFontMetrics(opt.font).elidedText(text, opt.textElideMode, textRect.width()));
+  layout.beginLayout();
+  QTextLine shortLine = layout.createLine();
+  shortLine.setLineWidth(textRect.width());
+  shortLine.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  return out;
+}
+
+// One line of text laid out as the style lays out a cell's text to size it.
+qreal laidOutWidth(const QString& text, const QFont& font) {
+  QTextOption textOption;
+  textOption.setWrapMode(QTextOption::ManualWrap);
+  textOption.setTextDirection(Qt::LeftToRight);
+  QTextLayout layout(text, font);
+  layout.setTextOption(textOption);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(kUnbounded);
+  const qreal natural = line.naturalTextWidth();
+  layout.endLayout();
+  return natural;
+}
 }  // namespace
+
+// What is known of one font: the widths of the texts measured lately (laying
+// a text out is most of measuring it, and a list measured again, refreshed or
+// fitted after a change, measures nearly the same texts), and of its Latin-1
+// characters each alone.
+struct CellTextWidths::Font {
+  QFont font;
+  QHash<QString, qreal> texts;
+  std::array<qreal, 256> chars;
+  explicit Font(const QFont& f) : font(f) { chars.fill(-1); }
+};
+
+CellTextWidths::Font& CellTextWidths::known(const QFont& font) {
+  // Few fonts, kept for the program's life; their texts in bounds by starting afresh.
+  static auto* fonts = new std::vector<std::unique_ptr<Font>>;
+  static bool emptied = true;
+  if (emptied) {
+    emptied = false;
+    qAddPostRoutine([] {
+      fonts->clear();
+      emptied = true;
+    });
+  }
+  for (const auto& f : *fonts)
+    if (f->font == font) return *f;
+  fonts->push_back(std::make_unique<Font>(font));
+  return *fonts->back();
+}
+
+CellTextWidths::CellTextWidths(const QFont& font, const QWidget& widget)
+    : font_(known(font)), usable_(isFusion(*widget.style())) {
+  if (usable_) margins_ = 2 * (widget.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &widget) + 1);
+}
+
+int CellTextWidths::Width(const QString& text) const {
+  if (!usable_ || !singleLine(text)) return -1;
+  auto known = font_.texts.constFind(text);
+  if (known == font_.texts.cend()) {
+    constexpr qsizetype kMost = 100000;
+    if (font_.texts.size() >= kMost) font_.texts.clear();
+    known = font_.texts.insert(text, laidOutWidth(text, font_.font));
+  }
+  return qCeil(*known) + margins_;
+}
+
+int CellTextWidths::AtMost(const QString& text) const {
+  if (!usable_) return -1;
+  qreal sum = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    // Beyond Latin-1, or a line break or tab: not known so.
+    if (u >= 256 || u < 32 || (u >= 127 && u < 160)) return -1;
+    qreal& w = font_.chars[u];
+    if (w < 0) w = laidOutWidth(QString(c), font_.font);
+    sum += w;
+  }
+  return qCeil(sum) + margins_;
+}
+
+int CellDelegate::TextOnlyWidth(const QString& text, const QFont& font, const QWidget& widget) {
+  return CellTextWidths(font, widget).Width(text);
+}
 
 bool CellDelegate::DrawsText(const QStyleOptionViewItem& option, const QStyle& style) {
   constexpr QStyle::State placedElsewhere = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing;
   // Centred text the style places by its own rounding.
   const Qt::Alignment horizontal = QStyle::visualAlignment(option.direction, option.displayAlignment) &
                                    (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify);
-  return isFusion(style) && !option.text.isEmpty() &&
-         (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight) && !(option.state & placedElsewhere) &&
+  return isFusion(style) && !option.text.isEmpty() && (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight) &&
+         !(option.state & placedElsewhere) &&
          !(option.features & (QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasDecoration)) &&
          option.decorationPosition == QStyleOptionViewItem::Left && option.direction == Qt::LeftToRight &&
          singleLine(option.text);
@@ -71,50 +235,32 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   if (opt.features & QStyleOptionViewItem::HasCheckIndicator)
     room.setLeft(room.left() + style.pixelMetric(QStyle::PM_IndicatorWidth, &opt, widget) + 2 * margin);
 
-  QTextOption textOption;
-  textOption.setWrapMode(QTextOption::ManualWrap);
-  textOption.setTextDirection(opt.direction);
-  textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-
-  QTextLayout layout(text, opt.font);
-  layout.setTextOption(textOption);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setLineWidth(kUnbounded);
-  line.setPosition(QPointF(0, 0));
-  const qreal natural = line.naturalTextWidth();
-  const qreal height = line.height();
-  const QSize textSize(qCeil(natural) + 2 * margin, qCeil(height));
+  const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+  TextKey key{text,
+              opt.font,
+              room.width(),
+              margin,
+              int(alignment & Qt::AlignHorizontal_Mask),
+              int(opt.direction),
+              int(opt.textElideMode)};
+  QCache<TextKey, LaidOutText>& cache = laidOutTexts();
+  LaidOutText* laidOut = cache.object(key);
+  if (!laidOut) {
+    laidOut = layOut(text, opt, room, margin);
+    cache.insert(std::move(key), laidOut);
+  }
+  const QSize textSize(qCeil(laidOut->natural) + 2 * margin, qCeil(laidOut->height));
   const QRect textRect = QStyle::alignedRect(opt.direction, opt.displayAlignment, textSize.boundedTo(room.size()), room)
                              .adjusted(margin, 0, -margin, 0);
-
-  // A text wider than its room is shortened as the style shortens it, and laid out anew.
-  QTextLayout shortened;
-  QTextLayout* shown = &layout;
-  if (natural > textRect.width()) {
-    layout.endLayout();
-    shortened.setText(QFontMetrics(opt.font).elidedText(text, opt.textElideMode, textRect.width()));
-    shortened.setFont(opt.font);
-    shortened.setTextOption(textOption);
-    shortened.beginLayout();
-    QTextLine shortLine = shortened.createLine();
-    shortLine.setLineWidth(textRect.width());
-    shortLine.setPosition(QPointF(0, 0));
-    shortened.endLayout();
-    shown = &shortened;
-  } else {
-    line.setLineWidth(textRect.width());
-    layout.endLayout();
-  }
   const QRect lineRect = QStyle::alignedRect(opt.direction, opt.displayAlignment & Qt::AlignVertical_Mask,
-                                             QSize(textRect.width(), int(height)), textRect);
+                                             QSize(textRect.width(), int(laidOut->height)), textRect);
 
   QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
   if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
   painter->save();
   painter->setClipRect(opt.rect);
   painter->setPen(opt.palette.color(group, QPalette::Text));
-  shown->draw(painter, QPointF(textRect.left(), lineRect.top()));
+  laidOut->layout.draw(painter, QPointF(textRect.left(), lineRect.top()));
   painter->restore();
 }
 

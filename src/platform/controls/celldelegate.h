@@ -12,6 +12,7 @@
 // several-line or right-to-left text, and any style but Fusion. A test
 // compares both ways of drawing pixel by pixel.
 
+#include <QFont>
 #include <QStyledItemDelegate>
 
 namespace controls {
@@ -24,6 +25,37 @@ class CellDelegate : public QStyledItemDelegate {
 
   // Whether the text of a cell (its option as initStyleOption leaves it) is drawn here.
   static bool DrawsText(const QStyleOptionViewItem& option, const QStyle& style);
+
+  // The width the style gives a cell that shows only `text`, in `font`, left
+  // to right: what sizeHint would say, without building the cell's option.
+  // -1 where the style would measure the cell otherwise (see CellTextWidths).
+  static int TextOnlyWidth(const QString& text, const QFont& font, const QWidget& widget);
+};
+
+// The widths the style gives the cells of an item view (`widget`) that show a
+// text alone, in one font, left to right. A list fitted to its texts measures
+// thousands of them, most of them measured before: the texts measured are
+// remembered by font, and a text that could not be the widest is found so
+// without laying it out. Not usable for a style but Fusion (or a proxy over
+// it), which may size a cell otherwise.
+class CellTextWidths {
+ public:
+  CellTextWidths(const QFont& font, const QWidget& widget);
+  bool Usable() const { return usable_; }
+  // The cell's width for `text`; -1 for a text of several lines, or not usable.
+  int Width(const QString& text) const;
+  // No less than Width(text), found without laying the text out: its
+  // characters' widths each alone added up (the fonts close pairs of letters
+  // up, never apart). -1 for a text with a character beyond Latin-1, a tab or
+  // a line break.
+  int AtMost(const QString& text) const;
+
+ private:
+  struct Font;
+  static Font& known(const QFont& font);
+  Font& font_;
+  bool usable_;
+  int margins_ = 0;
 };
 
 }  // namespace controls

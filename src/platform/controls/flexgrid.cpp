@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/controls/celldelegate.h"
@@ -26,6 +27,11 @@ namespace {
 
 constexpr int kDefaultColWidthTwips = 960;
 constexpr int kHeadingMarginPixels = 8;
+
+// A text of blanks alone shows nothing to make room for.
+bool isBlank(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
 
 Qt::Alignment qtAlignment(int alignment, const QString& text) {
   if (alignment == flexAlignGeneral) {
@@ -355,6 +361,19 @@ class FlexGridView : public QTableView {
   }
 
  protected:
+  // An item view repaints all it shows when its window gains or loses the
+  // desktop's focus, for the colours of an inactive window's selection. When
+  // the palette gives an inactive window the active one's colours (the
+  // station's look does), the cells would be drawn again as they are: a list
+  // of thousands left behind a window just opened would be drawn whole for
+  // nothing. The focused cell follows the focus through the focus events.
+  bool viewportEvent(QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if ((t == QEvent::WindowActivate || t == QEvent::WindowDeactivate) &&
+        palette().isEqual(QPalette::Active, QPalette::Inactive))
+      return QAbstractScrollArea::viewportEvent(e);
+    return QTableView::viewportEvent(e);
+  }
   void keyPressEvent(QKeyEvent* e) override {
     const int code = forms::VbKeyCode(e->key());
     const int shift = forms::VbShift(e->modifiers());
@@ -370,6 +389,10 @@ class FlexGridView : public QTableView {
       if (keyAscii == 0) return;
     }
     QTableView::keyPressEvent(e);
+  }
+  void showEvent(QShowEvent* e) override {
+    grid_->attach();
+    QTableView::showEvent(e);
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     const int code = forms::VbKeyCode(e->key());
@@ -432,7 +455,6 @@ using detail::FlexGridModel;
 FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent) {
   model_ = new FlexGridModel(this);
   view_ = new detail::FlexGridView(this);
-  view_->setModel(model_);
   view_->setSelectionMode(QAbstractItemView::NoSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setWordWrap(false);
@@ -451,22 +473,38 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent) {
   layout->addWidget(view_);
   setFocusProxy(view_);
 
-  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current, const QModelIndex&) {
-            if (current.isValid()) onViewCurrentChanged(current.row(), current.column());
-          });
   connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Q_EMIT Scroll(); });
   connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Q_EMIT Scroll(); });
 
   row_ = rowSel_ = 1;
   col_ = colSel_ = 1;
-  applyColumnLayout();
-  syncView();
 }
 
 FlexGrid::~FlexGrid() = default;
 
-QTableView* FlexGrid::view() const { return view_; }
+QTableView* FlexGrid::view() const {
+  attach();
+  return view_;
+}
+
+void FlexGrid::attach() const {
+  if (attached_) return;
+  attached_ = true;
+  auto* self = const_cast<FlexGrid*>(this);
+  view_->setModel(model_);
+  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, self,
+          [self](const QModelIndex& current, const QModelIndex&) {
+            if (current.isValid()) self->onViewCurrentChanged(current.row(), current.column());
+          });
+  self->applyColumnLayout();
+  self->syncView();
+}
+
+bool FlexGrid::measured(int row) const { return model_->redraw() && (row < model_->headerRows() || fitCells_); }
+
+void FlexGrid::attachBeforeRefit(bool affectsFittedTexts) const {
+  if (affectsFittedTexts && model_->redraw()) attach();
+}
 
 // --- checks -------------------------------------------------------------------
 
@@ -495,6 +533,7 @@ int FlexGrid::FixedCols() const { return model_->fixedCols_; }
 
 void FlexGrid::setRows(int rows) {
   if (rows < 0) throw GridError("Invalid number of rows");
+  attachBeforeRefit(rows < Rows() && (fitCells_ || rows == 0));
   if (rows < model_->fixedRows_) model_->setFixedRows(rows);
   model_->setRowCount(rows);
   row_ = std::clamp(row_, 0, std::max(0, rows - 1));
@@ -543,6 +582,7 @@ QString FlexGrid::TextMatrix(int row, int col) const {
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
   requireCell(row, col);
+  attachBeforeRefit(measured(row) && forms::TwipsToPixels(ColWidth(col)) > 0);
   model_->setText(row, col, text);
   model_->cellsChanged(row, row, col, col);
   growToText(row, col);
@@ -580,6 +620,7 @@ void FlexGrid::AddItem(const QString& item, int index) {
                         .arg(model_->fixedRows_)
                         .arg(Rows())
                         .toStdString());
+  attachBeforeRefit(fitCells_);
   FlexGridModel::RowCells cells(Cols());
   const QStringList parts = item.split(QLatin1Char('\t'));
   for (int c = 0; c < parts.size() && c < Cols(); ++c) cells[c].text = parts[c];
@@ -593,6 +634,7 @@ void FlexGrid::AddItem(const QString& item, int index) {
 void FlexGrid::RemoveItem(int index) {
   requireRow(index);
   if (index < model_->fixedRows_) throw GridError("A fixed row cannot be removed");
+  attachBeforeRefit(fitCells_);
   if (Rows() - model_->fixedRows_ == 1) {
     // The grid keeps its one non-fixed row; it is emptied instead.
     for (auto& cell : model_->rows_[index]) cell.reset();
@@ -695,7 +737,7 @@ void FlexGrid::onViewCurrentChanged(int modelRow, int modelCol) {
 }
 
 void FlexGrid::syncView() {
-  if (!model_->redraw()) return;
+  if (!model_->redraw() || !attached_) return;
   syncing_ = true;
   const int modelRow = model_->toModelRow(row_);
   if (modelRow >= 0 && modelRow < model_->rowCount() && col_ >= 0 && col_ < Cols())
@@ -706,6 +748,7 @@ void FlexGrid::syncView() {
 }
 
 int FlexGrid::TopRow() const {
+  attach();
   const int modelRow = view_->rowAt(0);
   if (modelRow < 0) return model_->fixedRows_;
   return std::max(model_->fixedRows_, model_->toGridRow(modelRow));
@@ -715,6 +758,7 @@ void FlexGrid::setTopRow(int row) {
   requireRow(row);
   const int modelRow = model_->toModelRow(row);
   if (modelRow < 0) return;
+  attach();
   view_->scrollTo(model_->index(modelRow, std::max(0, std::min(col_, Cols() - 1))), QAbstractItemView::PositionAtTop);
 }
 
@@ -733,7 +777,7 @@ void FlexGrid::setColWidth(int col, int twips) {
 }
 
 void FlexGrid::applyColumnWidth(int col) {
-  if (!model_->redraw()) return;
+  if (!model_->redraw() || !attached_) return;
   const int twips = model_->widths_[col] < 0 ? kDefaultColWidthTwips : model_->widths_[col];
   const int pixels = forms::TwipsToPixels(twips);
   if (pixels <= 0) {
@@ -752,46 +796,99 @@ void FlexGrid::setFitCellsToText(bool on) {
 
 int FlexGrid::TextWidth(int row, int col) const {
   requireCell(row, col);
-  if (model_->text(row, col).trimmed().isEmpty()) return 0;
+  attach();
+  const QString& text = model_->text(row, col);
+  if (isBlank(text)) return 0;
   // What the view itself would size the column to: the style's margins and the grid line included.
   if (row < model_->headerRows()) return view_->horizontalHeader()->sectionSizeHint(col);
-  return view_->sizeHintForIndex(model_->index(model_->toModelRow(row), col)).width() + (view_->showGrid() ? 1 : 0);
+  const int line = view_->showGrid() ? 1 : 0;
+  const QModelIndex index = model_->index(model_->toModelRow(row), col);
+  // A cell of text alone, drawn by the grid's own cells, is measured without
+  // asking the model for all it holds on the cell.
+  const QAbstractItemDelegate* delegate = view_->itemDelegateForIndex(index);
+  if (delegate && typeid(*delegate) == typeid(CellDelegate) && !model_->cellAt(row, col)->picture &&
+      !view_->wordWrap() && view_->layoutDirection() == Qt::LeftToRight) {
+    const QFont font = model_->cellAt(row, col)->bold ? model_->boldFont().resolve(view_->font()) : view_->font();
+    const int width = CellDelegate::TextOnlyWidth(text, font, *view_);
+    if (width >= 0) return width + line;
+  }
+  return view_->sizeHintForIndex(index).width() + line;
 }
 
 int FlexGrid::fittedWidth(int col) const {
+  return widestText(col, fitCells_ ? Rows() : std::min(Rows(), model_->headerRows()));
+}
+
+int FlexGrid::ColumnTextWidth(int col) const {
+  requireCol(col);
+  attach();
+  return widestText(col, Rows());
+}
+
+int FlexGrid::widestText(int col, int rows) const {
   int widest = 0;
-  const int rows = fitCells_ ? Rows() : std::min(Rows(), model_->headerRows());
   const int headers = std::min(rows, model_->headerRows());
   for (int r = 0; r < headers; ++r) widest = std::max(widest, TextWidth(r, col));
   if (rows <= headers) return widest;
   // Measuring a cell lays its text out: a long list (a thousand results with
-  // their reports) is measured a text at a time, each distinct text once, the
-  // longest first, and a text that could not be wider than the widest so far
-  // even were each of its characters the font's widest is not measured (one
-  // with a tab or line break always is).
-  QVector<int> order;
-  order.reserve(rows - headers);
-  for (int r = headers; r < rows; ++r) order << r;
-  const auto length = [this, col](int r) { return model_->text(r, col).size(); };
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return length(a) > length(b); });
+  // their reports) is measured a text at a time, the longest first, and a
+  // text that could not be wider than the widest so far is not measured.
+  QVector<qsizetype> length(rows);
+  qsizetype longest = 0;
+  for (int r = headers; r < rows; ++r) longest = std::max(longest, length[r] = model_->text(r, col).size());
+  QVector<int> order;  // the rows by their texts' length, the longest first
+  {
+    QVector<int> from(longest + 2, 0);
+    for (int r = headers; r < rows; ++r) ++from[longest - length[r] + 1];
+    for (qsizetype l = 1; l < from.size(); ++l) from[l] += from[l - 1];
+    order.resize(rows - headers);
+    for (int r = headers; r < rows; ++r) order[from[longest - length[r]]++] = r;
+  }
+  // A cell of text alone in the grid's font, drawn by the grid's own cells,
+  // is measured by its text; a text that could not be the widest even were
+  // its characters laid out each alone is left.
+  const QAbstractItemDelegate* columnDelegate = view_->itemDelegateForIndex(model_->index(0, col));
+  const CellTextWidths plainWidths(view_->font(), *view_);
+  const bool quick = plainWidths.Usable() && columnDelegate && typeid(*columnDelegate) == typeid(CellDelegate) &&
+                     !view_->wordWrap() && view_->layoutDirection() == Qt::LeftToRight;
+  const int line = view_->showGrid() ? 1 : 0;
+  // Otherwise each distinct text is measured once, unless it could not be
+  // wider than the widest so far were each of its characters the font's
+  // widest (one with a tab or line break always is). A bold cell or one with
+  // a picture is measured for itself.
   const double widestChar = view_->fontMetrics().maxWidth();
   constexpr int kMargins = 64;  // well above a cell's margins and grid line
   QSet<QString> measured;
   for (int r : order) {
     const QString& text = model_->text(r, col);
-    if (measured.contains(text)) continue;
-    if (length(r) * widestChar + kMargins <= widest && !text.contains(QLatin1Char('\t')) &&
-        !text.contains(QLatin1Char('\n')))
-      continue;
-    measured.insert(text);
+    const auto* cell = model_->cellAt(r, col);
+    const bool plain = !cell->bold && !cell->picture;
+    if (plain && quick && !view_->itemDelegateForRow(model_->toModelRow(r))) {
+      if (isBlank(text)) continue;
+      const int most = plainWidths.AtMost(text);
+      if (most >= 0 && most + line <= widest) continue;
+      const int width = plainWidths.Width(text);
+      if (width >= 0) {
+        widest = std::max(widest, width + line);
+        continue;
+      }
+    }
+    if (plain) {
+      if (measured.contains(text)) continue;
+      if (length[r] * widestChar + kMargins <= widest && !text.contains(QLatin1Char('\t')) &&
+          !text.contains(QLatin1Char('\n')))
+        continue;
+      measured.insert(text);
+    }
     widest = std::max(widest, TextWidth(r, col));
   }
   return widest;
 }
 
 void FlexGrid::growToText(int row, int col) {
-  if (!model_->redraw() || view_->isColumnHidden(col)) return;
-  if (row >= model_->headerRows() && !fitCells_) return;
+  if (!measured(row)) return;
+  attach();
+  if (view_->isColumnHidden(col)) return;
   const int need = TextWidth(row, col);
   if (need > view_->columnWidth(col)) view_->horizontalHeader()->resizeSection(col, need);
 }
@@ -802,6 +899,7 @@ void FlexGrid::applyColumnLayout() {
 
 int FlexGrid::RowHeight(int row) const {
   requireRow(row);
+  attach();
   const int modelRow = model_->toModelRow(row);
   if (modelRow < 0) return forms::PixelsToTwips(view_->horizontalHeader()->height());
   return forms::PixelsToTwips(view_->verticalHeader()->sectionSize(modelRow));
@@ -809,6 +907,7 @@ int FlexGrid::RowHeight(int row) const {
 
 void FlexGrid::setRowHeight(int row, int twips) {
   requireRow(row);
+  attach();
   const int px = std::max(1, forms::TwipsToPixels(twips));
   const int modelRow = model_->toModelRow(row);
   if (modelRow < 0)
@@ -913,6 +1012,7 @@ QPixmap FlexGrid::cellPicture(int row, int col) const {
 
 void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
   requireCell(row, col);
+  attachBeforeRefit(measured(row));
   model_->rows_[row][col].picture = picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture);
   model_->cellsChanged(row, row, col, col);
 }
@@ -924,6 +1024,7 @@ bool FlexGrid::cellFontBold(int row, int col) const {
 
 void FlexGrid::setCellFontBold(int row, int col, bool bold) {
   requireCell(row, col);
+  attachBeforeRefit(measured(row));
   model_->rows_[row][col].bold = bold;
   model_->cellsChanged(row, row, col, col);
 }
@@ -1033,6 +1134,7 @@ void FlexGrid::setDataSource(const ado::ResultSet& data) {
 
 QRect FlexGrid::cellRect(int row, int col) const {
   requireCell(row, col);
+  attach();
   const int modelRow = model_->toModelRow(row);
   QRect r;
   if (modelRow < 0) {
@@ -1048,6 +1150,7 @@ QRect FlexGrid::cellRect(int row, int col) const {
 
 void FlexGrid::ensureVisible(int row, int col) {
   requireCell(row, col);
+  attach();
   const int modelRow = model_->toModelRow(row);
   if (modelRow >= 0) view_->scrollTo(model_->index(modelRow, col));
 }

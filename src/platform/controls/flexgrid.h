@@ -119,6 +119,9 @@ class FlexGrid : public QWidget {
   // The least width in pixels that shows the text of a cell (the heading row's
   // in the heading's font) whole.
   int TextWidth(int row, int col) const;
+  // The least width in pixels that shows every text of a column whole, its
+  // heading's included.
+  int ColumnTextWidth(int col) const;
   int RowHeight(int row) const;  // twips
   // A row's own height in twips. A change that redraws the grid whole (a data
   // source, rows set while redrawing is off) gives every row the default again.
@@ -197,6 +200,7 @@ class FlexGrid : public QWidget {
   // Scrolls until the cell is on show.
   void ensureVisible(int row, int col);
 
+  // The table view that shows the cells (with the model behind it).
   QTableView* view() const;
 
  Q_SIGNALS:
@@ -221,6 +225,18 @@ class FlexGrid : public QWidget {
  private:
   friend class detail::FlexGridModel;
   friend class detail::FlexGridView;
+  // The view takes the model when it is first shown or asked about: a window
+  // builds many grids on pages the nurse may never open, and a view given a
+  // model costs more than the view itself. Until then the widths, the current
+  // cell and the heading wait in the grid, and the view is set from them as it
+  // would stand had it had the model from the start.
+  void attach() const;
+  // Before a change that alters what a shown column is fitted to, where the
+  // view would not fit the column again: the columns are fitted to the texts
+  // as they stand before it, as they would have been.
+  void attachBeforeRefit(bool affectsFittedTexts) const;
+  // Whether a text of `row` is measured for its column's width.
+  bool measured(int row) const;
   bool isHighlighted(int row, int col) const;
   void requireRow(int row) const;
   void requireCol(int col) const;
@@ -231,6 +247,8 @@ class FlexGrid : public QWidget {
   void applyColumnWidth(int col);
   // The least width that shows every text of `col` the grid fits to.
   int fittedWidth(int col) const;
+  // The least width that shows the texts of the first `rows` rows of `col`.
+  int widestText(int col, int rows) const;
   // Widens `col` on screen when the text of `row` no longer fits it.
   void growToText(int row, int col);
   void updateHeaderVisibility();
@@ -249,6 +267,7 @@ class FlexGrid : public QWidget {
   bool syncing_ = false;
   bool pressed_ = false;
   bool fitCells_ = false;
+  mutable bool attached_ = false;
   QString formatString_;
 };
 

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QSet>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -24,7 +23,31 @@ class Fitter : public QObject {
     timer_.setSingleShot(true);
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, [this] { fit(); });
-    QTableView* view = grid.view();
+    // A window builds grids on pages the nurse may never open: a grid is
+    // watched from when it is first shown, and fitted as it shows.
+    if (grid.isVisible())
+      watch();
+    else
+      grid.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &grid_) {
+      if (event->type() == QEvent::Show) {
+        grid_.removeEventFilter(this);
+        watch();
+        fit();
+      }
+    } else if (event->type() == QEvent::Resize) {
+      schedule();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void watch() {
+    QTableView* view = grid_.view();
     view->viewport()->installEventFilter(this);
     QHeaderView* header = view->horizontalHeader();
     connect(header, &QHeaderView::sectionResized, this, [this] {
@@ -52,54 +75,17 @@ class Fitter : public QObject {
     schedule();
   }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize) schedule();
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
   void schedule() { timer_.start(); }
 
   // Cells changed in place (a text, a colour): a longer text widens its column's need.
   void changed(const QModelIndex& from, const QModelIndex& to) {
     if (needs_.isEmpty()) return;
-    const QTableView* view = grid_.view();
+    // The view's rows are the grid's below its heading row.
+    const int heading = grid_.FixedRows() > 0 ? 1 : 0;
     for (int r = from.row(); r <= to.row(); ++r) {
-      for (int c = from.column(); c <= to.column() && c < needs_.size(); ++c) {
-        const QModelIndex index = view->model()->index(r, c);
-        if (index.data().toString().trimmed().isEmpty()) continue;
-        const int width = view->sizeHintForIndex(index).width() + (view->showGrid() ? 1 : 0);
-        needs_[c] = std::max(needs_[c], width);
-      }
+      for (int c = from.column(); c <= to.column() && c < needs_.size(); ++c)
+        if (needs_[c] != kUnmeasured) needs_[c] = std::max(needs_[c], grid_.TextWidth(r + heading, c));
     }
-  }
-
-  // The least width that shows every text of column `col` whole, as the grid
-  // measures a text. The longest texts first: one that could not be wider
-  // than the widest so far, were each of its characters the font's widest, is
-  // not measured (a text with a tab or line break always is).
-  int need(int col) const {
-    const int rows = grid_.Rows();
-    QVector<int> order(rows);
-    for (int r = 0; r < rows; ++r) order[r] = r;
-    QVector<int> length(rows);
-    for (int r = 0; r < rows; ++r) length[r] = int(grid_.TextMatrix(r, col).size());
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return length[a] > length[b]; });
-    const double widestChar = grid_.view()->fontMetrics().maxWidth();
-    constexpr int kMargins = 64;
-    int widest = 0;
-    QSet<QString> measured;
-    for (int r : order) {
-      const QString text = grid_.TextMatrix(r, col);
-      if (length[r] * widestChar + kMargins <= widest && !text.contains(QLatin1Char('\t')) &&
-          !text.contains(QLatin1Char('\n')))
-        continue;
-      if (r >= grid_.FixedRows() && measured.contains(text)) continue;
-      measured.insert(text);
-      widest = std::max(widest, grid_.TextWidth(r, col));
-    }
-    return widest;
   }
 
   void fit() {
@@ -112,12 +98,11 @@ class Fitter : public QObject {
     QVector<Column> shown;
     int total = 0;
     int spare = 0;
-    if (needs_.size() != grid_.Cols()) {
-      needs_.resize(grid_.Cols());
-      for (int c = 0; c < grid_.Cols(); ++c) needs_[c] = need(c);
-    }
+    if (needs_.size() != grid_.Cols()) needs_.fill(kUnmeasured, grid_.Cols());
     for (int c = 0; c < grid_.Cols(); ++c) {
       if (view->isColumnHidden(c)) continue;
+      // A hidden column is measured when it is shown.
+      if (needs_[c] == kUnmeasured) needs_[c] = grid_.ColumnTextWidth(c);
       const int least = needs_[c];
       // What the grid shows unfitted: the width set, and no less than its texts.
       const int want = std::max(forms::TwipsToPixels(grid_.ColWidth(c)), least);
@@ -145,6 +130,7 @@ class Fitter : public QObject {
   QTimer timer_;
   bool fitting_ = false;
   // What each column needs for its texts; empty until measured again.
+  static constexpr int kUnmeasured = -1;
   QVector<int> needs_;
 };
 

@@ -9,8 +9,8 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QListWidget>
-#include <QStyledItemDelegate>
 #include <QProxyStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
@@ -116,6 +116,42 @@ TEST(CellDelegateTest, CheckListItemsLookAsTheStyleDrawsThem) {
   }
 }
 
+// A text laid out once is drawn again from what was laid out: the same text
+// in another font, width, alignment or colour is laid out for its own cell,
+// and a grid drawn again, or another grid with the same texts, looks the same.
+TEST(CellDelegateTest, TextsDrawnAgainLookAsTheStyleDrawsThem) {
+  const QString text = QStringLiteral("SANTOS, ANA MARIA (CASH)");
+  FlexGrid first;
+  first.resize(640, 200);
+  first.setRows(5);
+  first.setCols(4);
+  const int widths[] = {1, 3000, 1400, 2000};
+  for (int c = 0; c < 4; ++c) first.setColWidth(c, widths[c]);
+  first.setColAlignment(3, controls::flexAlignRightCenter);
+  for (int r = 1; r < 5; ++r)
+    for (int c = 1; c < 4; ++c) first.setTextMatrix(r, c, text);  // whole, shortened, right-aligned
+  first.setCellFontBold(2, 1, true);
+  first.setCellFontBold(2, 2, true);
+  first.setRowForeColor(3, forms::VbColor(0xFF));
+  first.setRow(4);
+
+  auto [own, byStyle] = bothDrawings(first, *first.view());
+  EXPECT_EQ(own, byStyle) << firstDifference(own, byStyle).toStdString();
+  std::tie(own, byStyle) = bothDrawings(first, *first.view());
+  EXPECT_EQ(own, byStyle) << "drawn again: " << firstDifference(own, byStyle).toStdString();
+
+  // Another grid with the same texts in narrower columns.
+  FlexGrid second;
+  second.resize(640, 200);
+  second.setRows(3);
+  second.setCols(4);
+  for (int c = 0; c < 4; ++c) second.setColWidth(c, widths[c] * 2 / 3);
+  for (int r = 1; r < 3; ++r)
+    for (int c = 1; c < 4; ++c) second.setTextMatrix(r, c, text);
+  std::tie(own, byStyle) = bothDrawings(second, *second.view());
+  EXPECT_EQ(own, byStyle) << "another grid: " << firstDifference(own, byStyle).toStdString();
+}
+
 TEST(CellDelegateTest, CellsThatTheStylePlacesOtherwiseAreLeftToIt) {
   QTableView view;
   QStyleOptionViewItem option;
@@ -146,6 +182,36 @@ TEST(CellDelegateTest, CellsThatTheStylePlacesOtherwiseAreLeftToIt) {
   QStyleOptionViewItem lines = option;
   lines.text = QStringLiteral("one") + QChar::LineSeparator + QStringLiteral("two");
   EXPECT_FALSE(CellDelegate::DrawsText(lines, style));
+}
+
+// A text's measure found without laying it out is never less than its own:
+// in the station's font, plain and bold, every pair of Latin-1 characters
+// laid out together is no wider than the two laid out each alone.
+TEST(CellDelegateTest, TextsNeverMeasureWiderThanTheirCharactersAlone) {
+  QTableView view;
+  for (const bool bold : {false, true}) {
+    QFont font = view.font();
+    font.setBold(bold);
+    const controls::CellTextWidths widths(font, view);
+    ASSERT_TRUE(widths.Usable());
+    QString pair(2, QLatin1Char(' '));
+    int wider = 0;
+    for (char16_t a = 32; a < 256; ++a) {
+      if (a >= 127 && a < 160) continue;
+      for (char16_t b = 32; b < 256; ++b) {
+        if (b >= 127 && b < 160) continue;
+        pair[0] = QChar(a);
+        pair[1] = QChar(b);
+        if (widths.AtMost(pair) < widths.Width(pair)) ++wider;
+      }
+    }
+    EXPECT_EQ(wider, 0) << "bold " << bold;
+    for (const QString text :
+         {QStringLiteral("AVAVAV, WAY Tf.,"), QStringLiteral("03/10/2026 12:00:00 PM"), QStringLiteral("PEÑA, JOSÉ  ")})
+      EXPECT_GE(widths.AtMost(text), widths.Width(text)) << text.toStdString();
+    EXPECT_EQ(widths.AtMost(QStringLiteral("TAB\tBED")), -1);
+    EXPECT_EQ(widths.Width(QStringLiteral("TWO\nLINES")), -1);
+  }
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QPixmap>
 #include <QTableView>
 #include <QTest>
+#include <iterator>
 
 #include "platform/forms/keys.h"
 #include "platform/forms/vb.h"
@@ -440,6 +442,52 @@ TEST(FlexGridTest, WithoutFixedRowsThereIsNoHeading) {
   EXPECT_FALSE(grid.view()->horizontalHeader()->isVisibleTo(&grid));
   EXPECT_EQ(grid.view()->model()->rowCount(), 3);
   EXPECT_EQ(grid.view()->model()->data(grid.view()->model()->index(0, 1)).toString(), QStringLiteral("first"));
+}
+
+// A cell's text is measured as the view sizes the cell: plain, bold, with a
+// picture, with blanks at the ends, a tab or a line break, in letters of other
+// scripts, and measured again. A column is as wide as its widest text.
+TEST(FlexGridTest, TextWidthIsWhatTheViewSizesTheCellTo) {
+  const QString texts[] = {QStringLiteral("SANTOS, ANA MARIA"),
+                           QStringLiteral("03/10/2026 12:00:00 PM"),
+                           QStringLiteral("  RR-01  "),
+                           QStringLiteral("AVE. WAY Tf"),
+                           QStringLiteral("PEÑA, JOSÉ"),
+                           QStringLiteral("DIAG\tNOTE"),
+                           QStringLiteral("FIRST\nSECOND LINE"),
+                           QStringLiteral("\u0645\u0631\u062d\u0628\u0627 ok"),
+                           QStringLiteral("i")};
+  const int count = int(std::size(texts));
+  FlexGrid grid;
+  grid.setCols(3);
+  grid.setRows(count + 1);
+  for (int r = 1; r <= count; ++r) {
+    grid.setTextMatrix(r, 1, texts[r - 1]);
+    grid.setTextMatrix(r, 2, texts[r - 1]);
+    grid.setCellFontBold(r, 2, true);
+  }
+  QPixmap picture(12, 12);
+  picture.fill(Qt::red);
+  grid.setCellPicture(3, 1, picture);
+  const QTableView& view = *grid.view();
+  for (int round = 0; round < 2; ++round) {
+    for (int r = 1; r <= count; ++r) {
+      for (int c = 1; c <= 2; ++c) {
+        const int byView = view.sizeHintForIndex(view.model()->index(r - 1, c)).width() + 1;
+        EXPECT_EQ(grid.TextWidth(r, c), byView) << "row " << r << " column " << c << " round " << round;
+      }
+    }
+  }
+  // The longest text again, bold, in the column of it plain: the bold one counts.
+  grid.setTextMatrix(2, 1, texts[0]);
+  grid.setCellFontBold(2, 1, true);
+  ASSERT_GT(grid.TextWidth(2, 1), grid.TextWidth(1, 1));
+  for (int c = 1; c <= 2; ++c) {
+    int widest = 0;
+    for (int r = 0; r <= count; ++r) widest = std::max(widest, grid.TextWidth(r, c));
+    EXPECT_EQ(grid.ColumnTextWidth(c), widest) << c;
+  }
+  EXPECT_EQ(grid.TextWidth(1, 0), 0);
 }
 
 }  // namespace
