@@ -45,20 +45,25 @@ size_t qHash(const TextKey& k, size_t seed = 0) {
   return qHashMulti(seed, k.text, k.font, k.roomWidth, k.margin, k.alignment, k.direction, k.elide);
 }
 
+// Runs `empty` as the application goes, before the fonts do: once for each
+// application the program makes (`registered` tells whether it is set).
+void emptyWithApplication(bool& registered, void (*empty)()) {
+  if (registered) return;
+  registered = true;
+  qAddPostRoutine(empty);
+}
+
 // The texts laid out lately, shared by every grid and list: a list painted
 // again (scrolled, refreshed, uncovered) or a window opened again shows the
 // same texts in the same columns, and shaping them is most of the drawing.
 // The oldest go first; all go before the application does, with the fonts.
 QCache<TextKey, LaidOutText>& laidOutTexts() {
   static auto* cache = new QCache<TextKey, LaidOutText>(2048);
-  static bool emptied = true;
-  if (emptied) {
-    emptied = false;
-    qAddPostRoutine([] {
-      cache->clear();
-      emptied = true;
-    });
-  }
+  static bool registered = false;
+  emptyWithApplication(registered, [] {
+    cache->clear();
+    registered = false;
+  });
   return *cache;
 }
 
@@ -148,14 +153,11 @@ struct CellTextWidths::Font {
 CellTextWidths::Font& CellTextWidths::known(const QFont& font) {
   // Few fonts, kept for the program's life; their texts in bounds by starting afresh.
   static auto* fonts = new std::vector<std::unique_ptr<Font>>;
-  static bool emptied = true;
-  if (emptied) {
-    emptied = false;
-    qAddPostRoutine([] {
-      fonts->clear();
-      emptied = true;
-    });
-  }
+  static bool registered = false;
+  emptyWithApplication(registered, [] {
+    fonts->clear();
+    registered = false;
+  });
   for (const auto& f : *fonts)
     if (f->font == font) return *f;
   fonts->push_back(std::make_unique<Font>(font));

@@ -45,9 +45,9 @@ class CellTextWidths {
   // The cell's width for `text`; -1 for a text of several lines, or not usable.
   int Width(const QString& text) const;
   // No less than Width(text), found without laying the text out: its
-  // characters' widths each alone added up (the fonts close pairs of letters
-  // up, never apart). -1 for a text with a character beyond Latin-1, a tab or
-  // a line break.
+  // characters' widths each alone added up (the station's fonts close pairs of
+  // letters up, never apart; a test holds them to it). -1 for a text with a
+  // character beyond Latin-1, a tab or a line break.
   int AtMost(const QString& text) const;
 
  private:

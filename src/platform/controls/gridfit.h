@@ -7,8 +7,8 @@
 // its heading and cells, in proportion to what it can spare, until they fit.
 // A column never becomes narrower than its texts, so where the texts need
 // more than the grid has, the grid still scrolls across. ColWidth keeps
-// reading the widths the window set; the fitting follows every change of the
-// grid's size, columns and texts.
+// reading the widths the window set; from the grid's first showing on, the
+// fitting follows every change of its size, columns and texts.
 //
 //   mshflexList = forms::Make<controls::FlexGrid>(fraList, "mshflexList");
 //   controls::FitColumnsToGrid(*mshflexList);
