@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "charges/chargeentrygrid.h"
-#include "charges/frmCdfViewing.h"
-#include "charges/modCDF.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/frmCdfViewing.h"
+#include "chargeentry/modCDF.h"
 #include "core/modGlobals.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"

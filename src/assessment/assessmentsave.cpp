@@ -6,9 +6,9 @@
 #include "assessment/assessmentframe.h"
 #include "assessment/frmAssessmentClinical.h"
 #include "assessment/frmCashAssessment.h"
-#include "charges/chargeentrygrid.h"
-#include "charges/chargeposting.h"
-#include "charges/chargeslipprint.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargeposting.h"
+#include "chargeentry/chargeslipprint.h"
 #include "core/clsSettings.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
@@ -21,7 +21,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/trap.h"
-#include "requests/frmRequestingDoctor.h"
+#include "chart/frmRequestingDoctor.h"
 
 namespace assessment {
 

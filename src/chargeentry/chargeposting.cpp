@@ -1,12 +1,11 @@
-#include "charges/chargeposting.h"
+#include "chargeentry/chargeposting.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "charges/chargeentrygrid.h"
-#include "charges/chargeslipprint.h"
-#include "charges/frmCharge.h"
-#include "charges/frmListPackage.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargeslipprint.h"
+#include "chargeentry/frmListPackage.h"
 #include "components/drugdata.h"
 #include "core/clsSettings.h"
 #include "core/lookups_charge.h"
@@ -179,37 +178,6 @@ bool Checked(const PostingWindow& w, const PostingRules& rules) {
   return true;
 }
 
-PostingWindow PostingWindowOf(frmCharge& w) {
-  return {&w.Entry(),
-          w.mshflexEntry,
-          w.mshflexPackageItems,
-          w.txtEntry,
-          w.txtPno,
-          w.txtId,
-          w.txtRoom,
-          w.Command1(0),
-          w.Patient.PatientType,
-          w.lblDeptCode->text(),
-          [&w] { return SlipPatientOf(w); },
-          [&w] { w.Form_Load(); },
-          [&w] { w.Get_Charges(); }};
-}
-
-PostingRules ChargeWindowRules() {
-  PostingRules rules;
-  rules.blankGrid = QStringLiteral("Can't save a blank data. Please enter charges.");
-  rules.blankGridTitle = kNotification;
-  rules.blankData = QStringLiteral("Can't save a blank data. Please enter charges first.");
-  rules.right = core::UserRightCode::PostCharges;
-  rules.noRight = core::Refusal::PostCharges;
-  rules.noRightTitle = kNotification;
-  rules.givenUp = QStringLiteral("Selected charges will not be saved! \r\nAre you sure you want to save these charges?");
-  rules.givenUpTitle = kConfirmation;
-  rules.deleteTitle = kNotification;
-  rules.deleteQuestionTitle = kConfirmation;
-  return rules;
-}
-
 }  // namespace
 }  // namespace chargeposting
 
@@ -271,10 +239,6 @@ void SaveOxygenReading(ado::Connection& conn, const ChargeEntryGrid& e, int r, c
                               forms::Val(e.Cell(r, col::LastReading).trimmed()), e.Cell(r, col::Quantity).trimmed(),
                               e.Cell(r, col::Amount).trimmed(), e.Cell(r, col::Tank).trimmed(), user,
                               modGlobals::StationCode}));
-}
-
-bool SaveCharges(frmCharge& w) {
-  return SaveCharges(chargeposting::PostingWindowOf(w), chargeposting::ChargeWindowRules());
 }
 
 bool SaveCharges(const PostingWindow& w, const PostingRules& rules) {
@@ -350,36 +314,6 @@ bool SaveCharges(const PostingWindow& w, const PostingRules& rules) {
   forms::Trapped([] { core::GetNextChargeSlip(); });
   forms::Trapped([&w] { w.reload(); });
   return true;
-}
-
-void Command1_Click(frmCharge& w, int Index) {
-  using namespace chargeposting;
-  switch (Index) {
-    case 0:
-      SaveCharges(w);
-      break;
-    case 1:
-      ViewPackages(PostingWindowOf(w), ChargeWindowRules());
-      break;
-    case 2:
-      if (MsgBox(QStringLiteral("Are you sure to leave Post Charges?"), forms::vbYesNo | forms::vbQuestion,
-                 kConfirmation) == forms::vbYes)
-        forms::Form<frmCharge>::unload();
-      break;
-    case 3:
-      w.Get_Charges();
-      break;
-    case 4:
-      DeleteLine(PostingWindowOf(w), ChargeWindowRules());
-      break;
-    case 5:
-      if (MsgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"),
-                 forms::vbYesNo | forms::vbQuestion, kConfirmation) == forms::vbYes)
-        w.InitEntryGrid();
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace charges

@@ -18,7 +18,6 @@
 #include <QString>
 #include <functional>
 
-class frmCharge;
 class QLineEdit;
 class QPushButton;
 
@@ -77,12 +76,6 @@ bool SaveCharges(const PostingWindow& window, const PostingRules& rules);
 void ViewPackages(const PostingWindow& window, const PostingRules& rules);
 // Deletes or clears the entry grid's current line, the lines renumbered.
 void DeleteLine(const PostingWindow& window, const PostingRules& rules);
-
-// The handler of Command1(Index); another index does nothing.
-void Command1_Click(frmCharge& window, int Index);
-
-// The save (Command1(0)); true when the lines were posted.
-bool SaveCharges(frmCharge& window);
 
 // The oxygen readings of line `row` recorded under `number` (a charge slip or
 // an assessment) for admission `idNum`, when the line is of "OX" and was

@@ -8,13 +8,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "charges/chargeentrygrid.h"
-#include "charges/chargelist.h"
-#include "charges/chargeposting.h"
-#include "charges/frmCdfViewing.h"
-#include "charges/itemsteps.h"
-#include "charges/modCDF.h"
-#include "charges/quantitysteps.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargelist.h"
+#include "chargeentry/chargeposting.h"
+#include "chargeentry/frmCdfViewing.h"
+#include "chargeentry/itemsteps.h"
+#include "chargeentry/modCDF.h"
+#include "chargeentry/quantitysteps.h"
+#include "charges/chargewindow.h"
 #include "chart/windows.h"
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"

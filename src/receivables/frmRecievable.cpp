@@ -11,10 +11,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "charges/chargeentrygrid.h"
-#include "charges/chargelist.h"
-#include "charges/chargeposting.h"
-#include "charges/chargeslipprint.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargelist.h"
+#include "chargeentry/chargeposting.h"
+#include "chargeentry/chargeslipprint.h"
 #include "chart/actions.h"
 #include "chart/header_rules.h"
 #include "components/patientsearch.h"

@@ -12,7 +12,7 @@
 #include "platform/forms/forms.h"
 #include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
-#include "requests/frmRequestingDoctor.h"
+#include "chart/frmRequestingDoctor.h"
 
 namespace requests {
 

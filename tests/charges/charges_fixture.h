@@ -10,7 +10,7 @@
 #include <QLineEdit>
 
 #include "charges/charge_components.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "charges/frmCharge.h"
 #include "charges/register.h"
 #include "chart/actions.h"

@@ -27,7 +27,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "requests/chartdialogs.h"
-#include "requests/frmRequestingDoctor.h"
+#include "chart/frmRequestingDoctor.h"
 
 namespace pharmacytest {
 

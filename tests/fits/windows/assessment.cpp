@@ -5,7 +5,7 @@
 #include "assessment/frmAssessmentClinical.h"
 #include "assessment/frmCashAssessment.h"
 #include "assessment/register.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"

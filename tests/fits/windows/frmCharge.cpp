@@ -7,10 +7,11 @@
 #include <QLineEdit>
 
 #include "charges/charge_components.h"
-#include "charges/chargeentrygrid.h"
-#include "charges/chargeslipprint.h"
-#include "charges/frmDoctorsFee.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargeslipprint.h"
+#include "chargeentry/frmDoctorsFee.h"
 #include "charges/register.h"
+#include "charges/chargewindow.h"
 #include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
