@@ -18,6 +18,7 @@
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
+#include "platform/controls/gridfit.h"
 #include "platform/controls/listview.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
@@ -127,6 +128,7 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
   // --- The assessments entered ---------------------------------------------------------
   fraList = forms::Frame(this, QStringLiteral("fraList"), config_.listCaption);
   mshflexList = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("mshflexList"));
+  controls::FitColumnsToGrid(*mshflexList);
   mshflexList->setFitCellsToText(true);
   mshflexList->setEnabled(false);
   txtMessage = TextBox(fraList, QStringLiteral("txtMessage"));

@@ -52,8 +52,7 @@ frmPSIReading::frmPSIReading() : LabelDialog(QStringLiteral("frmPSIReading")) {
   txtInitialReading = forms::TextBox(face, QStringLiteral("txtInitialReading"));
   txtLastReading = forms::TextBox(face, QStringLiteral("txtLastReading"));
   lblConsumed = forms::Bold(forms::Label(face, QString(), QStringLiteral("lblConsumed")));
-  lblConsumed->setFrameShape(QFrame::Panel);
-  lblConsumed->setFrameShadow(QFrame::Sunken);
+  forms::ValueBox(lblConsumed);
   lblConsumed->setMinimumHeight(txtTank->sizeHint().height());
   for (QLineEdit* box : {txtTank, txtInitialReading, txtLastReading}) box->setMaxLength(10);
   const int boxWidth = txtTank->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16;

@@ -20,6 +20,7 @@
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
+#include "platform/controls/gridfit.h"
 #include "platform/controls/listview.h"
 #include "platform/forms/activation.h"
 #include "platform/forms/keys.h"
@@ -92,7 +93,7 @@ frmCharge::frmCharge() {
   lvwDepartments->setMinimumWidth(forms::TwipsToPixels(3300) + 24);
 
   mshflexEntry = forms::Make<controls::FlexGrid>(this, QStringLiteral("mshflexEntry"));
-  mshflexEntry->setMinimumHeight(260);
+  mshflexEntry->setMinimumHeight(160);
   mshflexEntry->setFitCellsToText(true);
   txtEntry = new controls::GridEditor(mshflexEntry);
   fraMessage = forms::Frame(this, QStringLiteral("fraMessage"), QStringLiteral("Message"));
@@ -111,6 +112,7 @@ frmCharge::frmCharge() {
   // --- The charges posted ------------------------------------------------------------
   fraList = forms::Frame(this, QStringLiteral("fraList"), QStringLiteral("List of Charges Entered"));
   mshflexList = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("mshflexList"));
+  controls::FitColumnsToGrid(*mshflexList);
   mshflexList->setEnabled(false);
   txtMessage = TextBox(fraList, QStringLiteral("txtMessage"));
   txtMessage->setText(QStringLiteral("No Charges Entered"));

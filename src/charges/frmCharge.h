@@ -88,7 +88,7 @@ class frmCharge : public QWidget {
   controls::FlexGrid* mshflexPackageItems;
 
   void Form_Load();
-  // Reloads the list of the charges posted to the admission (charges/chargelist.h).
+  // Reloads the list of the charges posted to the admission (chargeentry/chargelist.h).
   void Get_Charges();
   // The window shown or made active again: the posted list as the server holds it now.
   void Form_Activate();

@@ -45,11 +45,12 @@ frmChargeSlipVerification::frmChargeSlipVerification() : LabelDialog(QStringLite
   txtChargeSlip->setFixedWidth(txtChargeSlip->fontMetrics().horizontalAdvance(QStringLiteral("000000000000000")) + 16);
   g->addWidget(txtChargeSlip, 0, 1, Qt::AlignLeft);
   auto* station = new QHBoxLayout;
+  station->setSpacing(6);
   QLabel* code = lblStation.add(0, forms::Bold(forms::Label(face, QString())));
   QLabel* name = lblStation.add(1, forms::Bold(forms::Label(face, QString())));
   for (QLabel* l : {code, name}) {
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
+    forms::ValueBox(l);
+    l->setMinimumHeight(txtChargeSlip->sizeHint().height());
   }
   code->setMinimumWidth(code->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW")) + 8);
   name->setMinimumWidth(name->fontMetrics().horizontalAdvance(QStringLiteral("W")) * 24);

@@ -36,6 +36,7 @@
 #include "components/patientsearch.h"
 #include "components/usersession.h"
 #include "core/clsSettings.h"
+#include "core/examitems.h"
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/patientnumber.h"
@@ -44,6 +45,7 @@
 #include "platform/controls/bars.h"
 #include "platform/controls/checklist.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridfit.h"
 #include "platform/controls/pickers.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
@@ -286,6 +288,7 @@ QWidget* frmFinal::buildSendRequestsTab() {
     auto* l = new controls::CheckList(fraCommon);
     l->setObjectName(name);
     l->setSorted(true);
+    core::ShowExamNames(*l);
     return l;
   };
   lstListLaboratory = list(QStringLiteral("lstListLaboratory"));
@@ -311,6 +314,7 @@ QWidget* frmFinal::buildSendRequestsTab() {
   v->addWidget(fraCommon, 3);
 
   mshflexOrders = grid(page, QStringLiteral("mshflexOrders"));
+  controls::FitColumnsToGrid(*mshflexOrders);
   v->addWidget(mshflexOrders, 2);
   mshflexProfileList = grid(page, QStringLiteral("mshflexProfileList"));
   mshflexProfileList->hide();
@@ -325,13 +329,17 @@ QWidget* frmFinal::buildRequestStatusTab() {
   auto* h = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
   auto* rightSide = new QVBoxLayout;
-  for (int i = 0; i < 4; ++i) mshflexProcessed.add(i, grid(page, {}))->setFitCellsToText(true);
+  for (int i = 0; i < 4; ++i) {
+    mshflexProcessed.add(i, grid(page, {}))->setFitCellsToText(true);
+    controls::FitColumnsToGrid(*mshflexProcessed[i]);
+  }
   left->addWidget(mshflexProcessed[0]);
   left->addWidget(mshflexProcessed[2]);
   fraList = new QGroupBox(QStringLiteral("List of Assessment Entered"), page);
   fraList->setObjectName(QStringLiteral("fraList"));
   auto* listBox = new QGridLayout(fraList);
   mshflexList = grid(fraList, QStringLiteral("mshflexList"));
+  controls::FitColumnsToGrid(*mshflexList);
   mshflexList->setFitCellsToText(true);
   txtMessage = TextBox(fraList, QStringLiteral("txtMessage"));
   txtMessage->setText(QStringLiteral("No Assessment Entered"));
@@ -387,6 +395,7 @@ QWidget* frmFinal::buildResultsTab() {
     auto* pv = new QVBoxLayout(p);
     list = grid(p, listName);
     list->setFitCellsToText(true);
+    controls::FitColumnsToGrid(*list);
     interp = richText(p, interpName);
     pv->addWidget(Label(p, QStringLiteral("List of Examinations")));
     pv->addWidget(list, 3);
@@ -420,6 +429,7 @@ QWidget* frmFinal::buildResultsTab() {
   auto* lv = new QVBoxLayout(lab);
   mshflexLab = grid(lab, QStringLiteral("mshflexLab"));
   mshflexLabTabular = grid(lab, QStringLiteral("mshflexLabTabular"));
+  controls::FitColumnsToGrid(*mshflexLabTabular);
   mshflexLabTabular->hide();
   mshflexLab->setFitCellsToText(true);
   mshflexLabTabular->setFitCellsToText(true);

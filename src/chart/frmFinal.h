@@ -242,7 +242,7 @@ class frmFinal : public QWidget {
 
   // Operating-room schedule (tab 7): the day shown (MonthView1), the request
   // (fraSchedule), the day's cases by room (Schedule1) and the case panel
-  // over them (pictSchedule).
+  // under them (pictSchedule).
   QGroupBox* fraMonth;
   controls::MonthView* MonthView1;
   QGroupBox* fraSchedule;

@@ -76,6 +76,19 @@ QString OtherDepartmentName(const QString& text, const QString& code) {
   return whole.left(std::max(0, int(whole.size()) - 2));
 }
 
+QString ExamItemName(const QString& text) {
+  const int gap = int(text.indexOf(examitems::hundredBlanks()));
+  if (gap >= 0) return text.left(gap).trimmed();
+  return text.left(50).trimmed();
+}
+
+void ShowExamNames(controls::CheckList& list) {
+  list.setShownText(&ExamItemName);
+  list.setWordWrap(true);
+  list.setUniformItemSizes(false);
+  list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 void AddExamItem(controls::CheckList& list, const QString& text, const ExamItem& item) {
   list.AddItem(text);
   list.item(list.NewIndex())->setData(examitems::kItemRole, examitems::packed(item));
@@ -84,7 +97,7 @@ void AddExamItem(controls::CheckList& list, const QString& text, const ExamItem&
 ExamItem ExamItemOf(const controls::CheckList& list, int index) {
   const QListWidgetItem* it = examitems::itemAt(list, index);
   const QStringList data = it->data(examitems::kItemRole).toStringList();
-  if (data.size() != 3) return ParseExamItem(it->text());
+  if (data.size() != 3) return ParseExamItem(list.List(index));
   return {data[0], data[1], data[2]};
 }
 

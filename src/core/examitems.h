@@ -59,6 +59,15 @@ QString ExamDescription(const QString& text);
 // code (`code`; the last two characters when none is given). The 100 blanks stay.
 QString OtherDepartmentName(const QString& text, const QString& code = QString());
 
+// What a nurse reads of an item of either form: an exam's description (its
+// columns 1 to 50, trimmed), an other department's name (the text before its
+// 100 blanks, trimmed). Any other text, trimmed.
+QString ExamItemName(const QString& text);
+// Makes `list` show each item's name (ExamItemName) and keep the columns after
+// it (department, section, code) out of sight; a long name wraps within the
+// list, which never scrolls across.
+void ShowExamNames(controls::CheckList& list);
+
 // Adds `text` to `list` (at its sorted place in a sorted list) with `item` as its data.
 void AddExamItem(controls::CheckList& list, const QString& text, const ExamItem& item);
 // What item `index` of `list` stands for: its data, or for an item without

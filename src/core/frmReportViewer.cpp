@@ -41,7 +41,7 @@ void ReportWindow::Load() {
   report_ = modGlobals::CurrentReport;
   CRViewer1->setGroupTreeVisible(ShowGroupTree);
   CRViewer1->setPrintEnabled(printAlways_ || modGlobals::AllowReportPrint);
-  CRViewer1->setZoom(zoom_);
+  CRViewer1->setOpeningZoom(zoom_);
   CRViewer1->setReport(report_);
   if (DirectPrint) CRViewer1->printReport();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The report viewers. frmReportViewer is a modeless child of the main window
 // (a top-level window when there is none), opened maximised at 125 per cent
-// with its print button enabled by AllowReportPrint; every ShowReport makes a
+// (less where the page's width would not be in sight at that) with its print
+// button enabled by AllowReportPrint; every ShowReport makes a
 // new one, so reports stand side by side. frmReportMedicationsheet (its own
 // header) is the modal variant. Esc closes either.
 

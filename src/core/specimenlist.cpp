@@ -38,6 +38,7 @@ SpecimenPanel MakeSpecimenPanel(QWidget* dialog, const QString& heading) {
   SpecimenPanel p{};
   p.panel = forms::Panel(dialog, QStringLiteral("Picture1"));
   p.panel->setAutoFillBackground(true);
+  forms::FloatOver(p.panel);
   auto* column = new QVBoxLayout(p.panel);
   p.heading = forms::Label(p.panel, heading, QStringLiteral("lblHeading"));
   p.list = forms::Make<controls::FlexGrid>(p.panel, QStringLiteral("mshflexSpecimen"));

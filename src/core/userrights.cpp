@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace core {
@@ -127,6 +128,8 @@ frmUserRights::frmUserRights() {
   lstRights->setObjectName(QStringLiteral("lstRights"));
   lstRights->setFixedPitch(true);
   lstRights->setCheckBoxes(true);
+  // The right's code after its description is the program's, not the nurse's.
+  lstRights->setShownText([](const QString& item) { return item.left(std::max(0, int(item.size()) - 2)).trimmed(); });
   f2->addWidget(chkSelectAll);
   f2->addWidget(lstRights);
   outer->addWidget(Frame2, 1);

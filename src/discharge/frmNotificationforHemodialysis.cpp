@@ -24,6 +24,7 @@
 #include "core/modGlobals.h"
 #include "discharge/shared.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridfit.h"
 #include "platform/controls/pickers.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
@@ -179,6 +180,7 @@ frmNotificationforHemodialysis::frmNotificationforHemodialysis() {
   // The station's requests, below the compact window's edge.
   fraList = forms::Frame(this, QStringLiteral("fraList"), QStringLiteral("List of Notification for Hemodialysis"));
   mshflexLsitHemodialysis = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("mshflexLsitHemodialysis"));
+  controls::FitColumnsToGrid(*mshflexLsitHemodialysis);
   mshflexLsitHemodialysis->setFitCellsToText(true);
   mshflexLsitHemodialysis->setSelectionMode(controls::flexSelectionByRow);
   mshflexLsitHemodialysis->setFixedHeight(forms::TwipsToPixels(2400));
@@ -200,6 +202,7 @@ frmNotificationforHemodialysis::frmNotificationforHemodialysis() {
   // The dialyzer pick list lies over the window under the dialyzer box while it is shown.
   Picture6 = forms::Make<QFrame>(this, QStringLiteral("Picture6"));
   Picture6->setFrameStyle(QFrame::Box | QFrame::Plain);
+  forms::FloatOver(Picture6);
   mshflexDialyzer = forms::Make<controls::FlexGrid>(Picture6, QStringLiteral("mshflexDialyzer"));
   mshflexDialyzer->setFitCellsToText(true);
   mshflexDialyzer->setSelectionMode(controls::flexSelectionByRow);

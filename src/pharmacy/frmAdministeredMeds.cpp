@@ -22,6 +22,7 @@
 #include "core/validateduser.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridfit.h"
 #include "platform/controls/pickers.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
@@ -265,8 +266,11 @@ frmAdministeredMeds::frmAdministeredMeds() {
   connect(cmdPrintMedsSheet, &QPushButton::clicked, this,
           [this] { forms::Trapped([this] { cmdPrintMedsSheet_Click(); }); });
   // Dates, names and dosages are read whole: the widths above are the least a column shows.
-  for (controls::FlexGrid* grid : {mshflexList, mshflexMeds, mshFlexTrans, mshflexDetails})
+  // And every column is in sight where the texts allow.
+  for (controls::FlexGrid* grid : {mshflexList, mshflexMeds, mshFlexTrans, mshflexDetails}) {
     grid->setFitCellsToText(true);
+    controls::FitColumnsToGrid(*grid);
+  }
   pharmacy::frmadministeredmeds::colourCaption(*chkFromPx);
   pharmacy::frmadministeredmeds::colourCaption(*chkOrder);
 }

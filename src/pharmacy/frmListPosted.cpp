@@ -18,6 +18,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridfit.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/toolkit.h"
@@ -84,6 +85,7 @@ frmListPosted::frmListPosted() {
   fraList = forms::Frame(this, QStringLiteral("fraList"), QStringLiteral("List of Posted Medicines"));
   auto* lv = new QVBoxLayout(fraList);
   flexMSHList = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("flexMSHList"));
+  controls::FitColumnsToGrid(*flexMSHList);
   flexMSHList->setMinimumHeight(380);
   flexMSHList->setFitCellsToText(true);
   lv->addWidget(flexMSHList);

@@ -24,6 +24,7 @@
 #include "core/rights.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
+#include "platform/controls/gridfit.h"
 #include "platform/controls/listview.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
@@ -160,6 +161,7 @@ frmRecievable::frmRecievable() {
   lblDeptCode = forms::Bold(Label(fraCharges, QString(), QStringLiteral("lblDeptCode")), 1.6);
   lblDeptCode->hide();
   mshflexEntry = forms::Make<controls::FlexGrid>(fraCharges, QStringLiteral("mshflexEntry"));
+  controls::FitColumnsToGrid(*mshflexEntry);
   mshflexEntry->setMinimumHeight(240);
   mshflexEntry->setFitCellsToText(true);
   txtEntry = new controls::GridEditor(mshflexEntry);
@@ -194,6 +196,7 @@ frmRecievable::frmRecievable() {
   // --- The charges posted ------------------------------------------------------------
   fraList = forms::Frame(this, QStringLiteral("fraList"), QStringLiteral("List of Charges Entered"));
   mshflexList = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("mshflexList"));
+  controls::FitColumnsToGrid(*mshflexList);
   mshflexList->setEnabled(false);
   txtMessage = TextBox(fraList, QStringLiteral("txtMessage"));
   txtMessage->setText(QStringLiteral("No Charges Entered"));

@@ -120,6 +120,34 @@ constexpr int kOkeyCount = int(std::size(kOkeyColumns));
 
 QString L(const char* text) { return QString::fromLatin1(text); }
 
+struct Body {
+  int height;  // cm
+  int weight;  // kg
+};
+
+// A height and weight that fit a patient's age (whole years) and sex, from
+// two draws of 0 to 999. Adults stand about 153 cm (women) or 165 cm (men),
+// give or take 9, a little less past 70, with a body-mass index of 18.5 to
+// 31; children grow from about 62 cm in their first year and are lighter
+// for their height.
+Body BodyOf(int age, bool male, int heightDraw, int weightDraw) {
+  const double adult = male ? 165 : 153;
+  double median = adult;
+  if (age < 1)
+    median = 62;
+  else if (age <= 12)
+    median = 80 + 6.0 * (age - 1);
+  else if (age < 18)
+    median = 146 + (adult - 146) * (age - 12) / 6.0;
+  else if (age > 70)
+    median = adult - 3;
+  const double spread = age < 18 ? 0.06 * median : 9;
+  const double height = median + spread * (heightDraw / 999.0 * 2 - 1);
+  const double bmi = age < 18 ? 14 + 5 * (weightDraw / 999.0) : 18.5 + 12.5 * (weightDraw / 999.0);
+  const double metres = height / 100;
+  return {int(std::lround(height)), std::max(3, int(std::lround(bmi * metres * metres)))};
+}
+
 class Generator {
  public:
   Generator(ado::Connection& conn, const GeneratorOptions& o)
@@ -255,6 +283,7 @@ class Generator {
       const int phic = rnd_.below(10);
       if (phic < 8) conn_.Execute(sql2, {hosp, phic < 5 ? QStringLiteral("1") : QStringLiteral("0")});
       out_.hospitalNumbers << hosp;
+      people_.insert(hosp, {age, male});
     }
   }
 
@@ -437,12 +466,16 @@ class Generator {
       conn_.Execute(sql2, flags);
 
       const int idx = rnd_.below(int(std::size(kDiagnoses)));
-      conn_.Execute(
-          sql3,
-          {id, L(kDiagnoses[idx]), L(rnd_.pick(kComplaints)), L(kDiagnoses[idx]), QStringLiteral("No known allergies."),
-           QStringLiteral("Conscious, coherent, not in distress."),
-           state == 3 ? QVariant(L(kDiagnoses[idx])) : QVariant(), L(kProcedures[idx % int(std::size(kProcedures))]),
-           QString::number(rnd_.between(50, 190)), QString::number(rnd_.between(30, 110))});
+      const QString complaint = L(rnd_.pick(kComplaints));
+      const int heightDraw = rnd_.below(1000);
+      const int weightDraw = rnd_.below(1000);
+      const Person person = people_.value(hosp);
+      const Body body = BodyOf(person.age, person.male, heightDraw, weightDraw);
+      conn_.Execute(sql3, {id, L(kDiagnoses[idx]), complaint, L(kDiagnoses[idx]), QStringLiteral("No known allergies."),
+                           QStringLiteral("Conscious, coherent, not in distress."),
+                           state == 3 ? QVariant(L(kDiagnoses[idx])) : QVariant(),
+                           L(kProcedures[idx % int(std::size(kProcedures))]), QString::number(body.height),
+                           QString::number(body.weight)});
 
       out_.admissions << id;
       switch (state) {
@@ -527,6 +560,12 @@ class Generator {
   QDateTime now_;
   GeneratedStation out_;
   QHash<QString, int> occupied_;
+  // Age now and sex of each patient made, for heights and weights that fit.
+  struct Person {
+    int age = 30;
+    bool male = false;
+  };
+  QHash<QString, Person> people_;
   QStringList usable_, rrBeds_, wardBeds_;
 };
 

@@ -91,6 +91,15 @@ QVariant HospitalNumberOf(ado::Connection& conn, const QString& admission) {
   return rs->Eof() ? QVariant() : rs->value(QStringLiteral("HospNum"));
 }
 
+QString ItemDescription(ado::Connection& conn, const QString& item) {
+  ado::RecordsetPtr rs =
+      conn.Execute(QStringLiteral("SELECT trim(ifnull(DrugName, '') || ' ' || ifnull(Description, '')) "
+                                  "FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),
+                   {item});
+  const QString name = rs->Eof() ? QString() : rs->Fields(0).Value().toString();
+  return name.isEmpty() ? item : name;
+}
+
 namespace topic_rtf {
 // Text as RTF writes it: its markup characters escaped, characters of the
 // code page as \'hh, others as \uN.

@@ -78,6 +78,11 @@ void AddRow(ado::ResultSet& rows, const QVariantList& values);
 QString RequireStay(engine::ProcContext& c, const QString& id);
 // The hospital number of an admission or out-patient visit; Null when there is none.
 QVariant HospitalNumberOf(ado::Connection& conn, const QString& admission);
+// An inventory item as the station names it on requests, lists and forms:
+// its drug name, a blank and its description (a medicine's strength and
+// form, a supply's size), "TORADOL 30 MG/ML AMPULE"; the code itself when
+// the catalogue has no such item.
+QString ItemDescription(ado::Connection& conn, const QString& item);
 
 // A radiology interpretation as the section's word processor keeps it (rich
 // text): the headings "FINDINGS:" and "IMPRESSION:" in bold, each paragraph

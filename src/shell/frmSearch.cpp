@@ -17,6 +17,7 @@
 #include "components/patientsearch.h"
 #include "core/lookups_room.h"
 #include "core/modGlobals.h"
+#include "platform/controls/gridfit.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
@@ -242,6 +243,7 @@ void frmSearch::buildWindow() {
   v->addStretch(1);
 
   mshflexList = forms::Make<controls::FlexGrid>(nullptr, QStringLiteral("mshflexList"));
+  controls::FitColumnsToGrid(*mshflexList);
   mshflexList->setSelectionMode(controls::flexSelectionByRow);
   // The small type the column widths were chosen for: a date and time fills its column.
   QFont listFont = mshflexList->font();

@@ -465,7 +465,7 @@ TEST_F(SaveTest, ReprintOfOpenGivenAndRevokedAssessments) {
   EXPECT_EQ(shownReports(), QStringList());
 
   // A given one, after the loop's question.
-  choose(QStringLiteral("RR5004"), QStringLiteral("CS0001"));
+  choose(QStringLiteral("RR5004"), QStringLiteral("000502"));
   giveUp();
   expect(QStringLiteral("Can't reprint this assessment! \r\nAre you sure you want to reprint this assessment?"),
          kConfirmation, vbInformation, vbYes);
@@ -485,7 +485,7 @@ TEST_F(SaveTest, ReprintOfOpenGivenAndRevokedAssessments) {
       << shown[0].toStdString();
   EXPECT_EQ(value(QStringLiteral("SELECT group_concat(ItemID, '|') FROM STATION..tbRRAssessPrint "
                                  "WHERE AssessNum = 'RR5004'")),
-            QStringLiteral("RR01|CS0001"));
+            QStringLiteral("RR01|000502"));
   closeViewers();
 
   // An open one; the nurse may give up.

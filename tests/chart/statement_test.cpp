@@ -141,7 +141,7 @@ TEST_F(StatementTest, LedgerAddsUpByDepartment) {
   EXPECT_GT(billed, 0);
   EXPECT_DOUBLE_EQ(balance, billed);
   const QString page = shown[0]->report()->renderText();
-  EXPECT_TRUE(page.contains(QStringLiteral("CEFUROXIME 750 MG VIAL (RETURNED)")));
+  EXPECT_TRUE(page.contains(QStringLiteral("CEFAZOLIN 1 G VIAL (RETURNED)")));
   EXPECT_TRUE(page.contains(QStringLiteral("SURGEON'S FEE")));
 }
 

@@ -30,7 +30,7 @@ TEST_F(InventoryDemoTest, DemoStationHoldsItemsIssuesAndResultsOfEachKind) {
   ASSERT_TRUE(drug.Drug.SearchDrug(QStringLiteral("501"), QStringLiteral("21")));
   EXPECT_GT(drug.Drug.Invent.StockOnHand, 0);
   EXPECT_TRUE(drug.Drug.SearchDrug(QStringLiteral("113"), QStringLiteral("21")));
-  EXPECT_TRUE(drug.Drug.Generic.Search(QStringLiteral("900001")));
+  EXPECT_TRUE(drug.Drug.Generic.Search(QStringLiteral("60001")));
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvMaster WHERE Inactive = 1")).toInt(), 2);
 
   // Issues on several slips at both locations, one slip partly returned, a supply revoked.

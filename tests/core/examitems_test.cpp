@@ -89,6 +89,22 @@ TEST(ExamListItem, ReadBackByPositionWithoutData) {
   EXPECT_EQ(core::ExamDescription(QStringLiteral("Chest pa") + blanks(42) + "XR  101"), QStringLiteral("Chest pa"));
 }
 
+TEST(ExamListItem, TheNameANurseReads) {
+  const struct {
+    QString text, name;
+  } cases[] = {
+      {core::ExamListItem(QStringLiteral("COMPLETE BLOOD COUNT"), L("LB"), QStringLiteral("12"), QVariant(L("HE"))),
+       QStringLiteral("Complete blood count")},
+      {core::ExamListItem(QStringLiteral("ACTIVATED PARTIAL THROMBOPLASTIN TIME WITH MIXING STUDY"), L("LB"),
+                          QStringLiteral("APTT"), QVariant(L("HE"))),
+       QStringLiteral("Activated partial thromboplastin time with mi")},
+      {core::OtherDepartmentItem(QStringLiteral("MAGNETIC RESONANCE IMAGING"), QStringLiteral("MR")),
+       QStringLiteral("MAGNETIC RESONANCE IMAGING")},
+      {QStringLiteral("  Pelvis ap "), QStringLiteral("Pelvis ap")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::ExamItemName(c.text), c.name) << c.text.toStdString();
+}
+
 // A sorted check list holding three items with their data.
 class ItemListTest : public ::testing::Test {
  protected:
@@ -124,6 +140,25 @@ TEST_F(ItemListTest, DataIsReadBesideTheTextAndSurvivesThePutBack) {
   list.AddItem(QStringLiteral("Pelvis") + blanks(44) + "XR PELV");
   EXPECT_EQ(core::ExamItemOf(list, list.NewIndex()), (ExamItem{"XR", "PELV", {}}));
   EXPECT_THROW(core::ExamItemOf(list, 9), std::out_of_range);
+}
+
+TEST_F(ItemListTest, TheListShowsTheNamesAndKeepsTheWholeTexts) {
+  core::ShowExamNames(list);
+  ASSERT_EQ(list.ListCount(), 3);
+  EXPECT_EQ(list.item(1)->text(), QStringLiteral("Chest pa"));
+  EXPECT_EQ(list.List(1), core::ExamListItem(QStringLiteral("Chest pa"), L("XR"), L("101")));
+  EXPECT_EQ(core::ExamItemOf(list, 1), (ExamItem{"XR", "101", {}}));
+  // An item put back shows its name again; the sorting goes by the whole texts.
+  list.setSelected(1, true);
+  core::PutBackItem(list, 1, list.List(1));
+  EXPECT_EQ(list.item(1)->text(), QStringLiteral("Chest pa"));
+  EXPECT_FALSE(list.Selected(1));
+  list.AddItem(QStringLiteral("Pelvis") + blanks(44) + "XR PELV");
+  EXPECT_EQ(list.NewIndex(), 2);
+  EXPECT_EQ(list.item(2)->text(), QStringLiteral("Pelvis"));
+  EXPECT_EQ(core::ExamItemOf(list, 2), (ExamItem{"XR", "PELV", {}}));
+  EXPECT_EQ(list.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_TRUE(list.wordWrap());
 }
 
 // --- RemoveProfileRows ---------------------------------------------------------------

@@ -11,10 +11,10 @@
 
 #include "core/report.h"
 
-#include <QKeyEvent>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
@@ -279,7 +280,11 @@ TEST_F(ReportTest, EachReportGetsItsOwnViewerAndClosingOneLeavesTheOther) {
     // Maximised: the one in front fills the area, and so does the other when the nurse brings it forward.
     area->setActiveSubWindow(frame);
     EXPECT_TRUE(frame->isMaximized()) << v->windowTitle().toStdString();
-    EXPECT_EQ(v->CRViewer1->zoom(), 125);
+    // At 125 per cent, or less where the page's width would not be in sight at that.
+    EXPECT_LE(v->CRViewer1->zoom(), 125);
+    auto* page = v->CRViewer1->findChild<QScrollArea*>(QStringLiteral("scrollPage"));
+    ASSERT_TRUE(page);
+    EXPECT_LE(page->widget()->width(), page->viewport()->width());
     EXPECT_GE(v->CRViewer1->pageCount(), 1);
   }
   EXPECT_EQ(viewers[0]->CRViewer1->report(), audit);

@@ -57,7 +57,7 @@ TEST_F(SettingsTest, LoadSettingsFillsEveryVariableFromTheDemoRows) {
   EXPECT_FALSE(g::ValidateUnusedMedClearance);
   EXPECT_TRUE(g::PrintPHCSRequest);
   EXPECT_FALSE(g::PHQtyBaseFrequency);
-  EXPECT_FALSE(g::AppendDrugDescCharge);
+  EXPECT_TRUE(g::AppendDrugDescCharge);
   EXPECT_TRUE(g::RRNoPreprinted);
   ASSERT_TRUE(g::Settings);
   EXPECT_TRUE(g::Settings->EnableRRHMORate());

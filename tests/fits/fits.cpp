@@ -6,16 +6,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -31,9 +36,11 @@
 #include "chart/chart_fixture.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
+#include "platform/controls/dayview.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/widgets.h"
+#include "platform/report/reportview.h"
 #include "shell/mdiOrMenu.h"
 
 namespace fits {
@@ -186,6 +193,186 @@ class Checker {
               g.TextMatrix(r, c).trimmed(), need, width);
       }
     }
+    gridColumns(g);
+  }
+
+  // A column that runs past the grid's right edge, to be reached by
+  // scrolling, where the columns up to it would fit the grid each as wide as
+  // its texts need: the grid had room to show it whole. (Where the texts
+  // need more than the grid has, it scrolls.)
+  void gridColumns(const controls::FlexGrid& g) {
+    const QTableView* view = g.view();
+    const QHeaderView* header = view->horizontalHeader();
+    const int room = view->viewport()->width();
+    if (header->length() <= room) return;
+    const int rows = std::min(g.Rows(), 300);
+    int needed = 0;
+    for (int c = 0; c < g.Cols(); ++c) {
+      if (view->isColumnHidden(c)) continue;
+      int need = 0;
+      for (int r = 0; r < rows; ++r) {
+        if (r < g.FixedRows() && (r > 0 || !header->isVisible())) continue;
+        need = std::max(need, g.TextWidth(r, c));
+      }
+      needed += need;
+      const int right = header->sectionPosition(c) + header->sectionSize(c);
+      if (right <= room) continue;
+      if (needed <= room)
+        cut(g, QStringLiteral(" column %1 (past the edge)").arg(c), g.TextMatrix(0, c).trimmed(), right, room);
+      return;
+    }
+  }
+
+  // A list of items (a list box, a check-box list): every item whole within
+  // the list's width, wrapped where the list wraps, and no scroll bar across
+  // it. A text laid out in columns with runs of blanks lines up only in a
+  // fixed-pitch type: in a list of any other type those columns (codes the
+  // program reads back) are meant out of sight.
+  void listView(const QListView& view) {
+    const QAbstractItemModel* model = view.model();
+    if (!model || view.viewMode() != QListView::ListMode) return;
+    const int room = view.viewport()->width();
+    const int rows = std::min(model->rowCount(view.rootIndex()), 300);
+    const bool fixedPitch = QFontInfo(view.font()).fixedPitch();
+    static const QRegularExpression columns(QStringLiteral("\\S {5,}\\S"));
+    for (int r = 0; r < rows; ++r) {
+      if (view.isRowHidden(r)) continue;
+      const QModelIndex index = model->index(r, view.modelColumn(), view.rootIndex());
+      const QString text = index.data().toString();
+      if (text.trimmed().isEmpty()) continue;
+      const QString item = QStringLiteral(" item %1").arg(r);
+      if (!fixedPitch && columns.match(text).hasMatch())
+        cut(view, item + QStringLiteral(" (columns of blanks)"), text.simplified(),
+            QFontMetrics(view.font()).horizontalAdvance(text), room);
+      QStyleOptionViewItem option;
+      option.initFrom(view.viewport());
+      option.font = view.font();
+      option.widget = &view;
+      option.rect = view.visualRect(index);
+      if (view.wordWrap()) {
+        option.features |= QStyleOptionViewItem::WrapText;
+        option.rect.setWidth(room);
+      }
+      const QSize need = view.itemDelegateForIndex(index)->sizeHint(option, index);
+      if (need.width() > room) cut(view, item, text.trimmed(), need.width(), room);
+      if (view.wordWrap() && need.height() > view.visualRect(index).height())
+        cut(view, item + QStringLiteral(" (lines)"), text.trimmed(), need.height(), view.visualRect(index).height());
+    }
+    if (view.horizontalScrollBar()->isVisible())
+      cut(view, QStringLiteral(" (scroll bar)"), QStringLiteral("%1 items").arg(model->rowCount(view.rootIndex())),
+          view.horizontalScrollBar()->maximum() + room, room);
+  }
+
+  // The day view of a schedule: every room's column within the view (the
+  // day scrolls down, never across) and every booked item's text whole in
+  // its block.
+  void dayView(const controls::DayView& view) {
+    const int room = view.viewport()->width();
+    if (view.horizontalScrollBar()->maximum() > 0)
+      cut(view, QStringLiteral(" (rooms)"), view.Rooms().join(QStringLiteral(", ")),
+          room + view.horizontalScrollBar()->maximum(), room);
+    const QFontMetrics header(view.HeaderFont());
+    for (int r = 0; r < view.Rooms().size(); ++r) {
+      const int need = header.horizontalAdvance(view.Rooms()[r]);
+      if (need > view.RoomHeaderRect(r).width())
+        cut(view, QStringLiteral(" room %1").arg(r), view.Rooms()[r], need, view.RoomHeaderRect(r).width());
+    }
+    const QFontMetrics fm(view.GeneralFont());
+    for (int i = 0; i < view.Items().size(); ++i) {
+      if (view.ItemRect(i).isEmpty()) continue;
+      const QString& text = view.Items()[i].Text;
+      const QRect inside = view.ItemTextRect(i);
+      const QRect need = fm.boundingRect(QRect(0, 0, inside.width(), 100000), controls::DayView::kItemTextFlags, text);
+      if (need.width() > inside.width())
+        cut(view, QStringLiteral(" item %1").arg(i), text, need.width(), inside.width());
+      if (need.height() > inside.height())
+        cut(view, QStringLiteral(" item %1 (lines)").arg(i), text, need.height(), inside.height());
+    }
+  }
+
+  // A report in the viewer: its page as wide as the viewer shows without
+  // scrolling at the zoom it opens at, and no text of it shortened on the paper.
+  void reportView(const report::ReportView& view) {
+    auto* scroll = view.findChild<QScrollArea*>(QStringLiteral("scrollPage"));
+    const QWidget* page = scroll ? scroll->widget() : nullptr;
+    if (page && view.report() && page->width() > scroll->viewport()->width())
+      cut(view, QStringLiteral(" (page width)"),
+          QStringLiteral("%1 at %2%").arg(view.report()->name()).arg(view.zoom()), page->width(),
+          scroll->viewport()->width());
+    if (view.report())
+      for (const QString& c : view.report()->cutTexts())
+        cuts << QStringLiteral("%1 (report %2) %3").arg(nameOf(view), view.report()->name(), c);
+  }
+
+  // A sunken or raised panel draws two of its sides in the light colour and
+  // two in the dark: on a face of either colour two sides vanish, and the box
+  // looks cut open.
+  void frameSides(const QFrame& f) {
+    const QFrame::Shape shape = f.frameShape();
+    if ((shape != QFrame::Panel && shape != QFrame::WinPanel) || f.frameShadow() == QFrame::Plain ||
+        f.frameWidth() == 0)
+      return;
+    const QColor face = faceOf(f);
+    for (const QPalette::ColorRole role : {QPalette::Light, QPalette::Dark}) {
+      const QColor side = f.palette().color(role);
+      const int apart = std::max({std::abs(side.red() - face.red()), std::abs(side.green() - face.green()),
+                                  std::abs(side.blue() - face.blue())});
+      if (apart < 12)
+        cuts << QStringLiteral("%1 (frame open): two sides drawn in %2 on a face of %3")
+                    .arg(nameOf(f), side.name(), face.name());
+    }
+  }
+
+  // The colour a control is drawn on: its own background where it fills it,
+  // else the nearest filled one behind it.
+  static QColor faceOf(const QWidget& w) {
+    for (const QWidget* p = &w; p; p = p->parentWidget())
+      if (p->autoFillBackground() || p->isWindow()) return p->palette().color(p->backgroundRole());
+    return w.palette().color(QPalette::Window);
+  }
+
+  // A list or grid without rows: a notice over it hides nothing.
+  static bool emptyList(const QWidget& w) {
+    if (auto* g = qobject_cast<const controls::FlexGrid*>(&w)) {
+      for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        for (int c = 0; c < g->Cols(); ++c)
+          if (!g->TextMatrix(r, c).trimmed().isEmpty()) return false;
+      return true;
+    }
+    if (auto* v = qobject_cast<const QAbstractItemView*>(&w))
+      return !v->model() || v->model()->rowCount(v->rootIndex()) == 0;
+    return false;
+  }
+
+  // Controls side by side in one parent do not lie over one another: the one
+  // below would be hidden or cut. Exempt are a panel the window floats over
+  // its controls for a moment (forms::FloatOver: a pick list) and a notice
+  // over an empty list; a scroll area's parts and the content it scrolls are
+  // its own business.
+  void overlaps(const QWidget& parent) {
+    if (qobject_cast<const QAbstractScrollArea*>(&parent)) return;
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent.parentWidget());
+        area && area->viewport() == &parent)
+      return;
+    QVector<const QWidget*> shown;
+    for (QObject* child : parent.children()) {
+      auto* w = qobject_cast<const QWidget*>(child);
+      if (w && !w->isWindow() && w->isVisibleTo(&top_) && !w->geometry().isEmpty()) shown << w;
+    }
+    for (int i = 0; i < shown.size(); ++i)
+      for (int j = i + 1; j < shown.size(); ++j) {
+        const QRect both = shown[i]->geometry() & shown[j]->geometry();
+        if (both.isEmpty() || forms::FloatsOver(*shown[i]) || forms::FloatsOver(*shown[j])) continue;
+        if ((emptyList(*shown[i]) && shown[i]->geometry().contains(shown[j]->geometry())) ||
+            (emptyList(*shown[j]) && shown[j]->geometry().contains(shown[i]->geometry())))
+          continue;
+        cuts << QStringLiteral("%1 (over %2): %3x%4 of it at %5,%6")
+                    .arg(nameOf(*shown[j]), nameOf(*shown[i]))
+                    .arg(both.width())
+                    .arg(both.height())
+                    .arg(both.x())
+                    .arg(both.y());
+      }
   }
 
   // A list of rows under headings that is not a grid (the code searches' lists,
@@ -321,11 +508,16 @@ class Checker {
     if (auto* g = qobject_cast<QGroupBox*>(&w)) groupBox(*g);
     if (auto* t = qobject_cast<QTabBar*>(&w)) tabBar(*t);
     if (auto* g = qobject_cast<controls::FlexGrid*>(&w)) grid(*g);
+    if (auto* l = qobject_cast<QListView*>(&w)) listView(*l);
+    if (auto* d = qobject_cast<controls::DayView*>(&w)) dayView(*d);
+    if (auto* r = qobject_cast<report::ReportView*>(&w)) reportView(*r);
+    if (auto* f = qobject_cast<QFrame*>(&w)) frameSides(*f);
     // The day table of a calendar is the calendar's own.
     if (auto* v = qobject_cast<QAbstractItemView*>(&w); v && !qobject_cast<QCalendarWidget*>(w.parentWidget()))
       itemView(*v);
     // A grid's own inner widgets are checked through the grid.
     if (qobject_cast<controls::FlexGrid*>(&w)) return;
+    overlaps(w);
     for (QObject* child : w.children()) {
       if (auto* cw = qobject_cast<QWidget*>(child); cw && !cw->isWindow()) visit(*cw);
     }

@@ -95,10 +95,25 @@ void UseScreen();
 
 // The texts of `window` and its visible controls that are wider (or taller)
 // than their controls, one line each: "lblMeter: \"Loading Patient Records\" needs 180 px, has 150".
-// Also cut: a window whose frame is larger than the work area (or an MDI
-// child's than the MDI area), one placed partly off it, a control lying
-// outside its parent, and a list whose columns run past its right edge in a
-// window narrower than the work area.
+// Also cut:
+//   - a window whose frame is larger than the work area (or an MDI child's
+//     than the MDI area), one placed partly off it, a control lying outside
+//     its parent;
+//   - controls of one parent lying over one another (save a panel floated
+//     over them for a moment, forms::FloatOver, and a notice over an empty
+//     list);
+//   - a list whose columns run past its right edge in a window narrower than
+//     the work area; a grid column past the grid's right edge where the
+//     columns up to it would fit, each as wide as its texts;
+//   - a list box item wider than the list (or taller than its row where the
+//     list wraps), a scroll bar across a list box, and columns laid out with
+//     runs of blanks in a list box whose type does not line them up;
+//   - in a schedule's day view, rooms that do not fit across it, a room's
+//     name wider than its column and a case's text that does not fit its block;
+//   - a sunken or raised box whose light or dark sides have the colour of
+//     its face (it looks cut open);
+//   - in the report viewer, a page wider than the viewer at its zoom, and a
+//     text of the report that prints shortened.
 QStringList CutTexts(QWidget& window);
 // CutTexts on every tab page of the window (see VisitPages), each cut once.
 QStringList CutsOnEveryPage(QWidget& window);

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,7 +19,12 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "platform/controls/dayview.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridfit.h"
+#include "platform/forms/widgets.h"
+#include "platform/report/report.h"
+#include "platform/report/reportview.h"
 
 namespace {
 
@@ -217,6 +223,203 @@ TEST(CutTexts, FindsWindowsTooLargeOrOffTheWorkAreaAndControlsOutsideTheirWindow
   cuts = fits::CutTexts(*child);
   EXPECT_EQ(cuts.size(), 1) << cuts.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(HasCut(cuts, "frmChild (off the MDI area)")) << cuts.join(QLatin1Char('\n')).toStdString();
+}
+
+// Controls that lie over one another: two buttons overlapping are cut; a
+// panel floated over the window's controls for a moment (a pick list) and a
+// notice over an empty list are not.
+TEST(CutTexts, FindsControlsOverOneAnother) {
+  QWidget window;
+  window.resize(600, 300);
+  auto* save = new QPushButton(QStringLiteral("Save"), &window);
+  save->setObjectName(QStringLiteral("cmdSave"));
+  save->setGeometry(10, 10, 100, 30);
+  auto* exit = new QPushButton(QStringLiteral("Exit"), &window);
+  exit->setObjectName(QStringLiteral("cmdExit"));
+  exit->setGeometry(90, 10, 100, 30);
+  auto* list = new QTableWidget(0, 1, &window);
+  list->setObjectName(QStringLiteral("grdList"));
+  list->setGeometry(10, 60, 300, 150);
+  auto* notice = new QLabel(QStringLiteral("No Charges Entered"), &window);
+  notice->setObjectName(QStringLiteral("lblNotice"));
+  notice->setGeometry(60, 120, 150, 20);
+  auto* picker = new QFrame(&window);
+  picker->setObjectName(QStringLiteral("Picture1"));
+  picker->setGeometry(0, 0, 250, 100);
+  picker->setAutoFillBackground(true);
+  picker->hide();
+  window.show();
+  fits::Settle();
+
+  QStringList cuts = fits::CutTexts(window);
+  EXPECT_EQ(cuts, QStringList{QStringLiteral("cmdExit (over cmdSave): 20x30 of it at 90,10")});
+
+  // The pick list over the buttons is meant so; the notice over a list with a row is not.
+  forms::FloatOver(picker);
+  picker->show();
+  list->setRowCount(1);
+  list->setItem(0, 0, new QTableWidgetItem(QStringLiteral("RR01")));
+  exit->move(200, 10);
+  fits::Settle();
+  cuts = fits::CutTexts(window);
+  EXPECT_EQ(cuts, QStringList{QStringLiteral("lblNotice (over grdList): 150x20 of it at 60,120")});
+}
+
+// Lists of items: an item wider than the list (and the bar that scrolls
+// across to it), and columns laid out with blanks in a type where they do not
+// line up; a list that wraps its long items holds them whole.
+TEST(CutTexts, FindsListItemsPastTheListsWidth) {
+  QWidget window;
+  window.resize(400, 300);
+  auto* list = new QListWidget(&window);
+  list->setObjectName(QStringLiteral("lstListXray"));
+  list->setGeometry(0, 0, 160, 200);
+  list->addItem(QStringLiteral("Chest pa"));
+  list->addItem(QStringLiteral("Lumbosacral spine ap and lateral, with obliques"));
+  list->addItem(QStringLiteral("Pelvis ap                                         XR  105"));
+  window.show();
+  fits::Settle();
+  QStringList cuts = fits::CutTexts(window);
+  auto has = [&cuts](const char* start) { return HasCut(cuts, start); };
+  EXPECT_TRUE(has("lstListXray item 1:")) << cuts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(has("lstListXray item 2:"));
+  EXPECT_TRUE(has("lstListXray item 2 (columns of blanks)"));
+  EXPECT_TRUE(has("lstListXray (scroll bar)"));
+  EXPECT_EQ(cuts.size(), 4) << cuts.join(QLatin1Char('\n')).toStdString();
+
+  // The code out of sight, the long name wrapped: whole.
+  list->item(2)->setText(QStringLiteral("Pelvis ap"));
+  list->setWordWrap(true);
+  list->setUniformItemSizes(false);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fits::Settle();
+  cuts = fits::CutTexts(window);
+  EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
+}
+
+// A grid column past the grid's right edge where the columns would fit, each
+// as wide as its texts: cut, until the grid fits its columns to its width. A
+// grid whose texts need more than it has scrolls.
+TEST(CutTexts, FindsGridColumnsPastTheEdgeThatWouldFit) {
+  QWidget window;
+  window.resize(500, 200);
+  auto* grid = new controls::FlexGrid(&window);
+  grid->setObjectName(QStringLiteral("mshflexClin"));
+  grid->setGeometry(0, 0, 460, 150);
+  grid->setCols(4);
+  grid->setRows(2);
+  grid->setFormatString(QStringLiteral("<Admision No.|<Admision Date/Time|<Discharged Date/Time|<Room No."));
+  for (int c = 0; c < 4; ++c) grid->setColWidth(c, c == 0 ? 2500 : c == 3 ? 1000 : 4000);
+  grid->setTextMatrix(1, 0, QStringLiteral("900101"));
+  grid->setTextMatrix(1, 1, QStringLiteral("12/12/2026 8:00:00 AM"));
+  window.show();
+  fits::Settle();
+  QStringList cuts = fits::CutTexts(window);
+  ASSERT_EQ(cuts.size(), 1) << cuts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(cuts[0].startsWith(QLatin1String("mshflexClin column 2 (past the edge): \"Discharged Date/Time\"")))
+      << cuts[0].toStdString();
+
+  controls::FitColumnsToGrid(*grid);
+  fits::Settle();
+  cuts = fits::CutTexts(window);
+  EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
+
+  // Texts that need more than the grid has: it scrolls across, nothing is cut.
+  grid->setTextMatrix(1, 2, QString(80, QLatin1Char('W')));
+  fits::Settle();
+  cuts = fits::CutTexts(window);
+  EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
+}
+
+// The day view of the operating rooms: rooms that do not fit across it, and a
+// case too short for its text.
+TEST(CutTexts, FindsDayViewRoomsAcrossAndCasesCut) {
+  QWidget window;
+  window.resize(700, 500);
+  auto* view = new controls::DayView(&window);
+  view->setObjectName(QStringLiteral("Schedule1"));
+  view->setGeometry(0, 0, 600, 480);
+  const QDate day(2026, 5, 4);
+  view->setDayStart(QDateTime(QDate(1899, 12, 30), QTime(7, 0)));
+  view->setDayLength(720);
+  view->setScheduleIncrement(30);
+  for (const char* room : {"MAJOR OR 1", "MAJOR OR 2", "MINOR OR"}) view->AddRoom(QString::fromLatin1(room));
+  view->AddItem(QString(), day, QStringLiteral("MAJOR OR 2"), QDateTime(day, QTime(8, 0)), 90,
+                QStringLiteral("LAPAROSCOPIC CHOLECYSTECTOMY - DR. CRUZ"), QStringLiteral("Elective"));
+  window.show();
+  fits::Settle();
+  QStringList cuts = fits::CutTexts(window);
+  EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
+
+  // Too many rooms for the width; a five-minute case with a long text.
+  for (const char* room : {"OB-GYN OR", "CYSTOSCOPY ROOM", "ENDOSCOPY SUITE"}) view->AddRoom(QString::fromLatin1(room));
+  view->AddItem(QString(), day, QStringLiteral("MINOR OR"), QDateTime(day, QTime(9, 0)), 5,
+                QStringLiteral("INCISION AND DRAINAGE OF A DEEP ABSCESS OF THE LEFT THIGH UNDER LOCAL ANESTHESIA"),
+                QString());
+  fits::Settle();
+  cuts = fits::CutTexts(window);
+  EXPECT_TRUE(HasCut(cuts, "Schedule1 (rooms)")) << cuts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(HasCut(cuts, "Schedule1 item 1 (lines)"));
+  EXPECT_EQ(cuts.size(), 2) << cuts.join(QLatin1Char('\n')).toStdString();
+}
+
+// A box whose sunken frame draws two sides in the colour of its face looks cut
+// open; the value box draws its border whole.
+TEST(CutTexts, FindsFramesOpenOnTheirFace) {
+  QWidget window;
+  window.resize(300, 100);
+  window.setAutoFillBackground(true);
+  QPalette white = window.palette();
+  white.setColor(QPalette::Window, Qt::white);
+  white.setColor(QPalette::Light, Qt::white);
+  window.setPalette(white);
+  auto* sunken = new QLabel(QStringLiteral("RECOVERY ROOM"), &window);
+  sunken->setObjectName(QStringLiteral("lblStation_1"));
+  sunken->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  sunken->setGeometry(10, 10, 200, 24);
+  auto* value = forms::ValueBox(new QLabel(QStringLiteral("RR"), &window));
+  value->setObjectName(QStringLiteral("lblStation_0"));
+  value->setGeometry(10, 50, 200, 24);
+  window.show();
+  fits::Settle();
+  const QStringList cuts = fits::CutTexts(window);
+  ASSERT_EQ(cuts.size(), 1) << cuts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(cuts[0].startsWith(QLatin1String("lblStation_1 (frame open)"))) << cuts[0].toStdString();
+}
+
+// A report in the viewer: a text shortened on the paper, and a page wider
+// than the viewer at the zoom it shows; at the opening zoom the page's width
+// is in sight.
+TEST(CutTexts, FindsReportTextsCutAndPagesWiderThanTheViewer) {
+  auto form = report::Report::fromText(
+      QStringLiteral("[report]\nfont = DejaVu Sans, 9\n[page]\nsize = A4\n[data requests]\nquery = x\n[columns]\n"
+                     "column = ExamName | Examination | 60\ncolumn = Specimen | Specimen | 8\n"),
+      QStringLiteral("LabRequestForm.RPT"));
+  auto rows = std::make_shared<ado::ResultSet>();
+  rows->names = QStringList{QStringLiteral("ExamName"), QStringLiteral("Specimen")};
+  rows->types.fill(ado::adVarChar, 2);
+  rows->cells << QStringLiteral("COMPLETE BLOOD COUNT") << QStringLiteral("WHOLE BLOOD (EDTA)");
+  rows->rowCount = 1;
+  form->setData(QStringLiteral("requests"), rows);
+  QWidget window;
+  window.resize(500, 400);
+  auto* view = new report::ReportView(&window);
+  view->setObjectName(QStringLiteral("CRViewer1"));
+  view->setGeometry(0, 0, 500, 400);
+  view->setZoom(125);
+  view->setReport(form);
+  window.show();
+  fits::Settle();
+  QStringList cuts = fits::CutTexts(window);
+  EXPECT_TRUE(HasCut(cuts, "CRViewer1 (page width): \"LabRequestForm.RPT at 125%\""))
+      << cuts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(HasCut(cuts, "CRViewer1 (report LabRequestForm.RPT) page 1: \"WHOLE BLOOD (EDTA)\""));
+  EXPECT_EQ(cuts.size(), 2) << cuts.join(QLatin1Char('\n')).toStdString();
+
+  view->setOpeningZoom(125);
+  fits::Settle();
+  cuts = fits::CutTexts(window);
+  EXPECT_FALSE(HasCut(cuts, "CRViewer1 (page width)")) << cuts.join(QLatin1Char('\n')).toStdString();
 }
 
 class TextFitsTest : public fits::Session, public ::testing::WithParamInterface<fits::Entry> {};

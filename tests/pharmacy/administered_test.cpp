@@ -177,7 +177,7 @@ TEST_F(AdministeredMedsTest, ChoosingAMedicineShowsItsPostingsAdministrationsAnd
   ASSERT_EQ(w.mshflexMeds->Rows(), 2);
   EXPECT_EQ(row(*w.mshflexMeds, 0),
             (QStringList{"Trans. Date", "Drug Name", "Drug Code", "Qty", "Administered", "Requestnum"}));
-  EXPECT_EQ(row(*w.mshflexMeds, 1).mid(1), (QStringList{"TORADOL", "000104", "10", "3", "TA00000001"}));
+  EXPECT_EQ(row(*w.mshflexMeds, 1).mid(1), (QStringList{"TORADOL 30 MG/ML AMPULE", "000104", "10", "3", "TA00000001"}));
   EXPECT_TRUE(w.mshflexMeds->isEnabled());
   EXPECT_TRUE(w.cmdOption[0]->isEnabled());
   ASSERT_EQ(w.mshFlexTrans->Rows(), 2);

@@ -142,7 +142,7 @@ TEST_F(PHEntryTest, TheSixVariantsOfTheCodeColumn) {
       {"typed generic", true, "60003", "", {"60003", "", "", "", "0", "", "1", "0", "N"}, ""},
       {"typed brand in generic mode", true, "112", "", {"000112", "HEMOSTAN", "PRN", "1", "128", "", "", "128", "N"}, ""},
       {"typed brand", false, "112", "", {"000112", "HEMOSTAN", "", "", "128", "", "0", "128", "N"}, ""},
-      {"picked generic", true, "TRAM", "900004", {"900004", "", "", "", "0", "", "1", "0", "N"}, ""},
+      {"picked generic", true, "TRAM", "60002", {"60002", "", "", "", "0", "", "1", "0", "N"}, ""},
       {"picked brand in generic mode", true, "DOLO", "000105",
        {"000105", "DOLOTRAM", "PRN", "1", "96", "", "", "96", "N"}, ""},
       {"picked brand", false, "DOLO", "000117", {"000117", "DOLOTRAM", "", "", "24", "", "0", "24", "N"}, ""},

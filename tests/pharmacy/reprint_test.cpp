@@ -75,8 +75,8 @@ TEST_F(ReprintTest, BothListsInEachDepartment) {
   EXPECT_EQ(details.TextMatrix(1, 1), QString());
   click(2);
   ASSERT_EQ(details.Rows(), 3);
-  EXPECT_EQ(rowOf(details, 1), (QStringList{"000101", "BIOGESIC", "TID", "9", "AFTER MEALS"}));
-  EXPECT_EQ(rowOf(details, 2), (QStringList{"000104", "TORADOL", "Q8H", "3", ""}));
+  EXPECT_EQ(rowOf(details, 1), (QStringList{"000101", "BIOGESIC 500 MG TABLET", "TID", "9", "AFTER MEALS"}));
+  EXPECT_EQ(rowOf(details, 2), (QStringList{"000104", "TORADOL 30 MG/ML AMPULE", "Q8H", "3", ""}));
   const int phWidths[] = {0, 1000, 5000, 1300, 1500, 2000};
   for (int c = 0; c < 6; ++c) EXPECT_EQ(details.ColWidth(c), phWidths[c]) << c;
   EXPECT_EQ(statements().filter(QStringLiteral("GetRequestByRevenueID")),
@@ -90,7 +90,7 @@ TEST_F(ReprintTest, BothListsInEachDepartment) {
   click(2);
   EXPECT_EQ(s.mshDetailed->Rows(), 4);
   EXPECT_EQ(s.mshDetailed->ColWidth(3), 0);
-  EXPECT_EQ(rowOf(*s.mshDetailed, 3), (QStringList{"000508", "SURGICAL GLOVES", "", "4", "SIZE 7.5"}));
+  EXPECT_EQ(rowOf(*s.mshDetailed, 3), (QStringList{"000508", "SURGICAL GLOVES STERILE, SIZE 7.5", "", "4", "FOR DRESSING"}));
 }
 
 TEST_F(ReprintTest, NothingToReprintUntilATransactionIsShown) {

@@ -1,6 +1,7 @@
 #include "server/generator.h"
 #include "server/server.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -9,6 +10,37 @@
 #include "support/support.h"
 
 namespace {
+
+// The admissions whose height and weight a nurse would not believe, as
+// "admission: age, height cm, weight kg": an adult stands 140 to 200 cm with
+// a body-mass index of 16 to 40; a child is 45 to 185 cm with an index of 11
+// to 26. Admissions without a height are left out.
+QStringList ImplausibleBodies(ado::Connection& c) {
+  QStringList found;
+  for (auto rs = c.Execute(QStringLiteral(
+           "SELECT H.IDNum, M.BirthDate, P.AdmissionDate, H.Height, H.Weight FROM PATIENT_DATA..tbPatientHistory H "
+           "JOIN PATIENT_DATA..tbPatient P ON P.IDNum = H.IDNum JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+           "WHERE ifnull(H.Height, '') <> ''"));
+       !rs->Eof(); rs->MoveNext()) {
+    const QDate born = rs->Fields(1).Value().toDate();
+    const QDate admitted = rs->Fields(2).Value().toDate();
+    int age = admitted.year() - born.year();
+    if (admitted < born.addYears(age)) --age;
+    const double height = rs->Fields(3).Value().toString().toDouble();
+    const double weight = rs->Fields(4).Value().toString().toDouble();
+    const double bmi = weight / (height / 100) / (height / 100);
+    const bool adult = age >= 18;
+    const bool plausible = adult ? height >= 140 && height <= 200 && bmi >= 16 && bmi <= 40
+                                 : height >= 45 && height <= 185 && bmi >= 11 && bmi <= 26;
+    if (!plausible)
+      found << QStringLiteral("%1: %2, %3 cm, %4 kg")
+                   .arg(rs->Fields(0).Value().toString())
+                   .arg(age)
+                   .arg(height)
+                   .arg(weight);
+  }
+  return found;
+}
 
 // A station holding the schema without demo rows, so the generator's rows are all there is.
 class GeneratorTest : public ::testing::Test {
@@ -150,6 +182,9 @@ TEST_F(GeneratorTest, RowsAreInTheStatesTheyAreListedIn) {
                 .toInt(),
             0);
 
+  // Heights and weights fit each patient's age.
+  EXPECT_EQ(ImplausibleBodies(*conn), QStringList());
+
   // Users' codes are stored scrambled, and only so.
   ASSERT_EQ(made.users.size(), 5);
   for (const auto& [id, code] : made.users) {
@@ -210,6 +245,54 @@ TEST_F(DemoStationTest, HoldsTheRowsTheReadmeNames) {
       {"SELECT COUNT(*) FROM STATION..tbNurseUserDepartment WHERE EmployeeID = '3001' AND DeptCode = 'PACU'", 1},
   };
   for (const Row& r : rows) EXPECT_EQ(scalar(QString::fromLatin1(r.sql)).toInt(), r.count) << r.sql;
+}
+
+// What a nurse reads on the demo station is what a hospital holds: medicines
+// named with strength and form, one code for each generic, heights and
+// weights that fit the patient, and out-patients who may be sent for exams
+// besides those who pay cash.
+TEST_F(DemoStationTest, LooksLikeAHospitalsData) {
+  auto list = [this](const QString& sql) {
+    QStringList rows;
+    for (auto rs = conn->Execute(sql); !rs->Eof(); rs->MoveNext()) {
+      QStringList cells;
+      for (int i = 0; i < rs->FieldCount(); ++i) cells << rs->Fields(i).Value().toString();
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+  };
+  EXPECT_EQ(list(QStringLiteral("SELECT GenericName FROM INVENTORY..tbInvGeneric GROUP BY GenericName "
+                                "HAVING COUNT(*) > 1")),
+            QStringList());
+  // A medicine's description gives its strength (a figure and its unit) and its form.
+  const QRegularExpression strengthAndForm(QStringLiteral("[0-9] ?(MG|G|ML|L|%)[ /].*[A-Z]{4,}"));
+  for (const QString& item : list(QStringLiteral("SELECT ItemID, Description FROM INVENTORY..tbInvMaster "
+                                                 "WHERE ItemType = 'M'")))
+    EXPECT_TRUE(strengthAndForm.match(item.section(QLatin1Char('|'), 1)).hasMatch()) << item.toStdString();
+  // Medicine and supply lines on file name the item as the catalogue does, under its code.
+  const QString named = QStringLiteral(
+      "SELECT '%1', L.ItemID, L.%2 FROM %1 L LEFT JOIN INVENTORY..tbInvMaster I ON I.ItemID = L.%3 WHERE %4 "
+      "AND (I.ItemID IS NULL OR L.%2 NOT LIKE trim(I.DrugName || ' ' || ifnull(I.Description, '')) || '%')");
+  const QString pharmacyOrSupply = QStringLiteral("L.RevenueID IN ('PH', 'CS')");
+  for (const QString& sql : {named.arg(QStringLiteral("STATION..tbNurseCommunicationFile"),
+                                       QStringLiteral("Description"), QStringLiteral("ItemID"), pharmacyOrSupply),
+                             named
+                                 .arg(QStringLiteral("STATION..tbNursePatientMedicines"), QStringLiteral("DrugName"),
+                                      QStringLiteral("DrugID"), QStringLiteral("1 = 1"))
+                                 .replace(QStringLiteral("L.ItemID,"), QStringLiteral("L.DrugID,")),
+                             named.arg(QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("Description"),
+                                       QStringLiteral("ItemID"), pharmacyOrSupply),
+                             named.arg(QStringLiteral("BILLING..tbBillOPDailyOut"), QStringLiteral("Description"),
+                                       QStringLiteral("ItemID"), pharmacyOrSupply),
+                             named.arg(QStringLiteral("STATION..tbRRAssessment"), QStringLiteral("Description"),
+                                       QStringLiteral("ItemID"), pharmacyOrSupply)})
+    EXPECT_EQ(list(sql), QStringList()) << sql.toStdString();
+  EXPECT_EQ(ImplausibleBodies(*conn), QStringList());
+  // Open out-patient visits of both kinds: paying cash (rate type "A"), and paid by someone else.
+  EXPECT_EQ(list(QStringLiteral("SELECT DISTINCT CASE WHEN RateType = 'A' THEN 'cash' ELSE 'other' END "
+                                "FROM PATIENT_DATA..tbOutPatient WHERE DischargeDate IS NULL AND BillingDate IS NULL "
+                                "AND IDNum LIKE '9%' ORDER BY 1")),
+            (QStringList{"cash", "other"}));
 }
 
 }  // namespace

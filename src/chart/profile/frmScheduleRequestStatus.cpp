@@ -14,6 +14,7 @@
 #include "core/modGlobals.h"
 #include "core/rights.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridfit.h"
 #include "platform/forms/toolkit.h"
 
 namespace chart {
@@ -79,6 +80,7 @@ frmScheduleRequestStatus::frmScheduleRequestStatus() {
   fraPendingRequest = forms::Frame(this, QStringLiteral("fraPendingRequest"));
   auto* fv = new QVBoxLayout(fraPendingRequest);
   mshflexPending = forms::Make<controls::FlexGrid>(fraPendingRequest, QStringLiteral("mshflexPending"));
+  controls::FitColumnsToGrid(*mshflexPending);
   mshflexPending->setSelectionMode(controls::flexSelectionByRow);
   fv->addWidget(mshflexPending);
   fraPendingRequest->hide();

@@ -19,6 +19,7 @@
 #include "core/report.h"
 #include "core/validateduser.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridfit.h"
 #include "platform/controls/pickers.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/format.h"
@@ -363,6 +364,7 @@ QWidget* frmFinal::buildNotesTab() {
   auto* ph = new QHBoxLayout(past);
   mshflexPrevNotes = forms::Make<controls::FlexGrid>(past, QStringLiteral("mshflexPrevNotes"));
   mshflexPrevNotes->setFitCellsToText(true);
+  controls::FitColumnsToGrid(*mshflexPrevNotes);
   mshflexPrevNotes->setSelectionMode(controls::flexSelectionByRow);
   chart::PrepareNotesList(*mshflexPrevNotes);
   ph->addWidget(mshflexPrevNotes, 4);

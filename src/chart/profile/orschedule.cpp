@@ -183,13 +183,7 @@ void Schedule1_SelectionChange(frmFinal& chart, int& value) {
   chart.txtDuration[2]->setText(forms::VbText(item.Start));
   chart.txtDuration[3]->setText(QString::number(item.Length));
   chart.txtDuration[4]->setText(item.Text);
-  QWidget* panel = chart.pictSchedule;
-  const QWidget* over = panel->parentWidget();
-  panel->adjustSize();
-  // Bottom right, where the evening's empty slots lie: the header and the day's first cases stay in sight.
-  panel->move(std::max(0, over->width() - panel->width() - 24), std::max(0, over->height() - panel->height() - 24));
-  panel->show();
-  panel->raise();
+  chart.pictSchedule->show();
 }
 
 void LookUpProcedure(frmFinal& chart) {
@@ -395,6 +389,7 @@ QWidget* frmFinal::buildScheduleTab() {
 
   Frame12 = forms::Frame(page, QStringLiteral("Frame12"));
   auto* fv = new QVBoxLayout(Frame12);
+  fv->setContentsMargins(2, 2, 2, 2);
   Schedule1 = forms::Make<controls::DayView>(Frame12, QStringLiteral("Schedule1"));
   QFont general(QStringLiteral("Courier New"));
   general.setPointSizeF(8.25);
@@ -409,45 +404,60 @@ QWidget* frmFinal::buildScheduleTab() {
   // The design's two rooms, until the tab is entered.
   Schedule1->AddRoom(QStringLiteral("Room 1"), 0);
   Schedule1->AddRoom(QStringLiteral("Room 2"), 0);
-  fv->addWidget(Schedule1);
+  fv->addWidget(Schedule1, 1);
 
-  // The case panel floats over the day view.
+  // The case panel, under the day view when a case is chosen: the day stays in sight beside it.
   pictSchedule = forms::Panel(Frame12, QStringLiteral("pictSchedule"));
-  pictSchedule->setAutoFillBackground(true);
   auto* pg = new QGridLayout(pictSchedule);
-  pg->addWidget(forms::Bold(Label(pictSchedule, QStringLiteral("Scheduled Details"))), 0, 0, 1, 2);
+  pg->setVerticalSpacing(3);
   txtScheduleRoom.add(2, forms::Make<QLineEdit>(pictSchedule))->setReadOnly(true);
+  const int boxHeight = txtScheduleRoom[2]->sizeHint().height();
   for (int i : {5, 2, 3, 4}) {
     controls::TextArea* box = txtDuration.add(i, forms::Make<controls::TextArea>(pictSchedule));
     box->setReadOnly(true);
     if (i != 4) {
       box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       box->setLineWrapMode(QPlainTextEdit::NoWrap);
-      box->setFixedHeight(txtScheduleRoom[2]->sizeHint().height());
+      box->setFixedHeight(boxHeight);
     } else {
-      box->setFixedHeight(box->heightForLines(6));
+      box->setFixedHeight(std::max(box->heightForLines(3), 2 * boxHeight + pg->verticalSpacing()));
     }
   }
-  const std::pair<QString, QWidget*> details[] = {{QStringLiteral("Room"), txtScheduleRoom[2]},
-                                                  {QStringLiteral("Schedule Date"), txtDuration[5]},
-                                                  {QStringLiteral("Starting Time"), txtDuration[2]},
-                                                  {QStringLiteral("Length/Duration"), txtDuration[3]},
-                                                  {QStringLiteral("Details"), txtDuration[4]}};
-  int row = 1;
-  for (const auto& [caption, box] : details) {
-    pg->addWidget(Label(pictSchedule, caption), row, 0, Qt::AlignLeft | Qt::AlignTop);
-    pg->addWidget(box, row, 1);
-    ++row;
+  // Room and day, then start and length; the details beside them.
+  const QFontMetrics metrics = txtScheduleRoom[2]->fontMetrics();
+  txtScheduleRoom[2]->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("OB-GYN OR 10")) + 12);
+  txtDuration[5]->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("12/31/2026")) + 12);
+  txtDuration[2]->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("12/31/2026 12:00:00 AM")) + 12);
+  txtDuration[3]->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("0000")) + 12);
+  pg->addWidget(forms::Bold(Label(pictSchedule, QStringLiteral("Scheduled Details"))), 0, 0, 1, 4);
+  const std::tuple<QString, QWidget*, int, int> details[] = {
+      {QStringLiteral("Room"), txtScheduleRoom[2], 1, 0},
+      {QStringLiteral("Schedule Date"), txtDuration[5], 1, 2},
+      {QStringLiteral("Starting Time"), txtDuration[2], 2, 0},
+      {QStringLiteral("Length/Duration"), txtDuration[3], 2, 2},
+  };
+  for (const auto& [caption, box, row, column] : details) {
+    pg->addWidget(Label(pictSchedule, caption), row, column, Qt::AlignLeft | Qt::AlignVCenter);
+    pg->addWidget(box, row, column + 1);
   }
   cmdSaveSchedule.add(2, forms::Button(pictSchedule, {}, QStringLiteral("Exit")));
-  pg->addLayout(forms::ButtonRow({cmdSaveSchedule[2]}), row, 0, 1, 2);
-  pg->setColumnMinimumWidth(1, forms::TwipsToPixels(3600));
+  auto* top = new QHBoxLayout;
+  top->addWidget(Label(pictSchedule, QStringLiteral("Details")), 0, Qt::AlignLeft | Qt::AlignBottom);
+  top->addStretch(1);
+  top->addWidget(cmdSaveSchedule[2]);
+  pg->addLayout(top, 0, 4);
+  pg->addWidget(txtDuration[4], 1, 4, 2, 1);
+  pg->setColumnStretch(1, 2);
+  pg->setColumnStretch(3, 1);
+  pg->setColumnStretch(4, 3);
+  fv->addWidget(pictSchedule);
   pictSchedule->hide();
 
   auto* leftColumn = new QWidget(page);
   leftColumn->setLayout(left);
   left->setContentsMargins(0, 0, 0, 0);
-  leftColumn->setFixedWidth(std::max(MonthView1->sizeHint().width() + 24, forms::TwipsToPixels(5400)));
+  // No wider than the month and the request need: the rest is the day's.
+  leftColumn->setFixedWidth(std::max(fraMonth->sizeHint().width(), fraSchedule->sizeHint().width()));
   h->addWidget(leftColumn);
   h->addWidget(Frame12, 1);
   return page;

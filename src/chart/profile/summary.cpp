@@ -29,6 +29,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridfit.h"
 #include "platform/forms/format.h"
 #include "platform/forms/toolkit.h"
 #include "platform/forms/trap.h"
@@ -411,6 +412,7 @@ QWidget* BuildSummaryPage(frmFinal& chart) {
   chart.Frame4 = forms::Frame(page, QStringLiteral("Frame4"));
   auto* list = new QVBoxLayout(chart.Frame4);
   chart.mshflexClin = forms::Make<controls::FlexGrid>(chart.Frame4, QStringLiteral("mshflexClin"));
+  controls::FitColumnsToGrid(*chart.mshflexClin);
   PrepareResultGrid(*chart.mshflexClin, kColumns);
   list->addWidget(chart.mshflexClin);
 

@@ -7,6 +7,7 @@
 
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridfit.h"
 #include "platform/forms/toolkit.h"
 
 frmXray::frmXray() {
@@ -16,6 +17,7 @@ frmXray::frmXray() {
   auto* lv = new QVBoxLayout(fraXrayList);
   mshflexXray = forms::Make<controls::FlexGrid>(fraXrayList, QStringLiteral("mshflexXray"));
   mshflexXray->setFitCellsToText(true);
+  controls::FitColumnsToGrid(*mshflexXray);
   lv->addWidget(mshflexXray);
   fraXray = forms::Frame(this, QStringLiteral("fraXray"), QStringLiteral("INTERPRETATIONS"));
   auto* iv = new QVBoxLayout(fraXray);

@@ -12,6 +12,7 @@
 #include "core/report.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridfit.h"
 #include "platform/forms/format.h"
 #include "platform/forms/toolkit.h"
 
@@ -145,8 +146,7 @@ void AddInfoLabels(forms::ControlArray<QLabel>& labels, QWidget* parent, QGridLa
     QPalette palette = value->palette();
     palette.setColor(QPalette::Window, Qt::white);
     value->setPalette(palette);
-    value->setFrameShape(QFrame::Panel);
-    value->setFrameShadow(QFrame::Sunken);
+    forms::ValueBox(value);
     value->setMinimumWidth(forms::TwipsToPixels(2500));
     value->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     into->addWidget(caption, row, column, Qt::AlignRight | Qt::AlignVCenter);
@@ -309,6 +309,7 @@ void LayOutHeartPage(frmFinal& chart) {
   auto* v = qobject_cast<QVBoxLayout*>(page->layout());
   // Names and date-times wider than the designed widths read whole.
   chart.mshflexHeart->setFitCellsToText(true);
+  controls::FitColumnsToGrid(*chart.mshflexHeart);
   chart.fraHeart = forms::Frame(page, QStringLiteral("fraHeart"));
   auto* particulars = new QGridLayout(chart.fraHeart);
   AddInfoLabels(chart.lblHEart, chart.fraHeart, particulars,

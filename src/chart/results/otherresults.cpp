@@ -16,6 +16,7 @@
 #include "core/report.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/gridfit.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/toolkit.h"
 
@@ -189,9 +190,11 @@ void NeurologyButtonClick(frmFinal& chart, int index) {
 
 void LayOutOtherResultPages(frmFinal& chart) {
   using forms::Label;
-  // Names and date-times wider than the designed widths read whole.
-  for (controls::FlexGrid* grid : {chart.mshflexPT, chart.mshflexNuclear, chart.mshflexPulmo, chart.mshflexNeuro})
+  // Names and date-times wider than the designed widths read whole, and every column is in sight where they allow.
+  for (controls::FlexGrid* grid : {chart.mshflexPT, chart.mshflexNuclear, chart.mshflexPulmo, chart.mshflexNeuro}) {
     grid->setFitCellsToText(true);
+    controls::FitColumnsToGrid(*grid);
+  }
   // Rehabilitation medicine in quarters: the list upper left, "Result" upper
   // right, "Endorsement" lower left, "Initial Evaluation" lower right.
   {

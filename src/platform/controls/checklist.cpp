@@ -8,6 +8,13 @@
 
 namespace controls {
 
+namespace checklist {
+namespace {
+// Where an item keeps its whole text when the list shows only part of it.
+constexpr int kWholeTextRole = Qt::UserRole + 16;
+}  // namespace
+}  // namespace checklist
+
 CheckList::CheckList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -43,6 +50,26 @@ void CheckList::setFixedPitch(bool on) {
   }
 }
 
+void CheckList::setShownText(std::function<QString(const QString&)> shown) {
+  shown_ = std::move(shown);
+  for (int i = 0; i < count(); ++i) putText(item(i), wholeText(item(i)));
+}
+
+QString CheckList::wholeText(const QListWidgetItem* item) {
+  const QVariant whole = item->data(checklist::kWholeTextRole);
+  return whole.isValid() ? whole.toString() : item->text();
+}
+
+void CheckList::putText(QListWidgetItem* item, const QString& text) const {
+  if (!shown_) {
+    item->setData(checklist::kWholeTextRole, QVariant());
+    item->setText(text);
+    return;
+  }
+  item->setData(checklist::kWholeTextRole, text);
+  item->setText(shown_(text));
+}
+
 QListWidgetItem* CheckList::requireItem(int index) const {
   QListWidgetItem* it = item(index);
   if (!it) throw std::out_of_range(QStringLiteral("Invalid list index %1").arg(index).toStdString());
@@ -54,7 +81,7 @@ int CheckList::sortedPlace(const QString& text) const {
   int lo = 0, hi = count();
   while (lo < hi) {
     const int mid = (lo + hi) / 2;
-    if (QString::compare(item(mid)->text(), text, Qt::CaseInsensitive) <= 0)
+    if (QString::compare(wholeText(item(mid)), text, Qt::CaseInsensitive) <= 0)
       lo = mid + 1;
     else
       hi = mid;
@@ -70,7 +97,8 @@ void CheckList::AddItem(const QString& text, int index) {
     if (index > count()) throw std::out_of_range(QStringLiteral("Invalid list index %1").arg(index).toStdString());
     at = index;
   }
-  auto* it = new QListWidgetItem(text);
+  auto* it = new QListWidgetItem;
+  putText(it, text);
   it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   if (checkBoxes_) it->setCheckState(Qt::Unchecked);
   insertItem(at, it);
@@ -94,10 +122,10 @@ void CheckList::Clear() {
 
 QString CheckList::List(int index) const {
   const QListWidgetItem* it = item(index);
-  return it ? it->text() : QString();
+  return it ? wholeText(it) : QString();
 }
 
-void CheckList::setList(int index, const QString& text) { requireItem(index)->setText(text); }
+void CheckList::setList(int index, const QString& text) { putText(requireItem(index), text); }
 
 void CheckList::setListIndex(int index) {
   if (index != -1) requireItem(index);
@@ -111,7 +139,7 @@ void CheckList::setListIndex(int index) {
 
 QString CheckList::Text() const {
   const QListWidgetItem* it = currentItem();
-  return it ? it->text() : QString();
+  return it ? wholeText(it) : QString();
 }
 
 bool CheckList::Selected(int index) const {

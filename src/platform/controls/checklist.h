@@ -12,6 +12,7 @@
 
 #include <QListWidget>
 #include <QString>
+#include <functional>
 
 #include "platform/controls/celldelegate.h"
 
@@ -32,6 +33,11 @@ class CheckList : public QListWidget {
   // Fixed-pitch font, for item texts laid out in columns with blanks.
   bool FixedPitch() const { return fixedPitch_; }
   void setFixedPitch(bool on);
+  // What the list shows of an item's text (none set: the whole text). An
+  // item text laid out in columns may carry columns the nurse need not see
+  // (codes the program reads back): the list shows the part this returns,
+  // while List, Text and the sorting keep the whole text.
+  void setShownText(std::function<QString(const QString&)> shown);
 
   // Adds an unchecked item: at its sorted place in a sorted list, else at
   // `index` (default: the end). NewIndex() tells where it went.
@@ -81,6 +87,9 @@ class CheckList : public QListWidget {
  private:
   QListWidgetItem* requireItem(int index) const;
   int sortedPlace(const QString& text) const;
+  // An item's whole text, and setting it with what the list shows of it.
+  static QString wholeText(const QListWidgetItem* item);
+  void putText(QListWidgetItem* item, const QString& text) const;
   bool sorted_ = false;
   bool checkBoxes_ = true;
   bool fixedPitch_ = false;
@@ -88,6 +97,7 @@ class CheckList : public QListWidget {
   int pressedRow_ = -1;
   QAbstractItemDelegate* styleDelegate_ = itemDelegate();
   mutable CellDelegate cells_;
+  std::function<QString(const QString&)> shown_;
 };
 
 }  // namespace controls

@@ -15,6 +15,12 @@ namespace {
 constexpr int kColumnWidth = 150;
 constexpr int kRowHeight = 24;
 constexpr int kPadding = 4;
+// An item's block lies this far inside its lane, and its text this far inside the block.
+constexpr int kInset = 2;
+constexpr int kTextSide = 3;
+constexpr int kTextTop = 2;
+// However short an item, a row grows no taller than this many lines of text.
+constexpr int kMostLinesARow = 6;
 
 int minutesOf(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() / 60000 : 0; }
 
@@ -24,13 +30,16 @@ int minutesOf(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() / 
 DayView::DayView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // The day scrolls down; a bar always there keeps the columns' width from
+  // changing with the rows' height.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   dayStart_ = QDateTime(QDate::currentDate(), QTime(8, 0));
   day_ = QDate::currentDate();
   generalFont_ = font();
   timeFont_ = font();
   timeFont_.setBold(true);
   headerFont_ = font();
+  row_ = dayview::kRowHeight;
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
 }
@@ -39,38 +48,40 @@ void DayView::ClearRooms() {
   rooms_.clear();
   selected_ = -1;
   slotRoom_ = slotRow_ = -1;
-  updateScrollBars();
+  relayout();
   viewport()->update();
 }
 
 void DayView::AddRoom(const QString& name, int /*reserved*/) {
   rooms_ << name;
-  updateScrollBars();
+  relayout();
   viewport()->update();
 }
 
 void DayView::setDayStart(const QDateTime& start) {
   dayStart_ = start;
   slotRoom_ = slotRow_ = -1;
+  relayout();
   viewport()->update();
 }
 
 void DayView::setDayLength(int minutes) {
   dayLength_ = std::max(1, minutes);
   slotRoom_ = slotRow_ = -1;
-  updateScrollBars();
+  relayout();
   viewport()->update();
 }
 
 void DayView::setScheduleIncrement(int minutes) {
   increment_ = std::max(1, minutes);
   slotRoom_ = slotRow_ = -1;
-  updateScrollBars();
+  relayout();
   viewport()->update();
 }
 
 void DayView::setDay(const QDate& day) {
   day_ = day;
+  relayout();
   viewport()->update();
 }
 
@@ -78,6 +89,7 @@ void DayView::ClearItems(int /*reserved*/) {
   items_.clear();
   selected_ = -1;
   slotRoom_ = slotRow_ = -1;
+  relayout();
   viewport()->update();
 }
 
@@ -85,6 +97,7 @@ void DayView::AddItem(const QString& key, const QDate& day, const QString& roomN
                       int length, const QString& text, const QString& category, int /*reserved*/) {
   items_.push_back(DayViewItem{key, day, roomName, start, length, text, category});
   if (day.isValid()) day_ = day;
+  relayout();
   viewport()->update();
 }
 
@@ -102,19 +115,19 @@ void DayView::HandBack(int& value) {
 
 void DayView::setGeneralFont(const QFont& font) {
   generalFont_ = font;
-  updateScrollBars();
+  relayout();
   viewport()->update();
 }
 
 void DayView::setTimeFont(const QFont& font) {
   timeFont_ = font;
-  updateScrollBars();
+  relayout();
   viewport()->update();
 }
 
 void DayView::setHeaderFont(const QFont& font) {
   headerFont_ = font;
-  updateScrollBars();
+  relayout();
   viewport()->update();
 }
 
@@ -143,13 +156,10 @@ int DayView::timeWidth() const {
 
 int DayView::columnWidth() const {
   const int rooms = std::max<int>(1, int(rooms_.size()));
-  const int room = std::max(dayview::kColumnWidth, QFontMetrics(headerFont_).horizontalAdvance(rooms_.value(0)) + 2 * dayview::kPadding);
-  return std::max(room, (viewport()->width() - timeWidth()) / rooms);
+  return std::max(leastColumn_, (viewport()->width() - timeWidth()) / rooms);
 }
 
-int DayView::rowHeight() const {
-  return std::max({dayview::kRowHeight, QFontMetrics(generalFont_).height() + 4, QFontMetrics(timeFont_).height() + 2});
-}
+int DayView::rowHeight() const { return row_; }
 
 int DayView::minutesIntoDay(const QDateTime& when) const {
   int minutes = dayview::minutesOf(when.time()) - dayview::minutesOf(dayStart_.time());
@@ -157,9 +167,86 @@ int DayView::minutesIntoDay(const QDateTime& when) const {
   return minutes;
 }
 
+bool DayView::span(int index, int& from, int& to) const {
+  const DayViewItem& item = items_[index];
+  if (!rooms_.contains(item.RoomName) || item.Day != day_ || !item.Start.isValid()) return false;
+  from = std::max(0, minutesIntoDay(item.Start));
+  to = std::min(dayLength_, minutesIntoDay(item.Start) + std::max(0, item.Length));
+  return to > from;
+}
+
 QSize DayView::sizeHint() const {
-  return QSize(timeWidth() + dayview::kColumnWidth * std::max<int>(2, int(rooms_.size())) + 2 * frameWidth(),
+  return QSize(timeWidth() + dayview::kColumnWidth * std::max<int>(2, int(rooms_.size())) + 2 * frameWidth() +
+                   verticalScrollBar()->sizeHint().width(),
                headerHeight() + rowHeight() * std::min(slots(), 16) + 2 * frameWidth());
+}
+
+void DayView::relayout() {
+  // Lanes: in each room, items whose times overlap stand side by side, each
+  // group as many lanes wide as most of them overlap at once.
+  const int n = int(items_.size());
+  lane_.fill(0, n);
+  lanes_.fill(0, n);
+  QVector<int> from(n), to(n);
+  QVector<int> drawn;
+  for (int i = 0; i < n; ++i)
+    if (span(i, from[i], to[i])) drawn << i;
+  std::stable_sort(drawn.begin(), drawn.end(), [&](int a, int b) {
+    return items_[a].RoomName != items_[b].RoomName
+               ? rooms_.indexOf(items_[a].RoomName) < rooms_.indexOf(items_[b].RoomName)
+               : from[a] < from[b];
+  });
+  for (int g = 0; g < drawn.size();) {
+    // One group: items of a room linked by overlaps.
+    int end = to[drawn[g]];
+    int last = g + 1;
+    while (last < drawn.size() && items_[drawn[last]].RoomName == items_[drawn[g]].RoomName && from[drawn[last]] < end)
+      end = std::max(end, to[drawn[last++]]);
+    QVector<int> laneEnds;
+    for (int k = g; k < last; ++k) {
+      const int i = drawn[k];
+      int lane = 0;
+      while (lane < laneEnds.size() && laneEnds[lane] > from[i]) ++lane;
+      if (lane == laneEnds.size()) laneEnds << 0;
+      laneEnds[lane] = to[i];
+      lane_[i] = lane;
+    }
+    for (int k = g; k < last; ++k) lanes_[drawn[k]] = int(laneEnds.size());
+    g = last;
+  }
+
+  // The least column: its room's name, and in each lane the longest word of an item.
+  const QFontMetrics general(generalFont_);
+  const QFontMetrics header(headerFont_);
+  const int around = 2 * (dayview::kInset + dayview::kTextSide);
+  leastColumn_ = 0;
+  for (const QString& room : rooms_)
+    leastColumn_ = std::max(leastColumn_, header.horizontalAdvance(room) + 2 * dayview::kPadding);
+  for (int i : drawn) {
+    int word = 0;
+    for (const QString& w : items_[i].Text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      word = std::max(word, general.horizontalAdvance(w));
+    leastColumn_ = std::max(leastColumn_, lanes_[i] * (word + around));
+  }
+
+  // Rows tall enough for every item's text in its block.
+  const int column = columnWidth();
+  const int least = std::max({dayview::kRowHeight, general.height() + 4, QFontMetrics(timeFont_).height() + 2});
+  const int most = std::max(least, dayview::kMostLinesARow * general.lineSpacing());
+  row_ = least;
+  for (int i : drawn) {
+    const int width = column / lanes_[i] - around;
+    const int lines =
+        general.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), kItemTextFlags, items_[i].Text).height();
+    // The text's block is (to - from) minutes of rows, less its insets, whole pixels.
+    auto fits = [&](int row) {
+      return to[i] * row / increment_ - from[i] * row / increment_ - 2 - 2 * dayview::kTextTop >= lines;
+    };
+    int row = std::max(row_, (lines + 2 + 2 * dayview::kTextTop) * increment_ / (to[i] - from[i]));
+    while (row < most && !fits(row)) ++row;
+    row_ = std::min(most, std::max(row_, row));
+  }
+  updateScrollBars();
 }
 
 void DayView::updateScrollBars() {
@@ -173,18 +260,29 @@ void DayView::updateScrollBars() {
 }
 
 QRect DayView::ItemRect(int index) const {
-  if (index < 0 || index >= items_.size()) return {};
-  const DayViewItem& item = items_[index];
-  const int room = int(rooms_.indexOf(item.RoomName));
-  if (room < 0 || item.Day != day_ || !item.Start.isValid()) return {};
-  const int from = std::max(0, minutesIntoDay(item.Start));
-  const int to = std::min(dayLength_, minutesIntoDay(item.Start) + std::max(0, item.Length));
-  if (to <= from) return {};
+  if (index < 0 || index >= items_.size() || index >= lanes_.size() || lanes_[index] == 0) return {};
+  int from = 0, to = 0;
+  if (!span(index, from, to)) return {};
+  const int room = int(rooms_.indexOf(items_[index].RoomName));
   const int row = rowHeight();
-  const int x = timeWidth() + room * columnWidth() - horizontalScrollBar()->value();
+  const int column = columnWidth();
+  const int lane = column / lanes_[index];
+  const int x = timeWidth() + room * column + lane_[index] * lane - horizontalScrollBar()->value();
   const int y = headerHeight() + from * row / increment_ - verticalScrollBar()->value();
   const int bottom = headerHeight() + to * row / increment_ - verticalScrollBar()->value();
-  return QRect(x + 3, y + 1, columnWidth() - 6, std::max(4, bottom - y - 2));
+  return QRect(x + dayview::kInset, y + 1, lane - 2 * dayview::kInset, std::max(4, bottom - y - 2));
+}
+
+QRect DayView::ItemTextRect(int index) const {
+  const QRect r = ItemRect(index);
+  if (r.isEmpty()) return {};
+  return r.adjusted(dayview::kTextSide, dayview::kTextTop, -dayview::kTextSide, -dayview::kTextTop);
+}
+
+QRect DayView::RoomHeaderRect(int room) const {
+  if (room < 0 || room >= rooms_.size()) return {};
+  const int half = headerHeight() / 2;
+  return QRect(timeWidth() + room * columnWidth() - horizontalScrollBar()->value(), half, columnWidth(), half);
 }
 
 QPoint DayView::SlotPoint(const QString& room, const QTime& time) const {
@@ -230,7 +328,7 @@ void DayView::mousePressEvent(QMouseEvent* event) {
 
 void DayView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  updateScrollBars();
+  relayout();
 }
 
 void DayView::scrollContentsBy(int /*dx*/, int /*dy*/) { viewport()->update(); }
@@ -282,8 +380,7 @@ void DayView::paintEvent(QPaintEvent* /*event*/) {
     p.setPen(QPen(i == selected_ ? pal.color(QPalette::Highlight) : QColor(80, 80, 80), i == selected_ ? 3 : 1));
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.setPen(QColor(Qt::black));
-    p.drawText(r.adjusted(dayview::kPadding, 2, -dayview::kPadding, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               items_[i].Text);
+    p.drawText(ItemTextRect(i), kItemTextFlags, items_[i].Text);
   }
   p.restore();
 
@@ -317,7 +414,7 @@ void DayView::paintEvent(QPaintEvent* /*event*/) {
              c.toString(day_, QStringLiteral("dddd, MMMM d, yyyy")));
   p.setClipRect(QRect(times, half, width - times, half));
   for (int r = 0; r < rooms_.size(); ++r) {
-    const QRect cell(times + r * column - dx, half, column, half);
+    const QRect cell = RoomHeaderRect(r);
     p.setPen(line);
     p.drawLine(cell.left(), cell.top(), cell.left(), cell.bottom());
     p.setPen(pal.color(QPalette::ButtonText));

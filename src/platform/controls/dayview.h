@@ -21,6 +21,11 @@
 // empty place selects that time slot of the room and no item (SelectedItem()
 // then has an empty text) and raises SelectionChange too. HandBack clears
 // whatever the click selected.
+//
+// Every booked item is read whole: the rooms share the view's width (a column
+// is never narrower than its room's name or the longest word of its items, so
+// only then does the day scroll across), the rows grow until each item's text
+// fits its block, and items that overlap in a room stand side by side.
 
 #include <QAbstractScrollArea>
 #include <QDate>
@@ -84,14 +89,20 @@ class DayView : public QAbstractScrollArea {
   void ClickAt(const QPoint& point);
 
   // Where things lie, in viewport coordinates, for the click and for tests:
-  // an item's rectangle (empty when it is not drawn) and the middle of the
-  // slot of `room` that holds `time`.
+  // an item's rectangle (empty when it is not drawn), the part of it its text
+  // is drawn in (wrapped at words, kItemTextFlags), a room's name in the
+  // header, and the middle of the slot of `room` that holds `time`.
   QRect ItemRect(int index) const;
+  QRect ItemTextRect(int index) const;
+  QRect RoomHeaderRect(int room) const;
   QPoint SlotPoint(const QString& room, const QTime& time) const;
+  static constexpr int kItemTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
   // The fonts of the item texts, the time scale and the header.
+  QFont GeneralFont() const { return generalFont_; }
   void setGeneralFont(const QFont& font);
   void setTimeFont(const QFont& font);
+  QFont HeaderFont() const { return headerFont_; }
   void setHeaderFont(const QFont& font);
 
   // The fill of an item of `category` (one colour per category; none: the
@@ -117,6 +128,11 @@ class DayView : public QAbstractScrollArea {
   int columnWidth() const;
   int rowHeight() const;
   int minutesIntoDay(const QDateTime& when) const;
+  // The minutes of the day an item covers, [from, to); false when it is not drawn.
+  bool span(int index, int& from, int& to) const;
+  // Lanes of the overlapping items, the least column width and the row
+  // height, after any change to the items, rooms, time grid, fonts or size.
+  void relayout();
   void updateScrollBars();
   int itemAt(const QPoint& point) const;
 
@@ -133,6 +149,11 @@ class DayView : public QAbstractScrollArea {
   QFont generalFont_;
   QFont timeFont_;
   QFont headerFont_;
+  // Per item: its lane and the number of lanes beside it (0 when not drawn).
+  QVector<int> lane_;
+  QVector<int> lanes_;
+  int leastColumn_ = 0;
+  int row_ = 0;
 };
 
 }  // namespace controls

@@ -1,6 +1,7 @@
 #include "platform/forms/widgets.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -41,6 +42,35 @@ QFrame* Panel(QWidget* parent, const QString& name) {
   panel->setFrameShape(QFrame::StyledPanel);
   return panel;
 }
+
+QLabel* ValueBox(QLabel* label) {
+  label->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+  label->setMargin(2);
+  return label;
+}
+
+namespace {
+
+const char* const kFloatsOver = "floatsOver";
+
+// Raises the panel it watches each time the panel is shown.
+class RaiseOnShow : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) static_cast<QWidget*>(watched)->raise();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+void FloatOver(QWidget* panel) {
+  panel->setProperty(kFloatsOver, true);
+  panel->installEventFilter(new RaiseOnShow(panel));
+}
+
+bool FloatsOver(const QWidget& widget) { return widget.property(kFloatsOver).toBool(); }
 
 QGridLayout* HeaderGrid(QWidget* frame) {
   auto* grid = new QGridLayout(frame);

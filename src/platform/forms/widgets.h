@@ -59,6 +59,18 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
 QGroupBox* Frame(QWidget* parent, const QString& name, const QString& caption = QString());
 // A flat panel with a border.
 QFrame* Panel(QWidget* parent, const QString& name);
+// Makes `label` a box that shows a value (the designs' sunken value labels),
+// its border drawn whole on any face and its text clear of the border: a
+// sunken panel draws two of its sides in the light colour, which vanish on a
+// white face and leave the box looking cut open.
+QLabel* ValueBox(QLabel* label);
+// Marks `panel` as one the window shows over its other controls for a moment
+// (a pick list over a dialog's fields): it comes up above them whenever it is
+// shown. A control may lie over others only so (the text-fits test holds every
+// other to its own place).
+void FloatOver(QWidget* panel);
+// Whether `widget` was marked by FloatOver.
+bool FloatsOver(const QWidget& widget);
 
 // The grid of a patient header laid over `frame`: its captions and read-only
 // boxes (ReadOnlyBox) placed with AddLabelled, the column widths by SetColumns.

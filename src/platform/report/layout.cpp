@@ -922,7 +922,8 @@ namespace {
 
 class Painter {
  public:
-  Painter(const Layout& L, QPainter& p, double dpi) : L_(L), p_(p), k_(dpi / 72.0) {}
+  Painter(const Layout& L, QPainter& p, double dpi, QStringList* cuts = nullptr, int page = 0)
+      : L_(L), p_(p), k_(dpi / 72.0), cuts_(cuts), page_(page) {}
 
   void band(const Band& b, double y, int page, int pages) {
     const double scale = L_.printableWidth() / b.units;
@@ -1065,6 +1066,12 @@ class Painter {
       const double w = wPt * k_;
       double adv = f.metrics.horizontalAdvance(text);
       if (adv > w) {
+        if (cuts_)
+          *cuts_ << QStringLiteral("page %1: \"%2\" needs %3 pt, has %4")
+                        .arg(page_ + 1)
+                        .arg(text)
+                        .arg(std::ceil(adv / k_))
+                        .arg(std::floor(w / k_));
         text = f.metrics.elidedText(text, Qt::ElideRight, w);
         adv = f.metrics.horizontalAdvance(text);
       }
@@ -1099,16 +1106,18 @@ class Painter {
   const Layout& L_;
   QPainter& p_;
   double k_;
+  QStringList* cuts_;
+  int page_;
   std::map<int, Face> faces_;
   const Face* current_ = nullptr;
 };
 
 }  // namespace
 
-void PaintPage(const Layout& L, QPainter& painter, int page, double dpi) {
+void PaintPage(const Layout& L, QPainter& painter, int page, double dpi, QStringList* cuts) {
   if (page < 0 || page >= L.pages.size()) return;
   const int pages = int(L.pages.size());
-  Painter p(L, painter, dpi);
+  Painter p(L, painter, dpi, cuts, page);
   painter.setPen(Qt::black);
   for (int i = 0; i < L.form.size(); ++i) p.at(L.form[i], L.formY[i], page, pages);
   double y = 0;

@@ -139,7 +139,9 @@ QString GraphNumber(double value);
 
 // Rendering of a laid-out report.
 QString RenderText(const Layout& layout);
-void PaintPage(const Layout& layout, QPainter& painter, int page, double dpi);
+// Paints one page; where `cuts` is given, each text the painter had to
+// shorten to fit its cell is told there ("page 2: \"WHOLE BLOOD (EDTA)\" needs 80 pt, has 61").
+void PaintPage(const Layout& layout, QPainter& painter, int page, double dpi, QStringList* cuts = nullptr);
 
 // Row lookups shared with the data runs of linked sub-reports.
 int FieldIndex(const ado::ResultSet& rows, const QString& name);

@@ -161,6 +161,9 @@ class Report {
   PrintOutcome PrintOut();
   // One page drawn at `dpi` (zoom 100 % is the screen's dpi).
   QImage pageImage(int page, double dpi);
+  // The texts that print shortened (ending in "…") because they are wider
+  // than their cells on the paper, one line each, as PaintPage tells them.
+  QStringList cutTexts();
   void paintPage(QPainter& painter, int page, double dpi);
 
   // Layout is kept until a parameter, text or data changes.

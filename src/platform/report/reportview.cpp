@@ -1,15 +1,19 @@
 #include "platform/report/reportview.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/forms/widgets.h"
 
@@ -62,6 +66,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent) {
   image_ = new QLabel;
   image_->setObjectName(QStringLiteral("lblPageImage"));
   scroll_->setWidget(image_);
+  scroll_->viewport()->installEventFilter(this);
 
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->addWidget(tree_);
@@ -95,10 +100,43 @@ void ReportView::setReport(ReportPtr report) {
   page_ = 0;
   fillTree();
   render();
+  fitWidth();
 }
 
 void ReportView::setZoom(int percent) {
+  fitUpTo_ = 0;
+  applyZoom(percent);
+}
+
+void ReportView::setOpeningZoom(int percent) {
+  fitUpTo_ = std::clamp(percent, 10, 400);
+  applyZoom(fitUpTo_);
+  fitWidth();
+}
+
+void ReportView::fitWidth() {
+  if (!fitUpTo_ || !report_ || pages_ == 0) return;
+  // The page's width within the viewport, with room for the bar that scrolls down its height.
+  int room = scroll_->viewport()->width();
+  if (!scroll_->verticalScrollBar()->isVisible()) room -= scroll_->verticalScrollBar()->sizeHint().width();
+  const double pagePixelsAt100 = report_->pageSizePoints().width() * logicalDpiX() / 72.0;
+  if (room <= 0 || pagePixelsAt100 <= 0) return;
+  const int fits = std::clamp(int(std::floor(room * 100.0 / pagePixelsAt100)), 10, fitUpTo_);
+  if (fits != zoom_) applyZoom(fits);
+}
+
+bool ReportView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) fitWidth();
+  return QWidget::eventFilter(watched, event);
+}
+
+void ReportView::applyZoom(int percent) {
   zoom_ = std::clamp(percent, 10, 400);
+  // The box holds the usual zooms and the one on show.
+  for (int i = zoomBox_->count() - 1; i >= 0; --i) {
+    const int z = zoomBox_->itemData(i).toInt();
+    if (z != zoom_ && std::find(std::begin(kZooms), std::end(kZooms), z) == std::end(kZooms)) zoomBox_->removeItem(i);
+  }
   int idx = zoomBox_->findData(zoom_);
   if (idx < 0) {
     int at = 0;

@@ -32,6 +32,11 @@ class ReportView : public QWidget {
 
   int zoom() const { return zoom_; }
   void setZoom(int percent);  // 10 to 400
+  // The zoom the view opens a report at: `percent`, or less where the page
+  // would be wider than the view shows, so that its width is in sight. Until
+  // a zoom is set or chosen from the box, the view keeps to that as its size
+  // changes (a window maximised after it opened).
+  void setOpeningZoom(int percent);
   bool printEnabled() const;
   void setPrintEnabled(bool enabled);
   bool groupTreeVisible() const;
@@ -56,12 +61,18 @@ class ReportView : public QWidget {
 
  private:
   void render();
+  void applyZoom(int percent);
+  // The opening zoom for the view's present size.
+  void fitWidth();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void fillTree();
   void addNodes(QTreeWidgetItem* parent, const QVector<GroupNode>& nodes);
   void updateButtons();
 
   ReportPtr report_;
   int zoom_ = 100;
+  // The opening zoom while the view keeps the page's width in sight; 0 once a zoom is chosen.
+  int fitUpTo_ = 0;
   int page_ = 0;
   int pages_ = 0;
   QPushButton* first_;

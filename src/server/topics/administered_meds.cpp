@@ -41,9 +41,12 @@ void patientMedicines(engine::ProcContext& c) {
 }
 
 // The pharmacy's postings of a drug to the admission, each with its request:
-// date, drug name, drug code, quantity, administered of the request, request number.
+// date, drug name (with strength and form, as the station names items),
+// drug code, quantity, administered of the request, request number.
 void postingsOfDrug(engine::ProcContext& c) {
-  c.returnQuery(QStringLiteral("SELECT S.TransDate AS [Trans. Date], ifnull(M.DrugName, S.ItemId) AS [Drug Name], "
+  c.returnQuery(QStringLiteral("SELECT S.TransDate AS [Trans. Date], "
+                               "ifnull(trim(M.DrugName || ' ' || ifnull(M.Description, '')), S.ItemId) "
+                               "AS [Drug Name], "
                                "S.ItemId AS [Drug Code], S.Quantity AS Qty, "
                                "ifnull(P.QtyAdministered,0) AS Administered, S.RequestNum AS Requestnum "
                                "FROM INVENTORY..tbInvStockcard S "
@@ -118,8 +121,7 @@ void updatePatientMedicine(engine::ProcContext& c) {
 
 struct DemoMedicine {
   const char* request;
-  const char* item;
-  const char* name;
+  const char* item;  // named as the catalogue names it, with strength and form
   const char* dosage;
   double requested, fromPatient;
   int hoursAgo;         // requested this long before now
@@ -132,10 +134,10 @@ struct DemoMedicine {
 // an order date, one not yet posted by the pharmacy.
 const char* const kAdmission = "900102";
 const DemoMedicine kMedicines[] = {
-    {"AM00000001", "000104", "TORADOL", "30 MG IV Q8H", 3, 0, 20, -1, 3, {1, 1}},
-    {"AM00000002", "000106", "ZOFRAN", "4 MG IV PRN", 4, 1, 19, 20, 3, {1}},
-    {"AM00000003", "000109", "CEFAZOLIN", "1 G IV Q8H", 3, 0, 18, -1, 3, {1, 1, 1}},
-    {"AM00000004", "000111", "BENADRYL", "50 MG IV ONCE", 1, 0, 2, -1, 0, {}},
+    {"AM00000001", "000104", "30 MG IV Q8H", 3, 0, 20, -1, 3, {1, 1}},
+    {"AM00000002", "000106", "4 MG IV PRN", 4, 1, 19, 20, 3, {1}},
+    {"AM00000003", "000109", "1 G IV Q8H", 3, 0, 18, -1, 3, {1, 1, 1}},
+    {"AM00000004", "000111", "50 MG IV ONCE", 1, 0, 2, -1, 0, {}},
 };
 
 void demo(ado::Connection& conn) {
@@ -145,19 +147,20 @@ void demo(ado::Connection& conn) {
   const QDateTime now = engine::Clock::now();
   auto at = [&now](double hoursAgo) { return engine::StoreDateTime(now.addSecs(qint64(-hoursAgo * 3600))); };
   for (const DemoMedicine& m : kMedicines) {
+    const QString name = ItemDescription(conn, Latin1(m.item));
     double administered = 0;
     for (double q : m.given) administered += q;
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, HospNum, IDNum, "
                                 "PatientType, RevenueID, ItemID, Description, Quantity, Dosage, RequestDate, UserID, "
                                 "StationID, RecordStatus, ProcessDate) VALUES (?, ?, ?, 'I', 'PH', ?, ?, ?, ?, ?, "
                                 "'1001', 'RR', ?, ?)"),
-                 {Latin1(m.request), hospNum, Latin1(kAdmission), Latin1(m.item), Latin1(m.name), m.requested,
-                  Latin1(m.dosage), at(m.hoursAgo), m.posted > 0 ? QVariant(QStringLiteral("X")) : QVariant(),
+                 {Latin1(m.request), hospNum, Latin1(kAdmission), Latin1(m.item), name, m.requested, Latin1(m.dosage),
+                  at(m.hoursAgo), m.posted > 0 ? QVariant(QStringLiteral("X")) : QVariant(),
                   m.posted > 0 ? QVariant(at(m.hoursAgo - 0.5)) : QVariant()});
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientMedicines (Requestnum, IDNum, DrugID, DrugName, "
                                 "Dosage, QtyRequested, QtyAdministered, QtyFromPatient, OrderDate, UserID, UpdatedOn) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '1001', ?)"),
-                 {Latin1(m.request), Latin1(kAdmission), Latin1(m.item), Latin1(m.name), Latin1(m.dosage), m.requested,
+                 {Latin1(m.request), Latin1(kAdmission), Latin1(m.item), name, Latin1(m.dosage), m.requested,
                   administered, m.fromPatient, m.orderedHoursAgo >= 0 ? QVariant(at(m.orderedHoursAgo)) : QVariant(),
                   at(m.hoursAgo)});
     if (m.posted > 0)

@@ -42,14 +42,16 @@ struct DemoLine {
   const char* status;  // "", "Given", "REVOKED"
 };
 
-// 900103 is on cash basis for the recovery room; 300001B is an out-patient visit.
+// 900103 is on cash basis for the recovery room; 300001B is an out-patient
+// visit. Medicines and supplies under their catalogue codes and names, at
+// the in-patient or out-patient price.
 const DemoLine kDemoLines[] = {
     {"900103", "RR5004", "RR", "RR01", "RECOVERY ROOM FEE", 1, 1500, 20, "Given"},
-    {"900103", "RR5004", "CS", "CS0001", "IV CANNULA G22", 2, 240, 20, "Given"},
+    {"900103", "RR5004", "CS", "000502", "IV CANNULA G20 PINK", 2, 190, 20, "Given"},
     {"900103", "RR5005", "OX", "OX01", "OXYGEN PER HOUR", 3, 900, 6, "REVOKED"},
     {"900103", "RR5006", "RR", "RR02", "CARDIAC MONITORING", 1, 800, 2, ""},
     {"300001B", "RR5007", "RR", "RR01", "RECOVERY ROOM FEE", 1, 1500, 5, ""},
-    {"300001B", "RR5008", "PH", "PH0001", "PARACETAMOL 500MG TAB", 4, 60, 8, "Given"},
+    {"300001B", "RR5008", "PH", "000101", "BIOGESIC 500 MG TABLET", 4, 23, 8, "Given"},
 };
 
 void demo(ado::Connection& conn) {

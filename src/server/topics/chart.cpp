@@ -210,6 +210,8 @@ void demo(ado::Connection& conn) {
       "WHERE IDNum = '900104'"));
 
   // Bill lines of the hand-written stays: (days after admission, department, item, description, qty, amount, doctor).
+  // Medicines and supplies under their catalogue codes, named and priced as
+  // the catalogue (topics/drugs.cpp, written after these) has them.
   struct Line {
     int day;
     const char* dept;
@@ -225,11 +227,11 @@ void demo(ado::Connection& conn) {
       {0, "LB", "0012", "COMPLETE BLOOD COUNT", 1, 350, nullptr},
       {0, "LB", "0031", "URINALYSIS", 1, 150, nullptr},
       {0, "XR", "0101", "CHEST PA", 1, 480, nullptr},
-      {0, "PH", "MED0042", "CEFUROXIME 750 MG VIAL", 3, 1065, nullptr},
-      {1, "PH", "MED0007", "PARACETAMOL 500 MG TABLET", 6, 42, nullptr},
-      {1, "PH", "MED0042", "CEFUROXIME 750 MG VIAL (RETURNED)", -1, -355, nullptr},
-      {0, "CS", "SUP0120", "IV CANNULA G18", 2, 190, nullptr},
-      {0, "CS", "SUP0033", "SURGICAL GLOVES, STERILE", 6, 270, nullptr},
+      {0, "PH", "000109", "CEFAZOLIN 1 G VIAL", 3, 435, nullptr},
+      {1, "PH", "000114", "PLAIN NSS 0.9% 500 ML BOTTLE", 2, 240, nullptr},
+      {1, "PH", "000109", "CEFAZOLIN 1 G VIAL (RETURNED)", -1, -145, nullptr},
+      {0, "CS", "000502", "IV CANNULA G20 PINK", 2, 190, nullptr},
+      {0, "CS", "000508", "SURGICAL GLOVES STERILE, SIZE 7.5", 6, 228, nullptr},
       {1, "US", "0210", "WHOLE ABDOMEN ULTRASOUND", 1, 1800, nullptr},
       {0, "PF", "PF01", "SURGEON'S FEE", 1, 25000, "D0002"},
       {0, "PF", "PF02", "ANESTHESIOLOGIST'S FEE", 1, 9000, "D0003"},

@@ -363,13 +363,15 @@ struct DemoGeneric {
 };
 
 // Generic codes lie apart from the item codes: where medicines are picked by
-// generic name, a typed code is tried as a generic first.
+// generic name, a typed code is tried as a generic first. They are five
+// digits, so a nurse types them whole into the request grid's code box; each
+// generic has one code.
 const DemoGeneric kGenerics[] = {
-    {"900001", "PARACETAMOL", "T"},     {"900002", "CEFUROXIME", "I"},      {"900003", "KETOROLAC", "I"},
-    {"900004", "TRAMADOL", "I"},        {"900005", "ONDANSETRON", "I"},     {"900006", "METOCLOPRAMIDE", "I"},
-    {"900007", "OMEPRAZOLE", "T"},      {"900008", "CEFAZOLIN", "I"},       {"900009", "MORPHINE SULFATE", "I"},
-    {"900010", "DIPHENHYDRAMINE", "I"}, {"900011", "TRANEXAMIC ACID", "I"}, {"900012", "LACTATED RINGER'S", "F"},
-    {"900013", "SODIUM CHLORIDE", "F"}, {"900014", "MUPIROCIN", "O"},       {"900015", "CO-AMOXICLAV", "S"},
+    {"60001", "PARACETAMOL", "T"},     {"60002", "TRAMADOL", "I"},        {"60003", "KETOROLAC", "I"},
+    {"60004", "CEFUROXIME", "I"},      {"60005", "ONDANSETRON", "I"},     {"60006", "METOCLOPRAMIDE", "I"},
+    {"60007", "OMEPRAZOLE", "T"},      {"60008", "CEFAZOLIN", "I"},       {"60009", "MORPHINE SULFATE", "I"},
+    {"60010", "DIPHENHYDRAMINE", "I"}, {"60011", "TRANEXAMIC ACID", "I"}, {"60012", "LACTATED RINGER'S", "F"},
+    {"60013", "SODIUM CHLORIDE", "F"}, {"60014", "MUPIROCIN", "O"},       {"60015", "CO-AMOXICLAV", "S"},
 };
 
 struct DemoItem {
@@ -386,23 +388,23 @@ struct DemoItem {
 };
 
 const DemoItem kItems[] = {
-    {"000101", "BIOGESIC", "500 MG TABLET", "900001", "T", "M", false, 6.50, 5.75, 0, 7.50, 850, -1},
-    {"000102", "TEMPRA", "120 MG/5 ML SYRUP 60 ML", "900001", "S", "M", false, 98, 92, 0, 0, 40, -1},
-    {"000103", "ZINACEF", "750 MG VIAL", "900002", "I", "M", false, 420, 395, 440, 480, 60, -1},
-    {"000104", "TORADOL", "30 MG/ML AMPULE", "900003", "I", "M", false, 185, 170, 0, 210, 75, -1},
-    {"000105", "DOLOTRAM", "50 MG/ML AMPULE", "900004", "I", "M", false, 96, 90, 0, 0, 120, -1},
-    {"000106", "ZOFRAN", "4 MG/2 ML AMPULE", "900005", "I", "M", false, 365, 340, 380, 410, 48, -1},
-    {"000107", "PLASIL", "10 MG/2 ML AMPULE", "900006", "I", "M", false, 42, 39, 0, 0, 200, -1},
-    {"000108", "LOSEC", "20 MG CAPSULE", "900007", "T", "M", false, 58, 54, 0, 0, 300, -1},
-    {"000109", "CEFAZOLIN", "1 G VIAL", "900008", "I", "M", false, 145, 135, 0, 0, 90, -1},
-    {"000110", "MORPHINE", "10 MG/ML AMPULE", "900009", "I", "M", false, 230, 215, 0, 0, 0, -1},
-    {"000111", "BENADRYL", "50 MG/ML AMPULE", "900010", "I", "M", false, 88, 82, 0, 0, 35, -1},
-    {"000112", "HEMOSTAN", "500 MG/5 ML AMPULE", "900011", "I", "M", false, 128, 120, 0, 0, 64, -1},
-    {"000113", "LACTATED RINGER'S", "1 L BOTTLE", "900012", "F", "M", false, 165, 155, 0, 0, 140, 60},
-    {"000114", "PLAIN NSS", "0.9% 500 ML BOTTLE", "900013", "F", "M", false, 120, 112, 0, 0, 110, 45},
-    {"000115", "BACTROBAN", "2% OINTMENT 15 G", "900014", "O", "M", false, 540, 510, 0, 0, 12, -1},
-    {"000116", "CO-AMOXICLAV 625", "625 MG TABLET", "900015", "T", "M", true, 48, 45, 0, 0, 0, -1},
-    {"000117", "DOLOTRAM", "50 MG CAPSULE", "900004", "T", "M", false, 24, 22, 0, 0, 180, -1},
+    {"000101", "BIOGESIC", "500 MG TABLET", "60001", "T", "M", false, 6.50, 5.75, 0, 7.50, 850, -1},
+    {"000102", "TEMPRA", "120 MG/5 ML SYRUP 60 ML", "60001", "S", "M", false, 98, 92, 0, 0, 40, -1},
+    {"000103", "ZINACEF", "750 MG VIAL", "60004", "I", "M", false, 420, 395, 440, 480, 60, -1},
+    {"000104", "TORADOL", "30 MG/ML AMPULE", "60003", "I", "M", false, 185, 170, 0, 210, 75, -1},
+    {"000105", "DOLOTRAM", "50 MG/ML AMPULE", "60002", "I", "M", false, 96, 90, 0, 0, 120, -1},
+    {"000106", "ZOFRAN", "4 MG/2 ML AMPULE", "60005", "I", "M", false, 365, 340, 380, 410, 48, -1},
+    {"000107", "PLASIL", "10 MG/2 ML AMPULE", "60006", "I", "M", false, 42, 39, 0, 0, 200, -1},
+    {"000108", "LOSEC", "20 MG CAPSULE", "60007", "T", "M", false, 58, 54, 0, 0, 300, -1},
+    {"000109", "CEFAZOLIN", "1 G VIAL", "60008", "I", "M", false, 145, 135, 0, 0, 90, -1},
+    {"000110", "MORPHINE", "10 MG/ML AMPULE", "60009", "I", "M", false, 230, 215, 0, 0, 0, -1},
+    {"000111", "BENADRYL", "50 MG/ML AMPULE", "60010", "I", "M", false, 88, 82, 0, 0, 35, -1},
+    {"000112", "HEMOSTAN", "500 MG/5 ML AMPULE", "60011", "I", "M", false, 128, 120, 0, 0, 64, -1},
+    {"000113", "LACTATED RINGER'S", "1 L BOTTLE", "60012", "F", "M", false, 165, 155, 0, 0, 140, 60},
+    {"000114", "PLAIN NSS", "0.9% 500 ML BOTTLE", "60013", "F", "M", false, 120, 112, 0, 0, 110, 45},
+    {"000115", "BACTROBAN", "2% OINTMENT 15 G", "60014", "O", "M", false, 540, 510, 0, 0, 12, -1},
+    {"000116", "AUGMENTIN", "625 MG TABLET", "60015", "T", "M", true, 48, 45, 0, 0, 0, -1},
+    {"000117", "DOLOTRAM", "50 MG CAPSULE", "60002", "T", "M", false, 24, 22, 0, 0, 180, -1},
     {"000501", "DISPOSABLE SYRINGE", "3 CC WITH NEEDLE G23", "", "M", "S", false, 12, 11, 0, 0, -1, 1500},
     {"000502", "IV CANNULA", "G20 PINK", "", "M", "S", false, 95, 90, 0, 0, -1, 300},
     {"000503", "GAUZE PAD", "4 X 4 STERILE, 10S", "", "M", "S", false, 45, 42, 0, 0, -1, 800},

@@ -95,6 +95,7 @@ const HandPatient kHandPatients[] = {
     {"900005", "O'BRIEN", "PATRICK", "MENDOZA", "M", "S", "1992-11-02", "O-", "3 Bonifacio Street", "San Isidro", "0"},
     {"900006", "LIM", "GRACE", "TAN", "F", "S", "2001-02-14", "A-", "18 Quezon Boulevard", "Port Mira", "0"},
     {"900007", "TAN", "ROBERTO", "CHUA", "M", "M", "1968-08-08", "B+", "5 Aguinaldo Street", "Port Mira", "1"},
+    {"900008", "ESPIRITU", "CARMELA", "MANALO", "F", "M", "1983-07-21", "A+", "27 Burgos Street", "Santa Lucia", "1"},
 };
 
 const QList<DemoUser> kDemoUsers = {
@@ -234,25 +235,31 @@ void handWrittenRows(ado::Connection& conn, const QDateTime& now) {
     const char* type;  // "O" out-patient department, "E" emergency room
     int dischargedDaysAgo;
     int billedDaysAgo;
+    const char* account;   // nullptr: the patient's own
+    const char* rateType;  // "A" personal (cash): the chart closes the department lists
     const char* complaint;
   };
   const HandVisit visits[] = {
-      {"900201B", "900006", 0, "O", -1, -1, "FOLLOW-UP AFTER MINOR SURGERY"},
-      {"900202B", "900007", 1, "E", -1, 0, "LACERATED WOUND, RIGHT HAND"},
-      {"900203B", "900001", 30, "O", 30, 30, "PRE-OPERATIVE WORK-UP"},
+      {"900201B", "900006", 0, "O", -1, -1, nullptr, "A", "FOLLOW-UP AFTER MINOR SURGERY"},
+      {"900202B", "900007", 1, "E", -1, 0, nullptr, "A", "LACERATED WOUND, RIGHT HAND"},
+      {"900203B", "900001", 30, "O", 30, 30, nullptr, "A", "PRE-OPERATIVE WORK-UP"},
+      // A day-surgery case whose HMO pays: she may be sent for exams.
+      {"900204B", "900008", 0, "O", -1, -1, "C0001", "H", "BREAST LUMP, FOR EXCISION BIOPSY"},
   };
   for (const HandVisit& v : visits) {
-    conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AdmissionDate, DischargeDate, "
-                                "BillingDate, AccountNum, AccountNumII, Doctor1, Doctor2, Doctor3, HowAdmittedID, "
-                                "ChiefComplaint, Diagnosis1, PatientType, RateType, LateCharges, OkeyLab, OkeyXray, "
-                                "OkeyUltra, OkeyPH, OkeyCS, OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, OkeyAU, OkeyRR) "
-                                "VALUES (?, ?, ?, ?, ?, ?, '', 'D0004', 'D0005', '', ?, ?, '', ?, 'A', 0, "
-                                "1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)"),
-                 {QString::fromLatin1(v.id), QString::fromLatin1(v.hospNum), at(v.daysAgo, 10),
-                  v.dischargedDaysAgo < 0 ? QVariant() : QVariant(at(v.dischargedDaysAgo, 14)),
-                  v.billedDaysAgo < 0 ? QVariant() : QVariant(at(v.billedDaysAgo, 13)), QString::fromLatin1(v.hospNum),
-                  QString::fromLatin1(v.type) == QLatin1String("E") ? QStringLiteral("ER") : QStringLiteral("WI"),
-                  QString::fromLatin1(v.complaint), QString::fromLatin1(v.type)});
+    conn.Execute(
+        QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum, AdmissionDate, DischargeDate, "
+                       "BillingDate, AccountNum, AccountNumII, Doctor1, Doctor2, Doctor3, HowAdmittedID, "
+                       "ChiefComplaint, Diagnosis1, PatientType, RateType, LateCharges, OkeyLab, OkeyXray, "
+                       "OkeyUltra, OkeyPH, OkeyCS, OkeyCT, OkeyPT, OkeyHS, OkeyRTS, OkeyNU, OkeyAU, OkeyRR) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, 'D0004', 'D0005', '', ?, ?, '', ?, ?, 0, "
+                       "1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)"),
+        {QString::fromLatin1(v.id), QString::fromLatin1(v.hospNum), at(v.daysAgo, 10),
+         v.dischargedDaysAgo < 0 ? QVariant() : QVariant(at(v.dischargedDaysAgo, 14)),
+         v.billedDaysAgo < 0 ? QVariant() : QVariant(at(v.billedDaysAgo, 13)),
+         QString::fromLatin1(v.account ? v.account : v.hospNum), v.account ? QString::fromLatin1(v.hospNum) : QString(),
+         QString::fromLatin1(v.type) == QLatin1String("E") ? QStringLiteral("ER") : QStringLiteral("WI"),
+         QString::fromLatin1(v.complaint), QString::fromLatin1(v.type), QString::fromLatin1(v.rateType)});
   }
 
   struct HandUser {

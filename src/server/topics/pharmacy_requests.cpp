@@ -65,10 +65,6 @@ void highAlertRefrigerated(engine::ProcContext& c) {
 }
 
 void demo(ado::Connection& conn) {
-  // Generics whose codes fit the request grid's five-character code box.
-  conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvGeneric (GenericID, GenericName, ClassificationID, Inactive) "
-                              "VALUES ('60001', 'PARACETAMOL', 'T', 0), ('60002', 'TRAMADOL', 'I', 0), "
-                              "('60003', 'KETOROLAC', 'I', 0)"));
   // Company prices at the pharmacy (900102 is charged to a company).
   const struct {
     const char* item;
@@ -87,43 +83,44 @@ void demo(ado::Connection& conn) {
                  {Latin1(t.item), t.highAlert, t.refrigerated});
 
   // On 900105: TORADOL still pending, PLASIL processed today, LOSEC (3
-  // requested two days ago, 1 given) with doses not yet given.
+  // requested two days ago, 1 given) with doses not yet given. Each named
+  // as the request entry names it, with strength and form.
   const QDateTime now = engine::Clock::now();
-  // What was processed within the last hours stays processed today, also just after midnight.
-  auto processedAt = [&now](int hoursAgo) {
-    const QDateTime at = now.addSecs(-3600LL * hoursAgo);
-    return hoursAgo < 24 ? std::max(at, QDateTime(now.date(), QTime(0, 0))) : at;
-  };
   const struct {
     const char* number;
     const char* item;
-    const char* name;
     const char* dosage;
     double quantity, price;
     int hoursAgo;
     const char* status;
-  } lines[] = {{"PHDEMO0001", "000104", "TORADOL", "Q8H", 3, 185, 3, ""},
-               {"PHDEMO0002", "000107", "PLASIL", "TID", 3, 42, 5, "X"},
-               {"PHDEMO0003", "000108", "LOSEC", "OD", 3, 58, 48, "X"}};
+    bool today;  // processed today, also in the small hours
+  } lines[] = {{"PHDEMO0001", "000104", "Q8H", 3, 185, 3, "", false},
+               {"PHDEMO0002", "000107", "TID", 3, 42, 5, "X", true},
+               {"PHDEMO0003", "000108", "OD", 3, 58, 48, "X", false}};
   for (const auto& l : lines) {
     const QDateTime when = now.addSecs(-3600LL * l.hoursAgo);
     const bool processed = QString::fromLatin1(l.status) == QLatin1String("X");
+    // An hour after the request, but never before today's midnight when it was processed today.
+    QDateTime processedAt = now.addSecs(-3600LL * (l.hoursAgo - 1));
+    if (l.today) processedAt = std::max(processedAt, QDateTime(now.date(), QTime(0, 0)));
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, HospNum, IDNum, PatientType, "
                                 "RevenueID, ItemID, Description, Quantity, Amount, Dosage, RequestDate, DoctorID, "
                                 "DoctorName, UserID, Remarks, StationID, Stat, GenericFlag, TransNum, RecordStatus, "
                                 "ProcessDate, ProcessBy) "
                                 "VALUES (?, '900005', '900105', 'I', 'PH', ?, ?, ?, ?, ?, ?, 'D0002', '', '1001', '', "
                                 "'RR', 'N', '0', ?, ?, ?, ?)"),
-                 {Latin1(l.number), Latin1(l.item), Latin1(l.name), l.quantity, l.quantity * l.price,
+                 {Latin1(l.number), Latin1(l.item), ItemDescription(conn, Latin1(l.item)), l.quantity,
+                  l.quantity * l.price,
                   Latin1(l.dosage), engine::StoreDateTime(when), Latin1(l.number),
                   processed ? QVariant(QStringLiteral("X")) : QVariant(),
-                  processed ? QVariant(engine::StoreDateTime(processedAt(l.hoursAgo - 1))) : QVariant(),
+                  processed ? QVariant(engine::StoreDateTime(processedAt)) : QVariant(),
                   processed ? QVariant(QStringLiteral("PHARMACIST")) : QVariant()});
   }
   conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientMedicines (Requestnum, IDNum, DrugID, DrugName, "
                               "Dosage, QtyRequested, QtyAdministered, QtyFromPatient, OrderDate, UserID, UpdatedOn) "
-                              "VALUES ('PHDEMO0003', '900105', '000108', 'LOSEC', 'OD', 3, 1, 0, ?, '1001', ?)"),
-               {engine::StoreDateTime(now.addSecs(-3600LL * 48)), engine::StoreDateTime(now.addSecs(-3600LL * 24))});
+                              "VALUES ('PHDEMO0003', '900105', '000108', ?, 'OD', 3, 1, 0, ?, '1001', ?)"),
+               {ItemDescription(conn, QStringLiteral("000108")), engine::StoreDateTime(now.addSecs(-3600LL * 48)),
+                engine::StoreDateTime(now.addSecs(-3600LL * 24))});
 }
 
 const NamedProcedure kProcedures[] = {

@@ -55,20 +55,19 @@ void demo(ado::Connection& conn) {
     const char* number;
     const char* transaction;
     const char* revenue;
-    const char* item;
-    const char* name;
+    const char* item;  // named as the catalogue names it, with strength and form or size
     const char* dosage;
     double quantity, price;
     int hoursAgo;
     const char* user;
     const char* remarks;
-  } lines[] = {{"RFDEMO0001", "TDEMO0001", "PH", "000101", "BIOGESIC", "TID", 9, 6.5, 96, "1001", "AFTER MEALS"},
-               {"RFDEMO0002", "TDEMO0001", "PH", "000104", "TORADOL", "Q8H", 3, 185, 96, "1001", ""},
-               {"RFDEMO0003", "TDEMO0002", "PH", "000108", "LOSEC", "OD", 2, 58, 70, "2001", ""},
-               {"RFDEMO0004", "TDEMO0003", "CS", "000501", "DISPOSABLE SYRINGE", "", 10, 12, 95, "1001", "3 CC"},
-               {"RFDEMO0005", "TDEMO0003", "CS", "000503", "GAUZE PAD", "", 5, 45, 95, "1001", ""},
-               {"RFDEMO0006", "TDEMO0003", "CS", "000508", "SURGICAL GLOVES", "", 4, 38, 95, "1001", "SIZE 7.5"},
-               {"RFDEMO0007", "TDEMO0004", "CS", "000502", "IV CANNULA", "", 2, 95, 50, "2001", ""}};
+  } lines[] = {{"RFDEMO0001", "TDEMO0001", "PH", "000101", "TID", 9, 6.5, 96, "1001", "AFTER MEALS"},
+               {"RFDEMO0002", "TDEMO0001", "PH", "000104", "Q8H", 3, 185, 96, "1001", ""},
+               {"RFDEMO0003", "TDEMO0002", "PH", "000108", "OD", 2, 58, 70, "2001", ""},
+               {"RFDEMO0004", "TDEMO0003", "CS", "000501", "", 10, 12, 95, "1001", ""},
+               {"RFDEMO0005", "TDEMO0003", "CS", "000503", "", 5, 45, 95, "1001", ""},
+               {"RFDEMO0006", "TDEMO0003", "CS", "000508", "", 4, 38, 95, "1001", "FOR DRESSING"},
+               {"RFDEMO0007", "TDEMO0004", "CS", "000502", "", 2, 95, 50, "2001", ""}};
   for (const auto& l : lines) {
     const QDateTime when = now.addSecs(-3600LL * l.hoursAgo);
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, HospNum, IDNum, PatientType, "
@@ -77,7 +76,7 @@ void demo(ado::Connection& conn) {
                                 "ProcessDate, ProcessBy) "
                                 "VALUES (?, '900002', '900102', 'I', ?, ?, ?, ?, ?, ?, ?, 'D0001', '', ?, ?, "
                                 "'RR', 'N', '0', ?, 'X', ?, 'PHARMACIST')"),
-                 {Latin1(l.number), Latin1(l.revenue), Latin1(l.item), Latin1(l.name), l.quantity,
+                 {Latin1(l.number), Latin1(l.revenue), Latin1(l.item), ItemDescription(conn, Latin1(l.item)), l.quantity,
                   l.quantity * l.price, Latin1(l.dosage).isEmpty() ? QVariant() : QVariant(Latin1(l.dosage)),
                   engine::StoreDateTime(when), Latin1(l.user), Latin1(l.remarks), Latin1(l.transaction),
                   engine::StoreDateTime(when.addSecs(3600))});

@@ -88,10 +88,12 @@ void demo(ado::Connection& conn) {
       "blnRequireRadioReason, AllowZeroOnHand, isCompanyPrice, HighAlert, IsAllowPostReturnMedicinesInRR, OPDPAssword) "
       "VALUES ('SAINT ELSEWHERE GENERAL HOSPITAL', '100 Riverside Avenue, Port Mira', 0, 'APPSERVER', 1, "
       "'(02) 555-0100', 'SEGH', 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1, 'admin-pacu')"));
+  // The catalogue keeps a medicine's strength and form in its description
+  // (TORADOL, 30 MG/ML AMPULE): requests append it to the drug name.
   conn.Execute(QStringLiteral(
       "INSERT INTO STATION..tbNursing_Settings (AssessmentMaxItems, NoRequestingAfterFinalNotice, "
       "ValidateUnusedMedClearance, PrintPHCSRequest, PHQtyBaseFrequency, AppendDrugDescCharge, RRNoPreprinted) "
-      "VALUES (20, 1, 0, 1, 0, 0, 1)"));
+      "VALUES (20, 1, 0, 1, 0, 1, 1)"));
   const char* flags[][2] = {
       {"RRChangeNamePACU", "0"},
       {"RRHideORScheduleTab", "0"},

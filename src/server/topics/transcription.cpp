@@ -82,6 +82,7 @@ void revokeTranscriptionNotes(engine::ProcContext& c) {
 void demo(ado::Connection& conn) {
   conn.Execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (AssessmentNum) VALUES (1004)"));
   const QDateTime now = engine::Clock::now();
+  // Named by the drug name alone, as the transcription entry names an item.
   const struct {
     const char* item;
     const char* name;

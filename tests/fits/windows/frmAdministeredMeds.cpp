@@ -17,7 +17,7 @@ FITS_WINDOW(frmAdministeredMeds) {
   w.DateAdmitted = QDate::currentDate().addDays(-2);
   w.show();
   for (int r = 1; r < w.mshflexList->Rows(); ++r) {
-    if (w.mshflexList->TextMatrix(r, 2) != QLatin1String("ZOFRAN")) continue;
+    if (w.mshflexList->TextMatrix(r, 2) != QLatin1String("ZOFRAN 4 MG/2 ML AMPULE")) continue;
     w.mshflexList->setCurrentCell(r, 1);
     w.mshflexList_Click();
   }

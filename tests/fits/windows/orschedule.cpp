@@ -1,5 +1,5 @@
-// The chart's operating-room schedule tab on a busy day of the demo, with the
-// panel of a case shown over the day view, and the station's list of requests.
+// The chart's operating-room schedule tab on a busy day, with the panel of a
+// case shown under the day view, and the station's list of requests.
 #include <QTabWidget>
 
 #include "chart/frmFinal.h"
@@ -11,8 +11,11 @@
 #include "platform/forms/forms.h"
 
 FITS_WINDOW(frmFinal_ORSchedulePanel) {
-  // A full day in every room, whatever day of the week the demo's today is.
+  // A full day in every room, whatever day of the week the demo's today is:
+  // the demo's own cases of the day give way to these.
   const QDate today = forms::ToDateTime(session.Text(QStringLiteral("SELECT GETDATE()"))).date();
+  session.Exec(QStringLiteral("DELETE FROM SCHEDULE..tbORSchedule WHERE StartTime >= ? AND StartTime < ?"),
+               {QDateTime(today, QTime(0, 0)), QDateTime(today.addDays(1), QTime(0, 0))});
   const struct {
     const char* room;
     int hour, minute, length;
@@ -33,9 +36,8 @@ FITS_WINDOW(frmFinal_ORSchedulePanel) {
   for (const auto& c : cases) {
     session.Exec(QStringLiteral("INSERT INTO SCHEDULE..tbORSchedule (RoomID, StartTime, Length, Description, "
                                 "CategoryName) VALUES (?, ?, ?, ?, ?)"),
-                 {QString::fromLatin1(c.room), QDateTime(today, QTime(c.hour, c.minute)),
-                  c.length, QString::fromLatin1(c.text),
-                  *c.category ? QVariant(QString::fromLatin1(c.category)) : QVariant()});
+                 {QString::fromLatin1(c.room), QDateTime(today, QTime(c.hour, c.minute)), c.length,
+                  QString::fromLatin1(c.text), *c.category ? QVariant(QString::fromLatin1(c.category)) : QVariant()});
   }
   session.SelectPatient(QStringLiteral("900101"));
   chart::OpenChart(chart::ChartTab::SendRequests);

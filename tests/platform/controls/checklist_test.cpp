@@ -112,4 +112,29 @@ TEST(CheckListTest, SettingACheckInCodeRaisesItemCheckOnlyOnChange) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A list showing part of each text: the nurse reads the part, the program
+// the whole text, and the sorting goes by the whole text.
+TEST(CheckListTest, ShowsPartOfEachTextAndKeepsTheWhole) {
+  CheckList list;
+  list.setSorted(true);
+  list.AddItem(QStringLiteral("Post charges      3"));
+  list.setShownText([](const QString& text) { return text.left(text.size() - 2).trimmed(); });
+  list.AddItem(QStringLiteral("Discharge patients      4"));
+  list.AddItem(QStringLiteral("Room transfer      5"));
+  EXPECT_EQ(texts(list), (QStringList{QStringLiteral("Discharge patients      4"),
+                                      QStringLiteral("Post charges      3"), QStringLiteral("Room transfer      5")}));
+  QStringList shown;
+  for (int i = 0; i < list.ListCount(); ++i) shown << list.item(i)->text();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Discharge patients"), QStringLiteral("Post charges"),
+                                QStringLiteral("Room transfer")}));
+  list.setListIndex(1);
+  EXPECT_EQ(list.Text(), QStringLiteral("Post charges      3"));
+  list.setList(1, QStringLiteral("Post late charges      7"));
+  EXPECT_EQ(list.List(1), QStringLiteral("Post late charges      7"));
+  EXPECT_EQ(list.item(1)->text(), QStringLiteral("Post late charges"));
+  // Shown whole again.
+  list.setShownText({});
+  EXPECT_EQ(list.item(1)->text(), QStringLiteral("Post late charges      7"));
+}
+
 }  // namespace

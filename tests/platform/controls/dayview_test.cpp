@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QScrollBar>
+
 namespace dayview_test {
 namespace {
 
@@ -57,12 +60,12 @@ TEST(DayViewTest, ItemsLieInTheirRoomFromTheirStartOverTheirLength) {
   View v;
   v.view.AddItem(QString(), kDay, QStringLiteral("MAJOR OR 2"), at(8, 0), 90, QStringLiteral("CHOLECYSTECTOMY"),
                  QStringLiteral("Elective"), 0);
-  v.view.AddItem(QString(), kDay, QStringLiteral("MAJOR OR 1"), at(8, 0), 30, QStringLiteral("APPENDECTOMY"),
-                 QString(), 0);
-  v.view.AddItem(QString(), kDay, QStringLiteral("CLOSED ROOM"), at(9, 0), 60, QStringLiteral("NOT DRAWN"),
-                 QString(), 0);
-  v.view.AddItem(QString(), kDay, QStringLiteral("MINOR OR"), at(20, 0), 60, QStringLiteral("AFTER HOURS"),
-                 QString(), 0);
+  v.view.AddItem(QString(), kDay, QStringLiteral("MAJOR OR 1"), at(8, 0), 30, QStringLiteral("APPENDECTOMY"), QString(),
+                 0);
+  v.view.AddItem(QString(), kDay, QStringLiteral("CLOSED ROOM"), at(9, 0), 60, QStringLiteral("NOT DRAWN"), QString(),
+                 0);
+  v.view.AddItem(QString(), kDay, QStringLiteral("MINOR OR"), at(20, 0), 60, QStringLiteral("AFTER HOURS"), QString(),
+                 0);
   v.view.AddItem(QString(), kDay, QStringLiteral("MINOR OR"), at(18, 30), 60, QStringLiteral("CUT AT THE END"),
                  QString(), 0);
   ASSERT_EQ(v.view.Items().size(), 5);
@@ -134,6 +137,54 @@ TEST(DayViewTest, AClickSelectsAndRaisesTheEventAndTheValueHandedBackClearsIt) {
   // The header and the time scale are no place of a room: no event.
   v.view.ClickAt(QPoint(2, 2));
   EXPECT_EQ(raised, 3);
+}
+
+// Every case is read whole: the rooms share the width, the rows grow until
+// each case's text fits its block, and cases that overlap in a room stand
+// side by side.
+TEST(DayViewTest, EveryCaseIsReadWhole) {
+  DayView view;
+  for (const char* room : {"MAJOR OR 1", "MAJOR OR 2", "MINOR OR", "OB-GYN OR"})
+    view.AddRoom(QString::fromLatin1(room));
+  view.setDayStart(QDateTime(QDate(1899, 12, 30), QTime(7, 0)));
+  view.setDayLength(720);
+  view.setScheduleIncrement(30);
+  view.resize(1000, 400);
+  view.show();
+  QFont courier(QStringLiteral("Courier New"));
+  courier.setPointSizeF(8.25);
+  view.setGeneralFont(courier);
+  view.AddItem(QString(), kDay, QStringLiteral("MINOR OR"), at(8, 0), 30, QStringLiteral("EXCISION OF SEBACEOUS CYST"),
+               QStringLiteral("Minor"));
+  view.AddItem(QString(), kDay, QStringLiteral("MAJOR OR 2"), at(8, 0), 180,
+               QStringLiteral("LAPAROSCOPIC CHOLECYSTECTOMY - DR. CRUZ"), QStringLiteral("Elective"));
+  view.AddItem(QString(), kDay, QStringLiteral("MAJOR OR 2"), at(9, 0), 60, QStringLiteral("ADDED CASE"), QString());
+
+  // The four rooms share the width: no scrolling across.
+  EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+  const QFontMetrics fm(courier);
+  for (int i = 0; i < 3; ++i) {
+    const QRect inside = view.ItemTextRect(i);
+    const QRect need =
+        fm.boundingRect(QRect(0, 0, inside.width(), 10000), DayView::kItemTextFlags, view.Items()[i].Text);
+    EXPECT_LE(need.height(), inside.height()) << i;
+    EXPECT_LE(need.width(), inside.width()) << i;
+  }
+  // The two cases of MAJOR OR 2 that overlap stand side by side, within the room's column.
+  EXPECT_FALSE(view.ItemRect(1).intersects(view.ItemRect(2)));
+  EXPECT_LT(view.ItemRect(1).left(), view.ItemRect(2).left());
+  const QRect column = view.RoomHeaderRect(1);
+  EXPECT_GE(view.ItemRect(1).left(), column.left());
+  EXPECT_LE(view.ItemRect(2).right(), column.right());
+  // A click on the second still selects it.
+  view.ClickAt(view.ItemRect(2).center());
+  EXPECT_EQ(view.SelectedItem().Text, QStringLiteral("ADDED CASE"));
+
+  // A view too narrow for the rooms' names scrolls across rather than cut them.
+  view.resize(250, 400);
+  EXPECT_GT(view.horizontalScrollBar()->maximum(), 0);
+  for (int r = 0; r < 4; ++r)
+    EXPECT_GE(view.RoomHeaderRect(r).width(), QFontMetrics(view.HeaderFont()).horizontalAdvance(view.Rooms()[r])) << r;
 }
 
 }  // namespace

@@ -333,4 +333,22 @@ TEST(Formats, ColumnsShowValuesAsTheirFormatSays) {
   }
 }
 
+// The texts that print shortened, page by page; none where the cells are wide enough.
+TEST(RenderTest, TellsTheTextsThatPrintShortened) {
+  auto form = [](int specimenWidth) {
+    auto r = Report::fromText(QStringLiteral("[report]\nfont = DejaVu Sans, 9\n[page]\nsize = A4\n[data requests]\n"
+                                             "query = x\n[columns]\ncolumn = ExamName | Examination | 60\n"
+                                             "column = Specimen | Specimen | %1\n")
+                                  .arg(specimenWidth));
+    r->setData("requests", Rows({"ExamName", "Specimen"},
+                                {{QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("WHOLE BLOOD (EDTA)")},
+                                 {QStringLiteral("POTASSIUM"), QStringLiteral("SERUM")}}));
+    return r;
+  };
+  const QStringList cuts = form(8)->cutTexts();
+  ASSERT_EQ(cuts.size(), 1) << cuts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(cuts[0].startsWith(QStringLiteral("page 1: \"WHOLE BLOOD (EDTA)\" needs "))) << cuts[0].toStdString();
+  EXPECT_TRUE(form(20)->cutTexts().isEmpty());
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 // The viewer widget the report windows embed: page buttons, zoom, the print
 // button's enabled state, the group tree, and printing to the print folder.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -95,6 +97,38 @@ TEST_F(ViewTest, ZoomScalesThePage) {
   ASSERT_GE(idx, 0);
   zoom->activated(idx);
   EXPECT_EQ(view.zoom(), 200);
+}
+
+// The opening zoom, or less where the page's width would not be in sight; it
+// follows the view's size until a zoom is chosen.
+TEST_F(ViewTest, OpeningZoomKeepsThePagesWidthInSight) {
+  auto* image = child<QLabel>(view, "lblPageImage");
+  auto* scroll = child<QScrollArea>(view, "scrollPage");
+  auto* zoom = child<QComboBox>(view, "cboZoom");
+  view.resize(500, 600);
+  QApplication::processEvents();
+  view.setOpeningZoom(125);
+  EXPECT_LT(view.zoom(), 125);
+  EXPECT_LE(image->width(), scroll->viewport()->width());
+  EXPECT_EQ(zoom->currentText(), QStringLiteral("%1%").arg(view.zoom()));
+
+  // Wide enough: the opening zoom itself; narrower again: less.
+  view.resize(2400, 1200);
+  QApplication::processEvents();
+  EXPECT_EQ(view.zoom(), 125);
+  view.resize(500, 600);
+  QApplication::processEvents();
+  EXPECT_LT(view.zoom(), 125);
+  EXPECT_LE(image->width(), scroll->viewport()->width());
+  // The box keeps the usual zooms and the one on show.
+  EXPECT_EQ(zoom->count(), 10);
+
+  // A zoom chosen stays, whatever the size.
+  view.setZoom(150);
+  view.resize(700, 600);
+  QApplication::processEvents();
+  EXPECT_EQ(view.zoom(), 150);
+  EXPECT_EQ(zoom->count(), 9);
 }
 
 TEST_F(ViewTest, PrintButtonFollowsItsSetting) {

@@ -1,0 +1,92 @@
+// Grid columns fitted to the grid's width: they give up what they do not
+// need for their texts until they fit, never less; the widths set stay.
+
+#include "platform/controls/gridfit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/vb.h"
+
+namespace gridfit_test {
+namespace {
+
+using controls::FlexGrid;
+
+void settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// The admissions of a patient: four columns of 2500, 4000, 4000 and 1000 twips.
+struct Admissions {
+  FlexGrid grid;
+  Admissions(int width) {
+    grid.setCols(4);
+    grid.setRows(3);
+    grid.setFormatString(QStringLiteral("<Admision No.|<Admision Date/Time|<Discharged Date/Time|<Room No."));
+    const int widths[] = {2500, 4000, 4000, 1000};
+    for (int c = 0; c < 4; ++c) grid.setColWidth(c, widths[c]);
+    const char* rows[][4] = {{"900101", "12/12/2026 8:00:00 AM", "", "RR-01"},
+                             {"900203B", "11/14/2026 10:00:00 AM", "11/14/2026 2:00:00 PM", "ER/OPD"}};
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 4; ++c) grid.setTextMatrix(r + 1, c, QString::fromLatin1(rows[r][c]));
+    grid.resize(width, 150);
+    grid.show();
+    controls::FitColumnsToGrid(grid);
+    settle();
+  }
+  int shown(int c) const { return grid.view()->columnWidth(c); }
+  int total() const { return grid.view()->horizontalHeader()->length(); }
+  int room() const { return grid.view()->viewport()->width(); }
+  // The least width that shows the column's texts.
+  int least(int c) const {
+    int w = 0;
+    for (int r = 0; r < grid.Rows(); ++r) w = std::max(w, grid.TextWidth(r, c));
+    return w;
+  }
+};
+
+TEST(GridFitTest, ColumnsGiveUpWhatTheyDoNotNeedUntilTheyFit) {
+  Admissions a(480);
+  EXPECT_LE(a.total(), a.room());
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_GE(a.shown(c), a.least(c)) << c;
+    EXPECT_LE(a.shown(c), forms::TwipsToPixels(a.grid.ColWidth(c))) << c;
+  }
+  // The widths set are what the window set.
+  EXPECT_EQ(a.grid.ColWidth(1), 4000);
+
+  // Wide enough: every column as set.
+  a.grid.resize(1000, 150);
+  settle();
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(a.shown(c), forms::TwipsToPixels(a.grid.ColWidth(c))) << c;
+
+  // Too narrow for the texts: each as wide as its texts, and the grid scrolls.
+  a.grid.resize(200, 150);
+  settle();
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(a.shown(c), a.least(c)) << c;
+  EXPECT_GT(a.total(), a.room());
+}
+
+TEST(GridFitTest, FollowsTheTextsAndTheWidthsSet) {
+  Admissions a(480);
+  // A longer text widens its column and the others give way.
+  a.grid.setTextMatrix(2, 3, QStringLiteral("DELIVERY ROOM ANNEX"));
+  settle();
+  EXPECT_GE(a.shown(3), a.least(3));
+  EXPECT_LE(a.total(), a.room());
+  // A hidden column stays hidden; the rest share its room.
+  const int before = a.shown(2);
+  a.grid.setColWidth(1, 0);
+  settle();
+  EXPECT_TRUE(a.grid.view()->isColumnHidden(1));
+  EXPECT_GT(a.shown(2), before);
+  EXPECT_LE(a.total(), a.room());
+}
+
+}  // namespace
+}  // namespace gridfit_test
