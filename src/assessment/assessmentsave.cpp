@@ -175,7 +175,7 @@ QVariantList AssessmentSlipValues(const AssessmentFrame& w, const AssessmentSlip
       charges::SlipPatient{w.txtPatient->text(), w.txtPno->text(), w.txtAge->text(), w.txtSex->text(),
                            w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.txtId->text(),
                            w.txtDoctor2->text(), w.Patient.ADMType},
-      charges::ChargeSlipPrint{s.number, s.when, s.userID, s.userName, s.reprint});
+      charges::ChargeSlipPrint{s.number, s.when, s.userID, s.userName, s.reprint, QString()});
   values << s.remarks;
   return values;
 }

@@ -308,7 +308,8 @@ bool SaveCharges(const PostingWindow& w, const PostingRules& rules) {
       if (rules.packageOnlySlip && Setting(&core::clsSettings::OnlyShowPackageCSlip))
         conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_ReprintChargeSlip"), {slip}));
       if (modGlobals::IsPrintChargeSlip)
-        PrintChargeSlip(patient, ChargeSlipPrint{slip, modGlobals::ServerDateTime, posting.user, userName, false});
+        PrintChargeSlip(patient,
+                        ChargeSlipPrint{slip, modGlobals::ServerDateTime, posting.user, userName, false, QString()});
     });
   }
   forms::Trapped([] { core::GetNextChargeSlip(); });

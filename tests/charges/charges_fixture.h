@@ -45,7 +45,7 @@ class ChargeTest : public charttest::ChartTest {
     setHospital(QStringLiteral("isstat"), 0);
   }
   void TearDown() override {
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     components::WithdrawConnections();
     ChartTest::TearDown();
   }

@@ -63,8 +63,7 @@ class PharmacyTest : public charttest::ChartTest {
     modGlobals::StatBypassCashBasis = false;
   }
   void TearDown() override {
-    pharmacy::PharmacyMenuWindows() = {};
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     modGlobals::DrugListByMode.reset();
     components::WithdrawConnections();
     modGlobals::StatBypassCashBasis = false;

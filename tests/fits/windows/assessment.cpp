@@ -19,7 +19,7 @@ namespace {
 
 frmFinal& chartOf(fits::Session& session, const QString& admission) {
   assessment::RegisterWindows();
-  session.AtEnd([] { chart::ClearOpeners(); });
+  session.AtEnd([] { forms::ClearOpeners(); });
   session.SelectPatient(admission);
   chart::OpenChart(chart::ChartTab::SendRequests);
   frmFinal& chart = forms::Form<frmFinal>::instance();

@@ -34,7 +34,7 @@ FITS_WINDOW(frmClinicalAssessmentRemarks_Remarks) { return &remarks("XR", "CXPA"
 
 FITS_WINDOW(frmAssessmentClinical_Departments) {
   assessment::RegisterWindows();
-  session.AtEnd([] { chart::ClearOpeners(); });
+  session.AtEnd([] { forms::ClearOpeners(); });
   session.SelectPatient(QStringLiteral("900103"));
   chart::OpenChart(chart::ChartTab::SendRequests);
   frmFinal& chart = forms::Form<frmFinal>::instance();

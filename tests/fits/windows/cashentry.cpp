@@ -42,7 +42,7 @@ FITS_WINDOW(frmCashAssessment_Lines) {
   chargetest::MakeChargeComponents(modGlobals::ConnPtr());
   assessment::RegisterWindows();
   session.AtEnd([] {
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     components::WithdrawConnections();
   });
   session.SelectPatient(QStringLiteral("900103"));

@@ -36,7 +36,7 @@ namespace {
 void components(fits::Session& session) {
   chargetest::MakeChargeComponents(modGlobals::ConnPtr());
   session.AtEnd([] {
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     components::WithdrawConnections();
   });
 }
