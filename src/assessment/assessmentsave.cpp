@@ -106,40 +106,8 @@ QString DrawNumber(ado::Connection& conn) {
 
 // The checks before any question; true when the save may go on.
 bool Checked(AssessmentFrame& w, const Texts& t) {
-  charges::ChargeEntryGrid& e = w.Entry();
-  controls::FlexGrid& grid = *w.mshflexEntry;
-  if (grid.Rows() == 2 && grid.TextMatrix(1, col::Dept).trimmed().isEmpty()) {
-    MsgBox(t.blankCharge, forms::vbExclamation, kNotification);
-    grid.setFocus();
-    return false;
-  }
-  QString descriptions;
-  for (int r = 1; r < grid.Rows(); ++r) {
-    const QString description = grid.TextMatrix(r, col::Description);
-    if (!description.isEmpty() && grid.TextMatrix(r, col::Quantity).isEmpty()) {
-      MsgBox(QStringLiteral("Please enter quantity to request for ") + description + QStringLiteral("."),
-             forms::vbInformation, kNotification);
-      w.txtEntry->hide();
-      w.txtEntry->clear();
-      return false;
-    }
-    descriptions += description.trimmed();
-  }
-  if (descriptions.trimmed().isEmpty()) {
-    MsgBox(t.blankData, forms::vbExclamation, kNotification);
-    grid.setFocus();
-    return false;
-  }
-  QStringList incomplete;
-  for (int r = 1; r < grid.Rows(); ++r)
-    if (e.QualifiedRow(r) && !e.CompleteRow(r))
-      incomplete << QStringLiteral("line %1 (%2)").arg(r).arg(grid.TextMatrix(r, col::Description).trimmed());
-  if (!incomplete.isEmpty()) {
-    MsgBox(QStringLiteral("These lines are not complete: ") + incomplete.join(QStringLiteral(", ")),
-           forms::vbExclamation, kNotification);
-    return false;
-  }
-  return true;
+  return charges::CheckedBeforeSave(w.Entry(), *w.mshflexEntry, *w.txtEntry,
+                                    {t.blankCharge, kNotification, t.blankData, true, true});
 }
 
 // The list's current row, when it is an assessment line.

@@ -138,44 +138,7 @@ struct Posting {
 
 // The checks before the question; true when the save may ask.
 bool Checked(const PostingWindow& w, const PostingRules& rules) {
-  ChargeEntryGrid& e = *w.entry;
-  controls::FlexGrid& grid = *w.grid;
-  // Blank is no line with entries: a package picked into the empty grid
-  // fills line 1 without adding the line that typing would.
-  bool blank = true;
-  for (int r = 1; r < grid.Rows() && blank; ++r) blank = !e.QualifiedRow(r);
-  if (blank) {
-    MsgBox(rules.blankGrid, forms::vbExclamation, rules.blankGridTitle);
-    grid.setFocus();
-    return false;
-  }
-  QString descriptions;
-  for (int r = 1; r < grid.Rows(); ++r) {
-    const QString description = e.Cell(r, col::Description);
-    if (!description.trimmed().isEmpty() && e.Cell(r, col::Quantity).trimmed().isEmpty()) {
-      MsgBox(QStringLiteral("Please enter quantity to request for ") + description.trimmed() + QStringLiteral("."),
-             forms::vbInformation, kNotification);
-      w.editor->hide();
-      w.editor->clear();
-      return false;
-    }
-    descriptions += description.trimmed();
-  }
-  if (descriptions.isEmpty()) {
-    MsgBox(rules.blankData, forms::vbExclamation, kNotification);
-    grid.setFocus();
-    return false;
-  }
-  QStringList incomplete;
-  for (int r = 1; r < grid.Rows(); ++r)
-    if (e.QualifiedRow(r) && !e.CompleteRow(r))
-      incomplete << QStringLiteral("line %1 (%2)").arg(r).arg(e.Cell(r, col::Description).trimmed());
-  if (!incomplete.isEmpty()) {
-    MsgBox(QStringLiteral("These lines are not complete: ") + incomplete.join(QStringLiteral(", ")),
-           forms::vbExclamation, kNotification);
-    return false;
-  }
-  return true;
+  return CheckedBeforeSave(*w.entry, *w.grid, *w.editor, {rules.blankGrid, rules.blankGridTitle, rules.blankData});
 }
 
 }  // namespace
@@ -228,6 +191,52 @@ void DeleteLine(const PostingWindow& w, const PostingRules& rules) {
   }
   w.editor->hide();
   for (int r = 1; r < grid.Rows(); ++r) grid.setTextMatrix(r, col::Number, QString::number(r));
+}
+
+bool CheckedBeforeSave(ChargeEntryGrid& e, controls::FlexGrid& grid, controls::GridEditor& editor,
+                       const SaveChecks& checks) {
+  using namespace chargeposting;
+  const auto text = [&](int r, int c) {
+    const QString t = grid.TextMatrix(r, c);
+    return checks.untrimmed ? t : t.trimmed();
+  };
+  bool blank = true;
+  if (checks.blankWithoutDepartment)
+    blank = grid.Rows() == 2 && grid.TextMatrix(1, col::Dept).trimmed().isEmpty();
+  else
+    for (int r = 1; r < grid.Rows() && blank; ++r) blank = !e.QualifiedRow(r);
+  if (blank) {
+    MsgBox(checks.blankGrid, forms::vbExclamation, checks.blankGridTitle);
+    grid.setFocus();
+    return false;
+  }
+  QString descriptions;
+  for (int r = 1; r < grid.Rows(); ++r) {
+    const QString description = text(r, col::Description);
+    if (!description.isEmpty() && text(r, col::Quantity).isEmpty()) {
+      MsgBox(QStringLiteral("Please enter quantity to request for ") + description + QStringLiteral("."),
+             forms::vbInformation, kNotification);
+      editor.hide();
+      editor.clear();
+      return false;
+    }
+    descriptions += description.trimmed();
+  }
+  if (descriptions.isEmpty()) {
+    MsgBox(checks.blankData, forms::vbExclamation, kNotification);
+    grid.setFocus();
+    return false;
+  }
+  QStringList incomplete;
+  for (int r = 1; r < grid.Rows(); ++r)
+    if (e.QualifiedRow(r) && !e.CompleteRow(r))
+      incomplete << QStringLiteral("line %1 (%2)").arg(r).arg(grid.TextMatrix(r, col::Description).trimmed());
+  if (!incomplete.isEmpty()) {
+    MsgBox(QStringLiteral("These lines are not complete: ") + incomplete.join(QStringLiteral(", ")),
+           forms::vbExclamation, kNotification);
+    return false;
+  }
+  return true;
 }
 
 void SaveOxygenReading(ado::Connection& conn, const ChargeEntryGrid& e, int r, const QString& idNum,

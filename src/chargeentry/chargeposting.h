@@ -51,6 +51,24 @@ struct PostingWindow {
   std::function<void()> reload;  // its posted list
 };
 
+// What a save on the entry grid refuses before it asks anything, in this
+// order: a blank grid, a line with a description and no quantity ("Please
+// enter quantity to request for <description>."), a grid without
+// descriptions, lines begun but not complete (named). The charge windows and
+// the assessment windows word the first and third refusals their own way.
+struct SaveChecks {
+  // The refusal of a blank grid (and its title), of a grid without descriptions (titled "Notification").
+  QString blankGrid, blankGridTitle, blankData;
+  // Blank: line 1 alone, without a department (the assessment windows); else no line holding entries (a
+  // package picked into the empty grid fills line 1 without adding the line that typing would).
+  bool blankWithoutDepartment = false;
+  // Descriptions and quantities as they stand (the assessment windows); else trimmed.
+  bool untrimmed = false;
+};
+// True when the save may go on; else the refusal was shown.
+bool CheckedBeforeSave(ChargeEntryGrid& entry, controls::FlexGrid& grid, controls::GridEditor& editor,
+                       const SaveChecks& checks);
+
 // How a window's posting speaks and what it writes besides the lines.
 struct PostingRules {
   // The refusals of a grid with no line holding entries, and of lines without descriptions.
