@@ -84,9 +84,6 @@ const Texts& TextsOf(const AssessmentFrame& w) {
   return w.config().clinical ? clinical : cash;
 }
 
-// The station has no assessment counter: no number can be drawn.
-struct NoCounter {};
-
 // Draws the assessment number: the counter's value, the counter raised by
 // one. Inside the save's transaction, so two workstations never draw the same.
 QString DrawNumber(ado::Connection& conn) {
@@ -95,7 +92,7 @@ QString DrawNumber(ado::Connection& conn) {
   const QVariant counter = rs.Eof() ? QVariant() : rs.value(QStringLiteral("AssessNum"));
   if (counter.isNull()) {
     rs.Close();
-    throw NoCounter{};
+    throw charges::NoCounter{};
   }
   const QString number = QStringLiteral("RR") + counter.toString().trimmed();
   rs.Fields(QStringLiteral("AssessNum")) = counter.toLongLong() + 1;
@@ -186,47 +183,38 @@ bool SaveAssessment(AssessmentFrame& w) {
   const QString userName = modGlobals::ValidatedUserName;
   const bool print = modGlobals::IsPrintChargeSlip;
   QString number;
-  try {
-    modGlobals::GetServerDate();
-    const QString when = modGlobals::ServerDateTime.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-    if (clinical) modGlobals::ClinAssessRemarks.clear();
-    ado::Transaction transaction(conn);
-    const int rows = w.mshflexEntry->Rows();
-    for (int r = 1; r < rows; ++r) {
-      if (!e.CompleteRow(r)) continue;
-      if (!modGlobals::ChargeSlipReady) {
-        number = DrawNumber(conn);
-        conn.Execute(QStringLiteral("Delete STATION..tbRRAssessPrint Where AssessNum = ") + ado::Quote(number));
-        modGlobals::ChargeSlipReady = true;
-      }
-      QVariantList values{w.txtPno->text(),    w.txtId->text(),       w.txtPatient->text(),  when,
-                          e.Cell(r, col::Code), e.Cell(r, col::Quantity), number, e.Cell(r, col::Amount),
-                          user,                e.Cell(r, col::Dept)};
-      if (clinical) {
-        values << modGlobals::RequestingDoctorCode << modGlobals::RequestingDoctorName
-               << e.Cell(r, clinical_col::Remarks) << e.Cell(r, clinical_col::Specimen);
-        AddRemarkPart(modGlobals::ClinAssessRemarks, e.Cell(r, col::Dept), e.Cell(r, clinical_col::Remarks));
-      }
-      conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_AssessmentEntry"), values));
-      charges::SaveOxygenReading(conn, e, r, w.txtId->text().trimmed(), number, user);
-    }
-    if (print && !number.isEmpty())
-      conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_PrintAssessment"), {number}));
-    transaction.Commit();
-  } catch (const NoCounter&) {
-    modGlobals::ChargeSlipReady = false;
-    save->setEnabled(true);
-    MsgBox(QStringLiteral("No assessment number can be drawn: the station has no assessment counter. Nothing was "
-                          "saved."),
-           forms::vbExclamation, kNotification);
-    return false;
-  } catch (const std::exception& error) {
-    // Rolled back by now; the lines stay for a retry, which draws again.
-    modGlobals::ChargeSlipReady = false;
-    save->setEnabled(true);
-    modGlobals::ShowErrorMessage(error);
-    return false;
-  }
+  const bool saved = charges::PostedOrReported(
+      *save,
+      QStringLiteral("No assessment number can be drawn: the station has no assessment counter. Nothing was saved."),
+      [&] {
+        modGlobals::GetServerDate();
+        const QString when = modGlobals::ServerDateTime.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+        if (clinical) modGlobals::ClinAssessRemarks.clear();
+        ado::Transaction transaction(conn);
+        const int rows = w.mshflexEntry->Rows();
+        for (int r = 1; r < rows; ++r) {
+          if (!e.CompleteRow(r)) continue;
+          if (!modGlobals::ChargeSlipReady) {
+            number = DrawNumber(conn);
+            conn.Execute(QStringLiteral("Delete STATION..tbRRAssessPrint Where AssessNum = ") + ado::Quote(number));
+            modGlobals::ChargeSlipReady = true;
+          }
+          QVariantList values{
+              w.txtPno->text(),         w.txtId->text(), w.txtPatient->text(),   when, e.Cell(r, col::Code),
+              e.Cell(r, col::Quantity), number,          e.Cell(r, col::Amount), user, e.Cell(r, col::Dept)};
+          if (clinical) {
+            values << modGlobals::RequestingDoctorCode << modGlobals::RequestingDoctorName
+                   << e.Cell(r, clinical_col::Remarks) << e.Cell(r, clinical_col::Specimen);
+            AddRemarkPart(modGlobals::ClinAssessRemarks, e.Cell(r, col::Dept), e.Cell(r, clinical_col::Remarks));
+          }
+          conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_AssessmentEntry"), values));
+          charges::SaveOxygenReading(conn, e, r, w.txtId->text().trimmed(), number, user);
+        }
+        if (print && !number.isEmpty())
+          conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_PrintAssessment"), {number}));
+        transaction.Commit();
+      });
+  if (!saved) return false;
 
   const QString remarks = clinical ? modGlobals::ClinAssessRemarks : QString();
   const QDateTime when = modGlobals::ServerDateTime;

@@ -29,9 +29,6 @@ using forms::MsgBox;
 const QString kNotification = QStringLiteral("Notification");
 const QString kConfirmation = QStringLiteral("Confirmation");
 
-// The station has no counter row: nothing can be posted.
-struct NoCounter {};
-
 bool Setting(bool (core::clsSettings::*flag)() const) {
   return modGlobals::Settings && (modGlobals::Settings.get()->*flag)();
 }
@@ -193,6 +190,22 @@ void DeleteLine(const PostingWindow& w, const PostingRules& rules) {
   for (int r = 1; r < grid.Rows(); ++r) grid.setTextMatrix(r, col::Number, QString::number(r));
 }
 
+bool PostedOrReported(QPushButton& save, const QString& noCounter, const std::function<void()>& post) {
+  try {
+    post();
+    return true;
+  } catch (const NoCounter&) {
+    modGlobals::ChargeSlipReady = false;
+    save.setEnabled(true);
+    forms::MsgBox(noCounter, forms::vbExclamation, QStringLiteral("Notification"));
+  } catch (const std::exception& error) {
+    modGlobals::ChargeSlipReady = false;
+    save.setEnabled(true);
+    modGlobals::ShowErrorMessage(error);
+  }
+  return false;
+}
+
 bool CheckedBeforeSave(ChargeEntryGrid& e, controls::FlexGrid& grid, controls::GridEditor& editor,
                        const SaveChecks& checks) {
   using namespace chargeposting;
@@ -271,39 +284,27 @@ bool SaveCharges(const PostingWindow& w, const PostingRules& rules) {
   ado::Connection& conn = modGlobals::Conn();
   Posting posting{w, rules, *w.entry, conn, modGlobals::ValidatedUserID, QString(), QString()};
   const QString userName = modGlobals::ValidatedUserName;
-  try {
-    modGlobals::GetServerDate();
-    const QDateTime when = modGlobals::ServerDateTime;
-    posting.when = when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-    {
-      ado::Transaction transaction(conn);
-      for (int r = 1; r < w.grid->Rows(); ++r) {
-        if (!w.entry->CompleteRow(r)) continue;
-        if (!modGlobals::ChargeSlipReady) {
-          posting.slip = DrawChargeSlip(conn);
-          conn.Execute(QStringLiteral("Delete  STATION..tbRRChargePrint Where ChargeSlip = ") +
-                       ado::Quote(posting.slip));
-          modGlobals::ChargeSlipReady = true;
+  const bool posted = PostedOrReported(
+      *save,
+      QStringLiteral("No charge slip number can be drawn: the station has no charge slip counter. Nothing was saved."),
+      [&] {
+        modGlobals::GetServerDate();
+        posting.when = modGlobals::ServerDateTime.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+        ado::Transaction transaction(conn);
+        for (int r = 1; r < w.grid->Rows(); ++r) {
+          if (!w.entry->CompleteRow(r)) continue;
+          if (!modGlobals::ChargeSlipReady) {
+            posting.slip = DrawChargeSlip(conn);
+            conn.Execute(QStringLiteral("Delete  STATION..tbRRChargePrint Where ChargeSlip = ") +
+                         ado::Quote(posting.slip));
+            modGlobals::ChargeSlipReady = true;
+          }
+          posting.line(r);
         }
-        posting.line(r);
-      }
-      if (!posting.slip.isEmpty()) posting.packageItemsUnused();
-      transaction.Commit();
-    }
-  } catch (const NoCounter&) {
-    modGlobals::ChargeSlipReady = false;
-    save->setEnabled(true);
-    MsgBox(QStringLiteral("No charge slip number can be drawn: the station has no charge slip counter. Nothing was "
-                          "saved."),
-           forms::vbExclamation, kNotification);
-    return false;
-  } catch (const std::exception& error) {
-    // The transaction is rolled back by now; the lines stay for a retry.
-    modGlobals::ChargeSlipReady = false;
-    save->setEnabled(true);
-    modGlobals::ShowErrorMessage(error);
-    return false;
-  }
+        if (!posting.slip.isEmpty()) posting.packageItemsUnused();
+        transaction.Commit();
+      });
+  if (!posted) return false;
 
   const QString slip = posting.slip;
   // The slip names the patient as the window showed him when the lines were posted.

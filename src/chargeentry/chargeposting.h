@@ -69,6 +69,17 @@ struct SaveChecks {
 bool CheckedBeforeSave(ChargeEntryGrid& entry, controls::FlexGrid& grid, controls::GridEditor& editor,
                        const SaveChecks& checks);
 
+// Thrown while a save draws its number from a station without the counter.
+struct NoCounter {};
+
+// Runs a save's posting, `post`, which draws the number and commits its
+// transaction. When it throws, the transaction is rolled back by then: no
+// number is held, `save` is enabled again (the lines stay for a retry, which
+// draws again), and the nurse is told why: `noCounter` (titled
+// "Notification") where the station has no counter, else the error
+// (ShowErrorMessage). True when `post` went through.
+bool PostedOrReported(QPushButton& save, const QString& noCounter, const std::function<void()>& post);
+
 // How a window's posting speaks and what it writes besides the lines.
 struct PostingRules {
   // The refusals of a grid with no line holding entries, and of lines without descriptions.
