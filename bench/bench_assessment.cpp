@@ -13,7 +13,7 @@
 #include "assessment/assessmentframe.h"
 #include "assessment/frmCashAssessment.h"
 #include "bench_support.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "chart/actions.h"
 #include "chart/windows.h"
 #include "components/connected.h"

@@ -14,7 +14,7 @@
 #include "assessment/frmAssessmentClinical.h"
 #include "assessment/frmClinicalAssessmentRemarks.h"
 #include "bench_entry_support.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "chart/actions.h"
 #include "chart/windows.h"
 #include "core/modGlobals.h"

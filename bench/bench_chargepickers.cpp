@@ -8,8 +8,8 @@
 #include <chrono>
 
 #include "bench_support.h"
-#include "charges/frmListPackage.h"
-#include "charges/modCDF.h"
+#include "chargeentry/frmListPackage.h"
+#include "chargeentry/modCDF.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
 

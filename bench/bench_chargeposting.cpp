@@ -10,9 +10,10 @@
 
 #include "bench_entry_support.h"
 #include "bench_support.h"
-#include "charges/chargeentrygrid.h"
-#include "charges/chargeposting.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargeposting.h"
 #include "charges/frmCharge.h"
+#include "charges/chargewindow.h"
 #include "chart/windows.h"
 #include "components/codesearch.h"
 #include "components/connected.h"

@@ -9,7 +9,7 @@
 
 #include "bench_entry_support.h"
 #include "bench_support.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "charges/frmCharge.h"
 #include "chart/actions.h"
 #include "chart/windows.h"

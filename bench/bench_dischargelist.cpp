@@ -9,11 +9,11 @@
 #include <cstdio>
 
 #include "bench_support.h"
+#include "core/mainwindows.h"
 #include "discharge/frmDischargeComm.h"
 #include "discharge/windows.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
-#include "shell/dischargewindows.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void BM_ShowDischargeList(benchmark::State& state) {
       forms::Unload(&list);
     });
     const auto t0 = std::chrono::steady_clock::now();
-    shell::ShowDischargeComm();
+    forms::Open(core::mainwindows::frmDischargeComm);
     seconds += std::chrono::duration<double>(shown - t0).count();
     ++opened;
     state.PauseTiming();

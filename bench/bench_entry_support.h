@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "bench_support.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "components/codesearch.h"
 #include "components/connected.h"
 #include "components/drugdata.h"

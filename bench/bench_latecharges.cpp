@@ -10,7 +10,7 @@
 
 #include "bench_entry_support.h"
 #include "bench_support.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "components/connected.h"
 #include "core/validation.h"
 #include "platform/forms/msgbox.h"

@@ -14,7 +14,7 @@
 
 #include "bench_entry_support.h"
 #include "bench_support.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "components/connected.h"
 #include "components/usersession.h"
 #include "core/modGlobals.h"

@@ -30,6 +30,23 @@ endfunction()
 set(RRS_SYMBOL_DIR ${CMAKE_BINARY_DIR}/symbols)
 file(MAKE_DIRECTORY ${RRS_SYMBOL_DIR})
 
+# The include check of a library: before anything of it compiles, its sources
+# are read and the build fails on an include of a folder that is not below the
+# library's own in RRS_LAYERS (src/CMakeLists.txt). Reruns when a source changes.
+function(rrs_check_layers name)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_layers.stamp)
+  list(JOIN ARGN "|" sources)
+  list(JOIN RRS_LAYERS "|" layers)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DSOURCES=${sources}" "-DLAYERS=${layers}" -DSTAMP=${stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+    DEPENDS ${ARGN} ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake ${PROJECT_SOURCE_DIR}/src/CMakeLists.txt
+    COMMENT "Checking the includes of ${folder} against the layers"
+    VERBATIM)
+  target_sources(${name} PRIVATE ${stamp})
+endfunction()
+
 # rrs_library(name DEPS ... [WIDGETS]): every .cpp and .h of the folder (and its subfolders).
 function(rrs_library name)
   cmake_parse_arguments(A "WIDGETS" "" "SOURCES;DEPS" ${ARGN})
@@ -45,6 +62,7 @@ function(rrs_library name)
     target_precompile_headers(${name} PRIVATE ${RRS_PCH_HEADERS})
   endif()
   set_property(GLOBAL APPEND PROPERTY RRS_LIBRARIES ${name})
+  rrs_check_layers(${name} ${sources})
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/library_symbols.sh $<TARGET_FILE:${name}> ${RRS_SYMBOL_DIR}/${name}.syms
     VERBATIM)

@@ -19,6 +19,7 @@
 #include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/look.h"
+#include "platform/forms/openers.h"
 #include "receivables/register.h"
 #include "requests/register.h"
 #include "server/server.h"
@@ -46,12 +47,12 @@ int main(int argc, char** argv) {
   discharge::RegisterWindows();
   chart::RegisterHeightAndWeightWindow();
   // The laboratory result viewer asks the program whether a user may print and prints through its report routines.
-  LabResultViewerComponent::SetServices(
-      {[](const QString& right, const QString& employee) { return core::HasUserRight(right, employee); },
-       [](const QString& file, const QVariantList& values) {
-         modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\") + file, values);
-         modGlobals::ShowReport(false, QString(), true, false);
-       }});
+  forms::Set(labresultviewer::HasUserRight,
+             [](const QString& right, const QString& employee) { return core::HasUserRight(right, employee); });
+  forms::Set(labresultviewer::PrintReport, [](const QString& file, const QVariantList& values) {
+    modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\") + file, values);
+    modGlobals::ShowReport(false, QString(), true, false);
+  });
 
   StartOptions options;
   options.programFolder = QCoreApplication::applicationDirPath();

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "charges/chargeentrygrid.h"
-#include "charges/frmCdfViewing.h"
-#include "charges/modCDF.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/frmCdfViewing.h"
+#include "chargeentry/modCDF.h"
 #include "core/modGlobals.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
@@ -34,61 +34,7 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
   setWindowTitle(config_.caption);
 
   // --- The patient header ------------------------------------------------------------
-  auto* fraHeader = forms::Frame(this, QStringLiteral("fraHeader"));
-  QGridLayout* g = forms::HeaderGrid(fraHeader);
-  auto box = [&](const char* name) { return forms::ReadOnlyBox(fraHeader, QString::fromLatin1(name)); };
-  txtPatient = forms::Bold(box("txtPatient"));
-  txtPno = box("txtPno");
-  txtId = box("txtId");
-  txtRoom = box("txtRoom");
-  txtAge = box("txtAge");
-  txtSex = box("txtSex");
-  txtDob = box("txtDob");
-  txtStatus = box("txtStatus");
-  txtDateAdmitted = box("txtDateAdmitted");
-  txtDateDischarged = box("txtDateDischarged");
-  txtDiagnosis = box("txtDiagnosis");
-  txtAdiet = box("txtAdiet");
-  txtBloodType = box("txtBloodType");
-  txtDoctor1 = box("txtDoctor1");
-  txtDoctor2 = box("txtDoctor2");
-  txtDoctor3 = box("txtDoctor3");
-  auto put = [&](int row, int column, const QString& caption, QWidget* w) {
-    forms::AddLabelled(g, row, column, caption, w);
-  };
-  put(0, 0, QStringLiteral("Patient Name"), txtPatient);
-  put(0, 2, QStringLiteral("Hospital#"), txtPno);
-  put(0, 4, QStringLiteral("Admission#"), txtId);
-  put(0, 6, QStringLiteral("Room #"), txtRoom);
-  put(0, 8, QStringLiteral("Age"), txtAge);
-  put(0, 10, QStringLiteral("Sex"), txtSex);
-  put(1, 0, QStringLiteral("Admitting Dr.:"), txtDoctor1);
-  put(1, 2, QStringLiteral("Birthdate"), txtDob);
-  put(1, 4, QStringLiteral("Status"), txtStatus);
-  put(1, 6, QStringLiteral("ADM. Date"), txtDateAdmitted);
-  put(1, 8, QStringLiteral("DCR. Date"), txtDateDischarged);
-  put(1, 10, QStringLiteral("B.T."), txtBloodType);
-  put(2, 0, QStringLiteral("Attending Dr.:"), txtDoctor2);
-  put(2, 2, QStringLiteral("Attending Dr.:"), txtDoctor3);
-  put(2, 4, QStringLiteral("Diag."), txtDiagnosis);
-  put(2, 8, QStringLiteral("Diet"), txtAdiet);
-  g->addWidget(txtDiagnosis, 2, 5, 1, 3);
-  // Names and dates are read whole (the box's frame and margins take 8 px). Six columns of caption and box stand
-  // in a laptop's MDI area beside nothing else: they keep close together.
-  g->setHorizontalSpacing(2);
-  const QFontMetrics name = txtPatient->fontMetrics();
-  const QFontMetrics plain = txtDob->fontMetrics();
-  auto least = [](const QFontMetrics& m, const char* sample) {
-    return m.horizontalAdvance(QString::fromLatin1(sample)) + 10;
-  };
-  const int minimum[] = {0, least(name, "REYES, MARIA LOURDES BAUTISTA"),
-                         0, least(plain, "DE LEON, ELENA FLORES"),
-                         0, least(plain, "9000000000B"),
-                         0, least(plain, "12/31/2026 12:00:00 AM"),
-                         0, least(plain, "12/31/2026 12:00:00 AM"),
-                         0, least(plain, "AB+")};
-  const int stretch[] = {0, 4, 0, 2, 0, 1, 0, 1, 0, 2, 0, 0};
-  forms::SetColumns(g, minimum, stretch);
+  fraHeader = new charges::PatientHeader(this, QStringLiteral("fraHeader"), charges::HeaderLayout::Assessment, *this);
 
   // --- Departments -------------------------------------------------------------------
   Frame1 = forms::Frame(this, QStringLiteral("Frame1"), QStringLiteral("Department Codes"));

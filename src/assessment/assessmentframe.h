@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "chargeentry/patientheader.h"
 #include "platform/forms/vb.h"
 
 class QGroupBox;
@@ -48,7 +49,7 @@ class ChargeEntryGrid;
 
 namespace assessment {
 
-class AssessmentFrame : public QWidget {
+class AssessmentFrame : public QWidget, public charges::PatientHeaderBoxes {
   Q_OBJECT
  public:
   // What sets one window apart from the other.
@@ -88,9 +89,8 @@ class AssessmentFrame : public QWidget {
   charges::ChargeEntryGrid& Entry() const { return *entry_; }
   const Config& config() const { return config_; }
 
-  // The patient header, filled by the opener.
-  QLineEdit *txtPatient, *txtDoctor1, *txtDoctor2, *txtDoctor3, *txtId, *txtPno, *txtDateAdmitted, *txtDateDischarged,
-      *txtDob, *txtRoom, *txtAge, *txtSex, *txtBloodType, *txtStatus, *txtAdiet, *txtDiagnosis;
+  // The patient header (the boxes: PatientHeaderBoxes), filled by the opener.
+  charges::PatientHeader* fraHeader;
   QGroupBox* Frame1;
   controls::ListView* lvwDepartments;
   QLabel* lblDeptCode;

@@ -6,9 +6,9 @@
 #include "assessment/assessmentframe.h"
 #include "assessment/frmAssessmentClinical.h"
 #include "assessment/frmCashAssessment.h"
-#include "charges/chargeentrygrid.h"
-#include "charges/chargeposting.h"
-#include "charges/chargeslipprint.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargeposting.h"
+#include "chargeentry/chargeslipprint.h"
 #include "core/clsSettings.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
@@ -21,7 +21,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/trap.h"
-#include "requests/frmRequestingDoctor.h"
+#include "chart/frmRequestingDoctor.h"
 
 namespace assessment {
 
@@ -84,9 +84,6 @@ const Texts& TextsOf(const AssessmentFrame& w) {
   return w.config().clinical ? clinical : cash;
 }
 
-// The station has no assessment counter: no number can be drawn.
-struct NoCounter {};
-
 // Draws the assessment number: the counter's value, the counter raised by
 // one. Inside the save's transaction, so two workstations never draw the same.
 QString DrawNumber(ado::Connection& conn) {
@@ -95,7 +92,7 @@ QString DrawNumber(ado::Connection& conn) {
   const QVariant counter = rs.Eof() ? QVariant() : rs.value(QStringLiteral("AssessNum"));
   if (counter.isNull()) {
     rs.Close();
-    throw NoCounter{};
+    throw charges::NoCounter{};
   }
   const QString number = QStringLiteral("RR") + counter.toString().trimmed();
   rs.Fields(QStringLiteral("AssessNum")) = counter.toLongLong() + 1;
@@ -106,40 +103,8 @@ QString DrawNumber(ado::Connection& conn) {
 
 // The checks before any question; true when the save may go on.
 bool Checked(AssessmentFrame& w, const Texts& t) {
-  charges::ChargeEntryGrid& e = w.Entry();
-  controls::FlexGrid& grid = *w.mshflexEntry;
-  if (grid.Rows() == 2 && grid.TextMatrix(1, col::Dept).trimmed().isEmpty()) {
-    MsgBox(t.blankCharge, forms::vbExclamation, kNotification);
-    grid.setFocus();
-    return false;
-  }
-  QString descriptions;
-  for (int r = 1; r < grid.Rows(); ++r) {
-    const QString description = grid.TextMatrix(r, col::Description);
-    if (!description.isEmpty() && grid.TextMatrix(r, col::Quantity).isEmpty()) {
-      MsgBox(QStringLiteral("Please enter quantity to request for ") + description + QStringLiteral("."),
-             forms::vbInformation, kNotification);
-      w.txtEntry->hide();
-      w.txtEntry->clear();
-      return false;
-    }
-    descriptions += description.trimmed();
-  }
-  if (descriptions.trimmed().isEmpty()) {
-    MsgBox(t.blankData, forms::vbExclamation, kNotification);
-    grid.setFocus();
-    return false;
-  }
-  QStringList incomplete;
-  for (int r = 1; r < grid.Rows(); ++r)
-    if (e.QualifiedRow(r) && !e.CompleteRow(r))
-      incomplete << QStringLiteral("line %1 (%2)").arg(r).arg(grid.TextMatrix(r, col::Description).trimmed());
-  if (!incomplete.isEmpty()) {
-    MsgBox(QStringLiteral("These lines are not complete: ") + incomplete.join(QStringLiteral(", ")),
-           forms::vbExclamation, kNotification);
-    return false;
-  }
-  return true;
+  return charges::CheckedBeforeSave(w.Entry(), *w.mshflexEntry, *w.txtEntry,
+                                    {t.blankCharge, kNotification, t.blankData, true, true});
 }
 
 // The list's current row, when it is an assessment line.
@@ -175,7 +140,7 @@ QVariantList AssessmentSlipValues(const AssessmentFrame& w, const AssessmentSlip
       charges::SlipPatient{w.txtPatient->text(), w.txtPno->text(), w.txtAge->text(), w.txtSex->text(),
                            w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.txtId->text(),
                            w.txtDoctor2->text(), w.Patient.ADMType},
-      charges::ChargeSlipPrint{s.number, s.when, s.userID, s.userName, s.reprint});
+      charges::ChargeSlipPrint{s.number, s.when, s.userID, s.userName, s.reprint, QString()});
   values << s.remarks;
   return values;
 }
@@ -218,47 +183,38 @@ bool SaveAssessment(AssessmentFrame& w) {
   const QString userName = modGlobals::ValidatedUserName;
   const bool print = modGlobals::IsPrintChargeSlip;
   QString number;
-  try {
-    modGlobals::GetServerDate();
-    const QString when = modGlobals::ServerDateTime.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-    if (clinical) modGlobals::ClinAssessRemarks.clear();
-    ado::Transaction transaction(conn);
-    const int rows = w.mshflexEntry->Rows();
-    for (int r = 1; r < rows; ++r) {
-      if (!e.CompleteRow(r)) continue;
-      if (!modGlobals::ChargeSlipReady) {
-        number = DrawNumber(conn);
-        conn.Execute(QStringLiteral("Delete STATION..tbRRAssessPrint Where AssessNum = ") + ado::Quote(number));
-        modGlobals::ChargeSlipReady = true;
-      }
-      QVariantList values{w.txtPno->text(),    w.txtId->text(),       w.txtPatient->text(),  when,
-                          e.Cell(r, col::Code), e.Cell(r, col::Quantity), number, e.Cell(r, col::Amount),
-                          user,                e.Cell(r, col::Dept)};
-      if (clinical) {
-        values << modGlobals::RequestingDoctorCode << modGlobals::RequestingDoctorName
-               << e.Cell(r, clinical_col::Remarks) << e.Cell(r, clinical_col::Specimen);
-        AddRemarkPart(modGlobals::ClinAssessRemarks, e.Cell(r, col::Dept), e.Cell(r, clinical_col::Remarks));
-      }
-      conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_AssessmentEntry"), values));
-      charges::SaveOxygenReading(conn, e, r, w.txtId->text().trimmed(), number, user);
-    }
-    if (print && !number.isEmpty())
-      conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_PrintAssessment"), {number}));
-    transaction.Commit();
-  } catch (const NoCounter&) {
-    modGlobals::ChargeSlipReady = false;
-    save->setEnabled(true);
-    MsgBox(QStringLiteral("No assessment number can be drawn: the station has no assessment counter. Nothing was "
-                          "saved."),
-           forms::vbExclamation, kNotification);
-    return false;
-  } catch (const std::exception& error) {
-    // Rolled back by now; the lines stay for a retry, which draws again.
-    modGlobals::ChargeSlipReady = false;
-    save->setEnabled(true);
-    modGlobals::ShowErrorMessage(error);
-    return false;
-  }
+  const bool saved = charges::PostedOrReported(
+      *save,
+      QStringLiteral("No assessment number can be drawn: the station has no assessment counter. Nothing was saved."),
+      [&] {
+        modGlobals::GetServerDate();
+        const QString when = modGlobals::ServerDateTime.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+        if (clinical) modGlobals::ClinAssessRemarks.clear();
+        ado::Transaction transaction(conn);
+        const int rows = w.mshflexEntry->Rows();
+        for (int r = 1; r < rows; ++r) {
+          if (!e.CompleteRow(r)) continue;
+          if (!modGlobals::ChargeSlipReady) {
+            number = DrawNumber(conn);
+            conn.Execute(QStringLiteral("Delete STATION..tbRRAssessPrint Where AssessNum = ") + ado::Quote(number));
+            modGlobals::ChargeSlipReady = true;
+          }
+          QVariantList values{
+              w.txtPno->text(),         w.txtId->text(), w.txtPatient->text(),   when, e.Cell(r, col::Code),
+              e.Cell(r, col::Quantity), number,          e.Cell(r, col::Amount), user, e.Cell(r, col::Dept)};
+          if (clinical) {
+            values << modGlobals::RequestingDoctorCode << modGlobals::RequestingDoctorName
+                   << e.Cell(r, clinical_col::Remarks) << e.Cell(r, clinical_col::Specimen);
+            AddRemarkPart(modGlobals::ClinAssessRemarks, e.Cell(r, col::Dept), e.Cell(r, clinical_col::Remarks));
+          }
+          conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_AssessmentEntry"), values));
+          charges::SaveOxygenReading(conn, e, r, w.txtId->text().trimmed(), number, user);
+        }
+        if (print && !number.isEmpty())
+          conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_PrintAssessment"), {number}));
+        transaction.Commit();
+      });
+  if (!saved) return false;
 
   const QString remarks = clinical ? modGlobals::ClinAssessRemarks : QString();
   const QDateTime when = modGlobals::ServerDateTime;

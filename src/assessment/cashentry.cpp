@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "assessment/assessmentframe.h"
-#include "charges/chargeentrygrid.h"
-#include "charges/chargerules.h"
-#include "charges/frmDoctorsFee.h"
-#include "charges/sharedsteps.h"
-#include "charges/frmPSIReading.h"
-#include "charges/quantitysteps.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargerules.h"
+#include "chargeentry/frmDoctorsFee.h"
+#include "chargeentry/sharedsteps.h"
+#include "chargeentry/frmPSIReading.h"
+#include "chargeentry/quantitysteps.h"
 #include "components/codesearch.h"
 #include "components/drugdata.h"
 #include "components/druglist.h"

@@ -2,7 +2,7 @@
 
 #include "assessment/assessmentsave.h"
 #include "assessment/clinicalentry.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "core/modGlobals.h"
 #include "platform/forms/trap.h"
 

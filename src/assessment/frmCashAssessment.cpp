@@ -4,8 +4,8 @@
 
 #include "assessment/assessmentsave.h"
 #include "assessment/cashentry.h"
-#include "charges/chargeentrygrid.h"
-#include "charges/modCDF.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/modCDF.h"
 #include "platform/forms/trap.h"
 
 namespace assessment::cash_window {

@@ -7,10 +7,10 @@ namespace assessment {
 
 void RegisterWindows() {
   // Each window adds the registration of its opener here.
-  chart::SetOpener(QStringLiteral("frmCashAssessment"),
-                   [](frmFinal&, const chart::HandOver& handOver) { OpenCashAssessment(handOver); });
-  chart::SetOpener(QStringLiteral("frmAssessmentClinical"),
-                   [](frmFinal&, const chart::HandOver& handOver) { OpenClinicalAssessment(handOver); });
+  forms::Set(chart::windows::frmCashAssessment,
+             [](frmFinal&, const chart::HandOver& handOver) { OpenCashAssessment(handOver); });
+  forms::Set(chart::windows::frmAssessmentClinical,
+             [](frmFinal&, const chart::HandOver& handOver) { OpenClinicalAssessment(handOver); });
 }
 
 }  // namespace assessment

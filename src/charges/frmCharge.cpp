@@ -8,13 +8,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "charges/chargeentrygrid.h"
-#include "charges/chargelist.h"
-#include "charges/chargeposting.h"
-#include "charges/frmCdfViewing.h"
-#include "charges/itemsteps.h"
-#include "charges/modCDF.h"
-#include "charges/quantitysteps.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargelist.h"
+#include "chargeentry/chargeposting.h"
+#include "chargeentry/frmCdfViewing.h"
+#include "chargeentry/itemsteps.h"
+#include "chargeentry/modCDF.h"
+#include "chargeentry/quantitysteps.h"
+#include "charges/chargewindow.h"
 #include "chart/windows.h"
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
@@ -33,54 +34,7 @@ frmCharge::frmCharge() {
   setWindowTitle(QStringLiteral("POST CHARGES"));
 
   // --- The patient header ------------------------------------------------------------
-  auto* fraHeader = forms::Frame(this, QStringLiteral("fraHeader"));
-  QGridLayout* g = forms::HeaderGrid(fraHeader);
-  auto box = [&](const char* name) { return forms::ReadOnlyBox(fraHeader, QString::fromLatin1(name)); };
-  txtPatient = forms::Bold(box("txtPatient"));
-  txtId = box("txtId");
-  txtDob = box("txtDob");
-  txtAge = box("txtAge");
-  txtSex = box("txtSex");
-  txtDoctor2 = box("txtDoctor2");
-  txtPno = box("txtPno");
-  txtStatus = box("txtStatus");
-  txtBloodType = box("txtBloodType");
-  txtDiagnosis = box("txtDiagnosis");
-  txtDateAdmitted = box("txtDateAdmitted");
-  txtRoom = box("txtRoom");
-  txtAdiet = box("txtAdiet");
-  txtDoctor1 = box("txtDoctor1");
-  txtDateDischarged = box("txtDateDischarged");
-  txtDoctor3 = box("txtDoctor3");
-  auto put = [&](int row, int column, const QString& caption, QWidget* w) {
-    forms::AddLabelled(g, row, column, caption, w);
-  };
-  put(0, 0, QStringLiteral("Patient Name"), txtPatient);
-  put(0, 2, QStringLiteral("Admission#"), txtId);
-  put(0, 4, QStringLiteral("Birthdate"), txtDob);
-  put(0, 6, QStringLiteral("Age"), txtAge);
-  put(0, 8, QStringLiteral("Sex"), txtSex);
-  put(1, 0, QStringLiteral("Attending Dr.:"), txtDoctor2);
-  put(1, 2, QStringLiteral("Hospital#"), txtPno);
-  put(1, 4, QStringLiteral("Status"), txtStatus);
-  put(1, 6, QStringLiteral("B.T."), txtBloodType);
-  put(1, 8, QStringLiteral("Diagnosis"), txtDiagnosis);
-  put(2, 0, QStringLiteral("Admitting Dr.:"), txtDoctor1);
-  put(2, 2, QStringLiteral("Room #"), txtRoom);
-  put(2, 4, QStringLiteral("ADM. Date"), txtDateAdmitted);
-  put(2, 6, QStringLiteral("DCR. Date"), txtDateDischarged);
-  put(2, 8, QStringLiteral("Diet"), txtAdiet);
-  // The second attending doctor is carried, not shown.
-  txtDoctor3->hide();
-  // Names, dates and the diagnosis are read whole; the names and the
-  // diagnosis take what room is left.
-  const QFontMetrics metrics = txtPatient->fontMetrics();
-  auto least = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + 16; };
-  const int minimum[] = {0, least("DELA CRUZ, JUAN SANTOS MENDOZA"), 0, least("9000000000B"),
-                         0, least("12/31/2026 12:00:00 AM"),         0, least("12/31/2026 12:00:00 AM"),
-                         0, least("LOW SALT, LOW FAT DIET")};
-  const int stretch[] = {0, 4, 0, 0, 0, 0, 0, 0, 0, 3};
-  forms::SetColumns(g, minimum, stretch);
+  fraHeader = new charges::PatientHeader(this, QStringLiteral("fraHeader"), charges::HeaderLayout::Charge, *this);
 
   // --- Departments and the entry grid ----------------------------------------------
   lblDeptCode = forms::Bold(Label(this, QString(), QStringLiteral("lblDeptCode")), 1.6);

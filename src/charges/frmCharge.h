@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "chargeentry/patientheader.h"
 #include "platform/forms/vb.h"
 
 class QGroupBox;
@@ -40,7 +41,7 @@ class ChargeItemSteps;
 class QuantitySteps;
 }  // namespace charges
 
-class frmCharge : public QWidget {
+class frmCharge : public QWidget, public charges::PatientHeaderBoxes {
   Q_OBJECT
  public:
   frmCharge();
@@ -65,9 +66,8 @@ class frmCharge : public QWidget {
   // Anything entered on any line of the grid.
   bool HasEntries() const;
 
-  // The patient header, filled by the opener.
-  QLineEdit *txtPatient, *txtDoctor1, *txtDoctor2, *txtDoctor3, *txtId, *txtPno, *txtDateAdmitted, *txtDateDischarged,
-      *txtDob, *txtRoom, *txtAge, *txtSex, *txtBloodType, *txtStatus, *txtAdiet, *txtDiagnosis;
+  // The patient header (the boxes: PatientHeaderBoxes), filled by the opener.
+  charges::PatientHeader* fraHeader;
   QLabel* lblDeptCode;
   controls::ListView* lvwDepartments;
   QGroupBox* fraMessage;
@@ -88,7 +88,7 @@ class frmCharge : public QWidget {
   controls::FlexGrid* mshflexPackageItems;
 
   void Form_Load();
-  // Reloads the list of the charges posted to the admission (charges/chargelist.h).
+  // Reloads the list of the charges posted to the admission (chargeentry/chargelist.h).
   void Get_Charges();
   // The window shown or made active again: the posted list as the server holds it now.
   void Form_Activate();

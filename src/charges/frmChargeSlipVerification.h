@@ -13,7 +13,7 @@
 
 #include <QString>
 
-#include "charges/labeldialog.h"
+#include "chargeentry/labeldialog.h"
 
 class QLineEdit;
 

@@ -102,16 +102,16 @@ HandOver entryWindow(const frmFinal& chart, const QString& departmentCall, const
 void pharmacyMenu(frmFinal& chart, const QString& revenue) {
   HandOver h = modal();
   h.revenue = revenue;
-  if (Open(chart, QStringLiteral("frmPharmacyRequest"), h)) chart.Get_CanPenProc();
+  if (forms::Open(windows::frmPharmacyRequest, chart, h)) chart.Get_CanPenProc();
 }
 
 // The request entry of the pharmacy or the central supply, then the request lists again.
-void requestEntry(frmFinal& chart, const QString& window) {
-  if (Open(chart, window, modal())) chart.Get_CanPenProc();
+void requestEntry(frmFinal& chart, const ChartWindow& window) {
+  if (forms::Open(window, chart, modal())) chart.Get_CanPenProc();
 }
 
 void heightAndWeight(frmFinal& chart) {
-  if (Open(chart, QStringLiteral("frmHtWt"), modal())) RefreshStay(chart);
+  if (forms::Open(windows::frmHtWt, chart, modal())) RefreshStay(chart);
 }
 
 void pharmacy(frmFinal& chart) {
@@ -141,8 +141,7 @@ void changeDiet(frmFinal& chart) {
     tell(text::ClearedByDietary, forms::vbInformation, kMessage);
     return;
   }
-  if (Open(chart, QStringLiteral("frmPostDiet"), modal()))
-    chart.txtAdiet->setText(ReadDietName(admissionNumber(chart)));
+  if (forms::Open(windows::frmPostDiet, chart, modal())) chart.txtAdiet->setText(ReadDietName(admissionNumber(chart)));
 }
 
 bool mayDischargeOrTransfer() {
@@ -154,7 +153,7 @@ void dischargeMenu(frmFinal& chart) {
     tell(core::Refusal::DischargeAndTransfer, forms::vbInformation, kNotification);
     return;
   }
-  Open(chart, QStringLiteral("frmDischargeMenu"), modal());
+  forms::Open(windows::frmDischargeMenu, chart, modal());
 }
 
 void postChargesButton(frmFinal& chart) {
@@ -183,7 +182,7 @@ void sendClearance(frmFinal& chart) {
     tell(text::RemoteControlCharges, forms::vbInformation, kMessage);
     return;
   }
-  if (Open(chart, QStringLiteral("frmHBPS"), modal())) RefreshStay(chart);
+  if (forms::Open(windows::frmHBPS, chart, modal())) RefreshStay(chart);
 }
 
 void cashAssessmentButton(frmFinal& chart) {
@@ -195,7 +194,7 @@ void clinicalAssessment(frmFinal& chart) {
   const QString call =
       ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Get_Assess_ClinicalDeparment"),
                     {admissionNumber(chart).trimmed(), modGlobals::IsAllowClinicalAssessmentWithoutValidation ? 1 : 0});
-  Open(chart, QStringLiteral("frmAssessmentClinical"), entryWindow(chart, call, QString()));
+  forms::Open(windows::frmAssessmentClinical, chart, entryWindow(chart, call, QString()));
 }
 
 }  // namespace
@@ -228,10 +227,10 @@ void cmdNextPatient_Click(frmFinal& chart, int index) {
       break;
     case 8:
       // No button carries this entry: the hemodialysis notification opens only from here.
-      Open(chart, QStringLiteral("frmNotificationforHemodialysis"), modal());
+      forms::Open(windows::frmNotificationforHemodialysis, chart, modal());
       break;
     case 9:
-      Open(chart, QStringLiteral("frmAdministeredMeds"), modal());
+      forms::Open(windows::frmAdministeredMeds, chart, modal());
       break;
     case 10:
       clinicalAssessment(chart);
@@ -248,7 +247,7 @@ void PharmacyRequest(frmFinal& chart) {
     return;
   }
   if (modGlobals::SettingOn(&core::clsSettings::RRAllowRequestPersonalPx) || patientsearch::IsOkey(stay.OkeyPH)) {
-    requestEntry(chart, QStringLiteral("frmPHEntry"));
+    requestEntry(chart, windows::frmPHEntry);
     return;
   }
   tell(text::PharmacyCashBasis, forms::vbExclamation, kNotification);
@@ -265,7 +264,7 @@ void CSR(frmFinal& chart) {
   const QString classification = core::GetOPDClassification(admissionNumber(chart).trimmed());
   if (SupplyRequestAllowed(outPatientChart(chart), stay.OkeyCS, classification,
                            modGlobals::SettingOn(&core::clsSettings::RRAllowRequestPersonalPx))) {
-    requestEntry(chart, QStringLiteral("frmCSREntry"));
+    requestEntry(chart, windows::frmCSREntry);
     return;
   }
   tell(text::CentralSupplyCashBasis, forms::vbExclamation, kNotification);
@@ -293,8 +292,8 @@ void PostCharges(frmFinal& chart) {
     tell(text::OpdCash, forms::vbExclamation, kNotification);
     return;
   }
-  Open(chart, QStringLiteral("frmCharge"),
-       entryWindow(chart, QStringLiteral("STATION..sp_RR_ChargingCodes"), QStringLiteral("POST CHARGES")));
+  forms::Open(windows::frmCharge, chart,
+              entryWindow(chart, QStringLiteral("STATION..sp_RR_ChargingCodes"), QStringLiteral("POST CHARGES")));
 }
 
 void OpenCashAssessment(frmFinal& chart) {
@@ -304,8 +303,9 @@ void OpenCashAssessment(frmFinal& chart) {
     tell(text::NotOnCashBasis, forms::vbExclamation | forms::vbOKOnly, kMessage);
     return;
   }
-  Open(chart, QStringLiteral("frmCashAssessment"),
-       entryWindow(chart, QStringLiteral("STATION..sp_RR_ChargingCodes"), QStringLiteral("Cash Assessment Entry")));
+  forms::Open(
+      windows::frmCashAssessment, chart,
+      entryWindow(chart, QStringLiteral("STATION..sp_RR_ChargingCodes"), QStringLiteral("Cash Assessment Entry")));
 }
 
 void DischargeMenuKey(frmFinal& chart) {
@@ -319,7 +319,7 @@ void DischargeMenuKey(frmFinal& chart) {
     h.admissionDate = forms::Format(stay.AdmissionDate, QStringLiteral("mm/dd/yyyy"));
     h.admissionTime = forms::Format(stay.AdmissionDate, QStringLiteral("hh:mm:ss AM/PM"));
   }
-  Open(chart, QStringLiteral("frmDischargeMenu"), h);
+  forms::Open(windows::frmDischargeMenu, chart, h);
 }
 
 void DischargeOrderKey(frmFinal& chart) {

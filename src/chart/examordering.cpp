@@ -218,7 +218,7 @@ class Pick {
     if (d_.laboratory) remarks.examId = exam.Code.trimmed();
     modGlobals::RemarksCancelled = false;
     // Without the dialog in this program the pick cannot be completed.
-    if (!Open(chart_, QStringLiteral("frmRemarks"), remarks)) return refuse();
+    if (!forms::Open(windows::frmRemarks, chart_, remarks)) return refuse();
     if (modGlobals::RemarksCancelled) {
       modGlobals::RemarksCancelled = false;
       return refuse();
@@ -299,7 +299,7 @@ void moreClick(frmFinal& chart, const Department& d) {
   HandOver h;
   h.caption = L(d.requestCaption);
   h.department = dept;
-  Open(chart, QStringLiteral("frmRequest"), h);
+  forms::Open(windows::frmRequest, chart, h);
 }
 
 }  // namespace

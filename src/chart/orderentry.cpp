@@ -645,7 +645,7 @@ void lstListOthers_Click(frmFinal& chart) {
   HandOver h;
   h.caption = RequestCaption(code, entry);
   h.department = code;
-  Open(chart, QStringLiteral("frmRequest"), h);
+  forms::Open(windows::frmRequest, chart, h);
   // Whatever the nurse did there, the entry is unchecked again.
   UncheckListItem(list, entry);
 }

@@ -148,7 +148,7 @@ using namespace ordersave;
 void AskRequestingDoctor(frmFinal& chart) {
   modGlobals::RequestingDoctorCode.clear();
   modGlobals::RequestingDoctorName.clear();
-  Open(chart, QStringLiteral("frmRequestingDoctor"));
+  forms::Open(windows::frmRequestingDoctor, chart, HandOver{});
 }
 
 // --- Rules ------------------------------------------------------------------------
@@ -295,7 +295,7 @@ void SaveLabStatRequestForm(frmFinal& chart) {
       stat = value("Stat");
       section = value("SectionID");
       conn.Execute(SaveRequestFormCall({value("ExamID"), value("SpecimenID"), user, section, stat, account,
-                                        value("REQUESTNUM"), modGlobals::RequestingDoctorCode, time}));
+                                        value("REQUESTNUM"), modGlobals::RequestingDoctorCode, time, QString()}));
     }
     transaction.Commit();
   }

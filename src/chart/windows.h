@@ -4,23 +4,24 @@
 // discharge, height and weight), the department pick lists, the remarks and
 // requesting-doctor dialogs, the result viewers. Those windows read and fill
 // the chart, so their libraries depend on the chart and the chart cannot
-// include them. Instead each subsystem registers an opener for each of its
-// windows at start-up, from a file of its own:
+// include them. Each is opened through the program's one opener registry
+// (platform/forms/openers.h), under a key declared below; the library that
+// builds the window sets the key at start-up, from a file of its own:
 //
 //   // charges/register.cpp
 //   void charges::RegisterWindows() {
-//     chart::SetOpener(QStringLiteral("frmCharge"), [](frmFinal& chart) {
-//       frmCharge& w = forms::Form<frmCharge>::instance();
-//       ...   // what the chart hands the window: its header, department list, caption
-//       forms::ShowMdiChild(&w);
+//     forms::Set(chart::windows::frmCharge, [](frmFinal& chart, const chart::HandOver& h) {
+//       frmCharge& w = forms::Form<frmCharge>::instance();   // loads it
+//       chart::ApplyHandOver(w, h);                            // caption, lblDeptCode, lvwDepartments, header
+//       forms::ShowMdiChild(&w);                               // h.modal is false: modeless
 //     });
 //   }
 //
 // The program's start (app/main.cpp) calls each subsystem's Register function
-// before the main window loads; a test calls the ones it needs. The chart's
-// code opens the window by its class name:
+// before the main window loads; a test calls the ones it needs, or sets a
+// key itself. The chart's code opens the window by its key:
 //
-//   if (!chart::Open(*this, QStringLiteral("frmCharge"))) return;   // not built yet: nothing opens
+//   if (!forms::Open(chart::windows::frmCharge, *this, handOver)) return;   // not set: nothing opens
 //
 // An opener runs on the window thread; a modal one returns when its window
 // has closed, so the chart's follow-up (a reload, a refresh) comes after it.
@@ -28,13 +29,7 @@
 // What the chart sets on a window besides the chart itself (its department
 // list, caption, department code, header texts, the pharmacy menu's revenue,
 // F8's admission date and time, modal or not) comes in one value, a
-// HandOver, to the openers that take one:
-//
-//   chart::SetOpener(QStringLiteral("frmCharge"), [](frmFinal& chart, const chart::HandOver& h) {
-//     frmCharge& w = forms::Form<frmCharge>::instance();   // loads it
-//     chart::ApplyHandOver(w, h);                            // caption, lblDeptCode, lvwDepartments, header
-//     forms::ShowMdiChild(&w);                               // h.modal is false: modeless
-//   });
+// HandOver; an opener that needs none leaves it unread.
 //
 // What each action button hands over (the others get a default HandOver: modal, nothing set):
 //
@@ -67,6 +62,8 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+
+#include "platform/forms/openers.h"
 
 class frmFinal;
 class QWidget;
@@ -111,22 +108,27 @@ struct HandOver {
   QString examId;
 };
 
-using WindowOpener = std::function<void(frmFinal& chart)>;
-using HandOverOpener = std::function<void(frmFinal& chart, const HandOver& handOver)>;
+// The signature of every window the chart opens: the chart and what it hands over.
+using ChartWindow = forms::OpenerKey<void(frmFinal& chart, const HandOver& handOver)>;
 
-// Registers (or, with an empty opener, forgets) the opener of `window`, a
-// window class name such as "frmCharge". A second registration replaces the
-// first. An opener without a HandOver never sees one.
-void SetOpener(const QString& window, WindowOpener opener);
-void SetOpener(const QString& window, HandOverOpener opener);
-void SetOpener(const QString& window, std::nullptr_t);
-bool HasOpener(const QString& window);
-// Runs the opener of `window` on `chart` with a default HandOver (modal,
-// nothing set). False, and nothing happens, while no opener is registered.
-// Errors of the opener reach the caller.
-bool Open(frmFinal& chart, const QString& window);
-// The same with what the chart hands over.
-bool Open(frmFinal& chart, const QString& window, const HandOver& handOver);
+// The keys, one a window, named after the window's class.
+namespace windows {
+inline constexpr ChartWindow frmHtWt{"frmHtWt"};
+inline constexpr ChartWindow frmPharmacyRequest{"frmPharmacyRequest"};
+inline constexpr ChartWindow frmPHEntry{"frmPHEntry"};
+inline constexpr ChartWindow frmCSREntry{"frmCSREntry"};
+inline constexpr ChartWindow frmPostDiet{"frmPostDiet"};
+inline constexpr ChartWindow frmNotificationforHemodialysis{"frmNotificationforHemodialysis"};
+inline constexpr ChartWindow frmDischargeMenu{"frmDischargeMenu"};
+inline constexpr ChartWindow frmHBPS{"frmHBPS"};
+inline constexpr ChartWindow frmAdministeredMeds{"frmAdministeredMeds"};
+inline constexpr ChartWindow frmCharge{"frmCharge"};
+inline constexpr ChartWindow frmCashAssessment{"frmCashAssessment"};
+inline constexpr ChartWindow frmAssessmentClinical{"frmAssessmentClinical"};
+inline constexpr ChartWindow frmRequest{"frmRequest"};
+inline constexpr ChartWindow frmRemarks{"frmRemarks"};
+inline constexpr ChartWindow frmRequestingDoctor{"frmRequestingDoctor"};
+}  // namespace windows
 
 // For openers: sets on `window` what the hand-over carries for it, found by
 // name among its children: the caption, lblDeptCode (a QLabel), lvwDepartments
@@ -134,9 +136,4 @@ bool Open(frmFinal& chart, const QString& window, const HandOver& handOver);
 // 0 and the ItemName in column 1) and the header boxes (QLineEdits). What the
 // window lacks is left out; showing the window is the opener's.
 void ApplyHandOver(QWidget& window, const HandOver& handOver);
-// The windows that have an opener, by name (tests, diagnostics).
-QStringList OpenerNames();
-// Forgets every opener (tests).
-void ClearOpeners();
-
 }  // namespace chart

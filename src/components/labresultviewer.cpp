@@ -15,11 +15,6 @@
 
 namespace {
 
-LabResultServices& services() {
-  static LabResultServices s;
-  return s;
-}
-
 const QString kReportFile = QStringLiteral("LabResult.rpt");
 const QString kNoRight = QStringLiteral("Sorry, you don't have access right to Print Results!");
 
@@ -30,12 +25,8 @@ QString field(const ado::ResultSet& rows, int row, const char* name) {
 
 }  // namespace
 
-void LabResultViewerComponent::SetServices(LabResultServices s) { services() = std::move(s); }
-
-const LabResultServices& LabResultViewerComponent::Services() { return services(); }
-
 bool LabResultViewerComponent::MayPrint() const {
-  return services().HasUserRight && services().HasUserRight(PrintRight, UserID.trimmed());
+  return forms::Open(labresultviewer::HasUserRight, PrintRight, UserID.trimmed());
 }
 
 QVariantList LabResultViewerComponent::ReportValues() const {
@@ -58,9 +49,9 @@ void LabResultViewerComponent::Show_Results() {
       forms::MsgBox(kNoRight, forms::vbExclamation, QStringLiteral("Notification"));
     } else {
       forms::Trapped([this] {
-        if (!services().PrintReport)
+        if (!forms::IsSet(labresultviewer::PrintReport))
           throw ado::Error(ado::ErrorKind::General, QStringLiteral("Printing is not set up on this station."));
-        services().PrintReport(kReportFile, ReportValues());
+        forms::Open(labresultviewer::PrintReport, kReportFile, ReportValues());
       });
     }
   }
@@ -187,7 +178,7 @@ void frmLabResultViewer::cmdPrint_Click() {
     cmdPrint->setEnabled(false);
     return;
   }
-  if (!LabResultViewerComponent::Services().PrintReport)
+  if (!forms::IsSet(labresultviewer::PrintReport))
     throw ado::Error(ado::ErrorKind::General, QStringLiteral("Printing is not set up on this station."));
-  LabResultViewerComponent::Services().PrintReport(kReportFile, viewer_.ReportValues());
+  forms::Open(labresultviewer::PrintReport, kReportFile, viewer_.ReportValues());
 }

@@ -8,8 +8,9 @@
 //   LabResultViewer->Show_Results();
 //
 // Printing needs the user right "16" (print results) of UserID. The program
-// tells the component how to test a right and how to print a report
-// (SetServices), because a component does not reach into the program's core.
+// tells the component how to test a right and how to print a report (the
+// keys of labresultviewer below, set at start-up), because a component does
+// not reach into the program's core.
 
 #include <QDialog>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <functional>
 
 #include "components/connected.h"
+#include "platform/forms/openers.h"
 
 class QLabel;
 class QPushButton;
@@ -25,14 +27,19 @@ namespace controls {
 class FlexGrid;
 }
 
-// What the program lends the viewer.
-struct LabResultServices {
-  // True when the employee has the right (the logged-in employee when empty).
-  std::function<bool(const QString& right, const QString& employee)> HasUserRight;
-  // Prints a template of the program's Reports folder (by file name) with its
-  // values in order, at once, and tells the nurse where it went.
-  std::function<void(const QString& reportFile, const QVariantList& values)> PrintReport;
-};
+// What the program lends the viewer, through the opener registry
+// (platform/forms/openers.h).
+namespace labresultviewer {
+// True when the employee has the right (the logged-in employee when empty).
+// Not set: no one may print.
+inline constexpr forms::OpenerKey<bool(const QString& right, const QString& employee)> HasUserRight{
+    "LabResultViewer.HasUserRight"};
+// Prints a template of the program's Reports folder (by file name) with its
+// values in order, at once, and tells the nurse where it went. Not set: the
+// print is refused with an error.
+inline constexpr forms::OpenerKey<void(const QString& reportFile, const QVariantList& values)> PrintReport{
+    "LabResultViewer.PrintReport"};
+}  // namespace labresultviewer
 
 class LabResultViewerComponent : public components::ConnectedComponent {
  public:
@@ -40,8 +47,6 @@ class LabResultViewerComponent : public components::ConnectedComponent {
 
   // The right code that printing needs.
   static inline const QString PrintRight = QStringLiteral("16");
-  static void SetServices(LabResultServices services);
-  static const LabResultServices& Services();
 
   // What to show: the request REQUESTNUM of the admission, or when it is
   // empty every request on the charge slip CSnumber.

@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/mainwindows.h"
 #include "core/modGlobals.h"
 #include "platform/controls/listview.h"
 #include "platform/forms/format.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/toolkit.h"
-#include "shell/mdiOrMenu.h"
 
 namespace discharge {
 
@@ -169,5 +169,5 @@ void frmDischargeNotice::reject() { cmdClose_Click(); }
 
 void frmDischargeNotice::Form_Unload() {
   // The main window stopped its notice count before opening the list.
-  if (mdiOrMenu* main = forms::Form<mdiOrMenu>::loaded()) main->tmrNotice->start();
+  forms::Open(core::mainwindows::ResumeNoticeCount);
 }

@@ -4,6 +4,7 @@
 
 #include "chart/frmFinal.h"
 #include "chart/windows.h"
+#include "core/mainwindows.h"
 #include "discharge/frmCancelMaintainedRoom.h"
 #include "discharge/frmClearPatient.h"
 #include "discharge/frmDischargeComm.h"
@@ -15,7 +16,6 @@
 #include "discharge/frmPostDiet.h"
 #include "discharge/frmRRStay.h"
 #include "platform/forms/forms.h"
-#include "shell/mainmenus.h"
 
 namespace discharge {
 
@@ -33,20 +33,20 @@ void ShowModalOnce() {
 }  // namespace windows_file
 
 void RegisterWindows() {
-  shell::DischargeWindowOpeners& openers = shell::DischargeWindows();
-  openers.DischargeNotice = &ShowDischargeNotice;
-  openers.ClearPatient = &ShowClearPatient;
-  openers.DischargeComm = &ShowDischargeComm;
-  shell::MenuWindows().RRStay = &ShowRRStay;
-  shell::MenuWindows().MaintainedRoom = [] { windows_file::ShowModalOnce<frmMaintainedRoom>(); };
-  shell::MenuWindows().CancelMaintainedRoom = [] { windows_file::ShowModalOnce<frmCancelMaintainedRoom>(); };
-  chart::SetOpener(QStringLiteral("frmHBPS"), [](frmFinal& chart) {
+  forms::Set(core::mainwindows::frmDischargeNotice, &ShowDischargeNotice);
+  forms::Set(core::mainwindows::frmClearPatient, &ShowClearPatient);
+  forms::Set(core::mainwindows::frmDischargeComm, &ShowDischargeComm);
+  forms::Set(core::mainwindows::frmRRStay, &ShowRRStay);
+  forms::Set(core::mainwindows::frmMaintainedRoom, [] { windows_file::ShowModalOnce<frmMaintainedRoom>(); });
+  forms::Set(core::mainwindows::frmCancelMaintainedRoom,
+             [] { windows_file::ShowModalOnce<frmCancelMaintainedRoom>(); });
+  forms::Set(chart::windows::frmHBPS, [](frmFinal& chart, const chart::HandOver&) {
     frmHBPS& order = forms::Form<frmHBPS>::instance();
     order.Chart = &chart;
     forms::ShowModal(order);
     forms::Form<frmHBPS>::unload();
   });
-  chart::SetOpener(QStringLiteral("frmDischargeMenu"), [](frmFinal& chart, const chart::HandOver& handOver) {
+  forms::Set(chart::windows::frmDischargeMenu, [](frmFinal& chart, const chart::HandOver& handOver) {
     frmDischargeMenu& transfer = forms::Form<frmDischargeMenu>::instance();
     transfer.Chart = &chart;
     transfer.txtAdmDate->setText(handOver.admissionDate);
@@ -54,13 +54,13 @@ void RegisterWindows() {
     forms::ShowModal(transfer);
     forms::Form<frmDischargeMenu>::unload();
   });
-  chart::SetOpener(QStringLiteral("frmPostDiet"), [](frmFinal& chart) {
+  forms::Set(chart::windows::frmPostDiet, [](frmFinal& chart, const chart::HandOver&) {
     frmPostDiet& diet = forms::Form<frmPostDiet>::instance();
     diet.Chart = &chart;
     forms::ShowModal(diet);
     forms::Form<frmPostDiet>::unload();
   });
-  chart::SetOpener(QStringLiteral("frmNotificationforHemodialysis"), [](frmFinal& chart) {
+  forms::Set(chart::windows::frmNotificationforHemodialysis, [](frmFinal& chart, const chart::HandOver&) {
     frmNotificationforHemodialysis& notification = forms::Form<frmNotificationforHemodialysis>::instance();
     notification.IDNum = chart.txtId->text();
     notification.HospNum = chart.txtPno->text();
@@ -71,7 +71,7 @@ void RegisterWindows() {
 
 void ShowDischargeComm() { windows_file::ShowModalOnce<frmDischargeComm>(); }
 
-shell::DischargeNoticeChoice ShowDischargeNotice() {
+core::DischargeNoticeChoice ShowDischargeNotice() {
   forms::ShowModal(forms::Form<frmDischargeNotice>::instance());
   forms::Form<frmDischargeNotice>::unload();
   return {frmDischargeNotice::Valid(), frmDischargeNotice::IDNum()};

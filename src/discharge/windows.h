@@ -10,17 +10,17 @@
 
 #include <QString>
 
-#include "shell/dischargewindows.h"
+#include "core/mainwindows.h"
 
 namespace discharge {
 
-// Supplies the openers of shell::DischargeWindows(), of shell::MenuWindows()
-// (RRStay, MaintainedRoom, CancelMaintainedRoom) and the chart's openers of
-// frmHBPS, frmDischargeMenu, frmPostDiet and frmNotificationforHemodialysis.
+// Sets the main window's keys of these windows (core/mainwindows.h) and the
+// chart's of frmHBPS, frmDischargeMenu, frmPostDiet and
+// frmNotificationforHemodialysis (chart/windows.h).
 void RegisterWindows();
 
 // The openers themselves: each shows its window modally and unloads it after.
-shell::DischargeNoticeChoice ShowDischargeNotice();
+core::DischargeNoticeChoice ShowDischargeNotice();
 void ShowClearPatient(const QString& idNum);
 void ShowRRStay(const QString& idNum, const QString& heading);
 void ShowDischargeComm();

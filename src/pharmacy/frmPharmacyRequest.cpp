@@ -39,11 +39,6 @@ struct BypassLowered {
 
 using namespace frmpharmacyrequest;
 
-PharmacyMenuOpeners& PharmacyMenuWindows() {
-  static PharmacyMenuOpeners openers;
-  return openers;
-}
-
 void OpenPHEntry(frmFinal& chart) {
   frmPHEntry& w = forms::Form<frmPHEntry>::instance();
   w.Load(chart);
@@ -165,10 +160,9 @@ void frmPharmacyRequest::cmdRequest_Click(int Index) {
     if (!chart_) return;
     frmFinal& chart = *chart_;
     const bool pharmacy = revenue_ == QLatin1String("PH");
-    PharmacyMenuOpeners& open = PharmacyMenuWindows();
     switch (Index) {
       case 0:
-        if (pharmacy && open.Transcription) open.Transcription(chart);
+        if (pharmacy) forms::Open(windows::frmTranscription, chart);
         break;
       case 1:
         if (pharmacy)
@@ -177,10 +171,10 @@ void frmPharmacyRequest::cmdRequest_Click(int Index) {
           chart::CSR(chart);
         break;
       case 3:
-        if (open.Return) open.Return(chart, !pharmacy, chart.txtId->text(), 1);
+        forms::Open(windows::frmReturn, chart, !pharmacy, chart.txtId->text(), 1);
         break;
       case 4:
-        if (open.RequestReprint) open.RequestReprint(chart, revenue_);
+        forms::Open(windows::frmRequestReprint, chart, revenue_);
         break;
       default:
         break;

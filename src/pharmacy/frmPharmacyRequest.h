@@ -12,14 +12,16 @@
 // supply's request button runs the chart's CSR.
 //
 // The returns, reprint and transcription windows belong to other parts of
-// the pharmacy; they set their openers in PharmacyMenuWindows() from their own
-// files. A button whose opener is not set opens nothing.
+// the pharmacy; pharmacy::RegisterWindows sets their keys below (the opener
+// registry, platform/forms/openers.h). A button whose key is not set opens
+// nothing.
 
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <functional>
 
+#include "platform/forms/openers.h"
 #include "platform/forms/vb.h"
 
 class QLabel;
@@ -28,15 +30,17 @@ class QPushButton;
 
 namespace pharmacy {
 
-struct PharmacyMenuOpeners {
-  // frmReturn with isCSRMode, PatientID and ReturnOrAdjustment (1: post returned items), modal.
-  std::function<void(frmFinal& chart, bool isCSRMode, const QString& patientId, int returnOrAdjustment)> Return;
-  // frmRequestReprint with RevenueID ("PH" or "CS"), modal.
-  std::function<void(frmFinal& chart, const QString& revenueId)> RequestReprint;
-  // frmTranscription, modal.
-  std::function<void(frmFinal& chart)> Transcription;
-};
-PharmacyMenuOpeners& PharmacyMenuWindows();
+namespace windows {
+// frmReturn with isCSRMode, PatientID and ReturnOrAdjustment (1: post returned items), modal.
+inline constexpr forms::OpenerKey<void(frmFinal& chart, bool isCSRMode, const QString& patientId,
+                                       int returnOrAdjustment)>
+    frmReturn{"frmReturn"};
+// frmRequestReprint with RevenueID ("PH" or "CS"), modal.
+inline constexpr forms::OpenerKey<void(frmFinal& chart, const QString& revenueId)> frmRequestReprint{
+    "frmRequestReprint"};
+// frmTranscription, modal.
+inline constexpr forms::OpenerKey<void(frmFinal& chart)> frmTranscription{"frmTranscription"};
+}  // namespace windows
 
 // The medicine request window on the chart's patient, modal; unloaded when it closes.
 void OpenPHEntry(frmFinal& chart);

@@ -105,11 +105,6 @@ constexpr int kLastRow = returns::kEntryRows - 1;
 const QString kConfirmation = QStringLiteral("Confirmation");
 const QString kNotification = QStringLiteral("Notification");
 
-pharmacy::ListPostedOpener& listPostedOpener() {
-  static pharmacy::ListPostedOpener opener;
-  return opener;
-}
-
 }  // namespace
 }  // namespace frmreturn_window
 
@@ -792,9 +787,7 @@ void frmReturn::cmdClose_Click() {
     forms::Unload(this);
 }
 
-void frmReturn::cmdPosted_Click() {
-  if (fw::listPostedOpener()) fw::listPostedOpener()(isCSRMode_, PatientID.trimmed());
-}
+void frmReturn::cmdPosted_Click() { forms::Open(pharmacy::windows::frmListPosted, isCSRMode_, PatientID.trimmed()); }
 
 void frmReturn::closeEvent(QCloseEvent* event) {
   if (HasEntries() && forms::MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
@@ -838,7 +831,5 @@ void ShowReturns(bool isCSRMode, const QString& PatientID) {
   w.Form_Load();
   forms::ShowModal(w);
 }
-
-void SetListPostedOpener(ListPostedOpener opener) { fw::listPostedOpener() = std::move(opener); }
 
 }  // namespace pharmacy

@@ -28,6 +28,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/forms/openers.h"
 #include "platform/forms/vb.h"
 
 class QGroupBox;
@@ -195,9 +196,10 @@ namespace pharmacy {
 // supply (true) or pharmacy mode on that admission, shown modally.
 void ShowReturns(bool isCSRMode, const QString& PatientID);
 
-// Opens the list of what was posted to an admission (List of Posted); set by
-// the window that lists them. Until then the button opens nothing.
-using ListPostedOpener = std::function<void(bool isCSRMode, const QString& IDNum)>;
-void SetListPostedOpener(ListPostedOpener opener);
+namespace windows {
+// The list of what was posted to an admission (List of Posted); set by the
+// window that lists them. Until then the button opens nothing.
+inline constexpr forms::OpenerKey<void(bool isCSRMode, const QString& IDNum)> frmListPosted{"frmListPosted"};
+}  // namespace windows
 
 }  // namespace pharmacy

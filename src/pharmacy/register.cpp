@@ -18,12 +18,11 @@ namespace pharmacy {
 
 void RegisterWindows() {
   // Each window adds the registration of its opener here.
-  SetListPostedOpener(&ShowListPosted);
+  forms::Set(windows::frmListPosted, &ShowListPosted);
   // The menu's returns button: the returns window on the chart's admission.
-  PharmacyMenuWindows().Return = [](frmFinal&, bool isCSRMode, const QString& patientId, int) {
-    ShowReturns(isCSRMode, patientId);
-  };
-  chart::SetOpener(QStringLiteral("frmAdministeredMeds"), [](frmFinal& chart) {
+  forms::Set(windows::frmReturn,
+             [](frmFinal&, bool isCSRMode, const QString& patientId, int) { ShowReturns(isCSRMode, patientId); });
+  forms::Set(chart::windows::frmAdministeredMeds, [](frmFinal& chart, const chart::HandOver&) {
     frmAdministeredMeds& meds = forms::Form<frmAdministeredMeds>::instance();
     meds.AdmissionNumber = chart.txtId->text();
     meds.DateAdmitted = forms::ToDateTime(chart.txtDateAdmitted->text()).date();
@@ -31,9 +30,9 @@ void RegisterWindows() {
     forms::Form<frmAdministeredMeds>::unload();
   });
   // F6: the medicine request window, never under the bypass.
-  chart::SetOpener(QStringLiteral("frmPHEntry"), [](frmFinal& chart) { OpenPHEntry(chart); });
+  forms::Set(chart::windows::frmPHEntry, [](frmFinal& chart, const chart::HandOver&) { OpenPHEntry(chart); });
   // Buttons 1 and 2: the pharmacy and supplies menu on the department handed over.
-  chart::SetOpener(QStringLiteral("frmPharmacyRequest"), [](frmFinal& chart, const chart::HandOver& h) {
+  forms::Set(chart::windows::frmPharmacyRequest, [](frmFinal& chart, const chart::HandOver& h) {
     frmPharmacyRequest& w = forms::Form<frmPharmacyRequest>::instance();
     w.SetRevenue(h.revenue);
     w.Load(chart);
@@ -41,10 +40,10 @@ void RegisterWindows() {
     forms::Form<frmPharmacyRequest>::unload();
   });
   // The chart's CSR (F7, the supplies menu): the supply request window.
-  chart::SetOpener(QStringLiteral("frmCSREntry"), [](frmFinal& chart) { OpenCSREntry(chart); });
-  PharmacyMenuWindows().RequestReprint = &OpenRequestReprint;
+  forms::Set(chart::windows::frmCSREntry, [](frmFinal& chart, const chart::HandOver&) { OpenCSREntry(chart); });
+  forms::Set(windows::frmRequestReprint, &OpenRequestReprint);
   // Button 0 of the menu (out of sight in normal use): the transcription notes.
-  PharmacyMenuWindows().Transcription = &OpenTranscription;
+  forms::Set(windows::frmTranscription, &OpenTranscription);
 }
 
 }  // namespace pharmacy

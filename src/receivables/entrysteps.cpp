@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "charges/chargerules.h"
-#include "charges/frmDoctorsFee.h"
-#include "charges/quantitysteps.h"
-#include "charges/sharedsteps.h"
+#include "chargeentry/chargerules.h"
+#include "chargeentry/frmDoctorsFee.h"
+#include "chargeentry/quantitysteps.h"
+#include "chargeentry/sharedsteps.h"
 #include "components/codesearch.h"
 #include "components/drugdata.h"
 #include "components/patientsearch.h"

@@ -40,7 +40,7 @@
 #include <QString>
 #include <functional>
 
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 
 namespace receivables {
 

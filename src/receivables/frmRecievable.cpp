@@ -11,10 +11,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "charges/chargeentrygrid.h"
-#include "charges/chargelist.h"
-#include "charges/chargeposting.h"
-#include "charges/chargeslipprint.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargelist.h"
+#include "chargeentry/chargeposting.h"
+#include "chargeentry/chargeslipprint.h"
 #include "chart/actions.h"
 #include "chart/header_rules.h"
 #include "components/patientsearch.h"
@@ -107,54 +107,7 @@ frmRecievable::frmRecievable() {
   setWindowTitle(QStringLiteral("Recievable Update"));
 
   // --- The header --------------------------------------------------------------------
-  frame3 = forms::Frame(this, QStringLiteral("frame3"));
-  QGridLayout* g = forms::HeaderGrid(frame3);
-  auto box = [&](const char* name) { return forms::ReadOnlyBox(frame3, QString::fromLatin1(name)); };
-  txtPatient = forms::Bold(box("txtPatient"));
-  txtId = box("txtId");
-  txtDob = box("txtDob");
-  txtAge = box("txtAge");
-  txtStatus = box("txtStatus");
-  txtDoctor1 = box("txtDoctor1");
-  txtPno = box("txtPno");
-  txtRoom = box("txtRoom");
-  txtSex = box("txtSex");
-  txtAdiet = box("txtAdiet");
-  txtDoctor2 = box("txtDoctor2");
-  txtDoctor3 = box("txtDoctor3");
-  txtDateAdmitted = box("txtDateAdmitted");
-  txtDateDischarged = box("txtDateDischarged");
-  txtBloodType = box("txtBloodType");
-  txtDiagnosis = box("txtDiagnosis");
-  auto put = [&](int row, int column, const QString& caption, QWidget* w) {
-    forms::AddLabelled(g, row, column, caption, w);
-  };
-  put(0, 0, QStringLiteral("Patient Name"), txtPatient);
-  put(0, 2, QStringLiteral("Admission#"), txtId);
-  put(0, 4, QStringLiteral("Birthdate"), txtDob);
-  put(0, 6, QStringLiteral("Age"), txtAge);
-  put(0, 8, QStringLiteral("Status"), txtStatus);
-  put(1, 0, QStringLiteral("Admitting Dr.:"), txtDoctor1);
-  put(1, 2, QStringLiteral("Hospital#"), txtPno);
-  put(1, 4, QStringLiteral("Room #"), txtRoom);
-  put(1, 6, QStringLiteral("Sex"), txtSex);
-  put(1, 8, QStringLiteral("Diet"), txtAdiet);
-  put(2, 0, QStringLiteral("Attending Dr.:"), txtDoctor2);
-  put(3, 0, QStringLiteral("Attending Dr.:"), txtDoctor3);
-  put(3, 2, QStringLiteral("ADM. Date"), txtDateAdmitted);
-  put(3, 4, QStringLiteral("DCR. Date"), txtDateDischarged);
-  put(3, 6, QStringLiteral("B.T."), txtBloodType);
-  put(3, 8, QStringLiteral("Diag."), txtDiagnosis);
-  // Names, numbers and dates are read whole; the names and the diagnosis take what room is left.
-  const QFontMetrics metrics = txtPatient->fontMetrics();
-  auto least = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromLatin1(sample)) + 16; };
-  // Columns 3 and 5 hold the numbers and the two dates, 7 age, sex and blood
-  // type, 9 status, diet and diagnosis.
-  const int minimum[] = {0, least("DELA CRUZ, JUAN SANTOS MENDOZA"), 0, least("12/31/2026 12:00:00 AM"),
-                         0, least("12/31/2026 12:00:00 AM"),         0, least("AB+ 100"),
-                         0, least("LOW SALT, LOW FAT DIET")};
-  const int stretch[] = {0, 4, 0, 0, 0, 0, 0, 0, 0, 3};
-  forms::SetColumns(g, minimum, stretch);
+  frame3 = new charges::PatientHeader(this, QStringLiteral("frame3"), charges::HeaderLayout::Receivable, *this);
 
   // --- The entry grid and its buttons ------------------------------------------------
   fraCharges = forms::Frame(this, QStringLiteral("fraCharges"));
@@ -262,15 +215,6 @@ frmRecievable::frmRecievable() {
 
 frmRecievable::~frmRecievable() = default;
 
-QList<QLineEdit*> frmRecievable::headerBoxes() const {
-  return {txtPatient, txtId,    txtDob,     txtAge,     txtStatus,       txtDoctor1,        txtPno,       txtRoom,
-          txtSex,     txtAdiet, txtDoctor2, txtDoctor3, txtDateAdmitted, txtDateDischarged, txtBloodType, txtDiagnosis};
-}
-
-void frmRecievable::clearHeader() {
-  for (QLineEdit* b : headerBoxes()) b->clear();
-}
-
 void frmRecievable::Form_Load() {
   using namespace modGlobals;
   ChargeSlipReady = false;
@@ -292,7 +236,7 @@ void frmRecievable::Form_Load() {
 
 bool frmRecievable::LoadPatientInfo() {
   using namespace modGlobals;
-  clearHeader();
+  frame3->Clear();
   PatientSearchComponent& search = core::SharedPatientSearch();
   bool found = false;
   if (!core::IsOutPatientNumber(RecvIDNum)) {
@@ -400,7 +344,7 @@ void frmRecievable::searchPatient() {
     Patient = PatientValues{RecvHospNum, RecvIDNum, RoomClassID, RoomID, RecvCompany, {}, {}};
     const bool loaded = forms::Trapped([this] { Command1(0)->setEnabled(LoadPatientInfo()); },
                                        [this] {
-                                         clearHeader();
+                                         frame3->Clear();
                                          Command1(0)->setEnabled(false);
                                        });
     if (loaded && Command1(0)->isEnabled()) {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <QWidget>
 
+#include "chargeentry/patientheader.h"
 #include "platform/forms/vb.h"
 
 class QGroupBox;
@@ -42,7 +43,7 @@ namespace receivables {
 class ReceivableEntrySteps;
 }
 
-class frmRecievable : public QWidget {
+class frmRecievable : public QWidget, public charges::PatientHeaderBoxes {
   Q_OBJECT
  public:
   frmRecievable();
@@ -61,10 +62,8 @@ class frmRecievable : public QWidget {
   charges::ChargeEntryGrid& Entry() const { return *entry_; }
   receivables::ReceivableEntrySteps& EntrySteps() const { return *steps_; }
 
-  // The header.
-  QGroupBox* frame3;
-  QLineEdit *txtPatient, *txtId, *txtDob, *txtAge, *txtStatus, *txtDoctor1, *txtPno, *txtRoom, *txtSex, *txtAdiet,
-      *txtDoctor2, *txtDoctor3, *txtDateAdmitted, *txtDateDischarged, *txtBloodType, *txtDiagnosis;
+  // The header (the boxes: PatientHeaderBoxes).
+  charges::PatientHeader* frame3;
   // The entry grid.
   QGroupBox* fraCharges;
   controls::FlexGrid* mshflexEntry;
@@ -108,8 +107,6 @@ class frmRecievable : public QWidget {
 
  private:
   void searchPatient();
-  void clearHeader();
-  QList<QLineEdit*> headerBoxes() const;
 
   charges::ChargeEntryGrid* entry_;
   std::unique_ptr<receivables::ReceivableEntrySteps> steps_;

@@ -1,10 +1,11 @@
 #include "receivables/register.h"
 
+#include "core/mainwindows.h"
+#include "platform/forms/openers.h"
 #include "receivables/frmRecievable.h"
-#include "shell/mainmenus.h"
 
 namespace receivables {
 
-void RegisterWindows() { shell::MenuWindows().Receivable = &OpenRecievable; }
+void RegisterWindows() { forms::Set(core::mainwindows::frmRecievable, &OpenRecievable); }
 
 }  // namespace receivables

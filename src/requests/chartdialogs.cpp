@@ -12,7 +12,7 @@
 #include "platform/forms/forms.h"
 #include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
-#include "requests/frmRequestingDoctor.h"
+#include "chart/frmRequestingDoctor.h"
 
 namespace requests {
 
@@ -31,7 +31,7 @@ void HandChart(frmRemarks& remarks, frmFinal& chart) {
 }
 
 void RegisterChartDialogs() {
-  chart::SetOpener(QStringLiteral("frmRemarks"), [](frmFinal& chart, const chart::HandOver& h) {
+  forms::Set(chart::windows::frmRemarks, [](frmFinal& chart, const chart::HandOver& h) {
     frmRemarks& r = forms::Form<frmRemarks>::instance();
     HandChart(r, chart);
     if (h.department == QLatin1String("LB")) {
@@ -46,12 +46,12 @@ void RegisterChartDialogs() {
   // The saves of the chart's basket and of the medicine and supply requests
   // ask who requested them; the answer comes back in RequestingDoctorCode and
   // RequestingDoctorName, both empty when the dialog was closed without one.
-  chart::SetOpener(QStringLiteral("frmRequestingDoctor"),
-                   [](frmFinal&) { forms::ShowModal(forms::Form<frmRequestingDoctor>::instance()); });
+  forms::Set(chart::windows::frmRequestingDoctor,
+             [](frmFinal&, const chart::HandOver&) { forms::ShowModal(forms::Form<frmRequestingDoctor>::instance()); });
 }
 
 void RegisterRequestWindow() {
-  chart::SetOpener(QStringLiteral("frmRequest"), [](frmFinal& chart, const chart::HandOver& h) {
+  forms::Set(chart::windows::frmRequest, [](frmFinal& chart, const chart::HandOver& h) {
     frmRequest& w = forms::Form<frmRequest>::instance();
     w.setWindowTitle(h.caption);
     w.txtDept->setText(h.department);

@@ -15,7 +15,7 @@ namespace requests {
 void HandChart(frmRemarks& remarks, frmFinal& chart);
 
 // Registers the opener of the remarks dialog with the chart
-// (chart::SetOpener("frmRemarks")): a fresh dialog on the chart's admission,
+// (chart::windows::frmRemarks): a fresh dialog on the chart's admission,
 // set up for the hand-over's department and laboratory exam, shown modally.
 void RegisterChartDialogs();
 
@@ -24,7 +24,7 @@ void RegisterChartDialogs();
 // dialog set up for the chart.
 void HandRequestWindow(frmRequest& window, frmFinal& chart);
 
-// Registers the opener of the typed request window (chart::SetOpener("frmRequest")):
+// Registers the opener of the typed request window (chart::windows::frmRequest):
 // a fresh window with the hand-over's caption, then txtDept, then Department,
 // what HandRequestWindow hands it, shown modally.
 void RegisterRequestWindow();

@@ -81,8 +81,8 @@ void frmPrintRequestForm::Reprint() {
                             account,
                             field("REQUESTNUM"),
                             doctor.Code,
-                            chart::RequestTime(r.Fields(QStringLiteral("CHARGE DATE")).Value().toDateTime())};
-        form.nurse = field("NURSE");
+                            chart::RequestTime(r.Fields(QStringLiteral("CHARGE DATE")).Value().toDateTime()),
+                            field("NURSE")};
         return form;
       });
   if (!written) return;

@@ -26,7 +26,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/leave.h"
 #include "platform/forms/toolkit.h"
-#include "requests/doctorlookup.h"
+#include "chart/doctorlookup.h"
 
 namespace frmremarks_cpp {
 namespace {
@@ -161,11 +161,11 @@ frmRemarks::frmRemarks() {
   });
   for (controls::TextArea* box : {txtRemarks, txtReason}) {
     connect(forms::KeyEvents::of(box), &forms::KeyEvents::KeyPress, this,
-            [](int& KeyAscii) { requests::AllUppers(modGlobals::KeyFilter, KeyAscii); });
+            [](int& KeyAscii) { chart::AllUppers(modGlobals::KeyFilter, KeyAscii); });
   }
   connect(forms::KeyEvents::of(txtRequestingDoctor[2]), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) {
-      requests::AllUppers(modGlobals::KeyFilter, KeyAscii);
+      chart::AllUppers(modGlobals::KeyFilter, KeyAscii);
       return;
     }
     KeyAscii = 0;
@@ -394,13 +394,13 @@ void frmRemarks::closeEvent(QCloseEvent* event) {
 
 bool frmRemarks::CheckReader() {
   txtRequestingDoctor[3]->setEnabled(false);
-  if (requests::FindDoctor(txtRequestingDoctor[2]->text(), txtRequestingDoctor[2], txtRequestingDoctor[3])) return true;
+  if (chart::FindDoctor(txtRequestingDoctor[2]->text(), txtRequestingDoctor[2], txtRequestingDoctor[3])) return true;
   forms::MsgBox(QStringLiteral("Doctor code does not exist!"), forms::vbInformation, frmremarks_cpp::kNotification);
   txtRequestingDoctor[2]->setFocus();
   return false;
 }
 
 void frmRemarks::cmdReqDoc_Click() {
-  if (requests::FindDoctor(txtRequestingDoctor[2]->text(), txtRequestingDoctor[2], txtRequestingDoctor[3])) return;
+  if (chart::FindDoctor(txtRequestingDoctor[2]->text(), txtRequestingDoctor[2], txtRequestingDoctor[3])) return;
   forms::MsgBox(QStringLiteral("Doctor code does not exist!"), forms::vbInformation, frmremarks_cpp::kNotification);
 }

@@ -149,8 +149,8 @@ void frmReprintLabForm::Reprint() {
                             account,
                             field("REQUESTNUM"),
                             doctor,
-                            chart::RequestTime(r.Fields(QStringLiteral("Requestdate")).Value().toDateTime())};
-        form.nurse = field("ProcessBy");
+                            chart::RequestTime(r.Fields(QStringLiteral("Requestdate")).Value().toDateTime()),
+                            field("ProcessBy")};
         return form;
       });
   if (!written) return;

@@ -130,11 +130,6 @@ void frmSearch::trapped(F&& handler) {
   forms::Trapped(std::forward<F>(handler), [this] { mshflexList->setRedraw(true); });
 }
 
-std::function<void(chart::ChartTab)>& frmSearch::ChartOpener() {
-  static std::function<void(chart::ChartTab)> opener = [](chart::ChartTab tab) { chart::OpenChart(tab); };
-  return opener;
-}
-
 frmSearch::frmSearch() {
   setObjectName(QStringLiteral("frmSearch"));
   setWindowTitle(QStringLiteral("Patient List"));
@@ -538,7 +533,7 @@ void frmSearch::OpenChart(chart::ChartTab tab, bool fromDoubleClick) {
   ResultTabFirstVisitNuclear = true;
   ResultTabFirstVisitPulmonary = true;
   ResultTabFirstVisitNeuro = true;
-  ChartOpener()(tab);
+  forms::Open(ChartOpener, tab);
 }
 
 // --- Other handlers ---------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include "chart/openchart.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/openers.h"
 #include "platform/forms/vb.h"
 
 class QFrame;
@@ -87,8 +88,9 @@ class frmSearch : public QWidget {
   // True while the in-patient list is chosen.
   bool InPatientList() const;
 
-  // How the list opens the chart; tests put a recorder here.
-  static std::function<void(chart::ChartTab)>& ChartOpener();
+  // How the list opens the chart: chart::OpenChart until something else is
+  // set (tests put a recorder here).
+  static constexpr forms::OpenerKey<void(chart::ChartTab)> ChartOpener{"frmSearch.ChartOpener", &chart::OpenChart};
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -6,6 +6,7 @@
 
 #include "components/usersession.h"
 #include "core/frmReport.h"
+#include "core/mainwindows.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/rights.h"
@@ -19,11 +20,6 @@
 #include "shell/frmInfo.h"
 
 namespace shell {
-
-MainMenuWindows& MenuWindows() {
-  static MainMenuWindows windows;
-  return windows;
-}
 
 namespace {
 
@@ -196,7 +192,7 @@ void mnuChargeSlip_Click() {
                               .refusalTitle = kNotification,
                               .testNobody = true}))
       return;
-    if (MenuWindows().ChargeSlipVerification) MenuWindows().ChargeSlipVerification();
+    forms::Open(core::mainwindows::frmChargeSlipVerification);
   });
 }
 
@@ -222,7 +218,7 @@ void mnuStayEntry_Click() {
       forms::MsgBox(QStringLiteral("Please select a patient."), forms::vbInformation, kNotification);
       return;
     }
-    if (MenuWindows().RRStay) MenuWindows().RRStay(IDNum, QStringLiteral("Stay Time - ") + PatientName);
+    forms::Open(core::mainwindows::frmRRStay, IDNum, QStringLiteral("Stay Time - ") + PatientName);
   });
 }
 
@@ -240,20 +236,16 @@ void mnuRecvbles_Click(QMainWindow& main) {
     for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"}) {
       if (QAction* item = Item(main, name)) item->setEnabled(false);
     }
-    if (MenuWindows().Receivable) MenuWindows().Receivable();
+    forms::Open(core::mainwindows::frmRecievable);
   });
 }
 
 void mnuChange_Click() {
-  Trapped([] {
-    if (MenuWindows().MaintainedRoom) MenuWindows().MaintainedRoom();
-  });
+  Trapped([] { forms::Open(core::mainwindows::frmMaintainedRoom); });
 }
 
 void mnuCancel_Click() {
-  Trapped([] {
-    if (MenuWindows().CancelMaintainedRoom) MenuWindows().CancelMaintainedRoom();
-  });
+  Trapped([] { forms::Open(core::mainwindows::frmCancelMaintainedRoom); });
 }
 
 }  // namespace menus
@@ -304,13 +296,12 @@ void WireMainMenus(QMainWindow& main) {
   }
 
   // Items whose window another subsystem has not built yet stay disabled.
-  const MainMenuWindows& windows = MenuWindows();
   const std::pair<const char*, bool> built[] = {
-      {"mnuChargeSlip", bool(windows.ChargeSlipVerification)},
-      {"mnuStayEntry", bool(windows.RRStay)},
-      {"mnuChange", bool(windows.MaintainedRoom)},
-      {"mnuCancel", bool(windows.CancelMaintainedRoom)},
-      {"mnuRecvbles", bool(windows.Receivable)},
+      {"mnuChargeSlip", forms::IsSet(core::mainwindows::frmChargeSlipVerification)},
+      {"mnuStayEntry", forms::IsSet(core::mainwindows::frmRRStay)},
+      {"mnuChange", forms::IsSet(core::mainwindows::frmMaintainedRoom)},
+      {"mnuCancel", forms::IsSet(core::mainwindows::frmCancelMaintainedRoom)},
+      {"mnuRecvbles", forms::IsSet(core::mainwindows::frmRecievable)},
   };
   for (const auto& [name, present] : built) {
     if (present) continue;

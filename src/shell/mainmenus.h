@@ -18,22 +18,9 @@ class QMainWindow;
 
 namespace shell {
 
-// The windows of other subsystems that menu items open. An item whose window
-// is not built yet has no opener: it stays on the menu, disabled. The
-// subsystem that builds the window sets its opener before the main window is
-// wired.
-struct MainMenuWindows {
-  // frmChargeSlipVerification, modal ("Charge Slip Setting", after validation and right 20).
-  std::function<void()> ChargeSlipVerification;
-  // frmRRStay, modal, given the admission number and its heading ("Stay Time - " & the patient's name).
-  std::function<void(const QString& IDNum, const QString& heading)> RRStay;
-  // frmMaintainedRoom and frmCancelMaintainedRoom, modal.
-  std::function<void()> MaintainedRoom;
-  std::function<void()> CancelMaintainedRoom;
-  // frmRecievable, modeless.
-  std::function<void()> Receivable;
-};
-MainMenuWindows& MenuWindows();
+// The windows of other subsystems that menu items open are opened through
+// their keys in core/mainwindows.h. An item whose key is not set when the main
+// window is wired stays on the menu, disabled.
 
 // Connects every menu item and toolbar menu entry that the main window carries
 // to its handler below and disables the items whose window is not built yet.

@@ -38,6 +38,7 @@
 #include "components/usersession.h"
 #include "core/clsSettings.h"
 #include "core/lookups_charge.h"
+#include "core/mainwindows.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
 #include "platform/agent/agent.h"
@@ -237,9 +238,14 @@ mdiOrMenu::mdiOrMenu() {
 
   shell::WireMainMenus(*this);
   resize(1024, 720);
+  // The discharge-notice list, which the discharge feature builds, starts the count again as it unloads.
+  forms::Set(core::mainwindows::ResumeNoticeCount, [this] { tmrNotice->start(); });
 }
 
-mdiOrMenu::~mdiOrMenu() { core::SetNextChargeSlipDisplay({}); }
+mdiOrMenu::~mdiOrMenu() {
+  forms::Set(core::mainwindows::ResumeNoticeCount, nullptr);
+  core::SetNextChargeSlipDisplay({});
+}
 
 void mdiOrMenu::buildMenus() {
   QMenuBar* bar = menuBar();
@@ -691,7 +697,7 @@ void mdiOrMenu::cmdDischarge_Click() {
     return;
   }
   forms::Trapped([this] {
-    OpenDischargeComm();
+    forms::Open(core::mainwindows::frmDischargeComm);
     refreshCurrentAdmission();
   });
 }
@@ -713,7 +719,7 @@ void mdiOrMenu::Agent1_DblClick(const QString& characterName) {
   // The watch waits while the discharge window is open, and whatever happens there it starts again.
   tmrChkDischarge->stop();
   forms::Trapped([this] {
-    OpenDischargeComm();
+    forms::Open(core::mainwindows::frmDischargeComm);
     if (!modGlobals::IDNum.trimmed().isEmpty() && modGlobals::PatientSearch &&
         modGlobals::PatientSearch->ValidateAdmission(modGlobals::IDNum.trimmed())) {
       modGlobals::PatientSearch->Admission.Refresh();
@@ -758,8 +764,8 @@ void mdiOrMenu::mnuListDischargeNotice_Click() {
     merlin->Hide();
   }
   forms::Trapped([this] {
-    const shell::DischargeNoticeChoice choice = OpenDischargeNotice();
-    if (choice.Valid) OpenClearPatient(choice.IDNum);
+    const core::DischargeNoticeChoice choice = forms::Open(core::mainwindows::frmDischargeNotice);
+    if (choice.Valid) forms::Open(core::mainwindows::frmClearPatient, choice.IDNum);
   });
   tmrNotice_Timer();
 }

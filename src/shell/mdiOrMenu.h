@@ -21,7 +21,6 @@
 #include <optional>
 
 #include "platform/forms/vb.h"
-#include "shell/dischargewindows.h"
 
 class QAction;
 class QFrame;
@@ -149,11 +148,6 @@ class mdiOrMenu : public QMainWindow {
   int BlinkStep = 0;
   // Whether the background picture was found at start-up.
   bool BackgroundLoaded() const { return !background_.isNull(); }
-
-  // The discharge subsystem's windows, as the watch and the notice list open them.
-  std::function<void()> OpenDischargeComm = &shell::ShowDischargeComm;
-  std::function<shell::DischargeNoticeChoice()> OpenDischargeNotice = &shell::ShowDischargeNotice;
-  std::function<void(const QString&)> OpenClearPatient = &shell::ShowClearPatient;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -21,6 +21,7 @@
 #include "charges/frmCharge.h"
 #include "charges/register.h"
 #include "chart/orderentry_fixture.h"
+#include "core/mainwindows.h"
 #include "discharge/frmDischargeComm.h"
 #include "discharge/windows.h"
 #include "pharmacy/frmPharmacyRequest.h"
@@ -28,10 +29,9 @@
 #include "platform/controls/listview.h"
 #include "receivables/receivables_fixture.h"
 #include "requests/frmRemarks.h"
-#include "requests/frmRequestingDoctor.h"
+#include "chart/frmRequestingDoctor.h"
 #include "requests/register.h"
 #include "server/generator.h"
-#include "shell/dischargewindows.h"
 
 namespace readme_test {
 namespace {
@@ -103,9 +103,7 @@ class WhereToStartTest : public receivabletest::ReceivableTest, public ::testing
   void TearDown() override {
     charttest::ForgetUnsentPicks();
     for (const chart::PickList& p : chart::PickLists()) chart::SetPickListWindow(QString::fromLatin1(p.window), {});
-    pharmacy::PharmacyMenuWindows() = {};
-    shell::DischargeWindows() = {};
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     components::WithdrawConnections();
     ReceivableTest::TearDown();
     modGlobals::SetProgramFolder(QString());

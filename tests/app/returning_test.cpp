@@ -16,15 +16,16 @@
 #include "assessment/frmCashAssessment.h"
 #include "assessment/register.h"
 #include "charges/charges_fixture.h"
-#include "charges/chargeslipprint.h"
+#include "chargeentry/chargeslipprint.h"
+#include "charges/chargewindow.h"
 #include "chart/actions.h"
 #include "core/frmReportViewer.h"
+#include "core/mainwindows.h"
 #include "discharge/windows.h"
 #include "pharmacy/frmPharmacyRequest.h"
 #include "pharmacy/register.h"
 #include "pharmacy/returns_fixture.h"
 #include "platform/forms/activation.h"
-#include "shell/dischargewindows.h"
 #include "shell/frmSearch.h"
 #include "shell/mainmenus.h"
 #include "shell/patientlist.h"
@@ -56,9 +57,7 @@ class ReturningTest : public chargetest::ChargeTest {
     ASSERT_TRUE(atWork(forms::Form<frmSearch>::loaded()));
   }
   void TearDown() override {
-    pharmacy::PharmacyMenuWindows() = {};
-    shell::DischargeWindows() = {};
-    shell::MenuWindows() = {};
+    forms::ClearOpeners();
     ChargeTest::TearDown();
     forms::SetMdiArea(nullptr);
     forms::SetMainWindow(nullptr);
@@ -155,7 +154,7 @@ TEST_F(ReturningTest, ClosingAWorkWindowOfTheChartReturnsToTheChart) {
            EXPECT_TRUE(atWork(&w));
            w.close();
          });
-         ASSERT_TRUE(chart::Open(chart, QStringLiteral("frmHBPS")));
+         ASSERT_TRUE(forms::Open(chart::windows::frmHBPS, chart, chart::HandOver{}));
        }},
   };
   for (const Case& c : cases) {
@@ -207,7 +206,7 @@ TEST_F(ReturningTest, ThePharmacyMenusWindowsReturnToTheMenuAndTheMenuToTheChart
   });
   chart::HandOver pharmacy;
   pharmacy.revenue = QStringLiteral("PH");
-  ASSERT_TRUE(chart::Open(chart, QStringLiteral("frmPharmacyRequest"), pharmacy));
+  ASSERT_TRUE(forms::Open(chart::windows::frmPharmacyRequest, chart, pharmacy));
   EXPECT_EQ(worked, (QStringList{"frmPHEntry", "frmReturn"}));
   EXPECT_TRUE(atWork(&chart));
 }

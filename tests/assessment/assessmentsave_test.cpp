@@ -15,7 +15,7 @@
 #include "core/report.h"
 #include "core/validation.h"
 #include "platform/forms/format.h"
-#include "requests/frmRequestingDoctor.h"
+#include "chart/frmRequestingDoctor.h"
 #include "support/reference.h"
 #include "support/workstation.h"
 

@@ -10,8 +10,8 @@
 #include "assessment/frmCashAssessment.h"
 #include "assessment/register.h"
 #include "charges/charges_fixture.h"
-#include "charges/frmDoctorsFee.h"
-#include "charges/frmPSIReading.h"
+#include "chargeentry/frmDoctorsFee.h"
+#include "chargeentry/frmPSIReading.h"
 #include "components/codesearchlist.h"
 #include "components/picklist.h"
 

@@ -12,7 +12,7 @@
 #include "assessment/frmClinicalAssessmentRemarks.h"
 #include "assessment/register.h"
 #include "charges/charges_fixture.h"
-#include "charges/frmPSIReading.h"
+#include "chargeentry/frmPSIReading.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/format.h"
 

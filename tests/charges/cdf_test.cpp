@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "charges/frmCdfViewing.h"
-#include "charges/modCDF.h"
+#include "chargeentry/frmCdfViewing.h"
+#include "chargeentry/modCDF.h"
 #include "charges_fixture.h"
 #include "platform/forms/format.h"
 

@@ -3,7 +3,7 @@
 // slip's reprint, and the revocation of a line with its refusals, its dialogs
 // and what the server then holds.
 
-#include "charges/chargelist.h"
+#include "chargeentry/chargelist.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "charges_fixture.h"
+#include "charges/chargewindow.h"
 #include "core/validation.h"
 #include "platform/forms/vb.h"
 

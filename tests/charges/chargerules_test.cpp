@@ -2,7 +2,7 @@
 // service for a table of patients and settings (and which facts each case
 // had to look up), the price by class, the doctor's class, the selling price.
 
-#include "charges/chargerules.h"
+#include "chargeentry/chargerules.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 
 #include "charges/charge_components.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "charges/frmCharge.h"
 #include "charges/register.h"
 #include "chart/actions.h"
@@ -45,7 +45,7 @@ class ChargeTest : public charttest::ChartTest {
     setHospital(QStringLiteral("isstat"), 0);
   }
   void TearDown() override {
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     components::WithdrawConnections();
     ChartTest::TearDown();
   }

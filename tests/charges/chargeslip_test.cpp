@@ -7,6 +7,7 @@
 
 #include "charges/frmChargeSlipVerification.h"
 #include "charges_fixture.h"
+#include "core/mainwindows.h"
 #include "core/validation.h"
 #include "shell/mainmenus.h"
 
@@ -151,7 +152,7 @@ TEST_F(ChargeSlipTest, WithoutACounterRowTheWindowSaysSoAndWritesNothing) {
 }
 
 TEST_F(ChargeSlipTest, TheMenuItemOpensTheWindowForAUserWithTheRight) {
-  ASSERT_TRUE(bool(shell::MenuWindows().ChargeSlipVerification)) << "the item is enabled";
+  ASSERT_TRUE(forms::IsSet(core::mainwindows::frmChargeSlipVerification)) << "the item is enabled";
   struct Case {
     const char* user;
     const char* code;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "charges/frmDoctorsFee.h"
+#include "chargeentry/frmDoctorsFee.h"
 #include "charges_fixture.h"
 
 namespace doctorsfee_test {

@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "charges/frmDoctorsFee.h"
+#include "chargeentry/frmDoctorsFee.h"
 #include "charges_fixture.h"
 #include "components/codesearchlist.h"
 #include "components/picklist.h"

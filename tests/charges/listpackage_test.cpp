@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "charges/frmListPackage.h"
+#include "chargeentry/frmListPackage.h"
 #include "charges_fixture.h"
 
 namespace listpackage_test {

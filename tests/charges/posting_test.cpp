@@ -5,10 +5,11 @@
 
 #include <QPushButton>
 
-#include "charges/chargeposting.h"
-#include "charges/chargeslipprint.h"
-#include "charges/frmListPackage.h"
+#include "chargeentry/chargeposting.h"
+#include "chargeentry/chargeslipprint.h"
+#include "chargeentry/frmListPackage.h"
 #include "charges_fixture.h"
+#include "charges/chargewindow.h"
 #include "core/report.h"
 #include "core/validation.h"
 #include "support/reference.h"

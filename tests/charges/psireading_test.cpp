@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "charges/frmPSIReading.h"
+#include "chargeentry/frmPSIReading.h"
 #include "charges_fixture.h"
 
 namespace psireading_test {

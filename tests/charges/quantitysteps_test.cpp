@@ -3,11 +3,11 @@
 // tank's reading, the Stat/Holiday surcharge, the price floor and the
 // supervisor's approval of a changed price.
 
-#include "charges/quantitysteps.h"
+#include "chargeentry/quantitysteps.h"
 
 #include <QDialog>
 
-#include "charges/frmPSIReading.h"
+#include "chargeentry/frmPSIReading.h"
 #include "charges_fixture.h"
 
 namespace quantitysteps_test {

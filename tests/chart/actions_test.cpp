@@ -25,17 +25,17 @@ using forms::vbOK;
 const QString kNotification = QStringLiteral("Notification");
 const QString kMessage = QStringLiteral("Message");
 
-const char* const kWindows[] = {"frmHtWt",
-                                "frmPharmacyRequest",
-                                "frmPHEntry",
-                                "frmCSREntry",
-                                "frmPostDiet",
-                                "frmDischargeMenu",
-                                "frmCharge",
-                                "frmHBPS",
-                                "frmCashAssessment",
-                                "frmAdministeredMeds",
-                                "frmAssessmentClinical"};
+const chart::ChartWindow* const kWindows[] = {&chart::windows::frmHtWt,
+                                              &chart::windows::frmPharmacyRequest,
+                                              &chart::windows::frmPHEntry,
+                                              &chart::windows::frmCSREntry,
+                                              &chart::windows::frmPostDiet,
+                                              &chart::windows::frmDischargeMenu,
+                                              &chart::windows::frmCharge,
+                                              &chart::windows::frmHBPS,
+                                              &chart::windows::frmCashAssessment,
+                                              &chart::windows::frmAdministeredMeds,
+                                              &chart::windows::frmAssessmentClinical};
 
 const QString kAccountClosedForRequests = QStringLiteral(
     "The patient's account has already been closed. \n\nIf you have transactions to make, please "
@@ -61,16 +61,16 @@ class ActionsTest : public ChartTest {
     ChartTest::SetUp();
     // No request of the demo is pending for the charts these tests open.
     exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE ifnull(RecordStatus,'') = ''"));
-    for (const char* w : kWindows) {
-      const QString name = QString::fromLatin1(w);
-      chart::SetOpener(name, [this, name](frmFinal& c, const chart::HandOver& h) {
+    for (const chart::ChartWindow* w : kWindows) {
+      const QString name = QString::fromLatin1(w->name());
+      forms::Set(*w, [this, name](frmFinal& c, const chart::HandOver& h) {
         opened.push_back({name, h, c.txtId->text(), statements().size()});
         if (whileOpen) whileOpen(name);
       });
     }
   }
   void TearDown() override {
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     ChartTest::TearDown();
   }
 
@@ -654,8 +654,8 @@ TEST_F(ActionsTest, ASecondClickFillsTheDepartmentListAfreshAndCopiesTheHeaderAg
     auto* box = new QLineEdit(&window);
     box->setObjectName(name);
   }
-  chart::SetOpener(QStringLiteral("frmCharge"),
-                   [&window](frmFinal&, const chart::HandOver& h) { chart::ApplyHandOver(window, h); });
+  forms::Set(chart::windows::frmCharge,
+             [&window](frmFinal&, const chart::HandOver& h) { chart::ApplyHandOver(window, h); });
   click(5);
   click(5);
   const QVector<chart::Department> departments = chargingDepartments();
@@ -687,7 +687,7 @@ TEST_F(ActionsTest, FollowUpsComeAfterTheWindowAndNotWithoutOne) {
   })) << afterHtWt.join(QLatin1Char('\n')).toStdString();
 
   // Nothing registered: nothing opens, nothing is asked, and nothing comes after.
-  chart::ClearOpeners();
+  forms::ClearOpeners();
   for (int index : {0, 1, 2, 3, 4, 5, 6, 9, 10}) click(index);
   EXPECT_TRUE(script().messages().isEmpty());
   clearLog();
@@ -700,7 +700,7 @@ TEST_F(ActionsTest, FollowUpsComeAfterTheWindowAndNotWithoutOne) {
 
 TEST_F(ActionsTest, AnOpenersErrorIsReportedAndTheChartGoesOn) {
   open(QStringLiteral("900101"));
-  chart::SetOpener(QStringLiteral("frmCharge"), [](frmFinal&, const chart::HandOver&) {
+  forms::Set(chart::windows::frmCharge, [](frmFinal&, const chart::HandOver&) {
     throw ado::Error(ado::ErrorKind::Server, QStringLiteral("The charge window could not load."));
   });
   expect(QStringLiteral("The charge window could not load.\n\nPlease notify your IT department."), vbInformation,

@@ -319,27 +319,27 @@ TEST_F(ShellTest, WindowsOfOtherSubsystemsOpenThroughTheirRegisteredOpeners) {
                       "ifnull(RecordStatus,'') = ''"));
   frmFinal& f = open(QStringLiteral("900101"));
   // Not built yet: the key opens nothing and asks nothing.
-  chart::ClearOpeners();
+  forms::ClearOpeners();
   forms::SendKeys(QStringLiteral("{F9}"), f.txtDiagnosis);
   EXPECT_TRUE(script().messages().isEmpty());
 
   QStringList opened;
-  chart::SetOpener(QStringLiteral("frmHBPS"), [&](frmFinal& c) { opened << c.txtId->text(); });
-  EXPECT_TRUE(chart::HasOpener(QStringLiteral("FRMHBPS")));
-  EXPECT_EQ(chart::OpenerNames(), QStringList{QStringLiteral("frmHBPS")});
+  forms::Set(chart::windows::frmHBPS, [&](frmFinal& c, const chart::HandOver&) { opened << c.txtId->text(); });
+  EXPECT_TRUE(forms::IsSet(chart::windows::frmHBPS));
+  EXPECT_EQ(forms::OpenerNames(), QStringList{QStringLiteral("frmHBPS")});
   forms::SendKeys(QStringLiteral("{F9}"), f.txtDiagnosis);
   EXPECT_EQ(opened, QStringList{QStringLiteral("900101")});
 
   // An opener's error is the key's error: reported, and the chart goes on.
-  chart::SetOpener(QStringLiteral("frmHBPS"), [](frmFinal&) {
+  forms::Set(chart::windows::frmHBPS, [](frmFinal&, const chart::HandOver&) {
     throw ado::Error(ado::ErrorKind::Server, QStringLiteral("Discharge order refused."));
   });
   script().expectMessage(QStringLiteral("Discharge order refused.\n\nPlease notify your IT department."),
                          QStringLiteral("Notification"), vbInformation, vbOK);
   forms::SendKeys(QStringLiteral("{F9}"), f.txtDiagnosis);
-  chart::SetOpener(QStringLiteral("frmHBPS"), nullptr);
-  EXPECT_FALSE(chart::Open(f, QStringLiteral("frmHBPS")));
-  chart::ClearOpeners();
+  forms::Set(chart::windows::frmHBPS, nullptr);
+  EXPECT_FALSE(forms::Open(chart::windows::frmHBPS, f, chart::HandOver{}));
+  forms::ClearOpeners();
 }
 
 TEST_F(ShellTest, TypingReachesTheFieldsWithoutApostrophesAndTheNameInCapitals) {

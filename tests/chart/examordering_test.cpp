@@ -483,8 +483,7 @@ class RequestButtonsTest : public ExamOrderingTest {
  protected:
   void SetUp() override {
     ExamOrderingTest::SetUp();
-    chart::SetOpener(QStringLiteral("frmRequest"),
-                     [this](frmFinal&, const chart::HandOver& h) { requested.push_back(h); });
+    forms::Set(chart::windows::frmRequest, [this](frmFinal&, const chart::HandOver& h) { requested.push_back(h); });
   }
   // The setting lives in the nursing settings row.
   void finalNoticeRule(bool on) {

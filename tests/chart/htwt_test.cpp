@@ -22,7 +22,7 @@ class HeightWeightTest : public ChartTest {
     chart::RegisterHeightAndWeightWindow();
   }
   void TearDown() override {
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     ChartTest::TearDown();
   }
 
@@ -34,7 +34,7 @@ class HeightWeightTest : public ChartTest {
       shown = true;
       work(static_cast<frmHtWt&>(w));
     });
-    EXPECT_TRUE(chart::Open(chart, QStringLiteral("frmHtWt")));
+    EXPECT_TRUE(forms::Open(chart::windows::frmHtWt, chart, chart::HandOver{}));
     EXPECT_TRUE(shown);
   }
   void expectSaved() { script().expectMessage(kSaved, forms::AppTitle(), 0, forms::vbOK); }
@@ -48,7 +48,7 @@ class HeightWeightTest : public ChartTest {
 };
 
 TEST_F(HeightWeightTest, OpensOverTheChartWithTheHeadersValues) {
-  EXPECT_TRUE(chart::HasOpener(QStringLiteral("frmHtWt")));
+  EXPECT_TRUE(forms::IsSet(chart::windows::frmHtWt));
   // 900102's history holds the texts as they were typed.
   frmFinal& f = open(QStringLiteral("900102"));
   EXPECT_EQ(f.txtHt->text(), "158.5");

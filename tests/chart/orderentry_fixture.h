@@ -65,7 +65,7 @@ class OrderEntryTest : public ChartTest {
     ForgetUnsentPicks();
     ChartTest::TearDown();
     for (const chart::PickList& p : chart::PickLists()) chart::SetPickListWindow(QString::fromLatin1(p.window), {});
-    chart::ClearOpeners();
+    forms::ClearOpeners();
   }
 
   // The index of the first item of `list` whose text starts with `description`; fails when none.

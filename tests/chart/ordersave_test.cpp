@@ -43,7 +43,7 @@ class OrderSaveTest : public charttest::OrderEntryTest {
 
   // What the requesting doctor dialog hands back.
   void doctor(const QString& code, const QString& name) {
-    chart::SetOpener(QStringLiteral("frmRequestingDoctor"), [code, name](frmFinal&) {
+    forms::Set(chart::windows::frmRequestingDoctor, [code, name](frmFinal&, const chart::HandOver&) {
       modGlobals::RequestingDoctorCode = code;
       modGlobals::RequestingDoctorName = name;
     });

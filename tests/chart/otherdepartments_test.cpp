@@ -85,7 +85,7 @@ class OtherDepartmentsTest : public OrderEntryTest {
 
   // A fake typed request window: what it was handed, in the order set.
   void registerRequestWindow() {
-    chart::SetOpener(QStringLiteral("frmRequest"), [this](frmFinal& f, const chart::HandOver& h) {
+    forms::Set(chart::windows::frmRequest, [this](frmFinal& f, const chart::HandOver& h) {
       requested.push_back(h);
       checkedWhileOpen = f.lstListOthers->SelCount();
     });

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     station.save(window.grab(), out + QStringLiteral("-htwt.png"));
     window.cmdOption[1]->click();
   });
-  chart::Open(chart, QStringLiteral("frmHtWt"));
+  forms::Open(chart::windows::frmHtWt, chart, chart::HandOver{});
 
   chart.cmdPrintVitalSigns->click();
   station.savePrinted(out + QStringLiteral("-sheet.pdf"));

@@ -164,13 +164,13 @@ class LabViewerTest : public ResultsTest {
     qputenv("RRS_PRINTER", "pdf");
     qputenv("RRS_PRINT_DIR", printDir.path().toLocal8Bit());
     // As the program lends them: the rights of the core and its report routines.
-    LabResultViewerComponent::SetServices(
-        {[](const QString& right, const QString& employee) { return core::HasUserRight(right, employee); },
-         [this](const QString& file, const QVariantList& values) {
-           printed << values;
-           modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\") + file, values);
-           modGlobals::ShowReport(false, QString(), true, false);
-         }});
+    forms::Set(labresultviewer::HasUserRight,
+               [](const QString& right, const QString& employee) { return core::HasUserRight(right, employee); });
+    forms::Set(labresultviewer::PrintReport, [this](const QString& file, const QVariantList& values) {
+      printed << values;
+      modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\") + file, values);
+      modGlobals::ShowReport(false, QString(), true, false);
+    });
     viewer.sqlconnection = conn;
     viewer.HospitalNumber = QStringLiteral("T90001");
     viewer.IDNumber = QStringLiteral("T7001");
@@ -182,7 +182,7 @@ class LabViewerTest : public ResultsTest {
     viewer.StationID = QStringLiteral("RR");
   }
   void TearDown() override {
-    LabResultViewerComponent::SetServices({});
+    forms::ClearOpeners();
     modGlobals::SetProgramFolder(QString());
     qunsetenv("RRS_PRINTER");
     qunsetenv("RRS_PRINT_DIR");
@@ -319,7 +319,7 @@ TEST_F(LabViewerTest, WithoutRightSixteenNothingPrints) {
   EXPECT_TRUE(printed.isEmpty());
 
   // A program that lent no right check prints nothing either.
-  LabResultViewerComponent::SetServices({});
+  forms::ClearOpeners();
   viewer.UserID = QStringLiteral("1001");
   script().expectMessage(QStringLiteral("Sorry, you don't have access right to Print Results!"),
                          QStringLiteral("Notification"), forms::vbExclamation, forms::vbOK);
@@ -331,11 +331,9 @@ TEST_F(LabViewerTest, WithoutRightSixteenNothingPrints) {
 
 TEST_F(LabViewerTest, AFailingAutomaticPrintIsReportedAndTheResultStillShows) {
   setRights(QStringLiteral("1001"), QStringLiteral("16|"));
-  LabResultViewerComponent::SetServices(
-      {[](const QString& right, const QString& employee) { return core::HasUserRight(right, employee); },
-       [](const QString&, const QVariantList&) {
-         throw ado::Error(ado::ErrorKind::General, QStringLiteral("The printer is out of paper."));
-       }});
+  forms::Set(labresultviewer::PrintReport, [](const QString&, const QVariantList&) {
+    throw ado::Error(ado::ErrorKind::General, QStringLiteral("The printer is out of paper."));
+  });
   viewer.REQUESTNUM = QStringLiteral("TL1");
   viewer.AutoPrint = true;
   script().expectMessageContaining(QStringLiteral("The printer is out of paper."), QStringLiteral("Notification"),

@@ -17,13 +17,13 @@
 
 #include "chart/chart_fixture.h"
 #include "chart/windows.h"
+#include "core/mainwindows.h"
 #include "core/validation.h"
 #include "discharge/windows.h"
 #include "platform/controls/pickers.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
-#include "shell/dischargewindows.h"
 #include "shell/mainmenus.h"
 
 namespace dischargetest {
@@ -53,9 +53,7 @@ class ChartWindowsTest : public charttest::ChartTest {
     clearLog();
   }
   void TearDown() override {
-    chart::ClearOpeners();
-    shell::DischargeWindows() = {};
-    shell::MenuWindows() = {};
+    forms::ClearOpeners();
     ChartTest::TearDown();
     engine::Clock::reset();
   }
@@ -112,14 +110,14 @@ class ChartWindowsTest : public charttest::ChartTest {
     });
   }
 
-  // Opens `window` through the chart's opener on the chart of `admission`;
+  // Opens `window` through the chart's key on the chart of `admission`;
   // `use` looks at it and must close it.
   template <class W>
-  void openFromChart(const QString& admission, const QString& window, const std::function<void(W&)>& use) {
+  void openFromChart(const QString& admission, const chart::ChartWindow& window, const std::function<void(W&)>& use) {
     frmFinal& chart = open(admission);
     clearLog();
-    script().onModal(window, [use](QWidget& w) { use(static_cast<W&>(w)); });
-    ASSERT_TRUE(chart::Open(chart, window));
+    script().onModal(QString::fromLatin1(window.name()), [use](QWidget& w) { use(static_cast<W&>(w)); });
+    ASSERT_TRUE(forms::Open(window, chart, chart::HandOver{}));
   }
 
   template <class T = QWidget>

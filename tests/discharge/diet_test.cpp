@@ -32,7 +32,7 @@ class DietTest : public ChartWindowsTest {
   }
 
   void openDiet(const QString& id, const std::function<void(frmPostDiet&)>& use) {
-    openFromChart<frmPostDiet>(id, QStringLiteral("frmPostDiet"), use);
+    openFromChart<frmPostDiet>(id, chart::windows::frmPostDiet, use);
   }
 
   static void typeInto(QWidget* box, const QString& text) {

@@ -39,8 +39,7 @@ class DischargeTest : public testsupport::LoggedInTest {
     forms::FlushUnloaded();
     forms::SetMdiArea(nullptr);
     forms::SetMainWindow(nullptr);
-    shell::DischargeWindows() = {};
-    shell::MenuWindows() = {};
+    forms::ClearOpeners();
     LoggedInTest::TearDown();
   }
 

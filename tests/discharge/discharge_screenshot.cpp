@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
       if (list->lvwRequest->SmallIcon(r) == QLatin1String("clear")) list->lvwRequest->setSelectedItem(r);
     list->cmdSelect->click();
   });
-  const shell::DischargeNoticeChoice choice = discharge::ShowDischargeNotice();
+  const core::DischargeNoticeChoice choice = discharge::ShowDischargeNotice();
   std::printf("chosen: %s %s\n", choice.Valid ? "valid" : "none", qPrintable(choice.IDNum));
   ok = choice.Valid && ok;
 

@@ -46,7 +46,7 @@ const QString kSaved = QStringLiteral("Data Successfully Saved!");
 class HemodialysisTest : public ChartWindowsTest {
  protected:
   void openNotification(const QString& id, const std::function<void(Window&)>& use) {
-    openFromChart<Window>(id, QStringLiteral("frmNotificationforHemodialysis"), use);
+    openFromChart<Window>(id, chart::windows::frmNotificationforHemodialysis, use);
   }
   // The window on an admission number of no chart.
   void openOn(const QString& id, const QString& hospNum, const std::function<void(Window&)>& use) {

@@ -7,6 +7,7 @@
 
 #include "chartwindows_fixture.h"
 #include "core/lookups_room.h"
+#include "core/mainwindows.h"
 #include "core/modGlobals.h"
 #include "discharge/frmCancelMaintainedRoom.h"
 #include "discharge/frmMaintainedRoom.h"
@@ -35,9 +36,9 @@ class MaintainedRoomTest : public ChartWindowsTest {
     clearLog();
     script().onModal(W::staticMetaObject.className(), [use](QWidget& w) { use(static_cast<W&>(w)); });
     if constexpr (std::is_same_v<W, frmMaintainedRoom>)
-      shell::MenuWindows().MaintainedRoom();
+      forms::Open(core::mainwindows::frmMaintainedRoom);
     else
-      shell::MenuWindows().CancelMaintainedRoom();
+      forms::Open(core::mainwindows::frmCancelMaintainedRoom);
   }
   QVariant kept(const QString& column, const QString& id) {
     return value(QStringLiteral("SELECT %1 FROM STATION..tbNurseMaintainedRoom WHERE IDNum = ? ORDER BY TransDate DESC")

@@ -66,7 +66,7 @@ class NoticeTest : public DischargeTest {
   }
 
   // Opens the list as the main window does; `use` looks at it and must close it.
-  shell::DischargeNoticeChoice openList(const std::function<void(frmDischargeNotice&)>& use) {
+  core::DischargeNoticeChoice openList(const std::function<void(frmDischargeNotice&)>& use) {
     script().onModal(QStringLiteral("frmDischargeNotice"),
                      [use](QWidget& w) { use(static_cast<frmDischargeNotice&>(w)); });
     return discharge::ShowDischargeNotice();
@@ -159,7 +159,7 @@ TEST_F(NoticeTest, ListsTheNoticesOfAdmissionsStillInTheHouseNewestFirstWithThei
 TEST_F(NoticeTest, WithoutNoticesTheListShowsOnlyItsHeadingsAndSelectDoesNothing) {
   bool openAfterSelect = false;
   int headings = -1, rowsShown = -1;
-  const shell::DischargeNoticeChoice choice = openList([&](frmDischargeNotice& w) {
+  const core::DischargeNoticeChoice choice = openList([&](frmDischargeNotice& w) {
     headings = w.lvwRequest->ColumnHeaderCount();
     rowsShown = w.lvwRequest->ListItemCount();
     w.cmdSelect->click();
@@ -235,7 +235,7 @@ TEST_F(NoticeTest, EveryWayOfClosingTheListLeavesItsChoiceAndTurnsTheNoticeCount
     main().tmrNotice->stop();
     bool startedClean = false;
     bool countOffWhileOpen = false;
-    const shell::DischargeNoticeChoice choice = openList([&](frmDischargeNotice& w) {
+    const core::DischargeNoticeChoice choice = openList([&](frmDischargeNotice& w) {
       startedClean =
           w.lvwRequest->SelectedItem() == -1 && !w.Valid() && w.IDNum().isEmpty() && w.lvwRequest->ListItemCount() == 2;
       countOffWhileOpen = !main().tmrNotice->isActive();

@@ -59,7 +59,7 @@ class OrderTest : public ChartWindowsTest {
   }
 
   void openOrder(const QString& id, const std::function<void(frmHBPS&)>& use) {
-    openFromChart<frmHBPS>(id, QStringLiteral("frmHBPS"), use);
+    openFromChart<frmHBPS>(id, chart::windows::frmHBPS, use);
   }
   static QString panel(frmHBPS& w, int index) { return w.StatusBar1->Panels(index)->text(); }
   static void send(frmHBPS& w) { w.Command1(1)->click(); }

@@ -49,7 +49,7 @@ class RoomTransferTest : public ChartWindowsTest {
          {id});
   }
   void openTransfer(const QString& id, const std::function<void(frmDischargeMenu&)>& use) {
-    openFromChart<frmDischargeMenu>(id, QStringLiteral("frmDischargeMenu"), use);
+    openFromChart<frmDischargeMenu>(id, chart::windows::frmDischargeMenu, use);
   }
   // Types `room` and presses Enter, as the nurse does.
   static void typeRoom(frmDischargeMenu& w, const QString& room) {

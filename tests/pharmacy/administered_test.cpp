@@ -469,7 +469,7 @@ TEST_F(AdministeredMedsTest, TheChartOpensItForItsPatientOnly) {
   frmAdministeredMeds& again = openFor();
   EXPECT_EQ(again.mshflexList->TextMatrix(1, 6), QStringLiteral("TA00000001"));
   EXPECT_EQ(again.lblMed[4]->text(), QString());
-  chart::ClearOpeners();
+  forms::ClearOpeners();
 }
 
 TEST_F(AdministeredMedsTest, TheMedicationSheetShowsEveryMedicineAndDose) {

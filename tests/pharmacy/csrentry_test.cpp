@@ -472,7 +472,7 @@ TEST_F(CSRSaveTest, F7OpensTheWindowOnTheChartsPatient) {
     shownPrompt = csr().lblMessage->text();
     csr().cmdMedOption[1]->click();
   });
-  chart::Open(chart, QStringLiteral("frmCSREntry"));
+  forms::Open(chart::windows::frmCSREntry, chart, chart::HandOver{});
   script().verifyDone();
   EXPECT_EQ(title, QStringLiteral("Central Supply Request Entry"));
   EXPECT_EQ(shownPrompt, kCodePrompt);

@@ -27,7 +27,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "requests/chartdialogs.h"
-#include "requests/frmRequestingDoctor.h"
+#include "chart/frmRequestingDoctor.h"
 
 namespace pharmacytest {
 
@@ -63,8 +63,7 @@ class PharmacyTest : public charttest::ChartTest {
     modGlobals::StatBypassCashBasis = false;
   }
   void TearDown() override {
-    pharmacy::PharmacyMenuWindows() = {};
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     modGlobals::DrugListByMode.reset();
     components::WithdrawConnections();
     modGlobals::StatBypassCashBasis = false;

@@ -204,13 +204,12 @@ TEST_F(MenuTest, TheOtherButtonsReachTheirWindowsThroughTheirOpeners) {
     bool csr = false;
     int mode = 0;
   } seen;
-  auto& openers = pharmacy::PharmacyMenuWindows();
-  openers.Return = [&seen](frmFinal&, bool csr, const QString& patient, int mode) {
+  forms::Set(pharmacy::windows::frmReturn, [&seen](frmFinal&, bool csr, const QString& patient, int mode) {
     seen = {QStringLiteral("frmReturn"), patient, QString(), csr, mode};
-  };
-  openers.RequestReprint = [&seen](frmFinal&, const QString& revenue) {
+  });
+  forms::Set(pharmacy::windows::frmRequestReprint, [&seen](frmFinal&, const QString& revenue) {
     seen = {QStringLiteral("frmRequestReprint"), QString(), revenue};
-  };
+  });
   setHospital(QStringLiteral("IsAllowPostReturnMedicinesInRR"), 1);
   for (const char* revenue : {"PH", "CS"}) {
     SCOPED_TRACE(revenue);
@@ -228,12 +227,13 @@ TEST_F(MenuTest, TheOtherButtonsReachTheirWindowsThroughTheirOpeners) {
   }
   // The supplies' request button runs the chart's CSR, which opens the supply request.
   int supplyRequests = 0;
-  chart::SetOpener(QStringLiteral("frmCSREntry"), [&supplyRequests](frmFinal&) { ++supplyRequests; });
+  forms::Set(chart::windows::frmCSREntry, [&supplyRequests](frmFinal&, const chart::HandOver&) { ++supplyRequests; });
   frmPharmacyRequest& w = openMenu(QStringLiteral("CS"));
   request(w);
   EXPECT_EQ(supplyRequests, 1);
-  // Openers not set: nothing opens.
-  openers = {};
+  // Keys not set: nothing opens.
+  forms::Set(pharmacy::windows::frmReturn, nullptr);
+  forms::Set(pharmacy::windows::frmRequestReprint, nullptr);
   w.cmdRequest[3]->click();
   w.cmdRequest[4]->click();
   EXPECT_TRUE(forms::Form<frmPharmacyRequest>::isLoaded());

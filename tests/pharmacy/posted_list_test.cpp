@@ -232,7 +232,7 @@ TEST_F(PostedListTest, TheReturnsWindowOpensItAndEscClosesIt) {
   EXPECT_EQ(title, QStringLiteral("List of Posted Supplies"));
   forms::FlushUnloaded();
   EXPECT_FALSE(forms::Form<frmListPosted>::isLoaded());
-  pharmacy::SetListPostedOpener({});
+  forms::Set(pharmacy::windows::frmListPosted, nullptr);
 }
 
 }  // namespace

@@ -187,8 +187,7 @@ TEST_F(ReprintTest, TheMenuOpensItOnItsDepartment) {
     rows = r.mshPerTransaction->Rows();
     r.cmdClose->click();
   });
-  ASSERT_TRUE(pharmacy::PharmacyMenuWindows().RequestReprint);
-  pharmacy::PharmacyMenuWindows().RequestReprint(chart, QStringLiteral("CS"));
+  ASSERT_TRUE(forms::Open(pharmacy::windows::frmRequestReprint, chart, QStringLiteral("CS")));
   script().verifyDone();
   EXPECT_EQ(title, QStringLiteral("REQUEST FORM REPRINTING"));
   EXPECT_EQ(rows, 3);

@@ -442,7 +442,7 @@ TEST_F(ReturnsTest, ANewCreditMemoNumberClearsTheRowsButTheirSlips) {
 TEST_F(ReturnsTest, ListOfPostedOpensThroughItsOpener) {
   bool csr = false;
   QString id;
-  pharmacy::SetListPostedOpener([&](bool mode, const QString& admission) {
+  forms::Set(pharmacy::windows::frmListPosted, [&](bool mode, const QString& admission) {
     csr = mode;
     id = admission;
   });
@@ -450,7 +450,7 @@ TEST_F(ReturnsTest, ListOfPostedOpensThroughItsOpener) {
   w.cmdPosted->click();
   EXPECT_TRUE(csr);
   EXPECT_EQ(id, kAdmission);
-  pharmacy::SetListPostedOpener({});
+  forms::Set(pharmacy::windows::frmListPosted, nullptr);
 }
 
 }  // namespace

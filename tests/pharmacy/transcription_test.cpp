@@ -335,8 +335,7 @@ TEST_F(TranscriptionTest, TheMenuButtonOpensTheWindow) {
     title = w.windowTitle();
     static_cast<frmTranscription&>(w).cmdMedOption[1]->click();
   });
-  ASSERT_TRUE(pharmacy::PharmacyMenuWindows().Transcription);
-  pharmacy::PharmacyMenuWindows().Transcription(chart);
+  ASSERT_TRUE(forms::Open(pharmacy::windows::frmTranscription, chart));
   script().verifyDone();
   EXPECT_EQ(title, QStringLiteral("PHARMACY TRANSCRIPTION NOTES"));
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "charges/charge_components.h"
-#include "charges/chargeentrygrid.h"
-#include "charges/frmDoctorsFee.h"
-#include "charges/frmPSIReading.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/frmDoctorsFee.h"
+#include "chargeentry/frmPSIReading.h"
 #include "charges/register.h"
 #include "components/connected.h"
 #include "components/picklist.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "charges/chargelist.h"
+#include "chargeentry/chargelist.h"
 #include "late_fixture.h"
 
 namespace latecharges_test {

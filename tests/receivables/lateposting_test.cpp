@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "late_fixture.h"
 #include "platform/controls/grideditor.h"
 #include "support/workstation.h"

@@ -18,6 +18,7 @@
 #include "chart/chart_fixture.h"
 #include "components/patientsearch.h"
 #include "core/lookups_account.h"
+#include "core/mainwindows.h"
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/engine/engine.h"
@@ -51,7 +52,7 @@ class ReceivableTest : public testsupport::LoggedInTest {
   void TearDown() override {
     forms::UnloadAllForms();
     forms::FlushUnloaded();
-    shell::MenuWindows().Receivable = nullptr;
+    forms::Set(core::mainwindows::frmRecievable, nullptr);
     forms::SetMainWindow(nullptr);
     main_.reset();
     LoggedInTest::TearDown();

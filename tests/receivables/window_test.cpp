@@ -7,7 +7,7 @@
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "chart/actions.h"
 #include "core/frmReportViewer.h"
 #include "platform/controls/grideditor.h"

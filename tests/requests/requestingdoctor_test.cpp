@@ -12,7 +12,7 @@
 #include "dialogs_fixture.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
-#include "requests/frmRequestingDoctor.h"
+#include "chart/frmRequestingDoctor.h"
 
 namespace requestingdoctor_test {
 namespace {

@@ -45,7 +45,7 @@ class TypedRequestFixture : public requeststest::DialogTest {
     chart::HandOver h;
     h.caption = QStringLiteral("Request");
     h.department = dept;
-    ASSERT_TRUE(chart::Open(*chart_, QStringLiteral("frmRequest"), h));
+    ASSERT_TRUE(forms::Open(chart::windows::frmRequest, *chart_, h));
     forms::FlushUnloaded();
     EXPECT_TRUE(script().verifyDone());
   }

@@ -34,6 +34,7 @@
 #include "components/usersession.h"
 #include "core/frmReport.h"
 #include "core/frmReportViewer.h"
+#include "core/mainwindows.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/validation.h"
@@ -85,13 +86,13 @@ class MainMenusTest : public testsupport::LoggedInTest {
     qputenv("RRS_PRINTER", "pdf");
     qputenv("RRS_PRINT_DIR", prints_.path().toLocal8Bit());
     g::CurrentReport.reset();
-    shell::MenuWindows() = {};
+    forms::ClearOpeners();
     g::ServerDateTime = engine::Clock::now();
   }
 
   void TearDown() override {
     g::CurrentReport.reset();
-    shell::MenuWindows() = {};
+    forms::ClearOpeners();
     if (forms::Form<mdiOrMenu>::isLoaded()) forms::Form<mdiOrMenu>::unload();
     forms::FlushUnloaded();
     g::SetProgramFolder(QString());
@@ -413,12 +414,12 @@ TEST_F(MainMenusTest, ItemsOfWindowsNotBuiltYetStayDisabledUntilTheirOpenerIsSet
   for (bool built : {false, true}) {
     SCOPED_TRACE(built ? "built" : "not built");
     if (built) {
-      shell::MainMenuWindows& w = shell::MenuWindows();
-      w.ChargeSlipVerification = [] {};
-      w.RRStay = [](const QString&, const QString&) {};
-      w.MaintainedRoom = [] {};
-      w.CancelMaintainedRoom = [] {};
-      w.Receivable = [] {};
+      using namespace core::mainwindows;
+      forms::Set(frmChargeSlipVerification, [] {});
+      forms::Set(frmRRStay, [](const QString&, const QString&) {});
+      forms::Set(frmMaintainedRoom, [] {});
+      forms::Set(frmCancelMaintainedRoom, [] {});
+      forms::Set(frmRecievable, [] {});
     }
     main();
     for (const char* name : later) EXPECT_EQ(item(name)->isEnabled(), built) << name;
@@ -445,7 +446,7 @@ TEST_F(MainMenusTest, ChargeSlipSettingNeedsRight20OfTheValidatedUser) {
       {"cancelled", nullptr, nullptr, false},
   };
   int opened = 0;
-  shell::MenuWindows().ChargeSlipVerification = [&opened] { ++opened; };
+  forms::Set(core::mainwindows::frmChargeSlipVerification, [&opened] { ++opened; });
   main();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -547,7 +548,8 @@ TEST_F(MainMenusTest, UserSettingsRefuseACodeOutsideTheCodePageWhereItIsTyped) {
 
 TEST_F(MainMenusTest, StayEntryNeedsAChosenPatient) {
   QStringList opened;
-  shell::MenuWindows().RRStay = [&opened](const QString& id, const QString& heading) { opened << id << heading; };
+  forms::Set(core::mainwindows::frmRRStay,
+             [&opened](const QString& id, const QString& heading) { opened << id << heading; });
   main();
   g::IDNum = QStringLiteral("   ");
   script().expectMessage(QStringLiteral("Please select a patient."), kNotification, vbInformation, vbOK);
@@ -566,7 +568,7 @@ TEST_F(MainMenusTest, ReceivableUpdateNeedsRight13AndTakesThePatientItemsAway) {
     if (!allowed) loginAs(QStringLiteral("3001"), QStringLiteral("guest"));
     if (allowed) loginAs(QStringLiteral("1001"), QStringLiteral("nurse"));
     int opened = 0;
-    shell::MenuWindows().Receivable = [&opened] { ++opened; };
+    forms::Set(core::mainwindows::frmRecievable, [&opened] { ++opened; });
     main();
     for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"}) item(name)->setEnabled(true);
     g::AllowReportPrint = false;
@@ -586,8 +588,8 @@ TEST_F(MainMenusTest, ReceivableUpdateNeedsRight13AndTakesThePatientItemsAway) {
 
 TEST_F(MainMenusTest, MaintainedRoomItemsOpenTheirWindows) {
   QStringList opened;
-  shell::MenuWindows().MaintainedRoom = [&opened] { opened << QStringLiteral("change"); };
-  shell::MenuWindows().CancelMaintainedRoom = [&opened] { opened << QStringLiteral("cancel"); };
+  forms::Set(core::mainwindows::frmMaintainedRoom, [&opened] { opened << QStringLiteral("change"); });
+  forms::Set(core::mainwindows::frmCancelMaintainedRoom, [&opened] { opened << QStringLiteral("cancel"); });
   main();
   item("mnuChange")->trigger();
   item("mnuCancel")->trigger();
@@ -624,7 +626,7 @@ TEST_F(MainMenusTest, PatientItemsFollowThePatientList) {
   };
   modGlobals::PatientSearch = std::make_shared<PatientSearchComponent>();
   modGlobals::PatientSearch->InitConnection(conn);
-  frmSearch::ChartOpener() = [](chart::ChartTab) {};
+  forms::Set(frmSearch::ChartOpener, [](chart::ChartTab) {});
   mdiOrMenu& w = main();
   w.resize(1280, 800);
   EXPECT_EQ(states(), expected(true, false, false, false, false));
@@ -665,7 +667,7 @@ TEST_F(MainMenusTest, PatientItemsFollowThePatientList) {
   forms::Form<frmSearch>::unload();
   forms::FlushUnloaded();
   EXPECT_EQ(states(), expected(false, false, false, false, false));
-  frmSearch::ChartOpener() = [](chart::ChartTab tab) { chart::OpenChart(tab); };
+  forms::Set(frmSearch::ChartOpener, nullptr);
 }
 
 // --- The templates ---------------------------------------------------------------------------

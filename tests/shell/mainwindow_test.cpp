@@ -32,6 +32,7 @@
 #include "components/patientrecord.h"
 #include "components/patientsearch.h"
 #include "components/usersession.h"
+#include "core/mainwindows.h"
 #include "core/modGlobals.h"
 #include "platform/agent/agent.h"
 #include "platform/controls/bars.h"
@@ -682,7 +683,7 @@ TEST_F(MainWindowTest, WithoutRightFourNoDischargeWindowOpens) {
   ASSERT_TRUE(startUp(QStringLiteral("3001"), QStringLiteral("guest")));
   mdiOrMenu& w = window();
   int opened = 0;
-  w.OpenDischargeComm = [&] { ++opened; };
+  forms::ReplaceOpener comm(core::mainwindows::frmDischargeComm, [&] { ++opened; });
   auto& s = Script::instance();
   s.expectMessage(QStringLiteral("You have no user rights to Discharge Patients."), QStringLiteral("Notification"),
                   forms::vbInformation, forms::vbOK);
@@ -705,7 +706,9 @@ TEST_F(MainWindowTest, TheDischargeWindowFromTheButtonAndFromGenie) {
     bool genieVisible;
   };
   QList<Seen> seen;
-  w.OpenDischargeComm = [&] { seen << Seen{w.tmrChkDischarge->isActive(), w.Genie()->Visible()}; };
+  forms::ReplaceOpener comm(core::mainwindows::frmDischargeComm, [&] {
+    seen << Seen{w.tmrChkDischarge->isActive(), w.Genie()->Visible()};
+  });
 
   // The button leaves the watch running; afterwards the current admission is read again, if there is one.
   for (const QString& id : {QString(), QStringLiteral("900101")}) {
@@ -742,7 +745,7 @@ TEST_F(MainWindowTest, TheNoticeListPausesTheCountAndOpensTheClearance) {
   ASSERT_TRUE(startUp());
   mdiOrMenu& w = window();
   struct Case {
-    shell::DischargeNoticeChoice choice;
+    core::DischargeNoticeChoice choice;
     QStringList cleared;
   };
   const Case cases[] = {
@@ -754,12 +757,12 @@ TEST_F(MainWindowTest, TheNoticeListPausesTheCountAndOpensTheClearance) {
     bool countRunning = true;
     bool merlinVisible = true;
     w.Merlin()->Show();
-    w.OpenDischargeNotice = [&] {
+    forms::ReplaceOpener notices(core::mainwindows::frmDischargeNotice, [&] {
       countRunning = w.tmrNotice->isActive();
       merlinVisible = w.Merlin()->Visible();
       return c.choice;
-    };
-    w.OpenClearPatient = [&](const QString& id) { cleared << id; };
+    });
+    forms::ReplaceOpener clearance(core::mainwindows::frmClearPatient, [&](const QString& id) { cleared << id; });
     clearServerLog();
     // The merlin double-click and the menu item are the same list.
     w.Agent1_DblClick(QStringLiteral("merlin"));
@@ -770,10 +773,10 @@ TEST_F(MainWindowTest, TheNoticeListPausesTheCountAndOpensTheClearance) {
     EXPECT_TRUE(w.tmrNotice->isActive());
   }
   int opened = 0;
-  w.OpenDischargeNotice = [&] {
+  forms::ReplaceOpener notices(core::mainwindows::frmDischargeNotice, [&] {
     ++opened;
-    return shell::DischargeNoticeChoice{};
-  };
+    return core::DischargeNoticeChoice{};
+  });
   w.findChild<QAction*>(QStringLiteral("mnuListDischargeNotice"))->trigger();
   EXPECT_EQ(opened, 1);
 }

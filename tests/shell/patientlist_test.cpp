@@ -110,9 +110,9 @@ class PatientListTest : public testsupport::LoggedInTest {
     main->window.show();
     modGlobals::PatientSearch = std::make_shared<PatientSearchComponent>();
     modGlobals::PatientSearch->InitConnection(conn);
-    frmSearch::ChartOpener() = [this](chart::ChartTab tab) {
+    forms::Set(frmSearch::ChartOpener, [this](chart::ChartTab tab) {
       opened.push_back({tab, modGlobals::HospNum, modGlobals::IDNum});
-    };
+    });
     clearLog();
   }
   void TearDown() override {
@@ -120,7 +120,7 @@ class PatientListTest : public testsupport::LoggedInTest {
     forms::SetMdiArea(nullptr);
     forms::SetMainWindow(nullptr);
     main.reset();
-    frmSearch::ChartOpener() = [](chart::ChartTab tab) { chart::OpenChart(tab); };
+    forms::Set(frmSearch::ChartOpener, nullptr);
   }
 
   void exec(const QString& sql, const QVariantList& values = {}) { conn->Execute(sql, values); }

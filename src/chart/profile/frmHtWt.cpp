@@ -77,7 +77,7 @@ void frmHtWt::cmdOption_Click(int Index) {
 namespace chart {
 
 void RegisterHeightAndWeightWindow() {
-  SetOpener(QStringLiteral("frmHtWt"), [](frmFinal& chart) {
+  forms::Set(windows::frmHtWt, [](frmFinal& chart, const HandOver&) {
     frmHtWt& window = forms::Form<frmHtWt>::instance();
     window.Form_Load(chart);
     forms::ShowModal(window);

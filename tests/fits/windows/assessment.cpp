@@ -5,7 +5,7 @@
 #include "assessment/frmAssessmentClinical.h"
 #include "assessment/frmCashAssessment.h"
 #include "assessment/register.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
@@ -19,7 +19,7 @@ namespace {
 
 frmFinal& chartOf(fits::Session& session, const QString& admission) {
   assessment::RegisterWindows();
-  session.AtEnd([] { chart::ClearOpeners(); });
+  session.AtEnd([] { forms::ClearOpeners(); });
   session.SelectPatient(admission);
   chart::OpenChart(chart::ChartTab::SendRequests);
   frmFinal& chart = forms::Form<frmFinal>::instance();

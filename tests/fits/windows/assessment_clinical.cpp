@@ -5,7 +5,7 @@
 #include "assessment/frmAssessmentClinical.h"
 #include "assessment/frmClinicalAssessmentRemarks.h"
 #include "assessment/register.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
@@ -34,7 +34,7 @@ FITS_WINDOW(frmClinicalAssessmentRemarks_Remarks) { return &remarks("XR", "CXPA"
 
 FITS_WINDOW(frmAssessmentClinical_Departments) {
   assessment::RegisterWindows();
-  session.AtEnd([] { chart::ClearOpeners(); });
+  session.AtEnd([] { forms::ClearOpeners(); });
   session.SelectPatient(QStringLiteral("900103"));
   chart::OpenChart(chart::ChartTab::SendRequests);
   frmFinal& chart = forms::Form<frmFinal>::instance();

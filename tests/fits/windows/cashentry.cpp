@@ -6,8 +6,8 @@
 #include "assessment/frmCashAssessment.h"
 #include "assessment/register.h"
 #include "charges/charge_components.h"
-#include "charges/frmDoctorsFee.h"
-#include "charges/frmPSIReading.h"
+#include "chargeentry/frmDoctorsFee.h"
+#include "chargeentry/frmPSIReading.h"
 #include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
@@ -42,7 +42,7 @@ FITS_WINDOW(frmCashAssessment_Lines) {
   chargetest::MakeChargeComponents(modGlobals::ConnPtr());
   assessment::RegisterWindows();
   session.AtEnd([] {
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     components::WithdrawConnections();
   });
   session.SelectPatient(QStringLiteral("900103"));

@@ -4,11 +4,11 @@
 #include <QLineEdit>
 
 #include "charges/charge_components.h"
-#include "charges/frmCdfViewing.h"
+#include "chargeentry/frmCdfViewing.h"
 #include "charges/frmChargeSlipVerification.h"
-#include "charges/frmListPackage.h"
-#include "charges/frmPSIReading.h"
-#include "charges/modCDF.h"
+#include "chargeentry/frmListPackage.h"
+#include "chargeentry/frmPSIReading.h"
+#include "chargeentry/modCDF.h"
 #include "components/connected.h"
 #include "core/modGlobals.h"
 #include "fits/fits.h"

@@ -7,10 +7,11 @@
 #include <QLineEdit>
 
 #include "charges/charge_components.h"
-#include "charges/chargeentrygrid.h"
-#include "charges/chargeslipprint.h"
-#include "charges/frmDoctorsFee.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargeslipprint.h"
+#include "chargeentry/frmDoctorsFee.h"
 #include "charges/register.h"
+#include "charges/chargewindow.h"
 #include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
@@ -35,7 +36,7 @@ namespace {
 void components(fits::Session& session) {
   chargetest::MakeChargeComponents(modGlobals::ConnPtr());
   session.AtEnd([] {
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     components::WithdrawConnections();
   });
 }

@@ -18,7 +18,7 @@ inline frmFinal& PharmacyChart(fits::Session& session, const QString& admission)
   chargetest::MakeChargeComponents(modGlobals::ConnPtr());
   pharmacy::RegisterWindows();
   session.AtEnd([] {
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     components::WithdrawConnections();
   });
   session.SelectPatient(admission);

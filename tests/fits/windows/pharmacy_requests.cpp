@@ -26,7 +26,7 @@ frmFinal& chartOf(fits::Session& session, const QString& admission) {
   chargetest::MakeChargeComponents(modGlobals::ConnPtr());
   pharmacy::RegisterWindows();
   session.AtEnd([] {
-    chart::ClearOpeners();
+    forms::ClearOpeners();
     components::WithdrawConnections();
   });
   session.SelectPatient(admission);

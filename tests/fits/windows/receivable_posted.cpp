@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "charges/charge_components.h"
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "components/connected.h"
 #include "core/modGlobals.h"
 #include "core/validation.h"

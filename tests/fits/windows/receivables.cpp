@@ -4,9 +4,9 @@
 #include <QPushButton>
 
 #include "charges/charge_components.h"
-#include "charges/chargeentrygrid.h"
-#include "charges/frmDoctorsFee.h"
-#include "charges/frmPSIReading.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/frmDoctorsFee.h"
+#include "chargeentry/frmPSIReading.h"
 #include "components/connected.h"
 #include "core/modGlobals.h"
 #include "fits/fits.h"

@@ -9,7 +9,7 @@
 #include "fits/fits.h"
 #include "platform/forms/forms.h"
 #include "requests/frmRemarks.h"
-#include "requests/frmRequestingDoctor.h"
+#include "chart/frmRequestingDoctor.h"
 
 namespace requestdialogs {
 namespace {

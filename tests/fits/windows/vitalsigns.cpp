@@ -32,6 +32,7 @@ FITS_WINDOW(frmFinal_VitalSigns) {
 FITS_WINDOW(frmHtWt) {
   frmFinal& chart = vitalsigns_fits::chartOf(session, QStringLiteral("900102"));
   chart::RegisterHeightAndWeightWindow();
-  session.AtEnd([] { chart::SetOpener(QStringLiteral("frmHtWt"), nullptr); });
-  return session.Modal(QStringLiteral("frmHtWt"), [&chart] { chart::Open(chart, QStringLiteral("frmHtWt")); });
+  session.AtEnd([] { forms::Set(chart::windows::frmHtWt, nullptr); });
+  return session.Modal(QStringLiteral("frmHtWt"),
+                       [&chart] { forms::Open(chart::windows::frmHtWt, chart, chart::HandOver{}); });
 }

@@ -1,6 +1,6 @@
-#include "charges/chargerules.h"
+#include "chargeentry/chargerules.h"
 
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "components/codesearch.h"
 #include "core/lookups_account.h"
 #include "core/lookups_charge.h"

@@ -1,11 +1,10 @@
-#include "charges/chargelist.h"
+#include "chargeentry/chargelist.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
 
-#include "charges/chargeslipprint.h"
-#include "charges/frmCharge.h"
+#include "chargeentry/chargeslipprint.h"
 #include "components/drugdata.h"
 #include "components/patientsearch.h"
 #include "components/usersession.h"
@@ -81,35 +80,6 @@ bool SupervisorApproves(const RevocationRules& rules, const QString& description
       .has_value();
 }
 
-// The room of the window's own admission, as the patient search component reads it.
-QString AdmissionRoom(const frmCharge& w) {
-  PatientSearchComponent& search = core::SharedPatientSearch();
-  const QString admission = w.txtId->text().trimmed();
-  if (search.Admission.IDNumber.trimmed().compare(admission, Qt::CaseInsensitive) != 0)
-    search.ValidateAdmission(admission);
-  return search.Admission.Room.RoomID;
-}
-
-RevocationRules ChargeWindowRules(frmCharge& w) {
-  RevocationRules rules;
-  rules.refusalTitle = kNotification;
-  rules.questionTitle = kConfirmation;
-  rules.zeroAmount = QStringLiteral("Can't cancel this charge. The Total Amount is already Zero!");
-  rules.confirm = QStringLiteral("Are you sure you want to revoke %1?");
-  rules.validationGivenUp = QStringLiteral("Selected charge was not revoked! \r\nAre you sure you want to revoke %1?");
-  rules.noRight = core::Refusal::RevokeCharges;
-  rules.supervisorGivenUp =
-      QStringLiteral("Selected charge(s) will not be revoked! \r\nAre you sure you want to revoke this charge?");
-  rules.packageItemsStay = modGlobals::Settings && modGlobals::Settings->NoPackageItemExclude();
-  rules.arCategory = QStringLiteral("NIC");
-  rules.patientClass = [&w] {
-    w.AdmissionClass = w.txtId->text().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
-    return w.AdmissionClass;
-  };
-  rules.reversalRoom = [&w] { return AdmissionRoom(w); };
-  return rules;
-}
-
 }  // namespace
 }  // namespace chargelist
 
@@ -125,12 +95,6 @@ void SetChargeListWidths(controls::FlexGrid& list, int width, bool showAmount) {
   // Wide enough for a date and time of two-digit month, day and hour.
   list.setColWidth(listcol::Date, 2500);
 }
-
-PostedChargesView PostedChargesOf(frmCharge& w) {
-  return {w.mshflexList, w.txtMessage, w.txtPno, w.txtId, w.txtRoom, w.cmdOption(0), w.cmdOption(1)};
-}
-
-void LoadChargeList(frmCharge& w) { LoadChargeList(PostedChargesOf(w)); }
 
 void LoadChargeList(const PostedChargesView& v) {
   controls::FlexGrid& list = *v.list;
@@ -166,15 +130,11 @@ void LoadChargeList(const PostedChargesView& v) {
   rs.Close();
 }
 
-void ChargeListClicked(frmCharge& w) { ChargeListClicked(PostedChargesOf(w)); }
-
 void ChargeListClicked(const PostedChargesView& v) {
   v.reprint->setEnabled(modGlobals::IsPrintChargeSlip);
   v.revoke->setEnabled(true);
   v.revoke->setVisible(true);
 }
-
-void ReprintChargeSlip(frmCharge& w) { ReprintChargeSlip(PostedChargesOf(w), SlipPatientOf(w), QString()); }
 
 void ReprintChargeSlip(const PostedChargesView& v, const SlipPatient& patient, const QString& caption) {
   using namespace chargelist;
@@ -187,10 +147,6 @@ void ReprintChargeSlip(const PostedChargesView& v, const SlipPatient& patient, c
   PrintChargeSlip(patient, ChargeSlipPrint{slip, forms::ToDateTime(line.date),
                                            session ? session->EmployeeCode : QString(),
                                            session ? session->EmployeeName : QString(), true, caption});
-}
-
-bool RevokeCharge(frmCharge& w) {
-  return RevokeCharge(PostedChargesOf(w), chargelist::ChargeWindowRules(w));
 }
 
 bool RevokeCharge(const PostedChargesView& v, const RevocationRules& rules) {

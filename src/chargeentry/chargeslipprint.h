@@ -14,8 +14,6 @@
 #include <QString>
 #include <QVariantList>
 
-class frmCharge;
-
 namespace charges {
 
 struct ChargeSlipPrint {
@@ -30,19 +28,14 @@ struct ChargeSlipPrint {
 
 // The template file (path under ProgramFolder()), asking where a question is due.
 QString ChargeSlipTemplate(bool reprint);
-// The 16 report values of a slip of the window's patient.
-QVariantList ChargeSlipValues(const frmCharge& window, const ChargeSlipPrint& print);
 // The patient a slip is printed for, as a window's header and hand-over hold him.
 struct SlipPatient {
   QString name, hospitalNumber, age, sex, membership, guarantor, room, admission, doctor, admissionType;
 };
 // The 16 report values of a slip of that patient (other windows' slips of the same layout).
 QVariantList ChargeSlipValues(const SlipPatient& patient, const ChargeSlipPrint& print);
-// The slip patient of the charge window.
-SlipPatient SlipPatientOf(const frmCharge& window);
 // Opens the template with the values and shows it in a viewer captioned
 // "Print ChargeSlip" or "Reprint ChargeSlip". Errors reach the caller.
-void PrintChargeSlip(const frmCharge& window, const ChargeSlipPrint& print);
 void PrintChargeSlip(const SlipPatient& patient, const ChargeSlipPrint& print);
 
 }  // namespace charges

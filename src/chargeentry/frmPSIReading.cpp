@@ -1,4 +1,4 @@
-#include "charges/frmPSIReading.h"
+#include "chargeentry/frmPSIReading.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "core/modGlobals.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"

@@ -8,7 +8,7 @@
 class KeyPressComponent;
 class QLineEdit;
 
-namespace requests {
+namespace chart {
 
 // Searches the doctors' catalogue (the code search, kind 1; it may let the
 // nurse pick from a list) for `text` trimmed. Found or picked: `code` takes the
@@ -20,4 +20,4 @@ bool FindDoctor(const QString& text, QLineEdit* code, QLineEdit* name);
 // component upper-cases the same way).
 void AllUppers(const std::shared_ptr<KeyPressComponent>& filter, int& KeyAscii);
 
-}  // namespace requests
+}  // namespace chart

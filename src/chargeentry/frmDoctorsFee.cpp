@@ -1,4 +1,4 @@
-#include "charges/frmDoctorsFee.h"
+#include "chargeentry/frmDoctorsFee.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
-#include "charges/sharedsteps.h"
+#include "chargeentry/sharedsteps.h"
 
-#include "charges/chargeentrygrid.h"
-#include "charges/frmDoctorsFee.h"
-#include "charges/frmPSIReading.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/frmDoctorsFee.h"
+#include "chargeentry/frmPSIReading.h"
 #include "components/codesearch.h"
 #include "components/drugdata.h"
 #include "components/druglist.h"

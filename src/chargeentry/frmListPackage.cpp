@@ -1,4 +1,4 @@
-#include "charges/frmListPackage.h"
+#include "chargeentry/frmListPackage.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "charges/chargeentrygrid.h"
-#include "charges/labeldialog.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/labeldialog.h"
 #include "core/clsSettings.h"
 #include "core/lookups_charge.h"
 #include "core/modGlobals.h"

@@ -1,7 +1,7 @@
-#include "charges/quantitysteps.h"
+#include "chargeentry/quantitysteps.h"
 
-#include "charges/chargeentrygrid.h"
-#include "charges/sharedsteps.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/sharedsteps.h"
 #include "core/clsSettings.h"
 #include "core/lookups_charge.h"
 #include "core/modGlobals.h"

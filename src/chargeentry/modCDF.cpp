@@ -1,8 +1,8 @@
-#include "charges/modCDF.h"
+#include "chargeentry/modCDF.h"
 
 #include <QHash>
 
-#include "charges/frmCdfViewing.h"
+#include "chargeentry/frmCdfViewing.h"
 #include "core/modGlobals.h"
 #include "platform/ado/ado.h"
 #include "platform/forms/format.h"

@@ -1,4 +1,4 @@
-#include "requests/doctorlookup.h"
+#include "chart/doctorlookup.h"
 
 #include <QLineEdit>
 #include <stdexcept>
@@ -7,7 +7,7 @@
 #include "components/keypress.h"
 #include "core/modGlobals.h"
 
-namespace requests {
+namespace chart {
 
 bool FindDoctor(const QString& text, QLineEdit* code, QLineEdit* name) {
   if (!modGlobals::CodeSearch) throw std::logic_error("The code search component is not loaded.");
@@ -24,4 +24,4 @@ void AllUppers(const std::shared_ptr<KeyPressComponent>& filter, int& KeyAscii) 
   KeyAscii = (filter ? *filter : plain).AllUppers(KeyAscii);
 }
 
-}  // namespace requests
+}  // namespace chart

@@ -26,7 +26,7 @@
 
 #include <QString>
 
-#include "charges/labeldialog.h"
+#include "chargeentry/labeldialog.h"
 
 class QLineEdit;
 

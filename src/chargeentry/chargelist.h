@@ -20,7 +20,6 @@
 #include <QString>
 #include <functional>
 
-class frmCharge;
 class QLineEdit;
 class QPushButton;
 
@@ -63,7 +62,6 @@ struct PostedChargesView {
   QLineEdit *hospitalNumber, *admission, *room;
   QPushButton *reprint, *revoke;
 };
-PostedChargesView PostedChargesOf(frmCharge& window);
 
 // How a window's revocation speaks and what it sends besides the line itself.
 // Texts may hold "%1" for the line's description.
@@ -82,7 +80,6 @@ struct RevocationRules {
 };
 
 // Reloads the list from the server (Get_Charges). Errors reach the caller.
-void LoadChargeList(frmCharge& window);
 void LoadChargeList(const PostedChargesView& view);
 // Enables Reprint by IsPrintChargeSlip, and Revoke.
 void ChargeListClicked(const PostedChargesView& view);
@@ -91,11 +88,5 @@ bool RevokeCharge(const PostedChargesView& view, const RevocationRules& rules);
 // Prepares and reprints the slip of the list's current line for the patient;
 // nothing without IsPrintChargeSlip or a posted line. Errors reach the caller.
 void ReprintChargeSlip(const PostedChargesView& view, const SlipPatient& patient, const QString& caption);
-// A click on the list: Reprint by IsPrintChargeSlip, Revoke enabled.
-void ChargeListClicked(frmCharge& window);
-// Reprints the slip of the list's current line (cmdOption(0)).
-void ReprintChargeSlip(frmCharge& window);
-// Revokes the list's current line; true when it was revoked.
-bool RevokeCharge(frmCharge& window);
 
 }  // namespace charges

@@ -1,8 +1,5 @@
-#include "charges/chargeslipprint.h"
+#include "chargeentry/chargeslipprint.h"
 
-#include <QLineEdit>
-
-#include "charges/frmCharge.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "platform/forms/msgbox.h"
@@ -19,16 +16,6 @@ QString ChargeSlipTemplate(bool reprint) {
   }
   return modGlobals::ProgramFolder() + (preprinted ? QStringLiteral("\\Reports\\Charge_Slip_New.RPT")
                                                    : QStringLiteral("\\Reports\\Charge_Slip_BlankForm.RPT"));
-}
-
-SlipPatient SlipPatientOf(const frmCharge& w) {
-  return {w.txtPatient->text(), w.txtPno->text(),     w.txtAge->text(),  w.txtSex->text(),
-          w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.txtId->text(),
-          w.txtDoctor2->text(), w.Patient.ADMType};
-}
-
-QVariantList ChargeSlipValues(const frmCharge& w, const ChargeSlipPrint& p) {
-  return ChargeSlipValues(SlipPatientOf(w), p);
 }
 
 QVariantList ChargeSlipValues(const SlipPatient& s, const ChargeSlipPrint& p) {
@@ -58,10 +45,6 @@ void PrintChargeSlip(const SlipPatient& patient, const ChargeSlipPrint& print) {
                           : print.reprint          ? QStringLiteral("Reprint ChargeSlip")
                                                    : QStringLiteral("Print ChargeSlip");
   modGlobals::ShowReport(false, caption, false, false);
-}
-
-void PrintChargeSlip(const frmCharge& window, const ChargeSlipPrint& print) {
-  PrintChargeSlip(SlipPatientOf(window), print);
 }
 
 }  // namespace charges

@@ -1,4 +1,4 @@
-#include "charges/labeldialog.h"
+#include "chargeentry/labeldialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

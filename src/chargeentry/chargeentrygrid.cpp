@@ -1,4 +1,4 @@
-#include "charges/chargeentrygrid.h"
+#include "chargeentry/chargeentrygrid.h"
 
 #include <QLabel>
 #include <QTableView>

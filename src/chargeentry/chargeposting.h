@@ -18,7 +18,6 @@
 #include <QString>
 #include <functional>
 
-class frmCharge;
 class QLineEdit;
 class QPushButton;
 
@@ -52,6 +51,35 @@ struct PostingWindow {
   std::function<void()> reload;  // its posted list
 };
 
+// What a save on the entry grid refuses before it asks anything, in this
+// order: a blank grid, a line with a description and no quantity ("Please
+// enter quantity to request for <description>."), a grid without
+// descriptions, lines begun but not complete (named). The charge windows and
+// the assessment windows word the first and third refusals their own way.
+struct SaveChecks {
+  // The refusal of a blank grid (and its title), of a grid without descriptions (titled "Notification").
+  QString blankGrid, blankGridTitle, blankData;
+  // Blank: line 1 alone, without a department (the assessment windows); else no line holding entries (a
+  // package picked into the empty grid fills line 1 without adding the line that typing would).
+  bool blankWithoutDepartment = false;
+  // Descriptions and quantities as they stand (the assessment windows); else trimmed.
+  bool untrimmed = false;
+};
+// True when the save may go on; else the refusal was shown.
+bool CheckedBeforeSave(ChargeEntryGrid& entry, controls::FlexGrid& grid, controls::GridEditor& editor,
+                       const SaveChecks& checks);
+
+// Thrown while a save draws its number from a station without the counter.
+struct NoCounter {};
+
+// Runs a save's posting, `post`, which draws the number and commits its
+// transaction. When it throws, the transaction is rolled back by then: no
+// number is held, `save` is enabled again (the lines stay for a retry, which
+// draws again), and the nurse is told why: `noCounter` (titled
+// "Notification") where the station has no counter, else the error
+// (ShowErrorMessage). True when `post` went through.
+bool PostedOrReported(QPushButton& save, const QString& noCounter, const std::function<void()>& post);
+
 // How a window's posting speaks and what it writes besides the lines.
 struct PostingRules {
   // The refusals of a grid with no line holding entries, and of lines without descriptions.
@@ -77,12 +105,6 @@ bool SaveCharges(const PostingWindow& window, const PostingRules& rules);
 void ViewPackages(const PostingWindow& window, const PostingRules& rules);
 // Deletes or clears the entry grid's current line, the lines renumbered.
 void DeleteLine(const PostingWindow& window, const PostingRules& rules);
-
-// The handler of Command1(Index); another index does nothing.
-void Command1_Click(frmCharge& window, int Index);
-
-// The save (Command1(0)); true when the lines were posted.
-bool SaveCharges(frmCharge& window);
 
 // The oxygen readings of line `row` recorded under `number` (a charge slip or
 // an assessment) for admission `idNum`, when the line is of "OX" and was

@@ -1,4 +1,4 @@
-#include "charges/frmCdfViewing.h"
+#include "chargeentry/frmCdfViewing.h"
 
 #include <QGridLayout>
 #include <QLabel>

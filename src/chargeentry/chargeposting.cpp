@@ -1,12 +1,11 @@
-#include "charges/chargeposting.h"
+#include "chargeentry/chargeposting.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "charges/chargeentrygrid.h"
-#include "charges/chargeslipprint.h"
-#include "charges/frmCharge.h"
-#include "charges/frmListPackage.h"
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargeslipprint.h"
+#include "chargeentry/frmListPackage.h"
 #include "components/drugdata.h"
 #include "core/clsSettings.h"
 #include "core/lookups_charge.h"
@@ -29,9 +28,6 @@ using forms::MsgBox;
 
 const QString kNotification = QStringLiteral("Notification");
 const QString kConfirmation = QStringLiteral("Confirmation");
-
-// The station has no counter row: nothing can be posted.
-struct NoCounter {};
 
 bool Setting(bool (core::clsSettings::*flag)() const) {
   return modGlobals::Settings && (modGlobals::Settings.get()->*flag)();
@@ -139,75 +135,7 @@ struct Posting {
 
 // The checks before the question; true when the save may ask.
 bool Checked(const PostingWindow& w, const PostingRules& rules) {
-  ChargeEntryGrid& e = *w.entry;
-  controls::FlexGrid& grid = *w.grid;
-  // Blank is no line with entries: a package picked into the empty grid
-  // fills line 1 without adding the line that typing would.
-  bool blank = true;
-  for (int r = 1; r < grid.Rows() && blank; ++r) blank = !e.QualifiedRow(r);
-  if (blank) {
-    MsgBox(rules.blankGrid, forms::vbExclamation, rules.blankGridTitle);
-    grid.setFocus();
-    return false;
-  }
-  QString descriptions;
-  for (int r = 1; r < grid.Rows(); ++r) {
-    const QString description = e.Cell(r, col::Description);
-    if (!description.trimmed().isEmpty() && e.Cell(r, col::Quantity).trimmed().isEmpty()) {
-      MsgBox(QStringLiteral("Please enter quantity to request for ") + description.trimmed() + QStringLiteral("."),
-             forms::vbInformation, kNotification);
-      w.editor->hide();
-      w.editor->clear();
-      return false;
-    }
-    descriptions += description.trimmed();
-  }
-  if (descriptions.isEmpty()) {
-    MsgBox(rules.blankData, forms::vbExclamation, kNotification);
-    grid.setFocus();
-    return false;
-  }
-  QStringList incomplete;
-  for (int r = 1; r < grid.Rows(); ++r)
-    if (e.QualifiedRow(r) && !e.CompleteRow(r))
-      incomplete << QStringLiteral("line %1 (%2)").arg(r).arg(e.Cell(r, col::Description).trimmed());
-  if (!incomplete.isEmpty()) {
-    MsgBox(QStringLiteral("These lines are not complete: ") + incomplete.join(QStringLiteral(", ")),
-           forms::vbExclamation, kNotification);
-    return false;
-  }
-  return true;
-}
-
-PostingWindow PostingWindowOf(frmCharge& w) {
-  return {&w.Entry(),
-          w.mshflexEntry,
-          w.mshflexPackageItems,
-          w.txtEntry,
-          w.txtPno,
-          w.txtId,
-          w.txtRoom,
-          w.Command1(0),
-          w.Patient.PatientType,
-          w.lblDeptCode->text(),
-          [&w] { return SlipPatientOf(w); },
-          [&w] { w.Form_Load(); },
-          [&w] { w.Get_Charges(); }};
-}
-
-PostingRules ChargeWindowRules() {
-  PostingRules rules;
-  rules.blankGrid = QStringLiteral("Can't save a blank data. Please enter charges.");
-  rules.blankGridTitle = kNotification;
-  rules.blankData = QStringLiteral("Can't save a blank data. Please enter charges first.");
-  rules.right = core::UserRightCode::PostCharges;
-  rules.noRight = core::Refusal::PostCharges;
-  rules.noRightTitle = kNotification;
-  rules.givenUp = QStringLiteral("Selected charges will not be saved! \r\nAre you sure you want to save these charges?");
-  rules.givenUpTitle = kConfirmation;
-  rules.deleteTitle = kNotification;
-  rules.deleteQuestionTitle = kConfirmation;
-  return rules;
+  return CheckedBeforeSave(*w.entry, *w.grid, *w.editor, {rules.blankGrid, rules.blankGridTitle, rules.blankData});
 }
 
 }  // namespace
@@ -262,6 +190,68 @@ void DeleteLine(const PostingWindow& w, const PostingRules& rules) {
   for (int r = 1; r < grid.Rows(); ++r) grid.setTextMatrix(r, col::Number, QString::number(r));
 }
 
+bool PostedOrReported(QPushButton& save, const QString& noCounter, const std::function<void()>& post) {
+  try {
+    post();
+    return true;
+  } catch (const NoCounter&) {
+    modGlobals::ChargeSlipReady = false;
+    save.setEnabled(true);
+    forms::MsgBox(noCounter, forms::vbExclamation, QStringLiteral("Notification"));
+  } catch (const std::exception& error) {
+    modGlobals::ChargeSlipReady = false;
+    save.setEnabled(true);
+    modGlobals::ShowErrorMessage(error);
+  }
+  return false;
+}
+
+bool CheckedBeforeSave(ChargeEntryGrid& e, controls::FlexGrid& grid, controls::GridEditor& editor,
+                       const SaveChecks& checks) {
+  using namespace chargeposting;
+  const auto text = [&](int r, int c) {
+    const QString t = grid.TextMatrix(r, c);
+    return checks.untrimmed ? t : t.trimmed();
+  };
+  bool blank = true;
+  if (checks.blankWithoutDepartment)
+    blank = grid.Rows() == 2 && grid.TextMatrix(1, col::Dept).trimmed().isEmpty();
+  else
+    for (int r = 1; r < grid.Rows() && blank; ++r) blank = !e.QualifiedRow(r);
+  if (blank) {
+    MsgBox(checks.blankGrid, forms::vbExclamation, checks.blankGridTitle);
+    grid.setFocus();
+    return false;
+  }
+  QString descriptions;
+  for (int r = 1; r < grid.Rows(); ++r) {
+    const QString description = text(r, col::Description);
+    if (!description.isEmpty() && text(r, col::Quantity).isEmpty()) {
+      MsgBox(QStringLiteral("Please enter quantity to request for ") + description + QStringLiteral("."),
+             forms::vbInformation, kNotification);
+      editor.hide();
+      editor.clear();
+      return false;
+    }
+    descriptions += description.trimmed();
+  }
+  if (descriptions.isEmpty()) {
+    MsgBox(checks.blankData, forms::vbExclamation, kNotification);
+    grid.setFocus();
+    return false;
+  }
+  QStringList incomplete;
+  for (int r = 1; r < grid.Rows(); ++r)
+    if (e.QualifiedRow(r) && !e.CompleteRow(r))
+      incomplete << QStringLiteral("line %1 (%2)").arg(r).arg(grid.TextMatrix(r, col::Description).trimmed());
+  if (!incomplete.isEmpty()) {
+    MsgBox(QStringLiteral("These lines are not complete: ") + incomplete.join(QStringLiteral(", ")),
+           forms::vbExclamation, kNotification);
+    return false;
+  }
+  return true;
+}
+
 void SaveOxygenReading(ado::Connection& conn, const ChargeEntryGrid& e, int r, const QString& idNum,
                        const QString& number, const QString& user) {
   if (e.Department(r) != QLatin1String("OX") || forms::Val(e.Cell(r, col::Flag).trimmed()) <= 0) return;
@@ -271,10 +261,6 @@ void SaveOxygenReading(ado::Connection& conn, const ChargeEntryGrid& e, int r, c
                               forms::Val(e.Cell(r, col::LastReading).trimmed()), e.Cell(r, col::Quantity).trimmed(),
                               e.Cell(r, col::Amount).trimmed(), e.Cell(r, col::Tank).trimmed(), user,
                               modGlobals::StationCode}));
-}
-
-bool SaveCharges(frmCharge& w) {
-  return SaveCharges(chargeposting::PostingWindowOf(w), chargeposting::ChargeWindowRules());
 }
 
 bool SaveCharges(const PostingWindow& w, const PostingRules& rules) {
@@ -298,39 +284,27 @@ bool SaveCharges(const PostingWindow& w, const PostingRules& rules) {
   ado::Connection& conn = modGlobals::Conn();
   Posting posting{w, rules, *w.entry, conn, modGlobals::ValidatedUserID, QString(), QString()};
   const QString userName = modGlobals::ValidatedUserName;
-  try {
-    modGlobals::GetServerDate();
-    const QDateTime when = modGlobals::ServerDateTime;
-    posting.when = when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-    {
-      ado::Transaction transaction(conn);
-      for (int r = 1; r < w.grid->Rows(); ++r) {
-        if (!w.entry->CompleteRow(r)) continue;
-        if (!modGlobals::ChargeSlipReady) {
-          posting.slip = DrawChargeSlip(conn);
-          conn.Execute(QStringLiteral("Delete  STATION..tbRRChargePrint Where ChargeSlip = ") +
-                       ado::Quote(posting.slip));
-          modGlobals::ChargeSlipReady = true;
+  const bool posted = PostedOrReported(
+      *save,
+      QStringLiteral("No charge slip number can be drawn: the station has no charge slip counter. Nothing was saved."),
+      [&] {
+        modGlobals::GetServerDate();
+        posting.when = modGlobals::ServerDateTime.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+        ado::Transaction transaction(conn);
+        for (int r = 1; r < w.grid->Rows(); ++r) {
+          if (!w.entry->CompleteRow(r)) continue;
+          if (!modGlobals::ChargeSlipReady) {
+            posting.slip = DrawChargeSlip(conn);
+            conn.Execute(QStringLiteral("Delete  STATION..tbRRChargePrint Where ChargeSlip = ") +
+                         ado::Quote(posting.slip));
+            modGlobals::ChargeSlipReady = true;
+          }
+          posting.line(r);
         }
-        posting.line(r);
-      }
-      if (!posting.slip.isEmpty()) posting.packageItemsUnused();
-      transaction.Commit();
-    }
-  } catch (const NoCounter&) {
-    modGlobals::ChargeSlipReady = false;
-    save->setEnabled(true);
-    MsgBox(QStringLiteral("No charge slip number can be drawn: the station has no charge slip counter. Nothing was "
-                          "saved."),
-           forms::vbExclamation, kNotification);
-    return false;
-  } catch (const std::exception& error) {
-    // The transaction is rolled back by now; the lines stay for a retry.
-    modGlobals::ChargeSlipReady = false;
-    save->setEnabled(true);
-    modGlobals::ShowErrorMessage(error);
-    return false;
-  }
+        if (!posting.slip.isEmpty()) posting.packageItemsUnused();
+        transaction.Commit();
+      });
+  if (!posted) return false;
 
   const QString slip = posting.slip;
   // The slip names the patient as the window showed him when the lines were posted.
@@ -344,42 +318,13 @@ bool SaveCharges(const PostingWindow& w, const PostingRules& rules) {
       if (rules.packageOnlySlip && Setting(&core::clsSettings::OnlyShowPackageCSlip))
         conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_ReprintChargeSlip"), {slip}));
       if (modGlobals::IsPrintChargeSlip)
-        PrintChargeSlip(patient, ChargeSlipPrint{slip, modGlobals::ServerDateTime, posting.user, userName, false});
+        PrintChargeSlip(patient,
+                        ChargeSlipPrint{slip, modGlobals::ServerDateTime, posting.user, userName, false, QString()});
     });
   }
   forms::Trapped([] { core::GetNextChargeSlip(); });
   forms::Trapped([&w] { w.reload(); });
   return true;
-}
-
-void Command1_Click(frmCharge& w, int Index) {
-  using namespace chargeposting;
-  switch (Index) {
-    case 0:
-      SaveCharges(w);
-      break;
-    case 1:
-      ViewPackages(PostingWindowOf(w), ChargeWindowRules());
-      break;
-    case 2:
-      if (MsgBox(QStringLiteral("Are you sure to leave Post Charges?"), forms::vbYesNo | forms::vbQuestion,
-                 kConfirmation) == forms::vbYes)
-        forms::Form<frmCharge>::unload();
-      break;
-    case 3:
-      w.Get_Charges();
-      break;
-    case 4:
-      DeleteLine(PostingWindowOf(w), ChargeWindowRules());
-      break;
-    case 5:
-      if (MsgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"),
-                 forms::vbYesNo | forms::vbQuestion, kConfirmation) == forms::vbYes)
-        w.InitEntryGrid();
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace charges

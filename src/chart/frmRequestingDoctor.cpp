@@ -1,4 +1,4 @@
-#include "requests/frmRequestingDoctor.h"
+#include "chart/frmRequestingDoctor.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/leave.h"
 #include "platform/forms/toolkit.h"
-#include "requests/doctorlookup.h"
+#include "chart/doctorlookup.h"
 
 namespace frmrequestingdoctor_cpp {
 namespace {
@@ -56,7 +56,7 @@ frmRequestingDoctor::frmRequestingDoctor() {
   forms::DiscardApostrophe(this);
   connect(forms::KeyEvents::of(code()), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) {
-      requests::AllUppers(modGlobals::KeyFilter2, KeyAscii);
+      chart::AllUppers(modGlobals::KeyFilter2, KeyAscii);
       return;
     }
     KeyAscii = 0;
@@ -66,7 +66,7 @@ frmRequestingDoctor::frmRequestingDoctor() {
   });
   connect(forms::KeyEvents::of(name()), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) {
-      requests::AllUppers(modGlobals::KeyFilter2, KeyAscii);
+      chart::AllUppers(modGlobals::KeyFilter2, KeyAscii);
       return;
     }
     KeyAscii = 0;
@@ -104,13 +104,13 @@ bool frmRequestingDoctor::LeaveCheck() {
     return true;
   }
   name()->setEnabled(false);
-  if (requests::FindDoctor(typed, code(), name())) return true;
+  if (chart::FindDoctor(typed, code(), name())) return true;
   forms::MsgBox(QStringLiteral("Doctor code not exist!"), forms::vbInformation, frmrequestingdoctor_cpp::kNotification);
   return false;
 }
 
 void frmRequestingDoctor::cmdReqDoc_Click() {
-  if (requests::FindDoctor(code()->text(), code(), name())) return;
+  if (chart::FindDoctor(code()->text(), code(), name())) return;
   forms::MsgBox(QStringLiteral("Doctor code does not exist!"), forms::vbInformation,
                 frmrequestingdoctor_cpp::kNotification);
 }
