@@ -72,30 +72,15 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
     commandRow->addWidget(Command1.add(i, forms::Button(this, {}, QString::fromLatin1(commands[i]))));
 
   // --- The assessments entered ---------------------------------------------------------
-  fraList = forms::Frame(this, QStringLiteral("fraList"), config_.listCaption);
-  mshflexList = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("mshflexList"));
-  controls::FitColumnsToGrid(*mshflexList);
+  MakePostedList(this, config_.listCaption, QStringLiteral("No Assessment Entered"));
   mshflexList->setFitCellsToText(true);
-  mshflexList->setEnabled(false);
-  txtMessage = TextBox(fraList, QStringLiteral("txtMessage"));
-  txtMessage->setText(QStringLiteral("No Assessment Entered"));
-  txtMessage->setReadOnly(true);
-  txtMessage->setAlignment(Qt::AlignCenter);
-  cmdOption.add(0, forms::Button(fraList, {}, QStringLiteral("Reprint")))->setEnabled(false);
-  cmdOption.add(1, forms::Button(fraList, {}, QStringLiteral("Revoke")))->setEnabled(false);
-  lblNote = Label(fraList,
-                  QStringLiteral("Note  :  To cancel assessment, click on the list of cash assessment entered.Use the "
-                                 "Arrow Keys to choose and then press the Enter Key or Double Click the Assessment.."),
-                  QStringLiteral("lblNote"));
+  MakeListNote(fraList, QStringLiteral("Note  :  To cancel assessment, click on the list of cash assessment entered.Use "
+                                       "the Arrow Keys to choose and then press the Enter Key or Double Click the "
+                                       "Assessment.."));
+  cmdOption(0)->setEnabled(false);
+  cmdOption(1)->setEnabled(false);
   // One line beside the buttons: a wrapped note would claim its height at the cost of the grids above it.
-  auto* listLayout = new QVBoxLayout(fraList);
-  listLayout->addWidget(mshflexList, 1);
-  listLayout->addWidget(txtMessage);
-  auto* listButtons = new QHBoxLayout;
-  listButtons->addWidget(lblNote, 1);
-  listButtons->addWidget(cmdOption(0));
-  listButtons->addWidget(cmdOption(1));
-  listLayout->addLayout(listButtons);
+  LayOutListWithNote();
 
   auto* right = new QVBoxLayout;
   right->addWidget(fraCharges, 1);
@@ -186,12 +171,6 @@ void AssessmentFrame::Get_Charges() {
     list.setRow(1);
   }
   rs.Close();
-}
-
-bool AssessmentFrame::HasEntries() const {
-  for (int r = 1; r < mshflexEntry->Rows(); ++r)
-    if (entry_->QualifiedRow(r)) return true;
-  return false;
 }
 
 void AssessmentFrame::mshflexList_Click() {

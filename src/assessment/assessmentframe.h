@@ -21,35 +21,14 @@
 // dropped. Save, Reprint and Revoke: assessment/assessmentsave.h.
 
 #include <QHash>
-#include <QString>
 #include <QStringList>
 #include <QWidget>
 
-#include "chargeentry/patientheader.h"
-#include "platform/forms/vb.h"
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace controls {
-class FlexGrid;
-class GridEditor;
-class ListView;
-}  // namespace controls
-
-namespace chart {
-struct HandOver;
-}
-
-namespace charges {
-class ChargeEntryGrid;
-}
+#include "chargeentry/entrywindow.h"
 
 namespace assessment {
 
-class AssessmentFrame : public QWidget, public charges::PatientHeaderBoxes {
+class AssessmentFrame : public QWidget, public charges::EntryWindowParts {
   Q_OBJECT
  public:
   // What sets one window apart from the other.
@@ -86,36 +65,20 @@ class AssessmentFrame : public QWidget, public charges::PatientHeaderBoxes {
   // Takes the patient values from the header and the shared state (the opener, as it fills the window).
   void TakePatient();
 
-  charges::ChargeEntryGrid& Entry() const { return *entry_; }
   const Config& config() const { return config_; }
 
   // The patient header (the boxes: PatientHeaderBoxes), filled by the opener.
+  // The rest of the window (EntryWindowParts): Command1 is Save, Ignore,
+  // Exit, Refresh, Delete; fraList the admission's assessments with their status.
   charges::PatientHeader* fraHeader;
   QGroupBox* Frame1;
-  controls::ListView* lvwDepartments;
-  QLabel* lblDeptCode;
   QGroupBox* fraCharges;
-  controls::FlexGrid* mshflexEntry;
-  controls::GridEditor* txtEntry;
-  QGroupBox* fraMessage;
-  QLabel* lblMessage;
-  // The admission's assessments with their status.
-  QGroupBox* fraList;
-  controls::FlexGrid* mshflexList;
-  QLineEdit* txtMessage;
-  // Save, Ignore, Exit, Refresh, Delete.
-  forms::ControlArray<QPushButton> Command1{QStringLiteral("Command1")};
-  // Reprint, Revoke.
-  forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};
   QPushButton* cmdCDF;
-  QLabel* lblNote;
 
   // Empties the grid to one line and reloads the settings; the list waits for Get_Charges.
   virtual void Form_Load();
   // Reloads the status list of the admission in txtId. Errors reach the caller.
   void Get_Charges();
-  // Anything entered on any line of the grid.
-  bool HasEntries() const;
 
   // A click on the status list arms Reprint (with IsPrintChargeSlip) and Revoke.
   void mshflexList_Click();
@@ -137,7 +100,6 @@ class AssessmentFrame : public QWidget, public charges::PatientHeaderBoxes {
   void activated();
 
   Config config_;
-  charges::ChargeEntryGrid* entry_;
   QWidget* watchedSubWindow_ = nullptr;
 };
 

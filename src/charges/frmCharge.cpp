@@ -63,32 +63,13 @@ frmCharge::frmCharge() {
   }
 
   // --- The charges posted ------------------------------------------------------------
-  fraList = forms::Frame(this, QStringLiteral("fraList"), QStringLiteral("List of Charges Entered"));
-  mshflexList = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("mshflexList"));
-  controls::FitColumnsToGrid(*mshflexList);
-  mshflexList->setEnabled(false);
-  txtMessage = TextBox(fraList, QStringLiteral("txtMessage"));
-  txtMessage->setText(QStringLiteral("No Charges Entered"));
-  txtMessage->setReadOnly(true);
-  txtMessage->setAlignment(Qt::AlignCenter);
-  cmdOption.add(0, forms::Button(fraList, {}, QStringLiteral("Reprint")));
-  cmdOption.add(1, forms::Button(fraList, {}, QStringLiteral("Revoke")));
-  lblNote =
-      Label(fraList,
-            QStringLiteral("Note  :  To cancel charges, click on the list of charges entered.Use the Arrow Keys to "
-                           "choose and then press the Enter Key or Double Click the Charges.."),
-            QStringLiteral("lblNote"));
+  MakePostedList(this, QStringLiteral("List of Charges Entered"), QStringLiteral("No Charges Entered"));
+  MakeListNote(fraList, QStringLiteral("Note  :  To cancel charges, click on the list of charges entered.Use the Arrow "
+                                       "Keys to choose and then press the Enter Key or Double Click the Charges.."));
   lblNote->setWordWrap(true);
   cmdCDF = forms::Button(this, QStringLiteral("cmdCDF"), QStringLiteral("CDF"));
   cmdCDF->setEnabled(false);
-  auto* listLayout = new QVBoxLayout(fraList);
-  listLayout->addWidget(mshflexList, 1);
-  listLayout->addWidget(txtMessage);
-  auto* listButtons = new QHBoxLayout;
-  listButtons->addWidget(lblNote, 1);
-  listButtons->addWidget(cmdOption(0));
-  listButtons->addWidget(cmdOption(1));
-  listLayout->addLayout(listButtons);
+  LayOutListWithNote();
 
   mshflexPackageItems = forms::Make<controls::FlexGrid>(this, QStringLiteral("mshflexPackageItems"));
   mshflexPackageItems->hide();
@@ -168,12 +149,6 @@ void frmCharge::Form_Activate() {
 void frmCharge::LoadCDF() { cmdCDF->setEnabled(modCDF::Get_CDF(Patient.IDNum, Patient.HospNum)); }
 
 void frmCharge::cmdCDF_Click() { forms::ShowModal(forms::Form<frmCdfViewing>::instance()); }
-
-bool frmCharge::HasEntries() const {
-  for (int r = 1; r < mshflexEntry->Rows(); ++r)
-    if (entry_->QualifiedRow(r)) return true;
-  return false;
-}
 
 void frmCharge::TakePatient() {
   Patient.IDNum = txtId->text();

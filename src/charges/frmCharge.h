@@ -14,34 +14,16 @@
 // Loading (the first reference) reloads the settings and lays out an empty
 // grid. F3 deletes the current line; an apostrophe typed anywhere is dropped.
 
-#include <QString>
 #include <QWidget>
 
-#include "chargeentry/patientheader.h"
-#include "platform/forms/vb.h"
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace controls {
-class FlexGrid;
-class GridEditor;
-class ListView;
-}  // namespace controls
-
-namespace chart {
-struct HandOver;
-}
+#include "chargeentry/entrywindow.h"
 
 namespace charges {
-class ChargeEntryGrid;
 class ChargeItemSteps;
 class QuantitySteps;
 }  // namespace charges
 
-class frmCharge : public QWidget, public charges::PatientHeaderBoxes {
+class frmCharge : public QWidget, public charges::EntryWindowParts {
   Q_OBJECT
  public:
   frmCharge();
@@ -55,34 +37,19 @@ class frmCharge : public QWidget, public charges::PatientHeaderBoxes {
   // Takes the patient values from the shared state (the opener, as it fills the window).
   void TakePatient();
 
-  // The entry grid's engine and the steps of its department and item columns.
-  charges::ChargeEntryGrid& Entry() const { return *entry_; }
+  // The steps of the entry grid's department and item columns.
   charges::ChargeItemSteps& Items() const { return *items_; }
   // The steps of its quantity and unit price columns.
   charges::QuantitySteps& Quantities() const { return *quantities_; }
 
   // Empties and lays out the entry grid; Reprint and Revoke wait for a line of the list.
   void InitEntryGrid();
-  // Anything entered on any line of the grid.
-  bool HasEntries() const;
 
   // The patient header (the boxes: PatientHeaderBoxes), filled by the opener.
+  // The rest of the window (EntryWindowParts): Command1 is Save, View RR
+  // Packages, Close, Refresh, Delete, Ignore All; fraList the charges posted
+  // to the admission.
   charges::PatientHeader* fraHeader;
-  QLabel* lblDeptCode;
-  controls::ListView* lvwDepartments;
-  QGroupBox* fraMessage;
-  QLabel* lblMessage;
-  controls::FlexGrid* mshflexEntry;
-  controls::GridEditor* txtEntry;
-  // Save, View RR Packages, Close, Refresh, Delete, Ignore All.
-  forms::ControlArray<QPushButton> Command1{QStringLiteral("Command1")};
-  // The charges posted to the admission.
-  QGroupBox* fraList;
-  controls::FlexGrid* mshflexList;
-  QLineEdit* txtMessage;
-  // Reprint, Revoke.
-  forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};
-  QLabel* lblNote;
   QPushButton* cmdCDF;
   // Handed to the package picker; never shown.
   controls::FlexGrid* mshflexPackageItems;
@@ -101,7 +68,6 @@ class frmCharge : public QWidget, public charges::PatientHeaderBoxes {
   void cmdCDF_Click();
 
  private:
-  charges::ChargeEntryGrid* entry_;
   charges::ChargeItemSteps* items_;
   charges::QuantitySteps* quantities_;
 };

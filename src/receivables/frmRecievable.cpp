@@ -147,27 +147,16 @@ frmRecievable::frmRecievable() {
   departmentsLayout->addWidget(lvwDepartments);
 
   // --- The charges posted ------------------------------------------------------------
-  fraList = forms::Frame(this, QStringLiteral("fraList"), QStringLiteral("List of Charges Entered"));
-  mshflexList = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("mshflexList"));
-  controls::FitColumnsToGrid(*mshflexList);
-  mshflexList->setEnabled(false);
-  txtMessage = TextBox(fraList, QStringLiteral("txtMessage"));
-  txtMessage->setText(QStringLiteral("No Charges Entered"));
-  txtMessage->setReadOnly(true);
-  txtMessage->setAlignment(Qt::AlignCenter);
+  MakePostedList(this, QStringLiteral("List of Charges Entered"), QStringLiteral("No Charges Entered"));
   txtMessage->setMinimumWidth(txtMessage->fontMetrics().horizontalAdvance(txtMessage->text()) + 40);
   txtMessage->hide();
   auto* listLayout = new QGridLayout(fraList);
   listLayout->addWidget(mshflexList, 0, 0);
   listLayout->addWidget(txtMessage, 0, 0, Qt::AlignCenter);
 
-  lblNote = Label(this,
-                  QStringLiteral("Note  :  To cancel charges, click on the list of charges entered.Use the Arrow Keys "
-                                 "to choose and then press the Enter Key or Double Click the Charges.."),
-                  QStringLiteral("lblNote"));
+  MakeListNote(this, QStringLiteral("Note  :  To cancel charges, click on the list of charges entered.Use the Arrow "
+                                   "Keys to choose and then press the Enter Key or Double Click the Charges.."));
   lblNote->setWordWrap(true);
-  cmdOption.add(0, forms::Button(this, {}, QStringLiteral("Reprint")));
-  cmdOption.add(1, forms::Button(this, {}, QStringLiteral("Revoke")));
   cmdOption(0)->setEnabled(false);
   cmdOption(1)->setEnabled(false);
   auto* bottom = new QHBoxLayout;

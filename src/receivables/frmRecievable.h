@@ -18,32 +18,16 @@
 // anywhere is dropped. Closing hands the shared current patient and the
 // patient search component back to the chart's patient and unloads the search.
 
-#include <QString>
-#include <memory>
 #include <QWidget>
+#include <memory>
 
-#include "chargeentry/patientheader.h"
-#include "platform/forms/vb.h"
+#include "chargeentry/entrywindow.h"
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace controls {
-class FlexGrid;
-class GridEditor;
-class ListView;
-}  // namespace controls
-
-namespace charges {
-class ChargeEntryGrid;
-}
 namespace receivables {
 class ReceivableEntrySteps;
 }
 
-class frmRecievable : public QWidget, public charges::PatientHeaderBoxes {
+class frmRecievable : public QWidget, public charges::EntryWindowParts {
   Q_OBJECT
  public:
   frmRecievable();
@@ -58,30 +42,16 @@ class frmRecievable : public QWidget, public charges::PatientHeaderBoxes {
   // The patient was picked among the search's in-patients (else its out-patients).
   bool PickedInPatient = false;
 
-  // The entry grid's engine and what Enter does in each of its columns.
-  charges::ChargeEntryGrid& Entry() const { return *entry_; }
+  // What Enter does in each column of the entry grid.
   receivables::ReceivableEntrySteps& EntrySteps() const { return *steps_; }
 
-  // The header (the boxes: PatientHeaderBoxes).
+  // The header (the boxes: PatientHeaderBoxes). The rest of the window
+  // (EntryWindowParts): Command1 is Save, View Packages, Exit, Search
+  // Patient, Delete, Refresh; fraList the charges posted to the patient.
   charges::PatientHeader* frame3;
-  // The entry grid.
+  // The entry grid's frame and the department list's.
   QGroupBox* fraCharges;
-  controls::FlexGrid* mshflexEntry;
-  controls::GridEditor* txtEntry;
-  QLabel* lblDeptCode;
-  // Save, View Packages, Exit, Search Patient, Delete, Refresh.
-  forms::ControlArray<QPushButton> Command1{QStringLiteral("Command1")};
-  QGroupBox* fraMessage;
-  QLabel* lblMessage;
   QGroupBox* Frame1;
-  controls::ListView* lvwDepartments;
-  // The charges posted to the patient.
-  QGroupBox* fraList;
-  controls::FlexGrid* mshflexList;
-  QLineEdit* txtMessage;
-  QLabel* lblNote;
-  // Reprint, Revoke.
-  forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};
   // Handed to the package picker; never shown.
   controls::FlexGrid* mshflexPackageItems;
 
@@ -108,7 +78,6 @@ class frmRecievable : public QWidget, public charges::PatientHeaderBoxes {
  private:
   void searchPatient();
 
-  charges::ChargeEntryGrid* entry_;
   std::unique_ptr<receivables::ReceivableEntrySteps> steps_;
 };
 
