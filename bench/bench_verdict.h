@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/forms/forms.h"
 #include "platform/forms/script.h"
 
 namespace benchsupport {
@@ -66,9 +67,12 @@ class ErrorCountingReporter : public benchmark::BenchmarkReporter {
 
 // Runs the benchmarks the command line names (after benchmark::Initialize),
 // in the time zone setting the program gives itself: without TZ every local
-// date-time costs a look-up of the zone file, which the station never pays.
+// date-time costs a look-up of the zone file, which the station never pays;
+// and with memory kept as the program keeps it, so that no figure pays for
+// pages another gave back.
 inline void RunBenchmarks() {
   if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
+  forms::KeepFreedMemory();
   forms::Script::instance().setFailureHook([](const QString& failure) {
     ++faults().messages;
     std::fprintf(stderr, "unexpected: %s\n", qPrintable(failure));

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   // Without TZ every local date-time the server returns costs a look-up of the
   // zone file; naming the system's zone once keeps record sets fast.
   if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
+  forms::KeepFreedMemory();
   QApplication app(argc, argv);
   forms::UseStationLook();
   QCoreApplication::setOrganizationName(QStringLiteral("rrstation"));

@@ -180,7 +180,7 @@ int CellTextWidths::Width(const QString& text) const {
   return qCeil(*known) + margins_;
 }
 
-int CellTextWidths::AtMost(const QString& text) const {
+int CellTextWidths::AtMost(QStringView text) const {
   if (!usable_) return -1;
   qreal sum = 0;
   for (const QChar c : text) {

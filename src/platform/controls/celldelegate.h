@@ -48,7 +48,7 @@ class CellTextWidths {
   // characters' widths each alone added up (the station's fonts close pairs of
   // letters up, never apart; a test holds them to it). -1 for a text with a
   // character beyond Latin-1, a tab or a line break.
-  int AtMost(const QString& text) const;
+  int AtMost(QStringView text) const;
 
  private:
   struct Font;

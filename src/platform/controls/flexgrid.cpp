@@ -11,10 +11,12 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
 #include <memory>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "platform/controls/celldelegate.h"
 #include "platform/forms/format.h"
@@ -29,7 +31,7 @@ constexpr int kDefaultColWidthTwips = 960;
 constexpr int kHeadingMarginPixels = 8;
 
 // A text of blanks alone shows nothing to make room for.
-bool isBlank(const QString& text) {
+bool isBlank(QStringView text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
@@ -140,6 +142,14 @@ class FlexGridModel : public QAbstractTableModel {
     own.text = gridText(source_.at(gridRow - sourceRow0_, col - sourceCol0_));
     own.pending = false;
     return own.text;
+  }
+  // The cell's text as text() gives it, without settling a pending text whose
+  // value gives it without a string of its own (held in `buf` or the value).
+  QStringView peekText(int gridRow, int col, forms::VbTextBuffer& buf) const {
+    const Cell& cell = std::as_const(rows_)[gridRow][col];
+    if (!cell.pending) return cell.text;
+    if (const auto view = forms::VbTextView(source_.at(gridRow - sourceRow0_, col - sourceCol0_), buf)) return *view;
+    return text(gridRow, col);
   }
   void setText(int gridRow, int col, const QString& text) {
     Cell& cell = rows_[gridRow][col];
@@ -831,56 +841,73 @@ int FlexGrid::widestText(int col, int rows) const {
   for (int r = 0; r < headers; ++r) widest = std::max(widest, TextWidth(r, col));
   if (rows <= headers) return widest;
   // Measuring a cell lays its text out: a long list (a thousand results with
-  // their reports) is measured a text at a time, the longest first, and a
-  // text that could not be wider than the widest so far is not measured.
-  QVector<qsizetype> length(rows);
-  qsizetype longest = 0;
-  for (int r = headers; r < rows; ++r) longest = std::max(longest, length[r] = model_->text(r, col).size());
-  QVector<int> order;  // the rows by their texts' length, the longest first
-  {
-    QVector<int> from(longest + 2, 0);
-    for (int r = headers; r < rows; ++r) ++from[longest - length[r] + 1];
-    for (qsizetype l = 1; l < from.size(); ++l) from[l] += from[l - 1];
-    order.resize(rows - headers);
-    for (int r = headers; r < rows; ++r) order[from[longest - length[r]]++] = r;
-  }
+  // their reports) is measured where a text could be the widest. Each text's
+  // most width is found first without laying it out; the text that could be
+  // the widest is measured, then the others that could be wider still.
+  // The bound record set's values are read as texts where they give them
+  // without strings of their own: most texts of a long list are never the
+  // widest, and are settled only when shown.
+  //
   // A cell of text alone in the grid's font, drawn by the grid's own cells,
-  // is measured by its text; a text that could not be the widest even were
-  // its characters laid out each alone is left.
+  // is measured by its text and could be no wider than its characters laid
+  // out each alone.
   const QAbstractItemDelegate* columnDelegate = view_->itemDelegateForIndex(model_->index(0, col));
   const CellTextWidths plainWidths(view_->font(), *view_);
   const bool quick = plainWidths.Usable() && columnDelegate && typeid(*columnDelegate) == typeid(CellDelegate) &&
                      !view_->wordWrap() && view_->layoutDirection() == Qt::LeftToRight;
   const int line = view_->showGrid() ? 1 : 0;
-  // Otherwise each distinct text is measured once, unless it could not be
-  // wider than the widest so far were each of its characters the font's
-  // widest (one with a tab or line break always is). A bold cell or one with
-  // a picture is measured for itself.
+  // Otherwise each distinct text is measured once, and could be no wider than
+  // were each of its characters the font's widest (one with a tab or line
+  // break could). A bold cell or one with a picture is measured for itself.
   const double widestChar = view_->fontMetrics().maxWidth();
   constexpr int kMargins = 64;  // well above a cell's margins and grid line
-  QSet<QString> measured;
-  for (int r : order) {
-    const QString& text = model_->text(r, col);
+  constexpr int kBlank = -2;    // nothing to measure
+  constexpr int kUnknown = -1;  // measured whatever the widest
+  const auto quickRow = [&](int r, const auto* cell) {
+    return quick && !cell->bold && !cell->picture && !view_->itemDelegateForRow(model_->toModelRow(r));
+  };
+  forms::VbTextBuffer buf;
+  std::vector<int> most(size_t(rows - headers));
+  int top = headers;  // the row whose text could be the widest
+  for (int r = headers; r < rows; ++r) {
     const auto* cell = model_->cellAt(r, col);
-    const bool plain = !cell->bold && !cell->picture;
-    if (plain && quick && !view_->itemDelegateForRow(model_->toModelRow(r))) {
-      if (isBlank(text)) continue;
-      const int most = plainWidths.AtMost(text);
-      if (most >= 0 && most + line <= widest) continue;
+    const QStringView text = model_->peekText(r, col, buf);
+    int& m = most[size_t(r - headers)];
+    if (isBlank(text)) {
+      m = kBlank;
+    } else if (quickRow(r, cell)) {
+      const int atMost = plainWidths.AtMost(text);
+      m = atMost >= 0 ? atMost + line : kUnknown;
+    } else if (!cell->bold && !cell->picture && !text.contains(QLatin1Char('\t')) &&
+               !text.contains(QLatin1Char('\n'))) {
+      m = qCeil(text.size() * widestChar + kMargins);
+    } else {
+      m = kUnknown;
+    }
+    if (m > most[size_t(top - headers)]) top = r;
+  }
+  QSet<QString> measured;
+  const auto measure = [&](int r) {
+    const auto* cell = model_->cellAt(r, col);
+    const QString& text = model_->text(r, col);
+    if (quickRow(r, cell)) {
       const int width = plainWidths.Width(text);
       if (width >= 0) {
         widest = std::max(widest, width + line);
-        continue;
+        return;
       }
     }
-    if (plain) {
-      if (measured.contains(text)) continue;
-      if (length[r] * widestChar + kMargins <= widest && !text.contains(QLatin1Char('\t')) &&
-          !text.contains(QLatin1Char('\n')))
-        continue;
+    if (!cell->bold && !cell->picture) {
+      if (measured.contains(text)) return;
       measured.insert(text);
     }
     widest = std::max(widest, TextWidth(r, col));
+  };
+  if (most[size_t(top - headers)] >= 0) measure(top);
+  for (int r = headers; r < rows; ++r) {
+    const int m = most[size_t(r - headers)];
+    if (m == kBlank || (m >= 0 && m <= widest) || (r == top && m >= 0)) continue;
+    measure(r);
   }
   return widest;
 }

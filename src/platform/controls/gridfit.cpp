@@ -1,8 +1,8 @@
 #include "platform/controls/gridfit.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -39,6 +39,14 @@ class Fitter : public QObject {
         watch();
         fit();
       }
+    } else if (watched == header_) {
+      // The nurse drags a column's edge between a press and a release on the
+      // header itself: a button held elsewhere is no drag of a column.
+      if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        dragging_ |= static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+      else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        dragging_ = false;
     } else if (event->type() == QEvent::Resize) {
       schedule();
     }
@@ -50,9 +58,11 @@ class Fitter : public QObject {
     QTableView* view = grid_.view();
     view->viewport()->installEventFilter(this);
     QHeaderView* header = view->horizontalHeader();
+    header_ = header->viewport();
+    header_->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, [this] {
       // The program's widths are fitted; a column the nurse drags stays as dragged.
-      if (!fitting_ && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) schedule();
+      if (!fitting_ && !dragging_) schedule();
     });
     connect(header, &QHeaderView::sectionCountChanged, this, [this] { schedule(); });
     QAbstractItemModel* model = view->model();
@@ -129,6 +139,8 @@ class Fitter : public QObject {
   FlexGrid& grid_;
   QTimer timer_;
   bool fitting_ = false;
+  QWidget* header_ = nullptr;  // the header's viewport, where columns are dragged
+  bool dragging_ = false;
   // What each column needs for its texts; empty until measured again.
   static constexpr int kUnmeasured = -1;
   QVector<int> needs_;

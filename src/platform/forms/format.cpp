@@ -12,6 +12,9 @@ namespace forms {
 namespace {
 
 const QDate kZeroDate(1899, 12, 30);
+// The longest general date, "12/31/9999 12:00:00 PM", and room to spare.
+constexpr int kDateChars = 24;
+static_assert(sizeof(VbTextBuffer::chars) / sizeof(char16_t) == kDateChars);
 
 const QLocale& us() {
   static const QLocale locale(QLocale::English, QLocale::UnitedStates);
@@ -65,22 +68,17 @@ double toSerial(const QDateTime& dt) {
   return days + dt.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-// "M/d/yyyy h:mm:ss AP" in the US locale's words. Lists show thousands of
-// these, so the digits are written here rather than through a locale format.
-QString generalDate(const QDateTime& dt) {
+// "M/d/yyyy h:mm:ss AP" in the US locale's words, written into `buf`; -1 for
+// a year beyond four digits. Lists show thousands of these, so the digits are
+// written here rather than through a locale format.
+int generalDateChars(const QDateTime& dt, char16_t (&buf)[kDateChars]) {
   const QDate d = dt.date();
   const QTime t = dt.time();
   const bool hasDate = d != kZeroDate;
   const bool hasTime = t != QTime(0, 0);
   int year = 0, month = 0, day = 0;
   d.getDate(&year, &month, &day);
-  if (year < 1 || year > 9999) {
-    const QString date = us().toString(d, QStringLiteral("M/d/yyyy"));
-    const QString time = us().toString(t, QStringLiteral("h:mm:ss AP"));
-    if (hasDate && hasTime) return date + QLatin1Char(' ') + time;
-    return hasDate ? date : time;
-  }
-  char16_t buf[24];
+  if (year < 1 || year > 9999) return -1;
   int n = 0;
   auto digits = [&](int v, int width) {
     char16_t tmp[4];
@@ -110,7 +108,21 @@ QString generalDate(const QDateTime& dt) {
     buf[n++] = h < 12 ? u'A' : u'P';
     buf[n++] = u'M';
   }
-  return QString(reinterpret_cast<const QChar*>(buf), n);
+  return n;
+}
+
+QString generalDate(const QDateTime& dt) {
+  char16_t buf[kDateChars];
+  const int n = generalDateChars(dt, buf);
+  if (n >= 0) return QString(reinterpret_cast<const QChar*>(buf), n);
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  const bool hasDate = d != kZeroDate;
+  const bool hasTime = t != QTime(0, 0);
+  const QString date = us().toString(d, QStringLiteral("M/d/yyyy"));
+  const QString time = us().toString(t, QStringLiteral("h:mm:ss AP"));
+  if (hasDate && hasTime) return date + QLatin1Char(' ') + time;
+  return hasDate ? date : time;
 }
 
 QString generalNumber(double d) {
@@ -548,6 +560,21 @@ QString VbText(const QVariant& value) {
       return generalNumber(value.toDouble());
     default:
       return value.toString();
+  }
+}
+
+std::optional<QStringView> VbTextView(const QVariant& value, VbTextBuffer& buf) {
+  if (value.isNull() || !value.isValid()) return QStringView();
+  switch (value.typeId()) {
+    case QMetaType::QString:
+      return QStringView(*static_cast<const QString*>(value.constData()));
+    case QMetaType::QDateTime: {
+      const int n = generalDateChars(*static_cast<const QDateTime*>(value.constData()), buf.chars);
+      if (n < 0) return std::nullopt;
+      return QStringView(buf.chars, n);
+    }
+    default:
+      return std::nullopt;
   }
 }
 

@@ -7,7 +7,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
+#include <optional>
 
 namespace forms {
 
@@ -30,6 +32,14 @@ QString Format(const QVariant& value, const QString& format = QString());
 // "h:mm:ss AM/PM" (both when the value has both), numbers without grouping,
 // flags "True"/"False", Null "".
 QString VbText(const QVariant& value);
+
+// VbText(value) without a string of its own, where the value gives it so: a
+// text's own characters (valid while `value` lives), a date-time's written
+// into `buf` (valid while `buf` lives). Empty for a value that needs VbText.
+struct VbTextBuffer {
+  char16_t chars[24];
+};
+std::optional<QStringView> VbTextView(const QVariant& value, VbTextBuffer& buf);
 
 // A date-time read from a value: QDateTime/QDate/QTime, a date serial number
 // (days since 12/30/1899), or text as the program writes dates ("m/d/yyyy",

@@ -8,6 +8,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <vector>
 
 #include "platform/forms/activation.h"
@@ -244,5 +247,14 @@ void RegisterForm(QWidget* window, DetachFn detach) {
 }
 
 }  // namespace detail
+
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  // Large blocks come from the heap, not from mappings of their own, and the
+  // heap's free top is kept up to 64 MB.
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
 
 }  // namespace forms

@@ -61,6 +61,12 @@ QList<QWidget*> LoadedForms();
 // Destroys the windows unloaded since the event loop last ran (tests call it).
 void FlushUnloaded();
 
+// Memory freed is kept for the program's next use rather than given back to
+// the system: a list of thousands of rows is rebuilt at each search, and
+// memory given back is paid for again, page by page, by whatever comes next.
+// Called once at start, before the windows.
+void KeepFreedMemory();
+
 namespace detail {
 using DetachFn = void (*)();
 // Records a newly loaded window; `detach` forgets the Form's pointer to it.

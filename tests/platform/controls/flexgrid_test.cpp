@@ -10,6 +10,7 @@
 #include <QTest>
 #include <iterator>
 
+#include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/vb.h"
 
@@ -488,6 +489,49 @@ TEST(FlexGridTest, TextWidthIsWhatTheViewSizesTheCellTo) {
     EXPECT_EQ(grid.ColumnTextWidth(c), widest) << c;
   }
   EXPECT_EQ(grid.TextWidth(1, 0), 0);
+}
+
+// A bound record set's column is as wide as its widest text: its values are
+// measured as the texts they show (dates, texts in other scripts, with a tab
+// or a line break, blanks, Null), before any of them is shown.
+TEST(FlexGridTest, ABoundColumnIsAsWideAsItsWidestText) {
+  const QVariant texts[] = {QStringLiteral("SANTOS, ANA"),
+                            QStringLiteral("   "),
+                            QVariant(),
+                            QStringLiteral("PE\u00d1A, JOS\u00c9"),
+                            QStringLiteral("\u0645\u0631\u062d\u0628\u0627 ok ok ok"),
+                            QStringLiteral("DIAG\tNOTE"),
+                            QStringLiteral("FIRST\nSECOND LINE"),
+                            QStringLiteral("WWWWWWW")};
+  const QVariant dates[] = {QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                            QDateTime(QDate(2026, 12, 28), QTime(12, 0)),
+                            QVariant(),
+                            QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59)),
+                            QDateTime(QDate(2026, 3, 4), QTime(1, 2, 3)),
+                            QVariant(1234567),
+                            QDateTime(QDate(2025, 11, 11), QTime(11, 11, 11)),
+                            QDateTime(QDate(2026, 2, 2), QTime(8, 0))};
+  static_assert(std::size(texts) == std::size(dates));
+  ado::ResultSet rs;
+  rs.names = {QStringLiteral("Name"), QStringLiteral("When")};
+  rs.types = {ado::adVarChar, ado::adDBTimeStamp};
+  rs.rowCount = int(std::size(texts));
+  for (size_t i = 0; i < std::size(texts); ++i) rs.cells << texts[i] << dates[i];
+  for (int bold : {0, 1}) {
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setDataSource(rs);
+    if (bold) grid.setCellFontBold(3, 1, true);
+    const int columns[] = {grid.ColumnTextWidth(1), grid.ColumnTextWidth(2)};
+    for (int c = 1; c <= 2; ++c) {
+      int widest = 0;
+      for (int r = 0; r < grid.Rows(); ++r) {
+        widest = std::max(widest, grid.TextWidth(r, c));
+        if (r > 0) EXPECT_EQ(grid.TextMatrix(r, c), forms::VbText(rs.at(r - 1, c - 1))) << r << "," << c;
+      }
+      EXPECT_EQ(columns[c - 1], widest) << "column " << c << " bold " << bold;
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/vb.h"
@@ -86,6 +87,32 @@ TEST(GridFitTest, FollowsTheTextsAndTheWidthsSet) {
   EXPECT_TRUE(a.grid.view()->isColumnHidden(1));
   EXPECT_GT(a.shown(2), before);
   EXPECT_LE(a.total(), a.room());
+}
+
+TEST(GridFitTest, AColumnTheNurseDragsStaysAsDragged) {
+  Admissions a(480);
+  QTableView* view = a.grid.view();
+  // A double click on a cell, as the test library gives it (no release
+  // after it), is no drag: a column hidden after it gives its room to the rest.
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
+  const int before = a.shown(2);
+  a.grid.setColWidth(1, 0);
+  settle();
+  EXPECT_GT(a.shown(2), before);
+  EXPECT_LE(a.total(), a.room());
+
+  // The nurse drags the right edge of the first column 20 pixels back (the
+  // columns still fit: no scroll bar comes or goes to have them fitted again).
+  QHeaderView* header = view->horizontalHeader();
+  const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+  const int y = header->height() / 2;
+  const int dragged = a.shown(0) - 20;
+  QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+  QTest::mouseMove(header->viewport(), QPoint(edge - 10, y));
+  QTest::mouseMove(header->viewport(), QPoint(edge - 20, y));
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge - 20, y));
+  settle();
+  EXPECT_EQ(a.shown(0), dragged);
 }
 
 }  // namespace

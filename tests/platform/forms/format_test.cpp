@@ -106,6 +106,16 @@ TEST(FormatTest, PlainText) {
   for (const auto& [value, expected] : cases)
     EXPECT_EQ(forms::VbText(value), QString::fromUtf8(expected)) << value.toString().toStdString();
   EXPECT_EQ(forms::Format(kAfternoon), forms::VbText(kAfternoon));
+  // A text or a date-time gives its text without a string of its own: the same text.
+  forms::VbTextBuffer buf;
+  for (const auto& [value, expected] : cases) {
+    const auto view = forms::VbTextView(value, buf);
+    const int type = value.typeId();
+    EXPECT_EQ(view.has_value(), !value.isValid() || type == QMetaType::QString || type == QMetaType::QDateTime)
+        << expected;
+    if (view) EXPECT_EQ(view->toString(), QString::fromUtf8(expected));
+  }
+  EXPECT_FALSE(forms::VbTextView(QDateTime(QDate(12026, 1, 2), QTime(3, 4)), buf)) << "a year of five digits";
 }
 
 TEST(FormatTest, DateReading) {
