@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QSet>
@@ -359,7 +361,11 @@ class FlexGridModel : public QAbstractTableModel {
 
 class FlexGridView : public QTableView {
  public:
-  explicit FlexGridView(FlexGrid* grid) : QTableView(grid), grid_(grid), styleDelegate_(itemDelegate()) {}
+  explicit FlexGridView(FlexGrid* grid) : QTableView(grid), grid_(grid), styleDelegate_(itemDelegate()) {
+    // The view lays the cells out for its grid lines, and the lines are drawn
+    // below (paintEvent); the view's own drawing of them (NoPen) draws nothing.
+    setGridStyle(Qt::NoPen);
+  }
 
   // The cells are drawn by the grid's own delegate while the view keeps the
   // delegate it was made with (a delegate set in its place draws instead).
@@ -399,6 +405,71 @@ class FlexGridView : public QTableView {
       if (keyAscii == 0) return;
     }
     QTableView::keyPressEvent(e);
+  }
+  // The grid lines, where the view would draw them with a solid pen of the
+  // style's grid colour, one pixel wide: the last pixel row of each row, the
+  // last pixel column of each column (the first, right to left), across what
+  // is painted. The view draws them pixel by pixel, which for a list on a
+  // large screen costs as much as drawing its texts; here each line is one
+  // filled rectangle, the same pixels. A grid style set on the view is left
+  // to the view to draw.
+  void paintEvent(QPaintEvent* e) override {
+    QTableView::paintEvent(e);
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* cols = horizontalHeader();
+    if (!showGrid() || gridStyle() != Qt::NoPen || !model() || rows->count() == 0 || cols->count() == 0) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color =
+        QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool firstLines = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+    const bool rtl = isRightToLeft();
+    const int endX = cols->length() - cols->offset() - (rtl ? 0 : 1);
+    const int lastY = rows->length() - rows->offset() - 1;
+    QPainter painter(viewport());
+    const auto hLine = [&](int y, const QRect& area) {
+      painter.fillRect(QRect(area.left(), y, area.width(), 1), color);
+    };
+    const auto vLine = [&](int x, const QRect& area) {
+      painter.fillRect(QRect(x, area.top(), 1, area.height()), color);
+    };
+    for (QRect area : e->region()) {
+      area.setBottom(std::min(area.bottom(), lastY));
+      if (rtl)
+        area.setLeft(std::max(area.left(), viewport()->width() - endX));
+      else
+        area.setRight(std::min(area.right(), endX));
+      if (!area.isValid()) continue;
+      int left = cols->visualIndexAt(area.left());
+      int right = cols->visualIndexAt(area.right());
+      if (rtl) std::swap(left, right);
+      if (left == -1) left = 0;
+      if (right == -1) right = cols->count() - 1;
+      int bottom = rows->visualIndexAt(area.bottom());
+      if (bottom == -1) bottom = rows->count() - 1;
+      const int top = rows->visualIndexAt(area.top());
+      if (top == -1 || top > bottom) continue;
+      for (int v = top; v <= bottom; ++v) {
+        const int row = rows->logicalIndex(v);
+        if (!rows->isSectionHidden(row)) hLine(rowViewportPosition(row) + rowHeight(row) - 1, area);
+      }
+      for (int h = left; h <= right; ++h) {
+        const int col = cols->logicalIndex(h);
+        if (!cols->isSectionHidden(col)) vLine(columnViewportPosition(col) + (rtl ? 0 : columnWidth(col) - 1), area);
+      }
+      if (firstLines && cols->isHidden()) {
+        const int row = rows->logicalIndex(top);
+        if (!rows->isSectionHidden(row) && rowViewportPosition(row) == area.top()) hLine(area.top(), area);
+      }
+      if (firstLines && rows->isHidden()) {
+        const int col = cols->logicalIndex(left);
+        if (!cols->isSectionHidden(col)) {
+          // As the view places it, right to left by the width of the column at the first visual place.
+          const int x = columnViewportPosition(col) + (rtl ? columnWidth(left) - 1 : 0);
+          if (x == (rtl ? area.right() : area.left())) vLine(x, area);
+        }
+      }
+    }
   }
   void showEvent(QShowEvent* e) override {
     grid_->attach();

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -215,3 +216,36 @@ TEST(CellDelegateTest, TextsNeverMeasureWiderThanTheirCharactersAlone) {
 }
 
 }  // namespace
+
+// The grid's lines, drawn as filled rectangles, against the view's own drawing
+// of them with a solid pen: scrolled, with hidden rows and columns, a heading
+// row and none, right to left.
+TEST(CellDelegateTest, GridLinesLookAsTheViewDrawsThem) {
+  for (const bool heading : {true, false}) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+      FlexGrid grid;
+      grid.setLayoutDirection(direction);
+      grid.resize(420, 260);
+      grid.setRows(40);
+      grid.setCols(8);
+      if (!heading) grid.setFixedRows(0);
+      for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 8; ++c) grid.setTextMatrix(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+      grid.setColWidth(3, 0);
+      grid.setColWidth(5, 2000);
+      grid.setRowHeight(6, 500);
+      grid.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+      grid.view()->setRowHidden(4, true);
+      grid.setTopRow(9);
+      grid.view()->horizontalScrollBar()->setValue(37);
+      QApplication::processEvents();
+      const QImage own = drawn(grid);
+      grid.view()->setGridStyle(Qt::SolidLine);
+      const QImage byView = drawn(grid);
+      grid.view()->setGridStyle(Qt::NoPen);
+      EXPECT_EQ(own, byView) << "heading " << heading << ", direction " << direction << ": "
+                             << firstDifference(own, byView).toStdString();
+    }
+  }
+}
