@@ -31,7 +31,7 @@ const char* const kFormatString =
     "|<Billing Date       ";
 const int kColumnWidths[kColumns] = {1, 960, 960, 3840, 2160, 2160, 2160, 1, 1};
 
-bool IsCashBasisFlag(const QString& cashBasisFlag) {
+bool IsCashBasisFlag(QStringView cashBasisFlag) {
   // The server's flag is "0" or "1"; any other text is read as a number.
   if (cashBasisFlag.size() == 1 && (cashBasisFlag[0] == u'0' || cashBasisFlag[0] == u'1'))
     return cashBasisFlag[0] == u'1';
@@ -45,7 +45,7 @@ ListColours CurrentListColours() {
           forms::VbColor(kBilledText), forms::VbColor(kCashBasisText)};
 }
 
-RowLook LookOfRow(int row, const QString& billingDate, const QString& cashBasisFlag, const ListColours& colours) {
+RowLook LookOfRow(int row, QStringView billingDate, QStringView cashBasisFlag, const ListColours& colours) {
   RowLook look;
   look.back = row % 2 ? colours.oddBack : colours.evenBack;
   look.fore = colours.text;
@@ -408,8 +408,12 @@ void frmSearch::ColorPatientRows() {
   const bool redraw = g.Redraw();
   g.setRedraw(false);
   const patientlist::ListColours colours = patientlist::CurrentListColours();
+  // The two columns the look depends on are read without a string for each
+  // row: the rows scrolled to make their own when shown.
+  forms::VbTextBuffer billingDate, cashBasisFlag;
   for (int r = 1; r < g.Rows(); ++r) {
-    const patientlist::RowLook look = patientlist::LookOfRow(r, g.TextMatrix(r, 6), g.TextMatrix(r, 7), colours);
+    const patientlist::RowLook look =
+        patientlist::LookOfRow(r, g.TextView(r, 6, billingDate), g.TextView(r, 7, cashBasisFlag), colours);
     g.setRowBackColor(r, look.back, 1);
     g.setRowForeColor(r, look.fore, 1);
     if (look.billed) g.setTextMatrix(r, 7, QStringLiteral("0"));

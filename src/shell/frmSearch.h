@@ -48,11 +48,11 @@ struct ListColours {
   QColor oddBack, evenBack, text, billed, cashBasis;
 };
 ListColours CurrentListColours();
-RowLook LookOfRow(int row, const QString& billingDate, const QString& cashBasisFlag,
+RowLook LookOfRow(int row, QStringView billingDate, QStringView cashBasisFlag,
                   const ListColours& colours = CurrentListColours());
 
 // The cash-basis flag of column 7 as a number: a text that is no number counts as 0.
-bool IsCashBasisFlag(const QString& cashBasisFlag);
+bool IsCashBasisFlag(QStringView cashBasisFlag);
 
 // The legend's text of a row on cash basis: column 8 trimmed, less its last
 // character (a separator).

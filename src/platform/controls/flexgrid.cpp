@@ -661,6 +661,11 @@ QString FlexGrid::TextMatrix(int row, int col) const {
   return model_->text(row, col);
 }
 
+QStringView FlexGrid::TextView(int row, int col, forms::VbTextBuffer& buf) const {
+  requireCell(row, col);
+  return model_->peekText(row, col, buf);
+}
+
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
   requireCell(row, col);
   attachBeforeRefit(measured(row) && forms::TwipsToPixels(ColWidth(col)) > 0);

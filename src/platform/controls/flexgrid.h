@@ -26,6 +26,10 @@
 class QTableView;
 class QAbstractItemModel;
 
+namespace forms {
+struct VbTextBuffer;
+}
+
 namespace controls {
 
 // Cell alignment (ColAlignment).
@@ -88,6 +92,11 @@ class FlexGrid : public QWidget {
   void setFixedCols(int cols);
 
   QString TextMatrix(int row, int col) const;
+  // A cell's text as TextMatrix reads it, without the string the cell would
+  // keep where its value gives the text so (a bound record set's dates,
+  // numbers and texts): valid while `buf` lives and the cell is not changed.
+  // A rule read over every row of a long list need not make a string for each.
+  QStringView TextView(int row, int col, forms::VbTextBuffer& buf) const;
   void setTextMatrix(int row, int col, const QString& text);
   // The current cell's text.
   QString Text() const;

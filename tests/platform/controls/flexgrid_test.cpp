@@ -214,6 +214,12 @@ TEST(FlexGridTest, BindingMakesOneColumnPerFieldAfterTheFixedColumn) {
       continue;
     }
     const int last = count;  // grid row of the last record
+    forms::VbTextBuffer buf;
+    for (int c = 0; c < 9; ++c) {
+      const QString viewed = grid.TextView(last, c, buf).toString();  // before the cell keeps a string
+      EXPECT_EQ(viewed, grid.TextMatrix(last, c)) << "column " << c;
+      EXPECT_EQ(grid.TextView(last, c, buf).toString(), viewed) << "column " << c << ", its string kept";
+    }
     EXPECT_EQ(grid.TextMatrix(last, 1), QString::number(100000 + count - 1));
     EXPECT_EQ(grid.TextMatrix(1, 4), QStringLiteral("1/1/2024 8:30:00 AM"));
     EXPECT_EQ(grid.TextMatrix(1, 5), QString()) << "Null shows empty";
