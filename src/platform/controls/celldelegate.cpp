@@ -216,7 +216,13 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   const QWidget* widget = opt.widget;
   const QStyle& style = widget ? *widget->style() : *QApplication::style();
   if (!DrawsText(opt, style)) {
-    style.drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    // A cell with nothing to show, a background alone, as the style draws it under all else.
+    constexpr QStyle::State marked = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing;
+    if (opt.text.isEmpty() && isFusion(style) && !(opt.state & marked) &&
+        !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)))
+      style.drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    else
+      style.drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     return;
   }
 

@@ -1146,8 +1146,9 @@ void FlexGrid::setRowBackColor(int row, const QColor& color, int fromCol) {
   const int from = fromCol < 0 ? model_->fixedCols_ : fromCol;
   const bool valid = color.isValid();
   const QRgb rgb = color.rgb();
-  auto& cells = model_->rows_[row];
-  for (int c = from; c < Cols(); ++c) {
+  // The row's cells at once: a list colours thousands of rows.
+  FlexGridModel::Cell* cells = model_->rows_[row].data();
+  for (int c = from, cols = Cols(); c < cols; ++c) {
     cells[c].hasBack = valid;
     cells[c].back = rgb;
   }
@@ -1159,8 +1160,9 @@ void FlexGrid::setRowForeColor(int row, const QColor& color, int fromCol) {
   const int from = fromCol < 0 ? model_->fixedCols_ : fromCol;
   const bool valid = color.isValid();
   const QRgb rgb = color.rgb();
-  auto& cells = model_->rows_[row];
-  for (int c = from; c < Cols(); ++c) {
+  // The row's cells at once: a list colours thousands of rows.
+  FlexGridModel::Cell* cells = model_->rows_[row].data();
+  for (int c = from, cols = Cols(); c < cols; ++c) {
     cells[c].hasFore = valid;
     cells[c].fore = rgb;
   }

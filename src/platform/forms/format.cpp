@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace forms {
@@ -572,6 +573,21 @@ std::optional<QStringView> VbTextView(const QVariant& value, VbTextBuffer& buf) 
       const int n = generalDateChars(*static_cast<const QDateTime*>(value.constData()), buf.chars);
       if (n < 0) return std::nullopt;
       return QStringView(buf.chars, n);
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+      // The digits from the last, as QString::number writes them.
+      const qint64 v = value.typeId() == QMetaType::Int ? *static_cast<const int*>(value.constData())
+                                                        : *static_cast<const qint64*>(value.constData());
+      quint64 rest = v < 0 ? 0 - quint64(v) : quint64(v);
+      char16_t* end = buf.chars + std::size(buf.chars);
+      char16_t* p = end;
+      do {
+        *--p = char16_t(u'0' + rest % 10);
+        rest /= 10;
+      } while (rest);
+      if (v < 0) *--p = u'-';
+      return QStringView(p, end - p);
     }
     default:
       return std::nullopt;

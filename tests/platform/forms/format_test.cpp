@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <limits>
 
 #include "platform/forms/vb.h"
 
@@ -89,6 +90,10 @@ TEST(FormatTest, PlainText) {
       {QVariant(), ""},
       {true, "True"},
       {42, "42"},
+      {0, "0"},
+      {-7, "-7"},
+      {QVariant(qint64(1234567890123)), "1234567890123"},
+      {QVariant(std::numeric_limits<qint64>::min()), "-9223372036854775808"},
       {150.0, "150"},
       {0.1 + 0.2, "0.3"},
       {kAfternoon, "3/5/2024 2:07:09 PM"},
@@ -106,12 +111,13 @@ TEST(FormatTest, PlainText) {
   for (const auto& [value, expected] : cases)
     EXPECT_EQ(forms::VbText(value), QString::fromUtf8(expected)) << value.toString().toStdString();
   EXPECT_EQ(forms::Format(kAfternoon), forms::VbText(kAfternoon));
-  // A text or a date-time gives its text without a string of its own: the same text.
+  // A text, a date-time or a whole number gives its text without a string of its own: the same text.
   forms::VbTextBuffer buf;
   for (const auto& [value, expected] : cases) {
     const auto view = forms::VbTextView(value, buf);
     const int type = value.typeId();
-    EXPECT_EQ(view.has_value(), !value.isValid() || type == QMetaType::QString || type == QMetaType::QDateTime)
+    EXPECT_EQ(view.has_value(), !value.isValid() || type == QMetaType::QString || type == QMetaType::QDateTime ||
+                                    type == QMetaType::Int || type == QMetaType::LongLong)
         << expected;
     if (view) EXPECT_EQ(view->toString(), QString::fromUtf8(expected));
   }
