@@ -5,6 +5,7 @@
 
 #include "chargeentry/chargeentrygrid.h"
 #include "chargeentry/chargeslipprint.h"
+#include "chargeentry/entrywindow.h"
 #include "chargeentry/frmListPackage.h"
 #include "components/drugdata.h"
 #include "core/clsSettings.h"
@@ -325,6 +326,19 @@ bool SaveCharges(const PostingWindow& w, const PostingRules& rules) {
   forms::Trapped([] { core::GetNextChargeSlip(); });
   forms::Trapped([&w] { w.reload(); });
   return true;
+}
+
+PostingWindow PostingWindowOf(EntryWindowParts& window, controls::FlexGrid* packageItems) {
+  PostingWindow posting{};
+  posting.entry = &window.Entry();
+  posting.grid = window.mshflexEntry;
+  posting.packageItems = packageItems;
+  posting.editor = window.txtEntry;
+  posting.hospitalNumber = window.txtPno;
+  posting.admission = window.txtId;
+  posting.room = window.txtRoom;
+  posting.save = window.Command1(0);
+  return posting;
 }
 
 }  // namespace charges

@@ -33,6 +33,7 @@ class Connection;
 namespace charges {
 
 class ChargeEntryGrid;
+class EntryWindowParts;
 struct SlipPatient;
 
 // The window a posting works on: its entry grid, the package items handed to
@@ -50,6 +51,9 @@ struct PostingWindow {
   std::function<void()> reset;   // the window's initialisation after a posting
   std::function<void()> reload;  // its posted list
 };
+// The controls of a window made of EntryWindowParts (entrywindow.h), with
+// the grid its package picker fills; the caller adds the rest.
+PostingWindow PostingWindowOf(EntryWindowParts& window, controls::FlexGrid* packageItems);
 
 // What a save on the entry grid refuses before it asks anything, in this
 // order: a blank grid, a line with a description and no quantity ("Please

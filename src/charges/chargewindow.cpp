@@ -28,19 +28,13 @@ const QString kNotification = QStringLiteral("Notification");
 const QString kConfirmation = QStringLiteral("Confirmation");
 
 PostingWindow PostingWindowOf(frmCharge& w) {
-  return {&w.Entry(),
-          w.mshflexEntry,
-          w.mshflexPackageItems,
-          w.txtEntry,
-          w.txtPno,
-          w.txtId,
-          w.txtRoom,
-          w.Command1(0),
-          w.Patient.PatientType,
-          w.lblDeptCode->text(),
-          [&w] { return SlipPatientOf(w); },
-          [&w] { w.Form_Load(); },
-          [&w] { w.Get_Charges(); }};
+  PostingWindow posting = charges::PostingWindowOf(w, w.mshflexPackageItems);
+  posting.patientType = w.Patient.PatientType;
+  posting.chargingStation = w.lblDeptCode->text();
+  posting.slipPatient = [&w] { return SlipPatientOf(w); };
+  posting.reset = [&w] { w.Form_Load(); };
+  posting.reload = [&w] { w.Get_Charges(); };
+  return posting;
 }
 
 PostingRules PostingRulesOf() {

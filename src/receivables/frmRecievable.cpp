@@ -65,19 +65,13 @@ charges::SlipPatient SlipPatient(const frmRecievable& w) {
 }
 
 charges::PostingWindow Posting(frmRecievable& w) {
-  return {&w.Entry(),
-          w.mshflexEntry,
-          w.mshflexPackageItems,
-          w.txtEntry,
-          w.txtPno,
-          w.txtId,
-          w.txtRoom,
-          w.Command1(0),
-          w.txtId->text().trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I"),
-          QStringLiteral("NIC"),
-          [&w] { return SlipPatient(w); },
-          [&w] { w.Form_Load(); },
-          [&w] { w.Get_Charges(); }};
+  charges::PostingWindow posting = charges::PostingWindowOf(w, w.mshflexPackageItems);
+  posting.patientType = w.txtId->text().trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
+  posting.chargingStation = QStringLiteral("NIC");
+  posting.slipPatient = [&w] { return SlipPatient(w); };
+  posting.reset = [&w] { w.Form_Load(); };
+  posting.reload = [&w] { w.Get_Charges(); };
+  return posting;
 }
 
 charges::PostingRules PostingRules() {
