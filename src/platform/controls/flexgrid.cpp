@@ -376,6 +376,37 @@ class FlexGridView : public QTableView {
     return delegate == styleDelegate_ ? &cells_ : delegate;
   }
 
+  // Redrawing off and on again. Turning a widget's updates on again repaints
+  // it whole, with all it holds: the scroll bars, the heading, the frame and,
+  // the view not being opaque, the window behind it. A list refreshed with
+  // redrawing off ends most often with the same scroll bars and headings,
+  // and only its cells need painting again. While painting is held, whatever
+  // reaches the view's parts (a resize, the focus, the mouse, a new palette)
+  // or changes their state leaves them to be painted whole as before.
+  void holdPainting() {
+    held_.reset();
+    if (isVisible() && updatesEnabled()) {
+      held_ = std::make_unique<Held>();
+      held_->look = look();
+      for (QWidget* part : parts()) part->installEventFilter(&held_->watch);
+    }
+    setUpdatesEnabled(false);
+  }
+  void resumePainting() {
+    std::unique_ptr<Held> held = std::move(held_);
+    if (held)
+      for (QWidget* part : parts()) part->removeEventFilter(&held->watch);
+    const QWidget* parent = parentWidget();
+    if (!held || held->watch.touched || !isVisible() || (parent && !parent->updatesEnabled()) || look() != held->look) {
+      setUpdatesEnabled(true);
+      return;
+    }
+    // Updates on again as setUpdatesEnabled turns them on, but for the cells alone.
+    setAttribute(Qt::WA_ForceUpdatesDisabled, false);
+    enableQuietly(this);
+    viewport()->update();
+  }
+
  protected:
   // An item view repaints all it shows when its window gains or loses the
   // desktop's focus, for the colours of an inactive window's selection. When
@@ -524,9 +555,105 @@ class FlexGridView : public QTableView {
   int twipsY(QMouseEvent* e) const {
     return forms::PixelsToTwips(viewport()->mapTo(grid_, e->position().toPoint()).y());
   }
+  // What the view shows besides its cells, as it would be painted.
+  struct ScrollBarLook {
+    bool visible, enabled, down, inverted;
+    QRect geometry;
+    int minimum, maximum, value, position, page, step;
+    bool operator==(const ScrollBarLook&) const = default;
+  };
+  struct HeaderLook {
+    bool visible, enabled;
+    QRect geometry;
+    int offset, count, alignment, elide;
+    bool sortShown;
+    int sortSection, sortOrder;
+    std::vector<int> sections;   // for each visual place: the section, its size, hidden
+    std::vector<QVariant> data;  // each section's texts, alignments, colours, fonts, pictures
+    bool operator==(const HeaderLook&) const = default;
+  };
+  struct Look {
+    ScrollBarLook vertical, horizontal;
+    HeaderLook heading;
+    QRect geometry, frame;
+    int frameStyle, lineWidth;
+    bool enabled, focus;
+    bool operator==(const Look&) const = default;
+  };
+  static ScrollBarLook lookOf(const QScrollBar& s) {
+    return {s.isVisible(), s.isEnabled(), s.isSliderDown(),   s.invertedAppearance(), s.geometry(),  s.minimum(),
+            s.maximum(),   s.value(),     s.sliderPosition(), s.pageStep(),           s.singleStep()};
+  }
+  static HeaderLook lookOf(const QHeaderView& h) {
+    HeaderLook out{h.isVisible(),
+                   h.isEnabled(),
+                   h.geometry(),
+                   h.offset(),
+                   h.count(),
+                   int(h.defaultAlignment()),
+                   int(h.textElideMode()),
+                   h.isSortIndicatorShown(),
+                   h.sortIndicatorSection(),
+                   int(h.sortIndicatorOrder()),
+                   {},
+                   {}};
+    out.sections.reserve(size_t(h.count()) * 3);
+    for (int v = 0; v < h.count(); ++v) {
+      const int section = h.logicalIndex(v);
+      out.sections.insert(out.sections.end(), {section, h.sectionSize(section), int(h.isSectionHidden(section))});
+    }
+    if (const QAbstractItemModel* m = h.model()) {
+      constexpr int roles[] = {Qt::DisplayRole,    Qt::TextAlignmentRole, Qt::ForegroundRole,
+                               Qt::BackgroundRole, Qt::FontRole,          Qt::DecorationRole};
+      out.data.reserve(size_t(h.count()) * std::size(roles));
+      for (int section = 0; section < h.count(); ++section)
+        for (const int role : roles) out.data.push_back(m->headerData(section, h.orientation(), role));
+    }
+    return out;
+  }
+  Look look() const {
+    return {lookOf(*verticalScrollBar()),
+            lookOf(*horizontalScrollBar()),
+            lookOf(*horizontalHeader()),
+            geometry(),
+            frameRect(),
+            frameStyle(),
+            lineWidth(),
+            isEnabled(),
+            hasFocus()};
+  }
+  // The view and what it holds but its cells.
+  std::vector<QWidget*> parts() {
+    std::vector<QWidget*> out{this};
+    for (QWidget* w : findChildren<QWidget*>())
+      if (w != viewport() && !w->isWindow()) out.push_back(w);
+    return out;
+  }
+  static void enableQuietly(QWidget* w) {
+    if (!w->testAttribute(Qt::WA_UpdatesDisabled)) return;
+    w->setAttribute(Qt::WA_UpdatesDisabled, false);
+    for (QObject* child : w->children()) {
+      auto* c = qobject_cast<QWidget*>(child);
+      if (c && !c->isWindow() && !c->testAttribute(Qt::WA_ForceUpdatesDisabled)) enableQuietly(c);
+    }
+  }
+  // Whether anything reached the view's parts while painting was held.
+  struct Watch : QObject {
+    bool touched = false;
+    bool eventFilter(QObject*, QEvent*) override {
+      touched = true;
+      return false;
+    }
+  };
+  struct Held {
+    Look look;
+    Watch watch;
+  };
+
   FlexGrid* grid_;
   QAbstractItemDelegate* styleDelegate_;
   mutable CellDelegate cells_;
+  std::unique_ptr<Held> held_;
 };
 
 }  // namespace detail
@@ -689,13 +816,17 @@ bool FlexGrid::Redraw() const { return model_->redraw(); }
 
 void FlexGrid::setRedraw(bool on) {
   if (on == model_->redraw()) return;
-  view_->setUpdatesEnabled(on);
-  model_->setRedraw(on);
-  if (on) {
-    updateHeaderVisibility();
-    applyColumnLayout();
-    syncView();
+  if (!on) {
+    view_->holdPainting();
+    model_->setRedraw(false);
+    return;
   }
+  // The view follows the model again before it paints again.
+  model_->setRedraw(true);
+  updateHeaderVisibility();
+  applyColumnLayout();
+  syncView();
+  view_->resumePainting();
 }
 
 void FlexGrid::AddItem(const QString& item, int index) {

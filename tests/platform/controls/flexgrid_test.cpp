@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <iterator>
+#include <map>
 
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
@@ -422,6 +428,100 @@ TEST(FlexGridTest, ChangesWhileRedrawIsOffShowAllAtOnce) {
   EXPECT_EQ(model->rowCount(), 49);
   EXPECT_EQ(model->data(model->index(9, 1)).toString(), QStringLiteral("10"));
   EXPECT_TRUE(grid.view()->isColumnHidden(2)) << "widths survive the redraw";
+}
+
+// Counts the paint events of the widgets it watches.
+class Paints : public QObject {
+ public:
+  explicit Paints(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) {
+      counts_[w] = 0;
+      w->installEventFilter(this);
+    }
+  }
+  int operator[](QWidget* w) const { return counts_.at(w); }
+  void reset() {
+    for (auto& [w, n] : counts_) n = 0;
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++counts_[static_cast<QWidget*>(o)];
+    return false;
+  }
+
+ private:
+  std::map<QWidget*, int> counts_;
+};
+
+// What the window shows (its backing store) against the window drawn afresh.
+QString staleOnScreen(QWidget& window) {
+  const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (shown.size() != fresh.size()) return QStringLiteral("sizes differ");
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != fresh.pixel(x, y)) return QStringLiteral("stale at %1,%2").arg(x).arg(y);
+  return QString();
+}
+
+// A list refreshed with redrawing off paints its cells again; its scroll
+// bars, heading and frame only when they end otherwise than they were, and
+// what is on screen is always the list as it now stands.
+TEST(FlexGridTest, ARefreshPaintsAgainOnlyWhatEndsOtherwise) {
+  FlexGrid grid;
+  grid.resize(320, 200);
+  grid.setCols(4);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  int round = 0;
+  const auto refresh = [&](int rows, const std::function<void()>& alsoWhileOff = {}) {
+    ++round;
+    grid.setRedraw(false);
+    grid.setRows(2);
+    grid.Clear();
+    grid.setRows(rows + 1);
+    for (int c = 0; c < 4; ++c) grid.setTextMatrix(0, c, QStringLiteral("Col %1").arg(c));
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c < 4; ++c) grid.setTextMatrix(r, c, QStringLiteral("r%1c%2 #%3").arg(r).arg(c).arg(round));
+    grid.setRowBackColor(1 + round % rows, forms::VbColor(0xC0FFC0));
+    if (alsoWhileOff) alsoWhileOff();
+    grid.setRedraw(true);
+    // Laid out, then painted, then what the layout showed painted too.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  refresh(40);
+  QTableView& view = *grid.view();
+  QWidget* bar = view.verticalScrollBar();
+  QWidget* heading = view.horizontalHeader()->viewport();
+  Paints paints{&grid, &view, view.viewport(), bar, heading};
+
+  refresh(40);
+  EXPECT_EQ(paints[view.viewport()], 1) << "new texts, new colours";
+  EXPECT_EQ(paints[bar] + paints[heading] + paints[&view] + paints[&grid], 0) << "all else as it was";
+  EXPECT_EQ(staleOnScreen(grid), QString());
+
+  struct Change {
+    const char* what;
+    int rows;
+    std::function<void()> whileOff;
+    QWidget* repainted;
+  };
+  const Change changes[] = {
+      {"fewer rows", 30, {}, bar},
+      {"scrolled", 40, [&] { grid.setRow(30); }, bar},
+      {"a heading", 40, [&] { grid.setTextMatrix(0, 2, QStringLiteral("Other")); }, heading},
+      {"a width", 40, [&] { grid.setColWidth(2, 1500); }, heading},
+      {"a bold heading", 40, [&] { grid.setCellFontBold(0, 1, true); }, heading},
+      {"resized", 40, [&] { grid.resize(300, 210); }, bar},
+  };
+  for (const Change& change : changes) {
+    refresh(40);
+    paints.reset();
+    refresh(change.rows, change.whileOff);
+    EXPECT_GE(paints[change.repainted], 1) << change.what;
+    EXPECT_EQ(staleOnScreen(grid), QString()) << change.what;
+    refresh(40);
+    EXPECT_EQ(staleOnScreen(grid), QString()) << change.what << ", and back";
+  }
 }
 
 TEST(FlexGridTest, ClearEmptiesCellsAndKeepsTheShape) {
