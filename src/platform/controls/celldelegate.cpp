@@ -82,19 +82,28 @@ bool isFusion(const QStyle& style) {
   return qstrcmp(s->metaObject()->className(), "QFusionStyle") == 0;
 }
 
+// What a cell's text is drawn in: the rest (the cell's place, direction,
+// shortening and state) is the cell's option's.
+struct CellText {
+  const QFont& font;
+  Qt::Alignment alignment;
+  QColor colour;
+};
+
 // A cell's text laid out in its room as the style lays it out: as wide as it
 // is (at most the room) placed in it by the cell's alignment, less a margin
 // each side, and shortened as the style shortens it when it does not fit.
-LaidOutText* layOut(const QString& text, const QStyleOptionViewItem& opt, const QRect& room, int margin) {
+LaidOutText* layOut(const QString& text, const CellText& cell, const QStyleOptionViewItem& opt, const QRect& room,
+                    int margin) {
   QTextOption textOption;
   textOption.setWrapMode(QTextOption::ManualWrap);
   textOption.setTextDirection(opt.direction);
-  textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+  textOption.setAlignment(QStyle::visualAlignment(opt.direction, cell.alignment));
 
   auto* out = new LaidOutText;
   QTextLayout& layout = out->layout;
   layout.setText(text);
-  layout.setFont(opt.font);
+  layout.setFont(cell.font);
   layout.setTextOption(textOption);
   layout.setCacheEnabled(true);
   layout.beginLayout();
@@ -104,7 +113,7 @@ LaidOutText* layOut(const QString& text, const QStyleOptionViewItem& opt, const 
   out->natural = line.naturalTextWidth();
   out->height = line.height();
   const QSize textSize(qCeil(out->natural) + 2 * margin, qCeil(out->height));
-  const QRect textRect = QStyle::alignedRect(opt.direction, opt.displayAlignment, textSize.boundedTo(room.size()), room)
+  const QRect textRect = QStyle::alignedRect(opt.direction, cell.alignment, textSize.boundedTo(room.size()), room)
                              .adjusted(margin, 0, -margin, 0);
   if (out->natural <= textRect.width()) {
     line.setLineWidth(textRect.width());
@@ -114,7 +123,7 @@ LaidOutText* layOut(const QString& text, const QStyleOptionViewItem& opt, const 
   // Too wide: shortened, and laid out anew.
   layout.endLayout();
   layout.clearLayout();
-  layout.setText(QFontMetrics(opt.font).elidedText(text, opt.textElideMode, textRect.width()));
+  layout.setText(QFontMetrics(cell.font).elidedText(text, opt.textElideMode, textRect.width()));
   layout.beginLayout();
   QTextLine shortLine = layout.createLine();
   shortLine.setLineWidth(textRect.width());
@@ -198,27 +207,100 @@ int CellDelegate::TextOnlyWidth(const QString& text, const QFont& font, const QW
   return CellTextWidths(font, widget).Width(text);
 }
 
-bool CellDelegate::DrawsText(const QStyleOptionViewItem& option, const QStyle& style) {
-  constexpr QStyle::State placedElsewhere = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing;
-  // Centred text the style places by its own rounding.
-  const Qt::Alignment horizontal = QStyle::visualAlignment(option.direction, option.displayAlignment) &
+namespace {
+
+// The style's margin either side of a cell's text.
+int textMargin(const QStyle& style, const QStyleOptionViewItem& opt) {
+  return style.pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, opt.widget) + 1;
+}
+
+// A cell's text in its room (the cell less its check box): as wide as it is
+// (at most the room), placed in it by the cell's alignment, less a margin
+// each side, where the style draws it.
+void drawText(QPainter* painter, const QString& text, const CellText& cell, const QStyleOptionViewItem& opt,
+              const QRect& room, int margin) {
+  TextKey key{text,
+              cell.font,
+              room.width(),
+              margin,
+              int(QStyle::visualAlignment(opt.direction, cell.alignment) & Qt::AlignHorizontal_Mask),
+              int(opt.direction),
+              int(opt.textElideMode)};
+  QCache<TextKey, LaidOutText>& cache = laidOutTexts();
+  LaidOutText* laidOut = cache.object(key);
+  if (!laidOut) {
+    laidOut = layOut(text, cell, opt, room, margin);
+    cache.insert(std::move(key), laidOut);
+  }
+  const QSize textSize(qCeil(laidOut->natural) + 2 * margin, qCeil(laidOut->height));
+  const QRect textRect = QStyle::alignedRect(opt.direction, cell.alignment, textSize.boundedTo(room.size()), room)
+                             .adjusted(margin, 0, -margin, 0);
+  const QRect lineRect = QStyle::alignedRect(opt.direction, cell.alignment & Qt::AlignVertical_Mask,
+                                             QSize(textRect.width(), int(laidOut->height)), textRect);
+  painter->save();
+  painter->setClipRect(opt.rect);
+  painter->setPen(cell.colour);
+  laidOut->layout.draw(painter, QPointF(textRect.left(), lineRect.top()));
+  painter->restore();
+}
+
+// The palette's group a cell's text takes its colour from.
+QPalette::ColorGroup textGroup(const QStyleOptionViewItem& opt) {
+  QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+  if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+  return group;
+}
+
+// Whether the style would draw a cell's text where drawText does: left or
+// right (centred text the style places by its own rounding), on one line.
+bool placedAsDrawn(const QString& text, Qt::Alignment alignment, Qt::LayoutDirection direction) {
+  const Qt::Alignment horizontal = QStyle::visualAlignment(direction, alignment) &
                                    (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify);
-  return isFusion(style) && !option.text.isEmpty() && (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight) &&
-         !(option.state & placedElsewhere) &&
+  return (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight) && singleLine(text);
+}
+
+constexpr QStyle::State kMarked = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing;
+
+}  // namespace
+
+bool CellDelegate::DrawsText(const QStyleOptionViewItem& option, const QStyle& style) {
+  return isFusion(style) && !option.text.isEmpty() && !(option.state & kMarked) &&
          !(option.features & (QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasDecoration)) &&
          option.decorationPosition == QStyleOptionViewItem::Left && option.direction == Qt::LeftToRight &&
-         singleLine(option.text);
+         placedAsDrawn(option.text, option.displayAlignment, option.direction);
+}
+
+bool CellDelegate::paintPlain(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                              const QStyle& style) const {
+  // As the view gives the option: a cell the style places otherwise is left to it.
+  if ((option.state & kMarked) || (option.features & QStyleOptionViewItem::WrapText) ||
+      option.direction != Qt::LeftToRight || !isFusion(style))
+    return false;
+  PlainCell cell;
+  if (!plainCells_->plainCell(index, cell)) return false;
+  // The text as the delegate shows a text of the display role.
+  if (cell.text.contains(QLatin1Char('\n'))) return false;
+  if (!cell.text.isEmpty() && !placedAsDrawn(cell.text, cell.alignment, option.direction)) return false;
+  // The background as the style fills an unselected cell's; a solid brush has no origin to place.
+  if (cell.background.isValid()) painter->fillRect(option.rect, cell.background);
+  if (cell.text.isEmpty()) return true;
+  const QFont font = cell.font ? cell.font->resolve(option.font) : option.font;
+  const QColor colour =
+      cell.foreground.isValid() ? cell.foreground : option.palette.color(textGroup(option), QPalette::Text);
+  drawText(painter, cell.text, CellText{font, cell.alignment, colour}, option, option.rect, textMargin(style, option));
+  return true;
 }
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const QWidget* widget = option.widget;
+  const QStyle& style = widget ? *widget->style() : *QApplication::style();
+  if (plainCells_ && index.model() == plainModel_ && paintPlain(painter, option, index, style)) return;
+
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
-  const QWidget* widget = opt.widget;
-  const QStyle& style = widget ? *widget->style() : *QApplication::style();
   if (!DrawsText(opt, style)) {
     // A cell with nothing to show, a background alone, as the style draws it under all else.
-    constexpr QStyle::State marked = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing;
-    if (opt.text.isEmpty() && isFusion(style) && !(opt.state & marked) &&
+    if (opt.text.isEmpty() && isFusion(style) && !(opt.state & kMarked) &&
         !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)))
       style.drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
     else
@@ -236,40 +318,13 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   else
     style.drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
 
-  // The text's room: the cell less its check box, the text as wide as it is
-  // (at most the room) placed in it by the cell's alignment, less a margin each side.
-  const int margin = style.pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, widget) + 1;
+  // The text's room: the cell less its check box.
+  const int margin = textMargin(style, opt);
   QRect room = opt.rect;
   if (opt.features & QStyleOptionViewItem::HasCheckIndicator)
     room.setLeft(room.left() + style.pixelMetric(QStyle::PM_IndicatorWidth, &opt, widget) + 2 * margin);
-
-  const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
-  TextKey key{text,
-              opt.font,
-              room.width(),
-              margin,
-              int(alignment & Qt::AlignHorizontal_Mask),
-              int(opt.direction),
-              int(opt.textElideMode)};
-  QCache<TextKey, LaidOutText>& cache = laidOutTexts();
-  LaidOutText* laidOut = cache.object(key);
-  if (!laidOut) {
-    laidOut = layOut(text, opt, room, margin);
-    cache.insert(std::move(key), laidOut);
-  }
-  const QSize textSize(qCeil(laidOut->natural) + 2 * margin, qCeil(laidOut->height));
-  const QRect textRect = QStyle::alignedRect(opt.direction, opt.displayAlignment, textSize.boundedTo(room.size()), room)
-                             .adjusted(margin, 0, -margin, 0);
-  const QRect lineRect = QStyle::alignedRect(opt.direction, opt.displayAlignment & Qt::AlignVertical_Mask,
-                                             QSize(textRect.width(), int(laidOut->height)), textRect);
-
-  QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-  if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
-  painter->save();
-  painter->setClipRect(opt.rect);
-  painter->setPen(opt.palette.color(group, QPalette::Text));
-  laidOut->layout.draw(painter, QPointF(textRect.left(), lineRect.top()));
-  painter->restore();
+  drawText(painter, text, CellText{opt.font, opt.displayAlignment, opt.palette.color(textGroup(opt), QPalette::Text)},
+           opt, room, margin);
 }
 
 }  // namespace controls

@@ -12,16 +12,46 @@
 // several-line or right-to-left text, and any style but Fusion. A test
 // compares both ways of drawing pixel by pixel.
 
+#include <QColor>
 #include <QFont>
 #include <QStyledItemDelegate>
+#include <optional>
 
 namespace controls {
+
+// A cell of a text alone as its model gives it whole: what the model's
+// data() gives for its display, alignment, colours and font, without a call
+// and a QVariant for each.
+struct PlainCell {
+  QString text;
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  QColor background;          // a solid background; invalid for none
+  QColor foreground;          // a solid text colour; invalid for the palette's
+  std::optional<QFont> font;  // the cell's own font, resolved by the delegate against the view's
+};
+
+// A model that gives its plain cells whole.
+class PlainCells {
+ public:
+  virtual ~PlainCells() = default;
+  // Fills `cell` as data() would give it; false for a cell with more than
+  // that (a picture, a check box, another role's data), drawn from data().
+  virtual bool plainCell(const QModelIndex& index, PlainCell& cell) const = 0;
+};
 
 class CellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // The cells of `model` are taken from `cells` where they are plain, in
+  // place of asking the model for each of their roles: a list of a few
+  // hundred cells on show spends much of its painting in those calls.
+  void setPlainCells(const QAbstractItemModel* model, const PlainCells* cells) {
+    plainModel_ = model;
+    plainCells_ = cells;
+  }
 
   // Whether the text of a cell (its option as initStyleOption leaves it) is drawn here.
   static bool DrawsText(const QStyleOptionViewItem& option, const QStyle& style);
@@ -30,6 +60,15 @@ class CellDelegate : public QStyledItemDelegate {
   // to right: what sizeHint would say, without building the cell's option.
   // -1 where the style would measure the cell otherwise (see CellTextWidths).
   static int TextOnlyWidth(const QString& text, const QFont& font, const QWidget& widget);
+
+ private:
+  // A plain cell drawn as the style would draw it from its option; false
+  // where the style would place it otherwise, to be drawn the general way.
+  bool paintPlain(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                  const QStyle& style) const;
+
+  const QAbstractItemModel* plainModel_ = nullptr;
+  const PlainCells* plainCells_ = nullptr;
 };
 
 // The widths the style gives the cells of an item view (`widget`) that show a

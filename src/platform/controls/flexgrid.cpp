@@ -88,7 +88,7 @@ namespace detail {
 
 // The cells of the grid. Row 0 is shown as the heading of the table view when
 // the grid has fixed rows; every other grid row is one model row.
-class FlexGridModel : public QAbstractTableModel {
+class FlexGridModel : public QAbstractTableModel, public PlainCells {
  public:
   struct Cell {
     QString text;
@@ -185,20 +185,47 @@ class FlexGridModel : public QAbstractTableModel {
         return boldFont();
       case Qt::TextAlignmentRole:
         return QVariant::fromValue(qtAlignment(isFixed(r, c) ? fixedAlign_[c] : align_[c], text(r, c)));
-      case Qt::BackgroundRole:
-        if (grid_->isHighlighted(r, c)) return QBrush(backSel());
-        if (cell->hasBack) return QBrush(QColor::fromRgb(cell->back));
-        if (isFixed(r, c)) return QBrush(QApplication::palette().color(QPalette::Button));
-        if (back_.isValid()) return QBrush(back_);
-        return {};
-      case Qt::ForegroundRole:
-        if (grid_->isHighlighted(r, c)) return QBrush(foreSel());
-        if (cell->hasFore) return QBrush(QColor::fromRgb(cell->fore));
-        if (isFixed(r, c)) return QBrush(QApplication::palette().color(QPalette::ButtonText));
-        return {};
+      case Qt::BackgroundRole: {
+        const QColor back = background(r, c, *cell);
+        if (!back.isValid()) return {};
+        return QBrush(back);
+      }
+      case Qt::ForegroundRole: {
+        const QColor fore = foreground(r, c, *cell);
+        if (!fore.isValid()) return {};
+        return QBrush(fore);
+      }
       default:
         return {};
     }
+  }
+
+  // A cell's colours as data() gives them; invalid for none.
+  QColor background(int r, int c, const Cell& cell) const {
+    if (grid_->isHighlighted(r, c)) return backSel();
+    if (cell.hasBack) return QColor::fromRgb(cell.back);
+    if (isFixed(r, c)) return QApplication::palette().color(QPalette::Button);
+    return back_;
+  }
+  QColor foreground(int r, int c, const Cell& cell) const {
+    if (grid_->isHighlighted(r, c)) return foreSel();
+    if (cell.hasFore) return QColor::fromRgb(cell.fore);
+    if (isFixed(r, c)) return QApplication::palette().color(QPalette::ButtonText);
+    return {};
+  }
+
+  // Every role data() gives, at once, for the cells without a picture.
+  bool plainCell(const QModelIndex& index, PlainCell& out) const override {
+    const int r = toGridRow(index.row());
+    const int c = index.column();
+    const Cell* cell = cellAt(r, c);
+    if (!cell || cell->picture) return false;
+    out.text = text(r, c);
+    out.alignment = qtAlignment(isFixed(r, c) ? fixedAlign_[c] : align_[c], out.text);
+    out.background = background(r, c, *cell);
+    out.foreground = foreground(r, c, *cell);
+    if (cell->bold) out.font = boldFont();
+    return true;
   }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -362,6 +389,7 @@ class FlexGridModel : public QAbstractTableModel {
 class FlexGridView : public QTableView {
  public:
   explicit FlexGridView(FlexGrid* grid) : QTableView(grid), grid_(grid), styleDelegate_(itemDelegate()) {
+    cells_.setPlainCells(grid->model_, grid->model_);
     // The view lays the cells out for its grid lines, and the lines are drawn
     // below (paintEvent); the view's own drawing of them (NoPen) draws nothing.
     setGridStyle(Qt::NoPen);

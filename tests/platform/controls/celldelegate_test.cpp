@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "platform/controls/checklist.h"
 #include "platform/controls/flexgrid.h"
@@ -81,15 +82,45 @@ TEST(CellDelegateTest, GridCellsLookAsTheStyleDrawsThem) {
   picture.fill(Qt::darkGreen);
   grid.setCellPicture(6, 2, picture);
   grid.setTextMatrix(7, 1, QStringLiteral("the current cell"));
+  grid.setTextMatrix(8, 0, QStringLiteral("fixed"));
+  for (int c = 1; c < 6; ++c) grid.setTextMatrix(8, c, QStringLiteral("cell %1").arg(c));
+  grid.setCellBackColor(8, 3, forms::VbColor(0xC0C0FF));
+  grid.setCellForeColor(8, 4, forms::VbColor(0x008000));
+  grid.setCellFontBold(8, 5, true);
   grid.setRow(7);
   grid.setFocus();
 
   auto [own, byStyle] = bothDrawings(grid, *grid.view());
   EXPECT_EQ(own, byStyle) << firstDifference(own, byStyle).toStdString();
 
-  grid.setEnabled(false);
-  std::tie(own, byStyle) = bothDrawings(grid, *grid.view());
-  EXPECT_EQ(own, byStyle) << "disabled: " << firstDifference(own, byStyle).toStdString();
+  // The same cells in the grid's other ways of showing them.
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"a back colour", [&] { grid.setBackColor(forms::VbColor(0xE0FFFF)); }},
+      {"rows selected",
+       [&] {
+         grid.setSelectionMode(controls::flexSelectionByRow);
+         grid.setRowSel(9);
+       }},
+      {"selection colours",
+       [&] {
+         grid.setBackColorSel(forms::VbColor(0x800000));
+         grid.setForeColorSel(forms::VbColor(0xFFFFFF));
+       }},
+      {"a fixed row and column more",
+       [&] {
+         grid.setFixedCols(2);
+         grid.setFixedRows(2);
+       }},
+      {"no grid lines", [&] { grid.view()->setShowGrid(false); }},
+      {"words wrapped", [&] { grid.view()->setWordWrap(true); }},
+      {"without the focus", [&] { grid.clearFocus(); }},
+      {"disabled", [&] { grid.setEnabled(false); }},
+  };
+  for (const auto& [way, change] : ways) {
+    change();
+    std::tie(own, byStyle) = bothDrawings(grid, *grid.view());
+    EXPECT_EQ(own, byStyle) << way << ": " << firstDifference(own, byStyle).toStdString();
+  }
 }
 
 TEST(CellDelegateTest, CheckListItemsLookAsTheStyleDrawsThem) {
