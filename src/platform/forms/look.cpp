@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QStringList>
 #include <QStyleFactory>
+#include <QStyleOptionViewItem>
 
 namespace forms {
 
@@ -30,6 +31,23 @@ class StationStyle : public QProxyStyle {
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
   }
+  // An item view asks for the panel of a row under each cell it paints.
+  // Fusion draws one only for a selected or alternate row, but works out its
+  // frame colours first for whatever it is asked to draw: a list of a few
+  // hundred cells on show spends as much on that as on filling the cells.
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_PanelItemViewRow && fusion_) {
+      const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+      if (item && !(item->state & (State_Selected | State_MouseOver)) &&
+          !(item->features & QStyleOptionViewItem::Alternate))
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+
+ private:
+  const bool fusion_ = qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") == 0;
 };
 
 }  // namespace

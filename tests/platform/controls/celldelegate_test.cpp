@@ -11,10 +11,13 @@
 #include <QListWidget>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "platform/controls/checklist.h"
 #include "platform/controls/flexgrid.h"
@@ -120,6 +123,29 @@ TEST(CellDelegateTest, GridCellsLookAsTheStyleDrawsThem) {
     change();
     std::tie(own, byStyle) = bothDrawings(grid, *grid.view());
     EXPECT_EQ(own, byStyle) << way << ": " << firstDifference(own, byStyle).toStdString();
+  }
+}
+
+// The station's style leaves out the row panels Fusion would not draw: an
+// item view looks as in Fusion itself, its rows plain, alternate or selected.
+TEST(CellDelegateTest, ItemViewRowsLookAsInTheBaseStyle) {
+  for (const bool alternate : {false, true}) {
+    QTableWidget table(9, 3);
+    table.resize(300, 260);
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 3; ++c) table.setItem(r, c, new QTableWidgetItem(QStringLiteral("r%1 c%2").arg(r).arg(c)));
+    table.setAlternatingRowColors(alternate);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.selectRow(2);
+    table.setCurrentCell(5, 1);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const QImage station = drawn(table);
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    table.setStyle(fusion.get());
+    const QImage base = drawn(table);
+    table.setStyle(nullptr);
+    EXPECT_EQ(station, base) << "alternate " << alternate << ": " << firstDifference(station, base).toStdString();
   }
 }
 
