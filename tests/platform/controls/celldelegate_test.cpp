@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "pixels.h"
 #include "platform/controls/checklist.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/vb.h"
@@ -50,14 +51,7 @@ std::pair<QImage, QImage> bothDrawings(QWidget& widget, QAbstractItemView& view)
   return {own, byStyle};
 }
 
-// The first pixel where two drawings differ, for the failure message.
-QString firstDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return QStringLiteral("sizes differ");
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) return QStringLiteral("at %1,%2").arg(x).arg(y);
-  return QString();
-}
+using controlstest::FirstDifference;
 
 TEST(CellDelegateTest, GridCellsLookAsTheStyleDrawsThem) {
   FlexGrid grid;
@@ -94,7 +88,7 @@ TEST(CellDelegateTest, GridCellsLookAsTheStyleDrawsThem) {
   grid.setFocus();
 
   auto [own, byStyle] = bothDrawings(grid, *grid.view());
-  EXPECT_EQ(own, byStyle) << firstDifference(own, byStyle).toStdString();
+  EXPECT_EQ(own, byStyle) << FirstDifference(own, byStyle).toStdString();
 
   // The same cells in the grid's other ways of showing them.
   const std::pair<const char*, std::function<void()>> ways[] = {
@@ -122,7 +116,7 @@ TEST(CellDelegateTest, GridCellsLookAsTheStyleDrawsThem) {
   for (const auto& [way, change] : ways) {
     change();
     std::tie(own, byStyle) = bothDrawings(grid, *grid.view());
-    EXPECT_EQ(own, byStyle) << way << ": " << firstDifference(own, byStyle).toStdString();
+    EXPECT_EQ(own, byStyle) << way << ": " << FirstDifference(own, byStyle).toStdString();
   }
 }
 
@@ -145,7 +139,7 @@ TEST(CellDelegateTest, ItemViewRowsLookAsInTheBaseStyle) {
     table.setStyle(fusion.get());
     const QImage base = drawn(table);
     table.setStyle(nullptr);
-    EXPECT_EQ(station, base) << "alternate " << alternate << ": " << firstDifference(station, base).toStdString();
+    EXPECT_EQ(station, base) << "alternate " << alternate << ": " << FirstDifference(station, base).toStdString();
   }
 }
 
@@ -166,11 +160,11 @@ TEST(CellDelegateTest, CheckListItemsLookAsTheStyleDrawsThem) {
     list.setCurrentRow(2);
 
     auto [own, byStyle] = bothDrawings(list, list);
-    EXPECT_EQ(own, byStyle) << (fixedPitch ? "fixed pitch " : "") << firstDifference(own, byStyle).toStdString();
+    EXPECT_EQ(own, byStyle) << (fixedPitch ? "fixed pitch " : "") << FirstDifference(own, byStyle).toStdString();
 
     list.setEnabled(false);
     std::tie(own, byStyle) = bothDrawings(list, list);
-    EXPECT_EQ(own, byStyle) << "disabled: " << firstDifference(own, byStyle).toStdString();
+    EXPECT_EQ(own, byStyle) << "disabled: " << FirstDifference(own, byStyle).toStdString();
   }
 }
 
@@ -194,9 +188,9 @@ TEST(CellDelegateTest, TextsDrawnAgainLookAsTheStyleDrawsThem) {
   first.setRow(4);
 
   auto [own, byStyle] = bothDrawings(first, *first.view());
-  EXPECT_EQ(own, byStyle) << firstDifference(own, byStyle).toStdString();
+  EXPECT_EQ(own, byStyle) << FirstDifference(own, byStyle).toStdString();
   std::tie(own, byStyle) = bothDrawings(first, *first.view());
-  EXPECT_EQ(own, byStyle) << "drawn again: " << firstDifference(own, byStyle).toStdString();
+  EXPECT_EQ(own, byStyle) << "drawn again: " << FirstDifference(own, byStyle).toStdString();
 
   // Another grid with the same texts in narrower columns.
   FlexGrid second;
@@ -207,7 +201,7 @@ TEST(CellDelegateTest, TextsDrawnAgainLookAsTheStyleDrawsThem) {
   for (int r = 1; r < 3; ++r)
     for (int c = 1; c < 4; ++c) second.setTextMatrix(r, c, text);
   std::tie(own, byStyle) = bothDrawings(second, *second.view());
-  EXPECT_EQ(own, byStyle) << "another grid: " << firstDifference(own, byStyle).toStdString();
+  EXPECT_EQ(own, byStyle) << "another grid: " << FirstDifference(own, byStyle).toStdString();
 }
 
 TEST(CellDelegateTest, CellsThatTheStylePlacesOtherwiseAreLeftToIt) {
@@ -302,7 +296,7 @@ TEST(CellDelegateTest, GridLinesLookAsTheViewDrawsThem) {
       const QImage byView = drawn(grid);
       grid.view()->setGridStyle(Qt::NoPen);
       EXPECT_EQ(own, byView) << "heading " << heading << ", direction " << direction << ": "
-                             << firstDifference(own, byView).toStdString();
+                             << FirstDifference(own, byView).toStdString();
     }
   }
 }

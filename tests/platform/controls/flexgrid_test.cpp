@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 
+#include "pixels.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/vb.h"
@@ -452,15 +453,12 @@ class Paints : public QObject {
   std::map<QWidget*, int> counts_;
 };
 
-// What the window shows (its backing store) against the window drawn afresh.
+// What the window shows (its backing store) against the window drawn afresh:
+// where they first differ, empty when nothing shown is stale.
 QString staleOnScreen(QWidget& window) {
   const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
   const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  if (shown.size() != fresh.size()) return QStringLiteral("sizes differ");
-  for (int y = 0; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x)
-      if (shown.pixel(x, y) != fresh.pixel(x, y)) return QStringLiteral("stale at %1,%2").arg(x).arg(y);
-  return QString();
+  return controlstest::FirstDifference(shown, fresh);
 }
 
 // A list refreshed with redrawing off paints its cells again; its scroll
