@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -189,16 +190,37 @@ int CellTextWidths::Width(const QString& text) const {
   return qCeil(*known) + margins_;
 }
 
+qreal CellTextWidths::charWidth(char16_t u) const {
+  // Beyond Latin-1, or a line break or tab: not known so.
+  if (u >= 256 || u < 32 || (u >= 127 && u < 160)) return -1;
+  qreal& w = font_.chars[u];
+  if (w < 0) w = laidOutWidth(QString(QChar(u)), font_.font);
+  return w;
+}
+
 int CellTextWidths::AtMost(QStringView text) const {
   if (!usable_) return -1;
   qreal sum = 0;
   for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    // Beyond Latin-1, or a line break or tab: not known so.
-    if (u >= 256 || u < 32 || (u >= 127 && u < 160)) return -1;
-    qreal& w = font_.chars[u];
-    if (w < 0) w = laidOutWidth(QString(c), font_.font);
+    const qreal w = charWidth(c.unicode());
+    if (w < 0) return -1;
     sum += w;
+  }
+  return qCeil(sum) + margins_;
+}
+
+int CellTextWidths::AtMost(std::span<const QStringView> places) const {
+  // Laid out widths are whole 64ths of a pixel: their sums are exact in any order.
+  if (!usable_) return -1;
+  qreal sum = 0;
+  for (const QStringView place : places) {
+    qreal widest = 0;
+    for (const QChar c : place) {
+      const qreal w = charWidth(c.unicode());
+      if (w < 0) return -1;
+      widest = std::max(widest, w);
+    }
+    sum += widest;
   }
   return qCeil(sum) + margins_;
 }

@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QStyledItemDelegate>
 #include <optional>
+#include <span>
 
 namespace controls {
 
@@ -88,10 +89,16 @@ class CellTextWidths {
   // letters up, never apart; a test holds them to it). -1 for a text with a
   // character beyond Latin-1, a tab or a line break.
   int AtMost(QStringView text) const;
+  // No less than AtMost(text) for every text that takes each of its
+  // characters from a different one of `places`, one of the characters that
+  // place lists. -1 where AtMost would be for one of those characters.
+  int AtMost(std::span<const QStringView> places) const;
 
  private:
   struct Font;
   static Font& known(const QFont& font);
+  // A Latin-1 character's width alone; -1 for others, line breaks and tabs.
+  qreal charWidth(char16_t u) const;
   Font& font_;
   bool usable_;
   int margins_ = 0;

@@ -101,18 +101,28 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
     // Few cells have a picture: a pointer keeps the many others cheap to
     // make, copy and empty (a list of thousands of rows is rebuilt at each search).
     std::shared_ptr<const QPixmap> picture;
-
-    void reset() {
-      text.clear();
-      back = fore = 0;
-      hasBack = hasFore = bold = pending = false;
-      picture.reset();
-    }
   };
   using RowCells = QVector<Cell>;
+  // Colours given a whole row, columns `from` to before `to`, while its cells are not its own.
+  struct RowColour {
+    int from = -1;  // none
+    int to = 0;
+    QRgb rgb = 0;
+    bool valid = false;
+    bool covers(int col) const { return col >= from && col < to; }
+  };
+  // A row of a long list is bound to its record and coloured whole: it holds
+  // no cells of its own (a list of thousands of rows is rebuilt at each search)
+  // until one of them is read whole, set or given something of its own.
+  struct Row {
+    RowCells cells;  // empty: each cell is its record's value, or empty, and the row's colours
+    RowColour back, fore;
+    Row() = default;
+    explicit Row(RowCells own) : cells(std::move(own)) {}
+  };
 
   explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), grid_(grid) {
-    rows_ = QVector<RowCells>(2, RowCells(2));
+    rows_ = QVector<Row>(2, Row(RowCells(2)));
     widths_ = QVector<int>(2, -1);
     align_ = QVector<int>(2, flexAlignGeneral);
     fixedAlign_ = QVector<int>(2, flexAlignGeneral);
@@ -127,46 +137,129 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
   }
   int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : cols_; }
 
+  // The cell whole, the row's own from then on.
   const Cell* cellAt(int gridRow, int col) const {
     if (gridRow < 0 || gridRow >= rows_.size() || col < 0 || col >= cols_) return nullptr;
-    return &std::as_const(rows_)[gridRow][col];
+    return &own(gridRow)[col];
   }
+  Cell& ownCell(int gridRow, int col) { return own(gridRow)[col]; }
+  RowCells& own(int gridRow) const {
+    Row& row = rows_[gridRow];
+    if (row.cells.isEmpty() && cols_ > 0) {
+      RowCells cells(cols_);
+      for (int c = 0; c < cols_; ++c) {
+        Cell& cell = cells[c];
+        cell.pending = bound(gridRow, c);
+        cell.hasBack = row.back.covers(c) && row.back.valid;
+        cell.back = row.back.covers(c) ? row.back.rgb : 0;
+        cell.hasFore = row.fore.covers(c) && row.fore.valid;
+        cell.fore = row.fore.covers(c) ? row.fore.rgb : 0;
+      }
+      row.cells = std::move(cells);
+      row.back = row.fore = RowColour();
+    }
+    return row.cells;
+  }
+  // A cell's parts, read without making the row's cells its own.
+  const Cell* ownedCell(int gridRow, int col) const {
+    const Row& row = std::as_const(rows_)[gridRow];
+    return row.cells.isEmpty() ? nullptr : &row.cells[col];
+  }
+  bool isPending(int gridRow, int col) const {
+    const Cell* cell = ownedCell(gridRow, col);
+    return cell ? cell->pending : bound(gridRow, col);
+  }
+  // Neither bold nor with a picture.
+  bool isPlain(int gridRow, int col) const {
+    const Cell* cell = ownedCell(gridRow, col);
+    return !cell || (!cell->bold && !cell->picture);
+  }
+  bool backOf(int gridRow, int col, QRgb* rgb) const {
+    if (const Cell* cell = ownedCell(gridRow, col)) {
+      *rgb = cell->back;
+      return cell->hasBack;
+    }
+    const RowColour& back = rows_[gridRow].back;
+    *rgb = back.rgb;
+    return back.covers(col) && back.valid;
+  }
+  bool foreOf(int gridRow, int col, QRgb* rgb) const {
+    if (const Cell* cell = ownedCell(gridRow, col)) {
+      *rgb = cell->fore;
+      return cell->hasFore;
+    }
+    const RowColour& fore = rows_[gridRow].fore;
+    *rgb = fore.rgb;
+    return fore.covers(col) && fore.valid;
+  }
+  // The colour of a row's cells from `from` on: a list colours thousands of
+  // rows, which keep it for the row while their cells are not their own.
+  void setRowColour(int gridRow, RowColour Row::*which, int from, const QColor& color) {
+    Row& row = rows_[gridRow];
+    RowColour& colour = row.*which;
+    const RowColour set{from, cols_, color.rgb(), color.isValid()};
+    if (row.cells.isEmpty() && (colour.from < 0 || (colour.from == from && colour.to == cols_))) {
+      colour = set;
+      return;
+    }
+    Cell* cells = own(gridRow).data();
+    const bool back = which == &Row::back;
+    for (int c = from; c < cols_; ++c) {
+      (back ? cells[c].hasBack : cells[c].hasFore) = set.valid;
+      (back ? cells[c].back : cells[c].fore) = set.rgb;
+    }
+  }
+  // A row's cells back as they were made: empty, no colours, no texts of the record set.
+  void resetRow(int gridRow) { rows_[gridRow] = Row(RowCells(cols_)); }
   bool isFixed(int gridRow, int col) const { return gridRow < fixedRows_ || col < fixedCols_; }
+
+  // Whether a cell the row does not hold is still its record's value.
+  bool bound(int gridRow, int col) const {
+    return pendingTexts_ && unsigned(gridRow - sourceRow0_) < unsigned(sourceRows_) &&
+           unsigned(col - sourceCol0_) < unsigned(sourceCols_);
+  }
+  const QVariant& sourceValue(int gridRow, int col) const {
+    return source_.at(gridRow - sourceRow0_, col - sourceCol0_);
+  }
 
   // A bound grid's cells take their texts from the record set when first
   // read: a list of thousands of rows shows a few dozen of them. The record
   // set's value of a pending cell lies `sourceRow0_` rows and `sourceCol0_`
   // columns before it; rows inserted or removed settle every text first.
   const QString& text(int gridRow, int col) const {
-    const Cell& cell = std::as_const(rows_)[gridRow][col];
-    if (!cell.pending) return cell.text;
-    Cell& own = rows_[gridRow][col];
-    own.text = gridText(source_.at(gridRow - sourceRow0_, col - sourceCol0_));
+    if (const Cell* cell = ownedCell(gridRow, col); cell && !cell->pending) return cell->text;
+    if (!isPending(gridRow, col)) {
+      static const QString empty;
+      return empty;
+    }
+    Cell& own = this->own(gridRow)[col];
+    own.text = gridText(sourceValue(gridRow, col));
     own.pending = false;
     return own.text;
   }
   // The cell's text as text() gives it, without settling a pending text whose
   // value gives it without a string of its own (held in `buf` or the value).
   QStringView peekText(int gridRow, int col, forms::VbTextBuffer& buf) const {
-    const Cell& cell = std::as_const(rows_)[gridRow][col];
-    if (!cell.pending) return cell.text;
-    if (const auto view = forms::VbTextView(source_.at(gridRow - sourceRow0_, col - sourceCol0_), buf)) return *view;
+    if (!isPending(gridRow, col)) return text(gridRow, col);
+    if (const auto view = forms::VbTextView(sourceValue(gridRow, col), buf)) return *view;
     return text(gridRow, col);
   }
   void setText(int gridRow, int col, const QString& text) {
-    Cell& cell = rows_[gridRow][col];
+    Cell& cell = ownCell(gridRow, col);
     cell.text = text;
     cell.pending = false;
   }
   void settleTexts() {
     if (!pendingTexts_) return;
     for (int r = 0; r < rows_.size(); ++r)
-      for (int c = 0; c < rows_[r].size(); ++c) text(r, c);
+      for (int c = 0; c < cols_; ++c)
+        if (isPending(r, c)) text(r, c);
     dropSource();
   }
   void dropSource() {
     source_ = ado::ResultSet();
     pendingTexts_ = false;
+    sourceRows_ = sourceCols_ = 0;
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
@@ -295,14 +388,16 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
   void setRowCount(int rows) {
     const int old = rows_.size();
     if (rows == old) return;
+    // Rows cut off and made again are empty, not their records'.
+    sourceRows_ = std::clamp(rows - sourceRow0_, 0, sourceRows_);
     const bool headerChanges = (old == 0) != (rows == 0) && fixedRows_ > 0;
     if (!redraw_ || headerChanges) {
-      reshape([&] { rows_.resize(rows, RowCells(cols_)); });
+      reshape([&] { rows_.resize(rows); });
       return;
     }
     if (rows > old) {
       beginInsertRows(QModelIndex(), toModelRow(old), toModelRow(rows) - 1);
-      rows_.resize(rows, RowCells(cols_));
+      rows_.resize(rows);
       endInsertRows();
     } else {
       beginRemoveRows(QModelIndex(), toModelRow(rows), toModelRow(old) - 1);
@@ -314,11 +409,11 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
   void insertRow(int at, RowCells cells) {
     settleTexts();
     if (!redraw_ || at < headerRows()) {
-      reshape([&] { rows_.insert(at, std::move(cells)); });
+      reshape([&] { rows_.insert(at, Row(std::move(cells))); });
       return;
     }
     beginInsertRows(QModelIndex(), toModelRow(at), toModelRow(at));
-    rows_.insert(at, std::move(cells));
+    rows_.insert(at, Row(std::move(cells)));
     endInsertRows();
   }
 
@@ -336,7 +431,13 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
   void setColCount(int cols) {
     if (cols == cols_) return;
     auto change = [&] {
-      for (RowCells& r : rows_) r.resize(cols);
+      // Columns cut off and made again are empty and uncoloured.
+      sourceCols_ = std::clamp(cols - sourceCol0_, 0, sourceCols_);
+      for (Row& r : rows_) {
+        if (!r.cells.isEmpty()) r.cells.resize(cols);
+        r.back.to = std::min(r.back.to, cols);
+        r.fore.to = std::min(r.fore.to, cols);
+      }
       widths_.resize(cols, -1);
       align_.resize(cols, flexAlignGeneral);
       fixedAlign_.resize(cols, flexAlignGeneral);
@@ -369,10 +470,12 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
   }
 
   FlexGrid* grid_;
-  mutable QVector<RowCells> rows_;
+  mutable QVector<Row> rows_;
   ado::ResultSet source_;
   int sourceRow0_ = 0;
   int sourceCol0_ = 0;
+  int sourceRows_ = 0;  // the records still bound, from sourceRow0_
+  int sourceCols_ = 0;  // the fields still bound, from sourceCol0_
   bool pendingTexts_ = false;
   int cols_ = 2;
   int fixedRows_ = 1;
@@ -833,8 +936,7 @@ QString FlexGrid::Text() const { return TextMatrix(row_, col_); }
 void FlexGrid::setText(const QString& text) { setTextMatrix(row_, col_, text); }
 
 void FlexGrid::Clear() {
-  for (auto& row : model_->rows_)
-    for (auto& cell : row) cell.reset();
+  for (auto& row : model_->rows_) row = FlexGridModel::Row();
   model_->dropSource();
   model_->rowsChanged(0, Rows() - 1);
   applyColumnLayout();
@@ -882,7 +984,7 @@ void FlexGrid::RemoveItem(int index) {
   attachBeforeRefit(fitCells_);
   if (Rows() - model_->fixedRows_ == 1) {
     // The grid keeps its one non-fixed row; it is emptied instead.
-    for (auto& cell : model_->rows_[index]) cell.reset();
+    model_->resetRow(index);
     model_->rowsChanged(index, index);
     return;
   }
@@ -1051,9 +1153,9 @@ int FlexGrid::TextWidth(int row, int col) const {
   // A cell of text alone, drawn by the grid's own cells, is measured without
   // asking the model for all it holds on the cell.
   const QAbstractItemDelegate* delegate = view_->itemDelegateForIndex(index);
-  if (delegate && typeid(*delegate) == typeid(CellDelegate) && !model_->cellAt(row, col)->picture &&
+  if (delegate && typeid(*delegate) == typeid(CellDelegate) && !model_->ownCell(row, col).picture &&
       !view_->wordWrap() && view_->layoutDirection() == Qt::LeftToRight) {
-    const QFont font = model_->cellAt(row, col)->bold ? model_->boldFont().resolve(view_->font()) : view_->font();
+    const QFont font = model_->ownCell(row, col).bold ? model_->boldFont().resolve(view_->font()) : view_->font();
     const int width = CellDelegate::TextOnlyWidth(text, font, *view_);
     if (width >= 0) return width + line;
   }
@@ -1061,16 +1163,22 @@ int FlexGrid::TextWidth(int row, int col) const {
 }
 
 int FlexGrid::fittedWidth(int col) const {
-  return widestText(col, fitCells_ ? Rows() : std::min(Rows(), model_->headerRows()));
+  return widestText(col, fitCells_ ? Rows() : std::min(Rows(), model_->headerRows()), true);
 }
 
 int FlexGrid::ColumnTextWidth(int col) const {
   requireCol(col);
   attach();
-  return widestText(col, Rows());
+  return widestText(col, Rows(), true);
 }
 
-int FlexGrid::widestText(int col, int rows) const {
+int FlexGrid::ColumnTextWidthAtMost(int col) const {
+  requireCol(col);
+  attach();
+  return widestText(col, Rows(), false);
+}
+
+int FlexGrid::widestText(int col, int rows, bool exact) const {
   int widest = 0;
   const int headers = std::min(rows, model_->headerRows());
   for (int r = 0; r < headers; ++r) widest = std::max(widest, TextWidth(r, col));
@@ -1098,23 +1206,76 @@ int FlexGrid::widestText(int col, int rows) const {
   constexpr int kMargins = 64;  // well above a cell's margins and grid line
   constexpr int kBlank = -2;    // nothing to measure
   constexpr int kUnknown = -1;  // measured whatever the widest
-  const auto quickRow = [&](int r, const auto* cell) {
-    return quick && !cell->bold && !cell->picture && !view_->itemDelegateForRow(model_->toModelRow(r));
+  constexpr int kDateUnknown = -3;
+  const auto quickRow = [&](int r, bool plain) {
+    return quick && plain && !view_->itemDelegateForRow(model_->toModelRow(r));
   };
+  // A bound date-time's text is bounded by the characters it can have, without writing it.
+  int dateMost = kDateUnknown;
+  const QMetaType dateTimeType = QMetaType::fromType<QDateTime>();
+  const QMetaType stringType = QMetaType::fromType<QString>();
+  const bool bound = model_->pendingTexts_ && col >= model_->sourceCol0_;
   forms::VbTextBuffer buf;
   std::vector<int> most(size_t(rows - headers));
   int top = headers;  // the row whose text could be the widest
+  // A bound list's values lie a record apart, their texts each in a block of
+  // its own, in no order the processor could foresee: each is asked for
+  // some rows before it is read.
+  constexpr int kAhead = 8;
+  const auto fetchValue = [&](int r) {
+    if (r < rows && model_->bound(r, col)) __builtin_prefetch(&model_->sourceValue(r, col));
+  };
+  const auto fetchText = [&](int r) {
+    if (r >= rows || !model_->bound(r, col)) return;
+    const QVariant& value = model_->sourceValue(r, col);
+    if (value.metaType() == stringType) __builtin_prefetch(static_cast<const QString*>(value.constData())->constData());
+  };
+  if (bound) {
+    for (int r = headers; r < headers + 2 * kAhead; ++r) fetchValue(r);
+    for (int r = headers; r < headers + kAhead; ++r) fetchText(r);
+  }
   for (int r = headers; r < rows; ++r) {
-    const auto* cell = model_->cellAt(r, col);
-    const QStringView text = model_->peekText(r, col, buf);
+    const bool plain = model_->isPlain(r, col);
     int& m = most[size_t(r - headers)];
+    if (bound) {
+      fetchValue(r + 2 * kAhead);
+      fetchText(r + kAhead);
+    }
+    if (bound && model_->isPending(r, col) && quickRow(r, plain)) {
+      const QVariant& value = model_->sourceValue(r, col);
+      const QMetaType type = value.metaType();
+      if (type == stringType) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (isBlank(text)) {
+          m = kBlank;
+        } else {
+          const int atMost = plainWidths.AtMost(text);
+          m = atMost >= 0 ? atMost + line : kUnknown;
+        }
+        if (m > most[size_t(top - headers)]) top = r;
+        continue;
+      }
+      // Only a bound: rows of one bound would be measured each to find the widest.
+      if (!exact && type == dateTimeType &&
+          forms::VbTextDateTimeInPlaces(*static_cast<const QDateTime*>(value.constData()))) {
+        if (dateMost == kDateUnknown) {
+          const int atMost = plainWidths.AtMost(forms::kVbDateTimePlaces);
+          dateMost = atMost >= 0 ? atMost + line : kUnknown;
+        }
+        if (dateMost != kUnknown) {
+          m = dateMost;
+          if (m > most[size_t(top - headers)]) top = r;
+          continue;
+        }
+      }
+    }
+    const QStringView text = model_->peekText(r, col, buf);
     if (isBlank(text)) {
       m = kBlank;
-    } else if (quickRow(r, cell)) {
+    } else if (quickRow(r, plain)) {
       const int atMost = plainWidths.AtMost(text);
       m = atMost >= 0 ? atMost + line : kUnknown;
-    } else if (!cell->bold && !cell->picture && !text.contains(QLatin1Char('\t')) &&
-               !text.contains(QLatin1Char('\n'))) {
+    } else if (plain && !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n'))) {
       m = qCeil(text.size() * widestChar + kMargins);
     } else {
       m = kUnknown;
@@ -1123,21 +1284,32 @@ int FlexGrid::widestText(int col, int rows) const {
   }
   QSet<QString> measured;
   const auto measure = [&](int r) {
-    const auto* cell = model_->cellAt(r, col);
+    const bool plain = model_->isPlain(r, col);
     const QString& text = model_->text(r, col);
-    if (quickRow(r, cell)) {
+    if (quickRow(r, plain)) {
       const int width = plainWidths.Width(text);
       if (width >= 0) {
         widest = std::max(widest, width + line);
         return;
       }
     }
-    if (!cell->bold && !cell->picture) {
+    if (plain) {
       if (measured.contains(text)) return;
       measured.insert(text);
     }
     widest = std::max(widest, TextWidth(r, col));
   };
+  if (!exact) {
+    // No less than the widest: the most each text could be, measured only where not known.
+    for (int r = headers; r < rows; ++r) {
+      const int m = most[size_t(r - headers)];
+      if (m == kUnknown)
+        measure(r);
+      else
+        widest = std::max(widest, m);
+    }
+    return widest;
+  }
   if (most[size_t(top - headers)] >= 0) measure(top);
   for (int r = headers; r < rows; ++r) {
     const int m = most[size_t(r - headers)];
@@ -1237,22 +1409,22 @@ void FlexGrid::setFormatString(const QString& format) {
 
 QColor FlexGrid::cellBackColor(int row, int col) const {
   requireCell(row, col);
-  const auto& cell = model_->rows_[row][col];
-  if (cell.hasBack) return QColor::fromRgb(cell.back);
+  QRgb back = 0;
+  if (model_->backOf(row, col, &back)) return QColor::fromRgb(back);
   if (!model_->isFixed(row, col) && model_->back_.isValid()) return model_->back_;
   return QApplication::palette().color(model_->isFixed(row, col) ? QPalette::Button : QPalette::Base);
 }
 
 QColor FlexGrid::cellForeColor(int row, int col) const {
   requireCell(row, col);
-  const auto& cell = model_->rows_[row][col];
-  if (cell.hasFore) return QColor::fromRgb(cell.fore);
+  QRgb fore = 0;
+  if (model_->foreOf(row, col, &fore)) return QColor::fromRgb(fore);
   return QApplication::palette().color(model_->isFixed(row, col) ? QPalette::ButtonText : QPalette::Text);
 }
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor& color) {
   requireCell(row, col);
-  auto& cell = model_->rows_[row][col];
+  auto& cell = model_->ownCell(row, col);
   cell.hasBack = color.isValid();
   cell.back = color.rgb();
   model_->cellsChanged(row, row, col, col);
@@ -1260,7 +1432,7 @@ void FlexGrid::setCellBackColor(int row, int col, const QColor& color) {
 
 void FlexGrid::setCellForeColor(int row, int col, const QColor& color) {
   requireCell(row, col);
-  auto& cell = model_->rows_[row][col];
+  auto& cell = model_->ownCell(row, col);
   cell.hasFore = color.isValid();
   cell.fore = color.rgb();
   model_->cellsChanged(row, row, col, col);
@@ -1268,26 +1440,26 @@ void FlexGrid::setCellForeColor(int row, int col, const QColor& color) {
 
 QPixmap FlexGrid::cellPicture(int row, int col) const {
   requireCell(row, col);
-  const auto& picture = model_->rows_[row][col].picture;
-  return picture ? *picture : QPixmap();
+  const auto* cell = model_->ownedCell(row, col);
+  return cell && cell->picture ? *cell->picture : QPixmap();
 }
 
 void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
   requireCell(row, col);
   attachBeforeRefit(measured(row));
-  model_->rows_[row][col].picture = picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture);
+  model_->ownCell(row, col).picture = picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture);
   model_->cellsChanged(row, row, col, col);
 }
 
 bool FlexGrid::cellFontBold(int row, int col) const {
   requireCell(row, col);
-  return model_->rows_[row][col].bold;
+  return !model_->isPlain(row, col) && model_->ownedCell(row, col)->bold;
 }
 
 void FlexGrid::setCellFontBold(int row, int col, bool bold) {
   requireCell(row, col);
   attachBeforeRefit(measured(row));
-  model_->rows_[row][col].bold = bold;
+  model_->ownCell(row, col).bold = bold;
   model_->cellsChanged(row, row, col, col);
 }
 
@@ -1303,28 +1475,14 @@ void FlexGrid::setCellForeColor(const QColor& color) { setCellForeColor(row_, co
 void FlexGrid::setRowBackColor(int row, const QColor& color, int fromCol) {
   requireRow(row);
   const int from = fromCol < 0 ? model_->fixedCols_ : fromCol;
-  const bool valid = color.isValid();
-  const QRgb rgb = color.rgb();
-  // The row's cells at once: a list colours thousands of rows.
-  FlexGridModel::Cell* cells = model_->rows_[row].data();
-  for (int c = from, cols = Cols(); c < cols; ++c) {
-    cells[c].hasBack = valid;
-    cells[c].back = rgb;
-  }
+  model_->setRowColour(row, &FlexGridModel::Row::back, from, color);
   model_->cellsChanged(row, row, from, Cols() - 1);
 }
 
 void FlexGrid::setRowForeColor(int row, const QColor& color, int fromCol) {
   requireRow(row);
   const int from = fromCol < 0 ? model_->fixedCols_ : fromCol;
-  const bool valid = color.isValid();
-  const QRgb rgb = color.rgb();
-  // The row's cells at once: a list colours thousands of rows.
-  FlexGridModel::Cell* cells = model_->rows_[row].data();
-  for (int c = from, cols = Cols(); c < cols; ++c) {
-    cells[c].hasFore = valid;
-    cells[c].fore = rgb;
-  }
+  model_->setRowColour(row, &FlexGridModel::Row::fore, from, color);
   model_->cellsChanged(row, row, from, Cols() - 1);
 }
 
@@ -1363,26 +1521,19 @@ void FlexGrid::setDataSource(const ado::ResultSet& data) {
   const int cols = fixedCols + fields;
   const int rows = fixedRows + data.rowCount;
   model_->reshape([&] {
-    // Each row is made whole in place: rows copied from one empty row would
-    // each be copied again on their first text.
-    QVector<FlexGridModel::RowCells> cells;
-    cells.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-      FlexGridModel::RowCells& row = cells.emplace_back(cols);
-      const int record = r - fixedRows;
-      if (record < 0) {
-        if (r == 0)
-          for (int f = 0; f < fields; ++f) row[fixedCols + f].text = data.names[f];
-      } else {
-        for (int f = 0; f < fields; ++f) row[fixedCols + f].pending = true;
-      }
-    }
-    model_->rows_ = std::move(cells);
+    // The records' rows hold no cells of their own: their texts are the record set's.
+    model_->rows_ = QVector<FlexGridModel::Row>(rows);
     model_->source_ = data;
     model_->pendingTexts_ = data.rowCount > 0 && fields > 0;
     model_->sourceRow0_ = fixedRows;
     model_->sourceCol0_ = fixedCols;
+    model_->sourceRows_ = data.rowCount;
+    model_->sourceCols_ = fields;
     model_->cols_ = cols;
+    if (fixedRows > 0) {
+      FlexGridModel::RowCells& names = model_->own(0);
+      for (int f = 0; f < fields; ++f) names[fixedCols + f].text = data.names[f];
+    }
     model_->widths_.resize(cols, -1);
     model_->align_.resize(cols, flexAlignGeneral);
     model_->fixedAlign_.resize(cols, flexAlignGeneral);

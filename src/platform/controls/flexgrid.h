@@ -131,6 +131,10 @@ class FlexGrid : public QWidget {
   // The least width in pixels that shows every text of a column whole, its
   // heading's included.
   int ColumnTextWidth(int col) const;
+  // No less than ColumnTextWidth(col), found without laying out most texts
+  // (each text's characters' widths alone added up): where a column is known
+  // to be wide enough so, a long list need not be measured.
+  int ColumnTextWidthAtMost(int col) const;
   int RowHeight(int row) const;  // twips
   // A row's own height in twips. A change that redraws the grid whole (a data
   // source, rows set while redrawing is off) gives every row the default again.
@@ -256,8 +260,9 @@ class FlexGrid : public QWidget {
   void applyColumnWidth(int col);
   // The least width that shows every text of `col` the grid fits to.
   int fittedWidth(int col) const;
-  // The least width that shows the texts of the first `rows` rows of `col`.
-  int widestText(int col, int rows) const;
+  // The least width that shows the texts of the first `rows` rows of `col`;
+  // not `exact`, no less than it.
+  int widestText(int col, int rows, bool exact) const;
   // Widens `col` on screen when the text of `row` no longer fits it.
   void growToText(int row, int col);
   void updateHeaderVisibility();

@@ -93,9 +93,24 @@ class Fitter : public QObject {
     // The view's rows are the grid's below its heading row.
     const int heading = grid_.FixedRows() > 0 ? 1 : 0;
     for (int r = from.row(); r <= to.row(); ++r) {
-      for (int c = from.column(); c <= to.column() && c < needs_.size(); ++c)
-        if (needs_[c] != kUnmeasured) needs_[c] = std::max(needs_[c], grid_.TextWidth(r + heading, c));
+      for (int c = from.column(); c <= to.column() && c < needs_.size(); ++c) {
+        Need& need = needs_[c];
+        if (need.width == kUnmeasured) continue;
+        const int width = grid_.TextWidth(r + heading, c);
+        need.width = std::max(need.width, width);
+        need.changed = std::max(need.changed, width);
+      }
     }
+  }
+
+  // A column's need measured exactly: its texts as they stand, and no less than the texts changed since it was known.
+  int exactNeed(int col) {
+    Need& need = needs_[col];
+    if (!need.exact) {
+      need.width = std::max(grid_.ColumnTextWidth(col), need.changed);
+      need.exact = true;
+    }
+    return need.width;
   }
 
   void fit() {
@@ -107,20 +122,27 @@ class Fitter : public QObject {
     };
     QVector<Column> shown;
     int total = 0;
-    int spare = 0;
-    if (needs_.size() != grid_.Cols()) needs_.fill(kUnmeasured, grid_.Cols());
+    if (needs_.size() != grid_.Cols()) needs_.fill(Need(), grid_.Cols());
     for (int c = 0; c < grid_.Cols(); ++c) {
       if (view->isColumnHidden(c)) continue;
-      // A hidden column is measured when it is shown.
-      if (needs_[c] == kUnmeasured) needs_[c] = grid_.ColumnTextWidth(c);
-      const int least = needs_[c];
+      // A hidden column is measured when it is shown. Measuring a long list's
+      // texts is most of fitting it: what the texts could need at most is
+      // found first, and most columns are as wide as set whatever they need.
+      if (needs_[c].width == kUnmeasured) needs_[c] = Need{grid_.ColumnTextWidthAtMost(c)};
+      const int set = forms::TwipsToPixels(grid_.ColWidth(c));
       // What the grid shows unfitted: the width set, and no less than its texts.
-      const int want = std::max(forms::TwipsToPixels(grid_.ColWidth(c)), least);
+      const int least = needs_[c].width > set ? exactNeed(c) : needs_[c].width;
+      const int want = std::max(set, least);
       shown.push_back({c, want, least});
       total += want;
-      spare += want - least;
     }
     const int room = view->viewport()->width();
+    // Columns give up room only for what they need exactly.
+    int spare = 0;
+    for (Column& column : shown) {
+      if (total > room) column.least = exactNeed(column.col);
+      spare += column.want - column.least;
+    }
     const int give = std::clamp(total - room, 0, spare);
     fitting_ = true;
     // Each column gives up its share of what is given, in proportion to what it can spare.
@@ -141,9 +163,15 @@ class Fitter : public QObject {
   bool fitting_ = false;
   QWidget* header_ = nullptr;  // the header's viewport, where columns are dragged
   bool dragging_ = false;
-  // What each column needs for its texts; empty until measured again.
+  // What each column needs for its texts; empty until measured again. Until
+  // needed exactly, a need is what the texts could need at most.
   static constexpr int kUnmeasured = -1;
-  QVector<int> needs_;
+  struct Need {
+    int width = kUnmeasured;
+    bool exact = false;
+    int changed = 0;  // the widest text changed in place since
+  };
+  QVector<Need> needs_;
 };
 
 }  // namespace

@@ -594,6 +594,24 @@ std::optional<QStringView> VbTextView(const QVariant& value, VbTextBuffer& buf) 
   }
 }
 
+namespace {
+constexpr char16_t kDigits[] = u"0123456789";
+}  // namespace
+
+// As generalDateChars writes them: month, day and hour of one or two digits.
+const QStringView kVbDateTimePlaces[22] = {kDigits, kDigits, u"/",    kDigits, kDigits, u"/", kDigits, kDigits,
+                                           kDigits, kDigits, u" ",    kDigits, kDigits, u":", kDigits, kDigits,
+                                           u":",    kDigits, kDigits, u" ",    u"AP",   u"M"};
+
+bool VbTextDateTimeInPlaces(const QDateTime& dt) {
+  // The years generalDateChars writes (four digits at most).
+  static const qint64 first = QDate(1, 1, 1).toJulianDay();
+  static const qint64 last = QDate(9999, 12, 31).toJulianDay();
+  if (!dt.isValid()) return false;
+  const qint64 day = dt.date().toJulianDay();
+  return day >= first && day <= last;
+}
+
 QString Format(const QVariant& value, const QString& format) {
   if (value.isNull() || !value.isValid()) {
     const QStringList sections = splitSections(format);

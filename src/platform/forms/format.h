@@ -41,6 +41,14 @@ struct VbTextBuffer {
 };
 std::optional<QStringView> VbTextView(const QVariant& value, VbTextBuffer& buf);
 
+// The characters of a date-time's text, known without writing it: where
+// VbTextDateTimeInPlaces(dt), VbText(dt) takes each of its characters from a
+// different one of kVbDateTimePlaces, one of those the place lists (the
+// longest, "12/31/2026 12:59:59 PM", takes one from each). A list measuring
+// thousands of dates bounds their widths so.
+extern const QStringView kVbDateTimePlaces[22];
+bool VbTextDateTimeInPlaces(const QDateTime& dt);
+
 // A date-time read from a value: QDateTime/QDate/QTime, a date serial number
 // (days since 12/30/1899), or text as the program writes dates ("m/d/yyyy",
 // "mm/dd/yyyy hh:mm:ss AM/PM", ISO, "hh:mm:ss AM/PM", "Long Date"). A time

@@ -634,8 +634,100 @@ TEST(FlexGridTest, ABoundColumnIsAsWideAsItsWidestText) {
         if (r > 0) EXPECT_EQ(grid.TextMatrix(r, c), forms::VbText(rs.at(r - 1, c - 1))) << r << "," << c;
       }
       EXPECT_EQ(columns[c - 1], widest) << "column " << c << " bold " << bold;
+      EXPECT_GE(grid.ColumnTextWidthAtMost(c), widest) << "column " << c << " bold " << bold;
     }
   }
+}
+
+// Dates of every shape (one or two digits of month, day and hour, morning
+// and afternoon, no time, no date, a year past four digits): the most a
+// column could need is never less than it needs.
+TEST(FlexGridTest, ABoundColumnNeedsNoMoreThanItsMost) {
+  const QVariant dates[] = {
+      QDateTime(QDate(2026, 1, 1), QTime(0, 0)),          QDateTime(QDate(2026, 12, 28), QTime(12, 59, 59)),
+      QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59)),  QDateTime(QDate(1999, 10, 10), QTime(22, 22, 22)),
+      QDateTime(QDate(12345, 11, 11), QTime(11, 11, 11)), QVariant()};
+  for (int last : {4, 5}) {
+    ado::ResultSet rs;
+    rs.names = {QStringLiteral("When")};
+    rs.types = {ado::adDBTimeStamp};
+    for (int i = 0; i <= last; ++i) rs.cells << dates[i];
+    rs.rowCount = int(rs.cells.size());
+    FlexGrid grid;
+    grid.setDataSource(rs);
+    const int atMost = grid.ColumnTextWidthAtMost(1);
+    EXPECT_GE(atMost, grid.ColumnTextWidth(1)) << last;
+    EXPECT_LE(atMost, grid.ColumnTextWidth(1) + 40) << "close enough to settle most columns";
+  }
+}
+
+// A bound list's rows hold nothing of their own until given it: whatever is
+// set on them, cell by cell or row by row, reads and shows as on the same
+// rows filled text by text.
+TEST(FlexGridTest, BoundRowsKeepWhatIsSetOnThemAsFilledRowsDo) {
+  ado::ResultSet rs;
+  rs.names = {QStringLiteral("Name"), QStringLiteral("When"), QStringLiteral("Flag")};
+  rs.types = {ado::adVarChar, ado::adDBTimeStamp, ado::adInteger};
+  for (int i = 0; i < 6; ++i)
+    rs.cells << QStringLiteral("PATIENT %1").arg(i) << QDateTime(QDate(2026, 3, i + 1), QTime(8, i)) << i % 2;
+  rs.rowCount = 6;
+  const QColor red(Qt::red), blue(Qt::blue), green(Qt::green);
+  const auto change = [&](FlexGrid& g) {
+    g.setRowBackColor(1, red);
+    g.setCellBackColor(1, 2, blue);
+    g.setRowForeColor(2, red, 2);
+    g.setRowForeColor(2, green, 1);
+    g.setRowForeColor(3, blue, 1);
+    g.setRowForeColor(3, QColor(), 1);
+    g.setRowBackColor(4, green, 2);
+    g.setTextMatrix(4, 3, QStringLiteral("0"));
+    g.setRowBackColor(5, red);
+    g.setCellFontBold(5, 1, true);
+    g.setRowBackColor(6, blue);
+    g.setCols(3);  // cut off and made again: empty, uncoloured
+    g.setCols(4);
+    g.setRows(6);  // likewise the last record's row
+    g.setRows(7);
+  };
+  FlexGrid bound, filled;
+  bound.setDataSource(rs);
+  filled.setCols(4);
+  filled.setRows(7);
+  for (int c = 0; c < 3; ++c) filled.setTextMatrix(0, c + 1, rs.names[c]);
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 3; ++c) filled.setTextMatrix(r + 1, c + 1, forms::VbText(rs.at(r, c)));
+  change(bound);
+  change(filled);
+  ASSERT_EQ(bound.Rows(), filled.Rows());
+  ASSERT_EQ(bound.Cols(), filled.Cols());
+  const QAbstractItemModel* shownBound = bound.view()->model();
+  const QAbstractItemModel* shownFilled = filled.view()->model();
+  for (int r = 0; r < bound.Rows(); ++r) {
+    for (int c = 0; c < bound.Cols(); ++c) {
+      const std::string at = std::to_string(r) + "," + std::to_string(c);
+      EXPECT_EQ(bound.TextMatrix(r, c), filled.TextMatrix(r, c)) << at;
+      EXPECT_EQ(bound.cellBackColor(r, c), filled.cellBackColor(r, c)) << at;
+      EXPECT_EQ(bound.cellForeColor(r, c), filled.cellForeColor(r, c)) << at;
+      EXPECT_EQ(bound.cellFontBold(r, c), filled.cellFontBold(r, c)) << at;
+      if (r == 0) continue;
+      for (int role : {Qt::DisplayRole, Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole})
+        EXPECT_EQ(shownBound->data(shownBound->index(r - 1, c), role),
+                  shownFilled->data(shownFilled->index(r - 1, c), role))
+            << at << " role " << role;
+    }
+  }
+  // The only row left is emptied, not given its record again; Clear empties all.
+  for (FlexGrid* g : {&bound, &filled}) {
+    g->setRows(2);
+    g->RemoveItem(1);
+    EXPECT_EQ(g->TextMatrix(1, 1), QString());
+    EXPECT_EQ(g->cellBackColor(1, 1), g->palette().color(QPalette::Base));
+  }
+  bound.setDataSource(rs);
+  bound.setRowBackColor(2, red);
+  bound.Clear();
+  EXPECT_EQ(bound.TextMatrix(2, 1), QString());
+  EXPECT_EQ(bound.cellBackColor(2, 1), bound.palette().color(QPalette::Base));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/vb.h"
 
@@ -113,6 +114,53 @@ TEST(GridFitTest, AColumnTheNurseDragsStaysAsDragged) {
   QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge - 20, y));
   settle();
   EXPECT_EQ(a.shown(0), dragged);
+}
+
+// A bound list is fitted from the most its texts could need where that
+// settles the widths: the widths are those of the texts measured each.
+TEST(GridFitTest, ABoundListFitsAsItsTextsMeasuredEach) {
+  ado::ResultSet rs;
+  rs.names = {QStringLiteral("Hospital #"), QStringLiteral("Patient Name"), QStringLiteral("Admitted")};
+  rs.types = {ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp};
+  for (int i = 0; i < 300; ++i)
+    rs.cells << QString::number(900000 + i * 37)
+             << QStringLiteral("PATIENT %1, WWW").arg(QString(i % 23, QLatin1Char('M')))
+             << QDateTime(QDate(2026, 1 + i % 12, 1 + i % 28), QTime(i % 24, i % 60));
+  rs.rowCount = 300;
+  // The widths set: one column narrower than its texts, the others wider.
+  const int set[] = {1, 1000, 2000, 3000};
+  for (int width : {1200, 700, 150}) {
+    FlexGrid grid;
+    grid.setDataSource(rs);
+    for (int c = 0; c < 4; ++c) grid.setColWidth(c, set[c]);
+    grid.resize(width, 200);
+    grid.show();
+    controls::FitColumnsToGrid(grid);
+    settle();
+    const QTableView& view = *grid.view();
+    int want = 0;
+    int wanted[4] = {};
+    int least[4] = {};
+    for (int c = 1; c < 4; ++c) {
+      least[c] = grid.ColumnTextWidth(c);
+      wanted[c] = std::max(forms::TwipsToPixels(set[c]), least[c]);
+      want += wanted[c];
+    }
+    const int room = view.viewport()->width();
+    for (int c = 1; c < 4; ++c) {
+      if (want <= room)
+        EXPECT_EQ(view.columnWidth(c), wanted[c]) << width << " column " << c;
+      else if (width == 150)
+        EXPECT_EQ(view.columnWidth(c), least[c]) << width << " column " << c;
+      else
+        EXPECT_GE(view.columnWidth(c), least[c]) << width << " column " << c;
+    }
+    if (want > room && width != 150) EXPECT_LE(view.horizontalHeader()->length(), room) << width;
+    // A longer text in place widens its column as it did.
+    grid.setTextMatrix(5, 1, QStringLiteral("9000000000000000000"));
+    settle();
+    EXPECT_GE(view.columnWidth(1), grid.TextWidth(5, 1)) << width;
+  }
 }
 
 }  // namespace
