@@ -769,6 +769,19 @@ QStringView FlexGrid::TextView(int row, int col, forms::VbTextBuffer& buf) const
   return model_->peekText(row, col, buf);
 }
 
+bool FlexGrid::TextIsBlank(int row, int col) const {
+  requireCell(row, col);
+  if (model_->isPending(row, col)) {
+    const QVariant& value = model_->sourceValue(row, col);
+    if (!value.isValid()) return true;
+    if (value.metaType() == QMetaType::fromType<QString>())
+      return isBlank(*static_cast<const QString*>(value.constData()));
+    if (value.isNull()) return true;
+  }
+  forms::VbTextBuffer buf;
+  return isBlank(model_->peekText(row, col, buf));
+}
+
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
   requireCell(row, col);
   attachBeforeRefit(measured(row) && forms::TwipsToPixels(ColWidth(col)) > 0);

@@ -99,6 +99,9 @@ class FlexGrid : public QWidget {
   // numbers and texts): valid while `buf` lives and the cell is not changed.
   // A rule read over every row of a long list need not make a string for each.
   QStringView TextView(int row, int col, forms::VbTextBuffer& buf) const;
+  // Whether a cell's text is empty or blanks alone, found without forming a
+  // text where the cell's value shows none (a bound record set's Nulls).
+  bool TextIsBlank(int row, int col) const;
   void setTextMatrix(int row, int col, const QString& text);
   // The current cell's text.
   QString Text() const;

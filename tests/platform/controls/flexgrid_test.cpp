@@ -530,6 +530,13 @@ TEST(FlexGridTest, ABoundColumnIsAsWideAsItsWidestText) {
     grid.setCols(3);
     grid.setDataSource(rs);
     if (bold) grid.setCellFontBold(3, 1, true);
+    // Blank as the text read: asked before any text is formed, then after.
+    for (int r = 1; r < grid.Rows(); ++r)
+      for (int c = 1; c < grid.Cols(); ++c)
+        EXPECT_EQ(grid.TextIsBlank(r, c), forms::VbText(rs.at(r - 1, c - 1)).trimmed().isEmpty()) << r << "," << c;
+    for (int r = 0; r < grid.Rows(); ++r)
+      for (int c = 0; c < grid.Cols(); ++c)
+        EXPECT_EQ(grid.TextIsBlank(r, c), grid.TextMatrix(r, c).trimmed().isEmpty()) << r << "," << c;
     const int columns[] = {grid.ColumnTextWidth(1), grid.ColumnTextWidth(2)};
     for (int c = 1; c <= 2; ++c) {
       int widest = 0;
