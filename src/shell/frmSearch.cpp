@@ -410,10 +410,12 @@ void frmSearch::ColorPatientRows() {
   const patientlist::ListColours colours = patientlist::CurrentListColours();
   // The two columns the look depends on are read without a string for each
   // row: the rows scrolled to make their own when shown.
-  forms::VbTextBuffer billingDate, cashBasisFlag;
+  // Of the billing date only whether there is one counts: none is read as a text.
+  forms::VbTextBuffer cashBasisFlag;
+  const QStringView billed = u"billed";
   for (int r = 1; r < g.Rows(); ++r) {
-    const patientlist::RowLook look =
-        patientlist::LookOfRow(r, g.TextView(r, 6, billingDate), g.TextView(r, 7, cashBasisFlag), colours);
+    const patientlist::RowLook look = patientlist::LookOfRow(r, g.TextIsBlank(r, 6) ? QStringView() : billed,
+                                                             g.TextView(r, 7, cashBasisFlag), colours);
     g.setRowBackColor(r, look.back, 1);
     g.setRowForeColor(r, look.fore, 1);
     if (look.billed) g.setTextMatrix(r, 7, QStringLiteral("0"));

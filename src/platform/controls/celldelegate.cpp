@@ -200,10 +200,13 @@ qreal CellTextWidths::charWidth(char16_t u) const {
 
 int CellTextWidths::AtMost(QStringView text) const {
   if (!usable_) return -1;
+  // A list's names are read character by character: the widths known are looked up in place.
+  const qreal* known = font_.chars.data();
   qreal sum = 0;
   for (const QChar c : text) {
-    const qreal w = charWidth(c.unicode());
-    if (w < 0) return -1;
+    const char16_t u = c.unicode();
+    qreal w = u < 256 ? known[u] : -1;
+    if (w < 0 && (w = charWidth(u)) < 0) return -1;
     sum += w;
   }
   return qCeil(sum) + margins_;

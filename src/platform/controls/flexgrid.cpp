@@ -924,6 +924,19 @@ QStringView FlexGrid::TextView(int row, int col, forms::VbTextBuffer& buf) const
   return model_->peekText(row, col, buf);
 }
 
+bool FlexGrid::TextIsBlank(int row, int col) const {
+  requireCell(row, col);
+  if (model_->isPending(row, col)) {
+    const QVariant& value = model_->sourceValue(row, col);
+    if (!value.isValid()) return true;
+    if (value.metaType() == QMetaType::fromType<QString>())
+      return isBlank(*static_cast<const QString*>(value.constData()));
+    if (value.isNull()) return true;
+  }
+  forms::VbTextBuffer buf;
+  return isBlank(model_->peekText(row, col, buf));
+}
+
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
   requireCell(row, col);
   attachBeforeRefit(measured(row) && forms::TwipsToPixels(ColWidth(col)) > 0);
@@ -1172,50 +1185,155 @@ int FlexGrid::ColumnTextWidth(int col) const {
   return widestText(col, Rows(), true);
 }
 
-int FlexGrid::ColumnTextWidthAtMost(int col) const {
-  requireCol(col);
-  attach();
-  return widestText(col, Rows(), false);
-}
+int FlexGrid::ColumnTextWidthAtMost(int col) const { return ColumnTextWidthsAtMost(std::span(&col, 1)).front(); }
+
+namespace {
+
+// What the texts of one column could need at most, cell by cell, without
+// laying them out; the cells that could need more are measured.
+//
+// Measuring a cell lays its text out: a long list (a thousand results with
+// their reports) is measured where a text could be the widest. Each text's
+// most width is found first without laying it out; the text that could be the
+// widest is measured, then the others that could be wider still. The bound
+// record set's values are read as texts where they give them without strings
+// of their own: most texts of a long list are never the widest, and are
+// settled only when shown.
+//
+// A cell of text alone in the grid's font, drawn by the grid's own cells, is
+// measured by its text and could be no wider than its characters laid out
+// each alone. Otherwise each distinct text is measured once, and could be no
+// wider than were each of its characters the font's widest (one with a tab or
+// line break could). A bold cell or one with a picture is measured for itself.
+class ColumnScan {
+ public:
+  static constexpr int kBlank = -2;    // nothing to measure
+  static constexpr int kUnknown = -1;  // measured whatever the widest
+
+  // Not `exact`: a date-time's text is bounded by the characters it can have.
+  ColumnScan(const FlexGrid& grid, const detail::FlexGridModel& model, const QTableView& view,
+             const CellTextWidths& plainWidths, int col, bool exact)
+      : grid_(grid), model_(model), plainWidths_(plainWidths), col_(col), exact_(exact) {
+    const QAbstractItemDelegate* delegate = view.itemDelegateForIndex(model.index(0, col));
+    quick_ = plainWidths.Usable() && delegate && typeid(*delegate) == typeid(CellDelegate) && !view.wordWrap() &&
+             view.layoutDirection() == Qt::LeftToRight;
+    line_ = view.showGrid() ? 1 : 0;
+    widestChar_ = view.fontMetrics().maxWidth();
+    bound_ = model.pendingTexts_ && col >= model.sourceCol0_;
+    field_ = unsigned(col - model.sourceCol0_) < unsigned(model.sourceCols_) ? col - model.sourceCol0_ : -1;
+  }
+
+  int col() const { return col_; }
+  bool bound() const { return bound_; }
+
+  // The most the text of `r` could need, kBlank or kUnknown; `rowDelegate`
+  // where the row is drawn by a delegate of its own.
+  int most(int r, bool rowDelegate) {
+    const bool plain = model_.isPlain(r, col_);
+    const bool quickRow = quick_ && plain && !rowDelegate;
+    if (bound_ && quickRow && model_.isPending(r, col_)) {
+      const QVariant& value = model_.sourceValue(r, col_);
+      const QMetaType type = value.metaType();
+      if (type == QMetaType::fromType<QString>()) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (isBlank(text)) return kBlank;
+        const int atMost = plainWidths_.AtMost(text);
+        return atMost >= 0 ? atMost + line_ : kUnknown;
+      }
+      // Only a bound: rows of one bound would be measured each to find the widest.
+      if (!exact_ && type == QMetaType::fromType<QDateTime>() &&
+          forms::VbTextDateTimeInPlaces(*static_cast<const QDateTime*>(value.constData()))) {
+        if (dateMost_ == kDateUnknown) {
+          const int atMost = plainWidths_.AtMost(forms::kVbDateTimePlaces);
+          dateMost_ = atMost >= 0 ? atMost + line_ : kUnknown;
+        }
+        if (dateMost_ != kUnknown) return dateMost_;
+      }
+    }
+    const QStringView text = model_.peekText(r, col_, buf_);
+    if (isBlank(text)) return kBlank;
+    if (quickRow) {
+      const int atMost = plainWidths_.AtMost(text);
+      return atMost >= 0 ? atMost + line_ : kUnknown;
+    }
+    if (plain && !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')))
+      return qCeil(text.size() * widestChar_ + kMargins);
+    return kUnknown;
+  }
+
+  // most(r, false) for a row that holds no cells of its own and is its
+  // record's, `values` the record's: a long list's rows, read so without
+  // asking the row for each cell.
+  int mostOfRecord(int r, const QVariant* values) {
+    if (!quick_ || field_ < 0) return most(r, false);
+    const QVariant& value = values[field_];
+    const QMetaType type = value.metaType();
+    if (!type.isValid()) return kBlank;  // no value, no text
+    if (type == QMetaType::fromType<QString>()) {
+      const QString& text = *static_cast<const QString*>(value.constData());
+      if (text.isEmpty() || (text.front().isSpace() && isBlank(text))) return kBlank;
+      const int atMost = plainWidths_.AtMost(text);
+      return atMost >= 0 ? atMost + line_ : kUnknown;
+    }
+    if (!exact_ && dateMost_ >= 0 && type == QMetaType::fromType<QDateTime>() &&
+        forms::VbTextDateTimeInPlaces(*static_cast<const QDateTime*>(value.constData())))
+      return dateMost_;
+    return most(r, false);
+  }
+
+  // The width of the text of `r`, laid out; a plain text measured before is
+  // not measured again, and needs no more than it did (0 then).
+  int measure(int r, bool rowDelegate) {
+    const bool plain = model_.isPlain(r, col_);
+    const QString& text = model_.text(r, col_);
+    if (quick_ && plain && !rowDelegate) {
+      const int width = plainWidths_.Width(text);
+      if (width >= 0) return width + line_;
+    }
+    if (plain) {
+      if (measured_.contains(text)) return 0;
+      measured_.insert(text);
+    }
+    return grid_.TextWidth(r, col_);
+  }
+
+  // A bound string's characters, asked for some rows before they are read.
+  void prefetch(int r) const {
+    if (!bound_ || !model_.bound(r, col_)) return;
+    const QVariant& value = model_.sourceValue(r, col_);
+    if (value.metaType() == QMetaType::fromType<QString>())
+      __builtin_prefetch(static_cast<const QString*>(value.constData())->constData());
+  }
+
+ private:
+  static constexpr int kMargins = 64;  // well above a cell's margins and grid line
+  static constexpr int kDateUnknown = -3;
+  const FlexGrid& grid_;
+  const detail::FlexGridModel& model_;
+  const CellTextWidths& plainWidths_;
+  int col_;
+  bool exact_;
+  bool quick_ = false;
+  bool bound_ = false;
+  int field_ = -1;  // the record set's field, where bound
+  int line_ = 0;
+  double widestChar_ = 0;
+  int dateMost_ = kDateUnknown;
+  forms::VbTextBuffer buf_;
+  QSet<QString> measured_;
+};
+
+}  // namespace
 
 int FlexGrid::widestText(int col, int rows, bool exact) const {
   int widest = 0;
   const int headers = std::min(rows, model_->headerRows());
   for (int r = 0; r < headers; ++r) widest = std::max(widest, TextWidth(r, col));
   if (rows <= headers) return widest;
-  // Measuring a cell lays its text out: a long list (a thousand results with
-  // their reports) is measured where a text could be the widest. Each text's
-  // most width is found first without laying it out; the text that could be
-  // the widest is measured, then the others that could be wider still.
-  // The bound record set's values are read as texts where they give them
-  // without strings of their own: most texts of a long list are never the
-  // widest, and are settled only when shown.
-  //
-  // A cell of text alone in the grid's font, drawn by the grid's own cells,
-  // is measured by its text and could be no wider than its characters laid
-  // out each alone.
-  const QAbstractItemDelegate* columnDelegate = view_->itemDelegateForIndex(model_->index(0, col));
+  if (!exact) return std::max(widest, columnsAtMost(std::span(&col, 1)).front());
   const CellTextWidths plainWidths(view_->font(), *view_);
-  const bool quick = plainWidths.Usable() && columnDelegate && typeid(*columnDelegate) == typeid(CellDelegate) &&
-                     !view_->wordWrap() && view_->layoutDirection() == Qt::LeftToRight;
-  const int line = view_->showGrid() ? 1 : 0;
-  // Otherwise each distinct text is measured once, and could be no wider than
-  // were each of its characters the font's widest (one with a tab or line
-  // break could). A bold cell or one with a picture is measured for itself.
-  const double widestChar = view_->fontMetrics().maxWidth();
-  constexpr int kMargins = 64;  // well above a cell's margins and grid line
-  constexpr int kBlank = -2;    // nothing to measure
-  constexpr int kUnknown = -1;  // measured whatever the widest
-  constexpr int kDateUnknown = -3;
-  const auto quickRow = [&](int r, bool plain) {
-    return quick && plain && !view_->itemDelegateForRow(model_->toModelRow(r));
-  };
-  // A bound date-time's text is bounded by the characters it can have, without writing it.
-  int dateMost = kDateUnknown;
-  const QMetaType dateTimeType = QMetaType::fromType<QDateTime>();
-  const QMetaType stringType = QMetaType::fromType<QString>();
-  const bool bound = model_->pendingTexts_ && col >= model_->sourceCol0_;
-  forms::VbTextBuffer buf;
+  ColumnScan scan(*this, *model_, *view_, plainWidths, col, exact);
+  const auto rowDelegate = [&](int r) { return view_->itemDelegateForRow(model_->toModelRow(r)) != nullptr; };
   std::vector<int> most(size_t(rows - headers));
   int top = headers;  // the row whose text could be the widest
   // A bound list's values lie a record apart, their texts each in a block of
@@ -1225,96 +1343,66 @@ int FlexGrid::widestText(int col, int rows, bool exact) const {
   const auto fetchValue = [&](int r) {
     if (r < rows && model_->bound(r, col)) __builtin_prefetch(&model_->sourceValue(r, col));
   };
-  const auto fetchText = [&](int r) {
-    if (r >= rows || !model_->bound(r, col)) return;
-    const QVariant& value = model_->sourceValue(r, col);
-    if (value.metaType() == stringType) __builtin_prefetch(static_cast<const QString*>(value.constData())->constData());
-  };
-  if (bound) {
+  if (scan.bound()) {
     for (int r = headers; r < headers + 2 * kAhead; ++r) fetchValue(r);
-    for (int r = headers; r < headers + kAhead; ++r) fetchText(r);
+    for (int r = headers; r < std::min(rows, headers + kAhead); ++r) scan.prefetch(r);
   }
   for (int r = headers; r < rows; ++r) {
-    const bool plain = model_->isPlain(r, col);
-    int& m = most[size_t(r - headers)];
-    if (bound) {
+    if (scan.bound()) {
       fetchValue(r + 2 * kAhead);
-      fetchText(r + kAhead);
+      if (r + kAhead < rows) scan.prefetch(r + kAhead);
     }
-    if (bound && model_->isPending(r, col) && quickRow(r, plain)) {
-      const QVariant& value = model_->sourceValue(r, col);
-      const QMetaType type = value.metaType();
-      if (type == stringType) {
-        const QString& text = *static_cast<const QString*>(value.constData());
-        if (isBlank(text)) {
-          m = kBlank;
-        } else {
-          const int atMost = plainWidths.AtMost(text);
-          m = atMost >= 0 ? atMost + line : kUnknown;
-        }
-        if (m > most[size_t(top - headers)]) top = r;
-        continue;
-      }
-      // Only a bound: rows of one bound would be measured each to find the widest.
-      if (!exact && type == dateTimeType &&
-          forms::VbTextDateTimeInPlaces(*static_cast<const QDateTime*>(value.constData()))) {
-        if (dateMost == kDateUnknown) {
-          const int atMost = plainWidths.AtMost(forms::kVbDateTimePlaces);
-          dateMost = atMost >= 0 ? atMost + line : kUnknown;
-        }
-        if (dateMost != kUnknown) {
-          m = dateMost;
-          if (m > most[size_t(top - headers)]) top = r;
-          continue;
-        }
-      }
-    }
-    const QStringView text = model_->peekText(r, col, buf);
-    if (isBlank(text)) {
-      m = kBlank;
-    } else if (quickRow(r, plain)) {
-      const int atMost = plainWidths.AtMost(text);
-      m = atMost >= 0 ? atMost + line : kUnknown;
-    } else if (plain && !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n'))) {
-      m = qCeil(text.size() * widestChar + kMargins);
-    } else {
-      m = kUnknown;
-    }
+    const int m = scan.most(r, rowDelegate(r));
+    most[size_t(r - headers)] = m;
     if (m > most[size_t(top - headers)]) top = r;
   }
-  QSet<QString> measured;
-  const auto measure = [&](int r) {
-    const bool plain = model_->isPlain(r, col);
-    const QString& text = model_->text(r, col);
-    if (quickRow(r, plain)) {
-      const int width = plainWidths.Width(text);
-      if (width >= 0) {
-        widest = std::max(widest, width + line);
-        return;
-      }
-    }
-    if (plain) {
-      if (measured.contains(text)) return;
-      measured.insert(text);
-    }
-    widest = std::max(widest, TextWidth(r, col));
-  };
-  if (!exact) {
-    // No less than the widest: the most each text could be, measured only where not known.
-    for (int r = headers; r < rows; ++r) {
-      const int m = most[size_t(r - headers)];
-      if (m == kUnknown)
-        measure(r);
-      else
-        widest = std::max(widest, m);
-    }
-    return widest;
-  }
-  if (most[size_t(top - headers)] >= 0) measure(top);
+  if (most[size_t(top - headers)] >= 0) widest = std::max(widest, scan.measure(top, rowDelegate(top)));
   for (int r = headers; r < rows; ++r) {
     const int m = most[size_t(r - headers)];
-    if (m == kBlank || (m >= 0 && m <= widest) || (r == top && m >= 0)) continue;
-    measure(r);
+    if (m == ColumnScan::kBlank || (m >= 0 && m <= widest) || (r == top && m >= 0)) continue;
+    widest = std::max(widest, scan.measure(r, rowDelegate(r)));
+  }
+  return widest;
+}
+
+std::vector<int> FlexGrid::ColumnTextWidthsAtMost(std::span<const int> cols) const {
+  for (const int col : cols) requireCol(col);
+  attach();
+  std::vector<int> widest(cols.size(), 0);
+  const int rows = Rows();
+  const int headers = std::min(rows, model_->headerRows());
+  for (size_t i = 0; i < cols.size(); ++i)
+    for (int r = 0; r < headers; ++r) widest[i] = std::max(widest[i], TextWidth(r, cols[i]));
+  if (rows <= headers || cols.empty()) return widest;
+  const std::vector<int> most = columnsAtMost(cols);
+  for (size_t i = 0; i < cols.size(); ++i) widest[i] = std::max(widest[i], most[i]);
+  return widest;
+}
+
+std::vector<int> FlexGrid::columnsAtMost(std::span<const int> cols) const {
+  // The columns side by side, row after row: a bound list's values lie so.
+  const int rows = Rows();
+  const int headers = std::min(rows, model_->headerRows());
+  const CellTextWidths plainWidths(view_->font(), *view_);
+  std::vector<ColumnScan> scans;
+  scans.reserve(cols.size());
+  for (const int col : cols) scans.emplace_back(*this, *model_, *view_, plainWidths, col, false);
+  std::vector<int> widest(cols.size(), 0);
+  constexpr int kAhead = 8;
+  for (int r = headers; r < std::min(rows, headers + kAhead); ++r)
+    for (const ColumnScan& scan : scans) scan.prefetch(r);
+  for (int r = headers; r < rows; ++r) {
+    if (r + kAhead < rows)
+      for (const ColumnScan& scan : scans) scan.prefetch(r + kAhead);
+    const bool rowDelegate = view_->itemDelegateForRow(model_->toModelRow(r)) != nullptr;
+    const QVariant* record = !rowDelegate && model_->rows_[r].cells.isEmpty() && model_->pendingTexts_ &&
+                                     unsigned(r - model_->sourceRow0_) < unsigned(model_->sourceRows_)
+                                 ? &model_->source_.at(r - model_->sourceRow0_, 0)
+                                 : nullptr;
+    for (size_t i = 0; i < scans.size(); ++i) {
+      const int m = record ? scans[i].mostOfRecord(r, record) : scans[i].most(r, rowDelegate);
+      widest[i] = std::max(widest[i], m == ColumnScan::kUnknown ? scans[i].measure(r, rowDelegate) : m);
+    }
   }
   return widest;
 }

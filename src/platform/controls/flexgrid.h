@@ -19,7 +19,9 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/ado/ado.h"
 
@@ -97,6 +99,9 @@ class FlexGrid : public QWidget {
   // numbers and texts): valid while `buf` lives and the cell is not changed.
   // A rule read over every row of a long list need not make a string for each.
   QStringView TextView(int row, int col, forms::VbTextBuffer& buf) const;
+  // Whether a cell's text is empty or blanks alone, found without forming a
+  // text where the cell's value shows none (a bound record set's Nulls).
+  bool TextIsBlank(int row, int col) const;
   void setTextMatrix(int row, int col, const QString& text);
   // The current cell's text.
   QString Text() const;
@@ -135,6 +140,8 @@ class FlexGrid : public QWidget {
   // (each text's characters' widths alone added up): where a column is known
   // to be wide enough so, a long list need not be measured.
   int ColumnTextWidthAtMost(int col) const;
+  // ColumnTextWidthAtMost of each of `cols`, read in one pass over the rows.
+  std::vector<int> ColumnTextWidthsAtMost(std::span<const int> cols) const;
   int RowHeight(int row) const;  // twips
   // A row's own height in twips. A change that redraws the grid whole (a data
   // source, rows set while redrawing is off) gives every row the default again.
@@ -263,6 +270,8 @@ class FlexGrid : public QWidget {
   // The least width that shows the texts of the first `rows` rows of `col`;
   // not `exact`, no less than it.
   int widestText(int col, int rows, bool exact) const;
+  // What the texts of each of `cols` below the heading could need at most.
+  std::vector<int> columnsAtMost(std::span<const int> cols) const;
   // Widens `col` on screen when the text of `row` no longer fits it.
   void growToText(int row, int col);
   void updateHeaderVisibility();

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/vb.h"
@@ -123,12 +124,19 @@ class Fitter : public QObject {
     QVector<Column> shown;
     int total = 0;
     if (needs_.size() != grid_.Cols()) needs_.fill(Need(), grid_.Cols());
+    // A hidden column is measured when it is shown. Measuring a long list's
+    // texts is most of fitting it: what the texts could need at most is found
+    // first, for all the columns in one pass over the rows, and most columns
+    // are as wide as set whatever they need.
+    std::vector<int> unmeasured;
+    for (int c = 0; c < grid_.Cols(); ++c)
+      if (!view->isColumnHidden(c) && needs_[c].width == kUnmeasured) unmeasured.push_back(c);
+    if (!unmeasured.empty()) {
+      const std::vector<int> most = grid_.ColumnTextWidthsAtMost(unmeasured);
+      for (size_t i = 0; i < unmeasured.size(); ++i) needs_[unmeasured[i]] = Need{most[i]};
+    }
     for (int c = 0; c < grid_.Cols(); ++c) {
       if (view->isColumnHidden(c)) continue;
-      // A hidden column is measured when it is shown. Measuring a long list's
-      // texts is most of fitting it: what the texts could need at most is
-      // found first, and most columns are as wide as set whatever they need.
-      if (needs_[c].width == kUnmeasured) needs_[c] = Need{grid_.ColumnTextWidthAtMost(c)};
       const int set = forms::TwipsToPixels(grid_.ColWidth(c));
       // What the grid shows unfitted: the width set, and no less than its texts.
       const int least = needs_[c].width > set ? exactNeed(c) : needs_[c].width;

@@ -15,8 +15,10 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <vector>
 
 #include "pixels.h"
+#include "platform/controls/celldelegate.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/vb.h"
@@ -626,6 +628,13 @@ TEST(FlexGridTest, ABoundColumnIsAsWideAsItsWidestText) {
     grid.setCols(3);
     grid.setDataSource(rs);
     if (bold) grid.setCellFontBold(3, 1, true);
+    // Blank as the text read: asked before any text is formed, then after.
+    for (int r = 1; r < grid.Rows(); ++r)
+      for (int c = 1; c < grid.Cols(); ++c)
+        EXPECT_EQ(grid.TextIsBlank(r, c), forms::VbText(rs.at(r - 1, c - 1)).trimmed().isEmpty()) << r << "," << c;
+    for (int r = 0; r < grid.Rows(); ++r)
+      for (int c = 0; c < grid.Cols(); ++c)
+        EXPECT_EQ(grid.TextIsBlank(r, c), grid.TextMatrix(r, c).trimmed().isEmpty()) << r << "," << c;
     const int columns[] = {grid.ColumnTextWidth(1), grid.ColumnTextWidth(2)};
     for (int c = 1; c <= 2; ++c) {
       int widest = 0;
@@ -637,6 +646,57 @@ TEST(FlexGridTest, ABoundColumnIsAsWideAsItsWidestText) {
       EXPECT_GE(grid.ColumnTextWidthAtMost(c), widest) << "column " << c << " bold " << bold;
     }
   }
+}
+
+// A long list's columns are bounded together, record by record: what each
+// column could need is what its cells give read one by one (rows holding
+// cells of their own, a row drawn by a delegate of its own, bold cells and
+// pictures, texts in other scripts, with a tab or a line break, blanks, Null,
+// numbers, dates of any year), and never less than its texts need.
+TEST(FlexGridTest, ColumnsBoundTogetherAsCellByCell) {
+  ado::ResultSet rs;
+  rs.names = {QStringLiteral("Number"), QStringLiteral("Name"), QStringLiteral("When"), QStringLiteral("Flag")};
+  rs.types = {ado::adVarChar, ado::adVarChar, ado::adDBTimeStamp, ado::adInteger};
+  const QVariant names[] = {QStringLiteral("SANTOS, ANA"),
+                            QStringLiteral("   "),
+                            QVariant(),
+                            QStringLiteral("PE\u00d1A, JOS\u00c9"),
+                            QStringLiteral("\u0645\u0631\u062d\u0628\u0627 ok"),
+                            QStringLiteral("DIAG\tNOTE"),
+                            QStringLiteral("FIRST\nSECOND"),
+                            QStringLiteral(" WWWWWWWW")};
+  const QVariant dates[] = {QDateTime(QDate(2026, 12, 28), QTime(12, 59, 59)), QVariant(),
+                            QDateTime(QDate(12345, 1, 1), QTime(1, 0)), QDateTime(QDate(2026, 3, 4), QTime(1, 2, 3)),
+                            QVariant(QStringLiteral("soon"))};
+  constexpr int kRecords = 40;
+  for (int i = 0; i < kRecords; ++i)
+    rs.cells << QString::number(900000 + i * 7919) << names[i % std::size(names)] << dates[i % std::size(dates)]
+             << (i % 3 ? QVariant(i * 1001) : QVariant());
+  rs.rowCount = kRecords;
+  const std::vector<int> cols = {0, 1, 2, 3, 4};
+  QPixmap picture(30, 10);
+  picture.fill(Qt::red);
+  controls::CellDelegate rowDelegate;
+  std::vector<int> most[2];
+  for (int owned : {0, 1}) {
+    FlexGrid grid;
+    grid.setDataSource(rs);
+    grid.setRowBackColor(4, Qt::blue);  // coloured whole: still the record's
+    grid.setCellFontBold(6, 2, true);
+    grid.setCellPicture(9, 1, picture);
+    grid.setTextMatrix(11, 3, QStringLiteral("12/31/2026 12:59:59 PM"));
+    grid.view()->setItemDelegateForRow(12, &rowDelegate);
+    // The same cells, each row holding its own.
+    if (owned)
+      for (int r = 1; r < grid.Rows(); ++r) grid.setCellBackColor(r, 0, Qt::yellow);
+    most[owned] = grid.ColumnTextWidthsAtMost(cols);
+    for (int c : cols) {
+      EXPECT_EQ(grid.ColumnTextWidthAtMost(c), most[owned][size_t(c)]) << "column " << c << " owned " << owned;
+      EXPECT_GE(most[owned][size_t(c)], grid.ColumnTextWidth(c)) << "column " << c << " owned " << owned;
+    }
+    grid.view()->setItemDelegateForRow(12, nullptr);
+  }
+  EXPECT_EQ(most[0], most[1]);
 }
 
 // Dates of every shape (one or two digits of month, day and hour, morning
