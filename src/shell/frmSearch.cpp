@@ -414,11 +414,14 @@ void frmSearch::ColorPatientRows() {
   forms::VbTextBuffer cashBasisFlag;
   const QStringView billed = u"billed";
   for (int r = 1; r < g.Rows(); ++r) {
-    const patientlist::RowLook look = patientlist::LookOfRow(r, g.TextIsBlank(r, 6) ? QStringView() : billed,
-                                                             g.TextView(r, 7, cashBasisFlag), colours);
+    const QStringView flag = g.TextView(r, 7, cashBasisFlag);
+    const patientlist::RowLook look =
+        patientlist::LookOfRow(r, g.TextIsBlank(r, 6) ? QStringView() : billed, flag, colours);
+    // A billed row's flag reads "0"; most already do, and keep their record's value.
+    const bool flagReadsZero = flag == u"0";
     g.setRowBackColor(r, look.back, 1);
     g.setRowForeColor(r, look.fore, 1);
-    if (look.billed) g.setTextMatrix(r, 7, QStringLiteral("0"));
+    if (look.billed && !flagReadsZero) g.setTextMatrix(r, 7, QStringLiteral("0"));
   }
   g.setRedraw(redraw);
 }

@@ -932,6 +932,10 @@ bool FlexGrid::TextIsBlank(int row, int col) const {
     if (value.metaType() == QMetaType::fromType<QString>())
       return isBlank(*static_cast<const QString*>(value.constData()));
     if (value.isNull()) return true;
+    // A date that is one is always written with its digits.
+    if (value.metaType() == QMetaType::fromType<QDateTime>() &&
+        static_cast<const QDateTime*>(value.constData())->isValid())
+      return false;
   }
   forms::VbTextBuffer buf;
   return isBlank(model_->peekText(row, col, buf));

@@ -102,7 +102,31 @@ inline QString textCell(sqlite3_stmt* st, int c) {
   return QString::fromUtf8(p, sqlite3_column_bytes(st, c));
 }
 
-inline QVariant readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* dynamicType) {
+// A short text the same as the one above it in its column (a flag, a code, a
+// department) shares that one's string: a list of thousands of rows then
+// makes, and later frees, one string where it would make thousands.
+inline bool sameShortText(const QVariant* above, const char* p, int n) {
+  constexpr int kShort = 24;
+  if (!above || n == 0 || n > kShort || above->typeId() != QMetaType::QString) return false;
+  const QString& s = *static_cast<const QString*>(above->constData());
+  if (s.size() != n) return false;
+  const QChar* u = s.constData();
+  for (int i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    if (b >= 0x80 || u[i].unicode() != b) return false;
+  }
+  return true;
+}
+
+inline QVariant textValue(sqlite3_stmt* st, int c, const QVariant* above) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+  const int n = sqlite3_column_bytes(st, c);
+  if (sameShortText(above, p, n)) return *above;
+  return QVariant(QString::fromUtf8(p, n));
+}
+
+// `above` is the same column's value in the row before, or null.
+inline QVariant readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* dynamicType, const QVariant* above) {
   const int t = sqlite3_column_type(st, c);
   if (t == SQLITE_NULL) return QVariant();
   switch (mode) {
@@ -128,7 +152,7 @@ inline QVariant readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* 
       return QVariant(s);
     }
     case Mode::Text:
-      return QVariant(textCell(st, c));
+      return textValue(st, c, above);
     case Mode::Dynamic:
       switch (t) {
         case SQLITE_INTEGER:
@@ -145,6 +169,7 @@ inline QVariant readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* 
             if (*dynamicType == ado::adVarChar) *dynamicType = ado::adDBTimeStamp;
             return QVariant(dt);
           }
+          if (sameShortText(above, p, n)) return *above;
           return QVariant(QString::fromUtf8(p, n));
         }
         default:
@@ -979,7 +1004,12 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
   const qsizetype expected = qMax<qsizetype>(16, rowsHint ? *rowsHint : 0);
   cells.reserve(expected * nc);
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    for (int c = 0; c < nc; ++c) cells.emplaceBack(readCell(st, c, modes[size_t(c)], &dynamicTypes[c]));
+    // The row above by place: the cells move as they grow.
+    const qsizetype above = cells.size() - nc;
+    for (int c = 0; c < nc; ++c) {
+      const QVariant* cellAbove = rows > 0 ? cells.constData() + above + c : nullptr;
+      cells.emplaceBack(readCell(st, c, modes[size_t(c)], &dynamicTypes[c], cellAbove));
+    }
     ++rows;
   }
   if (rc != SQLITE_DONE) raiseSqlite(original);

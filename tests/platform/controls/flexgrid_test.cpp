@@ -608,7 +608,9 @@ TEST(FlexGridTest, ABoundColumnIsAsWideAsItsWidestText) {
                             QStringLiteral("\u0645\u0631\u062d\u0628\u0627 ok ok ok"),
                             QStringLiteral("DIAG\tNOTE"),
                             QStringLiteral("FIRST\nSECOND LINE"),
-                            QStringLiteral("WWWWWWW")};
+                            QStringLiteral("WWWWWWW"),
+                            QStringLiteral("ZERO DATE"),
+                            QStringLiteral("NO DATE")};
   const QVariant dates[] = {QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
                             QDateTime(QDate(2026, 12, 28), QTime(12, 0)),
                             QVariant(),
@@ -616,7 +618,9 @@ TEST(FlexGridTest, ABoundColumnIsAsWideAsItsWidestText) {
                             QDateTime(QDate(2026, 3, 4), QTime(1, 2, 3)),
                             QVariant(1234567),
                             QDateTime(QDate(2025, 11, 11), QTime(11, 11, 11)),
-                            QDateTime(QDate(2026, 2, 2), QTime(8, 0))};
+                            QDateTime(QDate(2026, 2, 2), QTime(8, 0)),
+                            QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+                            QDateTime()};
   static_assert(std::size(texts) == std::size(dates));
   ado::ResultSet rs;
   rs.names = {QStringLiteral("Name"), QStringLiteral("When")};

@@ -295,6 +295,49 @@ TEST(StatementNames, FieldTypesFollowTheColumns) {
   EXPECT_EQ(rs->Fields("Now").Value().typeId(), QMetaType::QDateTime);
 }
 
+// Each row's texts read as the server holds them, whatever the row above
+// held in the same column: the same text, one of the same length, the same
+// letters beyond ASCII, an empty text, a Null, a number, a long text.
+TEST(StatementResults, TextsReadAsTheyStandUnderTheRowAbove) {
+  auto conn = enginetest::memoryConnection();
+  const QVariant rows[] = {QStringLiteral("0"),
+                           QStringLiteral("0"),
+                           QStringLiteral("1"),
+                           QStringLiteral("1"),
+                           QStringLiteral("\u00c9"),
+                           QStringLiteral("\u00c9"),
+                           QStringLiteral("\u00c8"),
+                           QString(""),
+                           QString(""),
+                           QVariant(),
+                           QStringLiteral("CARDIO, "),
+                           QStringLiteral("CARDIO, "),
+                           QStringLiteral("CARDIA, "),
+                           QVariant(7),
+                           QStringLiteral("7"),
+                           QStringLiteral("a text longer than the shortest that are shared"),
+                           QStringLiteral("a text longer than the shortest that are shared")};
+  QStringList values;
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const QVariant& v = rows[i];
+    const QString literal = !v.isValid()                   ? QStringLiteral("NULL")
+                            : v.typeId() == QMetaType::Int ? v.toString()
+                                                           : ado::Literal(v);
+    values << QStringLiteral("SELECT %1 AS Ord, %2 AS Value").arg(i).arg(literal);
+  }
+  auto rs = conn->Execute(
+      QStringLiteral("SELECT Value FROM (%1) T ORDER BY Ord").arg(values.join(QStringLiteral(" UNION ALL "))));
+  const ado::ResultSet& set = *rs->data();
+  ASSERT_EQ(set.rowCount, int(std::size(rows)));
+  for (int r = 0; r < set.rowCount; ++r) {
+    const QVariant& got = set.at(r, 0);
+    EXPECT_EQ(got.isValid(), rows[r].isValid()) << r;
+    if (!rows[r].isValid()) continue;
+    EXPECT_EQ(got.typeId(), rows[r].typeId()) << r;
+    EXPECT_EQ(got, rows[r]) << r;
+  }
+}
+
 TEST(StatementResults, AffectedRowsAndSelects) {
   auto conn = enginetest::memoryConnection();
   qint64 n = 0;
