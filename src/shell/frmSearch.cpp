@@ -419,8 +419,7 @@ void frmSearch::ColorPatientRows() {
         patientlist::LookOfRow(r, g.TextIsBlank(r, 6) ? QStringView() : billed, flag, colours);
     // A billed row's flag reads "0"; most already do, and keep their record's value.
     const bool flagReadsZero = flag == u"0";
-    g.setRowBackColor(r, look.back, 1);
-    g.setRowForeColor(r, look.fore, 1);
+    g.setRowColors(r, look.back, look.fore, 1);
     if (look.billed && !flagReadsZero) g.setTextMatrix(r, 7, QStringLiteral("0"));
   }
   g.setRedraw(redraw);

@@ -157,7 +157,13 @@ struct CellTextWidths::Font {
   QFont font;
   QHash<QString, qreal> texts;
   std::array<qreal, 256> chars;
-  explicit Font(const QFont& f) : font(f) { chars.fill(-1); }
+  // The same widths in 64ths of a pixel, -1 where not known so: a long list's
+  // characters are added up as whole numbers.
+  std::array<int, 256> chars64;
+  explicit Font(const QFont& f) : font(f) {
+    chars.fill(-1);
+    chars64.fill(-1);
+  }
 };
 
 CellTextWidths::Font& CellTextWidths::known(const QFont& font) {
@@ -194,16 +200,33 @@ qreal CellTextWidths::charWidth(char16_t u) const {
   // Beyond Latin-1, or a line break or tab: not known so.
   if (u >= 256 || u < 32 || (u >= 127 && u < 160)) return -1;
   qreal& w = font_.chars[u];
-  if (w < 0) w = laidOutWidth(QString(QChar(u)), font_.font);
+  if (w < 0) {
+    w = laidOutWidth(QString(QChar(u)), font_.font);
+    // A width of whole 64ths adds up exactly as a whole number of them; any other is added as it is.
+    const qreal in64ths = w * 64;
+    if (in64ths >= 0 && in64ths < (1 << 20) && in64ths == qreal(int(in64ths))) font_.chars64[u] = int(in64ths);
+  }
   return w;
 }
 
 int CellTextWidths::AtMost(QStringView text) const {
   if (!usable_) return -1;
-  // A list's names are read character by character: the widths known are looked up in place.
+  // A list's names are read character by character: the widths known are
+  // looked up in place, and added as whole 64ths while they are known so
+  // (exactly the sum of the widths; a text is far too short to overflow).
+  const int* known64 = font_.chars64.data();
+  qint64 sum64 = 0;
+  qsizetype i = 0;
+  for (const qsizetype n = text.size(); i < n; ++i) {
+    const char16_t u = text[i].unicode();
+    const int w = u < 256 ? known64[u] : -1;
+    if (w < 0) break;
+    sum64 += w;
+  }
+  if (i == text.size()) return int((sum64 + 63) >> 6) + margins_;
   const qreal* known = font_.chars.data();
-  qreal sum = 0;
-  for (const QChar c : text) {
+  qreal sum = qreal(sum64) / 64;
+  for (const QChar c : text.sliced(i)) {
     const char16_t u = c.unicode();
     qreal w = u < 256 ? known[u] : -1;
     if (w < 0 && (w = charWidth(u)) < 0) return -1;

@@ -1271,15 +1271,19 @@ class ColumnScan {
   int mostOfRecord(int r, const QVariant* values) {
     if (!quick_ || field_ < 0) return most(r, false);
     const QVariant& value = values[field_];
+    // The types told apart by their descriptions first, as most values are
+    // texts and dates; one described otherwise is asked the long way.
     const QMetaType type = value.metaType();
-    if (!type.isValid()) return kBlank;  // no value, no text
-    if (type == QMetaType::fromType<QString>()) {
+    const QtPrivate::QMetaTypeInterface* described = type.iface();
+    if (!described) return kBlank;  // no value, no text
+    const bool date = described == dateTimeType_;
+    if (described == stringType_ || (!date && type == QMetaType::fromType<QString>())) {
       const QString& text = *static_cast<const QString*>(value.constData());
       if (text.isEmpty() || (text.front().isSpace() && isBlank(text))) return kBlank;
       const int atMost = plainWidths_.AtMost(text);
       return atMost >= 0 ? atMost + line_ : kUnknown;
     }
-    if (!exact_ && dateMost_ >= 0 && type == QMetaType::fromType<QDateTime>() &&
+    if (!exact_ && dateMost_ >= 0 && (date || type == QMetaType::fromType<QDateTime>()) &&
         forms::VbTextDateTimeInPlaces(*static_cast<const QDateTime*>(value.constData())))
       return dateMost_;
     return most(r, false);
@@ -1301,7 +1305,14 @@ class ColumnScan {
     return grid_.TextWidth(r, col_);
   }
 
-  // A bound string's characters, asked for some rows before they are read.
+  // A bound string's characters, asked for some rows before they are read;
+  // `values` a record's, as mostOfRecord reads them.
+  void prefetch(const QVariant* values) const {
+    if (field_ < 0) return;
+    const QVariant& value = values[field_];
+    if (value.metaType().iface() == stringType_)
+      __builtin_prefetch(static_cast<const QString*>(value.constData())->constData());
+  }
   void prefetch(int r) const {
     if (!bound_ || !model_.bound(r, col_)) return;
     const QVariant& value = model_.sourceValue(r, col_);
@@ -1312,6 +1323,8 @@ class ColumnScan {
  private:
   static constexpr int kMargins = 64;  // well above a cell's margins and grid line
   static constexpr int kDateUnknown = -3;
+  const QtPrivate::QMetaTypeInterface* const stringType_ = QMetaType::fromType<QString>().iface();
+  const QtPrivate::QMetaTypeInterface* const dateTimeType_ = QMetaType::fromType<QDateTime>().iface();
   const FlexGrid& grid_;
   const detail::FlexGridModel& model_;
   const CellTextWidths& plainWidths_;
@@ -1393,16 +1406,22 @@ std::vector<int> FlexGrid::columnsAtMost(std::span<const int> cols) const {
   for (const int col : cols) scans.emplace_back(*this, *model_, *view_, plainWidths, col, false);
   std::vector<int> widest(cols.size(), 0);
   constexpr int kAhead = 8;
-  for (int r = headers; r < std::min(rows, headers + kAhead); ++r)
-    for (const ColumnScan& scan : scans) scan.prefetch(r);
+  // A record's values, where the row holds no cells of its own and is its record's.
+  const auto recordOf = [&](int r) -> const QVariant* {
+    return model_->rows_[r].cells.isEmpty() && model_->pendingTexts_ &&
+                   unsigned(r - model_->sourceRow0_) < unsigned(model_->sourceRows_)
+               ? &model_->source_.at(r - model_->sourceRow0_, 0)
+               : nullptr;
+  };
+  const auto prefetch = [&](int r) {
+    if (const QVariant* ahead = recordOf(r))
+      for (const ColumnScan& scan : scans) scan.prefetch(ahead);
+  };
+  for (int r = headers; r < std::min(rows, headers + kAhead); ++r) prefetch(r);
   for (int r = headers; r < rows; ++r) {
-    if (r + kAhead < rows)
-      for (const ColumnScan& scan : scans) scan.prefetch(r + kAhead);
+    if (r + kAhead < rows) prefetch(r + kAhead);
     const bool rowDelegate = view_->itemDelegateForRow(model_->toModelRow(r)) != nullptr;
-    const QVariant* record = !rowDelegate && model_->rows_[r].cells.isEmpty() && model_->pendingTexts_ &&
-                                     unsigned(r - model_->sourceRow0_) < unsigned(model_->sourceRows_)
-                                 ? &model_->source_.at(r - model_->sourceRow0_, 0)
-                                 : nullptr;
+    const QVariant* record = rowDelegate ? nullptr : recordOf(r);
     for (size_t i = 0; i < scans.size(); ++i) {
       const int m = record ? scans[i].mostOfRecord(r, record) : scans[i].most(r, rowDelegate);
       widest[i] = std::max(widest[i], m == ColumnScan::kUnknown ? scans[i].measure(r, rowDelegate) : m);
@@ -1575,6 +1594,14 @@ void FlexGrid::setRowForeColor(int row, const QColor& color, int fromCol) {
   requireRow(row);
   const int from = fromCol < 0 ? model_->fixedCols_ : fromCol;
   model_->setRowColour(row, &FlexGridModel::Row::fore, from, color);
+  model_->cellsChanged(row, row, from, Cols() - 1);
+}
+
+void FlexGrid::setRowColors(int row, const QColor& back, const QColor& fore, int fromCol) {
+  requireRow(row);
+  const int from = fromCol < 0 ? model_->fixedCols_ : fromCol;
+  model_->setRowColour(row, &FlexGridModel::Row::back, from, back);
+  model_->setRowColour(row, &FlexGridModel::Row::fore, from, fore);
   model_->cellsChanged(row, row, from, Cols() - 1);
 }
 

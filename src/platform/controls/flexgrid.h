@@ -193,6 +193,8 @@ class FlexGrid : public QWidget {
   void setCellForeColor(int row, int col, const QColor& color);
   void setRowBackColor(int row, const QColor& color, int fromCol = -1);
   void setRowForeColor(int row, const QColor& color, int fromCol = -1);
+  // Both at once: a list colours each of thousands of rows so.
+  void setRowColors(int row, const QColor& back, const QColor& fore, int fromCol = -1);
   // Colours of the selected cells (default: the desktop's selection colours).
   QColor BackColorSel() const;
   void setBackColorSel(const QColor& color);

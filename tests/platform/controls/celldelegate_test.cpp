@@ -266,6 +266,27 @@ TEST(CellDelegateTest, TextsNeverMeasureWiderThanTheirCharactersAlone) {
   }
 }
 
+// A text's characters are added up as whole 64ths where their widths are
+// known so: the same bound as their widths added one by one, whether the
+// characters were met before or not (a font not used before, read twice).
+TEST(CellDelegateTest, TextsMeasureTheSameAddedUpEitherWay) {
+  QTableView view;
+  QFont font = view.font();
+  font.setItalic(true);
+  font.setPointSizeF(font.pointSizeF() + 0.75);
+  const controls::CellTextWidths widths(font, view);
+  ASSERT_TRUE(widths.Usable());
+  for (int reading = 0; reading < 2; ++reading) {
+    for (const QString text : {QStringLiteral("DELA CRUZ, MA. LOURDES"), QStringLiteral("03/10/2026 12:00:00 PM"),
+                               QStringLiteral("PEÑA, JOSÉ  "), QStringLiteral("ÿ~ !"), QString(),
+                               QStringLiteral("ŁUKASZ"), QStringLiteral("BED\t2")}) {
+      std::vector<QStringView> places;
+      for (qsizetype i = 0; i < text.size(); ++i) places.push_back(QStringView(text).sliced(i, 1));
+      EXPECT_EQ(widths.AtMost(text), widths.AtMost(places)) << text.toStdString() << " reading " << reading;
+    }
+  }
+}
+
 }  // namespace
 
 // The grid's lines, drawn as filled rectangles, against the view's own drawing

@@ -736,6 +736,13 @@ TEST(FlexGridTest, BoundRowsKeepWhatIsSetOnThemAsFilledRowsDo) {
     rs.cells << QStringLiteral("PATIENT %1").arg(i) << QDateTime(QDate(2026, 3, i + 1), QTime(8, i)) << i % 2;
   rs.rowCount = 6;
   const QColor red(Qt::red), blue(Qt::blue), green(Qt::green);
+  FlexGrid bound, filled;
+  // Both colours of a row at once on the bound list, one after the other on the filled one.
+  const auto rowColors = [&](FlexGrid& g, int row, const QColor& back, const QColor& fore, int from) {
+    if (&g == &bound) return g.setRowColors(row, back, fore, from);
+    g.setRowBackColor(row, back, from);
+    g.setRowForeColor(row, fore, from);
+  };
   const auto change = [&](FlexGrid& g) {
     g.setRowBackColor(1, red);
     g.setCellBackColor(1, 2, blue);
@@ -748,12 +755,14 @@ TEST(FlexGridTest, BoundRowsKeepWhatIsSetOnThemAsFilledRowsDo) {
     g.setRowBackColor(5, red);
     g.setCellFontBold(5, 1, true);
     g.setRowBackColor(6, blue);
-    g.setCols(3);  // cut off and made again: empty, uncoloured
+    rowColors(g, 3, red, green, 1);    // still the record's
+    rowColors(g, 5, green, blue, -1);  // its cells its own
+    rowColors(g, 6, green, red, 2);    // made its own by a colour from another column
+    g.setCols(3);                      // cut off and made again: empty, uncoloured
     g.setCols(4);
     g.setRows(6);  // likewise the last record's row
     g.setRows(7);
   };
-  FlexGrid bound, filled;
   bound.setDataSource(rs);
   filled.setCols(4);
   filled.setRows(7);
