@@ -351,10 +351,26 @@ void frmSearch::Search() {
   EnableMainMenu("mnuLedger", false);
 }
 
+namespace {
+// How many times a list has set its record counter: a load that has not set
+// it by its end leaves it empty.
+int recordCounterSets = 0;
+}  // namespace
+
 void frmSearch::LoadPatientList() {
   modGlobals::HospNum.clear();
   modGlobals::IDNum.clear();
-  lblRecNum->clear();
+  // The counter ends empty unless the first row is entered (RowEntry), on
+  // every way out, an error included. It is not emptied first: a refresh most
+  // often sets it back to the same text, and emptying it in between would lay
+  // the window out and paint the counter again for nothing.
+  struct CounterEnds {
+    QLabel& label;
+    const int setsBefore = recordCounterSets;
+    ~CounterEnds() {
+      if (recordCounterSets == setsBefore) label.clear();
+    }
+  } counterEnds{*lblRecNum};
   controls::FlexGrid& g = *mshflexList;
   g.setEnabled(true);
   g.setRedraw(false);
@@ -449,6 +465,7 @@ void frmSearch::RowEntry() {
     lblLegend(1)->clear();
   }
   lblRecNum->setText(patientlist::RecordCounter(row, DataRows()));
+  ++recordCounterSets;
 }
 
 bool frmSearch::SelectPatient() {

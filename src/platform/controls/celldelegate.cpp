@@ -311,6 +311,17 @@ constexpr QStyle::State kMarked = QStyle::State_Selected | QStyle::State_HasFocu
 
 }  // namespace
 
+// The style fills an unselected cell's background first of all
+// (PE_PanelItemViewItem), and so does paintPlain.
+bool CellDelegate::FillsWhole(const QStyle& style) { return isFusion(style); }
+
+bool CellDelegate::FillsWhole(const QModelIndex& index) {
+  const QVariant background = index.data(Qt::BackgroundRole);
+  if (!background.canConvert<QBrush>()) return false;
+  const QBrush brush = qvariant_cast<QBrush>(background);
+  return brush.style() == Qt::SolidPattern && brush.color().alpha() == 255;
+}
+
 bool CellDelegate::DrawsText(const QStyleOptionViewItem& option, const QStyle& style) {
   return isFusion(style) && !option.text.isEmpty() && !(option.state & kMarked) &&
          !(option.features & (QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasDecoration)) &&

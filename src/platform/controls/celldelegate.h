@@ -54,6 +54,13 @@ class CellDelegate : public QStyledItemDelegate {
     plainCells_ = cells;
   }
 
+  // Whether cells drawn here in `style` begin, when not selected, by filling
+  // themselves whole with their background where it is an opaque colour.
+  static bool FillsWhole(const QStyle& style);
+  // Whether the cell of `index`, not selected, has such a background: what
+  // lay under it before does not show (in a style where FillsWhole holds).
+  static bool FillsWhole(const QModelIndex& index);
+
   // Whether the text of a cell (its option as initStyleOption leaves it) is drawn here.
   static bool DrawsText(const QStyleOptionViewItem& option, const QStyle& style);
 

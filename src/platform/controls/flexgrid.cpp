@@ -496,6 +496,7 @@ class FlexGridView : public QTableView {
     // The view lays the cells out for its grid lines, and the lines are drawn
     // below (paintEvent); the view's own drawing of them (NoPen) draws nothing.
     setGridStyle(Qt::NoPen);
+    fillsOwnBackground();
   }
 
   // The cells are drawn by the grid's own delegate while the view keeps the
@@ -547,6 +548,7 @@ class FlexGridView : public QTableView {
   // nothing. The focused cell follows the focus through the focus events.
   bool viewportEvent(QEvent* e) override {
     const QEvent::Type t = e->type();
+    if (t == QEvent::PaletteChange) fillsOwnBackground();
     if ((t == QEvent::WindowActivate || t == QEvent::WindowDeactivate) &&
         palette().isEqual(QPalette::Active, QPalette::Inactive))
       return QAbstractScrollArea::viewportEvent(e);
@@ -576,6 +578,7 @@ class FlexGridView : public QTableView {
   // filled rectangle, the same pixels. A grid style set on the view is left
   // to the view to draw.
   void paintEvent(QPaintEvent* e) override {
+    if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent)) fillBackground(e->region());
     QTableView::paintEvent(e);
     const QHeaderView* rows = verticalHeader();
     const QHeaderView* cols = horizontalHeader();
@@ -675,6 +678,103 @@ class FlexGridView : public QTableView {
   }
 
  private:
+  // The viewport's background, a solid colour filled under all it paints,
+  // is for the most part filled again at once by the cells' own backgrounds:
+  // a list refreshed on a large screen fills it twice. Where the viewport's
+  // background is a solid opaque colour, the view fills it itself
+  // (fillBackground) under what no cell covers whole; other backgrounds the
+  // widget fills as ever.
+  void fillsOwnBackground() {
+    const QBrush& base = viewport()->palette().brush(viewport()->backgroundRole());
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, viewport()->autoFillBackground() &&
+                                                          base.style() == Qt::SolidPattern &&
+                                                          base.color().alpha() == 255);
+  }
+  // The background under `region` as the widget would fill it before the
+  // view paints, but for the cells that the grid's delegate begins by
+  // filling whole with an opaque colour of their own: the grid lines, the
+  // room past the last row and column, and every other cell are filled.
+  void fillBackground(const QRegion& region) {
+    const QBrush& base = viewport()->palette().brush(viewport()->backgroundRole());
+    QPainter painter(viewport());
+    if (!viewport()->autoFillBackground() || base.style() != Qt::SolidPattern || base.color().alpha() != 255) {
+      // Changed without a word to the view: filled whole this time, by the widget from now on.
+      if (viewport()->autoFillBackground())
+        for (const QRect& area : region) painter.fillRect(area, base);
+      fillsOwnBackground();
+      return;
+    }
+    const QColor color = base.color();
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* cols = horizontalHeader();
+    const QStyle& style = *this->style();
+    // The cells as the view places them, left to right (right to left it
+    // moves them by the grid line), each less its grid line.
+    if (!model() || rows->count() == 0 || cols->count() == 0 || isRightToLeft() || !CellDelegate::FillsWhole(style)) {
+      for (const QRect& area : region) painter.fillRect(area, color);
+      return;
+    }
+    const int gridSize = showGrid() ? 1 : 0;
+    const QItemSelectionModel* selection = selectionModel();
+    std::vector<std::pair<int, int>> columns;  // the visible columns' logical index and left
+    for (QRect area : region) {
+      int top = rows->visualIndexAt(area.top());
+      int bottom = rows->visualIndexAt(area.bottom());
+      int left = cols->visualIndexAt(area.left());
+      int right = cols->visualIndexAt(area.right());
+      if (top == -1 || left == -1) {
+        painter.fillRect(area, color);
+        continue;
+      }
+      if (bottom == -1) bottom = rows->count() - 1;
+      if (right == -1) right = cols->count() - 1;
+      // Whole strips: the vertical grid lines and the room past the last column.
+      columns.clear();
+      int x = area.left();
+      for (int h = left; h <= right; ++h) {
+        const int col = cols->logicalIndex(h);
+        if (cols->isSectionHidden(col)) continue;
+        const int colX = columnViewportPosition(col);
+        const int colW = columnWidth(col) - gridSize;
+        if (colX > x) painter.fillRect(QRect(x, area.top(), colX - x, area.height()), color);
+        if (colW > 0) columns.emplace_back(col, colX);
+        x = std::max(x, colX + std::max(colW, 0));
+      }
+      if (x <= area.right()) painter.fillRect(QRect(x, area.top(), area.right() - x + 1, area.height()), color);
+      // Row by row: the horizontal grid lines, the room below the last row,
+      // and the runs of cells not filled whole by their own.
+      int y = area.top();
+      for (int v = top; v <= bottom; ++v) {
+        const int row = rows->logicalIndex(v);
+        if (rows->isSectionHidden(row)) continue;
+        const int rowY = rowViewportPosition(row);
+        const int rowH = rowHeight(row) - gridSize;
+        if (rowY > y) painter.fillRect(QRect(area.left(), y, area.width(), rowY - y), color);
+        if (rowH > 0) {
+          int runLeft = -1, runRight = -1;
+          const auto fillRun = [&] {
+            if (runLeft >= 0) painter.fillRect(QRect(runLeft, rowY, runRight - runLeft + 1, rowH), color);
+            runLeft = -1;
+          };
+          for (const auto& [col, colX] : columns) {
+            const QModelIndex index = model()->index(row, col, rootIndex());
+            const bool covered = index.isValid() && itemDelegateForIndex(index) == &cells_ &&
+                                 !(selection && selection->isSelected(index)) && CellDelegate::FillsWhole(index);
+            if (covered) {
+              fillRun();
+              continue;
+            }
+            if (runLeft < 0) runLeft = colX;
+            runRight = colX + columnWidth(col) - gridSize - 1;
+          }
+          fillRun();
+        }
+        y = std::max(y, rowY + std::max(rowH, 0));
+      }
+      if (y <= area.bottom()) painter.fillRect(QRect(area.left(), y, area.width(), area.bottom() - y + 1), color);
+    }
+  }
+
   static int button(Qt::MouseButton b) {
     if (b == Qt::RightButton) return vbRightButton;
     if (b == Qt::MiddleButton) return vbMiddleButton;

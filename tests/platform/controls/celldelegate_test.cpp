@@ -120,6 +120,66 @@ TEST(CellDelegateTest, GridCellsLookAsTheStyleDrawsThem) {
   }
 }
 
+// The grid fills its viewport's background itself, under what its cells do
+// not fill whole: the same pixels as the widget's filling it all before the
+// cells are drawn, for cells of every kind, selected, scrolled, hidden,
+// right to left, and with another delegate.
+TEST(CellDelegateTest, GridBackgroundsLookAsWhenTheViewportIsFilledFirst) {
+  FlexGrid grid;
+  grid.resize(640, 300);
+  grid.setRows(30);
+  grid.setCols(6);
+  for (int r = 0; r < 30; ++r)
+    for (int c = 0; c < 6; ++c) grid.setTextMatrix(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+  grid.setColWidth(2, 0);
+  grid.setColWidth(5, 300);
+  grid.setRowBackColor(2, forms::VbColor(0xFEE2C5));
+  grid.setCellBackColor(3, 3, forms::VbColor(0xC0C0FF));
+  QPixmap picture(12, 12);
+  picture.fill(Qt::darkGreen);
+  grid.setCellPicture(4, 1, picture);
+  grid.setCellFontBold(5, 1, true);
+  grid.setRow(6);
+  grid.setFocus();
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  QWidget& viewport = *grid.view()->viewport();
+  ASSERT_TRUE(viewport.testAttribute(Qt::WA_OpaquePaintEvent));
+  QStyledItemDelegate style;
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"as made", [] {}},
+      {"rows selected",
+       [&] {
+         grid.setSelectionMode(controls::flexSelectionByRow);
+         grid.setRowSel(8);
+       }},
+      {"scrolled",
+       [&] {
+         grid.setTopRow(12);
+         grid.view()->horizontalScrollBar()->setValue(30);
+       }},
+      {"a hidden row", [&] { grid.view()->setRowHidden(14, true); }},
+      {"no grid lines", [&] { grid.view()->setShowGrid(false); }},
+      {"few rows", [&] { grid.setRows(4); }},
+      {"right to left", [&] { grid.setLayoutDirection(Qt::RightToLeft); }},
+      {"another delegate for a column", [&] { grid.view()->setItemDelegateForColumn(3, &style); }},
+  };
+  for (const auto& [way, change] : ways) {
+    change();
+    QApplication::processEvents();
+    const QImage own = drawn(grid);
+    viewport.setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const QImage filledFirst = drawn(grid);
+    viewport.setAttribute(Qt::WA_OpaquePaintEvent, true);
+    EXPECT_EQ(own, filledFirst) << way << ": " << FirstDifference(own, filledFirst).toStdString();
+  }
+  // A background other than a solid colour is the widget's to fill.
+  QPalette palette = viewport.palette();
+  palette.setBrush(QPalette::Base, QBrush(Qt::white, Qt::Dense4Pattern));
+  viewport.setPalette(palette);
+  EXPECT_FALSE(viewport.testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
 // The station's style leaves out the row panels Fusion would not draw: an
 // item view looks as in Fusion itself, its rows plain, alternate or selected.
 TEST(CellDelegateTest, ItemViewRowsLookAsInTheBaseStyle) {
