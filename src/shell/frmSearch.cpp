@@ -351,12 +351,6 @@ void frmSearch::Search() {
   EnableMainMenu("mnuLedger", false);
 }
 
-namespace {
-// How many times a list has set its record counter: a load that has not set
-// it by its end leaves it empty.
-int recordCounterSets = 0;
-}  // namespace
-
 void frmSearch::LoadPatientList() {
   modGlobals::HospNum.clear();
   modGlobals::IDNum.clear();
@@ -366,11 +360,12 @@ void frmSearch::LoadPatientList() {
   // the window out and paint the counter again for nothing.
   struct CounterEnds {
     QLabel& label;
-    const int setsBefore = recordCounterSets;
+    const int& sets;
+    const int setsBefore = sets;
     ~CounterEnds() {
-      if (recordCounterSets == setsBefore) label.clear();
+      if (sets == setsBefore) label.clear();
     }
-  } counterEnds{*lblRecNum};
+  } counterEnds{*lblRecNum, recordCounterSets_};
   controls::FlexGrid& g = *mshflexList;
   g.setEnabled(true);
   g.setRedraw(false);
@@ -465,7 +460,7 @@ void frmSearch::RowEntry() {
     lblLegend(1)->clear();
   }
   lblRecNum->setText(patientlist::RecordCounter(row, DataRows()));
-  ++recordCounterSets;
+  ++recordCounterSets_;
 }
 
 bool frmSearch::SelectPatient() {

@@ -123,4 +123,7 @@ class frmSearch : public QWidget {
   // The list row of the current patient; 0 while none is chosen.
   int selectedRow_ = 0;
   bool enteringRow_ = false;
+  // How many times the record counter was set: a load that has not set it by
+  // its end leaves it empty.
+  int recordCounterSets_ = 0;
 };

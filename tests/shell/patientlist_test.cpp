@@ -460,6 +460,14 @@ TEST_F(PatientListTest, RowEntryShowsTheCounterAndTheCashBasisText) {
   EXPECT_TRUE(modGlobals::HospNum.isEmpty());
   EXPECT_TRUE(modGlobals::IDNum.isEmpty());
   EXPECT_FALSE(linksEnabled());
+  // A list that fails to load leaves no counter of the rows it had.
+  exec(QStringLiteral("DROP TABLE PATIENT_DATA..tbPatient2"));
+  QStringList reported;
+  forms::Script::instance().setFailureHook([&](const QString& failure) { reported << failure; });
+  w.Command2->click();
+  forms::Script::instance().setFailureHook({});
+  EXPECT_EQ(reported.size(), 1);
+  EXPECT_TRUE(w.lblRecNum->text().isEmpty()) << w.lblRecNum->text().toStdString();
 }
 
 TEST_F(PatientListTest, AClickMakesTheRowsPatientTheCurrentPatient) {
