@@ -4,9 +4,11 @@
 #include <QCache>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRawFont>
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
@@ -28,7 +30,32 @@ struct LaidOutText {
   QTextLayout layout;
   qreal natural = 0;  // the whole text's width, before any shortening
   qreal height = 0;
+  // The line's glyphs placed, drawn as they stand where the font has no
+  // lines of its own (underline and the like) for the layout to draw; empty
+  // where the layout draws them.
+  QList<QGlyphRun> runs;
+  // Where the glyphs' ink lies, a pixel more each side for the smoothing of
+  // their edges: a text whose ink lies inside its cell needs no clipping.
+  QRectF ink;
 };
+
+// The glyph runs of a line laid out, and where they ink, for drawing them straight.
+void keepGlyphRuns(LaidOutText& out, const QFont& font) {
+  if (font.underline() || font.overline() || font.strikeOut()) return;
+  out.runs = out.layout.glyphRuns();
+  // Each glyph's own box: a run's bounding rectangle is the line's, which
+  // italic or overhanging letters and tall accents may ink beyond.
+  for (const QGlyphRun& run : std::as_const(out.runs)) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+      const QRectF box = font.boundingRect(glyphs[i]);
+      if (!box.isEmpty()) out.ink |= box.translated(positions[i]);
+    }
+  }
+  out.ink.adjust(-1, -1, 1, 1);
+}
 
 // What the laying out of a cell's text depends on.
 struct TextKey {
@@ -119,6 +146,7 @@ LaidOutText* layOut(const QString& text, const CellText& cell, const QStyleOptio
   if (out->natural <= textRect.width()) {
     line.setLineWidth(textRect.width());
     layout.endLayout();
+    keepGlyphRuns(*out, cell.font);
     return out;
   }
   // Too wide: shortened, and laid out anew.
@@ -130,6 +158,7 @@ LaidOutText* layOut(const QString& text, const CellText& cell, const QStyleOptio
   shortLine.setLineWidth(textRect.width());
   shortLine.setPosition(QPointF(0, 0));
   layout.endLayout();
+  keepGlyphRuns(*out, cell.font);
   return out;
 }
 
@@ -285,11 +314,23 @@ void drawText(QPainter* painter, const QString& text, const CellText& cell, cons
                              .adjusted(margin, 0, -margin, 0);
   const QRect lineRect = QStyle::alignedRect(opt.direction, cell.alignment & Qt::AlignVertical_Mask,
                                              QSize(textRect.width(), int(laidOut->height)), textRect);
-  painter->save();
-  painter->setClipRect(opt.rect);
+  const QPointF at(textRect.left(), lineRect.top());
+  // The ink's pixel of smoothing is a pixel only where the painter does not
+  // scale or turn what it draws.
+  if (laidOut->runs.isEmpty() || painter->worldTransform().type() > QTransform::TxTranslate ||
+      !QRectF(opt.rect).contains(laidOut->ink.translated(at))) {
+    painter->save();
+    painter->setClipRect(opt.rect);
+    painter->setPen(cell.colour);
+    laidOut->layout.draw(painter, at);
+    painter->restore();
+    return;
+  }
+  // Ink that cannot leave the cell, drawn without a clip, and its glyphs as laid out.
+  const QPen pen = painter->pen();
   painter->setPen(cell.colour);
-  laidOut->layout.draw(painter, QPointF(textRect.left(), lineRect.top()));
-  painter->restore();
+  for (const QGlyphRun& run : std::as_const(laidOut->runs)) painter->drawGlyphRun(at, run);
+  painter->setPen(pen);
 }
 
 // The palette's group a cell's text takes its colour from.

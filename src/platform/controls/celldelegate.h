@@ -5,7 +5,9 @@
 // of a few hundred cells on show is most of the time the list takes to paint.
 // Here the style draws the cell without its text (background, check box), and
 // the text is laid out once and drawn where the style would draw it, in the
-// same pen, shortened the same way when it does not fit.
+// same pen, shortened the same way when it does not fit. The glyphs laid out
+// are drawn as they are, without the clip to the cell where their ink cannot
+// leave it.
 //
 // Cells the style places differently are left to the style whole: selected,
 // focused or edited cells, cells with a picture, centred, wrapped,

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
 #include <QProxyStyle>
@@ -262,6 +263,74 @@ TEST(CellDelegateTest, TextsDrawnAgainLookAsTheStyleDrawsThem) {
     for (int c = 1; c < 4; ++c) second.setTextMatrix(r, c, text);
   std::tie(own, byStyle) = bothDrawings(second, *second.view());
   EXPECT_EQ(own, byStyle) << "another grid: " << FirstDifference(own, byStyle).toStdString();
+}
+
+// A text whose ink lies inside its cell is drawn without a clip, from its
+// glyphs as laid out; one that may leave it is clipped. Around the edge
+// between them, in columns as wide as the text, a pixel less and a pixel
+// more, left and right aligned, in bold, italic, underlined, coloured and
+// selected cells, in rows of their height and rows too low for their text,
+// in a bound grid's plain cells and in items drawn from their options.
+TEST(CellDelegateTest, TextsAtTheirCellsEdgesLookAsTheStyleDrawsThem) {
+  const QString texts[] = {QStringLiteral("DELA CRUZ, JUAN"), QStringLiteral("Wolf jaguar ƒ"),
+                           QStringLiteral("12/31/2024 11:59:59 PM")};
+  constexpr int kSlack[] = {-2, -1, 0, 1, 2};  // the column against the text's own width
+  constexpr int kCols = 2 * int(std::size(kSlack));
+  // Rows: plain, bold, coloured, selected; the same low.
+  constexpr int kKinds = 4;
+  for (const QString& text : texts) {
+    FlexGrid grid;
+    grid.resize(1200, 260);
+    grid.setRows(1 + 2 * kKinds);
+    grid.setCols(kCols);
+    grid.setFixedCols(0);
+    for (int r = 1; r <= 2 * kKinds; ++r)
+      for (int c = 0; c < kCols; ++c) grid.setTextMatrix(r, c, text);
+    for (int c = std::size(kSlack); c < kCols; ++c) grid.setColAlignment(c, controls::flexAlignRightCenter);
+    for (const int low : {0, kKinds}) {
+      for (int c = 0; c < kCols; ++c) grid.setCellFontBold(2 + low, c, true);
+      grid.setRowForeColor(3 + low, forms::VbColor(0xFF));
+    }
+    grid.view()->verticalHeader()->setMinimumSectionSize(1);
+    for (int r = 1 + kKinds; r <= 2 * kKinds; ++r) grid.view()->setRowHeight(r, 6);
+    grid.setSelectionMode(controls::flexSelectionByRow);
+    grid.setRow(4);
+    grid.setRowSel(4);
+    QTableWidget items(2 * kKinds, kCols);
+    items.setItemDelegate(new CellDelegate(&items));
+    items.resize(1200, 260);
+    items.verticalHeader()->setMinimumSectionSize(1);
+    items.setWordWrap(false);
+    for (int r = 0; r < 2 * kKinds; ++r) {
+      for (int c = 0; c < kCols; ++c) {
+        auto* item = new QTableWidgetItem(text);
+        QFont font = items.font();
+        font.setBold(r % kKinds == 1);
+        font.setItalic(r % kKinds == 2);
+        font.setUnderline(r % kKinds == 3);
+        item->setFont(font);
+        if (c >= int(std::size(kSlack))) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (r % kKinds == 2) item->setForeground(QColor(0, 128, 0));
+        items.setItem(r, c, item);
+      }
+      if (r >= kKinds) items.setRowHeight(r, 6);
+    }
+    items.selectRow(0);
+    const int margin = 2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &items) + 1);
+    for (int c = 0; c < kCols; ++c) {
+      const int slack = kSlack[c % std::size(kSlack)];
+      // The cell is a pixel narrower than its column, for the grid line.
+      const int fits = qCeil(QFontMetricsF(grid.font()).horizontalAdvance(text)) + margin + 1;
+      grid.view()->setColumnWidth(c, fits + slack);
+      items.setColumnWidth(c, qCeil(QFontMetricsF(items.font()).horizontalAdvance(text)) + margin + 1 + slack);
+    }
+    for (const std::pair<QWidget*, QAbstractItemView*> widget :
+         {std::pair<QWidget*, QAbstractItemView*>{&grid, grid.view()}, {&items, &items}}) {
+      auto [own, byStyle] = bothDrawings(*widget.first, *widget.second);
+      EXPECT_EQ(own, byStyle) << text.toStdString() << " in " << widget.first->metaObject()->className() << ": "
+                              << FirstDifference(own, byStyle).toStdString();
+    }
+  }
 }
 
 TEST(CellDelegateTest, CellsThatTheStylePlacesOtherwiseAreLeftToIt) {
