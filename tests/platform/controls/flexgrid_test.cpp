@@ -698,6 +698,15 @@ TEST(FlexGridTest, ColumnsBoundTogetherAsCellByCell) {
       EXPECT_EQ(grid.ColumnTextWidthAtMost(c), most[owned][size_t(c)]) << "column " << c << " owned " << owned;
       EXPECT_GE(most[owned][size_t(c)], grid.ColumnTextWidth(c)) << "column " << c << " owned " << owned;
     }
+    // Floors below, among and above the texts' widths: each column's the greater of its floor and its most.
+    for (const int floor : {0, 30, 60, 90, 120, 200, 1000}) {
+      std::vector<int> floors;
+      for (int c : cols) floors.push_back(floor + 7 * c);
+      const std::vector<int> floored = grid.ColumnTextWidthsAtMost(cols, floors);
+      for (int c : cols)
+        EXPECT_EQ(floored[size_t(c)], std::max(floors[size_t(c)], most[owned][size_t(c)]))
+            << "column " << c << " owned " << owned << " floor " << floors[size_t(c)];
+    }
     grid.view()->setItemDelegateForRow(12, nullptr);
   }
   EXPECT_EQ(most[0], most[1]);
