@@ -1596,14 +1596,26 @@ void FlexGrid::setFixedAlignment(int col, int alignment) {
 QString FlexGrid::FormatString() const { return formatString_; }
 
 void FlexGrid::setFormatString(const QString& format) {
-  const ParsedFormat parsed = ParseFormatString(format);
+  // Read and measured again only when the format, the heading font or its
+  // resolution differ from the last time.
+  const QHeaderView* header = view_->horizontalHeader();
+  const QFont font = header->font();
+  const int dpi = header->logicalDpiY();
+  if (!measuredFormat_ || measuredFormat_->format != format || measuredFormat_->font != font ||
+      measuredFormat_->dpi != dpi) {
+    MeasuredFormat measured{format, font, dpi, ParseFormatString(format), {}, {}};
+    const QFontMetrics metrics(font);
+    auto widthOf = [&](const QString& text) {
+      return forms::PixelsToTwips(metrics.horizontalAdvance(text) + kHeadingMarginPixels);
+    };
+    for (const FormatColumn& column : measured.parsed.columns) measured.headingWidths.append(widthOf(column.heading));
+    for (const QString& heading : measured.parsed.rowHeadings) measured.rowHeadingWidths.append(widthOf(heading));
+    measuredFormat_ = std::move(measured);
+  }
+  const ParsedFormat& parsed = measuredFormat_->parsed;
   formatString_ = format;
   if (parsed.columns.size() > Cols()) setCols(parsed.columns.size());
   if (Rows() == 0) setRows(1);
-  const QFontMetrics metrics(view_->horizontalHeader()->font());
-  auto widthOf = [&](const QString& text) {
-    return forms::PixelsToTwips(metrics.horizontalAdvance(text) + kHeadingMarginPixels);
-  };
   for (int c = 0; c < parsed.columns.size(); ++c) {
     const FormatColumn& column = parsed.columns[c];
     if (model_->fixedRows_ > 0) model_->setText(0, c, column.heading);
@@ -1611,14 +1623,14 @@ void FlexGrid::setFormatString(const QString& format) {
       model_->align_[c] = column.alignment;
       model_->fixedAlign_[c] = column.alignment;
     }
-    model_->widths_[c] = widthOf(column.heading);
+    model_->widths_[c] = measuredFormat_->headingWidths[c];
   }
   if (parsed.hasRowSection && Cols() > 0) {
     if (parsed.rowHeadings.size() > Rows()) setRows(parsed.rowHeadings.size());
     int widest = 0;
     for (int r = 0; r < parsed.rowHeadings.size(); ++r) {
       model_->setText(r, 0, parsed.rowHeadings[r]);
-      widest = std::max(widest, widthOf(parsed.rowHeadings[r]));
+      widest = std::max(widest, measuredFormat_->rowHeadingWidths[r]);
     }
     model_->widths_[0] = std::max(model_->widths_[0], widest);
   }

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -297,6 +298,17 @@ class FlexGrid : public QWidget {
   bool fitCells_ = false;
   mutable bool attached_ = false;
   QString formatString_;
+  // The last format given, read and measured: a list laid out again at each
+  // search gives the same one, in the same heading font.
+  struct MeasuredFormat {
+    QString format;
+    QFont font;
+    int dpi = 0;
+    ParsedFormat parsed;
+    QVector<int> headingWidths;     // twips, one per column
+    QVector<int> rowHeadingWidths;  // twips, one per row heading
+  };
+  std::optional<MeasuredFormat> measuredFormat_;
 };
 
 }  // namespace controls

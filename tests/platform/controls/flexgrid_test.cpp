@@ -116,6 +116,37 @@ TEST(FlexGridTest, FormatStringSetsHeadingsAlignmentsAndWidthsAndKeepsExtraColum
   EXPECT_EQ(small.Cols(), 7);
 }
 
+// A format given again, after other formats, widths and texts, or in
+// another heading font, lays the grid out as it does a grid given it afresh.
+TEST(FlexGridTest, AFormatGivenAgainLaysOutAsGivenAfresh) {
+  // What the format lays out: its columns' widths and headings, and its rows' headings (a column the
+  // format leaves unaligned keeps the alignment it had, as a grid given other formats before does).
+  const auto layout = [](const FlexGrid& g, const QString& format) {
+    const controls::ParsedFormat parsed = controls::ParseFormatString(format);
+    std::vector<std::pair<int, QString>> laidOut;
+    for (int c = 0; c < parsed.columns.size(); ++c) laidOut.emplace_back(g.ColWidth(c), g.TextMatrix(0, c));
+    for (int r = 0; r < parsed.rowHeadings.size(); ++r) laidOut.emplace_back(-1, g.TextMatrix(r, 0));
+    return laidOut;
+  };
+  const QString rows = QStringLiteral("|<Item|>Amount;|First row|Second, longer row");
+  QFont bigger = FlexGrid().font();
+  bigger.setPointSizeF(bigger.pointSizeF() * 1.5);
+  FlexGrid grid;
+  for (const QString& format : {kChargeEntry, kOrderBasket, kChargeEntry, rows, rows}) {
+    for (const bool big : {false, true}) {
+      grid.setFont(big ? bigger : QFont());
+      grid.setColWidth(1, 5);
+      grid.setFormatString(format);
+      FlexGrid fresh;
+      if (big) fresh.setFont(bigger);
+      fresh.setCols(grid.Cols());
+      fresh.setRows(grid.Rows());
+      fresh.setFormatString(format);
+      EXPECT_EQ(layout(grid, format), layout(fresh, format)) << format.toStdString() << " big " << big;
+    }
+  }
+}
+
 TEST(FlexGridTest, TextMatrixAtTheEdges) {
   FlexGrid grid;
   grid.setRows(4);
