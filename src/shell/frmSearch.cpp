@@ -394,7 +394,7 @@ void frmSearch::LoadPatientList() {
     for (int c = 0; c < patientlist::kColumns && c < g.Cols(); ++c) g.setTextMatrix(0, c, headings[c]);
     if ((g.Rows() == 2 && !g.TextMatrix(1, 1).isEmpty()) || g.Rows() >= 3) {
       g.setEnabled(true);
-      ColorPatientRows();
+      ColorPatientRows(*rs.data());
       g.setRow(1);
       g.setForeColorSel(g.cellForeColor(1, 1));
       enterRow = isVisible();
@@ -414,20 +414,48 @@ void frmSearch::LoadPatientList() {
   }
 }
 
-void frmSearch::ColorPatientRows() {
+void frmSearch::ColorPatientRows(const ado::ResultSet& records) {
   controls::FlexGrid& g = *mshflexList;
   const bool redraw = g.Redraw();
   g.setRedraw(false);
   const patientlist::ListColours colours = patientlist::CurrentListColours();
-  // The two columns the look depends on are read without a string for each
-  // row: the rows scrolled to make their own when shown.
-  // Of the billing date only whether there is one counts: none is read as a text.
-  forms::VbTextBuffer cashBasisFlag;
+  // The list has just been bound to `records`: the two columns the look
+  // depends on are read from the record set's values as the grid would show
+  // them, without asking the grid for each cell or making a string for each row.
+  const int row0 = g.FixedRows();
+  const int billingField = 6 - g.FixedCols();
+  const int flagField = 7 - g.FixedCols();
+  const bool fromRecords = billingField >= 0 && flagField < records.columnCount();
+  forms::VbTextBuffer billingBuffer;
+  forms::VbTextBuffer flagBuffer;
+  QString billingText;
+  QString flagText;
+  const auto shown = [](const QVariant& value, forms::VbTextBuffer& buf, QString& text) -> QStringView {
+    if (const auto view = forms::VbTextView(value, buf)) return *view;
+    text = forms::VbText(value);
+    return text;
+  };
+  // Of the billing date only whether there is one counts: a date is always written with its digits.
   const QStringView billed = u"billed";
+  const auto billingDate = [&](const QVariant& value) -> QStringView {
+    if (value.isNull() || !value.isValid()) return {};
+    if (value.metaType() == QMetaType::fromType<QDateTime>() &&
+        static_cast<const QDateTime*>(value.constData())->isValid())
+      return billed;
+    return shown(value, billingBuffer, billingText);
+  };
   for (int r = 1; r < g.Rows(); ++r) {
-    const QStringView flag = g.TextView(r, 7, cashBasisFlag);
-    const patientlist::RowLook look =
-        patientlist::LookOfRow(r, g.TextIsBlank(r, 6) ? QStringView() : billed, flag, colours);
+    const int record = r - row0;
+    QStringView flag;
+    QStringView billing;
+    if (fromRecords && record >= 0 && record < records.rowCount) {
+      flag = shown(records.at(record, flagField), flagBuffer, flagText);
+      billing = billingDate(records.at(record, billingField));
+    } else {
+      flag = g.TextView(r, 7, flagBuffer);
+      billing = g.TextIsBlank(r, 6) ? QStringView() : billed;
+    }
+    const patientlist::RowLook look = patientlist::LookOfRow(r, billing, flag, colours);
     // A billed row's flag reads "0"; most already do, and keep their record's value.
     const bool flagReadsZero = flag == u"0";
     g.setRowColors(r, look.back, look.fore, 1);

@@ -101,7 +101,8 @@ class frmSearch : public QWidget {
   void Form_Load();
   void Search();
   void LoadPatientList();
-  void ColorPatientRows();
+  // Colours the rows of the list just bound to `records`.
+  void ColorPatientRows(const ado::ResultSet& records);
   void LayoutList();
   void RowEntry();
   bool SelectPatient();

@@ -14,6 +14,9 @@
 #include <QtMath>
 #include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <vector>
 
@@ -189,6 +192,8 @@ struct CellTextWidths::Font {
   // The same widths in 64ths of a pixel, -1 where not known so: a long list's
   // characters are added up as whole numbers.
   std::array<int, 256> chars64;
+  // The widest of the Latin-1 characters AtMost adds up; -1 until known.
+  qreal widestChar = -1;
   explicit Font(const QFont& f) : font(f) {
     chars.fill(-1);
     chars64.fill(-1);
@@ -262,6 +267,44 @@ int CellTextWidths::AtMost(QStringView text) const {
     sum += w;
   }
   return qCeil(sum) + margins_;
+}
+
+namespace {
+
+// Every character one whose width AtMost adds up: Latin-1, neither a control
+// character nor a tab or line break. Eight at a time: a list's texts are many.
+bool widthsAddUp(QStringView text) {
+  const char16_t* p = text.utf16();
+  const char16_t* const end = p + text.size();
+#if defined(__SSE2__)
+  // u - first, saturated at 0 once past the range's last, is 0 only inside it.
+  const auto inside = [](__m128i v, short first, short last) {
+    return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(first)), _mm_set1_epi16(short(last - first))),
+                           _mm_setzero_si128());
+  };
+  for (; end - p >= 8; p += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(_mm_or_si128(inside(v, 32, 126), inside(v, 160, 255))) != 0xFFFF) return false;
+  }
+#endif
+  for (; p < end; ++p)
+    if (!((*p >= 32 && *p < 127) || (*p >= 160 && *p < 256))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool CellTextWidths::AtMostWithin(QStringView text, int limit) const {
+  if (!usable_) return false;
+  if (font_.widestChar < 0) {
+    qreal widest = 0;
+    for (char16_t u = 32; u < 256; ++u)
+      if (u < 127 || u >= 160) widest = std::max(widest, charWidth(u));
+    font_.widestChar = widest;
+  }
+  // One pixel over for the rounding of a sum of widths that are not whole 64ths.
+  if (qCeil(qreal(text.size()) * font_.widestChar) + 1 + margins_ > limit) return false;
+  return widthsAddUp(text);
 }
 
 int CellTextWidths::AtMost(std::span<const QStringView> places) const {

@@ -102,6 +102,10 @@ class CellTextWidths {
   // characters from a different one of `places`, one of the characters that
   // place lists. -1 where AtMost would be for one of those characters.
   int AtMost(std::span<const QStringView> places) const;
+  // Whether AtMost(text) is known to be no more than `limit` from the text's
+  // size alone: every character Latin-1 and none wider than the widest of
+  // them. False where the sum would be needed to tell, or AtMost is -1.
+  bool AtMostWithin(QStringView text, int limit) const;
 
  private:
   struct Font;

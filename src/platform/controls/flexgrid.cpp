@@ -1367,8 +1367,9 @@ class ColumnScan {
 
   // most(r, false) for a row that holds no cells of its own and is its
   // record's, `values` the record's: a long list's rows, read so without
-  // asking the row for each cell.
-  int mostOfRecord(int r, const QVariant* values) {
+  // asking the row for each cell. kBlank too for a text whose size alone
+  // shows it could need no more than `limit`: its characters are not added up.
+  int mostOfRecord(int r, const QVariant* values, int limit) {
     if (!quick_ || field_ < 0) return most(r, false);
     const QVariant& value = values[field_];
     // The types told apart by their descriptions first, as most values are
@@ -1380,6 +1381,7 @@ class ColumnScan {
     if (described == stringType_ || (!date && type == QMetaType::fromType<QString>())) {
       const QString& text = *static_cast<const QString*>(value.constData());
       if (text.isEmpty() || (text.front().isSpace() && isBlank(text))) return kBlank;
+      if (plainWidths_.AtMostWithin(text, limit - line_)) return kBlank;
       const int atMost = plainWidths_.AtMost(text);
       return atMost >= 0 ? atMost + line_ : kUnknown;
     }
@@ -1482,21 +1484,24 @@ int FlexGrid::widestText(int col, int rows, bool exact) const {
   return widest;
 }
 
-std::vector<int> FlexGrid::ColumnTextWidthsAtMost(std::span<const int> cols) const {
+std::vector<int> FlexGrid::ColumnTextWidthsAtMost(std::span<const int> cols, std::span<const int> floors) const {
   for (const int col : cols) requireCol(col);
+  if (!floors.empty() && floors.size() != cols.size())
+    throw std::invalid_argument("One floor is needed for each column");
   attach();
   std::vector<int> widest(cols.size(), 0);
+  for (size_t i = 0; i < floors.size(); ++i) widest[i] = std::max(0, floors[i]);
   const int rows = Rows();
   const int headers = std::min(rows, model_->headerRows());
   for (size_t i = 0; i < cols.size(); ++i)
     for (int r = 0; r < headers; ++r) widest[i] = std::max(widest[i], TextWidth(r, cols[i]));
   if (rows <= headers || cols.empty()) return widest;
-  const std::vector<int> most = columnsAtMost(cols);
+  const std::vector<int> most = columnsAtMost(cols, widest);
   for (size_t i = 0; i < cols.size(); ++i) widest[i] = std::max(widest[i], most[i]);
   return widest;
 }
 
-std::vector<int> FlexGrid::columnsAtMost(std::span<const int> cols) const {
+std::vector<int> FlexGrid::columnsAtMost(std::span<const int> cols, std::span<const int> floors) const {
   // The columns side by side, row after row: a bound list's values lie so.
   const int rows = Rows();
   const int headers = std::min(rows, model_->headerRows());
@@ -1504,13 +1509,18 @@ std::vector<int> FlexGrid::columnsAtMost(std::span<const int> cols) const {
   std::vector<ColumnScan> scans;
   scans.reserve(cols.size());
   for (const int col : cols) scans.emplace_back(*this, *model_, *view_, plainWidths, col, false);
+  // A text that could need no more than its column already does, or than
+  // its floor, is not added up: it changes nothing.
   std::vector<int> widest(cols.size(), 0);
+  for (size_t i = 0; i < floors.size() && i < cols.size(); ++i) widest[i] = std::max(0, floors[i]);
   constexpr int kAhead = 8;
-  // A record's values, where the row holds no cells of its own and is its record's.
+  // A record's values, where the row holds no cells of its own and is its
+  // record's; read as they stand, never asking the rows to be their own.
+  const detail::FlexGridModel& model = *model_;
   const auto recordOf = [&](int r) -> const QVariant* {
-    return model_->rows_[r].cells.isEmpty() && model_->pendingTexts_ &&
-                   unsigned(r - model_->sourceRow0_) < unsigned(model_->sourceRows_)
-               ? &model_->source_.at(r - model_->sourceRow0_, 0)
+    return model.rows_[r].cells.isEmpty() && model.pendingTexts_ &&
+                   unsigned(r - model.sourceRow0_) < unsigned(model.sourceRows_)
+               ? &model.source_.at(r - model.sourceRow0_, 0)
                : nullptr;
   };
   const auto prefetch = [&](int r) {
@@ -1523,7 +1533,7 @@ std::vector<int> FlexGrid::columnsAtMost(std::span<const int> cols) const {
     const bool rowDelegate = view_->itemDelegateForRow(model_->toModelRow(r)) != nullptr;
     const QVariant* record = rowDelegate ? nullptr : recordOf(r);
     for (size_t i = 0; i < scans.size(); ++i) {
-      const int m = record ? scans[i].mostOfRecord(r, record) : scans[i].most(r, rowDelegate);
+      const int m = record ? scans[i].mostOfRecord(r, record, widest[i]) : scans[i].most(r, rowDelegate);
       widest[i] = std::max(widest[i], m == ColumnScan::kUnknown ? scans[i].measure(r, rowDelegate) : m);
     }
   }
@@ -1586,14 +1596,26 @@ void FlexGrid::setFixedAlignment(int col, int alignment) {
 QString FlexGrid::FormatString() const { return formatString_; }
 
 void FlexGrid::setFormatString(const QString& format) {
-  const ParsedFormat parsed = ParseFormatString(format);
+  // Read and measured again only when the format, the heading font or its
+  // resolution differ from the last time.
+  const QHeaderView* header = view_->horizontalHeader();
+  const QFont font = header->font();
+  const int dpi = header->logicalDpiY();
+  if (!measuredFormat_ || measuredFormat_->format != format || measuredFormat_->font != font ||
+      measuredFormat_->dpi != dpi) {
+    MeasuredFormat measured{format, font, dpi, ParseFormatString(format), {}, {}};
+    const QFontMetrics metrics(font);
+    auto widthOf = [&](const QString& text) {
+      return forms::PixelsToTwips(metrics.horizontalAdvance(text) + kHeadingMarginPixels);
+    };
+    for (const FormatColumn& column : measured.parsed.columns) measured.headingWidths.append(widthOf(column.heading));
+    for (const QString& heading : measured.parsed.rowHeadings) measured.rowHeadingWidths.append(widthOf(heading));
+    measuredFormat_ = std::move(measured);
+  }
+  const ParsedFormat& parsed = measuredFormat_->parsed;
   formatString_ = format;
   if (parsed.columns.size() > Cols()) setCols(parsed.columns.size());
   if (Rows() == 0) setRows(1);
-  const QFontMetrics metrics(view_->horizontalHeader()->font());
-  auto widthOf = [&](const QString& text) {
-    return forms::PixelsToTwips(metrics.horizontalAdvance(text) + kHeadingMarginPixels);
-  };
   for (int c = 0; c < parsed.columns.size(); ++c) {
     const FormatColumn& column = parsed.columns[c];
     if (model_->fixedRows_ > 0) model_->setText(0, c, column.heading);
@@ -1601,14 +1623,14 @@ void FlexGrid::setFormatString(const QString& format) {
       model_->align_[c] = column.alignment;
       model_->fixedAlign_[c] = column.alignment;
     }
-    model_->widths_[c] = widthOf(column.heading);
+    model_->widths_[c] = measuredFormat_->headingWidths[c];
   }
   if (parsed.hasRowSection && Cols() > 0) {
     if (parsed.rowHeadings.size() > Rows()) setRows(parsed.rowHeadings.size());
     int widest = 0;
     for (int r = 0; r < parsed.rowHeadings.size(); ++r) {
       model_->setText(r, 0, parsed.rowHeadings[r]);
-      widest = std::max(widest, widthOf(parsed.rowHeadings[r]));
+      widest = std::max(widest, measuredFormat_->rowHeadingWidths[r]);
     }
     model_->widths_[0] = std::max(model_->widths_[0], widest);
   }

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -141,7 +142,9 @@ class FlexGrid : public QWidget {
   // to be wide enough so, a long list need not be measured.
   int ColumnTextWidthAtMost(int col) const;
   // ColumnTextWidthAtMost of each of `cols`, read in one pass over the rows.
-  std::vector<int> ColumnTextWidthsAtMost(std::span<const int> cols) const;
+  // With `floors` (one per column), each no less than its floor: the greater
+  // of the two, found quicker where most texts could need no more than it.
+  std::vector<int> ColumnTextWidthsAtMost(std::span<const int> cols, std::span<const int> floors = {}) const;
   int RowHeight(int row) const;  // twips
   // A row's own height in twips. A change that redraws the grid whole (a data
   // source, rows set while redrawing is off) gives every row the default again.
@@ -272,8 +275,9 @@ class FlexGrid : public QWidget {
   // The least width that shows the texts of the first `rows` rows of `col`;
   // not `exact`, no less than it.
   int widestText(int col, int rows, bool exact) const;
-  // What the texts of each of `cols` below the heading could need at most.
-  std::vector<int> columnsAtMost(std::span<const int> cols) const;
+  // What the texts of each of `cols` below the heading could need at most,
+  // and no less than the column's floor where `floors` are given.
+  std::vector<int> columnsAtMost(std::span<const int> cols, std::span<const int> floors = {}) const;
   // Widens `col` on screen when the text of `row` no longer fits it.
   void growToText(int row, int col);
   void updateHeaderVisibility();
@@ -294,6 +298,17 @@ class FlexGrid : public QWidget {
   bool fitCells_ = false;
   mutable bool attached_ = false;
   QString formatString_;
+  // The last format given, read and measured: a list laid out again at each
+  // search gives the same one, in the same heading font.
+  struct MeasuredFormat {
+    QString format;
+    QFont font;
+    int dpi = 0;
+    ParsedFormat parsed;
+    QVector<int> headingWidths;     // twips, one per column
+    QVector<int> rowHeadingWidths;  // twips, one per row heading
+  };
+  std::optional<MeasuredFormat> measuredFormat_;
 };
 
 }  // namespace controls

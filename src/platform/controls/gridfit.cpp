@@ -128,11 +128,20 @@ class Fitter : public QObject {
     // texts is most of fitting it: what the texts could need at most is found
     // first, for all the columns in one pass over the rows, and most columns
     // are as wide as set whatever they need.
+    // A need no more than the width set leaves the column as set whatever
+    // the texts need exactly, as does any need between the two: what texts
+    // under the width set could need at most is not added up (a need stays
+    // no less than the texts could need, which is all it is read for).
     std::vector<int> unmeasured;
-    for (int c = 0; c < grid_.Cols(); ++c)
-      if (!view->isColumnHidden(c) && needs_[c].width == kUnmeasured) unmeasured.push_back(c);
+    std::vector<int> setWidths;
+    for (int c = 0; c < grid_.Cols(); ++c) {
+      if (!view->isColumnHidden(c) && needs_[c].width == kUnmeasured) {
+        unmeasured.push_back(c);
+        setWidths.push_back(forms::TwipsToPixels(grid_.ColWidth(c)));
+      }
+    }
     if (!unmeasured.empty()) {
-      const std::vector<int> most = grid_.ColumnTextWidthsAtMost(unmeasured);
+      const std::vector<int> most = grid_.ColumnTextWidthsAtMost(unmeasured, setWidths);
       for (size_t i = 0; i < unmeasured.size(); ++i) needs_[unmeasured[i]] = Need{most[i]};
     }
     for (int c = 0; c < grid_.Cols(); ++c) {
@@ -172,7 +181,7 @@ class Fitter : public QObject {
   QWidget* header_ = nullptr;  // the header's viewport, where columns are dragged
   bool dragging_ = false;
   // What each column needs for its texts; empty until measured again. Until
-  // needed exactly, a need is what the texts could need at most.
+  // needed exactly, a need is only known to be no less than what the texts need.
   static constexpr int kUnmeasured = -1;
   struct Need {
     int width = kUnmeasured;

@@ -416,6 +416,38 @@ TEST(CellDelegateTest, TextsMeasureTheSameAddedUpEitherWay) {
   }
 }
 
+// A text settled by its size alone is one whose characters added up come to
+// no more than the limit: never one they would not settle, whatever lies
+// where in it (beyond Latin-1, a tab, a control character, first or past the
+// first eight), nor one a limit one pixel short would need added up.
+TEST(CellDelegateTest, ATextSettledByItsSizeNeedsNoMoreThanTheLimit) {
+  QTableView view;
+  QFont font = view.font();
+  font.setPointSizeF(font.pointSizeF() + 1.25);
+  const controls::CellTextWidths widths(font, view);
+  ASSERT_TRUE(widths.Usable());
+  const QString plain = QStringLiteral("DELA CRUZ, MA. LOURDES ÿ~ ");
+  int settled = 0;
+  for (const char16_t odd :
+       {u'\0', u'\t', u'\n', char16_t(0x7f), char16_t(0x85), char16_t(0x9f), char16_t(0x100), char16_t(0x645),
+        char16_t(0xff0d), char16_t(0xd83d), u'W', char16_t(0xa0), char16_t(0xff)}) {
+    for (qsizetype at : {0, 3, 7, 8, 15, 16, 20}) {
+      QString text = plain.left(at + 1);
+      text[at] = QChar(odd);
+      const int atMost = widths.AtMost(text);
+      for (const int limit : {0, 100, 180, 250, 400, 1000}) {
+        const bool within = widths.AtMostWithin(text, limit);
+        if (within) ++settled;
+        EXPECT_TRUE(!within || (atMost >= 0 && atMost <= limit))
+            << "character " << int(odd) << " at " << at << " limit " << limit << " at most " << atMost;
+      }
+    }
+  }
+  EXPECT_GT(settled, 0);
+  EXPECT_TRUE(widths.AtMostWithin(plain, 10000));
+  EXPECT_FALSE(widths.AtMostWithin(plain, widths.AtMost(plain) - 1));
+}
+
 }  // namespace
 
 // The grid's lines, drawn as filled rectangles, against the view's own drawing

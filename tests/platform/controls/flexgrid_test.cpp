@@ -116,6 +116,37 @@ TEST(FlexGridTest, FormatStringSetsHeadingsAlignmentsAndWidthsAndKeepsExtraColum
   EXPECT_EQ(small.Cols(), 7);
 }
 
+// A format given again, after other formats, widths and texts, or in
+// another heading font, lays the grid out as it does a grid given it afresh.
+TEST(FlexGridTest, AFormatGivenAgainLaysOutAsGivenAfresh) {
+  // What the format lays out: its columns' widths and headings, and its rows' headings (a column the
+  // format leaves unaligned keeps the alignment it had, as a grid given other formats before does).
+  const auto layout = [](const FlexGrid& g, const QString& format) {
+    const controls::ParsedFormat parsed = controls::ParseFormatString(format);
+    std::vector<std::pair<int, QString>> laidOut;
+    for (int c = 0; c < parsed.columns.size(); ++c) laidOut.emplace_back(g.ColWidth(c), g.TextMatrix(0, c));
+    for (int r = 0; r < parsed.rowHeadings.size(); ++r) laidOut.emplace_back(-1, g.TextMatrix(r, 0));
+    return laidOut;
+  };
+  const QString rows = QStringLiteral("|<Item|>Amount;|First row|Second, longer row");
+  QFont bigger = FlexGrid().font();
+  bigger.setPointSizeF(bigger.pointSizeF() * 1.5);
+  FlexGrid grid;
+  for (const QString& format : {kChargeEntry, kOrderBasket, kChargeEntry, rows, rows}) {
+    for (const bool big : {false, true}) {
+      grid.setFont(big ? bigger : QFont());
+      grid.setColWidth(1, 5);
+      grid.setFormatString(format);
+      FlexGrid fresh;
+      if (big) fresh.setFont(bigger);
+      fresh.setCols(grid.Cols());
+      fresh.setRows(grid.Rows());
+      fresh.setFormatString(format);
+      EXPECT_EQ(layout(grid, format), layout(fresh, format)) << format.toStdString() << " big " << big;
+    }
+  }
+}
+
 TEST(FlexGridTest, TextMatrixAtTheEdges) {
   FlexGrid grid;
   grid.setRows(4);
@@ -697,6 +728,15 @@ TEST(FlexGridTest, ColumnsBoundTogetherAsCellByCell) {
     for (int c : cols) {
       EXPECT_EQ(grid.ColumnTextWidthAtMost(c), most[owned][size_t(c)]) << "column " << c << " owned " << owned;
       EXPECT_GE(most[owned][size_t(c)], grid.ColumnTextWidth(c)) << "column " << c << " owned " << owned;
+    }
+    // Floors below, among and above the texts' widths: each column's the greater of its floor and its most.
+    for (const int floor : {0, 30, 60, 90, 120, 200, 1000}) {
+      std::vector<int> floors;
+      for (int c : cols) floors.push_back(floor + 7 * c);
+      const std::vector<int> floored = grid.ColumnTextWidthsAtMost(cols, floors);
+      for (int c : cols)
+        EXPECT_EQ(floored[size_t(c)], std::max(floors[size_t(c)], most[owned][size_t(c)]))
+            << "column " << c << " owned " << owned << " floor " << floors[size_t(c)];
     }
     grid.view()->setItemDelegateForRow(12, nullptr);
   }
