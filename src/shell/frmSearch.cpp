@@ -58,6 +58,21 @@ RowLook LookOfRow(int row, QStringView billingDate, QStringView cashBasisFlag, c
   return look;
 }
 
+QStringView ShownText(const QVariant& value, forms::VbTextBuffer& buf, QString& text) {
+  // Texts and one-digit numbers, most of a list's flags, first (a null text
+  // is empty either way; a null number reads as no digits).
+  static constexpr char16_t kDigits[] = u"0123456789";
+  const QMetaType type = value.metaType();
+  if (type == QMetaType::fromType<QString>()) return *static_cast<const QString*>(value.constData());
+  if (type == QMetaType::fromType<int>() && !value.isNull()) {
+    const int n = *static_cast<const int*>(value.constData());
+    if (n >= 0 && n <= 9) return QStringView(kDigits + n, 1);
+  }
+  if (const auto view = forms::VbTextView(value, buf)) return *view;
+  text = forms::VbText(value);
+  return text;
+}
+
 QString LegendText(const QString& cashBasisText) {
   const QString t = cashBasisText.trimmed();
   return t.isEmpty() ? QString() : t.left(t.size() - 1);
@@ -430,11 +445,7 @@ void frmSearch::ColorPatientRows(const ado::ResultSet& records) {
   forms::VbTextBuffer flagBuffer;
   QString billingText;
   QString flagText;
-  const auto shown = [](const QVariant& value, forms::VbTextBuffer& buf, QString& text) -> QStringView {
-    if (const auto view = forms::VbTextView(value, buf)) return *view;
-    text = forms::VbText(value);
-    return text;
-  };
+  const auto shown = patientlist::ShownText;
   // Of the billing date only whether there is one counts: a date is always written with its digits.
   const QStringView billed = u"billed";
   const auto billingDate = [&](const QVariant& value) -> QStringView {
@@ -457,7 +468,7 @@ void frmSearch::ColorPatientRows(const ado::ResultSet& records) {
     }
     const patientlist::RowLook look = patientlist::LookOfRow(r, billing, flag, colours);
     // A billed row's flag reads "0"; most already do, and keep their record's value.
-    const bool flagReadsZero = flag == u"0";
+    const bool flagReadsZero = flag.size() == 1 && flag.front() == u'0';
     g.setRowColors(r, look.back, look.fore, 1);
     if (look.billed && !flagReadsZero) g.setTextMatrix(r, 7, QStringLiteral("0"));
   }

@@ -51,6 +51,10 @@ ListColours CurrentListColours();
 RowLook LookOfRow(int row, QStringView billingDate, QStringView cashBasisFlag,
                   const ListColours& colours = CurrentListColours());
 
+// A bound value's text as the list shows it, read in place where it can be:
+// in `value`, in `buf`, or made in `text`.
+QStringView ShownText(const QVariant& value, forms::VbTextBuffer& buf, QString& text);
+
 // The cash-basis flag of column 7 as a number: a text that is no number counts as 0.
 bool IsCashBasisFlag(QStringView cashBasisFlag);
 

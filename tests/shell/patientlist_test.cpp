@@ -257,6 +257,41 @@ TEST(PatientListRules, RowColoursByBillingAndCashBasis) {
 
 // --- The window -------------------------------------------------------------------
 
+// The list is coloured from its record set's values read in place: each reads
+// as the bound grid shows it, nulls of every type and numbers of every shape included.
+TEST(PatientListRules, ValuesReadAsTheBoundListShowsThem) {
+  const QVariant values[] = {QVariant(),
+                             QVariant(QMetaType::fromType<int>()),
+                             QVariant(QMetaType::fromType<QString>()),
+                             QVariant(QMetaType::fromType<QDateTime>()),
+                             0,
+                             1,
+                             9,
+                             10,
+                             -1,
+                             qint64(1),
+                             1.0,
+                             true,
+                             QString(),
+                             QStringLiteral("1"),
+                             QStringLiteral(" 0 "),
+                             QDateTime(QDate(2026, 3, 4), QTime(13, 5)),
+                             QDateTime()};
+  ado::ResultSet rs;
+  rs.names = {QStringLiteral("Value")};
+  rs.types = {ado::adVarChar};
+  for (const QVariant& v : values) rs.cells << v;
+  rs.rowCount = int(std::size(values));
+  controls::FlexGrid grid;
+  grid.setDataSource(rs);
+  for (int i = 0; i < rs.rowCount; ++i) {
+    forms::VbTextBuffer buf;
+    QString text;
+    EXPECT_EQ(patientlist::ShownText(values[i], buf, text).toString(), grid.TextMatrix(i + 1, 1))
+        << values[i].typeName() << " " << values[i].toString().toStdString();
+  }
+}
+
 TEST_F(PatientListTest, OpensAsAnMdiChildLaidOutAsTheStationExpects) {
   frmSearch& w = open();
   auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget());

@@ -17,6 +17,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -269,11 +270,8 @@ int CellTextWidths::AtMost(QStringView text) const {
   return qCeil(sum) + margins_;
 }
 
-namespace {
-
-// Every character one whose width AtMost adds up: Latin-1, neither a control
-// character nor a tab or line break. Eight at a time: a list's texts are many.
-bool widthsAddUp(QStringView text) {
+bool CellTextWidths::AddsUp(QStringView text) {
+  // Eight at a time: a list's texts are many.
   const char16_t* p = text.utf16();
   const char16_t* const end = p + text.size();
 #if defined(__SSE2__)
@@ -292,10 +290,8 @@ bool widthsAddUp(QStringView text) {
   return true;
 }
 
-}  // namespace
-
-bool CellTextWidths::AtMostWithin(QStringView text, int limit) const {
-  if (!usable_) return false;
+qsizetype CellTextWidths::CharsWithin(int limit) const {
+  if (!usable_) return -1;
   if (font_.widestChar < 0) {
     qreal widest = 0;
     for (char16_t u = 32; u < 256; ++u)
@@ -303,8 +299,12 @@ bool CellTextWidths::AtMostWithin(QStringView text, int limit) const {
     font_.widestChar = widest;
   }
   // One pixel over for the rounding of a sum of widths that are not whole 64ths.
-  if (qCeil(qreal(text.size()) * font_.widestChar) + 1 + margins_ > limit) return false;
-  return widthsAddUp(text);
+  const int room = limit - 1 - margins_;
+  if (room < 0) return -1;
+  if (font_.widestChar <= 0) return std::numeric_limits<qsizetype>::max();
+  auto chars = qsizetype(room / font_.widestChar);
+  while (chars >= 0 && qCeil(qreal(chars) * font_.widestChar) > room) --chars;
+  return chars;
 }
 
 int CellTextWidths::AtMost(std::span<const QStringView> places) const {

@@ -105,7 +105,13 @@ class CellTextWidths {
   // Whether AtMost(text) is known to be no more than `limit` from the text's
   // size alone: every character Latin-1 and none wider than the widest of
   // them. False where the sum would be needed to tell, or AtMost is -1.
-  bool AtMostWithin(QStringView text, int limit) const;
+  bool AtMostWithin(QStringView text, int limit) const { return text.size() <= CharsWithin(limit) && AddsUp(text); }
+  // The most characters a text AtMostWithin `limit` can have (-1 for none),
+  // so that a long list is told apart by size first.
+  qsizetype CharsWithin(int limit) const;
+  // Whether AtMost adds the text's characters up: none beyond Latin-1, a
+  // control character, a tab or a line break.
+  static bool AddsUp(QStringView text);
 
  private:
   struct Font;

@@ -1381,7 +1381,11 @@ class ColumnScan {
     if (described == stringType_ || (!date && type == QMetaType::fromType<QString>())) {
       const QString& text = *static_cast<const QString*>(value.constData());
       if (text.isEmpty() || (text.front().isSpace() && isBlank(text))) return kBlank;
-      if (plainWidths_.AtMostWithin(text, limit - line_)) return kBlank;
+      if (limit != limit_) {
+        limit_ = limit;
+        charsWithin_ = plainWidths_.CharsWithin(limit - line_);
+      }
+      if (text.size() <= charsWithin_ && CellTextWidths::AddsUp(text)) return kBlank;
       const int atMost = plainWidths_.AtMost(text);
       return atMost >= 0 ? atMost + line_ : kUnknown;
     }
@@ -1438,6 +1442,8 @@ class ColumnScan {
   int line_ = 0;
   double widestChar_ = 0;
   int dateMost_ = kDateUnknown;
+  int limit_ = -1;              // the last limit a text was settled by its size under
+  qsizetype charsWithin_ = -1;  // the most characters a text so settled has
   forms::VbTextBuffer buf_;
   QSet<QString> measured_;
 };
