@@ -59,15 +59,6 @@ RowLook LookOfRow(int row, QStringView billingDate, QStringView cashBasisFlag, c
 }
 
 QStringView ShownText(const QVariant& value, forms::VbTextBuffer& buf, QString& text) {
-  // Texts and one-digit numbers, most of a list's flags, first (a null text
-  // is empty either way; a null number reads as no digits).
-  static constexpr char16_t kDigits[] = u"0123456789";
-  const QMetaType type = value.metaType();
-  if (type == QMetaType::fromType<QString>()) return *static_cast<const QString*>(value.constData());
-  if (type == QMetaType::fromType<int>() && !value.isNull()) {
-    const int n = *static_cast<const int*>(value.constData());
-    if (n >= 0 && n <= 9) return QStringView(kDigits + n, 1);
-  }
   if (const auto view = forms::VbTextView(value, buf)) return *view;
   text = forms::VbText(value);
   return text;
@@ -441,27 +432,18 @@ void frmSearch::ColorPatientRows(const ado::ResultSet& records) {
   const int billingField = 6 - g.FixedCols();
   const int flagField = 7 - g.FixedCols();
   const bool fromRecords = billingField >= 0 && flagField < records.columnCount();
-  forms::VbTextBuffer billingBuffer;
   forms::VbTextBuffer flagBuffer;
-  QString billingText;
   QString flagText;
   const auto shown = patientlist::ShownText;
-  // Of the billing date only whether there is one counts: a date is always written with its digits.
+  // Of the billing date only whether there is one counts.
   const QStringView billed = u"billed";
-  const auto billingDate = [&](const QVariant& value) -> QStringView {
-    if (value.isNull() || !value.isValid()) return {};
-    if (value.metaType() == QMetaType::fromType<QDateTime>() &&
-        static_cast<const QDateTime*>(value.constData())->isValid())
-      return billed;
-    return shown(value, billingBuffer, billingText);
-  };
   for (int r = 1; r < g.Rows(); ++r) {
     const int record = r - row0;
     QStringView flag;
     QStringView billing;
     if (fromRecords && record >= 0 && record < records.rowCount) {
       flag = shown(records.at(record, flagField), flagBuffer, flagText);
-      billing = billingDate(records.at(record, billingField));
+      billing = forms::VbTextIsBlank(records.at(record, billingField)) ? QStringView() : billed;
     } else {
       flag = g.TextView(r, 7, flagBuffer);
       billing = g.TextIsBlank(r, 6) ? QStringView() : billed;

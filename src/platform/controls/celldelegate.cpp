@@ -14,9 +14,6 @@
 #include <QtMath>
 #include <algorithm>
 #include <array>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <limits>
 #include <memory>
 #include <vector>
@@ -190,15 +187,9 @@ struct CellTextWidths::Font {
   QFont font;
   QHash<QString, qreal> texts;
   std::array<qreal, 256> chars;
-  // The same widths in 64ths of a pixel, -1 where not known so: a long list's
-  // characters are added up as whole numbers.
-  std::array<int, 256> chars64;
   // The widest of the Latin-1 characters AtMost adds up; -1 until known.
   qreal widestChar = -1;
-  explicit Font(const QFont& f) : font(f) {
-    chars.fill(-1);
-    chars64.fill(-1);
-  }
+  explicit Font(const QFont& f) : font(f) { chars.fill(-1); }
 };
 
 CellTextWidths::Font& CellTextWidths::known(const QFont& font) {
@@ -235,33 +226,16 @@ qreal CellTextWidths::charWidth(char16_t u) const {
   // Beyond Latin-1, or a line break or tab: not known so.
   if (u >= 256 || u < 32 || (u >= 127 && u < 160)) return -1;
   qreal& w = font_.chars[u];
-  if (w < 0) {
-    w = laidOutWidth(QString(QChar(u)), font_.font);
-    // A width of whole 64ths adds up exactly as a whole number of them; any other is added as it is.
-    const qreal in64ths = w * 64;
-    if (in64ths >= 0 && in64ths < (1 << 20) && in64ths == qreal(int(in64ths))) font_.chars64[u] = int(in64ths);
-  }
+  if (w < 0) w = laidOutWidth(QString(QChar(u)), font_.font);
   return w;
 }
 
 int CellTextWidths::AtMost(QStringView text) const {
   if (!usable_) return -1;
-  // A list's names are read character by character: the widths known are
-  // looked up in place, and added as whole 64ths while they are known so
-  // (exactly the sum of the widths; a text is far too short to overflow).
-  const int* known64 = font_.chars64.data();
-  qint64 sum64 = 0;
-  qsizetype i = 0;
-  for (const qsizetype n = text.size(); i < n; ++i) {
-    const char16_t u = text[i].unicode();
-    const int w = u < 256 ? known64[u] : -1;
-    if (w < 0) break;
-    sum64 += w;
-  }
-  if (i == text.size()) return int((sum64 + 63) >> 6) + margins_;
+  // A list's names are read character by character: the widths known are looked up in place.
   const qreal* known = font_.chars.data();
-  qreal sum = qreal(sum64) / 64;
-  for (const QChar c : text.sliced(i)) {
+  qreal sum = 0;
+  for (const QChar c : text) {
     const char16_t u = c.unicode();
     qreal w = u < 256 ? known[u] : -1;
     if (w < 0 && (w = charWidth(u)) < 0) return -1;
@@ -271,23 +245,10 @@ int CellTextWidths::AtMost(QStringView text) const {
 }
 
 bool CellTextWidths::AddsUp(QStringView text) {
-  // Eight at a time: a list's texts are many.
-  const char16_t* p = text.utf16();
-  const char16_t* const end = p + text.size();
-#if defined(__SSE2__)
-  // u - first, saturated at 0 once past the range's last, is 0 only inside it.
-  const auto inside = [](__m128i v, short first, short last) {
-    return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(first)), _mm_set1_epi16(short(last - first))),
-                           _mm_setzero_si128());
-  };
-  for (; end - p >= 8; p += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    if (_mm_movemask_epi8(_mm_or_si128(inside(v, 32, 126), inside(v, 160, 255))) != 0xFFFF) return false;
-  }
-#endif
-  for (; p < end; ++p)
-    if (!((*p >= 32 && *p < 127) || (*p >= 160 && *p < 256))) return false;
-  return true;
+  return std::all_of(text.begin(), text.end(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 32 && u < 127) || (u >= 160 && u < 256);
+  });
 }
 
 qsizetype CellTextWidths::CharsWithin(int limit) const {

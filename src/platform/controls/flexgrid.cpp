@@ -1026,17 +1026,7 @@ QStringView FlexGrid::TextView(int row, int col, forms::VbTextBuffer& buf) const
 
 bool FlexGrid::TextIsBlank(int row, int col) const {
   requireCell(row, col);
-  if (model_->isPending(row, col)) {
-    const QVariant& value = model_->sourceValue(row, col);
-    if (!value.isValid()) return true;
-    if (value.metaType() == QMetaType::fromType<QString>())
-      return isBlank(*static_cast<const QString*>(value.constData()));
-    if (value.isNull()) return true;
-    // A date that is one is always written with its digits.
-    if (value.metaType() == QMetaType::fromType<QDateTime>() &&
-        static_cast<const QDateTime*>(value.constData())->isValid())
-      return false;
-  }
+  if (model_->isPending(row, col)) return forms::VbTextIsBlank(model_->sourceValue(row, col));
   forms::VbTextBuffer buf;
   return isBlank(model_->peekText(row, col, buf));
 }

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -592,6 +593,17 @@ std::optional<QStringView> VbTextView(const QVariant& value, VbTextBuffer& buf) 
     default:
       return std::nullopt;
   }
+}
+
+bool VbTextIsBlank(const QVariant& value) {
+  if (value.metaType() == QMetaType::fromType<QDateTime>() &&
+      static_cast<const QDateTime*>(value.constData())->isValid())
+    return false;
+  VbTextBuffer buf;
+  const std::optional<QStringView> view = VbTextView(value, buf);
+  const QString text = view ? QString() : VbText(value);
+  const QStringView shown = view ? *view : QStringView(text);
+  return std::all_of(shown.begin(), shown.end(), [](QChar c) { return c.isSpace(); });
 }
 
 namespace {

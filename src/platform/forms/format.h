@@ -41,6 +41,10 @@ struct VbTextBuffer {
 };
 std::optional<QStringView> VbTextView(const QVariant& value, VbTextBuffer& buf);
 
+// Whether VbText(value) is empty or white space, found without writing a date
+// (a date is always written with its digits).
+bool VbTextIsBlank(const QVariant& value);
+
 // The characters of a date-time's text, known without writing it: where
 // VbTextDateTimeInPlaces(dt), VbText(dt) takes each of its characters from a
 // different one of kVbDateTimePlaces, one of those the place lists (the
