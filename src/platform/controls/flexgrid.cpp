@@ -1362,13 +1362,10 @@ class ColumnScan {
   int mostOfRecord(int r, const QVariant* values, int limit) {
     if (!quick_ || field_ < 0) return most(r, false);
     const QVariant& value = values[field_];
-    // The types told apart by their descriptions first, as most values are
-    // texts and dates; one described otherwise is asked the long way.
-    const QMetaType type = value.metaType();
-    const QtPrivate::QMetaTypeInterface* described = type.iface();
-    if (!described) return kBlank;  // no value, no text
-    const bool date = described == dateTimeType_;
-    if (described == stringType_ || (!date && type == QMetaType::fromType<QString>())) {
+    // Most values are texts and dates; any other is asked the long way.
+    const int type = value.typeId();
+    if (type == QMetaType::UnknownType) return kBlank;  // no value, no text
+    if (type == QMetaType::QString) {
       const QString& text = *static_cast<const QString*>(value.constData());
       if (text.isEmpty() || (text.front().isSpace() && isBlank(text))) return kBlank;
       if (limit != limit_) {
@@ -1379,7 +1376,7 @@ class ColumnScan {
       const int atMost = plainWidths_.AtMost(text);
       return atMost >= 0 ? atMost + line_ : kUnknown;
     }
-    if (!exact_ && dateMost_ >= 0 && (date || type == QMetaType::fromType<QDateTime>()) &&
+    if (!exact_ && dateMost_ >= 0 && type == QMetaType::QDateTime &&
         forms::VbTextDateTimeInPlaces(*static_cast<const QDateTime*>(value.constData())))
       return dateMost_;
     return most(r, false);
@@ -1406,21 +1403,19 @@ class ColumnScan {
   void prefetch(const QVariant* values) const {
     if (field_ < 0) return;
     const QVariant& value = values[field_];
-    if (value.metaType().iface() == stringType_)
+    if (value.typeId() == QMetaType::QString)
       __builtin_prefetch(static_cast<const QString*>(value.constData())->constData());
   }
   void prefetch(int r) const {
     if (!bound_ || !model_.bound(r, col_)) return;
     const QVariant& value = model_.sourceValue(r, col_);
-    if (value.metaType() == QMetaType::fromType<QString>())
+    if (value.typeId() == QMetaType::QString)
       __builtin_prefetch(static_cast<const QString*>(value.constData())->constData());
   }
 
  private:
   static constexpr int kMargins = 64;  // well above a cell's margins and grid line
   static constexpr int kDateUnknown = -3;
-  const QtPrivate::QMetaTypeInterface* const stringType_ = QMetaType::fromType<QString>().iface();
-  const QtPrivate::QMetaTypeInterface* const dateTimeType_ = QMetaType::fromType<QDateTime>().iface();
   const FlexGrid& grid_;
   const detail::FlexGridModel& model_;
   const CellTextWidths& plainWidths_;
