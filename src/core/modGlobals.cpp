@@ -3,6 +3,7 @@
 #include "components/connected.h"
 #include "components/usersession.h"
 #include "core/clsSettings.h"
+#include "core/meanwhile.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/trap.h"
@@ -172,7 +173,10 @@ void ShowErrorMessage(const QString& description) {
 }
 
 void ShowErrorMessage(const std::exception& error) {
-  if (const auto* e = dynamic_cast<const ado::Error*>(&error)) {
+  if (const auto* change = dynamic_cast<const core::ChangedMeanwhile*>(&error)) {
+    // Not a fault: what another workstation did, said as it is.
+    core::TellChangedMeanwhile(*change);
+  } else if (const auto* e = dynamic_cast<const ado::Error*>(&error)) {
     ShowErrorMessage(e->Description());
   } else {
     // The platform's errors carry their text as UTF-8.
