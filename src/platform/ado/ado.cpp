@@ -673,15 +673,55 @@ QString RenderWithParams(const QString& sql, const QVariantList& params) {
   QString out;
   out.reserve(sql.size() + params.size() * 8);
   int next = 0;
-  bool inQuote = false;
-  for (QChar c : sql) {
-    if (c == QLatin1Char('\'')) inQuote = !inQuote;
-    if (c == QLatin1Char('?') && !inQuote && next < params.size()) {
+  // A '?' is a marker where the server reads one: not inside a text, a
+  // bracketed or quoted name, or a comment, whose apostrophes do not open a
+  // text either.
+  const qsizetype n = sql.size();
+  qsizetype i = 0;
+  const auto copyThrough = [&](qsizetype end) {
+    out += QStringView(sql).mid(i, end - i);
+    i = end;
+  };
+  // Past a text or name closed by `close`, where a doubled `close` stands for itself.
+  const auto closedBy = [&](QChar close) {
+    qsizetype k = i + 1;
+    while (k < n) {
+      if (sql[k] == close) {
+        if (k + 1 < n && sql[k + 1] == close) {
+          k += 2;
+          continue;
+        }
+        return k + 1;
+      }
+      ++k;
+    }
+    return n;
+  };
+  while (i < n) {
+    const QChar c = sql[i];
+    if (c == QLatin1Char('\'')) {
+      copyThrough(closedBy(c));
+    } else if (c == QLatin1Char('[')) {
+      copyThrough(closedBy(QLatin1Char(']')));
+    } else if (c == QLatin1Char('"')) {
+      copyThrough(closedBy(c));
+    } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+      const qsizetype eol = sql.indexOf(QLatin1Char('\n'), i);
+      copyThrough(eol < 0 ? n : eol);
+    } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+      const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+      copyThrough(close < 0 ? n : close + 2);
+    } else if (c == QLatin1Char('?') && next < params.size()) {
       out += Literal(params[next++]);
+      ++i;
     } else {
       out += c;
+      ++i;
     }
   }
+  // Values past the markers found are still values sent: one that no literal
+  // stands for (a number that is not finite) stops the statement all the same.
+  for (; next < params.size(); ++next) Literal(params[next]);
   return out;
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -46,6 +47,17 @@ bool identStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool identChar(QChar c) {
   return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('@') ||
          c == QLatin1Char('#');
+}
+
+// A number written larger than any the server keeps ("1e999") would be read
+// by SQLite as infinity, and stored so.
+void refuseInfinite(const QString& number) {
+  // Only an exponent, or more digits than the largest number has, reach it.
+  if (number.size() < 300 && !number.contains(QLatin1Char('e')) && !number.contains(QLatin1Char('E'))) return;
+  if (std::isfinite(number.toDouble())) return;
+  throw Fail{QStringLiteral("The floating point value '%1' is out of the range of computer representation (8 bytes)")
+                 .arg(number),
+             ado::ErrorKind::Conversion};
 }
 
 std::vector<Tok> lex(const QString& s) {
@@ -143,6 +155,7 @@ std::vector<Tok> lex(const QString& s) {
       if (i < n && identStart(s[i])) fail(QStringLiteral("near '%1'").arg(s.mid(start, i - start + 1)));
       t.type = T::Num;
       t.text = s.mid(start, i - start);
+      refuseInfinite(t.text);
     } else if (identStart(c) || c == QLatin1Char('@') || c == QLatin1Char('#')) {
       const int start = i;
       ++i;
@@ -267,7 +280,18 @@ struct Ex {
   bool simple = true;     // needs no parentheses as an operand
   bool dateText = false;  // a text that may hold a date-time (CONVERT with a style, ...)
   bool wrapped = false;   // already normalised for a date comparison
+  // Written as "left <infix> right" (an operator of a chain, its left side
+  // bare): the operator and how tightly SQLite binds it (Prec).
+  QString infix;
+  int prec = 0;
+  bool fold = false;  // written as rrs_add(left, right), which takes any number of values
 };
+
+// How tightly SQLite binds the operators that chains are written with. A left
+// side whose own top operator binds at least as tightly as the operator after
+// it is written bare: SQLite reads operators of one level from left to right,
+// as the server does. Anything else (0: not known) is put in parentheses.
+enum Prec : int { kPrecOr = 1, kPrecAnd, kPrecBit, kPrecAdd, kPrecMul, kPrecConcat };
 
 Ex composite(const QString& sql, Ty ty, bool simple = false) {
   Ex e;
@@ -278,6 +302,17 @@ Ex composite(const QString& sql, Ty ty, bool simple = false) {
 }
 
 QString paren(const Ex& e) { return e.simple ? e.sql : QLatin1Char('(') + e.sql + QLatin1Char(')'); }
+
+// The left side of an operator that binds as tightly as `prec`.
+QString leftOf(const Ex& e, int prec) { return e.prec >= prec ? e.sql : paren(e); }
+
+// "l op r" of a chain's operator.
+Ex infixOf(const Ex& l, const QString& op, int prec, const Ex& r, Ty ty) {
+  Ex e = composite(leftOf(l, prec) + QLatin1Char(' ') + op + QLatin1Char(' ') + paren(r), ty);
+  e.infix = op;
+  e.prec = prec;
+  return e;
+}
 
 Ty common(const std::vector<Ex>& v) {
   bool allNumber = true, any = false;
@@ -1275,9 +1310,27 @@ class Translator {
 
   // --- expressions ---
 
-  // The left side of a chain of operators of one level ("a + b + c ..."). An
-  // operator writes its left side once, after a few characters of its own (a
-  // parenthesis, a function's name) and before the rest; those are kept
+  // The left side of a chain of operators of one level ("a + b + c ...").
+  //
+  // The chain is written as SQLite reads it, without a parenthesis per
+  // operator: SQLite's parser takes parentheses (and calls) nested only so
+  // deep, and a statement of a hundred terms would not run. Its expression
+  // tree is limited in depth as well, so past kRun operators in a row the
+  // rest goes in parenthesised groups ("a + b + ... + (c + d ...) + (e
+  // ...)"), each a little longer than the one before it (the later a group,
+  // the nearer the top of the tree it stands), only where the group gives
+  // what the server's reading from left to right gives: AND, OR, texts
+  // joined, numbers added, subtracted (a group after "-" with its signs
+  // turned) or multiplied, bits.
+  //
+  // Values whose types show only when the statement runs are added by one
+  // rrs_add call of many values, left to right; past kCallValues of them the
+  // call takes them in runs of kRunValues (rrs_addends), and past kCallArgs
+  // values and runs a call of its own takes over, the first call its first
+  // value.
+  //
+  // An operator writes its left side once, after a few characters of its own
+  // (a parenthesis, a function's name) and before the rest; those are kept
   // apart and joined once at the end. Writing the whole left side again for
   // every operator would cost time in the square of the chain's length.
   class Chain {
@@ -1294,14 +1347,29 @@ class Translator {
       l.sql = hole();
       Ex out = combine(l, r);
       const qsizetype at = out.sql.indexOf(hole());
-      for (qsizetype k = at; k-- > 0;) beforeReversed_ += out.sql[k];
-      after_ += QStringView(out.sql).mid(at + hole().size());
+      const QStringView after = QStringView(out.sql).mid(at + hole().size());
+      if (out.fold) {
+        // rrs_add(left, right): `after` is ", right)".
+        addValue(out.sql.left(at), after.mid(2).chopped(1));
+      } else {
+        endCall();
+        if (at == 0 && !out.infix.isEmpty()) {
+          flat(out.infix, after);
+        } else {
+          closeGroup();
+          for (qsizetype k = at; k-- > 0;) beforeReversed_ += out.sql[k];
+          after_ += after;
+          ++run_;
+        }
+      }
       out.sql.clear();
       head_ = std::move(out);
     }
 
     Ex take() {
       if (!grown_) return head_;
+      endCall();
+      closeGroup();
       Ex e = head_;
       e.sql.reserve(beforeReversed_.size() + core_.size() + after_.size());
       for (qsizetype k = beforeReversed_.size(); k-- > 0;) e.sql += beforeReversed_[k];
@@ -1311,6 +1379,12 @@ class Translator {
     }
 
    private:
+    static constexpr int kRun = 200;
+    // SQLite takes at most 127 values in a call.
+    static constexpr int kCallValues = 20;
+    static constexpr int kRunValues = 120;
+    static constexpr int kCallArgs = 120;
+
     // Stands for the left side while an operator writes its text; no
     // operator writes it of its own, and the left side comes before the
     // right one, so its first place is the left side's.
@@ -1318,11 +1392,99 @@ class Translator {
       static const QString h = QStringLiteral("\x01left\x01");
       return h;
     }
+
+    static bool addOrSubtract(QStringView op) { return op == QLatin1String("+") || op == QLatin1String("-"); }
+
+    // " op right" after a left side written bare.
+    void flat(const QString& op, QStringView tail) {
+      if (!group_.isEmpty()) {
+        const bool joins = group_ == op || (addOrSubtract(group_) && addOrSubtract(op));
+        if (joins && groupOps_ < kRun + groups_) {
+          if (group_ == QLatin1String("-")) {
+            // a - (b - c) is a - b + c.
+            after_ += QLatin1Char(' ');
+            after_ += op == QLatin1String("+") ? QLatin1Char('-') : QLatin1Char('+');
+            after_ += tail.mid(2);
+          } else {
+            after_ += tail;
+          }
+          ++groupOps_;
+          return;
+        }
+        closeGroup();
+      }
+      ++run_;
+      if (run_ <= kRun) {
+        after_ += tail;
+        return;
+      }
+      // " op (right"
+      after_ += tail.left(op.size() + 2);
+      after_ += QLatin1Char('(');
+      after_ += tail.mid(op.size() + 2);
+      group_ = op;
+      groupOps_ = 0;
+      ++groups_;
+    }
+
+    void closeGroup() {
+      if (group_.isEmpty()) return;
+      after_ += QLatin1Char(')');
+      group_.clear();
+    }
+
+    // The next value of an rrs_add call; `opening` is "rrs_add(".
+    void addValue(const QString& opening, QStringView value) {
+      if (calling_ && runValues_ > 0 && runValues_ < kRunValues) {
+        after_ += QStringLiteral(", ");
+        after_ += value;
+        ++runValues_;
+        return;
+      }
+      if (calling_ && runValues_ == 0 && callArgs_ < kCallValues) {
+        after_ += QStringLiteral(", ");
+        after_ += value;
+        ++callArgs_;
+        return;
+      }
+      if (calling_ && callArgs_ < kCallArgs) {
+        if (runValues_ > 0) after_ += QLatin1Char(')');
+        after_ += QStringLiteral(", rrs_addends(");
+        after_ += value;
+        ++callArgs_;
+        runValues_ = 1;
+        return;
+      }
+      // A call of its own, the left side its first value.
+      endCall();
+      closeGroup();
+      ++run_;
+      for (qsizetype k = opening.size(); k-- > 0;) beforeReversed_ += opening[k];
+      after_ += QStringLiteral(", ");
+      after_ += value;
+      calling_ = true;
+      callArgs_ = 2;
+      runValues_ = 0;
+    }
+
+    void endCall() {
+      if (!calling_) return;
+      after_ += runValues_ > 0 ? QStringLiteral("))") : QStringLiteral(")");
+      calling_ = false;
+    }
+
     Ex head_;                 // the result so far; once an operator is applied, without its text
     bool grown_ = false;
     QString core_;            // the text of the first side
     QString beforeReversed_;  // what each later operator writes before its left side, back to front
     QString after_;           // and after it, in order
+    int run_ = 0;             // operators written after one another, a group counted as one
+    QString group_;           // the operator that opened the group being written ("" none)
+    int groupOps_ = 0;        // operators written in it after the first
+    int groups_ = 0;          // groups opened
+    bool calling_ = false;    // an rrs_add call is open: its closing parenthesis is still to come
+    int callArgs_ = 0;        // its values and runs
+    int runValues_ = 0;       // values of its open rrs_addends run (0: none open)
   };
 
   Ex expr() {
@@ -1330,12 +1492,8 @@ class Translator {
     return orExpr();
   }
 
-  static Ex orOf(const Ex& l, const Ex& r) {
-    return composite(paren(l) + QStringLiteral(" OR ") + paren(r), Ty::Number);
-  }
-  static Ex andOf(const Ex& l, const Ex& r) {
-    return composite(paren(l) + QStringLiteral(" AND ") + paren(r), Ty::Number);
-  }
+  static Ex orOf(const Ex& l, const Ex& r) { return infixOf(l, QStringLiteral("OR"), kPrecOr, r, Ty::Number); }
+  static Ex andOf(const Ex& l, const Ex& r) { return infixOf(l, QStringLiteral("AND"), kPrecAnd, r, Ty::Number); }
 
   Ex orExpr() {
     Chain l(andExpr());
@@ -1528,7 +1686,7 @@ class Translator {
   }
 
   static Ex concat(const Ex& l, const Ex& r) {
-    Ex e = composite(paren(l) + QStringLiteral(" || ") + paren(r), Ty::Text);
+    Ex e = infixOf(l, QStringLiteral("||"), kPrecConcat, r, Ty::Text);
     e.dateText = l.dateText || r.dateText || l.ty == Ty::Date || r.ty == Ty::Date;
     return e;
   }
@@ -1551,25 +1709,26 @@ class Translator {
     // A number and a text add as numbers on the server (the text converted,
     // or a conversion error), never join.
     if ((l.ty == Ty::Number && r.ty == Ty::Text) || (l.ty == Ty::Text && r.ty == Ty::Number))
-      return composite(QStringLiteral("rrs_add(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number,
-                       true);
+      return added(l, r, Ty::Number);
     if (l.ty == Ty::Text || r.ty == Ty::Text) return concat(l, r);
-    if (l.ty == Ty::Number && r.ty == Ty::Number)
-      return composite(paren(l) + QStringLiteral(" + ") + paren(r), Ty::Number);
-    return composite(QStringLiteral("rrs_add(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Unknown,
-                     true);
+    if (l.ty == Ty::Number && r.ty == Ty::Number) return infixOf(l, QStringLiteral("+"), kPrecAdd, r, Ty::Number);
+    return added(l, r, Ty::Unknown);
+  }
+  // rrs_add(l, r): the values decide when the statement runs.
+  static Ex added(const Ex& l, const Ex& r, Ty ty) {
+    Ex e = composite(QStringLiteral("rrs_add(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), ty, true);
+    e.fold = true;
+    return e;
   }
 
   static Ex minus(const Ex& l, const Ex& r) {
     if (l.ty == Ty::Date || r.ty == Ty::Date) return dateArith(l, r, -1);
-    return composite(paren(l) + QStringLiteral(" - ") + paren(r), Ty::Number);
+    return infixOf(l, QStringLiteral("-"), kPrecAdd, r, Ty::Number);
   }
 
-  // "l o r" for an operator SQLite writes as the server does.
-  static auto infix(const QString& o) {
-    return [o](const Ex& l, const Ex& r) {
-      return composite(paren(l) + QLatin1Char(' ') + o + QLatin1Char(' ') + paren(r), Ty::Number);
-    };
+  // "l o r" for an operator SQLite writes as the server does (o binding as `prec`).
+  static auto infix(const QString& o, int prec) {
+    return [o, prec](const Ex& l, const Ex& r) { return infixOf(l, o, prec, r, Ty::Number); };
   }
   // "name(l, r)" for an operator the server's functions stand in for.
   static auto call(const QString& name) {
@@ -1591,7 +1750,7 @@ class Translator {
       } else if (op("&") || op("|")) {
         const QString o = cur().text;
         ++i_;
-        l.add(infix(o), multiplicative());
+        l.add(infix(o, kPrecBit), multiplicative());
       } else if (op("^")) {
         fail(QStringLiteral("the '^' operator is not supported"));
       } else {
@@ -1612,7 +1771,7 @@ class Translator {
       else if (o == QLatin1String("%"))
         l.add(call(QStringLiteral("rrs_mod")), unary());
       else
-        l.add(infix(o), unary());
+        l.add(infix(o, kPrecMul), unary());
     }
     return l.take();
   }
@@ -1635,6 +1794,7 @@ class Translator {
       if (!nameTok()) unexpected();
       e.sql = paren(e) + QStringLiteral(" COLLATE ") + collationName(cur().text);
       e.simple = false;
+      e.prec = 0;
       e.hasCollation = true;
       ++i_;
     }

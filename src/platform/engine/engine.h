@@ -49,6 +49,13 @@ struct ProcContext {
 
   QString text(int i) const;      // argument i as text; empty when missing or Null
   QVariant value(int i) const;    // argument i; Null when missing
+  // Argument i as a number: a number as passed, or text holding one (blanks
+  // around it and thousands separators allowed). Missing, Null, blank, or
+  // text that holds no number gives 0 and *ok false. A value that is no
+  // finite number ('inf', 'nan', '1e999') is refused as a conversion error
+  // (ado::ErrorKind::Conversion), as the server refuses to convert it: stored,
+  // it would spoil every sum and balance it enters.
+  double number(int i, bool* ok = nullptr) const;
   // Runs SQL of the server's dialect with '?' markers bound to values.
   ado::ResultSetPtr query(const QString& sql, const QVariantList& values = {});
   qint64 exec(const QString& sql, const QVariantList& values = {});
@@ -271,7 +278,10 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   and CAST of a date-time to text without a style give "May 13 2014 10:30AM";
 //   date-time +/- date-time or number, and a date-time cast to FLOAT or INT,
 //   count in days from 1900-01-01; to numbers, text that is no number of the
-//   type is a conversion error, and / or % by zero an arithmetic error.
+//   type is a conversion error, and / or % by zero an arithmetic error. No
+//   number is infinite or not a number: "1e999" written in a statement, a
+//   text such as 'inf' or 'NaN' converted or added, and such a number bound
+//   to a '?' are conversion errors.
 // - A statement is translated exactly or refused by name: more than one
 //   statement in a text, variables, temporary tables, transaction statements
 //   (BeginTrans does those), statements nested too deeply and other T-SQL the
@@ -279,9 +289,12 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 // - PRAGMA, ATTACH, DETACH and VACUUM INTO change how the server keeps its
 //   data (journal, synchronisation, locks, other files): anywhere in a text,
 //   also behind EXPLAIN, they are refused with ado::ErrorKind::NotPermitted
-//   naming them. The session sets what it needs of SQLite itself.
+//   naming them. The session sets what it needs of SQLite itself. Plain
+//   VACUUM, which rebuilds the data file in place, runs.
 // - A chain of one operator ("a + b + c ...", AND, OR) is translated in time
-//   in proportion to its length.
+//   in proportion to its length, and written so that SQLite takes it however
+//   long it is (tens of thousands of terms), computing what the server's
+//   reading from left to right computes.
 
 // What a statement text turned out to be.
 struct Translation {

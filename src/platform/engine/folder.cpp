@@ -10,7 +10,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
+#include <QUrl>
 #include <cerrno>
 
 #include "platform/engine/internal.h"
@@ -45,6 +47,7 @@ QStringList olderLayoutFiles(const QString& folder) {
 struct Inspection {
   Session::Marker marker;
   bool tables = false;
+  QSet<QString> names;  // the file's tables, "station.tbx" (lower case)
   QString unreadable;
 };
 
@@ -62,14 +65,19 @@ Inspection inspectWith(const QString& path, const char* select, int openFlags, b
     return in;
   }
   sqlite3_busy_timeout(db, 2000);
+  // A log replayed to read the file stays a log: folded into the file on
+  // closing, it would change a folder that may yet be refused.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", -1, &st,
+  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", -1, &st,
                          nullptr) != SQLITE_OK) {
     failed();
   } else {
-    const int rc = sqlite3_step(st);
-    in.tables = rc == SQLITE_ROW;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) failed();
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+      in.names.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
+    in.tables = !in.names.isEmpty();
+    if (rc != SQLITE_DONE) failed();
   }
   sqlite3_finalize(st);
   st = nullptr;
@@ -86,6 +94,16 @@ Inspection inspectWith(const QString& path, const char* select, int openFlags, b
 Inspection inspect(const QString& path, const char* select) {
   if (QFileInfo(path).size() == 0) return {};
   bool needsWrite = false;
+  if (!QFileInfo::exists(path + QLatin1String("-wal"))) {
+    // No log beside the file, so nothing to replay: read the file as it
+    // lies. Opened otherwise, even read-only, SQLite makes a log and its
+    // index beside it, and leaves them there when the file proves damaged.
+    const QString uri =
+        QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()) + QStringLiteral("?mode=ro&immutable=1");
+    const Inspection in = inspectWith(uri, select, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &needsWrite);
+    // Unless another program began to write it meanwhile: then as below.
+    if (in.unreadable.isEmpty() || !QFileInfo::exists(path + QLatin1String("-wal"))) return in;
+  }
   Inspection in = inspectWith(path, select, SQLITE_OPEN_READONLY, &needsWrite);
   // A program killed while writing leaves a write-ahead log that only a
   // writer may recover; read-only, SQLite refuses the file although it is
@@ -200,6 +218,35 @@ QString listed(const QStringList& items) {
   return text;
 }
 
+// The registry's tables ("DB..table") that a file holding `names` lacks.
+QStringList missingTables(const QSet<QString>& names, const Registry& reg) {
+  QStringList missing;
+  for (const auto& [db, ddl] : reg.schema()) {
+    const QString table = detail::SchemaTableName(ddl);
+    const QString canonical = detail::CanonicalDatabase(db);
+    if (table.isEmpty() || canonical.isEmpty()) continue;
+    if (!names.contains(StoredTableName(canonical, table).toLower()))
+      missing << canonical + QStringLiteral("..") + table;
+  }
+  missing.removeDuplicates();
+  return missing;
+}
+
+void refuseMissingTables(const QString& folder, const QStringList& missing) {
+  if (missing.isEmpty()) return;
+  refuse(QStringLiteral("The data folder %1 is damaged: its station lacks %2. Nothing in the folder was changed.")
+             .arg(folder, listed(missing)));
+}
+
+void refuseOtherStation(const QString& folder, int version, int current) {
+  refuse(QStringLiteral("The data folder %1 holds a station made by another version of the program (schema %2, "
+                        "this program %3) that is no demo station, so it is not rebuilt. Nothing in the folder was "
+                        "changed.")
+             .arg(folder)
+             .arg(version)
+             .arg(current));
+}
+
 }  // namespace
 
 QString DataFile(const QString& folder) { return QDir(folder).filePath(kDataFileName); }
@@ -310,6 +357,13 @@ DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registr
                           "start afresh.")
                .arg(path, kDataFileName));
 
+  // What the file shows of itself is refused before a session opens it: a
+  // session takes the folder's lock, made beside the file when missing.
+  if (found.marker.version == reg.version && found.marker.format == detail::kStorageFormat)
+    refuseMissingTables(path, missingTables(found.names, reg));
+  else if (found.marker.version >= 0 && !found.marker.demo)
+    refuseOtherStation(path, found.marker.version, reg.version);
+
   Session::Marker m;
   {
     Session s(options);
@@ -329,19 +383,10 @@ DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registr
       if (status.created) status.message = QStringLiteral("Created the demo station in %1.").arg(path);
     }
     if (m.version == reg.version && m.format == detail::kStorageFormat) {
-      const QStringList missing = s.missingTables();
-      if (!missing.isEmpty())
-        refuse(QStringLiteral("The data folder %1 is damaged: its station lacks %2. Nothing in the folder was changed.")
-                   .arg(path, listed(missing)));
+      refuseMissingTables(path, s.missingTables());
       return status;
     }
-    if (!m.demo)
-      refuse(QStringLiteral("The data folder %1 holds a station made by another version of the program (schema %2, "
-                            "this program %3) that is no demo station, so it is not rebuilt. Nothing in the folder "
-                            "was changed.")
-                 .arg(path)
-                 .arg(m.version)
-                 .arg(reg.version));
+    if (!m.demo) refuseOtherStation(path, m.version, reg.version);
   }
   // The demo station of another version.
   if (rebuild(path, options, QStringLiteral("was made by another version of the program"))) {

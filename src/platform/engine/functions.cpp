@@ -6,6 +6,7 @@
 #include <QSysInfo>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/internal.h"
 
@@ -524,6 +525,8 @@ bool numericText(const QString& text, double* out) {
   if (s.isEmpty()) return false;
   bool ok = false;
   const double d = s.toDouble(&ok);
+  // "inf", "nan" and "1e999" are no numbers the server knows.
+  if (ok && !std::isfinite(d)) ok = false;
   if (ok && out) *out = d;
   return ok;
 }
@@ -537,64 +540,148 @@ void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
   }
 }
 
-// `+` where the translator could not tell numbers from text: numbers add,
-// texts join, a date-time and a number add days, and a text that holds a
-// number adds to a number (as the server converts it).
-void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  sqlite3_value* a = argv[0];
-  sqlite3_value* b = argv[1];
-  const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
-  if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
-    sqlite3_result_null(ctx);
-    return;
-  }
-  const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
-  const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
-  if (na && nb) {
-    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
-      qint64 sum = 0;
-      if (__builtin_add_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &sum))
-        sqlite3_result_error(ctx, kIntOverflow, -1);
-      else
-        sqlite3_result_int64(ctx, sum);
-    } else {
-      sqlite3_result_double(ctx, sqlite3_value_double(a) + sqlite3_value_double(b));
+// A value of rrs_add: what SQLite hands a function, and what one returns.
+struct Addend {
+  int type = SQLITE_NULL;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT (a blob as text) or SQLITE_NULL
+  qint64 i = 0;
+  double d = 0;
+  QString s;
+
+  Addend() = default;
+  explicit Addend(sqlite3_value* v) : type(sqlite3_value_type(v)) {
+    switch (type) {
+      case SQLITE_NULL:
+        break;
+      case SQLITE_INTEGER:
+        i = sqlite3_value_int64(v);
+        break;
+      case SQLITE_FLOAT:
+        d = sqlite3_value_double(v);
+        break;
+      default:
+        type = SQLITE_TEXT;
+        s = textOf(v);
     }
-    return;
   }
-  if (!na && !nb) {
-    resultText(ctx, textOf(a) + textOf(b));
-    return;
+  bool number() const { return type == SQLITE_INTEGER || type == SQLITE_FLOAT; }
+  double real() const { return type == SQLITE_INTEGER ? double(i) : d; }
+  void setInt(qint64 v) { type = SQLITE_INTEGER, i = v; }
+  void setReal(double v) { type = SQLITE_FLOAT, d = v; }
+  void setText(const QString& v) { type = SQLITE_TEXT, s = v; }
+};
+
+// a = a + b, neither Null; false with the server's message when it fails.
+bool addTo(Addend& a, const Addend& b, QString* error) {
+  if (a.number() && b.number()) {
+    if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER) {
+      qint64 sum = 0;
+      if (__builtin_add_overflow(a.i, b.i, &sum)) {
+        *error = QLatin1String(kIntOverflow);
+        return false;
+      }
+      a.setInt(sum);
+    } else {
+      a.setReal(a.real() + b.real());
+    }
+    return true;
   }
-  sqlite3_value* text = na ? b : a;
-  sqlite3_value* num = na ? a : b;
-  const QString s = textOf(text);
+  if (!a.number() && !b.number()) {
+    a.s += b.s;
+    return true;
+  }
+  const Addend& num = a.number() ? a : b;
+  const QString s = a.number() ? b.s : a.s;
   QDateTime dt;
   if (ParseStored(s, &dt) || ParseDateTime(s, &dt, false)) {
-    const double days = sqlite3_value_double(num);
+    const double days = num.real();
     const QDateTime sum = std::isfinite(days) && std::fabs(days) <= double(kLastDay - kFirstDay + 1)
                               ? naive(dt).addMSecs(qint64(std::llround(days * 86400000.0)))
                               : QDateTime();
     if (!inRange(sum)) {
-      sqlite3_result_error(ctx, kDateOverflow, -1);
-      return;
+      *error = QLatin1String(kDateOverflow);
+      return false;
     }
-    resultStored(ctx, sum);
-    return;
+    a.setText(StoreDateTime(sum));
+    return true;
   }
   double d = 0;
   if (numericText(s, &d)) {
     qint64 sum = 0;
-    if (sqlite3_value_type(num) == SQLITE_INTEGER && d == std::floor(d) && std::fabs(d) < 9e15 &&
-        !__builtin_add_overflow(qint64(d), sqlite3_value_int64(num), &sum))
-      sqlite3_result_int64(ctx, sum);
+    if (num.type == SQLITE_INTEGER && d == std::floor(d) && std::fabs(d) < 9e15 &&
+        !__builtin_add_overflow(qint64(d), num.i, &sum))
+      a.setInt(sum);
     else
-      sqlite3_result_double(ctx, d + sqlite3_value_double(num));
-    return;
+      a.setReal(d + num.real());
+    return true;
   }
-  sqlite3_result_error(
-      ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(s).toUtf8().constData(),
-      -1);
+  *error = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(s);
+  return false;
+}
+
+// A run of the values of one long chain, handed by rrs_addends to rrs_add
+// (as a pointer, which SQL sees as Null): a call takes only so many values.
+using Addends = std::vector<Addend>;
+const char kAddends[] = "rrs_addends";
+
+void fnAddends(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto* run = new Addends;
+  run->reserve(size_t(argc));
+  for (int k = 0; k < argc; ++k) {
+    if (const auto* inner = static_cast<const Addends*>(sqlite3_value_pointer(argv[k], kAddends)))
+      run->insert(run->end(), inner->begin(), inner->end());
+    else
+      run->emplace_back(argv[k]);
+  }
+  sqlite3_result_pointer(ctx, run, kAddends, [](void* p) { delete static_cast<Addends*>(p); });
+}
+
+// `+` where the translator could not tell numbers from text: numbers add,
+// texts join, a date-time and a number add days, and a text that holds a
+// number adds to a number (as the server converts it). Given more values
+// (or runs of them) it adds them from left to right: rrs_add(a, b, c) is
+// rrs_add(rrs_add(a, b), c).
+void fnAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  Addend sum;
+  bool first = true;
+  QString error;
+  // False when the sum is decided: Null and anything is Null, and what
+  // failed before a Null failed first.
+  const auto add = [&](const Addend& v) {
+    if (v.type == SQLITE_NULL) {
+      sqlite3_result_null(ctx);
+      return false;
+    }
+    if (first) {
+      sum = v;
+      first = false;
+      return true;
+    }
+    if (addTo(sum, v, &error)) return true;
+    resultError(ctx, error);
+    return false;
+  };
+  for (int k = 0; k < argc; ++k) {
+    if (const auto* run = static_cast<const Addends*>(sqlite3_value_pointer(argv[k], kAddends))) {
+      for (const Addend& v : *run) {
+        if (!add(v)) return;
+      }
+    } else if (!add(Addend(argv[k]))) {
+      return;
+    }
+  }
+  switch (sum.type) {
+    case SQLITE_NULL:
+      sqlite3_result_null(ctx);
+      break;
+    case SQLITE_INTEGER:
+      sqlite3_result_int64(ctx, sum.i);
+      break;
+    case SQLITE_FLOAT:
+      sqlite3_result_double(ctx, sum.d);
+      break;
+    default:
+      resultText(ctx, sum.s);
+  }
 }
 
 // LIKE with the server's character classes ("[a-c]", "[^x]"), ignoring case.
@@ -1078,7 +1165,8 @@ void RegisterFunctions(sqlite3* db) {
       {"rrs_str", 2, fnStr, true},
       {"rrs_str", 3, fnStr, true},
       {"rrs_isnumeric", 1, fnIsNumeric, true},
-      {"rrs_add", 2, fnAdd, true},
+      {"rrs_add", -1, fnAdd, true},
+      {"rrs_addends", -1, fnAddends, true},
       {"rrs_like", 2, fnLike, true},
       {"rrs_like", 3, fnLike, true},
       {"rrs_ceiling", 1, fnCeiling, true},

@@ -1,18 +1,18 @@
 // One SQLite connection holding the suite's nine databases, the statement and
 // translation cache, procedures and transactions.
 
-#include "platform/engine/internal.h"
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <list>
+
+#include "platform/engine/internal.h"
 
 namespace engine {
 
@@ -223,7 +223,11 @@ bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
 }
 
 // The databases are the tables of one file: nothing is attached or detached.
-int authorizer(void*, int action, const char*, const char*, const char*, const char*) {
+// VACUUM attaches a database of no file ('') to rebuild the data file in, and
+// takes it away itself; statement texts that attach anything are refused
+// before they reach SQLite.
+int authorizer(void*, int action, const char* file, const char*, const char*, const char*) {
+  if (action == SQLITE_ATTACH && file && !*file) return SQLITE_OK;
   if (action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
   return SQLITE_OK;
 }
@@ -399,6 +403,46 @@ QString ProcContext::text(int i) const {
 }
 
 QVariant ProcContext::value(int i) const { return args.value(i); }
+
+double ProcContext::number(int i, bool* ok) const {
+  if (ok) *ok = false;
+  const QVariant v = args.value(i);
+  if (v.isNull() || !v.isValid()) return 0;
+  double d = 0;
+  bool read = false;
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+      d = v.toBool() ? 1 : 0;
+      read = true;
+      break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+      d = v.toDouble(&read);
+      if (!std::isfinite(d))
+        throw ado::Error(ado::ErrorKind::Conversion,
+                         QStringLiteral("The number %1 is not finite, so it cannot be stored.").arg(d), {},
+                         session.options().defaultDatabase);
+      break;
+    default: {
+      const QString t = v.toString().trimmed().remove(QLatin1Char(','));
+      if (t.isEmpty()) return 0;
+      // Text past the largest number reads as infinity, with `read` false.
+      d = t.toDouble(&read);
+      if (!std::isfinite(d))
+        throw ado::Error(ado::ErrorKind::Conversion, QStringLiteral("Error converting data type varchar to float."), {},
+                         session.options().defaultDatabase);
+    }
+  }
+  if (!read) return 0;
+  if (ok) *ok = true;
+  return d;
+}
 
 ado::ResultSetPtr ProcContext::query(const QString& sql, const QVariantList& values) {
   ado::ExecResult r = session.execute(sql, values);
@@ -964,7 +1008,18 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
                      original, options_.defaultDatabase);
   }
   for (int k = 0; k < params.size(); ++k) {
-    if (!bindValue(st, k + 1, params[k])) {
+    const QVariant& v = params[k];
+    // SQLite would store it as the infinity (or Null) no column of the server holds.
+    if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble())) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+      throw ado::Error(
+          ado::ErrorKind::Conversion,
+          withStatement(QStringLiteral("The number %1 is not finite, so it cannot be stored").arg(v.toDouble()),
+                        original),
+          original, options_.defaultDatabase);
+    }
+    if (!bindValue(st, k + 1, v)) {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
       raiseSqlite(original);

@@ -65,7 +65,7 @@ void assessmentEntry(engine::ProcContext& c) {
                         "Remarks, SpecimenID, StationID, Clinical, AssessmentStatus) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'RR', ?, '')"),
          {c.text(0).trimmed(), admission, c.text(2), engine::StoreDateTime(when), item, DescriptionOf(c, dept, item),
-          c.value(5).toDouble(), number, c.value(7).toDouble(), c.text(8).trimmed(), dept,
+          c.number(5), number, c.number(7), c.text(8).trimmed(), dept,
           clinical ? QVariant(c.text(10).trimmed()) : QVariant(), optional(11), optional(12),
           clinical ? QVariant(c.text(13).trimmed()) : QVariant(), clinical ? 1 : 0});
 }

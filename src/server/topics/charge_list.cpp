@@ -78,8 +78,8 @@ void updateCharging(engine::ProcContext& c) {
   const ado::ResultSetPtr net = netOfLine(c, stay, item, slip, dept);
   if (net->rowCount == 0)
     c.raise(QStringLiteral("The charge %1 of %2 under %3 was not posted to %4.").arg(item, dept, slip, stay));
-  const double amount = c.value(3).toDouble();
-  const double quantity = c.value(4).toDouble();
+  const double amount = c.number(3);
+  const double quantity = c.number(4);
   if (net->at(0, 0).toDouble() <= 0 || net->at(0, 0).toDouble() - amount < -0.005)
     c.raise(QStringLiteral("The charge %1 under %2 was already revoked.").arg(item, slip));
   const ado::ResultSetPtr posted = c.query(QStringLiteral("SELECT Description FROM %1 WHERE IDNum = ? AND RefNum = ? "

@@ -297,7 +297,7 @@ void updateCreditMemo(engine::ProcContext& c) {
 // more than remains of its issue on that charge slip is refused.
 void appendStockCard(engine::ProcContext& c) {
   auto text = [&c](int position) { return c.text(position - 1).trimmed(); };
-  auto number = [&c](int position) { return c.value(position - 1).toDouble(); };
+  auto number = [&c](int position) { return c.number(position - 1); };
   auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
   const QString admission = text(2);
   const QString item = text(3);

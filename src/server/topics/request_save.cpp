@@ -29,14 +29,7 @@ qlonglong nextNumber(engine::ProcContext& c, const QString& counter) {
 
 // A number argument as the station sends it ("250.00", " 1"); empty or
 // unreadable gives 0.
-double numberArg(engine::ProcContext& c, int i) {
-  const QVariant v = c.value(i);
-  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-    return v.toDouble();
-  bool ok = false;
-  const double d = c.text(i).trimmed().remove(QLatin1Char(',')).toDouble(&ok);
-  return ok ? d : 0;
-}
+double numberArg(engine::ProcContext& c, int i) { return c.number(i); }
 
 QVariant textOrNull(const QString& text) {
   const QString t = text.trimmed();

@@ -17,11 +17,7 @@ QVariant textOrNull(const QString& text) {
   return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-double numberOf(engine::ProcContext& c, int i) {
-  bool ok = false;
-  const double d = c.text(i).trimmed().remove(QLatin1Char(',')).toDouble(&ok);
-  return ok ? d : 0;
-}
+double numberOf(engine::ProcContext& c, int i) { return c.number(i); }
 
 // The 20 values of one line: hospital and admission numbers, patient type,
 // code, amount, quantity, dosage, a blank, time, department, doctor, a

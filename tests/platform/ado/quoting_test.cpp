@@ -62,4 +62,62 @@ TEST(Quoting, ANumberThatIsNotFiniteIsAConversionError) {
   EXPECT_EQ(ado::Number(std::numeric_limits<double>::max()), "1.79769313486232e+308");
 }
 
+// A '?' after an apostrophe in a comment or in a bracketed or quoted name is
+// a marker all the same: its value is written into the log and checked there
+// like any other. A '?' inside a comment or a name is none.
+TEST(Quoting, MarkersAfterCommentsAndNamesAreValues) {
+  auto conn = enginetest::memoryConnection();
+  const double inf = std::numeric_limits<double>::infinity();
+  const QString before = query(*conn, "SELECT * FROM STATION..tbX ORDER BY ID");
+  struct Case {
+    QString sql, logged;  // the statement, and its log entry with the values 7.25 and 3
+  } const cases[] = {
+      {"UPDATE STATION..tbX /* the nurse's amount */ SET Amount = ? WHERE ID = ?",
+       "UPDATE STATION..tbX /* the nurse's amount */ SET Amount = 7.25 WHERE ID = 3"},
+      {"UPDATE STATION..tbX -- the nurse's amount\nSET Amount = ? WHERE ID = ?",
+       "UPDATE STATION..tbX -- the nurse's amount\nSET Amount = 7.25 WHERE ID = 3"},
+      {"UPDATE STATION..tbX SET Amount = (SELECT v FROM (SELECT 1 AS [nurse's], ? AS v) AS t) WHERE ID = ?",
+       "UPDATE STATION..tbX SET Amount = (SELECT v FROM (SELECT 1 AS [nurse's], 7.25 AS v) AS t) WHERE ID = 3"},
+      {"UPDATE STATION..tbX SET Amount = (SELECT v FROM (SELECT 1 AS \"nurse's\", ? AS v) AS t) WHERE ID = ?",
+       "UPDATE STATION..tbX SET Amount = (SELECT v FROM (SELECT 1 AS \"nurse's\", 7.25 AS v) AS t) WHERE ID = 3"},
+      {"UPDATE STATION..tbX SET Amount = (SELECT v FROM (SELECT 1 AS [it's]]?], ? AS v) AS t) WHERE ID = ?",
+       "UPDATE STATION..tbX SET Amount = (SELECT v FROM (SELECT 1 AS [it's]]?], 7.25 AS v) AS t) WHERE ID = 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql.toStdString());
+    for (const QVariant& v : {QVariant(inf), QVariant(-inf), QVariant(std::numeric_limits<double>::quiet_NaN())})
+      EXPECT_EQ(refusedAsNotFinite([&] { conn->Execute(c.sql, {v, 3}); }), c.sql);
+    EXPECT_EQ(query(*conn, "SELECT * FROM STATION..tbX ORDER BY ID"), before);
+    conn->Execute(c.sql, {7.25, 3});
+    EXPECT_EQ(conn->log().entries().last(), c.logged);
+    EXPECT_EQ(query(*conn, "SELECT Amount FROM STATION..tbX WHERE ID = 3"), "7.25");
+    conn->Execute("UPDATE STATION..tbX SET Amount = 2.25 WHERE ID = 3");
+  }
+  // Question marks in comments and names stand for nothing.
+  EXPECT_EQ(enginetest::render(conn->Execute("SELECT ? AS [why?], /* or? */ ? AS \"how?\" -- really?", {1, 2})->data()),
+            "1|2");
+  EXPECT_EQ(conn->log().entries().last(), "SELECT 1 AS [why?], /* or? */ 2 AS \"how?\" -- really?");
+}
+
+// Where the engine binds a value itself, a number that is not finite is
+// refused too: SQLite would keep infinity as it is, and NaN as Null.
+TEST(Quoting, TheEngineBindsNoNumberThatIsNotFinite) {
+  auto conn = enginetest::memoryConnection();
+  const QString insert = QStringLiteral("INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (9, 'nine', ?)");
+  for (const double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()}) {
+    try {
+      conn->backend()->execute(insert, {v});
+      ADD_FAILURE() << "bound " << v;
+    } catch (const ado::Error& e) {
+      EXPECT_EQ(e.kind(), ado::ErrorKind::Conversion) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains("is not finite")) << e.message().toStdString();
+      EXPECT_EQ(e.statement(), insert);
+    }
+  }
+  EXPECT_EQ(query(*conn, "SELECT count(*) FROM STATION..tbX WHERE ID = 9"), "0");
+  conn->backend()->execute(insert, {1.5});
+  EXPECT_EQ(query(*conn, "SELECT Amount FROM STATION..tbX WHERE ID = 9"), "1.5");
+}
+
 }  // namespace

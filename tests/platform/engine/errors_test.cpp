@@ -71,6 +71,50 @@ const Bad kBad[] = {
      "Conversion failed when converting the varchar value 'Qty: ' to data type int."},
     {"SELECT ISNULL(Qty, '') FROM STATION..tbTwins, STATION..tbQtyText", ado::ErrorKind::Syntax,
      "ISNULL of the column 'qty'"},
+    // No number the server keeps is infinite: written out, or in a text the statement adds.
+    {"SELECT 1e999", ado::ErrorKind::Conversion,
+     "The floating point value '1e999' is out of the range of computer representation (8 bytes)"},
+    {"INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (9, 'nine', -1E+999)", ado::ErrorKind::Conversion,
+     "The floating point value '1E+999'"},
+    {"SELECT Amount * 1"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     "0000000000"
+     " FROM STATION..tbX",
+     ado::ErrorKind::Conversion, "is out of the range of computer representation"},
+    {"STATION..sp_Echo 'A1', 1e999", ado::ErrorKind::Conversion, "The floating point value '1e999'"},
+    {"SELECT 'inf' + 1", ado::ErrorKind::Conversion,
+     "Conversion failed when converting the varchar value 'inf' to data type int."},
+    {"SELECT 2 + ' NaN'", ado::ErrorKind::Conversion,
+     "Conversion failed when converting the varchar value ' NaN' to data type int."},
 };
 
 TEST(Refused, StatementsTheEngineDoesNotUnderstandNameThemselves) {
@@ -189,6 +233,29 @@ TEST(Refused, StatementsThatChangeHowTheDataIsKept) {
   EXPECT_FALSE(QFile::exists(other));
   // Words that only look alike are no such statements.
   EXPECT_EQ(query(*conn, "SELECT 'PRAGMA synchronous = OFF' AS [pragma]"), "PRAGMA synchronous = OFF");
+}
+
+// Plain VACUUM rebuilds the data file in place and keeps every row; only
+// VACUUM INTO, which writes a copy elsewhere, is refused.
+TEST(Refused, PlainVacuumRuns) {
+  QTemporaryDir dir;
+  auto conn = enginetest::folderConnection(QDir(dir.path()).filePath("data"));
+  conn->Execute("DELETE FROM STATION..tbX WHERE ID = 2");
+  const QString before = query(*conn, "SELECT * FROM STATION..tbX ORDER BY ID");
+  for (const char* sql : {"VACUUM", "vacuum;", "VACUUM main"}) {
+    SCOPED_TRACE(sql);
+    EXPECT_NO_THROW(conn->Execute(sql));
+    EXPECT_EQ(query(*conn, "SELECT * FROM STATION..tbX ORDER BY ID"), before);
+  }
+  EXPECT_EQ(enginetest::engineQuery(*conn, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(
+      enginetest::engineQuery(*conn, "SELECT count(*) FROM pragma_database_list WHERE name NOT IN ('main', 'temp')"),
+      "0");
+  // The connection goes on working, in transactions too.
+  ado::Transaction t(*conn);
+  conn->Execute("UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 1002");
+  t.Commit();
+  EXPECT_EQ(query(*conn, "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1002");
 }
 
 TEST(Refused, ProcedureErrorsCarryTheServersMessage) {

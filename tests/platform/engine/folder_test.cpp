@@ -276,6 +276,53 @@ TEST_F(Folder, AUsedFolderThatLostItsDataFileIsRefusedAndKept) {
   EXPECT_EQ(query(*enginetest::folderConnection(folder), "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1001");
 }
 
+// A folder refused for what its data file holds is left exactly as it was
+// found, as the message says: no log or index made beside a damaged file,
+// no lock beside one that had none.
+TEST_F(Folder, ARefusedFolderIsLeftExactlyAsFound) {
+  const QString folder = QDir::cleanPath(path());
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> spoil;  // on a folder holding a station, closed
+    bool keepLock;
+    const char* says;
+  } const cases[] = {
+      {"a data file cut short",
+       [](const QString& f) {
+         QFile data(engine::DataFile(f));
+         ASSERT_TRUE(data.resize(data.size() / 2));
+       },
+       true, "cannot be read (database disk image is malformed)"},
+      {"a data file cut short, no lock beside it",
+       [](const QString& f) {
+         QFile data(engine::DataFile(f));
+         ASSERT_TRUE(data.resize(data.size() / 3));
+       },
+       false, "cannot be read"},
+      {"a station lacking a table, no lock beside it",
+       [](const QString& f) { raw(engine::DataFile(f), "DROP TABLE \"BILLING.tbBillDailyBill\""); }, false,
+       "is damaged: its station lacks BILLING..tbBillDailyBill"},
+      {"another version's station that is no demo station, no lock beside it",
+       [](const QString& f) { raw(engine::DataFile(f), "UPDATE \"STATION._meta\" SET demo = 0, version = 7"); }, false,
+       "that is no demo station"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder).removeRecursively();
+    engine::EnsureDataFolder(folder, &enginetest::registry());
+    c.spoil(folder);
+    if (!c.keepLock) ASSERT_TRUE(QFile::remove(QDir(folder).filePath("server.lock")));
+    const QMap<QString, QByteArray> before = everyEntry(folder);
+    ASSERT_FALSE(before.contains("server.db-wal"));
+    const QString message = refusal(folder);
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << message.toStdString();
+    EXPECT_TRUE(message.contains("Nothing in the folder was changed")) << message.toStdString();
+    EXPECT_EQ(everyEntry(folder), before);
+    EXPECT_THROW(enginetest::folderConnection(folder), ado::Error);
+    EXPECT_EQ(everyEntry(folder), before);
+  }
+}
+
 // A folder that does not exist yet is made, with the demo station (an empty
 // one is FirstStartCreatesTheStationOnce).
 TEST_F(Folder, AnAbsentFolderIsMadeWithTheDemoStation) {

@@ -247,6 +247,10 @@ const Case kCases[] = {
      nullptr, "1"},
     {"DELETE of a user's print rows", "DELETE RADIOLOGY..tbRadioResult WHERE UserID = 'U1' and AdmNum = 'A1';",
      "SELECT UserID || AdmNum FROM RADIOLOGY..tbRadioResult ORDER BY 1", "U1A2;U2A1"},
+    // Texts the server reads as no number, however C reads them.
+    {"ISNUMERIC of infinity and not-a-number",
+     "SELECT ISNUMERIC('inf'), ISNUMERIC('-Inf'), ISNUMERIC('nan'), ISNUMERIC('1e999'), ISNUMERIC(' 1e9 ')", nullptr,
+     "0|0|0|0|1"},
 };
 
 class Statements : public ::testing::TestWithParam<Case> {};
@@ -419,40 +423,85 @@ QString chainOf(const QString& first, const QString& op, const QString& term, in
   return text;
 }
 
-// A long chain of one operator is written as a short one would be, term by
-// term (its timing is bench_translate's); as deep as SQLite nests what it
-// gets, it runs to the right value.
+// How deep parentheses nest in a text, and how deep calls of `name` do.
+int nesting(const QString& sql, const QString& opening = QStringLiteral("(")) {
+  int depth = 0, deepest = 0;
+  QList<bool> counted;  // per open parenthesis: whether it opened `opening`
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    if (sql[i] == QLatin1Char('(')) {
+      const bool mine = QStringView(sql).left(i + 1).endsWith(opening);
+      counted << mine;
+      if (mine) deepest = std::max(deepest, ++depth);
+    } else if (sql[i] == QLatin1Char(')') && !counted.isEmpty()) {
+      if (counted.takeLast()) --depth;
+    }
+  }
+  return deepest;
+}
+
+// A chain of one operator is written as SQLite reads it, without a
+// parenthesis per operator (its timing is bench_translate's): chains far
+// longer than any statement of the program runs, to the right value.
 TEST(StatementResults, ChainsOfOneOperator) {
-  const int n = 2000;
-  const QString numbers = engine::Translate("SELECT " + chainOf("1", " + ", "1", n)).sql;
-  EXPECT_EQ(numbers, "SELECT " + QString(n - 2, QLatin1Char('(')) + "1 + 1" + QStringLiteral(") + 1").repeated(n - 2) +
-                         " AS \"\"");
-  QString calls = "SELECT " + QStringLiteral("rrs_add(").repeated(n - 1) + "?1";
-  for (int k = 2; k <= n; ++k) calls += QStringLiteral(", ?%1)").arg(k);
-  EXPECT_EQ(engine::Translate("SELECT " + chainOf("?", "+", "?", n)).sql, calls + " COLLATE SERVER_CI AS \"\"");
+  EXPECT_EQ(engine::Translate("SELECT 1 + 2 - 3 + 4").sql, "SELECT 1 + 2 - 3 + 4 AS \"\"");
+  EXPECT_EQ(engine::Translate("SELECT 1 WHERE 1 = 1 AND 2 = 2 AND 3 = 3").sql,
+            "SELECT 1 AS \"\" WHERE (1 = 1) AND (2 = 2) AND (3 = 3)");
+  const int n = 10000;
+  EXPECT_LE(nesting(engine::Translate("SELECT " + chainOf("1", " + ", "1", n)).sql), 1);
+  EXPECT_LE(nesting(engine::Translate("SELECT 1 WHERE " + chainOf("1 = 1", " OR ", "1 = 0", n)).sql), 2);
+  // Values whose types show only when the statement runs are added by calls of many values each.
+  EXPECT_LE(nesting(engine::Translate("SELECT " + chainOf("?", "+", "?", n)).sql, "rrs_add("), 2);
 
   auto conn = enginetest::memoryConnection();
-  const int deep = 80;     // SQLite's parser takes parentheses nested about 90 deep
-  const int calling = 30;  // and calls nested about 40 deep
+  QString alternating = "SELECT 0";
+  int sum = 0;
+  for (int k = 1; k < n; ++k) {
+    alternating += (k % 3 == 0 ? " - " : " + ") + QString::number(k);
+    sum += k % 3 == 0 ? -k : k;
+  }
+  const int calling = 30;  // SQLite's parser takes calls nested about 40 deep
   struct Case {
     QString sql;
     QString expected;
   } const cases[] = {
-      {"SELECT " + chainOf("1", " + ", "1", deep), QString::number(deep)},
-      {"SELECT " + chainOf("1000", " - ", "1", deep), QString::number(1000 - (deep - 1))},
-      {"SELECT " + chainOf("'a'", " + ", "'b'", deep), "a" + QString(deep - 1, QLatin1Char('b'))},
-      {"SELECT " + chainOf("3", " * ", "1", deep), "3"},
+      {"SELECT " + chainOf("1", " + ", "1", n), QString::number(n)},
+      {"SELECT " + chainOf("1000000", " - ", "1", n), QString::number(1000000 - (n - 1))},
+      {alternating, QString::number(sum)},
+      {"SELECT " + chainOf("1.5", " - ", "0.5", n), QString::number(1.5 - 0.5 * (n - 1))},
+      {"SELECT " + chainOf("'a'", " + ", "'b'", n), "a" + QString(n - 1, QLatin1Char('b'))},
+      {"SELECT " + chainOf("'a'", " || ", "'b'", n), "a" + QString(n - 1, QLatin1Char('b'))},
+      {"SELECT " + chainOf("3", " * ", "1", n), "3"},
+      {"SELECT " + chainOf("1", " | ", "2", n) + " | 4", "7"},
+      {"SELECT " + chainOf("7", " & ", "3", n), "3"},
+      {"SELECT count(*) FROM STATION..tbX WHERE " + chainOf("ID = 1", " AND ", "Name = 'alpha'", n), "1"},
+      {"SELECT Name FROM STATION..tbX WHERE " + chainOf("ID = 9", " OR ", "ID = 9", n) + " OR ID = 3", "gamma"},
+      {"SELECT " + chainOf("Amount", " + ", "ID", n) + " FROM STATION..tbX WHERE ID = 3", "29999.25"},
+      // Operators of one level of the server's, of several of SQLite's: from left to right all the same.
+      {"SELECT 6 & 3 + 1", "3"},
+      {"SELECT 1 + 2 & 3 + 4", "7"},
+      {"SELECT 8 - 2 | 1 - 1", "6"},
+      {"SELECT 'a' + 'b' + CONVERT(varchar(5), 1 + 2)", "ab3"},
       {"SELECT " + chainOf("7", "/", "1", calling), "7"},
       {"SELECT " + chainOf("GETDATE()", " + ", "1", calling) + " - GETDATE()",
        engine::StoreDateTime(QDateTime(QDate(1900, 1, 1).addDays(calling - 1), QTime(0, 0)))},
-      {"SELECT count(*) FROM STATION..tbX WHERE " + chainOf("ID = 1", " AND ", "Name = 'alpha'", deep), "1"},
-      {"SELECT Name FROM STATION..tbX WHERE " + chainOf("ID = 9", " OR ", "ID = 9", deep) + " OR ID = 3", "gamma"},
   };
   for (const Case& c : cases) EXPECT_EQ(query(*conn, c.sql), c.expected) << c.sql.left(60).toStdString();
-  QVariantList ones;
-  for (int i = 0; i < calling; ++i) ones << 1;
-  EXPECT_EQ(enginetest::render(conn->Execute(chainOf("SELECT ?", "+", "?", calling), ones)->data()),
-            QString::number(calling));
+  for (const int values : {calling, n}) {
+    QVariantList ones;
+    for (int i = 0; i < values; ++i) ones << 1;
+    EXPECT_EQ(enginetest::render(conn->Execute(chainOf("SELECT ?", "+", "?", values), ones)->data()),
+              QString::number(values));
+    // From left to right: texts that hold numbers add to the sum one by one (joined first, they would give 23).
+    ones[values - 2] = QStringLiteral("2");
+    ones.last() = QStringLiteral("3");
+    EXPECT_EQ(enginetest::render(conn->Execute(chainOf("SELECT ?", "+", "?", values), ones)->data()),
+              QString::number(values + 3));
+    // A Null anywhere makes the sum Null; a value that does not add fails the statement.
+    ones[values / 2] = QVariant();
+    EXPECT_EQ(enginetest::render(conn->Execute(chainOf("SELECT ?", "+", "?", values), ones)->data()), "NULL");
+    ones[values / 2] = QStringLiteral("x");
+    EXPECT_THROW(conn->Execute(chainOf("SELECT ?", "+", "?", values), ones), ado::Error);
+  }
 }
 
 }  // namespace
