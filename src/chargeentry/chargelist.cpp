@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
+#include <optional>
 
 #include "chargeentry/chargeslipprint.h"
 #include "components/drugdata.h"
@@ -11,6 +12,7 @@
 #include "core/clsSettings.h"
 #include "core/lookups_account.h"
 #include "core/lookups_charge.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
 #include "core/validateduser.h"
@@ -78,6 +80,42 @@ bool SupervisorApproves(const RevocationRules& rules, const QString& description
                               .question = WithLine(rules.supervisorGivenUp, description),
                               .questionTitle = rules.questionTitle})
       .has_value();
+}
+
+// The line's net amount as the server's verification gives it; no value when
+// the server does not find the line.
+std::optional<double> NetOfLine(ado::Connection& conn, const PostedChargesView& v, const PostedLine& line) {
+  ado::Recordset rs;
+  rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_VerifyRR_Charges"),
+                        {v.admission->text(), line.code, line.slip, line.dept}),
+          conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+  std::optional<double> net;
+  if (!rs.Eof()) net = rs.value(QStringLiteral("Amount")).toDouble();
+  rs.Close();
+  return net;
+}
+
+// Inside the reversal's transaction, after every question and dialog: the
+// line must still hold what the reversal takes back, as the server now has
+// it. Another workstation may have reversed it, or the patient returned part
+// of a medicine, while the nurse was answering.
+void RequireStillPosted(ado::Connection& conn, const PostedChargesView& v, const PostedLine& line) {
+  const std::optional<double> net = NetOfLine(conn, v, line);
+  const double amount = forms::Val(line.amount);
+  if (net && (*net <= 0 || *net < amount - 0.005))
+    throw core::ChangedMeanwhile(QStringLiteral("This line was already reversed at another workstation."));
+  if (line.location.trimmed().isEmpty()) return;
+  const double quantity = forms::Val(line.quantity);
+  if (quantity <= 0) return;
+  const double remaining = modGlobals::DrugData->Drug.QuantityIssued(v.admission->text(), line.code, line.slip);
+  if (remaining < quantity - 1e-9)
+    throw core::ChangedMeanwhile(
+        remaining <= 0
+            ? QStringLiteral("Nothing of this line remains with the patient: it was returned or reversed at another "
+                             "workstation.")
+            : QStringLiteral("Only %1 of this line's %2 remain with the patient: the rest was returned or reversed "
+                             "at another workstation.")
+                  .arg(QString::number(remaining, 'g', 12), QString::number(quantity, 'g', 12)));
 }
 
 }  // namespace
@@ -161,17 +199,9 @@ bool RevokeCharge(const PostedChargesView& v, const RevocationRules& rules) {
   v.revoke->setEnabled(true);
   const QString patientClass = rules.patientClass();
   ado::Connection& conn = modGlobals::Conn();
-  {
-    ado::Recordset rs;
-    rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_VerifyRR_Charges"),
-                          {v.admission->text(), line.code, line.slip, line.dept}),
-            conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-    const bool zero = !rs.Eof() && rs.value(QStringLiteral("Amount")).toDouble() <= 0;
-    rs.Close();
-    if (zero) {
-      MsgBox(rules.zeroAmount, forms::vbCritical, rules.refusalTitle);
-      return false;
-    }
+  if (const std::optional<double> net = NetOfLine(conn, v, line); net && *net <= 0) {
+    MsgBox(rules.zeroAmount, forms::vbCritical, rules.refusalTitle);
+    return false;
   }
   if (MsgBox(WithLine(rules.confirm, line.description), forms::vbYesNo | forms::vbQuestion) != forms::vbYes)
     return false;
@@ -186,8 +216,9 @@ bool RevokeCharge(const PostedChargesView& v, const RevocationRules& rules) {
   modGlobals::GetServerDate();
   const QString when = modGlobals::ServerDateTime.toString(kDateTime);
   const QString arCode = core::GetARCode(line.dept, rules.arCategory, QStringLiteral("2"));
-  {
+  try {
     ado::Transaction transaction(conn);
+    RequireStillPosted(conn, v, line);
     if (line.location.trimmed().isEmpty()) {
       const QString dated = rules.reversalAtPostedDate ? forms::ToDateTime(line.date).toString(kDateTime) : when;
       conn.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_UpdateCharging"),
@@ -230,6 +261,14 @@ bool RevokeCharge(const PostedChargesView& v, const RevocationRules& rules) {
                                   quantity, line.slip, reason.trimmed()}));
     }
     transaction.Commit();
+  } catch (const core::ChangedMeanwhile& change) {
+    // Rolled back as it unwound: nothing of the reversal was written.
+    core::TellChangedMeanwhile(change);
+    LoadChargeList(v);
+    // The line she chose may have left the list: Reprint and Revoke wait for her next choice.
+    v.reprint->setEnabled(false);
+    v.revoke->setEnabled(false);
+    return false;
   }
   v.list->update();
   LoadChargeList(v);

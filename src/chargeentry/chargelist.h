@@ -16,6 +16,11 @@
 // line is reversed on the bill; a medicine or supply line by a negative stock
 // card line and its bill adjustment, both or neither. A failure rolls the
 // reversal back before it is reported, and the line stays as it was.
+//
+// The reversal decides on the line as the server holds it inside its own
+// transaction, after every question and dialog: a line another workstation
+// reversed meanwhile (or a medicine partly returned meanwhile) is not
+// reversed again; the nurse is told what happened and the list is reloaded.
 
 #include <QString>
 #include <functional>

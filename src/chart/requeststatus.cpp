@@ -9,6 +9,7 @@
 #include "components/nurserequest.h"
 #include "core/clsSettings.h"
 #include "core/lookups_request.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
 #include "core/validateduser.h"
@@ -88,6 +89,41 @@ const core::clsSettings& settings() {
 
 void information(const QString& text, const QString& title) { forms::MsgBox(text, forms::vbInformation, title); }
 
+// Inside the revocation's transaction, after the question and the
+// validation: the request must still be pending as the server now holds it.
+// Its department may have processed it, or another workstation revoked it,
+// while the nurse was answering.
+void RequireStillPending(const QString& requestNum) {
+  ado::Recordset rs;
+  rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Check_Request"), {requestNum}), modGlobals::Conn(),
+          ado::adOpenForwardOnly, ado::adLockReadOnly);
+  // " by <who> at <when>", as far as the server knows them.
+  auto byAt = [&rs](const char* who, const char* when) {
+    QString out;
+    const QString by = forms::VbText(rs.value(QString::fromLatin1(who))).trimmed();
+    const QVariant at = rs.value(QString::fromLatin1(when));
+    if (!by.isEmpty()) out += QStringLiteral(" by ") + by;
+    if (!at.isNull()) out += QStringLiteral(" at ") + forms::Format(at, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM"));
+    return out;
+  };
+  QString change;
+  if (rs.Eof()) {
+    change = QStringLiteral("This request is no longer on the server; there is nothing left to revoke.");
+  } else {
+    const QString status = forms::VbText(rs.value(QStringLiteral("RecordStatus"))).trimmed().toUpper();
+    if (status == QLatin1String("R"))
+      change = QStringLiteral("This request was already revoked at another workstation") +
+               byAt("RevokeBy", "RevokeDate") + QLatin1Char('.');
+    else if (status == QLatin1String("X"))
+      change = QStringLiteral("This request was processed by its department meanwhile") +
+               byAt("ProcessBy", "ProcessDate") + QStringLiteral("; it can no longer be revoked.");
+    else if (!status.isEmpty())
+      change = QStringLiteral("This request is no longer pending; it can no longer be revoked.");
+  }
+  rs.Close();
+  if (!change.isEmpty()) throw core::ChangedMeanwhile(change);
+}
+
 // The revocation of the pending list's current request. True when the lists
 // are to be reloaded afterwards (the gates stop without a reload).
 bool revokeCurrentRequest(frmFinal& chart) {
@@ -116,11 +152,17 @@ bool revokeCurrentRequest(frmFinal& chart) {
            .questionTitle = QStringLiteral("Confirmation")}))
     return true;
   modGlobals::GetServerDate();
-  // Rolled back when the call fails, before the error is reported.
-  ado::Transaction transaction(modGlobals::Conn());
-  modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
-                                           {requestNum, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
-  transaction.Commit();
+  try {
+    // Rolled back when the call fails, before the error is reported.
+    ado::Transaction transaction(modGlobals::Conn());
+    RequireStillPending(requestNum);
+    modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
+                                             {requestNum, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
+    transaction.Commit();
+  } catch (const core::ChangedMeanwhile& change) {
+    // Nothing was written; the reload below shows the request as it now stands.
+    core::TellChangedMeanwhile(change);
+  }
   return true;
 }
 

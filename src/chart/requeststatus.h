@@ -37,6 +37,9 @@ void LoadAssessmentList(frmFinal& chart);
 // A double-click on mshflexProcessed(index): on the pending list the
 // revocation of the request in the current row; on any list a reload.
 // Errors are reported here (a revocation's transaction is rolled back first).
+// A request no longer pending when the revocation's transaction reads it
+// (processed or revoked at another workstation while the nurse answered) is
+// left as it is; she is told what happened and the lists are reloaded.
 void mshflexProcessed_DblClick(frmFinal& chart, int index);
 
 // "Refresh" (0) reloads the lists; "&Exit" (1) is the chart's back button.

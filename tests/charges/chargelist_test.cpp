@@ -16,6 +16,7 @@
 #include "charges/chargewindow.h"
 #include "core/validation.h"
 #include "platform/forms/vb.h"
+#include "support/workstation.h"
 
 namespace chargelist_test {
 namespace {
@@ -108,9 +109,12 @@ class ChargeListTest : public ChargeTest {
   }
   void refresh() { window().Command1(3)->click(); }
 
-  // The next validation in cancellation mode answered by `user` with `code` and `reason`, or given up.
-  void revokeAs(const QString& user, const QString& code, const QString& reason = QString()) {
+  // The next validation in cancellation mode answered by `user` with `code`
+  // and `reason`; `meanwhile` runs while the nurse types them.
+  void revokeAs(const QString& user, const QString& code, const QString& reason = QString(),
+                const std::function<void()>& meanwhile = {}) {
     script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
+      if (meanwhile) meanwhile();
       auto& d = static_cast<frmTransaction_UserValidation&>(w);
       EXPECT_EQ(d.PostOrCancel(), 1);
       d.txtUserID->setText(user);
@@ -158,6 +162,57 @@ class ChargeListTest : public ChargeTest {
              const QString& stay = QStringLiteral("900101")) {
     return scalar(QStringLiteral("STATION..sp_VerifyRR_Charges '%1','%2','%3','%4'").arg(stay, item, slip, dept))
         .toDouble();
+  }
+  double onHand(const QString& item, const QString& location) {
+    return value(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = ? AND LocationID = ?"),
+                 {item, location})
+        .toDouble();
+  }
+  int count(const QString& sql, const QVariantList& values) { return value(sql, values).toInt(); }
+
+  // What another workstation sends for a medicine or supply line of 900101:
+  // its reversal (the stock card line and the bill adjustment), or a return
+  // of part of it on a credit memo.
+  static QVariantList stockLine(const QString& slip, const QString& item, const QString& location,
+                                const QString& revenue, double quantity, double amount, const QString& kind) {
+    QVariantList values(26);
+    values[0] = QStringLiteral("900001");
+    values[1] = QStringLiteral("900101");
+    values[2] = item;
+    values[3] = QStringLiteral("05/04/2026 02:59:00 PM");
+    values[4] = slip;
+    values[5] = quantity;
+    values[6] = 0;
+    values[7] = amount;
+    values[8] = QStringLiteral("2001");
+    values[11] = location;
+    values[15] = values[16] = revenue;
+    values[18] = kind;
+    values[21] = QStringLiteral("I");
+    values[25] = 0;
+    return values;
+  }
+  static void reverseElsewhere(ado::Connection& other, const QString& slip, const QString& item,
+                               const QString& location, const QString& revenue, double quantity, double amount) {
+    other.Execute(ado::ProcCall(QStringLiteral("INVENTORY..Drug_AppendStockCard"),
+                                stockLine(slip, item, location, revenue, -quantity, -amount, QStringLiteral("D"))));
+    other.Execute(ado::ProcCall(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
+                                {QStringLiteral("900101"), revenue, item, -amount, QString(), -quantity, slip,
+                                 QStringLiteral("reversed elsewhere")}));
+  }
+  static void returnElsewhere(ado::Connection& other, const QString& slip, const QString& item, const QString& location,
+                              double quantity, double amount) {
+    QVariantList values = stockLine(slip, item, location, QStringLiteral("PC"), quantity, amount, QStringLiteral("C"));
+    values[24] = QStringLiteral("CM000900");
+    other.Execute(ado::ProcCall(QStringLiteral("INVENTORY..Drug_AppendStockCard"), values));
+  }
+  static void reverseServiceElsewhere(ado::Connection& other, const QString& slip, const QString& item,
+                                      const QString& dept, double quantity, double amount) {
+    other.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_UpdateCharging"),
+                                {QStringLiteral("900001"), QStringLiteral("900101"), item, amount, quantity,
+                                 QStringLiteral("05/04/2026 02:59:00 PM"), dept, QStringLiteral("2001"),
+                                 QStringLiteral("I"), QStringLiteral("C"), QStringLiteral("RR-01"), slip, QString(),
+                                 QString(), QStringLiteral("reversed elsewhere")}));
   }
 };
 
@@ -364,7 +419,9 @@ TEST_F(ChargeListTest, AServiceLineIsReversedOnTheBillOnceOnly) {
          kConfirmation, vbInformation, vbYes);
   revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("charged twice"));
   EXPECT_TRUE(charges::RevokeCharge(w));
-  EXPECT_EQ(revocation(), (QStringList{"sp_VerifyRR_Charges", "Nurse_UpdateCharging", "List_All_RRCharges"}));
+  // Verified when chosen, and again inside the reversal's transaction.
+  EXPECT_EQ(revocation(),
+            (QStringList{"sp_VerifyRR_Charges", "sp_VerifyRR_Charges", "Nurse_UpdateCharging", "List_All_RRCharges"}));
   EXPECT_EQ(statement("sp_VerifyRR_Charges"),
             QStringLiteral("STATION..sp_VerifyRR_Charges '900101','RR01','C500R','RR'"));
   EXPECT_EQ(statement("Nurse_UpdateCharging"),
@@ -436,7 +493,7 @@ TEST_F(ChargeListTest, MedicineAndSupplyLinesOfInAndOutPatients) {
                  ado::Number(-c.quantity), ado::Number(-c.amount), QString::fromLatin1(c.location), w.txtRoom->text(),
                  QString::fromLatin1(c.kind))
             .arg(QString::fromLatin1(c.patientClass)));
-    EXPECT_EQ(revocation(), (QStringList{"sp_VerifyRR_Charges", "Drug_AppendStockCard",
+    EXPECT_EQ(revocation(), (QStringList{"sp_VerifyRR_Charges", "sp_VerifyRR_Charges", "Drug_AppendStockCard",
                                          "sp_Nurse_Append_tbBillAdjustInfo", "List_All_RRCharges"}));
     EXPECT_EQ(statement("sp_Nurse_Append_tbBillAdjustInfo"),
               QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo '%1','%2','%3',%4,'',%5,'%6','not given'")
@@ -514,6 +571,198 @@ TEST_F(ChargeListTest, AFailedAdjustmentLeavesTheStockCardUnreversed) {
   askRevoke(QStringLiteral("ZOFRAN 4 MG/2 ML AMPULE"), vbNo);
   EXPECT_FALSE(charges::RevokeCharge(w));
   EXPECT_TRUE(script().verifyDone());
+}
+
+// The nurse answers the question and, while she types her code, another
+// workstation acts on the same line. Her save decides on the line as the
+// server holds it inside its own transaction: nothing of hers is written, she
+// is told in plain words what happened, and the list is reloaded.
+TEST_F(ChargeListTest, ALineChangedAtAnotherWorkstationWhileTheNurseValidatesIsLeftAsItNowStands) {
+  postings();
+  // Two ZOFRAN at 365 on slip C123R, and two more on C124R; 44 on hand.
+  issue(QStringLiteral("900101"), QStringLiteral("C123R"), QStringLiteral("PH"), QStringLiteral("000106"),
+        QStringLiteral("20"), 2, 730, QStringLiteral("2026-05-04 11:00:00"));
+  issue(QStringLiteral("900101"), QStringLiteral("C124R"), QStringLiteral("PH"), QStringLiteral("000106"),
+        QStringLiteral("20"), 2, 730, QStringLiteral("2026-05-04 12:00:00"));
+  exec(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = 44 WHERE ItemID = '000106' AND LocationID = '20'"));
+  const QString reversed = QStringLiteral("This line was already reversed at another workstation.");
+  struct Case {
+    const char* name;
+    const char* slip;
+    const char* item;
+    std::function<void(ado::Connection&)> meanwhile;
+    QString told;
+    double onHandAfter;
+    int reversals, adjustments;  // under the slip afterwards, all of them the other workstation's
+  };
+  const Case cases[] = {
+      {"a medicine line reversed", "C123R", "000106",
+       [](ado::Connection& other) {
+         reverseElsewhere(other, QStringLiteral("C123R"), QStringLiteral("000106"), QStringLiteral("20"),
+                          QStringLiteral("PH"), 2, 730);
+       },
+       reversed, 46, 1, 1},
+      {"one of the two returned", "C124R", "000106",
+       [](ado::Connection& other) {
+         returnElsewhere(other, QStringLiteral("C124R"), QStringLiteral("000106"), QStringLiteral("20"), 1, 365);
+       },
+       QStringLiteral("Only 1 of this line's 2 remain with the patient: the rest was returned or reversed at another "
+                      "workstation."),
+       47, 0, 0},
+      {"a service line reversed", "C500R", "RR01",
+       [](ado::Connection& other) {
+         reverseServiceElsewhere(other, QStringLiteral("C500R"), QStringLiteral("RR01"), QStringLiteral("RR"), 1, 2500);
+       },
+       reversed, 47, 0, 0},
+  };
+  ado::ConnectionPtr other = station->connect();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString slip = QString::fromLatin1(c.slip), item = QString::fromLatin1(c.item);
+    w.Get_Charges();
+    const int rows = list().Rows();
+    int r = -1;
+    for (int i = 1; i < rows; ++i)
+      if (list().TextMatrix(i, listcol::Code) == item && list().TextMatrix(i, listcol::Slip) == slip) r = i;
+    ASSERT_GT(r, 0);
+    choose(r);
+    clearLog();
+    askRevoke(list().TextMatrix(r, listcol::Description), vbYes);
+    revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("charged twice"),
+             [&] { c.meanwhile(*other); });
+    expect(c.told, kNotification, vbInformation);
+    EXPECT_FALSE(charges::RevokeCharge(w));
+    EXPECT_TRUE(script().verifyDone());
+
+    // Nothing of hers reached the server; the line stands as the other workstation left it.
+    const QStringList sent = revocation();
+    EXPECT_FALSE(sent.contains(QStringLiteral("Nurse_UpdateCharging")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("Drug_AppendStockCard")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("sp_Nurse_Append_tbBillAdjustInfo")));
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("000106"), QStringLiteral("20")), c.onHandAfter);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND "
+                                   "TransType = 'D'"),
+                    {slip}),
+              c.reversals);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = ?"), {slip}),
+              c.adjustments);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE RefNum = ? AND "
+                                   "TransType = 'C'"),
+                    {slip}),
+              item == QLatin1String("RR01") ? 1 : 0);
+    // She sees the list as it now stands, and chooses again before Revoke acts.
+    EXPECT_EQ(sent.last(), QStringLiteral("List_All_RRCharges"));
+    EXPECT_EQ(list().Rows(), rows + c.reversals + (item == QLatin1String("RR01") ? 1 : 0));
+    EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+    EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+  }
+}
+
+// The other workstation's reversal commits only as the nurse's save begins its
+// transaction: a check made before it (at the click, or after the dialogs but
+// outside the transaction) cannot see it.
+TEST_F(ChargeListTest, TheLineIsCheckedInsideTheReversalsOwnTransaction) {
+  postings();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  w.Get_Charges();
+  const int r = rowOf(QStringLiteral("000106"));
+  choose(r);
+  const double before = onHand(QStringLiteral("000106"), QStringLiteral("20"));
+  testsupport::OtherWorkstation other(*station, [](ado::Connection& c) {
+    reverseElsewhere(c, QStringLiteral("C500R"), QStringLiteral("000106"), QStringLiteral("20"), QStringLiteral("PH"),
+                     2, 150);
+  });
+  askRevoke(QStringLiteral("ZOFRAN 4 MG/2 ML AMPULE"), vbYes);
+  revokeAs(QStringLiteral("2001"), QStringLiteral("super"));
+  expect(QStringLiteral("This line was already reversed at another workstation."), kNotification, vbInformation);
+  w.cmdOption(1)->click();
+  other.finish();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_DOUBLE_EQ(onHand(QStringLiteral("000106"), QStringLiteral("20")), before + 2);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C500R' AND "
+                                 "TransType = 'D'"),
+                  {}),
+            1);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo"), {}), 1);
+  EXPECT_EQ(net(QStringLiteral("000106"), QStringLiteral("C500R"), QStringLiteral("PH")), 0);
+}
+
+// The server's own refusals, for a second program or a direct call that skips
+// the window's checks: a stock card reversal beyond what the slip still holds
+// of the item, a bill adjustment crediting more than the slip charged.
+TEST_F(ChargeListTest, TheServerRefusesAReversalOrCreditBeyondWhatTheSlipStillHolds) {
+  issue(QStringLiteral("900101"), QStringLiteral("C123R"), QStringLiteral("PH"), QStringLiteral("000106"),
+        QStringLiteral("20"), 2, 730, QStringLiteral("2026-05-04 11:00:00"));
+  issue(QStringLiteral("900101"), QStringLiteral("C124R"), QStringLiteral("PH"), QStringLiteral("000106"),
+        QStringLiteral("20"), 3, 1095, QStringLiteral("2026-05-04 12:00:00"));
+  exec(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = 44 WHERE ItemID = '000106' AND LocationID = '20'"));
+  auto reversal = [&](const char* slip, double quantity, double amount) {
+    conn->Execute(ado::ProcCall(QStringLiteral("INVENTORY..Drug_AppendStockCard"),
+                                stockLine(QString::fromLatin1(slip), QStringLiteral("000106"), QStringLiteral("20"),
+                                          QStringLiteral("PH"), -quantity, -amount, QStringLiteral("D"))));
+  };
+  auto adjustment = [&](const char* slip, double quantity, double amount) {
+    conn->Execute(ado::ProcCall(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
+                                {QStringLiteral("900101"), QStringLiteral("PH"), QStringLiteral("000106"), amount,
+                                 QString(), quantity, QString::fromLatin1(slip), QString()}));
+  };
+  auto refused = [](const std::function<void()>& call, const QString& why) {
+    try {
+      call();
+      ADD_FAILURE() << "not refused: " << why.toStdString();
+    } catch (const ado::Error& e) {
+      EXPECT_TRUE(e.Description().contains(why)) << e.Description().toStdString();
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    QString refusal;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"the first reversal of C123R", [&] { reversal("C123R", 2, 730); }, QString()},
+      {"its second reversal", [&] { reversal("C123R", 2, 730); },
+       QStringLiteral("Item 000106 on charge slip C123R: only 0 remain to be reversed.")},
+      {"a reversal under a slip that never issued the item", [&] { reversal("C999R", 1, 365); },
+       QStringLiteral("Item 000106 on charge slip C999R: only 0 remain to be reversed.")},
+      {"a reversal without its slip", [&] { reversal("", 1, 365); },
+       QStringLiteral("A reversal needs the charge slip of its issue.")},
+      {"the first credit of C123R", [&] { adjustment("C123R", -2, -730); }, QString()},
+      {"its second credit", [&] { adjustment("C123R", -2, -730); },
+       QStringLiteral("Item 000106 on charge slip C123R: only 0.00 (0 of the quantity) remain to be credited.")},
+      // Part of C124R came back; the rest is reversed in two steps, no further.
+      {"a return of one of C124R",
+       [&] { returnElsewhere(*conn, QStringLiteral("C124R"), QStringLiteral("000106"), QStringLiteral("20"), 1, 365); },
+       QString()},
+      {"a reversal of the three", [&] { reversal("C124R", 3, 1095); },
+       QStringLiteral("Item 000106 on charge slip C124R: only 2 remain to be reversed.")},
+      {"a reversal of the two left", [&] { reversal("C124R", 2, 730); }, QString()},
+      {"a credit of one", [&] { adjustment("C124R", -1, -365); }, QString()},
+      {"a credit of two more, though one came back", [&] { adjustment("C124R", -2, -730); },
+       QStringLiteral("Item 000106 on charge slip C124R: only 365.00 (1 of the quantity) remain to be credited.")},
+      {"a credit of the last one", [&] { adjustment("C124R", -1, -365); }, QString()},
+      {"a credit beyond the slip", [&] { adjustment("C124R", -1, -365); },
+       QStringLiteral("Item 000106 on charge slip C124R: only 0.00 (0 of the quantity) remain to be credited.")},
+      // Adjustments that credit nothing under a slip, or name no slip of the stay, are as they were.
+      {"a supervisor's bypass under the slip", [&] { adjustment("C123R", 1, 365); }, QString()},
+      {"a credit under a request number", [&] { adjustment("RQ000106", -1, -365); }, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.refusal.isEmpty())
+      EXPECT_NO_THROW(c.call());
+    else
+      refused(c.call, c.refusal);
+    EXPECT_EQ(conn->TransactionLevel(), 0);
+  }
+  // Two reversed on C123R, the whole of C124R back: 44 + 2 + 1 + 2.
+  EXPECT_DOUBLE_EQ(onHand(QStringLiteral("000106"), QStringLiteral("20")), 49);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE TransType = 'D' AND Refnum "
+                                 "LIKE 'C12_R'"),
+                  {}),
+            2);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo"), {}), 5);
 }
 
 }  // namespace

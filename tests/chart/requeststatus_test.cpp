@@ -349,8 +349,10 @@ TEST_F(RequestStatusTest, RevocationCarriedOutInOneTransactionStoresUserAndReaso
   EXPECT_EQ(revokes[0],
             "STATION..sp_Nurse_Revoke_Request 'TP2','2001','Doctor''s order: \"not today\"; patient''s request'");
   const int call = int(log.indexOf(revokes[0]));
-  ASSERT_GT(call, 0);
-  EXPECT_EQ(log[call - 1], "BEGIN TRANSACTION");
+  ASSERT_GT(call, 1);
+  // Inside the transaction, the request is found still pending before it is revoked.
+  EXPECT_EQ(log[call - 2], "BEGIN TRANSACTION");
+  EXPECT_EQ(log[call - 1], "STATION..sp_Nurse_Check_Request 'TP2'");
   EXPECT_EQ(log[call + 1], "COMMIT TRANSACTION");
   EXPECT_EQ(loadsIn(log.mid(call)), 1);
 
@@ -467,6 +469,68 @@ TEST_F(RequestStatusTest, ServerCheckRefusesWhatIsNoLongerPendingOrFromAnotherSt
     for (int r = 1; r < list(chart::PendingList).Rows(); ++r)
       listed = listed || list(chart::PendingList).TextMatrix(r, 12) == number;
     EXPECT_EQ(listed, stillPending);
+  }
+}
+
+// The request changes at another workstation while the nurse types her code:
+// her revocation writes nothing, tells her in plain words what happened, and
+// the lists show the request where it now is.
+TEST_F(RequestStatusTest, ARequestChangedAtAnotherWorkstationWhileTheNurseValidatesIsLeftAsItNowStands) {
+  seedEveryState();
+  struct Case {
+    const char* name;
+    const char* number;
+    const char* change;
+    const char* told;
+    const char* status;  // afterwards
+    int revokedListRow;  // where it shows afterwards (0: not on the revoked list)
+  };
+  const Case cases[] = {
+      {"revoked", "TP2", "STATION..sp_Nurse_Revoke_Request 'TP2','2001','Duplicate'",
+       "This request was already revoked at another workstation by AQUINO, ROSARIO at 05/04/2026 03:00:00 PM.", "R", 2},
+      {"processed by its department", "TP1",
+       "UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', ProcessBy = 'RMT L. CRUZ', "
+       "ProcessDate = '2026-05-04 14:55:10' WHERE Requestnum = 'TP1'",
+       "This request was processed by its department meanwhile by RMT L. CRUZ at 05/04/2026 02:55:10 PM; it can no "
+       "longer be revoked.",
+       "X", 0},
+      {"no longer on the server", "TP3", "DELETE FROM STATION..tbNurseCommunicationFile WHERE Requestnum = 'TP3'",
+       "This request is no longer on the server; there is nothing left to revoke.", "", 0},
+  };
+  ado::ConnectionPtr other = station->connect();
+  // TP3 was sent from another station: this one takes it as its own for the last case.
+  exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET StationID = 'RR' WHERE Requestnum = 'TP3'"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart();
+    const QString number = QString::fromLatin1(c.number);
+    int row = 0;
+    for (int r = 1; r < list(chart::PendingList).Rows(); ++r)
+      if (list(chart::PendingList).TextMatrix(r, 12) == number) row = r;
+    ASSERT_GT(row, 0);
+    expectConfirm(list(chart::PendingList).TextMatrix(row, 1), vbYes);
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QWidget& w) {
+      other->Execute(QString::fromLatin1(c.change));
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      d.txtUserID->setText(QStringLiteral("1001"));
+      d.txtAccessCode->setText(QStringLiteral("nurse"));
+      d.txtRemarks->setPlainText(QStringLiteral("Wrong patient"));
+      d.cmdOK->click();
+    });
+    script().expectMessage(QString::fromLatin1(c.told), QStringLiteral("Notification"), vbInformation, vbOK);
+    doubleClickPending(row);
+    EXPECT_TRUE(script().verifyDone());
+
+    const QStringList log = statements();
+    EXPECT_TRUE(log.filter(QStringLiteral("sp_Nurse_Revoke_Request")).isEmpty());
+    EXPECT_EQ(log.filter(QStringLiteral("TRANSACTION")), (QStringList{"BEGIN TRANSACTION", "ROLLBACK TRANSACTION"}));
+    EXPECT_EQ(requestRow(number).value(0), QString::fromLatin1(c.status));
+    if (*c.status == 'R') EXPECT_EQ(requestRow(number).value(1), "2001");
+    // Reloaded: the request has left the pending list.
+    EXPECT_EQ(loadsIn(log), 1);
+    for (int r = 1; r < list(chart::PendingList).Rows(); ++r)
+      EXPECT_NE(list(chart::PendingList).TextMatrix(r, 12), number);
+    if (c.revokedListRow) EXPECT_EQ(list(chart::RevokedList).TextMatrix(c.revokedListRow, 1), "CHEST PA");
   }
 }
 

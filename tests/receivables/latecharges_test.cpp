@@ -74,6 +74,16 @@ class LateChargesTest : public LateTest {
     return scalar(QStringLiteral("STATION..sp_VerifyRR_Charges '%1','%2','%3','%4'").arg(stay, item, slip, dept))
         .toDouble();
   }
+  // The next validation answered by `user` with `code`, `meanwhile` running while the nurse types them.
+  void validateWhile(const QString& user, const QString& code, const std::function<void()>& meanwhile) {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
+      meanwhile();
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      d.txtUserID->setText(user);
+      d.txtAccessCode->setText(code);
+      d.cmdOK->click();
+    });
+  }
 };
 
 TEST_F(LateChargesTest, TheListFollowsTheHeadersPatient) {
@@ -217,7 +227,9 @@ TEST_F(LateChargesTest, AServiceLineIsCancelledOnceUnderTheHeadersNumbers) {
   validateAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("tank wasn't opened"));
   w.cmdOption(1)->click();
   EXPECT_TRUE(script().verifyDone());
-  EXPECT_EQ(cancellation(), (QStringList{"sp_VerifyRR_Charges", "Nurse_UpdateCharging", "List_All_RRCharges"}));
+  // Verified when chosen, and again inside the cancellation's transaction.
+  EXPECT_EQ(cancellation(),
+            (QStringList{"sp_VerifyRR_Charges", "sp_VerifyRR_Charges", "Nurse_UpdateCharging", "List_All_RRCharges"}));
   EXPECT_EQ(statement("sp_VerifyRR_Charges"),
             QStringLiteral("STATION..sp_VerifyRR_Charges '900551','OX01','C100150R','OX'"));
   EXPECT_EQ(statement("Nurse_UpdateCharging"),
@@ -278,7 +290,7 @@ TEST_F(LateChargesTest, MedicineAndSupplyLinesAreReversedOnTheStockCard) {
     confirm(vbYes);
     validateAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("returned"));
     EXPECT_TRUE(w.CancelCharge());
-    EXPECT_EQ(cancellation(), (QStringList{"sp_VerifyRR_Charges", "Drug_AppendStockCard",
+    EXPECT_EQ(cancellation(), (QStringList{"sp_VerifyRR_Charges", "sp_VerifyRR_Charges", "Drug_AppendStockCard",
                                            "sp_Nurse_Append_tbBillAdjustInfo", "List_All_RRCharges"}));
     EXPECT_TRUE(statement("Drug_AppendStockCard")
                     .contains(QStringLiteral("'%1',%2,0,%3,'2001','','','%4','','%5',1,'%6','%6',NULL,'D',NULL,"
@@ -321,6 +333,94 @@ TEST_F(LateChargesTest, AFailedAdjustmentLeavesTheStockCardUnreversed) {
   EXPECT_TRUE(w.CancelCharge());
   EXPECT_EQ(net(QStringLiteral("900551"), QStringLiteral("000106"), QStringLiteral("C100150R"), QStringLiteral("PH")),
             0);
+}
+
+// Another workstation cancels the late charge while the nurse types her
+// code: her cancellation writes nothing, says so in plain words and shows the
+// list as it now stands.
+TEST_F(LateChargesTest, ALineCancelledAtAnotherWorkstationWhileTheNurseValidatesIsNotCancelledTwice) {
+  struct Case {
+    const char* item;
+    std::function<void(ado::Connection&)> meanwhile;
+    double onHandMoved;
+    int reversals, adjustments, cancellations;  // the other workstation's, under C100150R
+  };
+  const Case cases[] = {
+      {"000106",
+       [](ado::Connection& other) {
+         QVariantList values(26);
+         values[0] = values[1] = QStringLiteral("900551");
+         values[2] = QStringLiteral("000106");
+         values[3] = QStringLiteral("05/04/2026 02:59:00 PM");
+         values[4] = QStringLiteral("C100150R");
+         values[5] = -1;
+         values[6] = 0;
+         values[7] = -365;
+         values[8] = QStringLiteral("2001");
+         values[11] = QStringLiteral("20");
+         values[15] = values[16] = QStringLiteral("PH");
+         values[18] = QStringLiteral("D");
+         values[25] = 0;
+         other.Execute(ado::ProcCall(QStringLiteral("INVENTORY..Drug_AppendStockCard"), values));
+         other.Execute(ado::ProcCall(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
+                                     {QStringLiteral("900551"), QStringLiteral("PH"), QStringLiteral("000106"), -365,
+                                      QString(), -1, QStringLiteral("C100150R"), QString()}));
+       },
+       1, 1, 1, 0},
+      {"OX01",
+       [](ado::Connection& other) {
+         other.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_UpdateCharging"),
+                                     {QStringLiteral("900551"), QStringLiteral("900551"), QStringLiteral("OX01"), 450,
+                                      3, QStringLiteral("05/04/2026 02:59:00 PM"), QStringLiteral("OX"),
+                                      QStringLiteral("2001"), QStringLiteral("I"), QStringLiteral("C"), QString(),
+                                      QStringLiteral("C100150R"), QString(), QString(), QString()}));
+       },
+       0, 0, 0, 1},
+  };
+  ado::ConnectionPtr other = station->connect();
+  frmRecievable& w = openFor(QStringLiteral("900551"));
+  const QString onHand =
+      QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = '000106' AND LocationID = '20'");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    w.Get_Charges();
+    const int rows = posted().Rows();
+    const double before = scalar(onHand).toDouble();
+    choose(rowOf(QString::fromLatin1(c.item)));
+    clearLog();
+    confirm(vbYes);
+    validateWhile(QStringLiteral("2001"), QStringLiteral("super"), [&] { c.meanwhile(*other); });
+    expect(QStringLiteral("This line was already reversed at another workstation."), QStringLiteral("Notification"),
+           vbInformation);
+    Q_EMIT posted().DblClick();
+    EXPECT_TRUE(script().verifyDone());
+
+    const QStringList sent = cancellation();
+    EXPECT_FALSE(sent.contains(QStringLiteral("Nurse_UpdateCharging")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("Drug_AppendStockCard")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("sp_Nurse_Append_tbBillAdjustInfo")));
+    EXPECT_DOUBLE_EQ(scalar(onHand).toDouble(), before + c.onHandMoved);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C100150R' AND "
+                                    "ItemId = '%1' AND TransType = 'D'")
+                         .arg(QLatin1String(c.item)))
+                  .toInt(),
+              c.reversals);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = 'C100150R' AND "
+                                    "ItemID = '%1'")
+                         .arg(QLatin1String(c.item)))
+                  .toInt(),
+              c.adjustments);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE RefNum = 'C100150R' AND "
+                                    "ItemID = '%1' AND TransType = 'C'")
+                         .arg(QLatin1String(c.item)))
+                  .toInt(),
+              c.cancellations);
+    // The list as it now stands, the other workstation's reversal on it; a line must be chosen again.
+    EXPECT_EQ(sent.last(), QStringLiteral("List_All_RRCharges"));
+    EXPECT_EQ(posted().Rows(), rows + 1);
+    EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+    EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+  }
 }
 
 TEST_F(LateChargesTest, ReprintShowsTheLinesSlipForTheHeadersPatient) {

@@ -293,8 +293,8 @@ void updateCreditMemo(engine::ProcContext& c) {
 // 19 the kind (empty an issue, "D" a reversal, "C" a return), 22 patient
 // type, 25 credit memo, 28 encoder (the user of 9 when not given). A
 // reversal and a return are stored negative whatever sign they come with,
-// and the line moves the stock at its location the other way. A return of
-// more than remains of its issue on that charge slip is refused.
+// and the line moves the stock at its location the other way. A return or a
+// reversal of more than remains of its issue on that charge slip is refused.
 void appendStockCard(engine::ProcContext& c) {
   auto text = [&c](int position) { return c.text(position - 1).trimmed(); };
   auto number = [&c](int position) { return c.number(position - 1); };
@@ -326,6 +326,17 @@ void appendStockCard(engine::ProcContext& c) {
     const double remaining = remainingOnSlip(c, admission, item, slip);
     if (-quantity > remaining + 1e-9)
       c.raise(QStringLiteral("Item %1 on charge slip %2: only %3 remain to be returned.")
+                  .arg(item, slip, QString::number(remaining, 'g', 12)));
+  }
+  // A reversal takes back no more than the slip still holds of the item, by
+  // the same measure: a line reversed at two stations at once, or reversed
+  // whole after part of it came back, would otherwise return the stock twice.
+  if (kind == QLatin1String("D")) {
+    const QString slip = text(5);
+    if (slip.isEmpty()) c.raise(QStringLiteral("A reversal needs the charge slip of its issue."));
+    const double remaining = remainingOnSlip(c, admission, item, slip);
+    if (-quantity > remaining + 1e-9)
+      c.raise(QStringLiteral("Item %1 on charge slip %2: only %3 remain to be reversed.")
                   .arg(item, slip, QString::number(remaining, 'g', 12)));
   }
   const QString user = text(9);

@@ -5,6 +5,8 @@
 // CT, heart station), the room-move test, and the laboratory request form's
 // rows. Demo rows: none (the counters start themselves).
 
+#include <algorithm>
+
 #include "server/topic.h"
 #include "server/topics/topics.h"
 
@@ -100,9 +102,46 @@ void saveStatRequest(engine::ProcContext& c) {
           engine::StoreDateTime(DateTimeArg(c, 6, "request time")), line->at(0, 1), line->at(0, 0)});
 }
 
+// A credit (a negative amount or quantity) under one of the stay's charge
+// slips gives back no more of an item than the slip charged of it, less what
+// came back from it on a return and what earlier credits under the slip gave
+// back: a line revoked at two stations at once is credited once. A reference
+// the stay has no charges under (a request or credit memo number) is no
+// slip, and is left as it is.
+void refuseCreditBeyondSlip(engine::ProcContext& c, const QString& stay, const QString& slip, const QString& item,
+                            double amount, double quantity) {
+  if ((amount >= 0 && quantity >= 0) || stay.isEmpty() || slip.isEmpty()) return;
+  const QString charges = QStringLiteral(
+                              "SELECT ItemID AS Item, Amount, Quantity FROM %1 "
+                              "WHERE IDNum = ? AND RefNum = ? AND ifnull(TransType, '') = '' "
+                              "UNION ALL SELECT ItemId, Amount, Quantity FROM INVENTORY..tbInvStockcard "
+                              "WHERE IDNum = ? AND Refnum = ? AND ifnull(TransType, '') = ''")
+                              .arg(BillTable(stay));
+  const auto charged = c.query(QStringLiteral("SELECT count(*), ifnull(sum(CASE WHEN Item = ? THEN Amount END), 0), "
+                                              "ifnull(sum(CASE WHEN Item = ? THEN Quantity END), 0) FROM (") +
+                                   charges + QLatin1Char(')'),
+                               {item, item, stay, slip, stay, slip});
+  if (charged->at(0, 0).toLongLong() == 0) return;
+  const auto credited = c.query(
+      QStringLiteral("SELECT ifnull(-sum(min(ifnull(Amount, 0), 0)), 0), ifnull(-sum(min(ifnull(Quantity, 0), 0)), 0) "
+                     "FROM (SELECT Amount, Quantity FROM BILLING..tbBillAdjustInfo "
+                     "WHERE IDNum = ? AND Refnum = ? AND ItemID = ? "
+                     "UNION ALL SELECT Amount, Quantity FROM INVENTORY..tbInvStockcard "
+                     "WHERE IDNum = ? AND Refnum = ? AND ItemId = ? AND TransType = 'C')"),
+      {stay, slip, item, stay, slip, item});
+  const double amountLeft = charged->at(0, 1).toDouble() - credited->at(0, 0).toDouble();
+  const double quantityLeft = charged->at(0, 2).toDouble() - credited->at(0, 1).toDouble();
+  if (-std::min(amount, 0.0) > amountLeft + 0.005 || -std::min(quantity, 0.0) > quantityLeft + 1e-9)
+    c.raise(QStringLiteral("Item %1 on charge slip %2: only %3 (%4 of the quantity) remain to be credited.")
+                .arg(item, slip, QString::number(std::max(amountLeft, 0.0), 'f', 2),
+                     QString::number(std::max(quantityLeft, 0.0), 'g', 12)));
+}
+
 // An adjustment audit line: admission, department, item, amount, supervisor,
 // quantity, reference, remarks, stamped with the server's time.
 void appendBillAdjustInfo(engine::ProcContext& c) {
+  refuseCreditBeyondSlip(c, c.text(0).trimmed(), c.text(6).trimmed(), c.text(2).trimmed(), numberArg(c, 3),
+                         numberArg(c, 5));
   c.exec(QStringLiteral("INSERT INTO BILLING..tbBillAdjustInfo (IDNum, RevenueID, ItemID, Amount, SupervisorID, "
                         "Quantity, Refnum, Remarks, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
          {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed(), numberArg(c, 3), c.text(4).trimmed(),
