@@ -347,8 +347,8 @@ bool AdmissionRecord::load(const QString& idNumber) {
 
 bool AdmissionRecord::DischargePatient(const QString& idNumber, const QString& dischargeDateTime,
                                        const QString& resultCode, const QString& dispositionCode,
-                                       const QString& userCode, const QString& room,
-                                       const QString& attendingDoctorCode, QString* refusal) {
+                                       const QString& userCode, const QString& room, const QString& attendingDoctorCode,
+                                       QString* refusal) {
   if (!ctx_) Context().db();
   ado::Connection& db = ctx_->db();
   bool done = false;

@@ -373,11 +373,13 @@ void frmDischargeComm::SaveDischarge() {
           ado::Transaction discharge(Conn());
           // Decided on the admission as it stands now, after the validation.
           if (!search.ValidateAdmission(idNum_))
-            throw core::ChangedMeanwhile(QStringLiteral("The admission of this patient is no longer found. The "
-                                                        "patient was not discharged."));
+            throw core::ChangedMeanwhile(
+                QStringLiteral("The admission of this patient is no longer found. The "
+                               "patient was not discharged."));
           if (search.Admission.IsDischarged())
-            throw core::ChangedMeanwhile(QStringLiteral("The patient is already discharged: another workstation "
-                                                        "discharged this patient meanwhile."));
+            throw core::ChangedMeanwhile(
+                QStringLiteral("The patient is already discharged: another workstation "
+                               "discharged this patient meanwhile."));
           QString refusal;
           if (!search.Admission.DischargePatient(idNum_, dischargeDate, resultCode_, dispositionCode_,
                                                  ValidatedUserID.trimmed(), room_, doctor_, &refusal))

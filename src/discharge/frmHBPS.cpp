@@ -41,27 +41,31 @@ QString DcrRefusal(DcrSave save, const std::optional<DcrOrder>& shown, const std
   if (now) {
     const QString s = now->status.trimmed().toUpper();
     if (s == QLatin1String("P"))
-      return QStringLiteral("Billing has already printed this patient's processing sheet: the discharge order can no "
-                            "longer be %1.")
+      return QStringLiteral(
+                 "Billing has already printed this patient's processing sheet: the discharge order can no "
+                 "longer be %1.")
           .arg(no);
     if (s == QLatin1String("Y"))
-      return QStringLiteral("This patient's processing sheet has been forwarded to billing: the discharge order can "
-                            "no longer be %1.")
+      return QStringLiteral(
+                 "This patient's processing sheet has been forwarded to billing: the discharge order can "
+                 "no longer be %1.")
           .arg(no);
     if (s == QLatin1String("R"))
       return QStringLiteral("Billing holds this patient's discharge order: it can no longer be %1.").arg(no);
   }
   if (!shown && now)
-    return QStringLiteral("Another workstation sent a discharge order for this patient meanwhile. It is shown now; "
-                          "nothing was %1.")
+    return QStringLiteral(
+               "Another workstation sent a discharge order for this patient meanwhile. It is shown now; "
+               "nothing was %1.")
         .arg(no);
   if (shown && !now)
     return save == DcrSave::Revoke
                ? QStringLiteral("This discharge order was already revoked at another workstation.")
                : QStringLiteral("This discharge order was revoked at another workstation meanwhile; nothing was sent.");
   if (shown && now && *shown != *now)
-    return QStringLiteral("This discharge order was changed at another workstation meanwhile. It is shown as it "
-                          "stands now; nothing was %1.")
+    return QStringLiteral(
+               "This discharge order was changed at another workstation meanwhile. It is shown as it "
+               "stands now; nothing was %1.")
         .arg(no);
   return {};
 }
@@ -378,12 +382,12 @@ void frmHBPS::SendOrder() {
         // nurse's order, or billing's, is never overwritten unseen.
         RecheckOrder(discharge::DcrSave::Send);
         Conn().Execute(ado::ProcCall(
-        QStringLiteral("STATION..Nurse_SendDcrNotice"),
-        {id, ValidatedUserID, forms::Format(ServerDateTime, hbps_file::kDateTime), ordered,
-         forms::Format(dtpBill->Value(), hbps_file::kDateTime), operation, txtMedDiagnosis->toPlainText(),
-         optWithOperation(0)->isChecked() ? txtOperation->toPlainText() : QString(), txtMedicalFees->toPlainText(),
-         txtRemarks->toPlainText(), QStringLiteral("F"), Chart ? Chart->txtPatient->text().trimmed() : QString(),
-         outPatient ? QStringLiteral("O") : QStringLiteral("I"), QStringLiteral("RR")}));
+            QStringLiteral("STATION..Nurse_SendDcrNotice"),
+            {id, ValidatedUserID, forms::Format(ServerDateTime, hbps_file::kDateTime), ordered,
+             forms::Format(dtpBill->Value(), hbps_file::kDateTime), operation, txtMedDiagnosis->toPlainText(),
+             optWithOperation(0)->isChecked() ? txtOperation->toPlainText() : QString(), txtMedicalFees->toPlainText(),
+             txtRemarks->toPlainText(), QStringLiteral("F"), Chart ? Chart->txtPatient->text().trimmed() : QString(),
+             outPatient ? QStringLiteral("O") : QStringLiteral("I"), QStringLiteral("RR")}));
         send.Commit();
       },
       [this] { Reload(); });

@@ -59,8 +59,7 @@ QString dispenserOf(const QString& admission, const QString& memo, const QString
   print.Open(QStringLiteral("Inventory.dbo.Pharma_GetCMPrint ") + ado::Quote(admission.trimmed()) +
                  QStringLiteral(",") + ado::Quote(memo.trimmed()),
              modGlobals::ConnPtr());
-  const QString dispenser =
-      print.Eof() ? posting : print.Fields(QStringLiteral("DispenserName")).Value().toString();
+  const QString dispenser = print.Eof() ? posting : print.Fields(QStringLiteral("DispenserName")).Value().toString();
   print.Close();
   return dispenser.trimmed();
 }
@@ -105,13 +104,13 @@ void frmReturn::cmdPrintSave_Click() {
   }
   if (!posted) return;
   if (!modGlobals::SettingOn(&core::clsSettings::NoDirectReturnSupplies)) {
-    modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\CMSlip.rpt"),
-                           {lblPatInfo(2)->text().trimmed(), PatientID.trimmed(), lblPatInfo(4)->text().trimmed(),
-                            lblPatInfo(0)->text().trimmed(),
-                            dispenserOf(PatientID, lblPatInfo(5)->text(), modGlobals::ValidatedUserName),
-                            modGlobals::ValidatedUserName.trimmed(), modGlobals::ValidatedUserID.trimmed(),
-                            lblPatInfo(5)->text().trimmed(), modGlobals::HospitalName, modGlobals::HospitalAddress,
-                            modGlobals::ValidationRemarks.trimmed()});
+    modGlobals::OpenReport(
+        modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\CMSlip.rpt"),
+        {lblPatInfo(2)->text().trimmed(), PatientID.trimmed(), lblPatInfo(4)->text().trimmed(),
+         lblPatInfo(0)->text().trimmed(), dispenserOf(PatientID, lblPatInfo(5)->text(), modGlobals::ValidatedUserName),
+         modGlobals::ValidatedUserName.trimmed(), modGlobals::ValidatedUserID.trimmed(),
+         lblPatInfo(5)->text().trimmed(), modGlobals::HospitalName, modGlobals::HospitalAddress,
+         modGlobals::ValidationRemarks.trimmed()});
     modGlobals::ShowReport(false, QStringLiteral("Reprint Credit Memo Slip"), false, true);
   }
   Form_Load();

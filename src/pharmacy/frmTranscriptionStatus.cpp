@@ -141,17 +141,20 @@ void frmTranscriptionStatus::Revoke() {
             throw core::ChangedMeanwhile(
                 QStringLiteral("This transcription is no longer listed for the patient. Nothing was revoked."));
           if (now->second == QLatin1String("REVOKED"))
-            throw core::ChangedMeanwhile(QStringLiteral("This transcription was already revoked at another workstation."));
+            throw core::ChangedMeanwhile(
+                QStringLiteral("This transcription was already revoked at another workstation."));
           if (now->second.left(2) == QLatin1String("OR"))
-            throw core::ChangedMeanwhile(QStringLiteral("The pharmacy has processed this transcription meanwhile: it "
-                                                        "can no longer be revoked."));
+            throw core::ChangedMeanwhile(
+                QStringLiteral("The pharmacy has processed this transcription meanwhile: it "
+                               "can no longer be revoked."));
           modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"),
                                                    {admission_.trimmed(), MSHFlexAssess->TextMatrix(row, 3).trimmed(),
                                                     MSHFlexAssess->TextMatrix(row, 5).trimmed()}));
           // A server that revokes nothing says nothing: the list tells.
           if (ReadListed(admission_).rows == before.rows)
-            throw core::ChangedMeanwhile(QStringLiteral("This transcription was not revoked: the server found nothing "
-                                                        "of it left to revoke. The list shows it as it stands now."));
+            throw core::ChangedMeanwhile(
+                QStringLiteral("This transcription was not revoked: the server found nothing "
+                               "of it left to revoke. The list shows it as it stands now."));
           revoke.Commit();
         },
         [] {});

@@ -373,7 +373,8 @@ TEST_F(DischargeListTest, TheDischargeRecordsTheValidatedUserCodesRoomDoctorAndT
   const int begun = int(log.lastIndexOf(QStringLiteral("BEGIN TRANSACTION"), at));
   ASSERT_GE(begun, 0);
   EXPECT_LT(begun + 1, at);
-  EXPECT_TRUE(log[begun + 1].contains(QStringLiteral("FROM PATIENT_DATA..tbPatient P"))) << log[begun + 1].toStdString();
+  EXPECT_TRUE(log[begun + 1].contains(QStringLiteral("FROM PATIENT_DATA..tbPatient P")))
+      << log[begun + 1].toStdString();
   EXPECT_FALSE(log.mid(begun, at - begun).contains(QStringLiteral("COMMIT TRANSACTION")));
   const QString update = QStringLiteral(
       "Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis ='ACUTE APPENDICITIS, O''NEIL TYPE\nS/P "

@@ -445,28 +445,29 @@ TEST_F(OrderTest, ASendOrRevocationDecidesOnTheOrderAsItStandsAfterTheValidation
     int revocations;  // rows of billing's revocations afterwards
     bool sendAfter, revokeAfter;
   };
-  const QString toF = QStringLiteral("UPDATE STATION..TBNURSEDISCHARGENOTICE SET RECORDSTATUS = '%1' WHERE IDNUM = "
-                                     "'900101'");
+  const QString toF = QStringLiteral(
+      "UPDATE STATION..TBNURSEDISCHARGENOTICE SET RECORDSTATUS = '%1' WHERE IDNUM = "
+      "'900101'");
   const QString revokeIt = QStringLiteral("Billing..sp_Billing_RevokeHBPS '900101','2001','Sent twice'");
   const Case cases[] = {
       {"another nurse's order sent over a new one", false, false, otherSend,
-       "Another workstation sent a discharge order for this patient meanwhile. It is shown now; nothing was sent.",
-       "F", "OTHER NURSE'S ORDER", 0, true, true},
+       "Another workstation sent a discharge order for this patient meanwhile. It is shown now; nothing was sent.", "F",
+       "OTHER NURSE'S ORDER", 0, true, true},
       {"the order sent again by another nurse", true, false, otherSend,
        "This discharge order was changed at another workstation meanwhile. It is shown as it stands now; nothing "
        "was sent.",
        "F", "OTHER NURSE'S ORDER", 0, true, true},
       {"the order revoked before the send", true, false, revokeIt,
-       "This discharge order was revoked at another workstation meanwhile; nothing was sent.", QVariant(), QString(),
-       1, true, false},
+       "This discharge order was revoked at another workstation meanwhile; nothing was sent.", QVariant(), QString(), 1,
+       true, false},
       {"the processing sheet forwarded before the send", true, false, toF.arg(QLatin1Char('Y')),
-       "This patient's processing sheet has been forwarded to billing: the discharge order can no longer be sent.",
-       "Y", "Wound care daily", 0, true, true},
+       "This patient's processing sheet has been forwarded to billing: the discharge order can no longer be sent.", "Y",
+       "Wound care daily", 0, true, true},
       {"held by billing before the send", true, false, toF.arg(QLatin1Char('R')),
        "Billing holds this patient's discharge order: it can no longer be sent.", "R", "Wound care daily", 0, false,
        false},
-      {"the order revoked twice", true, true, revokeIt, "This discharge order was already revoked at another workstation.",
-       QVariant(), QString(), 1, true, false},
+      {"the order revoked twice", true, true, revokeIt,
+       "This discharge order was already revoked at another workstation.", QVariant(), QString(), 1, true, false},
       {"the order sent again before the revocation", true, true, otherSend,
        "This discharge order was changed at another workstation meanwhile. It is shown as it stands now; nothing "
        "was revoked.",
@@ -550,8 +551,9 @@ TEST_F(OrderTest, TheServerRefusesToSendOrRevokeAnOrderBillingHolds) {
     held.status = QString::fromLatin1(status);
     addOrder(kPatient, held);
     for (const QString& call :
-         {QStringLiteral("STATION..Nurse_SendDcrNotice '900101','1001','05/04/2026 10:00:00 AM','05/04/2026 "
-                         "09:30:00 AM','05/04/2026 12:00:00 AM','05/04/2026 09:30:00 AM','X','','','','F','X','I','RR'"),
+         {QStringLiteral(
+              "STATION..Nurse_SendDcrNotice '900101','1001','05/04/2026 10:00:00 AM','05/04/2026 "
+              "09:30:00 AM','05/04/2026 12:00:00 AM','05/04/2026 09:30:00 AM','X','','','','F','X','I','RR'"),
           QStringLiteral("Billing..sp_Billing_RevokeHBPS '900101','1001','x'")}) {
       try {
         conn->Execute(call);

@@ -295,8 +295,8 @@ TEST_F(RoomTransferTest, TheTransferDecidesOnTheRoomsBedsAndThePendingRequestsAs
   const QString pending = QStringLiteral(
       "A request of this patient is now pending at a department: the patient cannot be transferred to another "
       "station until it is processed. The patient was not transferred.");
-  const QString takeTheBed = QStringLiteral(
-      "PATIENT_DATA..sp_Adm_RoomTransfer '900103','3F-50','05/04/2026 09:00:00 AM','2001',1850.5,'1'");
+  const QString takeTheBed =
+      QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer '900103','3F-50','05/04/2026 09:00:00 AM','2001',1850.5,'1'");
   const QString requestLab = QStringLiteral(
       "INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, ItemID, Description, Quantity, "
       "RequestDate, UserID, StationID) VALUES ('TP9', '900102', 'LB', '0012', 'COMPLETE BLOOD COUNT', 1, GETDATE(), "
@@ -363,8 +363,8 @@ TEST_F(RoomTransferTest, TheTransferDecidesOnTheRoomsBedsAndThePendingRequestsAs
 
 TEST_F(RoomTransferTest, TheServerRefusesAFullRoomAndAnotherStationWhileRequestsArePending) {
   exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Occupied = Beds WHERE RoomID = '3F-50'"));
-  const QString call = QStringLiteral(
-      "PATIENT_DATA..sp_Adm_RoomTransfer '900102','%1','05/04/2026 09:00:00 AM','1001',%2,'1'");
+  const QString call =
+      QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer '900102','%1','05/04/2026 09:00:00 AM','1001',%2,'1'");
   auto refused = [&](const QString& sql, const QString& why) {
     try {
       conn->Execute(sql);

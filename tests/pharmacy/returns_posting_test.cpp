@@ -171,7 +171,8 @@ TEST_F(PostingTest, TheReasonTypedAndWhoDispensedGoOnTheMemoWhenASupervisorAppro
   EXPECT_TRUE(slip.contains(QStringLiteral("Reason: PATIENT REFUSED THE DOSE"))) << slip.toStdString();
   EXPECT_FALSE(slip.contains(QStringLiteral("Allowed"))) << slip.toStdString();
   const QString nurse =
-      scalar(QStringLiteral("SELECT LastName || ', ' || FirstName FROM STATION..tbNurseUsers WHERE EmployeeID = '1001'"))
+      scalar(
+          QStringLiteral("SELECT LastName || ', ' || FirstName FROM STATION..tbNurseUsers WHERE EmployeeID = '1001'"))
           .toString();
   ASSERT_FALSE(nurse.isEmpty());
   EXPECT_TRUE(slip.contains(QStringLiteral("Dispensed by: ") + nurse)) << slip.toStdString();

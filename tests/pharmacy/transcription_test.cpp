@@ -7,9 +7,9 @@
 #include <sqlite3.h>
 
 #include "components/usersession.h"
+#include "entry_driver.h"
 #include "pharmacy/frmTranscription.h"
 #include "pharmacy/frmTranscriptionStatus.h"
-#include "entry_driver.h"
 #include "pharmacy_fixture.h"
 #include "platform/engine/engine.h"
 #include "support/workstation.h"
@@ -441,9 +441,10 @@ TEST_F(StatusTest, ARevocationDecidesOnTheLineAsTheServerListsItAtTheRevocation)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    exec(QStringLiteral("UPDATE STATION..tbNurseTranscription SET ItemID = '000103', OrderNum = NULL, "
-                        "RecordStatus = NULL, RevokeDate = NULL WHERE IDNum = '900103' AND AssessmentNum = 'AS1003' "
-                        "AND ItemID IN ('000103', '000109')"));
+    exec(
+        QStringLiteral("UPDATE STATION..tbNurseTranscription SET ItemID = '000103', OrderNum = NULL, "
+                       "RecordStatus = NULL, RevokeDate = NULL WHERE IDNum = '900103' AND AssessmentNum = 'AS1003' "
+                       "AND ItemID IN ('000103', '000109')"));
     frmTranscriptionStatus& s = openStatus(QStringLiteral("900103"));
     const int row = rowOf(s, QStringLiteral("000103"));
     ASSERT_GT(row, 0);

@@ -45,13 +45,14 @@ void roomTransfer(engine::ProcContext& c) {
   const QString newRoom = room->at(0, 0).toString();
   const bool additionalBed = rate < room->at(0, 2).toDouble();
   if (oldRoom.compare(newRoom, Qt::CaseInsensitive) != 0) {
-    const auto beds = c.query(
-        QStringLiteral("SELECT ifnull(Beds,0), ifnull(Occupied,0) FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"), {newRoom});
+    const auto beds =
+        c.query(QStringLiteral("SELECT ifnull(Beds,0), ifnull(Occupied,0) FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"),
+                {newRoom});
     const int total = beds->at(0, 0).toInt();
     if (!additionalBed && total > 0 && beds->at(0, 1).toInt() >= total)
       c.raise(QStringLiteral("Room %1 has no free bed.").arg(newRoom));
-    const auto stations = c.query(QStringLiteral("SELECT ifnull(StationID,'') FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"),
-                                  {oldRoom});
+    const auto stations =
+        c.query(QStringLiteral("SELECT ifnull(StationID,'') FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"), {oldRoom});
     const QString from = stations->rowCount == 0 ? QString() : stations->at(0, 0).toString().trimmed();
     if (from.compare(room->at(0, 1).toString().trimmed(), Qt::CaseInsensitive) != 0 &&
         c.query(QStringLiteral("SELECT 1 FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
