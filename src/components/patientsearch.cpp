@@ -347,17 +347,20 @@ bool AdmissionRecord::load(const QString& idNumber) {
 
 bool AdmissionRecord::DischargePatient(const QString& idNumber, const QString& dischargeDateTime,
                                        const QString& resultCode, const QString& dispositionCode,
-                                       const QString& userCode, const QString& room,
-                                       const QString& attendingDoctorCode) {
+                                       const QString& userCode, const QString& room, const QString& attendingDoctorCode,
+                                       QString* refusal) {
   if (!ctx_) Context().db();
   ado::Connection& db = ctx_->db();
   bool done = false;
+  if (refusal) refusal->clear();
   {
     ado::Transaction transaction(db);
     auto rs = db.Execute(ado::ProcCall(
         QStringLiteral("PATIENT_DATA..sp_Adm_DischargePatient"),
         {idNumber.trimmed(), dischargeDateTime, resultCode, dispositionCode, userCode, room, attendingDoctorCode}));
-    done = rs->State() == ado::adStateOpen && !rs->Eof() && IsOkey(rs->value(QStringLiteral("Discharged")));
+    const bool answered = rs->State() == ado::adStateOpen && !rs->Eof();
+    done = answered && IsOkey(rs->value(QStringLiteral("Discharged")));
+    if (!done && answered && refusal) *refusal = rs->value(QStringLiteral("Message")).toString().trimmed();
     transaction.Commit();
   }
   if (done && IsLoaded() && IDNumber.compare(idNumber.trimmed(), Qt::CaseInsensitive) == 0) Refresh();

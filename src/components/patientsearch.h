@@ -139,10 +139,11 @@ class AdmissionRecord {
   // when the server discharged it; false when it refused (unknown or already
   // discharged admission, a date that is not a date or lies before the
   // admission). The current admission is re-read afterwards when it is the
-  // one discharged.
+  // one discharged. On a refusal `refusal`, when given, receives the server's
+  // words for it ("" when it gave none).
   bool DischargePatient(const QString& idNumber, const QString& dischargeDateTime, const QString& resultCode,
                         const QString& dispositionCode, const QString& userCode, const QString& room,
-                        const QString& attendingDoctorCode);
+                        const QString& attendingDoctorCode, QString* refusal = nullptr);
   bool IsLoaded() const { return !IDNumber.isEmpty(); }
   bool IsOutPatient() const { return outPatient_; }
   bool IsBilled() const { return BillingDate.isValid(); }

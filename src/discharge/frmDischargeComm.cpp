@@ -12,6 +12,7 @@
 
 #include "components/patientsearch.h"
 #include "core/lookups_account.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
 #include "core/validateduser.h"
@@ -367,15 +368,30 @@ void frmDischargeComm::SaveDischarge() {
   PatientSearchComponent& search = core::SharedPatientSearch();
   bool discharged = false;
   try {
-    ado::Transaction discharge(Conn());
-    discharged = search.Admission.DischargePatient(idNum_, dischargeDate, resultCode_, dispositionCode_,
-                                                   ValidatedUserID.trimmed(), room_, doctor_);
-    if (discharged) {
-      Conn().Execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis =") +
-                     ado::Quote(txtFinalDiagnosis->toPlainText().trimmed()) + QStringLiteral(" Where IDNum = ") +
-                     ado::Quote(idNum_) + QStringLiteral(";"));
-    }
-    discharge.Commit();
+    discharged = core::SaveOrReload(
+        [&] {
+          ado::Transaction discharge(Conn());
+          // Decided on the admission as it stands now, after the validation.
+          if (!search.ValidateAdmission(idNum_))
+            throw core::ChangedMeanwhile(
+                QStringLiteral("The admission of this patient is no longer found. The "
+                               "patient was not discharged."));
+          if (search.Admission.IsDischarged())
+            throw core::ChangedMeanwhile(
+                QStringLiteral("The patient is already discharged: another workstation "
+                               "discharged this patient meanwhile."));
+          QString refusal;
+          if (!search.Admission.DischargePatient(idNum_, dischargeDate, resultCode_, dispositionCode_,
+                                                 ValidatedUserID.trimmed(), room_, doctor_, &refusal))
+            throw core::ChangedMeanwhile(
+                refusal.isEmpty() ? QStringLiteral("The patient was not discharged: the server refused the discharge.")
+                                  : QStringLiteral("The patient was not discharged: ") + refusal);
+          Conn().Execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis =") +
+                         ado::Quote(txtFinalDiagnosis->toPlainText().trimmed()) + QStringLiteral(" Where IDNum = ") +
+                         ado::Quote(idNum_) + QStringLiteral(";"));
+          discharge.Commit();
+        },
+        [this] { Form_Load(); });
   } catch (...) {
     // The component read the admission back as discharged before the rollback.
     try {
@@ -384,7 +400,8 @@ void frmDischargeComm::SaveDischarge() {
     }
     throw;
   }
-  if (discharged) forms::MsgBox(QStringLiteral("Patient Successfully Discharged !"), forms::vbOKOnly);
+  if (!discharged) return;  // told and shown the list again
+  forms::MsgBox(QStringLiteral("Patient Successfully Discharged !"), forms::vbOKOnly);
   Form_Load();
 }
 

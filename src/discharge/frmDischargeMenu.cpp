@@ -12,9 +12,12 @@
 #include <QVBoxLayout>
 
 #include "chart/frmFinal.h"
+#include "chart/requeststatus.h"
+#include "components/nurserequest.h"
 #include "components/patientsearch.h"
 #include "core/lookups_account.h"
 #include "core/lookups_room.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "discharge/shared.h"
 #include "platform/controls/flexgrid.h"
@@ -221,25 +224,62 @@ void frmDischargeMenu::SaveNewRoom() {
     return;
   }
   TransferFlag = true;
+  const bool additionalBed = chkAdditionBeds->isChecked();
   // Halved once for an additional bed, however often the save is tried.
-  const double rate = chkAdditionBeds->isChecked() ? NewRoomRate / 2 : NewRoomRate;
+  const double rate = additionalBed ? NewRoomRate / 2 : NewRoomRate;
   GetServerDate();
   const QString id = admissionNumber();
   const QTime picked = dtpTimeTransfer->Value().time();
-  {
-    ado::Transaction transfer(Conn());
-    Conn().Execute(
-        ado::ProcCall(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
-                      {id, txtNewRoom->text(),
-                       forms::Format(ServerDateTime, QStringLiteral("mm/dd/yyyy")) +
-                           forms::Format(QDateTime(ServerDateTime.date(), picked), QStringLiteral(" hh:mm:ss AM/PM")),
-                       discharge::EmployeeCode(), rate, TransferFlag ? QStringLiteral("1") : QStringLiteral("0")}));
-    if (ReadMaintainedRoom(id)) MarkMaintainedRoom(id, discharge::EmployeeCode(), QStringLiteral("R"));
-    transfer.Commit();
-  }
+  const bool saved = core::SaveOrReload(
+      [&] {
+        ado::Transaction transfer(Conn());
+        RecheckTransfer(id, additionalBed);
+        Conn().Execute(ado::ProcCall(
+            QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+            {id, txtNewRoom->text(),
+             forms::Format(ServerDateTime, QStringLiteral("mm/dd/yyyy")) +
+                 forms::Format(QDateTime(ServerDateTime.date(), picked), QStringLiteral(" hh:mm:ss AM/PM")),
+             discharge::EmployeeCode(), rate, TransferFlag ? QStringLiteral("1") : QStringLiteral("0")}));
+        if (ReadMaintainedRoom(id)) MarkMaintainedRoom(id, discharge::EmployeeCode(), QStringLiteral("R"));
+        transfer.Commit();
+      },
+      [this] { ReloadAfterRefusal(); });
+  if (!saved) return;
   NewRoomRate = rate;
   forms::MsgBox(QStringLiteral("Patient Successfully Transfered to ") + txtNewRoom->text(), forms::vbOKOnly);
   QPointer<frmFinal> chart = Chart;
   forms::Unload(this);
   if (chart) forms::Unload(chart);
+}
+
+void frmDischargeMenu::RecheckTransfer(const QString& id, bool additionalBed) {
+  const QString wanted = txtNewRoom->text().trimmed();
+  bool found = false;
+  const patientsearch::RoomInfo room = patientsearch::FindRoom(modGlobals::Conn(), wanted, &found);
+  if (!found)
+    throw core::ChangedMeanwhile(
+        QStringLiteral("Room %1 is no longer in the list of rooms. The patient was not transferred.").arg(wanted));
+  // An additional bed is set up beside the room's own beds; the patient's own
+  // room already counts him.
+  const bool sameRoom = Chart && room.RoomID.compare(Chart->txtRoom->text().trimmed(), Qt::CaseInsensitive) == 0;
+  if (!additionalBed && !sameRoom && room.Beds > 0 && room.Occupied >= room.Beds)
+    throw core::ChangedMeanwhile(QStringLiteral("Room %1 has no free bed left: another patient has been moved into "
+                                                "it. The patient was not transferred; choose another room.")
+                                     .arg(room.RoomID));
+  if (room.Station.Code.trimmed().compare(modGlobals::StationCode.trimmed(), Qt::CaseInsensitive) == 0) return;
+  ado::RecordsetPtr pending =
+      chart::RequestComponent().GetRequests(modGlobals::Conn().ConnectionString, id, QStringLiteral("2"));
+  const bool any = pending->RecordCount() > 0;
+  pending->Close();
+  if (any)
+    throw core::ChangedMeanwhile(
+        QStringLiteral("A request of this patient is now pending at a department: the patient cannot be transferred "
+                       "to another station until it is processed. The patient was not transferred."));
+}
+
+void frmDischargeMenu::ReloadAfterRefusal() {
+  txtNewRoom->clear();
+  txtNewStation->clear();
+  acceptedRoom_.clear();
+  if (Chart) Chart->Get_CanPenProc();
 }

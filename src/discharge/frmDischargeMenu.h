@@ -15,6 +15,12 @@
 // room released ("R") in the same transaction, then closes this window and
 // the chart. A failure leaves the admission in its old room and the window
 // as it was, for a retry.
+//
+// The save decides inside its transaction, after the question: a room that
+// has no free bed left (another patient was moved into it meanwhile), or a
+// request of the patient pending at a department when the room is another
+// station's, refuses the transfer; the nurse is told, the new room is
+// emptied and the chart's request lists are read again.
 
 #include <QDateTime>
 #include <QPointer>
@@ -70,6 +76,11 @@ class frmDischargeMenu : public discharge::ModalDialog {
 
  private:
   void SaveNewRoom();
+  // Refuses the transfer (ChangedMeanwhile) unless the room and the
+  // admission's requests, as they stand now, allow it.
+  void RecheckTransfer(const QString& id, bool additionalBed);
+  // After a refused transfer: the new room to choose again, the chart's lists as they stand.
+  void ReloadAfterRefusal();
   QString admissionNumber() const;
 
   QDateTime admitted_;

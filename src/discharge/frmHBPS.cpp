@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "chart/frmFinal.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/patientnumber.h"
 #include "core/rights.h"
@@ -35,6 +36,40 @@ DcrActions ActionsForStatus(bool saved, const QString& status) {
   return {true, true, false};
 }
 
+QString DcrRefusal(DcrSave save, const std::optional<DcrOrder>& shown, const std::optional<DcrOrder>& now) {
+  const QString no = save == DcrSave::Send ? QStringLiteral("sent") : QStringLiteral("revoked");
+  if (now) {
+    const QString s = now->status.trimmed().toUpper();
+    if (s == QLatin1String("P"))
+      return QStringLiteral(
+                 "Billing has already printed this patient's processing sheet: the discharge order can no "
+                 "longer be %1.")
+          .arg(no);
+    if (s == QLatin1String("Y"))
+      return QStringLiteral(
+                 "This patient's processing sheet has been forwarded to billing: the discharge order can "
+                 "no longer be %1.")
+          .arg(no);
+    if (s == QLatin1String("R"))
+      return QStringLiteral("Billing holds this patient's discharge order: it can no longer be %1.").arg(no);
+  }
+  if (!shown && now)
+    return QStringLiteral(
+               "Another workstation sent a discharge order for this patient meanwhile. It is shown now; "
+               "nothing was %1.")
+        .arg(no);
+  if (shown && !now)
+    return save == DcrSave::Revoke
+               ? QStringLiteral("This discharge order was already revoked at another workstation.")
+               : QStringLiteral("This discharge order was revoked at another workstation meanwhile; nothing was sent.");
+  if (shown && now && *shown != *now)
+    return QStringLiteral(
+               "This discharge order was changed at another workstation meanwhile. It is shown as it "
+               "stands now; nothing was %1.")
+        .arg(no);
+  return {};
+}
+
 }  // namespace discharge
 
 namespace hbps_file {
@@ -51,6 +86,14 @@ controls::DatePicker* Picker(QWidget* parent, const QString& name, bool time) {
 }
 
 QString TextOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+// The order of the record set's current row: its status as read and all it returned.
+discharge::DcrOrder Snapshot(ado::Recordset& rs) {
+  discharge::DcrOrder order;
+  order.status = modGlobals::CheckNull(rs.Fields(QStringLiteral("RecordStatus")).Value());
+  for (int i = 0; i < rs.FieldCount(); ++i) order.values << rs.Fields(i).Value();
+  return order;
+}
 
 // A date picker shows the date at midnight, a time picker the time of day.
 QDateTime DateOnly(const QDateTime& at) { return QDateTime(at.date(), QTime(0, 0)); }
@@ -226,6 +269,7 @@ bool frmHBPS::LoadDcrNotice() {
     rs.Close();
     return false;
   }
+  shown_ = hbps_file::Snapshot(rs);
   auto field = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)).Value(); };
   const QString status = modGlobals::CheckNull(field("RecordStatus"));
   const discharge::DcrActions actions = discharge::ActionsForStatus(true, status);
@@ -270,6 +314,32 @@ bool frmHBPS::LoadDcrNotice() {
   return true;
 }
 
+std::optional<discharge::DcrOrder> frmHBPS::ReadOrder() {
+  ado::Recordset rs;
+  rs.Open(ado::ProcCall(QStringLiteral("STATION..Nurse_CheckDcrNotice"), {admissionNumber().trimmed()}),
+          modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+  std::optional<discharge::DcrOrder> order;
+  if (!rs.Eof()) order = hbps_file::Snapshot(rs);
+  rs.Close();
+  return order;
+}
+
+void frmHBPS::RecheckOrder(discharge::DcrSave save) {
+  const QString refusal = discharge::DcrRefusal(save, shown_, ReadOrder());
+  if (!refusal.isEmpty()) throw core::ChangedMeanwhile(refusal);
+}
+
+void frmHBPS::Reload() {
+  // As a new opening finds the window: no order read yet, nothing typed.
+  shown_.reset();
+  dcrStatus_.clear();
+  Command1(1)->setEnabled(true);
+  cmdRevoke->setEnabled(false);
+  txtMedicalFees->clear();
+  txtRemarks->clear();
+  Form_Load();
+}
+
 void frmHBPS::ApplyLimits(controls::DatePicker* picker) {
   if (!admissionDate_.isValid()) return;
   picker->setMinDate(admissionDate_);
@@ -305,18 +375,23 @@ void frmHBPS::SendOrder() {
     return;
   const QString id = admissionNumber();
   const bool outPatient = core::IsOutPatientNumber(id.trimmed());
-  {
-    ado::Transaction send(Conn());
-    Conn().Execute(ado::ProcCall(
-        QStringLiteral("STATION..Nurse_SendDcrNotice"),
-        {id, ValidatedUserID, forms::Format(ServerDateTime, hbps_file::kDateTime), ordered,
-         forms::Format(dtpBill->Value(), hbps_file::kDateTime), operation, txtMedDiagnosis->toPlainText(),
-         optWithOperation(0)->isChecked() ? txtOperation->toPlainText() : QString(), txtMedicalFees->toPlainText(),
-         txtRemarks->toPlainText(), QStringLiteral("F"), Chart ? Chart->txtPatient->text().trimmed() : QString(),
-         outPatient ? QStringLiteral("O") : QStringLiteral("I"), QStringLiteral("RR")}));
-    send.Commit();
-  }
-  forms::Unload(this);
+  const bool sent = core::SaveOrReload(
+      [&] {
+        ado::Transaction send(Conn());
+        // Decided on the order as it stands now, after the validation: another
+        // nurse's order, or billing's, is never overwritten unseen.
+        RecheckOrder(discharge::DcrSave::Send);
+        Conn().Execute(ado::ProcCall(
+            QStringLiteral("STATION..Nurse_SendDcrNotice"),
+            {id, ValidatedUserID, forms::Format(ServerDateTime, hbps_file::kDateTime), ordered,
+             forms::Format(dtpBill->Value(), hbps_file::kDateTime), operation, txtMedDiagnosis->toPlainText(),
+             optWithOperation(0)->isChecked() ? txtOperation->toPlainText() : QString(), txtMedicalFees->toPlainText(),
+             txtRemarks->toPlainText(), QStringLiteral("F"), Chart ? Chart->txtPatient->text().trimmed() : QString(),
+             outPatient ? QStringLiteral("O") : QStringLiteral("I"), QStringLiteral("RR")}));
+        send.Commit();
+      },
+      [this] { Reload(); });
+  if (sent) forms::Unload(this);
 }
 
 void frmHBPS::cmdRevoke_Click() {
@@ -331,12 +406,16 @@ void frmHBPS::cmdRevoke_Click() {
                                                        "you want to revoke  Discharge Order?"),
                             .questionTitle = QStringLiteral("Confirmation")}))
     return;
-  {
-    ado::Transaction revoke(Conn());
-    Conn().Execute(ado::ProcCall(QStringLiteral("Billing..sp_Billing_RevokeHBPS"),
-                                 {admissionNumber().trimmed(), ValidatedUserID, ValidationRemarks}));
-    revoke.Commit();
-  }
+  const bool revoked = core::SaveOrReload(
+      [&] {
+        ado::Transaction revoke(Conn());
+        RecheckOrder(discharge::DcrSave::Revoke);
+        Conn().Execute(ado::ProcCall(QStringLiteral("Billing..sp_Billing_RevokeHBPS"),
+                                     {admissionNumber().trimmed(), ValidatedUserID, ValidationRemarks}));
+        revoke.Commit();
+      },
+      [this] { Reload(); });
+  if (!revoked) return;
   forms::MsgBox(QStringLiteral("Discharge Order Successfully Revoked!"), forms::vbExclamation);
   forms::Unload(this);
 }

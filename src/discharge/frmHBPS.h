@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
+#include <optional>
 
 #include "discharge/modaldialog.h"
 #include "platform/forms/vb.h"
@@ -47,6 +49,23 @@ struct DcrActions {
 };
 // No order yet (`saved` false), "P", "F", "R" and any other status.
 DcrActions ActionsForStatus(bool saved, const QString& status);
+
+// A saved order as one reading found it: its status as read and every value
+// the reading returned, so that a later reading tells whether anyone changed it.
+struct DcrOrder {
+  QString status;
+  QVariantList values;
+  bool operator==(const DcrOrder&) const = default;
+};
+
+enum class DcrSave { Send, Revoke };
+
+// Whether `save` may go on over the order as read inside its transaction
+// (`now`; none: no order), when the window showed `shown`: "" when it may,
+// else what the nurse is told. Billing's states "P", "R" and "Y" refuse both;
+// an order sent, changed or revoked since the window read it refuses both, so
+// a send never replaces an order the nurse has not seen.
+QString DcrRefusal(DcrSave save, const std::optional<DcrOrder>& shown, const std::optional<DcrOrder>& now);
 
 }  // namespace discharge
 
@@ -98,13 +117,21 @@ class frmHBPS : public discharge::ModalDialog {
 
  private:
   void Load();
+  // Shows the order as it now stands, after a save found it changed.
+  void Reload();
   bool LoadDcrNotice();
+  // The admission's order as the server holds it now; none when there is none.
+  std::optional<discharge::DcrOrder> ReadOrder();
+  // Refuses `save` (ChangedMeanwhile) unless the order read now allows it.
+  void RecheckOrder(discharge::DcrSave save);
   // The admission date and today as the date limits use them.
   void ApplyLimits(controls::DatePicker* picker);
   void SendOrder();
   QString admissionNumber() const;
 
   QString dcrStatus_;
+  // The order the window shows; none while it shows a new one.
+  std::optional<discharge::DcrOrder> shown_;
   QDate admissionDate_;
   QDate today_;
 };

@@ -14,6 +14,7 @@
 #include "core/validateduser.h"
 #include "pharmacy/frmReturn.h"
 #include "pharmacy/returnposting.h"
+#include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
 #include "platform/forms/toolkit.h"
@@ -49,6 +50,20 @@ bool approveBySupervisor() {
       .has_value();
 }
 
+// Who dispensed the memo's items, as the memo's reprint names him: the first
+// of its posted lines as the server reads them back; `posting` (the user who
+// posted) when it reads none.
+QString dispenserOf(const QString& admission, const QString& memo, const QString& posting) {
+  ado::Recordset print;
+  print.CursorLocation = ado::adUseClient;
+  print.Open(QStringLiteral("Inventory.dbo.Pharma_GetCMPrint ") + ado::Quote(admission.trimmed()) +
+                 QStringLiteral(",") + ado::Quote(memo.trimmed()),
+             modGlobals::ConnPtr());
+  const QString dispenser = print.Eof() ? posting : print.Fields(QStringLiteral("DispenserName")).Value().toString();
+  print.Close();
+  return dispenser.trimmed();
+}
+
 }  // namespace
 }  // namespace frmreturn_post
 
@@ -56,7 +71,10 @@ void frmReturn::cmdPrintSave_Click() {
   using namespace frmreturn_post;
   if (core::CheckAccountClosed()) return;
   if (!validateUser()) return;
+  // The supervisor's dialog overwrites the remarks; the reason typed is what is recorded.
+  const QString reason = modGlobals::ValidationRemarks;
   if (!approveBySupervisor()) return;
+  modGlobals::ValidationRemarks = reason;
   cmdPrintSave->setEnabled(false);
   PostingStarted = true;
 
@@ -86,12 +104,13 @@ void frmReturn::cmdPrintSave_Click() {
   }
   if (!posted) return;
   if (!modGlobals::SettingOn(&core::clsSettings::NoDirectReturnSupplies)) {
-    modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\CMSlip.rpt"),
-                           {lblPatInfo(2)->text().trimmed(), PatientID.trimmed(), lblPatInfo(4)->text().trimmed(),
-                            lblPatInfo(0)->text().trimmed(), QStringLiteral("INITIAL"),
-                            modGlobals::ValidatedUserName.trimmed(), modGlobals::ValidatedUserID.trimmed(),
-                            lblPatInfo(5)->text().trimmed(), modGlobals::HospitalName, modGlobals::HospitalAddress,
-                            modGlobals::ValidationRemarks.trimmed()});
+    modGlobals::OpenReport(
+        modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\CMSlip.rpt"),
+        {lblPatInfo(2)->text().trimmed(), PatientID.trimmed(), lblPatInfo(4)->text().trimmed(),
+         lblPatInfo(0)->text().trimmed(), dispenserOf(PatientID, lblPatInfo(5)->text(), modGlobals::ValidatedUserName),
+         modGlobals::ValidatedUserName.trimmed(), modGlobals::ValidatedUserID.trimmed(),
+         lblPatInfo(5)->text().trimmed(), modGlobals::HospitalName, modGlobals::HospitalAddress,
+         modGlobals::ValidationRemarks.trimmed()});
     modGlobals::ShowReport(false, QStringLiteral("Reprint Credit Memo Slip"), false, true);
   }
   Form_Load();

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <map>
 
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
@@ -28,6 +30,29 @@ void layOutStatus(controls::FlexGrid* grid) {
   grid->setRows(2);
   grid->setFormatString(kStatusFormat);
   for (int c = 0; c < 8; ++c) grid->setColWidth(c, kStatusWidths[c]);
+}
+
+// The admission's lines as the server lists them now: each line's status by
+// its transcription number, and every line whole, to tell whether a
+// revocation changed anything.
+struct Listed {
+  std::map<QString, QString> status;
+  QStringList rows;
+};
+
+Listed ReadListed(const QString& admission) {
+  Listed listed;
+  auto rs = modGlobals::Conn().Execute(
+      ado::ProcCall(QStringLiteral("STATION..sp_Nurse_TranscriptionStatus"), {admission.trimmed()}));
+  for (; !rs->Eof(); rs->MoveNext()) {
+    QStringList fields;
+    for (int f = 0; f < rs->FieldCount(); ++f) fields << rs->Fields(f).Value().toString().trimmed();
+    // In the list's column order: the transcription number first, the status last.
+    listed.status[fields.value(0)] = fields.value(6);
+    listed.rows << fields.join(QLatin1Char('|'));
+  }
+  rs->Close();
+  return listed;
 }
 
 }  // namespace
@@ -103,10 +128,36 @@ void frmTranscriptionStatus::Revoke() {
   if (forms::MsgBox(QStringLiteral("Are you sure to revoke this transcription?"), forms::vbYesNo | forms::vbQuestion,
                     QStringLiteral("Confirmation")) != forms::vbYes)
     return;
+  const QString line = MSHFlexAssess->TextMatrix(row, 1).trimmed();
   try {
-    modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"),
-                                             {admission_.trimmed(), MSHFlexAssess->TextMatrix(row, 3).trimmed(),
-                                              MSHFlexAssess->TextMatrix(row, 5).trimmed()}));
+    // The list is read again below in any case.
+    core::SaveOrReload(
+        [&] {
+          ado::Transaction revoke(modGlobals::Conn());
+          // Decided on the line as the server shows it now, not as the list showed it.
+          const Listed before = ReadListed(admission_);
+          const auto now = before.status.find(line);
+          if (now == before.status.end())
+            throw core::ChangedMeanwhile(
+                QStringLiteral("This transcription is no longer listed for the patient. Nothing was revoked."));
+          if (now->second == QLatin1String("REVOKED"))
+            throw core::ChangedMeanwhile(
+                QStringLiteral("This transcription was already revoked at another workstation."));
+          if (now->second.left(2) == QLatin1String("OR"))
+            throw core::ChangedMeanwhile(
+                QStringLiteral("The pharmacy has processed this transcription meanwhile: it "
+                               "can no longer be revoked."));
+          modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes"),
+                                                   {admission_.trimmed(), MSHFlexAssess->TextMatrix(row, 3).trimmed(),
+                                                    MSHFlexAssess->TextMatrix(row, 5).trimmed()}));
+          // A server that revokes nothing says nothing: the list tells.
+          if (ReadListed(admission_).rows == before.rows)
+            throw core::ChangedMeanwhile(
+                QStringLiteral("This transcription was not revoked: the server found nothing "
+                               "of it left to revoke. The list shows it as it stands now."));
+          revoke.Commit();
+        },
+        [] {});
   } catch (const std::exception& error) {
     modGlobals::ShowErrorMessage(error);
   }

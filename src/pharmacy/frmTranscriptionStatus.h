@@ -3,7 +3,9 @@
 // status; a line the pharmacy has neither processed (status "OR...") nor
 // seen revoked can be revoked (double-click or Revoke, after a question),
 // and the list is read again. A failing read or revocation is reported and
-// the list read again.
+// the list read again. The revocation decides on the line as the server lists
+// it inside the revocation's transaction: a line processed or revoked
+// meanwhile, or a revocation that changed nothing, is told in plain words.
 //
 // Opened modally from the transcription window (Load with the chart's admission number).
 

@@ -366,22 +366,27 @@ TEST_F(PatientSearchTest, DischargePatientChangesTheServer) {
   // The bed is released.
   EXPECT_EQ(scalar(QStringLiteral("SELECT Occupied FROM BUILD_FILE..tbCoRoom WHERE RoomID = 'TR-01'")).toInt(), 1);
 
-  // What the server refuses leaves everything as it was.
+  // What the server refuses leaves everything as it was; the caller may have its words.
   struct Refused {
     const char* id;
     QString date;
+    const char* words;
   } refused[] = {
-      {"T1001", when},                                      // already discharged
-      {"T1099", when},                                      // no such admission
-      {"T1002", QStringLiteral("13/45/2026 99:00:00 AM")},  // not a date
-      {"T1002", QStringLiteral("01/01/2026 08:00:00 AM")},  // before the admission
-      {"T1002", engine::Clock::now().addDays(2).toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))},  // ahead
-      {"", when},
+      {"T1001", when, "The patient is already discharged."},
+      {"T1099", when, "The admission does not exist."},
+      {"T1002", QStringLiteral("13/45/2026 99:00:00 AM"), "The discharge date is not a date."},
+      {"T1002", QStringLiteral("01/01/2026 08:00:00 AM"), "The discharge date is before the admission date."},
+      {"T1002", engine::Clock::now().addDays(2).toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")),
+       "The discharge date is later than the server time."},
+      {"", when, "No admission number was given."},
   };
   for (const Refused& r : refused) {
+    QString words = QStringLiteral("left over");
     EXPECT_FALSE(search.Admission.DischargePatient(QString::fromLatin1(r.id), r.date, QStringLiteral("1"),
-                                                   QStringLiteral("1"), QStringLiteral("1001"), QString(), QString()))
+                                                   QStringLiteral("1"), QStringLiteral("1001"), QString(), QString(),
+                                                   &words))
         << r.id << " " << r.date.toStdString();
+    EXPECT_EQ(words, QString::fromLatin1(r.words)) << r.id << " " << r.date.toStdString();
   }
   EXPECT_TRUE(
       scalar(QStringLiteral("SELECT DischargeDate FROM PATIENT_DATA..tbPatient WHERE IDNum = 'T1002'")).isNull());

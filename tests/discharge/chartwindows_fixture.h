@@ -64,9 +64,13 @@ class ChartWindowsTest : public charttest::ChartTest {
     return rs->Eof() ? QVariant() : rs->Fields(0).Value();
   }
 
-  // The validation dialog accepts `user` next time it is shown.
-  void validateAs(const QString& user, const QString& code) {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
+  // The validation dialog accepts `user` next time it is shown. With
+  // `meanwhile`, another workstation writes on a connection of its own while
+  // the nurse types her code, after the window's questions and before its save.
+  using Meanwhile = std::function<void(ado::Connection& other)>;
+  void validateAs(const QString& user, const QString& code, const Meanwhile& meanwhile = {}) {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=, this](QWidget& w) {
+      if (meanwhile) meanwhile(*station->connect());
       auto& d = static_cast<frmTransaction_UserValidation&>(w);
       d.txtUserID->setText(user);
       d.txtAccessCode->setText(code);
@@ -74,7 +78,9 @@ class ChartWindowsTest : public charttest::ChartTest {
       d.cmdOK->click();
     });
   }
-  void validateAsNurse() { validateAs(QStringLiteral("1001"), QStringLiteral("nurse")); }
+  void validateAsNurse(const Meanwhile& meanwhile = {}) {
+    validateAs(QStringLiteral("1001"), QStringLiteral("nurse"), meanwhile);
+  }
   // The nurse gives up the validation next time it is shown.
   void giveUpValidation() {
     script().onModal(QStringLiteral("frmTransaction_UserValidation"),

@@ -369,7 +369,13 @@ TEST_F(DischargeListTest, TheDischargeRecordsTheValidatedUserCodesRoomDoctorAndT
                            .arg(doctor);
   const int at = int(log.indexOf(call));
   ASSERT_GE(at, 1) << log.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(log[at - 1], "BEGIN TRANSACTION");
+  // The admission is read again inside the transaction, after the validation, before it is discharged.
+  const int begun = int(log.lastIndexOf(QStringLiteral("BEGIN TRANSACTION"), at));
+  ASSERT_GE(begun, 0);
+  EXPECT_LT(begun + 1, at);
+  EXPECT_TRUE(log[begun + 1].contains(QStringLiteral("FROM PATIENT_DATA..tbPatient P")))
+      << log[begun + 1].toStdString();
+  EXPECT_FALSE(log.mid(begun, at - begun).contains(QStringLiteral("COMMIT TRANSACTION")));
   const QString update = QStringLiteral(
       "Update PATIENT_DATA..tbPatientHistory Set FinalDiagnosis ='ACUTE APPENDICITIS, O''NEIL TYPE\nS/P "
       "APPENDECTOMY' Where IDNum = '900101';");
@@ -390,13 +396,16 @@ TEST_F(DischargeListTest, TheDischargeRecordsTheValidatedUserCodesRoomDoctorAndT
   EXPECT_EQ(readyCount(), 1);
 }
 
-TEST_F(DischargeListTest, TheCodesStayForTheNextPatientAndARefusedDischargeIsQuiet) {
+TEST_F(DischargeListTest, TheCodesStayForTheNextPatientAndARefusedDischargeIsTold) {
   readyBoth();
   script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbYes);
   validateAsNurse();
   script().expectMessage(QStringLiteral("Patient Successfully Discharged !"), QString(), 0, vbOK);
   script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbYes);
   validateAsNurse();
+  script().expectMessage(
+      QStringLiteral("The patient was not discharged: The discharge date is before the admission date."),
+      QStringLiteral("Notification"), vbInformation, vbOK);
   openList([&](frmDischargeComm& w) {
     pick(w, 1);
     w.optDisposition(3)->click();  // Autopsied, Died
@@ -406,8 +415,9 @@ TEST_F(DischargeListTest, TheCodesStayForTheNextPatientAndARefusedDischargeIsQui
     EXPECT_TRUE(w.optDisposition(3)->isChecked());
     EXPECT_TRUE(w.optResults(3)->isChecked());
     w.txtFinalDiagnosis->setPlainText(QStringLiteral("FRACTURE"));
-    // Someone discharged him meanwhile: the component says no, and nothing is written.
-    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DischargeDate = '2026-05-04 10:00:00' WHERE IDNum = ?"),
+    // His admission was corrected to a later time meanwhile: the server refuses, the nurse is told in its
+    // words, and nothing is written.
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmissionDate = '2026-05-04 10:15:21' WHERE IDNum = ?"),
          {kOtherPatient});
     clearLog();
     save(w);
@@ -425,6 +435,60 @@ TEST_F(DischargeListTest, TheCodesStayForTheNextPatientAndARefusedDischargeIsQui
                   {kOtherPatient})
                 .toString(),
             "");
+}
+
+// What another workstation does while the nurse types her code: the discharge
+// decides on the admission as it then stands, and a refusal of the server is
+// told in its own words; nothing is written and the list is shown again.
+TEST_F(DischargeListTest, ADischargeDecidesOnTheAdmissionAsItStandsAfterTheValidationAndTellsARefusal) {
+  struct Case {
+    const char* what;
+    QString write;
+    QString told;
+    QVariant dischargedBy;  // afterwards
+  };
+  const Case cases[] = {
+      {"discharged at another workstation",
+       QStringLiteral("PATIENT_DATA..sp_Adm_DischargePatient '900101','05/04/2026 10:00:00 AM','1','1','2001',"
+                      "'RR-01',''"),
+       QStringLiteral("The patient is already discharged: another workstation discharged this patient meanwhile."),
+       QStringLiteral("2001")},
+      {"the admission corrected to a later time",
+       QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmissionDate = '2026-05-04 09:55:00' WHERE IDNum = "
+                      "'900101'"),
+       QStringLiteral("The patient was not discharged: The discharge date is before the admission date."), QVariant()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DischargeDate = NULL, DischargedBy = NULL, "
+                        "AdmissionDate = ? WHERE IDNum = ?"),
+         {stamp(kAdmitted), kPatient});
+    readyBoth();
+    history(kPatient, QStringLiteral("APPENDICITIS"));
+    script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbYes);
+    const QString write = c.write;
+    validateAsNurse([write](ado::Connection& other) { other.Execute(write); });
+    script().expectMessage(c.told, QStringLiteral("Notification"), vbInformation, vbOK);
+    int page = -1;
+    QString picked;
+    openList([&](frmDischargeComm& w) {
+      pick(w, 1);
+      w.dtpDCR(0)->setValue(QDateTime(QDate(2026, 5, 4), QTime(9, 50, 5)));
+      w.txtFinalDiagnosis->setPlainText(QStringLiteral("ACUTE APPENDICITIS"));
+      save(w);
+      page = w.tabDcr->currentIndex();
+      picked = w.PickedAdmission();
+      exitWindow(w);
+    });
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(picked, "");
+    EXPECT_EQ(admissionValue(QStringLiteral("DischargedBy")), c.dischargedBy);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT FinalDiagnosis FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {kPatient})
+            .toString(),
+        "APPENDICITIS");
+  }
 }
 
 TEST_F(DischargeListTest, AFailingDiagnosisUpdateLeavesTheAdmissionUndischargedAndThePatientPicked) {

@@ -269,8 +269,10 @@ TEST_F(OrderTest, TheSendStoresTheFourteenValuesAsFinalAndReopensWithThem) {
           .arg(forms::Form<frmFinal>::instance().txtPatient->text().trimmed().replace(QStringLiteral("'"),
                                                                                       QStringLiteral("''")));
   const int at = int(log.indexOf(call));
-  ASSERT_GE(at, 1) << log.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(log[at - 1], "BEGIN TRANSACTION");
+  ASSERT_GE(at, 2) << log.join(QLatin1Char('\n')).toStdString();
+  // The order is read again inside the transaction before it is written.
+  EXPECT_EQ(log[at - 2], "BEGIN TRANSACTION");
+  EXPECT_EQ(log[at - 1], "STATION..Nurse_CheckDcrNotice '900101'");
   EXPECT_EQ(log.value(at + 1), "COMMIT TRANSACTION");
 
   EXPECT_EQ(orderValue(QStringLiteral("RECORDSTATUS")).toString(), "F");
@@ -376,17 +378,39 @@ TEST_F(OrderTest, AFailingSendStoresNothingAndKeepsTheWindowFilledForARetry) {
 TEST_F(OrderTest, AnOrderBillingPrintedMeanwhileIsNeitherSentNorRevoked) {
   addOrder(kPatient, Order{});
   validateAsNurse();
-  expectError(
-      QStringLiteral("Billing has already processed the discharge order of admission 900101 (status P); it "
-                     "can no longer be sent."));
-  script().expectMessage(QStringLiteral("Are you sure you want to Revoke the Discharge Order?"),
-                         QStringLiteral("Confirmation"), vbQuestion, vbYes);
-  validateAsNurse();
-  expectError(QStringLiteral("it can no longer be revoked."));
-  bool open = false;
+  script().expectMessage(QStringLiteral("Billing has already printed this patient's processing sheet: the discharge "
+                                        "order can no longer be sent."),
+                         QStringLiteral("Notification"), vbInformation, vbOK);
+  bool open = false, sendAfter = true, revokeAfter = true;
+  QString notice;
   openOrder(kPatient, [&](frmHBPS& w) {
     exec(QStringLiteral("UPDATE STATION..TBNURSEDISCHARGENOTICE SET RECORDSTATUS = 'P' WHERE IDNUM = ?"), {kPatient});
     send(w);
+    // The window shows the order as billing holds it now.
+    open = w.isVisible();
+    sendAfter = w.Command1(1)->isEnabled();
+    revokeAfter = w.cmdRevoke->isEnabled();
+    notice = panel(w, 6);
+    w.Command1(2)->click();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(open);
+  EXPECT_FALSE(sendAfter);
+  EXPECT_FALSE(revokeAfter);
+  EXPECT_EQ(notice, "05/04/2026 09:00:00 AM");
+
+  // Printed while the nurse confirms the revocation: refused as well.
+  exec(QStringLiteral("UPDATE STATION..TBNURSEDISCHARGENOTICE SET RECORDSTATUS = 'F' WHERE IDNUM = ?"), {kPatient});
+  script().expectMessage(QStringLiteral("Are you sure you want to Revoke the Discharge Order?"),
+                         QStringLiteral("Confirmation"), vbQuestion, vbYes);
+  validateAsNurse([](ado::Connection& billing) {
+    billing.Execute(QStringLiteral("UPDATE STATION..TBNURSEDISCHARGENOTICE SET RECORDSTATUS = 'P' WHERE IDNUM = ?"),
+                    {kPatient});
+  });
+  script().expectMessage(QStringLiteral("Billing has already printed this patient's processing sheet: the discharge "
+                                        "order can no longer be revoked."),
+                         QStringLiteral("Notification"), vbInformation, vbOK);
+  openOrder(kPatient, [&](frmHBPS& w) {
     w.cmdRevoke->click();
     open = w.isVisible();
     w.Command1(2)->click();
@@ -395,6 +419,153 @@ TEST_F(OrderTest, AnOrderBillingPrintedMeanwhileIsNeitherSentNorRevoked) {
   EXPECT_TRUE(open);
   EXPECT_EQ(orderValue(QStringLiteral("RECORDSTATUS")).toString(), "P");
   EXPECT_EQ(orderValue(QStringLiteral("Remarks")).toString(), "Wound care daily");
+  EXPECT_EQ(
+      value(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillRevokedDischargeOrder WHERE IDNUM = ?"), {kPatient})
+          .toInt(),
+      0);
+}
+
+// What another workstation (or billing) does while the nurse types her code:
+// the send and the revocation decide on the order as it then stands, write
+// nothing when it is no longer the order she sees, say what happened and show
+// the order as it stands.
+TEST_F(OrderTest, ASendOrRevocationDecidesOnTheOrderAsItStandsAfterTheValidation) {
+  const QString otherSend = QStringLiteral(
+      "STATION..Nurse_SendDcrNotice '900101','2001','05/04/2026 10:00:00 AM','05/04/2026 09:30:00 AM',"
+      "'05/04/2026 12:00:00 AM','05/04/2026 09:30:00 AM','PNEUMONIA','','DR. REYES     3500','OTHER NURSE''S ORDER',"
+      "'F','DELA CRUZ, JUAN','I','RR'");
+  struct Case {
+    const char* what;
+    bool saved;     // an order is shown when the window opens
+    bool revoke;    // the nurse revokes; else she sends
+    QString write;  // what the other workstation does meanwhile
+    QString told;
+    QVariant status;  // the order's status afterwards; Null: none
+    QString remarks;  // and its remarks
+    int revocations;  // rows of billing's revocations afterwards
+    bool sendAfter, revokeAfter;
+  };
+  const QString toF = QStringLiteral(
+      "UPDATE STATION..TBNURSEDISCHARGENOTICE SET RECORDSTATUS = '%1' WHERE IDNUM = "
+      "'900101'");
+  const QString revokeIt = QStringLiteral("Billing..sp_Billing_RevokeHBPS '900101','2001','Sent twice'");
+  const Case cases[] = {
+      {"another nurse's order sent over a new one", false, false, otherSend,
+       "Another workstation sent a discharge order for this patient meanwhile. It is shown now; nothing was sent.", "F",
+       "OTHER NURSE'S ORDER", 0, true, true},
+      {"the order sent again by another nurse", true, false, otherSend,
+       "This discharge order was changed at another workstation meanwhile. It is shown as it stands now; nothing "
+       "was sent.",
+       "F", "OTHER NURSE'S ORDER", 0, true, true},
+      {"the order revoked before the send", true, false, revokeIt,
+       "This discharge order was revoked at another workstation meanwhile; nothing was sent.", QVariant(), QString(), 1,
+       true, false},
+      {"the processing sheet forwarded before the send", true, false, toF.arg(QLatin1Char('Y')),
+       "This patient's processing sheet has been forwarded to billing: the discharge order can no longer be sent.", "Y",
+       "Wound care daily", 0, true, true},
+      {"held by billing before the send", true, false, toF.arg(QLatin1Char('R')),
+       "Billing holds this patient's discharge order: it can no longer be sent.", "R", "Wound care daily", 0, false,
+       false},
+      {"the order revoked twice", true, true, revokeIt,
+       "This discharge order was already revoked at another workstation.", QVariant(), QString(), 1, true, false},
+      {"the order sent again before the revocation", true, true, otherSend,
+       "This discharge order was changed at another workstation meanwhile. It is shown as it stands now; nothing "
+       "was revoked.",
+       "F", "OTHER NURSE'S ORDER", 0, true, true},
+      {"the processing sheet forwarded before the revocation", true, true, toF.arg(QLatin1Char('Y')),
+       "This patient's processing sheet has been forwarded to billing: the discharge order can no longer be revoked.",
+       "Y", "Wound care daily", 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?"), {kPatient});
+    exec(QStringLiteral("DELETE FROM BILLING..tbBillRevokedDischargeOrder WHERE IDNUM = ?"), {kPatient});
+    if (c.saved) addOrder(kPatient, Order{});
+    if (c.revoke)
+      script().expectMessage(QStringLiteral("Are you sure you want to Revoke the Discharge Order?"),
+                             QStringLiteral("Confirmation"), vbQuestion, vbYes);
+    const QString write = c.write;
+    validateAsNurse([write](ado::Connection& other) { other.Execute(write); });
+    script().expectMessage(c.told, QStringLiteral("Notification"), vbInformation, vbOK);
+    bool open = false, sendAfter = false, revokeAfter = false;
+    QString remarksShown;
+    openOrder(kPatient, [&](frmHBPS& w) {
+      w.txtRemarks->setPlainText(QStringLiteral("MINE"));
+      if (c.revoke)
+        w.cmdRevoke->click();
+      else
+        send(w);
+      open = w.isVisible();
+      sendAfter = w.Command1(1)->isEnabled();
+      revokeAfter = w.cmdRevoke->isEnabled();
+      remarksShown = w.txtRemarks->toPlainText();
+      w.Command1(2)->click();
+    });
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(open);
+    EXPECT_EQ(sendAfter, c.sendAfter);
+    EXPECT_EQ(revokeAfter, c.revokeAfter);
+    // What she sees is the order as it stands, not what she typed.
+    EXPECT_EQ(remarksShown, c.remarks);
+    EXPECT_EQ(orderValue(QStringLiteral("RECORDSTATUS")), c.status);
+    if (!c.status.isNull()) EXPECT_EQ(orderValue(QStringLiteral("Remarks")).toString(), c.remarks);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillRevokedDischargeOrder WHERE IDNUM = ?"), {kPatient})
+            .toInt(),
+        c.revocations);
+  }
+}
+
+TEST_F(OrderTest, AnOrderWhoseProcessingSheetWentToBillingIsNeitherSentNorRevoked) {
+  Order forwarded;
+  forwarded.status = QStringLiteral("Y");
+  addOrder(kPatient, forwarded);
+  validateAsNurse();
+  script().expectMessage(QStringLiteral("This patient's processing sheet has been forwarded to billing: the discharge "
+                                        "order can no longer be sent."),
+                         QStringLiteral("Notification"), vbInformation, vbOK);
+  script().expectMessage(QStringLiteral("Are you sure you want to Revoke the Discharge Order?"),
+                         QStringLiteral("Confirmation"), vbQuestion, vbYes);
+  validateAsNurse();
+  script().expectMessage(QStringLiteral("This patient's processing sheet has been forwarded to billing: the discharge "
+                                        "order can no longer be revoked."),
+                         QStringLiteral("Notification"), vbInformation, vbOK);
+  openOrder(kPatient, [&](frmHBPS& w) {
+    // Before the one-second check closes the window.
+    w.txtRemarks->setPlainText(QStringLiteral("MINE"));
+    send(w);
+    w.cmdRevoke->click();
+    w.Command1(2)->click();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(orderValue(QStringLiteral("RECORDSTATUS")).toString(), "Y");
+  EXPECT_EQ(orderValue(QStringLiteral("Remarks")).toString(), "Wound care daily");
+  EXPECT_EQ(orderValue(QStringLiteral("Noticedate")).toDateTime(), QDateTime(QDate(2026, 5, 4), QTime(9, 0)));
+}
+
+TEST_F(OrderTest, TheServerRefusesToSendOrRevokeAnOrderBillingHolds) {
+  for (const char* status : {"P", "R", "Y", "y "}) {
+    SCOPED_TRACE(status);
+    exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?"), {kPatient});
+    Order held;
+    held.status = QString::fromLatin1(status);
+    addOrder(kPatient, held);
+    for (const QString& call :
+         {QStringLiteral(
+              "STATION..Nurse_SendDcrNotice '900101','1001','05/04/2026 10:00:00 AM','05/04/2026 "
+              "09:30:00 AM','05/04/2026 12:00:00 AM','05/04/2026 09:30:00 AM','X','','','','F','X','I','RR'"),
+          QStringLiteral("Billing..sp_Billing_RevokeHBPS '900101','1001','x'")}) {
+      try {
+        conn->Execute(call);
+        ADD_FAILURE() << "not refused: " << call.toStdString();
+      } catch (const ado::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Billing has already processed the discharge order")))
+            << e.message().toStdString();
+      }
+    }
+    EXPECT_EQ(orderValue(QStringLiteral("RECORDSTATUS")).toString(), QString::fromLatin1(status));
+    EXPECT_EQ(orderValue(QStringLiteral("Remarks")).toString(), "Wound care daily");
+  }
   EXPECT_EQ(
       value(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillRevokedDischargeOrder WHERE IDNUM = ?"), {kPatient})
           .toInt(),
@@ -442,8 +613,10 @@ TEST_F(OrderTest, TheRevocationAsksValidatesUntilGivenUpOrDoneAndTheNextOpeningI
   const QStringList log = statements();
   const int at =
       int(log.indexOf(QStringLiteral("Billing..sp_Billing_RevokeHBPS '900101','1001','Wrong patient''s order'")));
-  ASSERT_GE(at, 1) << log.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(log[at - 1], "BEGIN TRANSACTION");
+  ASSERT_GE(at, 2) << log.join(QLatin1Char('\n')).toStdString();
+  // The order is read again inside the transaction before it is written.
+  EXPECT_EQ(log[at - 2], "BEGIN TRANSACTION");
+  EXPECT_EQ(log[at - 1], "STATION..Nurse_CheckDcrNotice '900101'");
   EXPECT_EQ(log.value(at + 1), "COMMIT TRANSACTION");
   EXPECT_EQ(script().messages().last().title, forms::AppTitle());
   EXPECT_TRUE(orderValue(QStringLiteral("IDNUM")).isNull());

@@ -10,6 +10,8 @@
 #include "core/lookups_room.h"
 #include "core/modGlobals.h"
 #include "discharge/frmDischargeMenu.h"
+#include "platform/controls/flexgrid.h"
+#include "support/workstation.h"
 
 namespace roomtransfer_test {
 namespace {
@@ -281,6 +283,110 @@ TEST_F(RoomTransferTest, AFailingMarkLeavesTheAdmissionInItsOldRoomAndTheWindowF
   EXPECT_EQ(roomOf(kPatient), room);
   EXPECT_EQ(transfers(kPatient), 0);
   EXPECT_EQ(maintainedStatus(kPatient), "");
+}
+
+// What another workstation does between the question and the save: the
+// transfer decides on the room's beds and the patient's requests as they
+// then stand.
+TEST_F(RoomTransferTest, TheTransferDecidesOnTheRoomsBedsAndThePendingRequestsAsTheyStandAtTheSave) {
+  const QString full = QStringLiteral(
+      "Room 3F-50 has no free bed left: another patient has been moved into it. The patient was not transferred; "
+      "choose another room.");
+  const QString pending = QStringLiteral(
+      "A request of this patient is now pending at a department: the patient cannot be transferred to another "
+      "station until it is processed. The patient was not transferred.");
+  const QString takeTheBed =
+      QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer '900103','3F-50','05/04/2026 09:00:00 AM','2001',1850.5,'1'");
+  const QString requestLab = QStringLiteral(
+      "INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, ItemID, Description, Quantity, "
+      "RequestDate, UserID, StationID) VALUES ('TP9', '900102', 'LB', '0012', 'COMPLETE BLOOD COUNT', 1, GETDATE(), "
+      "'2001', 'RR')");
+  struct Case {
+    const char* what;
+    const char* room;
+    bool additionalBed;
+    QString write;  // the other workstation's, while the nurse answers the question
+    QString told;   // the refusal; empty: transferred
+  };
+  const Case cases[] = {
+      {"the room's last bed taken", "3F-50", false, takeTheBed, full},
+      {"an additional bed beside the taken one", "3F-50", true, takeTheBed, {}},
+      {"a request sent for another station's room", "3F-50", false, requestLab, pending},
+      {"a request sent for a room of the own station", "RR-20", false, requestLab, {}},
+  };
+  const QString oldRoom = roomOf(kFree);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE ifnull(RecordStatus,'') = ''"));
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IDNum = '900102'"), {oldRoom});
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = 'RR-03' WHERE IDNum = '900103'"));
+    exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Occupied = 0 WHERE RoomID IN ('3F-50', 'RR-20')"));
+    exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatientRoomTransfer WHERE IDNum IN ('900102', '900103')"));
+    const QString room = QString::fromLatin1(c.room);
+    script().expectMessage(QStringLiteral("Are you sure you want to Transfer this patient  to Room ") + room,
+                           forms::AppTitle(), vbQuestion, vbYes);
+    if (c.told.isEmpty())
+      script().expectMessage(QStringLiteral("Patient Successfully Transfered to ") + room, forms::AppTitle(), vbOK);
+    else
+      script().expectMessage(c.told, QStringLiteral("Notification"), forms::vbInformation, vbOK);
+    bool open = false;
+    QString newRoom, pendingShown;
+    openTransfer(kFree, [&](frmDischargeMenu& w) {
+      typeRoom(w, room);
+      w.chkAdditionBeds->setChecked(c.additionalBed);
+      transferAt(w, QTime(9, 5, 30));
+      const QString write = c.write;
+      testsupport::OtherWorkstation other(*station, [write](ado::Connection& o) { o.Execute(write); });
+      w.cmdTransfer(0)->click();
+      other.finish();
+      open = w.isVisible();
+      newRoom = w.txtNewRoom->text();
+      pendingShown = w.Chart ? w.Chart->mshflexProcessed(1)->TextMatrix(1, 1) : QString();
+      if (open) w.cmdTransfer(1)->click();
+    });
+    forms::FlushUnloaded();
+    EXPECT_TRUE(script().verifyDone());
+    if (c.told.isEmpty()) {
+      EXPECT_FALSE(open);
+      EXPECT_EQ(roomOf(kFree), room);
+      EXPECT_EQ(transfers(kFree), 1);
+      continue;
+    }
+    // Nothing written; the room to choose again, the chart's lists as they stand.
+    EXPECT_TRUE(open);
+    EXPECT_EQ(newRoom, "");
+    EXPECT_EQ(roomOf(kFree), oldRoom);
+    EXPECT_EQ(transfers(kFree), 0);
+    if (c.write == requestLab) EXPECT_EQ(pendingShown, "COMPLETE BLOOD COUNT");
+  }
+}
+
+TEST_F(RoomTransferTest, TheServerRefusesAFullRoomAndAnotherStationWhileRequestsArePending) {
+  exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Occupied = Beds WHERE RoomID = '3F-50'"));
+  const QString call =
+      QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer '900102','%1','05/04/2026 09:00:00 AM','1001',%2,'1'");
+  auto refused = [&](const QString& sql, const QString& why) {
+    try {
+      conn->Execute(sql);
+      ADD_FAILURE() << "not refused: " << sql.toStdString();
+    } catch (const ado::Error& e) {
+      EXPECT_TRUE(e.message().contains(why)) << e.message().toStdString();
+    }
+  };
+  refused(call.arg(QStringLiteral("3F-50"), QStringLiteral("1850.5")), QStringLiteral("Room 3F-50 has no free bed."));
+  EXPECT_EQ(transfers(kFree), 0);
+  // On an additional bed the full room takes him.
+  conn->Execute(call.arg(QStringLiteral("3F-50"), QStringLiteral("925.25")));
+  EXPECT_EQ(roomOf(kFree), "3F-50");
+
+  // Back to the recovery room, then a request pending: another station's room is refused, the own station's is not.
+  conn->Execute(call.arg(QStringLiteral("RR-20"), QStringLiteral("2250.5")));
+  addPending(kFree);
+  refused(call.arg(QStringLiteral("ICU-50"), QStringLiteral("8250.75")),
+          QStringLiteral("The patient of admission 900102 still has requests pending at the departments"));
+  EXPECT_EQ(roomOf(kFree), "RR-20");
+  conn->Execute(call.arg(QStringLiteral("RR-04"), QStringLiteral("3500")));
+  EXPECT_EQ(roomOf(kFree), "RR-04");
 }
 
 // --- The chart's openers ----------------------------------------------------------------

@@ -142,6 +142,43 @@ TEST_F(PostingTest, ReadyRowsGoUnderOneMemoAndTheCounterMovesOnce) {
   EXPECT_FALSE(w.cmdPrintSave->isEnabled());
 }
 
+// With the supervisor's approval asked for, the reason the nurse typed is
+// still what the bill, the stock card and the memo record (the supervisor's
+// dialog leaves its own word in the shared remarks); the memo names who
+// dispensed, as its reprint does.
+TEST_F(PostingTest, TheReasonTypedAndWhoDispensedGoOnTheMemoWhenASupervisorApproves) {
+  modGlobals::IsAllowSupervisorCodeForCancellationOfCharges = true;
+  frmReturn& w = entered();
+  clearLog();
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral("PATIENT REFUSED THE DOSE"));
+  script().onModal(QStringLiteral("frmSupervisorAccessCode"), [](QWidget& s) {
+    auto& d = static_cast<frmSupervisorAccessCode&>(s);
+    d.txtUserID->setText(QStringLiteral("2001"));
+    d.txtAccessCode->setText(QStringLiteral("super"));
+    d.cmdOption(0)->click();
+  });
+  QString slip;
+  expectSlip(&slip);
+  w.cmdPrintSave->click();
+  EXPECT_TRUE(script().verifyDone());
+
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo WHERE Refnum = 'CM000101' AND "
+                                 "SupervisorID = '2001' AND Remarks = 'PATIENT REFUSED THE DOSE'")),
+            3);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE CreditMemoNum = 'CM000101' "
+                                 "AND Remarks = 'PATIENT REFUSED THE DOSE'")),
+            3);
+  EXPECT_TRUE(slip.contains(QStringLiteral("Reason: PATIENT REFUSED THE DOSE"))) << slip.toStdString();
+  EXPECT_FALSE(slip.contains(QStringLiteral("Allowed"))) << slip.toStdString();
+  const QString nurse =
+      scalar(
+          QStringLiteral("SELECT LastName || ', ' || FirstName FROM STATION..tbNurseUsers WHERE EmployeeID = '1001'"))
+          .toString();
+  ASSERT_FALSE(nurse.isEmpty());
+  EXPECT_TRUE(slip.contains(QStringLiteral("Dispensed by: ") + nurse)) << slip.toStdString();
+  EXPECT_FALSE(slip.contains(QStringLiteral("INITIAL"))) << slip.toStdString();
+}
+
 TEST_F(PostingTest, AUsedNumberIsPassedOverAndSuppliesGoAsCC) {
   frmReturn& w = entered(true);
   // Another station posted CM000101 since the window showed it.

@@ -7,11 +7,12 @@
 #include <sqlite3.h>
 
 #include "components/usersession.h"
+#include "entry_driver.h"
 #include "pharmacy/frmTranscription.h"
 #include "pharmacy/frmTranscriptionStatus.h"
-#include "entry_driver.h"
 #include "pharmacy_fixture.h"
 #include "platform/engine/engine.h"
+#include "support/workstation.h"
 
 namespace transcription_test {
 namespace {
@@ -408,6 +409,68 @@ TEST_F(StatusTest, TheListAndTheRulesOfRevocation) {
   EXPECT_EQ(s.MSHFlexAssess->TextMatrix(rowOf(s, QStringLiteral("000103")), 7), QStringLiteral("REVOKED"));
   // The other line of that assessment number stays pending.
   EXPECT_EQ(s.MSHFlexAssess->TextMatrix(rowOf(s, QStringLiteral("000108")), 7), QStringLiteral("PENDING"));
+}
+
+// What the pharmacy or another workstation does between the question and the
+// revocation: the revocation decides on the line as the server then lists
+// it, says in plain words what became of it, writes nothing and reads the
+// list again.
+TEST_F(StatusTest, ARevocationDecidesOnTheLineAsTheServerListsItAtTheRevocation) {
+  struct Case {
+    const char* what;
+    QString write;
+    QString told;
+    QString code, status;  // the line's code and status in the list afterwards
+  };
+  const Case cases[] = {
+      {"processed by the pharmacy",
+       QStringLiteral("UPDATE STATION..tbNurseTranscription SET OrderNum = 'OR00000077' WHERE IDNum = '900103' AND "
+                      "ItemID = '000103'"),
+       QStringLiteral("The pharmacy has processed this transcription meanwhile: it can no longer be revoked."),
+       QStringLiteral("000103"), QStringLiteral("OR00000077")},
+      {"revoked at another workstation",
+       QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes '900103','000103','AS1003'"),
+       QStringLiteral("This transcription was already revoked at another workstation."), QStringLiteral("000103"),
+       QStringLiteral("REVOKED")},
+      {"its item changed by the pharmacy, so the revocation finds nothing",
+       QStringLiteral("UPDATE STATION..tbNurseTranscription SET ItemID = '000109' WHERE IDNum = '900103' AND "
+                      "ItemID = '000103'"),
+       QStringLiteral("This transcription was not revoked: the server found nothing of it left to revoke. The list "
+                      "shows it as it stands now."),
+       QStringLiteral("000109"), QStringLiteral("PENDING")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(
+        QStringLiteral("UPDATE STATION..tbNurseTranscription SET ItemID = '000103', OrderNum = NULL, "
+                       "RecordStatus = NULL, RevokeDate = NULL WHERE IDNum = '900103' AND AssessmentNum = 'AS1003' "
+                       "AND ItemID IN ('000103', '000109')"));
+    frmTranscriptionStatus& s = openStatus(QStringLiteral("900103"));
+    const int row = rowOf(s, QStringLiteral("000103"));
+    ASSERT_GT(row, 0);
+    const QString line = s.MSHFlexAssess->TextMatrix(row, 1);
+    ASSERT_EQ(s.MSHFlexAssess->TextMatrix(row, 7), QStringLiteral("PENDING"));
+    s.MSHFlexAssess->setCurrentCell(row, 1);
+    expect(QStringLiteral("Are you sure to revoke this transcription?"), forms::vbYesNo | forms::vbQuestion,
+           forms::vbYes, QStringLiteral("Confirmation"));
+    script().expectMessage(c.told, QStringLiteral("Notification"), vbInformation, forms::vbOK);
+    {
+      const QString write = c.write;
+      testsupport::OtherWorkstation other(*station, [write](ado::Connection& o) { o.Execute(write); });
+      s.cmdOption[0]->click();
+      other.finish();
+    }
+    EXPECT_TRUE(script().verifyDone());
+    // The list as it stands: the line with what became of it, the other line of its assessment still pending.
+    int shown = -1;
+    for (int r = 1; r < s.MSHFlexAssess->Rows(); ++r)
+      if (s.MSHFlexAssess->TextMatrix(r, 1) == line) shown = r;
+    ASSERT_GT(shown, 0);
+    EXPECT_EQ(s.MSHFlexAssess->TextMatrix(shown, 3), c.code);
+    EXPECT_EQ(s.MSHFlexAssess->TextMatrix(shown, 7), c.status);
+    EXPECT_EQ(s.MSHFlexAssess->TextMatrix(rowOf(s, QStringLiteral("000108")), 7), QStringLiteral("PENDING"));
+    forms::Form<frmTranscriptionStatus>::unload();
+  }
 }
 
 }  // namespace

@@ -10,11 +10,12 @@ namespace server {
 namespace topic_discharge_order {
 namespace {
 
-// The states in which billing holds the order: neither a new send nor a
-// revocation may change it any more.
+// The states in which billing holds the order (the processing sheet printed
+// "P" or forwarded "Y", or "R"): neither a new send nor a revocation may
+// change it any more.
 bool HeldByBilling(const QString& status) {
   const QString s = status.trimmed().toUpper();
-  return s == QLatin1String("P") || s == QLatin1String("R");
+  return s == QLatin1String("P") || s == QLatin1String("R") || s == QLatin1String("Y");
 }
 
 // The admission's discharge order, or no row.

@@ -25,7 +25,9 @@ ado::ResultSetPtr RequireRoom(engine::ProcContext& c, const QString& id) {
 // 'admission','room','date and time',user,rate,'flag': the admission moves
 // to the room at that time and rate. Both rooms' beds follow and the move is
 // kept in the admission's transfer history; a rate below the room's own is an
-// additional bed.
+// additional bed. Refused into a room whose beds are all taken (but on an
+// additional bed), and into another station's room while a request of the
+// admission waits at a department.
 void roomTransfer(engine::ProcContext& c) {
   const QString id = c.text(0).trimmed();
   const QString roomId = c.text(1).trimmed();
@@ -41,6 +43,26 @@ void roomTransfer(engine::ProcContext& c) {
   if (!numeric || rate < 0) c.raise(QStringLiteral("The room rate is not an amount ('%1').").arg(c.text(4)));
   const QString oldRoom = stay->at(0, 0).toString();
   const QString newRoom = room->at(0, 0).toString();
+  const bool additionalBed = rate < room->at(0, 2).toDouble();
+  if (oldRoom.compare(newRoom, Qt::CaseInsensitive) != 0) {
+    const auto beds =
+        c.query(QStringLiteral("SELECT ifnull(Beds,0), ifnull(Occupied,0) FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"),
+                {newRoom});
+    const int total = beds->at(0, 0).toInt();
+    if (!additionalBed && total > 0 && beds->at(0, 1).toInt() >= total)
+      c.raise(QStringLiteral("Room %1 has no free bed.").arg(newRoom));
+    const auto stations =
+        c.query(QStringLiteral("SELECT ifnull(StationID,'') FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"), {oldRoom});
+    const QString from = stations->rowCount == 0 ? QString() : stations->at(0, 0).toString().trimmed();
+    if (from.compare(room->at(0, 1).toString().trimmed(), Qt::CaseInsensitive) != 0 &&
+        c.query(QStringLiteral("SELECT 1 FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
+                               "AND ifnull(RecordStatus,'') = ''"),
+                {id})
+                ->rowCount > 0)
+      c.raise(QStringLiteral("The patient of admission %1 still has requests pending at the departments; he cannot "
+                             "be transferred to another station.")
+                  .arg(id));
+  }
   c.exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IDNum = ?"), {newRoom, id});
   if (oldRoom.compare(newRoom, Qt::CaseInsensitive) != 0) {
     c.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Occupied = CASE WHEN ifnull(Occupied,0) > 0 "
@@ -49,7 +71,6 @@ void roomTransfer(engine::ProcContext& c) {
     c.exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Occupied = ifnull(Occupied,0) + 1 WHERE RoomID = ?"),
            {newRoom});
   }
-  const bool additionalBed = rate < room->at(0, 2).toDouble();
   c.exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientRoomTransfer (IDNum, OldRoomID, NewRoomID, TransferDate, "
                         "RoomRate, AdditionalBed, TransferFlag, UserID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
          {id, oldRoom, newRoom, engine::StoreDateTime(when), rate, additionalBed ? 1 : 0, c.text(5).trimmed(),
