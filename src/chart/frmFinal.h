@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "core/storedrecord.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/vb.h"
 
@@ -225,6 +226,19 @@ class frmFinal : public QWidget {
   QPushButton* cmdUpdate;
   QPushButton* cmdEXitProfile;
   QPushButton* cmdViewSummary;
+
+  // What the saves of the notes and profile tabs and of the height and weight
+  // window write back, as it was loaded (core/storedrecord.h): the note the
+  // Past Notes page shows; the patient's allergies, the admission's nurse
+  // profile and history as the profile page read them; the admission's
+  // diagnosis and chief complaint, height and weight as the header shows them.
+  // A save finding the server holds otherwise writes nothing.
+  core::StoredRecord NoteRecord;
+  core::StoredRecord ProfileAllergyRecord;
+  core::StoredRecord ProfileRecord;
+  core::StoredRecord ProfileHistoryRecord;
+  core::StoredRecord AdmissionTextsRecord;
+  core::StoredRecord HeightWeightRecord;
 
   // Clinical summary (tab 6).
   controls::FlexGrid* mshflexClin;

@@ -10,6 +10,8 @@
 #include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "chart/header_rules.h"
+#include "chart/profile/frmHtWt.h"
+#include "chart/profile/profile.h"
 #include "components/patientsearch.h"
 #include "core/clsSettings.h"
 #include "core/lookups_account.h"
@@ -48,6 +50,8 @@ void frmFinal::LoadChartHeader() {
   modGlobals::ADMType.clear();
   modGlobals::PhicStatus.clear();
   lblPhilhealth[1]->setText(QStringLiteral(" "));
+  AdmissionTextsRecord = {};
+  HeightWeightRecord = {};
 
   if (!chart::IsOutPatientNumber(txtId->text())) {
     if (search.ValidateAdmission(txtId->text())) {
@@ -62,9 +66,12 @@ void frmFinal::LoadChartHeader() {
       txtDiagnosis->setText(admission.History.AdmittingDiagnosis);
       txtADMDiagnosis->setText(admission.History.AdmittingDiagnosis);
       txtChiefComplaints->setText(admission.History.ChiefComplaint);
+      chart::ShowAdmissionTexts(*this, admission.History.AdmittingDiagnosis, admission.History.ChiefComplaint);
       txtImpression->setText(admission.History.AdmittingImpression);
       txtHt->setText(admission.History.Height);
       txtWt->setText(admission.History.Weight);
+      HeightWeightRecord =
+          chart::HeightAndWeightShown(txtId->text(), admission.History.Height, admission.History.Weight);
 
       modGlobals::AdmissionDate = dateText(admission.AdmissionDate);
       modGlobals::DischargeDate = dateText(admission.DischargeDate);

@@ -5,10 +5,21 @@
 
 namespace modGlobals {
 
-std::optional<MaintainedRoom> ReadMaintainedRoom(const QString& IDNum) {
+std::optional<MaintainedRoom> ReadMaintainedRoom(const QString& IDNum, core::StoredRecord* shown) {
   ado::Recordset rs;
-  rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {IDNum.trimmed()}), Conn(),
-          ado::adOpenForwardOnly, ado::adLockReadOnly);
+  const QString call = ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Check_Maintained_Room"), {IDNum.trimmed()});
+  rs.Open(call, Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+  if (shown) {
+    *shown = core::StoredRecord::Loaded(
+        {.select = call,
+         .changedBy = QStringLiteral("ChangedBy"),
+         .changedOn = QStringLiteral("ChangedOn"),
+         .latestChange =
+             QStringLiteral("SELECT TOP 1 ISNULL(UpdatedBy, UserID) AS ChangedBy, ISNULL(UpdatedOn, TransDate) AS "
+                            "ChangedOn FROM STATION..tbNurseMaintainedRoom WHERE IDNum = ") +
+             ado::Quote(IDNum.trimmed()) + QStringLiteral(" ORDER BY ISNULL(UpdatedOn, TransDate) DESC")},
+        rs);
+  }
   std::optional<MaintainedRoom> kept;
   if (!rs.Eof()) {
     const QVariant room = rs.value(QStringLiteral("OldRoomID"));

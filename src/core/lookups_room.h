@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <optional>
 
+#include "core/storedrecord.h"
+
 namespace modGlobals {
 
 // The room an admission keeps while it stays elsewhere: the room, its
@@ -15,8 +17,11 @@ struct MaintainedRoom {
   QVariant RoomRate;
 };
 
-// The admission's maintained room; none when it keeps none.
-std::optional<MaintainedRoom> ReadMaintainedRoom(const QString& IDNum);
+// The admission's maintained room; none when it keeps none. `shown`, when
+// given, keeps it as read, for a change or revocation to check against
+// (core/storedrecord.h): the room kept, with who last changed, revoked or
+// released it and when.
+std::optional<MaintainedRoom> ReadMaintainedRoom(const QString& IDNum, core::StoredRecord* shown = nullptr);
 
 // Ends the admission's maintained room: "R" released by a room transfer, "C"
 // revoked, with the user who did it.

@@ -1,6 +1,7 @@
 #include "core/userrights.h"
 
 #include "components/usersession.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
 #include "platform/controls/checklist.h"
@@ -185,6 +186,8 @@ void frmUserRights::ChooseEmployee() {
   if (row < grdUsers->FixedRows() || grdUsers->TextMatrix(row, 1).isEmpty()) return;
   txtEmployeeID->setText(grdUsers->TextMatrix(row, 1));
   txtEmployee->setText(grdUsers->TextMatrix(row, 2));
+  chosen_ = grdUsers->TextMatrix(row, 1).trimmed();
+  shown_ = {};
   // Another employee's ticks must not carry over to this one.
   chkSelectAll->blockSignals(true);
   chkSelectAll->setChecked(false);
@@ -205,6 +208,13 @@ bool frmUserRights::LoadUserRights() {
     rs.Open(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ") +
                 ado::Quote(txtEmployeeID->text().trimmed()),
             modGlobals::Conn(), ado::adOpenDynamic, ado::adLockReadOnly);
+    shown_ = core::StoredRecord::Loaded(
+        {.select = QStringLiteral("SELECT EmployeeRights, UpdatedBy, UpdatedOn FROM STATION..tbNurseUserRights "
+                                  "WHERE EmployeeID = ?"),
+         .values = {txtEmployeeID->text().trimmed()},
+         .changedBy = QStringLiteral("UpdatedBy"),
+         .changedOn = QStringLiteral("UpdatedOn")},
+        rs);
     QString rights;
     if (!rs.Eof()) rights = rs.Fields(QStringLiteral("EmployeeRights")).toString();
     rs.Close();
@@ -225,10 +235,21 @@ void frmUserRights::cmdSave_Click() {
     if (lstRights->Selected(i)) codes << ItemCode(lstRights->List(i));
   }
   try {
-    modGlobals::Conn().Execute(ado::ProcCall(
-        QStringLiteral("STATION..spNurse_SaveUserRights"),
-        {txtEmployeeID->text().trimmed(), core::RightsTextOf(codes),
-         modGlobals::UserSession ? modGlobals::UserSession->EmployeeCode : QString()}));
+    const bool saved = core::SaveOrReload(
+        [&] {
+          ado::Connection& conn = modGlobals::Conn();
+          ado::Transaction transaction(conn);
+          shown_.CheckUnchanged(conn, QStringLiteral("The list of rights of this user"),
+                                QStringLiteral("Nothing was saved: your ticks are still on screen. Choose the user "
+                                               "again to see the rights as they are now."));
+          conn.Execute(ado::ProcCall(QStringLiteral("STATION..spNurse_SaveUserRights"),
+                                     {chosen_, core::RightsTextOf(codes),
+                                      modGlobals::UserSession ? modGlobals::UserSession->EmployeeCode : QString()}));
+          transaction.Commit();
+        },
+        // The ticks stay as she left them.
+        [] {});
+    if (!saved) return;
   } catch (const std::exception& e) {
     modGlobals::ShowErrorMessage(e);
     return;

@@ -1,7 +1,13 @@
 #pragma once
 // The rights editor, the user picker and the administrator password window.
+// The editor saves the rights of the employee chosen, and only while the
+// server still holds them as they were ticked when he was chosen: rights saved
+// at another workstation meanwhile are not written over (the administrator is
+// told who saved them and when, and her ticks stay).
 
 #include <QDialog>
+
+#include "core/storedrecord.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -45,6 +51,11 @@ class frmUserRights : public QDialog {
   void LoadRights();
   // Ticks the chosen employee's stored rights; false (reported) when they could not be read.
   bool LoadUserRights();
+  // The employee chosen from the grid, and his rights as they were ticked from
+  // the server: the save writes his, and only over those (typing in the
+  // search box after the choice changes neither).
+  QString chosen_;
+  core::StoredRecord shown_;
 };
 
 class frmUser : public QDialog {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/lookups_room.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "discharge/shared.h"
 #include "platform/forms/format.h"
@@ -29,7 +30,7 @@ void frmCancelMaintainedRoom::Form_Load() {
 }
 
 void frmCancelMaintainedRoom::LoadMaintainedRoomDetails() {
-  const std::optional<modGlobals::MaintainedRoom> kept = modGlobals::ReadMaintainedRoom(admissionNumber());
+  const std::optional<modGlobals::MaintainedRoom> kept = modGlobals::ReadMaintainedRoom(admissionNumber(), &shown);
   if (!kept) return;
   lblMaintainedRoom(3)->setText(kept->OldRoomID);
   lblMaintainedRoom(4)->setText(kept->Station);
@@ -44,7 +45,19 @@ void frmCancelMaintainedRoom::cmdOption_Click(int Index) {
   if (forms::MsgBox(QStringLiteral("Are you sure you want to revoke this maintained Room?"),
                     forms::vbYesNo | forms::vbQuestion, QStringLiteral("Message")) != forms::vbYes)
     return;
-  modGlobals::MarkMaintainedRoom(admissionNumber(), discharge::EmployeeCode(), QStringLiteral("C"));
+  const bool revoked = core::SaveOrReload(
+      [&] {
+        ado::Transaction revoke(modGlobals::Conn());
+        checkShown(QStringLiteral("Nothing was revoked; the window now shows the maintained room as it is."));
+        modGlobals::MarkMaintainedRoom(admissionNumber(), discharge::EmployeeCode(), QStringLiteral("C"));
+        revoke.Commit();
+      },
+      [&] {
+        // Nothing here was typed: the window shows the room as it is now, or none.
+        for (int i = 3; i <= 5; ++i) lblMaintainedRoom(i)->clear();
+        LoadMaintainedRoomDetails();
+      });
+  if (!revoked) return;
   forms::MsgBox(QStringLiteral("Maintained Room Successfully REVOKE/CANCEL!"), forms::vbExclamation,
                 QStringLiteral("Message"));
   forms::Unload(this);

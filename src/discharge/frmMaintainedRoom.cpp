@@ -13,6 +13,7 @@
 #include "components/patientsearch.h"
 #include "core/lookups_account.h"
 #include "core/lookups_room.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "discharge/shared.h"
 #include "platform/forms/format.h"
@@ -74,6 +75,10 @@ void MaintainedRoomWindow::LoadHeader() {
 
 QString MaintainedRoomWindow::admissionNumber() const { return lblInfo(7)->text().trimmed(); }
 
+void MaintainedRoomWindow::checkShown(const QString& afterwards) const {
+  shown.CheckUnchanged(modGlobals::Conn(), QStringLiteral("The maintained room of this patient"), afterwards);
+}
+
 }  // namespace discharge
 
 frmMaintainedRoom::frmMaintainedRoom()
@@ -122,7 +127,7 @@ void frmMaintainedRoom::Form_Load() {
 }
 
 void frmMaintainedRoom::LoadCurrentMaintainedRoom() {
-  const std::optional<modGlobals::MaintainedRoom> kept = modGlobals::ReadMaintainedRoom(admissionNumber());
+  const std::optional<modGlobals::MaintainedRoom> kept = modGlobals::ReadMaintainedRoom(admissionNumber(), &shown);
   if (!kept) return;
   txtRoom->setText(kept->OldRoomID);
   oldRoom_ = kept->OldRoomID;
@@ -167,13 +172,20 @@ void frmMaintainedRoom::cmdOption_Click(int Index) {
     txtRoom->setFocus();
     return;
   }
-  {
-    ado::Transaction change(modGlobals::Conn());
-    modGlobals::Conn().Execute(ado::ProcCall(
-        QStringLiteral("STATION..sp_Nurse_Change_Maintained_Room"),
-        {admissionNumber(), txtRoom->text().trimmed(), station_.trimmed(), rate_, discharge::EmployeeCode(), oldRoom_}));
-    change.Commit();
-  }
+  const bool changed = core::SaveOrReload(
+      [&] {
+        ado::Transaction change(modGlobals::Conn());
+        checkShown(
+            QStringLiteral("Nothing was saved: the room you chose is still on screen. Close this window and "
+                           "open it again to see the maintained room as it is now."));
+        modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Change_Maintained_Room"),
+                                                 {admissionNumber(), txtRoom->text().trimmed(), station_.trimmed(),
+                                                  rate_, discharge::EmployeeCode(), oldRoom_}));
+        change.Commit();
+      },
+      // The room she chose stays in the box.
+      [] {});
+  if (!changed) return;
   forms::MsgBox(QStringLiteral("Maintained Room Successfully Updated!"), forms::vbOKOnly, QStringLiteral("Message"));
   forms::Unload(this);
 }

@@ -9,9 +9,13 @@
 //   forms::Form<frmMaintainedRoom>::unload();
 //
 // A failing load, change or revocation is reported and the window stays open.
+// Neither writes when the maintained room was changed, revoked or released at
+// another workstation since the window showed it: the nurse is told who did
+// it and when, and the window stays open.
 
 #include <QString>
 
+#include "core/storedrecord.h"
 #include "discharge/modaldialog.h"
 #include "platform/forms/vb.h"
 
@@ -44,6 +48,12 @@ class MaintainedRoomWindow : public ModalDialog {
   QLabel* valueLabel(int index, QWidget* parent);
   // The window's own rows, between the header and the buttons.
   QGridLayout* rows;
+  // The maintained room as the window's load read it.
+  core::StoredRecord shown;
+  // Inside the change's or revocation's transaction: throws
+  // core::ChangedMeanwhile, ending in `afterwards`, when the server no longer
+  // holds the maintained room as the window showed it.
+  void checkShown(const QString& afterwards) const;
 };
 
 }  // namespace discharge

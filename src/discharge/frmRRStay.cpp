@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
+#include "core/storedrecord.h"
 #include "core/validateduser.h"
 #include "discharge/labelmouse.h"
 #include "discharge/stayrules.h"
@@ -20,6 +22,26 @@
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
+const QString kWhat = QStringLiteral("The recovery-room stay of this patient");
+const QString kEntriesKept = QStringLiteral(
+    "Nothing was saved: your entries are still on screen. Close this window and open it again to see the stay as "
+    "it is now.");
+const QString kNothingReset =
+    QStringLiteral("Nothing was reset. Close this window and open it again to see the stay as it is now.");
+
+// The admission's current stay, as the load reads it, with who wrote it and
+// when; a stay no longer current (reset) is told by the admission's latest write.
+core::StoredRecord::Source CurrentStay(const QString& IDNum) {
+  return {.select = QStringLiteral("SELECT EntryDateTime, ExitDateTime, ISNULL(ExitUser, EntryUser) AS ChangedBy, "
+                                   "Transdate AS ChangedOn FROM STATION..tbRRStay WHERE IDnum = ? "
+                                   "AND ISNULL(Previous,0) = 0 AND CancelDateTime IS NULL"),
+          .values = {IDNum},
+          .changedBy = QStringLiteral("ChangedBy"),
+          .changedOn = QStringLiteral("ChangedOn"),
+          .latestChange = QStringLiteral("SELECT TOP 1 ISNULL(CancelUser, ISNULL(ExitUser, EntryUser)) AS ChangedBy, "
+                                         "Transdate AS ChangedOn FROM STATION..tbRRStay WHERE IDnum = ? "
+                                         "ORDER BY Transdate DESC, ISNULL(Previous,0)")};
+}
 
 // The shapes behind the label buttons: dark blue, full blue while pressed.
 constexpr quint32 kShapeColour = 0xA00000;
@@ -143,6 +165,7 @@ void frmRRStay::LoadRRStay(const QString& IDNum) {
   rs.Open(QStringLiteral("SELECT EntryDateTime,ExitDateTime FROM STATION..TBRRSTAY WHERE IDNUM = ") +
               ado::Quote(IDNum) + QStringLiteral(" and ISNULL(PREVIOUS,0) = 0 and CancelDateTime is null"),
           modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+  shown_ = core::StoredRecord::Loaded(CurrentStay(IDNum), rs);
   const QDateTime server = modGlobals::ServerDateTime;
   // A date picker takes the date at 00:00:00, its time picker the time of day.
   auto show = [this](int datePicker, const QDateTime& at) {
@@ -225,10 +248,11 @@ void frmRRStay::Save() {
   const QString entry = ado::Quote(discharge::StayDateTimeText(entryDate, entryTime));
   const QString id = ado::Quote(IDNum);
   const QString user = ado::Quote(ValidatedUserID);
-  {
+  try {
     // The admission keeps its current stay unless the new one is written too.
     ado::Connection& conn = Conn();
     ado::Transaction save(conn);
+    shown_.CheckUnchanged(conn, kWhat, kEntriesKept);
     conn.Execute(QStringLiteral("UPDATE STATION..TBRRSTAY SET PREVIOUS = 1 WHERE IDNUM = ") + id +
                  QStringLiteral(" and CancelDateTime is null"));
     if (ended) {
@@ -244,6 +268,10 @@ void frmRRStay::Save() {
                    QStringLiteral(",HOST_NAME(),0,getdate())"));
     }
     save.Commit();
+  } catch (const core::ChangedMeanwhile& change) {
+    // Her entries stay on screen; the stay as it is now shows at the next opening.
+    core::TellChangedMeanwhile(change);
+    return;
   }
   forms::MsgBox(QStringLiteral("Record successfully saved."), forms::vbInformation, kNotification);
   forms::Unload(this);
@@ -252,10 +280,20 @@ void frmRRStay::Save() {
 void frmRRStay::Reset() {
   using namespace modGlobals;
   if (!core::ValidatedUser({})) return;
-  Conn().Execute(QStringLiteral("UPDATE STATION..TBRRSTAY SET Transdate = getdate(), CancelDateTime = getdate(), "
-                                "CancelUser = ") +
-                 ado::Quote(ValidatedUserID) + QStringLiteral(" WHERE IDNUM = ") + ado::Quote(IDNum) +
-                 QStringLiteral(" and CancelDateTime is null"));
+  const bool reset = core::SaveOrReload(
+      [&] {
+        // A stay saved at another workstation since the window showed it is not reset unseen.
+        ado::Connection& conn = Conn();
+        ado::Transaction transaction(conn);
+        shown_.CheckUnchanged(conn, kWhat, kNothingReset);
+        conn.Execute(QStringLiteral("UPDATE STATION..TBRRSTAY SET Transdate = getdate(), CancelDateTime = getdate(), "
+                                    "CancelUser = ") +
+                     ado::Quote(ValidatedUserID) + QStringLiteral(" WHERE IDNUM = ") + ado::Quote(IDNum) +
+                     QStringLiteral(" and CancelDateTime is null"));
+        transaction.Commit();
+      },
+      [] {});
+  if (!reset) return;
   forms::MsgBox(QStringLiteral("RR stay records successfully deleted."), forms::vbInformation, kNotification);
   forms::Unload(this);
 }

@@ -2,6 +2,8 @@
 // The recovery-room stay of one admission: when the patient entered the
 // recovery room and, once he has left, when he left. Each save keeps the
 // earlier version as a superseded row; a reset cancels every row in force.
+// Neither writes when another workstation saved or reset the stay since the
+// window loaded it: the nurse is told who and when, and her entries stay.
 // The main window opens it for the current patient:
 //
 //   frmRRStay& w = forms::Form<frmRRStay>::instance();
@@ -12,6 +14,7 @@
 
 #include <QString>
 
+#include "core/storedrecord.h"
 #include "discharge/modaldialog.h"
 #include "platform/forms/vb.h"
 
@@ -58,4 +61,7 @@ class frmRRStay : public discharge::ModalDialog {
   void LoadRRStay(const QString& IDNum);
   void Save();
   void Reset();
+  // The current stay as the load showed it: a save or a reset writes only
+  // while the server still holds it so.
+  core::StoredRecord shown_;
 };

@@ -8,6 +8,7 @@
 #include "chart_fixture.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
+#include "support/workstation.h"
 
 namespace {
 
@@ -103,7 +104,11 @@ TEST_F(HeightWeightTest, SaveSendsTheTextsAsTypedWritesTheHeaderAndStaysOpen) {
                                 "STATION..sp_Nurse_Save_Patient_HTWT '900101',' 161','55.50'"}));
   const QStringList log = statements();
   const qsizetype first = log.indexOf(saves[0]);
-  EXPECT_EQ(log.value(first - 1), "BEGIN TRANSACTION");
+  // Inside the transaction, the stored values are read again before they are written over.
+  EXPECT_EQ(log.value(first - 2), "BEGIN TRANSACTION");
+  EXPECT_EQ(log.value(first - 1),
+            "SELECT ISNULL(MAX(Height),'') AS Height, ISNULL(MAX(Weight),'') AS Weight FROM "
+            "PATIENT_DATA..tbPatientHistory WHERE IDNum = '900101'");
   EXPECT_EQ(log.value(first + 1), "COMMIT TRANSACTION");
   EXPECT_EQ(history(QStringLiteral("900101")), (QStringList{" 161", "55.50"}));
   const auto& shown = script().messages();
@@ -141,6 +146,47 @@ TEST_F(HeightWeightTest, EmptyValuesAreSavedAndAMissingHistoryRowIsMade) {
   });
   EXPECT_EQ(history(QStringLiteral("900103")), (QStringList{"", ""}));
   EXPECT_EQ(f.txtWt->text(), "");
+}
+
+// Another workstation saves the height and weight at the moment this window
+// saves: nothing is written over them, the nurse is told, the header shows
+// what is stored and the boxes what she typed; opened again, the window starts
+// from the stored values and saves.
+TEST_F(HeightWeightTest, ValuesSavedAtAnotherWorkstationMeanwhileAreNotWrittenOver) {
+  frmFinal& f = open(QStringLiteral("900101"));
+  ASSERT_EQ(f.txtHt->text(), "165");
+  openWindow(f, [&](frmHtWt& w) {
+    w.txtHeight[0]->setText(QStringLiteral("170"));
+    w.txtHeight[1]->setText(QStringLiteral("80"));
+    testsupport::OtherWorkstation other(*station, [](ado::Connection& there) {
+      there.Execute(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT '900101','166','63'"));
+    });
+    script().expectMessage(
+        QStringLiteral("The height and weight record of this patient was changed at another workstation since it "
+                       "was opened here. Nothing was saved: what you typed is still in the boxes, and the chart now "
+                       "shows the height and weight as they are stored. Exit and open this window again to change "
+                       "them."),
+        QStringLiteral("Notification"), forms::vbInformation, forms::vbOK);
+    w.cmdOption[0]->click();
+    other.finish();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(box(w, 0), "170");
+    EXPECT_EQ(box(w, 1), "80");
+    w.cmdOption[1]->click();
+  });
+  EXPECT_EQ(history(QStringLiteral("900101")), (QStringList{"166", "63"}));
+  EXPECT_EQ(f.txtHt->text(), "166");
+  EXPECT_EQ(f.txtWt->text(), "63");
+
+  openWindow(f, [&](frmHtWt& w) {
+    EXPECT_EQ(box(w, 0), "166");
+    w.txtHeight[0]->setText(QStringLiteral("170"));
+    expectSaved();
+    w.cmdOption[0]->click();
+    w.cmdOption[1]->click();
+  });
+  EXPECT_EQ(history(QStringLiteral("900101")), (QStringList{"170", "63"}));
 }
 
 TEST_F(HeightWeightTest, BoxesTakeOnlyTheCharactersOfANumberAndEnterDoesNothing) {

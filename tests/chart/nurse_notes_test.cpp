@@ -17,6 +17,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
 #include "support/reference.h"
+#include "support/workstation.h"
 
 namespace nurse_notes_test {
 namespace {
@@ -485,8 +486,10 @@ TEST_F(NurseNotesTest, TheAuthorCorrectsANoteWithEditAndUpdate) {
   EXPECT_EQ(log.value(0),
             QStringLiteral("Select 1 from Station..tbNurseNotes Where TransNum = %1 and UserID ='1001'").arg(mine));
   const qsizetype at = log.indexOf(call);
-  ASSERT_GE(at, 1) << log.join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(log[at - 1], "BEGIN TRANSACTION");
+  ASSERT_GE(at, 2) << log.join(QLatin1Char('\n')).toStdString();
+  // Inside the transaction, the note is read again before it is written over.
+  EXPECT_EQ(log[at - 2], "BEGIN TRANSACTION");
+  EXPECT_EQ(log[at - 1], QStringLiteral("Select * from station..tbNurseNotes where transnum = %1").arg(mine));
   EXPECT_EQ(log.value(at + 1), "COMMIT TRANSACTION");
   EXPECT_EQ(listLoads(log.mid(at)), 1);
   EXPECT_EQ(stored().value(1),
@@ -581,6 +584,51 @@ TEST_F(NurseNotesTest, AFailingUpdateLeavesTheNoteAsItWasAndOpenForCorrection) {
     return {};
   }();
   EXPECT_TRUE(err.contains(QStringLiteral("does not exist"))) << err.toStdString();
+}
+
+// The author corrects the note at a second station, or it is deleted there,
+// at the moment this correction is written: nothing is written over it, the
+// nurse is told in plain words and her correction stays open on screen.
+TEST_F(NurseNotesTest, ACorrectionIsNotWrittenOverANoteChangedOrDeletedAtAnotherWorkstation) {
+  const QString kept = QStringLiteral(
+      " since it was opened here. Nothing was saved: your correction is still on screen for you to copy. Click the "
+      "note in the list to see it as it is now.");
+  const struct {
+    const char* what;
+    const char* write;  // %1: the note's number
+    QString told;
+    QStringList stored;
+  } cases[] = {
+      {"corrected there",
+       "STATION..sp_Nurse_Update_NurseNotes_New '6AM-2PM','05/04/2026 10:30:00 AM','Corrected at the other "
+       "station.',%1",
+       QStringLiteral("This nurse's note was changed at another workstation") + kept,
+       {QStringLiteral("900101|RR|1001|2026-05-04 10:30:00|6AM-2PM|Corrected at the other station.")}},
+      {"deleted there",
+       "DELETE FROM STATION..tbNurseNotes WHERE TransNum = %1",
+       QStringLiteral("This nurse's note was removed at another workstation") + kept,
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseNotes"));
+    const qlonglong note = add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"),
+                               QStringLiteral("1001"), QStringLiteral("Bowel sounds present."));
+    frmFinal& f = tab();
+    editAs(1, QStringLiteral("1001"), QStringLiteral("nurse"));
+    ASSERT_TRUE(update()->isEnabled());
+    f.txtPrevNotes->setText(QStringLiteral("A long correction she would not want to type again."));
+    testsupport::OtherWorkstation other(
+        *station, [&](ado::Connection& there) { there.Execute(QString::fromLatin1(c.write).arg(note)); });
+    script().expectMessage(c.told, QStringLiteral("Notification"), vbInformation, vbOK);
+    update()->click();
+    other.finish();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(stored(), c.stored);
+    EXPECT_EQ(f.txtPrevNotes->text(), "A long correction she would not want to type again.");
+    EXPECT_TRUE(openForCorrection());
+    EXPECT_TRUE(update()->isEnabled());
+  }
 }
 
 TEST_F(NurseNotesTest, AFailingListIsToldAndTheTabStaysUsable) {

@@ -612,6 +612,89 @@ TEST_F(ProfileTest, AFailureAtTheLastStatementLeavesNothingWrittenAndThePageEdit
   EXPECT_EQ(allergiesOf(QStringLiteral("900001")).value(0), "F1");
 }
 
+// Another workstation writes the profile while the nurse types her code: her
+// save writes nothing over it, she is told who saved it and when where the
+// profile says, and what she typed stays, open for her to copy.
+TEST_F(ProfileTest, AProfileWrittenAtAnotherWorkstationDuringTheValidationIsNotWrittenOver) {
+  engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(15, 7, 9)));
+  const QString kept = QStringLiteral(
+      " since it was opened here. Nothing was saved: what you typed is still on screen for you to copy. Refresh "
+      "shows the profile as it is now.");
+  const QString unsaid = QStringLiteral("The patient's profile was changed at another workstation") + kept;
+  const struct {
+    const char* what;
+    const char* write;
+    QString told;
+  } cases[] = {
+      {"the profile saved there",
+       "UPDATE STATION..tbNurseProfile SET PEskin = 'Pale and clammy', UserID = '2001', "
+       "TransDate = '2026-05-04 15:05:00' WHERE IDNum = '900101'",
+       QStringLiteral("The patient's profile was changed at another workstation by AQUINO, ROSARIO (2001) on "
+                      "05/04/2026 03:05:00 PM") +
+           kept},
+      {"the allergies", "UPDATE PATIENT_DATA..tbMasterAllergies SET Others = 'Latex' WHERE Hospnum = '900001'", unsaid},
+      {"the history's brief history",
+       "UPDATE PATIENT_DATA..tbPatientHistory SET BriefHistory = 'Seen by the surgeon.' WHERE IDNum = '900101'",
+       unsaid},
+      {"the header's admitting diagnosis",
+       "UPDATE PATIENT_DATA..tbPatientHistory SET ADMDiagnosis = 'PERFORATED APPENDIX' WHERE IDNum = '900101'", unsaid},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmFinal& f = tab(QStringLiteral("900101"));
+    f.cmdUpdate->click();
+    f.txtSkin->setText(QStringLiteral("Typed by this nurse"));
+    f.chkAllergy[0]->setChecked(true);
+    const QString write = QString::fromLatin1(c.write);
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this, write](QWidget& w) {
+      station->connect()->Execute(write);
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      d.txtUserID->setText(QStringLiteral("1001"));
+      d.txtAccessCode->setText(QStringLiteral("nurse"));
+      d.cmdOK->click();
+    });
+    clearLog();
+    script().expectMessage(c.told, QStringLiteral("Notification"), vbInformation, vbOK);
+    f.cmdSaveprofile->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(statements().filter(QStringLiteral("Nurse_Save")).isEmpty());
+    EXPECT_NE(profileOf(QStringLiteral("900101")).value(12), "Typed by this nurse");
+    EXPECT_NE(allergiesOf(QStringLiteral("900001")).value(0), "F1");
+    // Hers, still open.
+    EXPECT_EQ(f.txtSkin->text(), "Typed by this nurse");
+    EXPECT_TRUE(f.chkAllergy[0]->isChecked());
+    EXPECT_FALSE(f.txtSkin->isReadOnly());
+    EXPECT_TRUE(f.cmdSaveprofile->isEnabled());
+  }
+}
+
+TEST_F(ProfileTest, AfterARefusalRefreshLetsHerSaveAndTheSavedPageSavesAgainWithoutAReload) {
+  frmFinal& f = tab(QStringLiteral("900101"));
+  f.cmdUpdate->click();
+  exec(QStringLiteral("UPDATE STATION..tbNurseProfile SET PEskin = 'Pale', UserID = '2001' WHERE IDNum = '900101'"));
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().expectMessageContaining(QStringLiteral("The patient's profile was changed at another workstation by "
+                                                  "AQUINO, ROSARIO (2001)"),
+                                   QStringLiteral("Notification"), vbInformation, vbOK);
+  f.cmdSaveprofile->click();
+  EXPECT_TRUE(script().verifyDone());
+
+  // Refresh shows the profile as it is now; saved, the page stands for what it wrote.
+  f.cmdProfileRefresh->click();
+  EXPECT_EQ(f.txtSkin->text(), "Pale");
+  for (const char* skin : {"Pale, now warm", "Warm and dry"}) {
+    f.cmdUpdate->click();
+    f.txtSkin->setText(QString::fromLatin1(skin));
+    f.txtADMDiagnosis->setText(QString::fromLatin1(skin).toUpper());
+    validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+    script().expectMessage(kUpdated, QStringLiteral("Message"), vbInformation, vbOK);
+    f.cmdSaveprofile->click();
+    EXPECT_TRUE(script().verifyDone()) << skin;
+    EXPECT_EQ(profileOf(QStringLiteral("900101")).value(12), skin);
+    EXPECT_EQ(historyOf(QStringLiteral("900101")).value(0), QString::fromLatin1(skin).toUpper());
+  }
+}
+
 TEST_F(ProfileTest, AnAdmissionWithoutAHistoryRowGetsOneOnSave) {
   exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = '900103'"));
   frmFinal& f = tab(QStringLiteral("900103"));

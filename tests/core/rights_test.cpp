@@ -6,9 +6,11 @@
 #include "core/userrights.h"
 #include "platform/controls/checklist.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/engine/engine.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 #include "support/windows.h"
+#include "support/workstation.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -107,6 +109,54 @@ TEST_F(RightsTest, EditorLoadsTicksSavesAndReloadsAnEmployeesRights) {
   EXPECT_EQ(rightsOf(QStringLiteral("3001")), "1|10|22|");
   EXPECT_TRUE(core::HasUserRight(QStringLiteral("22"), QStringLiteral("3001")));
   EXPECT_TRUE(statements().contains(QStringLiteral("STATION..spNurse_SaveUserRights '3001','1|10|22|','1001'")));
+}
+
+// Another administrator saves the same employee's rights at the moment this
+// editor saves: nothing is written over them, she is told who saved them and
+// when, and her ticks stay on screen.
+TEST_F(RightsTest, RightsSavedAtAnotherWorkstationMeanwhileAreNotWrittenOver) {
+  engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(15, 7, 9)));
+  setRights(QStringLiteral("3001"), QStringLiteral("1|10|"));
+  auto& w = forms::Form<frmUserRights>::instance();
+  w.txtEmployeeID->setText(QStringLiteral("3001"));
+  w.cmdSearch->click();
+  w.grdUsers->setRow(1);
+  w.ChooseEmployee();
+  w.chkSelectAll->setChecked(true);
+  testsupport::OtherWorkstation other(*station, [](ado::Connection& there) {
+    there.Execute(QStringLiteral("STATION..spNurse_SaveUserRights '3001','1|2|','2001'"));
+  });
+  script().expectMessage(QStringLiteral("The list of rights of this user was changed at another workstation by "
+                                        "AQUINO, ROSARIO (2001) on 05/04/2026 03:07:09 PM since it was opened here. "
+                                        "Nothing was saved: your ticks are still on screen. Choose the user again to "
+                                        "see the rights as they are now."),
+                         QStringLiteral("Notification"), forms::vbInformation, forms::vbOK);
+  w.cmdSave->click();
+  other.finish();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(rightsOf(QStringLiteral("3001")), "1|2|");
+  for (int i = 0; i < w.lstRights->ListCount(); ++i) EXPECT_TRUE(w.lstRights->Selected(i)) << i;
+  EXPECT_TRUE(w.cmdSave->isEnabled());
+}
+
+// The search box stays a search box: what is typed there after the choice does
+// not change whose rights are saved.
+TEST_F(RightsTest, TheRightsSavedAreTheChosenEmployeesWhateverIsTypedInTheSearchBox) {
+  setRights(QStringLiteral("3001"), QStringLiteral("1|10|"));
+  const QString supervisor = rightsOf(QStringLiteral("2001"));
+  auto& w = forms::Form<frmUserRights>::instance();
+  w.txtEmployeeID->setText(QStringLiteral("3001"));
+  w.cmdSearch->click();
+  w.grdUsers->setRow(1);
+  w.ChooseEmployee();
+  w.txtEmployeeID->setText(QStringLiteral("2001"));
+  script().expectMessage(QStringLiteral("User rights updated."), QStringLiteral("Notification"), forms::vbInformation,
+                         forms::vbOK);
+  w.cmdSave->click();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(rightsOf(QStringLiteral("3001")), "1|10|");
+  EXPECT_EQ(rightsOf(QStringLiteral("2001")), supervisor);
+  EXPECT_TRUE(statements().contains(QStringLiteral("STATION..spNurse_SaveUserRights '3001','1|10|','1001'")));
 }
 
 TEST_F(RightsTest, ChoosingAnotherEmployeeClearsThePreviousTicks) {

@@ -11,6 +11,7 @@
 #include "core/modGlobals.h"
 #include "discharge/frmCancelMaintainedRoom.h"
 #include "discharge/frmMaintainedRoom.h"
+#include "support/workstation.h"
 
 namespace maintainedroom_test {
 namespace {
@@ -160,6 +161,71 @@ TEST_F(MaintainedRoomTest, ExitWritesNothingAndTheRevocationAsksFirst) {
   EXPECT_EQ(kept(QStringLiteral("UpdatedBy"), kPatient).toString(), "1001");
   // The patient list's next pick finds none: its menu stays disabled.
   EXPECT_FALSE(modGlobals::CheckMaintainedRoom(kPatient));
+}
+
+// Another workstation revokes or changes the maintained room at the moment
+// this window writes: nothing is written over it, the nurse is told who did it
+// and when; the room she chose stays, the revocation window shows the room as
+// it is now.
+TEST_F(MaintainedRoomTest, AMaintainedRoomRevokedOrChangedAtAnotherWorkstationMeanwhileIsNotWrittenOver) {
+  const QString by = QStringLiteral(
+      " at another workstation by AQUINO, ROSARIO (2001) on 05/04/2026 10:15:20 AM "
+      "since it was opened here. ");
+  {
+    SCOPED_TRACE("revoked there, changed here");
+    bool open = false;
+    QString typed;
+    openFor<frmMaintainedRoom>(kPatient, [&](frmMaintainedRoom& w) {
+      pickFromList(QStringLiteral("3F-50"));
+      w.cmdRoom->click();
+      testsupport::OtherWorkstation other(*station, [](ado::Connection& there) {
+        there.Execute(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room '900101','2001','C'"));
+      });
+      script().expectMessage(QStringLiteral("The maintained room of this patient was removed") + by +
+                                 QStringLiteral("Nothing was saved: the room you chose is still on screen. Close this "
+                                                "window and open it again to see the maintained room as it is now."),
+                             QStringLiteral("Notification"), forms::vbInformation, vbOK);
+      w.cmdOption(0)->click();
+      other.finish();
+      open = w.isVisible();
+      typed = w.txtRoom->text();
+      w.cmdOption(1)->click();
+    });
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(open);
+    EXPECT_EQ(typed, "3F-50");
+    EXPECT_EQ(kept(QStringLiteral("Status"), kPatient).toString(), "C");
+    EXPECT_EQ(kept(QStringLiteral("UpdatedBy"), kPatient).toString(), "2001");
+    EXPECT_TRUE(kept(QStringLiteral("PreviousRoomID"), kPatient).isNull());
+  }
+  {
+    SCOPED_TRACE("changed there, revoked here");
+    const QString question = QStringLiteral("Are you sure you want to revoke this maintained Room?");
+    bool open = false;
+    QString shown;
+    openFor<frmCancelMaintainedRoom>(kOtherPatient, [&](frmCancelMaintainedRoom& w) {
+      EXPECT_EQ(w.lblMaintainedRoom(3)->text(), "3F-50");
+      testsupport::OtherWorkstation other(*station, [](ado::Connection& there) {
+        there.Execute(
+            QStringLiteral("STATION..sp_Nurse_Change_Maintained_Room '900103','ICU-50','ICU',8250.75,'2001','3F-50'"));
+      });
+      script().expectMessage(question, QStringLiteral("Message"), vbQuestion, vbYes);
+      script().expectMessage(QStringLiteral("The maintained room of this patient was changed") + by +
+                                 QStringLiteral("Nothing was revoked; the window now shows the maintained room as it "
+                                                "is."),
+                             QStringLiteral("Notification"), forms::vbInformation, vbOK);
+      w.cmdOption(0)->click();
+      other.finish();
+      open = w.isVisible();
+      shown = w.lblMaintainedRoom(3)->text();
+      w.cmdOption(1)->click();
+    });
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(open);
+    EXPECT_EQ(shown, "ICU-50");
+    EXPECT_TRUE(modGlobals::CheckMaintainedRoom(kOtherPatient));
+    EXPECT_EQ(kept(QStringLiteral("OldRoomID"), kOtherPatient).toString(), "ICU-50");
+  }
 }
 
 TEST_F(MaintainedRoomTest, AFailingChangeIsReportedAndTheWindowStays) {

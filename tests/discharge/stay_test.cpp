@@ -341,6 +341,10 @@ TEST_F(StayTest, EachSaveSupersedesTheCurrentStayAndKeepsItInForce) {
   });
   EXPECT_EQ(stayStatements().mid(1),
             (QStringList{QStringLiteral("BEGIN TRANSACTION"),
+                         // The stay is read again, to find whether it is still as the window showed it.
+                         QStringLiteral("SELECT EntryDateTime, ExitDateTime, ISNULL(ExitUser, EntryUser) AS ChangedBy, "
+                                        "Transdate AS ChangedOn FROM STATION..tbRRStay WHERE IDnum = '900101' "
+                                        "AND ISNULL(Previous,0) = 0 AND CancelDateTime IS NULL"),
                          QStringLiteral("UPDATE STATION..TBRRSTAY SET PREVIOUS = 1 WHERE IDNUM = '900101' and "
                                         "CancelDateTime is null"),
                          QStringLiteral("INSERT INTO STATION..TBRRSTAY (IDnum, EntryDateTime, ExitDateTime, EntryUser, "
@@ -360,7 +364,7 @@ TEST_F(StayTest, EachSaveSupersedesTheCurrentStayAndKeepsItInForce) {
     set(w, 3, QTime(14, 45, 0));
     click(w, 2);
   });
-  EXPECT_EQ(stayStatements().value(3),
+  EXPECT_EQ(stayStatements().value(4),
             "INSERT INTO STATION..TBRRSTAY (IDnum, EntryDateTime, ExitDateTime, ExitUser, Hostname, Previous, "
             "Transdate) VALUES ('900101','05/04/2026 09:05:07 AM','05/04/2026 02:45:00 PM','2001',HOST_NAME(),0,"
             "getdate())");
@@ -420,9 +424,13 @@ TEST_F(StayTest, AResetCancelsEveryRowInForceWithItsUser) {
   script().expectMessage(QStringLiteral("RR stay records successfully deleted."), QStringLiteral("Notification"),
                          vbInformation, vbOK);
   open([&](frmRRStay& w) { click(w, 5); });
-  EXPECT_EQ(stayStatements().value(1),
+  // In a transaction, after the stay is read again as the window showed it.
+  EXPECT_EQ(stayStatements().value(1), "BEGIN TRANSACTION");
+  EXPECT_TRUE(stayStatements().value(2).startsWith(QStringLiteral("SELECT EntryDateTime, ExitDateTime")));
+  EXPECT_EQ(stayStatements().value(3),
             "UPDATE STATION..TBRRSTAY SET Transdate = getdate(), CancelDateTime = getdate(), CancelUser = '2001' WHERE "
             "IDNUM = '900101' and CancelDateTime is null");
+  EXPECT_EQ(stayStatements().value(4), "COMMIT TRANSACTION");
   const QList<Row> held = rows();
   ASSERT_EQ(held.size(), 3);
   for (int i : {0, 1}) {
@@ -494,6 +502,79 @@ TEST_F(StayTest, ASaveThatFailsAfterTheUpdateKeepsTheCurrentStayAndTheWindowOpen
   EXPECT_EQ(sentWhenShown.value(sentWhenShown.size() - 3),
             "UPDATE STATION..TBRRSTAY SET PREVIOUS = 1 WHERE IDNUM = '900101' and CancelDateTime is null");
   EXPECT_TRUE(forms::Form<frmRRStay>::instance().CheckPreviousRRStay(kAdmission));
+}
+
+// Another workstation saves or resets the stay while the nurse types her
+// code: her save or reset writes nothing, she is told who did it and when, and
+// the window stays open with her entries.
+TEST_F(StayTest, AStaySavedOrResetAtAnotherWorkstationMeanwhileIsNotWrittenOver) {
+  const QString saveThere = QStringLiteral(
+      "UPDATE STATION..TBRRSTAY SET PREVIOUS = 1 WHERE IDNUM = '900101' and CancelDateTime is null;"
+      "INSERT INTO STATION..TBRRSTAY (IDnum, EntryDateTime, ExitDateTime, ExitUser, Hostname, Previous, Transdate) "
+      "VALUES ('900101','05/04/2026 08:00:00 AM','05/04/2026 09:40:00 AM','2001','RR-PC2',0,getdate())");
+  const QString resetThere = QStringLiteral(
+      "UPDATE STATION..TBRRSTAY SET Transdate = getdate(), CancelDateTime = getdate(), CancelUser = '2001' "
+      "WHERE IDNUM = '900101' and CancelDateTime is null");
+  const QString by = QStringLiteral(
+      " at another workstation by AQUINO, ROSARIO (2001) on 05/04/2026 10:15:20 AM "
+      "since it was opened here. ");
+  const QString entriesKept = QStringLiteral(
+      "Nothing was saved: your entries are still on screen. Close this window and open it again to see the stay as "
+      "it is now.");
+  const struct {
+    const char* what;
+    int label;  // 2 "Save", 5 "Reset"
+    QString there;
+    QString told;
+    int rows;  // what the server then holds for the admission
+  } cases[] = {
+      {"saved there, saved here", 2, saveThere,
+       QStringLiteral("The recovery-room stay of this patient was changed") + by + entriesKept, 2},
+      {"reset there, saved here", 2, resetThere,
+       QStringLiteral("The recovery-room stay of this patient was removed") + by + entriesKept, 1},
+      {"saved there, reset here", 5, saveThere,
+       QStringLiteral("The recovery-room stay of this patient was changed") + by +
+           QStringLiteral("Nothing was reset. Close this window and open it again to see the stay as it is now."),
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("DELETE FROM STATION..tbRRStay WHERE IDnum = ?"), {kAdmission});
+    add({QStringLiteral("2026-05-04 08:00:00")});
+    const QStringList there = c.there.split(QLatin1Char(';'));
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this, there](QWidget& w) {
+      ado::ConnectionPtr other = station->connect();
+      for (const QString& sql : there) other->Execute(sql);
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      d.txtUserID->setText(QStringLiteral("1001"));
+      d.txtAccessCode->setText(QStringLiteral("nurse"));
+      d.cmdOK->click();
+    });
+    script().expectMessage(c.told, QStringLiteral("Notification"), vbInformation, vbOK);
+    bool stillOpen = false;
+    bool ended = false;
+    QTime exit;
+    open([&](frmRRStay& w) {
+      w.chkEnded->setChecked(true);
+      set(w, 3, QTime(10, 5, 0));
+      click(w, c.label);
+      stillOpen = w.isVisible();
+      ended = w.chkEnded->isChecked();
+      exit = w.DTPicker1(3)->Value().time();
+      click(w, 3);
+    });
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(exit, QTime(10, 5, 0));
+    // As the other workstation left it: nothing of this nurse's.
+    const QList<Row> held = rows();
+    EXPECT_EQ(held.size(), c.rows);
+    for (const Row& r : held) {
+      EXPECT_NE(r.exitUser, "1001");
+      EXPECT_NE(r.cancelUser, "1001");
+    }
+  }
 }
 
 TEST_F(StayTest, TheLabelButtonsDarkenWhilePressedAndEscapeDoesNotClose) {

@@ -9,6 +9,7 @@
 
 #include "chart/frmFinal.h"
 #include "chart/profile/components.h"
+#include "chart/profile/profile.h"
 #include "components/codesearch.h"
 #include "components/keypress.h"
 #include "components/patientsearch.h"
@@ -124,6 +125,7 @@ void frmCheckData::save() {
   chart_->txtADMDiagnosis->setText(diagnosis);
   chart_->txtDiagnosis->setText(diagnosis);
   chart_->txtChiefComplaints->setText(complaint);
+  chart::ShowAdmissionTexts(*chart_, diagnosis, complaint);
   chart_->txtAdiet->setText(txtDiet[0]->text());
   forms::Unload(this);
 }

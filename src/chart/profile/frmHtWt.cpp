@@ -9,6 +9,7 @@
 #include "chart/frmFinal.h"
 #include "chart/profile/vitalsigns.h"
 #include "chart/windows.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/toolkit.h"
@@ -47,10 +48,30 @@ frmHtWt::frmHtWt() {
   cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) { cmdOption_Click(Index); });
 }
 
+namespace {
+
+// The admission's height and weight as the header shows them: one row, a
+// missing history row as two empty texts.
+core::StoredRecord::Source heightAndWeightOf(const QString& admission) {
+  return {.select = QStringLiteral("SELECT ISNULL(MAX(Height),'') AS Height, ISNULL(MAX(Weight),'') AS Weight "
+                                   "FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
+          .values = {admission.trimmed()}};
+}
+
+}  // namespace
+
+core::StoredRecord chart::HeightAndWeightShown(const QString& admission, const QString& height, const QString& weight) {
+  return core::StoredRecord::Shown(heightAndWeightOf(admission), {QStringLiteral("Height"), QStringLiteral("Weight")},
+                                   {height, weight});
+}
+
 void frmHtWt::Form_Load(frmFinal& chart) {
   chart_ = &chart;
   txtHeight[0]->setText(chart.txtHt->text());
   txtHeight[1]->setText(chart.txtWt->text());
+  // As the header loaded them; a header that could not load its admission
+  // leaves nothing to compare, and the server's own refusal speaks.
+  shown_ = chart.HeightWeightRecord;
   txtHeight[0]->setFocus();
 }
 
@@ -62,13 +83,33 @@ void frmHtWt::cmdOption_Click(int Index) {
   if (!chart_) throw std::runtime_error("The chart of this height and weight is no longer open.");
   const QString height = txtHeight[0]->text();
   const QString weight = txtHeight[1]->text();
-  {
-    // A failed save leaves nothing behind and the header as it was; the boxes keep what was typed.
-    ado::Transaction transaction(modGlobals::Conn());
-    modGlobals::Conn().Execute(
-        ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"), {chart_->txtId->text(), height, weight}));
-    transaction.Commit();
-  }
+  const QString admission = chart_->txtId->text();
+  const bool saved = core::SaveOrReload(
+      [&] {
+        // A failed save leaves nothing behind and the header as it was; the boxes keep what was typed.
+        ado::Transaction transaction(modGlobals::Conn());
+        shown_.CheckUnchanged(modGlobals::Conn(), QStringLiteral("The height and weight record of this patient"),
+                              QStringLiteral("Nothing was saved: what you typed is still in the boxes, and the chart "
+                                             "now shows the height and weight as they are stored. Exit and open "
+                                             "this window again to change them."));
+        modGlobals::Conn().Execute(
+            ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"), {admission, height, weight}));
+        transaction.Commit();
+      },
+      [&] {
+        // The header shows what is stored; the boxes keep what she typed.
+        const core::StoredRecord::Source stored = heightAndWeightOf(admission);
+        ado::RecordsetPtr rs = modGlobals::Conn().Execute(stored.select, stored.values);
+        if (rs->Eof() || !chart_) return;
+        const QString storedHeight = rs->value(QStringLiteral("Height")).toString();
+        const QString storedWeight = rs->value(QStringLiteral("Weight")).toString();
+        chart_->txtHt->setText(storedHeight);
+        chart_->txtWt->setText(storedWeight);
+        chart_->HeightWeightRecord = chart::HeightAndWeightShown(admission, storedHeight, storedWeight);
+      });
+  if (!saved) return;
+  shown_ = chart::HeightAndWeightShown(admission, height, weight);
+  chart_->HeightWeightRecord = shown_;
   forms::MsgBox(QStringLiteral("Data Successfully Saved! "));
   chart_->txtHt->setText(height);
   chart_->txtWt->setText(weight);

@@ -4,10 +4,14 @@
 // what the nurse types for the admission (STATION..sp_Nurse_Save_Patient_HTWT)
 // and writes the saved values back into the header; it stays open until Exit.
 // Height and weight are texts everywhere: "55.50" is saved and shown as typed.
+// A save that finds them changed at another workstation since the window took
+// them writes nothing, says so, shows the stored ones in the header and leaves
+// the nurse's in the boxes.
 
 #include <QDialog>
 #include <QPointer>
 
+#include "core/storedrecord.h"
 #include "platform/forms/vb.h"
 
 class QLineEdit;
@@ -28,9 +32,16 @@ class frmHtWt : public QDialog {
  private:
   void cmdOption_Click(int Index);
   QPointer<frmFinal> chart_;
+  // The height and weight as the window took them from the header: a save
+  // writes over them only while the server still holds them so.
+  core::StoredRecord shown_;
 };
 
 namespace chart {
+
+// The admission's height and weight as the chart's header shows them (its
+// load, or a save of them): what the window's save writes over.
+core::StoredRecord HeightAndWeightShown(const QString& admission, const QString& height, const QString& weight);
 
 // Registers the chart's opener of "frmHtWt" (chart/windows.h): the window
 // loaded from the chart's header and shown modally. The program's start and

@@ -15,8 +15,10 @@
 
 #include "chart/frmFinal.h"
 #include "chart/results/resultgrid.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
+#include "core/storedrecord.h"
 #include "core/validateduser.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridfit.h"
@@ -236,8 +238,10 @@ void ShowPastNote(frmFinal& chart) {
   chart.lblInfo[notes::kAuthorLabel]->setText(QStringLiteral(" ") + list.TextMatrix(row, 3).trimmed());
   const qlonglong number = notes::noteNumber(list, row);
   // Bound, so the server reads one statement however many notes are clicked.
-  ado::RecordsetPtr rs = modGlobals::Conn().Execute(
-      QStringLiteral("Select * from station..tbNurseNotes where transnum = ?"), {number});
+  const QString select = QStringLiteral("Select * from station..tbNurseNotes where transnum = ?");
+  ado::RecordsetPtr rs = modGlobals::Conn().Execute(select, {number});
+  // A correction is written only over the note as it is shown now.
+  chart.NoteRecord = core::StoredRecord::Loaded({.select = select, .values = {number}}, *rs);
   if (rs->Eof()) {
     chart.NoteShown.clear();
     notes::offerShownNote(chart, false);
@@ -265,16 +269,24 @@ void EditPastNote(frmFinal& chart) {
 void UpdatePastNote(frmFinal& chart) {
   if (!notes::validatedUserWroteNote(chart)) return;
   const qlonglong number = notes::noteNumber(*chart.mshflexPrevNotes, chart.mshflexPrevNotes->Row());
-  {
+  try {
     // Rolled back when the call fails, before the error is reported; the
     // note stays open for correction.
     ado::Transaction transaction(modGlobals::Conn());
+    chart.NoteRecord.CheckUnchanged(
+        modGlobals::Conn(), QStringLiteral("This nurse's note"),
+        QStringLiteral("Nothing was saved: your correction is still on screen for you to copy. Click the note in the "
+                       "list to see it as it is now."));
     modGlobals::Conn().Execute(ado::ProcCall(
         QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
         {chart.cboShift[notes::ShownShift]->currentText(),
          notes::noteTime(*chart.dtpNotes[notes::ShownDate], *chart.dtpNotes[notes::ShownTime]), NoteText(chart.txtPrevNotes->text()),
          number}));
     transaction.Commit();
+  } catch (const core::ChangedMeanwhile& change) {
+    // Nothing is read over her correction: the note as stored is one click away.
+    core::TellChangedMeanwhile(change);
+    return;
   }
   chart.cmdSaveNotes[notes::EditButton]->setEnabled(false);
   chart.cmdSaveNotes[notes::UpdateButton]->setEnabled(false);

@@ -69,8 +69,10 @@ void EditPastNote(frmFinal& chart);
 
 // Update: the author check again with the user validated for Edit, then the
 // corrected note written in one transaction, the fields locked, the success
-// told and the tab reloaded. A failure is rolled back and reaches the caller
-// with the note still open for correction.
+// told and the tab reloaded. A note the server no longer holds as the click
+// showed it (changed or deleted at another workstation) is not written over:
+// the nurse is told, and her correction stays open on screen. A failure is
+// rolled back and reaches the caller with the note still open for correction.
 void UpdatePastNote(frmFinal& chart);
 
 // Print: the current row's note through NursesNotes.rpt (admission number,

@@ -17,8 +17,10 @@
 #include "chart/frmFinal.h"
 #include "chart/header_rules.h"
 #include "components/usersession.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
+#include "core/storedrecord.h"
 #include "core/validateduser.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/format.h"
@@ -210,11 +212,18 @@ void LoadPatientProfile(frmFinal& chart) {
   chart.txtAllergyOthers->clear();
   chart.txtFMOthers->clear();
 
+  // What this load reads is what a save may write over (kept from the reads themselves).
+  chart.ProfileAllergyRecord = {};
+  chart.ProfileRecord = {};
+  chart.ProfileHistoryRecord = {};
+
   const QString hospitalNumber = chart.txtPno->text();
   {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("Select * from PATIENT_DATA..tbMasterAllergies Where Hospnum =") + ado::Quote(hospitalNumber),
-            modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    const QString select =
+        QStringLiteral("Select * from PATIENT_DATA..tbMasterAllergies Where Hospnum =") + ado::Quote(hospitalNumber);
+    rs.Open(select, modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    chart.ProfileAllergyRecord = core::StoredRecord::Loaded({.select = select}, rs);
     if (!rs.Eof()) {
       QStringList& codes = chart.AllergyCodes;
       for (int i = 0; i < 5; ++i) codes[i] = profile::textOf(rs.value(QStringLiteral("AllergyID%1").arg(i + 1)));
@@ -228,9 +237,13 @@ void LoadPatientProfile(frmFinal& chart) {
     profile::clearBoxes(chart, list);
   {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = ") + ado::Quote(hospitalNumber) +
-                QStringLiteral(" and IDNum = ") + ado::Quote(chart.txtId->text()),
-            modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    const QString select = QStringLiteral("Select * from STATION..tbNurseProfile where Hospnum = ") +
+                           ado::Quote(hospitalNumber) + QStringLiteral(" and IDNum = ") +
+                           ado::Quote(chart.txtId->text());
+    rs.Open(select, modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    // The profile row says who saved it last and when.
+    chart.ProfileRecord = core::StoredRecord::Loaded(
+        {.select = select, .changedBy = QStringLiteral("UserID"), .changedOn = QStringLiteral("TransDate")}, rs);
     if (!rs.Eof()) {
       auto field = [&rs](const QString& name) { return profile::textOf(rs.value(name)); };
       for (int i = 0; i < 4; ++i) chart.PastHistoryCodes[i] = field(QStringLiteral("PH%1").arg(i + 1));
@@ -249,10 +262,12 @@ void LoadPatientProfile(frmFinal& chart) {
   const QString admission = chart.txtId->text().trimmed();
   if (!IsOutPatientNumber(admission)) {
     ado::Recordset rs;
-    rs.Open(QStringLiteral(" Select Isnull(BriefHistory,'') As BriefHistory,  Isnull(PhysicalExamination,'') As "
-                           "PhysicalExamination  From PATIENT_DATA..tbPatientHistory Where IDNum = ") +
-                ado::Quote(admission) + QStringLiteral(";"),
-            modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    const QString select = QStringLiteral(
+                               " Select Isnull(BriefHistory,'') As BriefHistory,  Isnull(PhysicalExamination,'') As "
+                               "PhysicalExamination  From PATIENT_DATA..tbPatientHistory Where IDNum = ") +
+                           ado::Quote(admission) + QStringLiteral(";");
+    rs.Open(select, modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    chart.ProfileHistoryRecord = core::StoredRecord::Loaded({.select = select}, rs);
     if (!rs.Eof()) {
       chart.txtBriefHistory->setText(profile::textOf(rs.value(QStringLiteral("BriefHistory"))));
       chart.txtOtherPE->setText(profile::textOf(rs.value(QStringLiteral("PhysicalExamination"))));
@@ -280,6 +295,16 @@ void cmdUpdate_Click(frmFinal& chart) {
   chart.cmdSaveprofile->setEnabled(true);
 }
 
+void ShowAdmissionTexts(frmFinal& chart, const QString& diagnosis, const QString& complaint) {
+  // One row whether or not the admission has its history yet: a missing row
+  // shows as two empty texts.
+  chart.AdmissionTextsRecord = core::StoredRecord::Shown(
+      {.select = QStringLiteral("SELECT ISNULL(MAX(ADMDiagnosis),'') AS ADMDiagnosis, ISNULL(MAX(ChiefComplaint),'') "
+                                "AS ChiefComplaint FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
+       .values = {chart.txtId->text().trimmed()}},
+      {QStringLiteral("ADMDiagnosis"), QStringLiteral("ChiefComplaint")}, {diagnosis, complaint});
+}
+
 void SaveProfile(frmFinal& chart) {
   for (ProfileList list : kProfileLists) ProfileCodes(chart, list) = CodesOfCheckedBoxes(list, profile::checkedBoxes(chart, list));
   if (!profile::validatedForProfile()) return;
@@ -300,14 +325,30 @@ void SaveProfile(frmFinal& chart) {
           << (modGlobals::UserSession ? modGlobals::UserSession->EmployeeCode : QString())
           << chart.txtFMOthers->text() << chart.txtOtherPE->text();
 
-  {
+  const bool inPatient = !IsOutPatientNumber(admission);
+  // Read again after the writes, so a second save from the page as it stands
+  // writes over what the first one stored, and nothing else.
+  core::StoredRecord savedAllergies, savedProfile, savedHistory;
+  QStringList savedAdmissionTexts;
+  try {
     // Everything or nothing: a failure rolls back before it is reported, and
     // the page stays as the nurse left it, Save enabled for another try.
     ado::Connection& conn = modGlobals::Conn();
     ado::Transaction transaction(conn);
+    // The profile's own row first: it says who saved it and when.
+    const QString what = QStringLiteral("The patient's profile");
+    const QString kept = QStringLiteral(
+        "Nothing was saved: what you typed is still on screen for you to copy. Refresh shows the profile as it is "
+        "now.");
+    chart.ProfileRecord.CheckUnchanged(conn, what, kept);
+    chart.ProfileAllergyRecord.CheckUnchanged(conn, what, kept);
+    if (inPatient) {
+      chart.ProfileHistoryRecord.CheckUnchanged(conn, what, kept);
+      chart.AdmissionTextsRecord.CheckUnchanged(conn, what, kept);
+    }
     conn.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_Save_Allergy"), allergy));
     conn.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_Save_Profile"), profile));
-    if (!IsOutPatientNumber(admission)) {
+    if (inPatient) {
       const QString diagnosis = chart.txtADMDiagnosis->text().trimmed();
       const QString complaint = chart.txtChiefComplaints->text().trimmed();
       const QString brief = chart.txtBriefHistory->text().trimmed();
@@ -325,9 +366,24 @@ void SaveProfile(frmFinal& chart) {
                                     "BriefHistory, PhysicalExamination) VALUES (?, ?, ?, ?, ?)"),
                      {admission.trimmed(), diagnosis, complaint, brief, exam});
       }
+      savedAdmissionTexts = {diagnosis, complaint};
     }
+    auto reread = [&conn](const core::StoredRecord& record) {
+      return record.isLoaded() ? core::StoredRecord::Read(conn, record.source()) : core::StoredRecord();
+    };
+    savedAllergies = reread(chart.ProfileAllergyRecord);
+    savedProfile = reread(chart.ProfileRecord);
+    savedHistory = reread(chart.ProfileHistoryRecord);
     transaction.Commit();
+  } catch (const core::ChangedMeanwhile& change) {
+    // Her typing stays, the boxes open: Refresh is hers to press once she has what she needs.
+    core::TellChangedMeanwhile(change);
+    return;
   }
+  chart.ProfileAllergyRecord = savedAllergies;
+  chart.ProfileRecord = savedProfile;
+  chart.ProfileHistoryRecord = savedHistory;
+  if (inPatient) ShowAdmissionTexts(chart, savedAdmissionTexts.value(0), savedAdmissionTexts.value(1));
   forms::MsgBox(QStringLiteral("Patient Profile Successfully Updated!"), forms::vbInformation,
                 QStringLiteral("Message"));
   chart.cmdSaveprofile->setEnabled(false);

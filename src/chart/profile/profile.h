@@ -97,8 +97,15 @@ void cmdUpdate_Click(frmFinal& chart);
 // profile under the logged-in employee (STATION..Nurse_Save_Profile) and, for
 // an in-patient, the admission's history; after the commit the success notice,
 // Save disabled, the boxes locked and the header reloaded. A failure is
-// rolled back and reported and leaves the page as the nurse left it.
+// rolled back and reported and leaves the page as the nurse left it. So does a
+// profile that the server no longer holds as the page and the header showed
+// it (saved at another workstation meanwhile): nothing is written, the nurse
+// is told who saved it and when where the profile says, and her typing stays.
 void SaveProfile(frmFinal& chart);
+
+// The admission's diagnosis and chief complaint as the chart now shows them
+// (the header's load, or a save of them): what the profile's save writes over.
+void ShowAdmissionTexts(frmFinal& chart, const QString& diagnosis, const QString& complaint);
 
 // Enter in the lymph nodes box goes on to the next box instead of breaking the line.
 void LympNodesKeyPress(frmFinal& chart, int& KeyAscii);
