@@ -463,7 +463,13 @@ TEST_F(AdministeredMedsTest, TheChartOpensItForItsPatientOnly) {
   chart::cmdNextPatient_Click(chart, 9);
   forms::FlushUnloaded();
   EXPECT_TRUE(script().verifyDone());
-  EXPECT_EQ(seen, QStringList{QStringLiteral("TB00000001")});
+  // Its own medicines: the one stated here beside those the demo's pharmacy issued it.
+  EXPECT_TRUE(seen.contains(QStringLiteral("TB00000001")));
+  for (const QString& request : seen)
+    EXPECT_EQ(
+        text(QStringLiteral("SELECT IDNum FROM STATION..tbNursePatientMedicines WHERE Requestnum = ?"), {request}),
+        QStringLiteral("900101"))
+        << request.toStdString();
   EXPECT_FALSE(forms::Form<frmAdministeredMeds>::loaded()) << "Exit unloads it";
   // Opened again for another patient: only that patient's medicines.
   frmAdministeredMeds& again = openFor();
