@@ -34,7 +34,8 @@ QVariant packed(const ExamItem& item) { return QStringList{item.Dept, item.Code,
 QString ExamListItem(const QVariant& description, const QString& departmentCode, const QVariant& code,
                      const std::optional<QVariant>& section) {
   const QString stored = modGlobals::CheckNull(description);
-  const QString shown = (stored.left(1).toUpper() + stored.mid(1, 44).toLower()).trimmed();
+  // The laboratory's own writing: lower-casing would turn CBC into Cbc and CHEST PA into Chest pa.
+  const QString shown = (stored.left(1).toUpper() + stored.mid(1, 44)).trimmed();
   QString text = shown.leftJustified(50, QLatin1Char(' '), true) + departmentCode;
   if (section) {
     const QString sectionStored = section->isNull() ? QString() : section->toString();

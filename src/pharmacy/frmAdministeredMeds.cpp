@@ -204,6 +204,9 @@ frmAdministeredMeds::frmAdministeredMeds() {
   const char* options[] = {"Save", "Exit"};
   for (int i = 0; i < 2; ++i)
     cmdOption.add(i, forms::Button(fraEntry, QString(), QString::fromLatin1(options[i])))->setAutoDefault(false);
+  lblSaveNote = forms::Label(fraEntry, QString(), QStringLiteral("lblSaveNote"));
+  lblSaveNote->setWordWrap(true);
+  lblSaveNote->setVisible(false);
   auto* entry = new QGridLayout(fraEntry);
   entry->addWidget(lblInfo[0], 0, 0);
   entry->addWidget(dtpADM, 0, 1, 1, 2);
@@ -214,6 +217,7 @@ frmAdministeredMeds::frmAdministeredMeds() {
   entry->addWidget(txtQuantity, 2, 1);
   entry->addWidget(cmdOption[0], 0, 3);
   entry->addWidget(cmdOption[1], 1, 3);
+  entry->addWidget(lblSaveNote, 3, 0, 1, 4);
   entry->setColumnStretch(1, 1);
   auto* details = new QHBoxLayout(fraDetails);
   details->addWidget(mshflexDetails, 1);
@@ -316,9 +320,16 @@ void frmAdministeredMeds::LoadMedicinesList() {
                     ado::Quote(admission) + QLatin1Char(';'));
   load(*mshflexList, kList, QStringLiteral("Station..sp_Nurse_GetPatientMedicines ") + ado::Quote(admission));
   const bool on = filled(*mshflexList);
-  for (QWidget* w : std::initializer_list<QWidget*>{mshflexList, cmdOption[0], mshflexDetails, mshflexMeds,
-                                                    mshFlexTrans, chkFromPx, chkOrder, cmdPrintMedsSheet})
+  for (QWidget* w : std::initializer_list<QWidget*>{mshflexList, mshflexDetails, mshflexMeds, mshFlexTrans, chkFromPx,
+                                                    chkOrder, cmdPrintMedsSheet})
     w->setEnabled(on);
+  setSaveEnabled(on, QStringLiteral("Save is unavailable: no medicine has been requested for this patient."));
+}
+
+void frmAdministeredMeds::setSaveEnabled(bool on, const QString& whyNot) {
+  cmdOption[0]->setEnabled(on);
+  lblSaveNote->setText(on ? QString() : whyNot);
+  lblSaveNote->setVisible(!on);
 }
 
 // --- Choosing a medicine ----------------------------------------------------------------
@@ -384,7 +395,9 @@ void frmAdministeredMeds::LoadItemTransactions(const QString& drugCode) {
            ado::Quote(AdmissionNumber.trimmed()) + QLatin1Char(',') + ado::Quote(drugCode));
   const bool on = filled(*mshflexMeds);
   mshflexMeds->setEnabled(on);
-  cmdOption[0]->setEnabled(on);
+  setSaveEnabled(on, QStringLiteral("Save is unavailable: the pharmacy has not issued %1 yet; a dose can be "
+                                    "recorded once it is issued.")
+                         .arg(lblMed[5]->text().trimmed()));
   if (!on) return;
   mshflexMeds->setCurrentCell(1, 0);
   mshflexMeds_Click();

@@ -71,6 +71,9 @@ class frmAdministeredMeds : public QDialog {
   QLineEdit* txtQuantity;
   forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};  // 0 Save, 1 Exit
 
+  // Why Save is off, shown while it is.
+  QLabel* lblSaveNote;
+
   QGroupBox* fraList;
   controls::FlexGrid* mshflexList;
 
@@ -109,6 +112,8 @@ class frmAdministeredMeds : public QDialog {
   void resetTransGrid(bool loaded);
   bool validateUser(const QString& question);
   void setUpdateEnabled();
+  // Save on, or off with the reason the nurse reads beside it.
+  void setSaveEnabled(bool on, const QString& whyNot);
   static void markRow(controls::FlexGrid& grid, int row);
 
   bool loaded_ = false;

@@ -120,6 +120,9 @@ constexpr int kOkeyCount = int(std::size(kOkeyColumns));
 
 QString L(const char* text) { return QString::fromLatin1(text); }
 
+// The end of a stay that is still open: after any "now" a station is made for.
+const QDateTime kStillIn(QDate(9999, 12, 31), QTime(0, 0));
+
 struct Body {
   int height;  // cm
   int weight;  // kg
@@ -151,7 +154,10 @@ Body BodyOf(int age, bool male, int heightDraw, int weightDraw) {
 class Generator {
  public:
   Generator(ado::Connection& conn, const GeneratorOptions& o)
-      : conn_(conn), o_(o), rnd_(quint64(o.seed) * 0x100000001B3ull + 0x2545F4914F6CDD1Dull) {
+      : conn_(conn),
+        o_(o),
+        rnd_(quint64(o.seed) * 0x100000001B3ull + 0x2545F4914F6CDD1Dull),
+        extraPatients_(quint64(o.seed) * 0x9E3779B97F4A7C15ull + 0x5851F42D4C957F2Dull) {
     now_ = o.now.isValid() ? o.now : engine::Clock::now();
     now_ = now_.addMSecs(-now_.time().msec());
   }
@@ -243,48 +249,51 @@ class Generator {
   void patients() {
     const int stays = o_.admissions + o_.outpatients;
     const int n = o_.patients > 0 ? o_.patients : std::max(1, (stays * 4 + 4) / 5);
+    out_.hospitalNumbers.reserve(n);
+    for (int i = 0; i < n; ++i) addPatient(rnd_);
+  }
+
+  // One more patient, numbered after the last, drawn from `rnd`.
+  QString addPatient(Random& rnd) {
     const QString sql = QStringLiteral(
         "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, CivilStatusID, "
         "BirthDate, BirthPlace, NationalityID, ReligionID, BloodType, Street, Barangay, City, Province, ZipCode, "
         "SpouseName, FatherName, MotherName, AccountNum, SeniorCitizen, CreatedOn) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'RIVERSIDE', ?, ?, ?, ?, ?, ?, ?)");
     const QString sql2 = QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster2 (Hospnum, Philhealth) VALUES (?, ?)");
-    out_.hospitalNumbers.reserve(n);
-    for (int i = 0; i < n; ++i) {
-      const QString hosp = QString::number(o_.firstHospitalNumber + i);
-      const bool male = rnd_.chance(0.5);
-      const int age = rnd_.chance(0.08) ? rnd_.between(0, 12) : rnd_.between(13, 92);
-      const QDate birth = now_.date().addYears(-age).addDays(-rnd_.between(1, 360));
-      const QString last = L(rnd_.pick(kLastNames));
-      const QString civil = age < 13 ? QStringLiteral("C") : L(kCivilStatuses[rnd_.below(4)].id);
-      const QString city = L(rnd_.pick(kCities));
-      conn_.Execute(sql,
-                    {hosp,
-                     last,
-                     L(male ? rnd_.pick(kMaleNames) : rnd_.pick(kFemaleNames)),
-                     rnd_.chance(0.1) ? QString() : L(rnd_.pick(kLastNames)),
-                     male ? QStringLiteral("M") : QStringLiteral("F"),
-                     civil,
-                     engine::StoreDateTime(QDateTime(birth, QTime(0, 0))),
-                     L(rnd_.pick(kCities)),
-                     L(kNationalities[rnd_.chance(0.92) ? 0 : rnd_.below(4)].id),
-                     L(rnd_.pick(kReligions).id),
-                     L(rnd_.pick(kBloodTypes)),
-                     QStringLiteral("%1 %2").arg(rnd_.between(1, 250)).arg(L(rnd_.pick(kStreets))),
-                     L(rnd_.pick(kBarangays)),
-                     city,
-                     QString::number(4100 + rnd_.below(40)),
-                     civil == QLatin1String("M") ? L(rnd_.pick(kFemaleNames)) + QLatin1Char(' ') + last : QString(),
-                     L(rnd_.pick(kMaleNames)) + QLatin1Char(' ') + last,
-                     L(rnd_.pick(kFemaleNames)) + QLatin1Char(' ') + L(rnd_.pick(kLastNames)),
-                     hosp,
-                     age >= 60 ? 1 : 0,
-                     engine::StoreDateTime(now_.addDays(-rnd_.between(30, 3000)))});
-      const int phic = rnd_.below(10);
-      if (phic < 8) conn_.Execute(sql2, {hosp, phic < 5 ? QStringLiteral("1") : QStringLiteral("0")});
-      out_.hospitalNumbers << hosp;
-      people_.insert(hosp, {age, male});
-    }
+    const QString hosp = QString::number(o_.firstHospitalNumber + int(out_.hospitalNumbers.size()));
+    const bool male = rnd.chance(0.5);
+    const int age = rnd.chance(0.08) ? rnd.between(0, 12) : rnd.between(13, 92);
+    const QDate birth = now_.date().addYears(-age).addDays(-rnd.between(1, 360));
+    const QString last = L(rnd.pick(kLastNames));
+    const QString civil = age < 13 ? QStringLiteral("C") : L(kCivilStatuses[rnd.below(4)].id);
+    const QString city = L(rnd.pick(kCities));
+    conn_.Execute(sql, {hosp,
+                        last,
+                        L(male ? rnd.pick(kMaleNames) : rnd.pick(kFemaleNames)),
+                        rnd.chance(0.1) ? QString() : L(rnd.pick(kLastNames)),
+                        male ? QStringLiteral("M") : QStringLiteral("F"),
+                        civil,
+                        engine::StoreDateTime(QDateTime(birth, QTime(0, 0))),
+                        L(rnd.pick(kCities)),
+                        L(kNationalities[rnd.chance(0.92) ? 0 : rnd.below(4)].id),
+                        L(rnd.pick(kReligions).id),
+                        L(rnd.pick(kBloodTypes)),
+                        QStringLiteral("%1 %2").arg(rnd.between(1, 250)).arg(L(rnd.pick(kStreets))),
+                        L(rnd.pick(kBarangays)),
+                        city,
+                        QString::number(4100 + rnd.below(40)),
+                        civil == QLatin1String("M") ? L(rnd.pick(kFemaleNames)) + QLatin1Char(' ') + last : QString(),
+                        L(rnd.pick(kMaleNames)) + QLatin1Char(' ') + last,
+                        L(rnd.pick(kFemaleNames)) + QLatin1Char(' ') + L(rnd.pick(kLastNames)),
+                        hosp,
+                        age >= 60 ? 1 : 0,
+                        engine::StoreDateTime(now_.addDays(-rnd.between(30, 3000)))});
+    const int phic = rnd.below(10);
+    if (phic < 8) conn_.Execute(sql2, {hosp, phic < 5 ? QStringLiteral("1") : QStringLiteral("0")});
+    out_.hospitalNumbers << hosp;
+    people_.insert(hosp, {age, male});
+    return hosp;
   }
 
   int plannedInHouse() const {
@@ -374,6 +383,35 @@ class Generator {
     return from[rnd_.below(int(from.size()))];
   }
 
+  // The patient of a stay from `from` to `to` (an open stay runs on past
+  // now): the one drawn when he is out of the hospital all that time, else
+  // the next one who is, so that nobody lies in two beds at once; when every
+  // patient is in, a new one. Drawing no number here keeps the other rows of
+  // a seed as they were.
+  QString patientFor(int drawn, const QDateTime& from, const QDateTime& to) {
+    const int n = int(out_.hospitalNumbers.size());
+    const bool open = to > now_;
+    if (!open || openStays_ < n) {
+      for (int k = 0; k < n; ++k) {
+        const QString& hosp = out_.hospitalNumbers[(drawn + k) % n];
+        if (isOut(hosp, from, to)) return book(hosp, from, to);
+      }
+    }
+    return book(addPatient(extraPatients_), from, to);
+  }
+
+  bool isOut(const QString& hosp, const QDateTime& from, const QDateTime& to) const {
+    for (const auto& [in, out] : stays_.value(hosp))
+      if (from < out && in < to) return false;
+    return true;
+  }
+
+  QString book(const QString& hosp, const QDateTime& from, const QDateTime& to) {
+    stays_[hosp].append({from, to});
+    if (to > now_) ++openStays_;
+    return hosp;
+  }
+
   // A patient's account: the patient himself, or a guarantor company.
   QPair<QString, QString> accounts(const QString& hosp) {
     QString first = hosp;
@@ -425,14 +463,15 @@ class Generator {
     freeBeds();
     for (int i = 0; i < n; ++i) {
       const QString id = QString::number(o_.firstAdmission + i);
-      const QString hosp = out_.hospitalNumbers[rnd_.below(int(out_.hospitalNumbers.size()))];
+      const int drawn = rnd_.below(int(out_.hospitalNumbers.size()));
       const int state = states[i];
       const bool inHouse = state != 3;
       const QDateTime admitted = inHouse ? now_.addSecs(-qint64(rnd_.between(1, 20 * 24 * 60)) * 60)
                                          : now_.addSecs(-qint64(rnd_.between(3 * 24 * 60, 90 * 24 * 60)) * 60);
       QVariant dischargeDate, billingDate, result, disposition, by, dischargeDr;
+      QDateTime out = kStillIn;
       if (state == 3) {
-        QDateTime out = admitted.addSecs(qint64(rnd_.between(12 * 60, 12 * 24 * 60)) * 60);
+        out = admitted.addSecs(qint64(rnd_.between(12 * 60, 12 * 24 * 60)) * 60);
         if (out > now_) out = now_.addSecs(-3600);
         dischargeDate = stamp(out);
         result = QString::number(rnd_.between(1, 4));
@@ -445,6 +484,7 @@ class Generator {
         if (bill > now_) bill = now_.addSecs(-60);
         billingDate = stamp(bill);
       }
+      const QString hosp = patientFor(drawn, admitted, out);
       const QString room = inHouse ? bedFor() : anyRoom();
       if (inHouse) occupied_[room] += 1;
       const auto acc = accounts(hosp);
@@ -504,16 +544,21 @@ class Generator {
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)");
     for (int i = 0; i < o_.outpatients; ++i) {
       const QString id = QString::number(o_.firstOutPatient + i) + QLatin1Char('B');
-      const QString hosp = out_.hospitalNumbers[rnd_.below(int(out_.hospitalNumbers.size()))];
+      const int drawn = rnd_.below(int(out_.hospitalNumbers.size()));
       const QDateTime visit = now_.addSecs(-qint64(rnd_.between(5, 10 * 24 * 60)) * 60);
       const int roll = rnd_.below(100);
       QVariant discharge, billing;
+      QDateTime out = kStillIn;
       if (roll >= 60) {
         QDateTime bill = visit.addSecs(qint64(rnd_.between(30, 240)) * 60);
         if (bill > now_) bill = now_;
         billing = stamp(bill);
-        if (roll >= 85) discharge = billing;
+        if (roll >= 85) {
+          discharge = billing;
+          out = bill;
+        }
       }
+      const QString hosp = patientFor(drawn, visit, out);
       const bool emergency = rnd_.chance(0.4);
       const auto acc = accounts(hosp);
       const QString rate = acc.first == hosp ? QStringLiteral("A") : QStringLiteral("H");
@@ -566,6 +611,11 @@ class Generator {
     bool male = false;
   };
   QHash<QString, Person> people_;
+  // When each patient is in the hospital, and how many stays are still open.
+  QHash<QString, QList<QPair<QDateTime, QDateTime>>> stays_;
+  int openStays_ = 0;
+  // Patients added when every one drawn is in the hospital, from numbers of their own.
+  Random extraPatients_;
   QStringList usable_, rrBeds_, wardBeds_;
 };
 

@@ -177,6 +177,20 @@ QVariantList RatesFrom(double priceA, int letters) {
   return rates;
 }
 
+double ClassPrice(double priceA, const QString& letter) {
+  const QVariantList rates = RatesFrom(priceA, 8);
+  const int index = letter.trimmed().isEmpty() ? 0 : letter.trimmed().toUpper().at(0).unicode() - u'A';
+  return rates.value(index >= 0 && index < int(rates.size()) ? index : 0).toDouble();
+}
+
+QString RateLetterOf(ado::Connection& conn, const QString& admission) {
+  if (admission.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive)) return QStringLiteral("A");
+  auto rs = conn.Execute(QStringLiteral("SELECT R.RoomClassID FROM PATIENT_DATA..tbPatient P "
+                                        "INNER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID WHERE P.IDNum = ?"),
+                         {admission.trimmed()});
+  return rs->Eof() ? QStringLiteral("A") : rs->Fields(0).Value().toString().trimmed().toUpper();
+}
+
 int GenerateCatalogues(ado::Connection& conn, const CatalogueOptions& options) {
   return Catalogues(conn, options).run();
 }

@@ -31,6 +31,12 @@ std::span<const char* const> OtherRevenueSections();
 // classes cost more or less than A the same way in every catalogue, to the
 // nearest 5.
 QVariantList RatesFrom(double priceA, int letters);
+// The price for rate letter `letter` ("A" to "H") of an item whose class A
+// price is `priceA`: what the catalogues hold for that letter, as RatesFrom.
+double ClassPrice(double priceA, const QString& letter);
+// The rate letter a stay's charges are priced by: the class of the
+// admission's room, "A" for an out-patient visit.
+QString RateLetterOf(ado::Connection& conn, const QString& admission);
 
 struct CatalogueOptions {
   quint32 seed = 1;

@@ -21,8 +21,8 @@ void GenerateChargeLines(ado::Connection& conn, const GeneratorOptions& options,
                         {"PH", "MED0007", "PARACETAMOL 500 MG TABLET", "20", 7},
                         {"CS", "SUP0120", "IV CANNULA G18", "21", 95},
                         {"CS", "SUP0033", "SURGICAL GLOVES, STERILE", "21", 45},
-                        {"RR", "RR01", "RECOVERY ROOM USE, FIRST 4 HOURS", nullptr, 2500},
-                        {"OX", "OX01", "OXYGEN PER HOUR", nullptr, 150}};
+                        {"RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", nullptr, 1500},
+                        {"OX", "OX03", "OXYGEN BY NASAL CANNULA, PER HOUR", nullptr, 150}};
   quint64 state = quint64(options.seed) * 6364136223846793005ull + 1442695040888963407ull;
   auto next = [&state](int bound) {
     state = state * 6364136223846793005ull + 1442695040888963407ull;

@@ -26,7 +26,7 @@ const Exam kExams[] = {
      "Haziness in the right lower lung field. The tip of the central line is at the "
      "cavoatrial junction.",
      "Right basal atelectasis or early pneumonia; line in place."},
-    {"ABDU", "ABDOMEN SUPINE AND UPRIGHT", "No air-fluid levels. No free air under the diaphragm.",
+    {"ABSU", "ABDOMEN SUPINE AND UPRIGHT", "No air-fluid levels. No free air under the diaphragm.",
      "Non-specific bowel gas pattern."},
     {"PELV", "PELVIS AP", "The pelvic ring is intact. Both hip joints are preserved.", "No fracture."},
     {"KNEE", "KNEE AP AND LATERAL", "Mild narrowing of the medial joint space with small osteophytes.",

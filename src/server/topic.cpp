@@ -100,6 +100,18 @@ QString ItemDescription(ado::Connection& conn, const QString& item) {
   return name.isEmpty() ? item : name;
 }
 
+void IssueRequest(ado::Connection& conn, const QString& request, const QString& slip, const QDateTime& when) {
+  conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, HospNum, ItemId, LocationID, "
+                              "Quantity, QtyIssued, Amount, TransDate, UserID, RevenueID, TransType, PatientType, "
+                              "RequestNum) "
+                              "SELECT ?, C.IDNum, C.HospNum, C.ItemID, '20', C.Quantity, 0, C.Quantity * "
+                              "(CASE WHEN C.PatientType = 'O' THEN ifnull(M.SellingPriceOut, 0) "
+                              "ELSE ifnull(M.SellingPriceIn, 0) END), ?, 'PH01', 'PH', '', C.PatientType, C.Requestnum "
+                              "FROM STATION..tbNurseCommunicationFile C "
+                              "LEFT OUTER JOIN INVENTORY..tbInvMaster M ON M.ItemID = C.ItemID WHERE C.Requestnum = ?"),
+               {slip, engine::StoreDateTime(when), request});
+}
+
 namespace topic_rtf {
 // Text as RTF writes it: its markup characters escaped, characters of the
 // code page as \'hh, others as \uN.

@@ -83,6 +83,10 @@ QVariant HospitalNumberOf(ado::Connection& conn, const QString& admission);
 // form, a supply's size), "TORADOL 30 MG/ML AMPULE"; the code itself when
 // the catalogue has no such item.
 QString ItemDescription(ado::Connection& conn, const QString& item);
+// The pharmacy's issue of a medicine request on the stock card at `when`,
+// under slip `slip`: the quantity requested, at the in-patient's or the
+// out-patient's price, the line bearing the request's number.
+void IssueRequest(ado::Connection& conn, const QString& request, const QString& slip, const QDateTime& when);
 
 // A radiology interpretation as the section's word processor keeps it (rich
 // text): the headings "FINDINGS:" and "IMPRESSION:" in bold, each paragraph

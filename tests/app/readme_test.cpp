@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "charges/charge_components.h"
 #include "charges/frmCharge.h"
 #include "charges/register.h"
+#include "chart/frmRequestingDoctor.h"
 #include "chart/orderentry_fixture.h"
 #include "core/mainwindows.h"
 #include "discharge/frmDischargeComm.h"
@@ -29,9 +31,9 @@
 #include "platform/controls/listview.h"
 #include "receivables/receivables_fixture.h"
 #include "requests/frmRemarks.h"
-#include "chart/frmRequestingDoctor.h"
 #include "requests/register.h"
 #include "server/generator.h"
+#include "shell/mainmenus.h"
 
 namespace readme_test {
 namespace {
@@ -291,6 +293,73 @@ TEST(ReadmeTest, NamesAPatientForEveryTaskAndTheDemoUsersCodes) {
   for (const server::DemoUser& u : server::DemoUsers())
     demo << QLatin1String(u.employeeId) + QLatin1Char('/') + QLatin1String(u.accessCode);
   EXPECT_EQ(listed, demo);
+}
+
+// The README's word on File > User Settings: the user it says to log in as
+// and the code it says to type when the station asks.
+struct UserSettingsAdvice {
+  QString user, code;
+};
+UserSettingsAdvice ReadmeUserSettings() {
+  QFile file(testsupport::SourceDir() + QStringLiteral("/README.md"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QString text = QString::fromUtf8(file.readAll());
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  static const QRegularExpression kAdvice(
+      QStringLiteral("File > User Settings opens[^.]*?log in as (\\d+)[^.`]*`([^`\\s]+)`"));
+  const QRegularExpressionMatch m = kAdvice.match(text);
+  if (!m.hasMatch()) return {};
+  return {m.captured(1), m.captured(2)};
+}
+
+class ReadmeUserSettingsTest : public receivabletest::ReceivableTest {
+ protected:
+  void SetUp() override {
+    ReceivableTest::SetUp();
+    QAction* user = main_->menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("User Settings"));
+    user->setObjectName(QStringLiteral("mnuUser"));
+    shell::WireMainMenus(*main_);
+  }
+  // File > User Settings with `code` typed whenever the station asks for it:
+  // whether the rights editor opened, and the messages shown on the way.
+  bool openUserSettings(const QString& code, QStringList* messages) {
+    for (int check = 0; check < 2; ++check) {
+      script().onModal(QStringLiteral("frmUserSettingsAccess"), [code](QWidget& w) {
+        w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"))->setText(code);
+        w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+      });
+    }
+    bool editor = false;
+    script().onModal(QStringLiteral("frmUserRights"), [&editor](QWidget& w) {
+      editor = true;
+      w.close();
+    });
+    script().expectMessage(QStringLiteral("Invalid Password"), QStringLiteral("Notification"), forms::vbCritical,
+                           forms::vbOK);
+    item("mnuUser")->trigger();
+    for (const forms::ShownMessage& m : script().messages()) *messages << m.text;
+    script().reset();
+    forms::FlushUnloaded();
+    return editor;
+  }
+};
+
+// A newcomer who does what the README says reaches the rights editor at the
+// first try; the everyday nurse, typing her own right code, is refused.
+TEST_F(ReadmeUserSettingsTest, TheUserItNamesOpensTheRightsEditorWithHisOwnCode) {
+  const UserSettingsAdvice advice = ReadmeUserSettings();
+  ASSERT_FALSE(advice.user.isEmpty()) << "the README does not say whom File > User Settings opens for";
+  EXPECT_EQ(advice.code, AccessCodeOf(advice.user))
+      << "the code the README gives is not " << advice.user.toStdString() << "'s";
+  loginAs(advice.user, AccessCodeOf(advice.user));
+  QStringList messages;
+  EXPECT_TRUE(openUserSettings(advice.code, &messages));
+  EXPECT_EQ(messages, QStringList());
+
+  loginAs(QStringLiteral("1001"), AccessCodeOf(QStringLiteral("1001")));
+  messages.clear();
+  EXPECT_FALSE(openUserSettings(AccessCodeOf(QStringLiteral("1001")), &messages));
+  EXPECT_EQ(messages, QStringList{QStringLiteral("Invalid Password")});
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(ListPackageTest, AChosenPackageShowsItsItemsInRedBoldAndAPackageWithoutIt
   choose(p, QStringLiteral("RRP01"));
   EXPECT_TRUE(sent(QStringLiteral("STATION..sp_Get_ADMPackage_Items 'RRP01',13")));
   EXPECT_EQ(p.lblInfo(1)->text(), QStringLiteral("MINOR SURGERY RECOVERY"));
-  EXPECT_EQ(p.lblInfo(2)->text(), QStringLiteral("Gross: 3038"));
+  EXPECT_EQ(p.lblInfo(2)->text(), QStringLiteral("Gross: 2038"));
   EXPECT_EQ(p.mshflexPackageItems->Rows(), 6);
   EXPECT_TRUE(p.cmdOption(1)->isEnabled());
   for (int r = 0; r < p.mshflexPackage->Rows(); ++r) {

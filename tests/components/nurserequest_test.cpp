@@ -369,8 +369,8 @@ TEST_F(NurseRequestTest, DemoStationHoldsRequestsInEveryStateForSeveralDepartmen
     EXPECT_GT(requests.GetRequests(conn->ConnectionString, QStringLiteral("900101"), kind)->RecordCount(), 0) << kind;
 }
 
-// The demo station's recovery-room courses: readings every 15 minutes, one
-// without its diastolic value, values outside the plausible ranges, an
+// The demo station's recovery-room courses: readings every 15 minutes, each
+// blood pressure complete, values outside the plausible ranges, an
 // admission without any; heights and weights on some admissions only.
 TEST_F(NurseRequestTest, DemoStationHoldsVitalSignCoursesAndSomeHeightsAndWeights) {
   ado::RecordsetPtr rs = requests.GetRequests(conn->ConnectionString, QStringLiteral("900101"), "4");
@@ -386,7 +386,7 @@ TEST_F(NurseRequestTest, DemoStationHoldsVitalSignCoursesAndSomeHeightsAndWeight
     outside |= rs->value(QStringLiteral("Temperature")).toDouble() < 37 ||
                rs->value(QStringLiteral("PULSE RATE")).toDouble() > 110;
   }
-  EXPECT_TRUE(noDiastolic);
+  EXPECT_FALSE(noDiastolic);
   EXPECT_TRUE(outside);
   EXPECT_EQ(requests.GetRequests(conn->ConnectionString, QStringLiteral("900102"), "4")->RecordCount(), 0);
   EXPECT_EQ(scalar(QStringLiteral("SELECT Weight FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = '900102'")),

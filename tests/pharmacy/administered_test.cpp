@@ -136,6 +136,10 @@ TEST_F(AdministeredMedsTest, PatientWithoutMedicinesHasEverythingOff) {
                                        w.chkFromPx, w.chkOrder, w.cmdPrintMedsSheet, w.cmdUpdate})
     EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
   EXPECT_TRUE(w.cmdOption[1]->isEnabled());
+  // Save says why it is off.
+  EXPECT_TRUE(w.lblSaveNote->isVisibleTo(&w));
+  EXPECT_EQ(w.lblSaveNote->text(),
+            QStringLiteral("Save is unavailable: no medicine has been requested for this patient."));
   EXPECT_FALSE(w.tabAdministered->isTabVisible(1));
   EXPECT_EQ(w.mshFlexTrans->Cols(), 14);
   EXPECT_EQ(w.mshFlexTrans->TextMatrix(0, 7), QStringLiteral("Quantity"));
@@ -180,6 +184,7 @@ TEST_F(AdministeredMedsTest, ChoosingAMedicineShowsItsPostingsAdministrationsAnd
   EXPECT_EQ(row(*w.mshflexMeds, 1).mid(1), (QStringList{"TORADOL 30 MG/ML AMPULE", "000104", "10", "3", "TA00000001"}));
   EXPECT_TRUE(w.mshflexMeds->isEnabled());
   EXPECT_TRUE(w.cmdOption[0]->isEnabled());
+  EXPECT_FALSE(w.lblSaveNote->isVisibleTo(&w));
   ASSERT_EQ(w.mshFlexTrans->Rows(), 2);
   EXPECT_EQ(w.mshFlexTrans->TextMatrix(0, 7), QStringLiteral("Qty"));
   EXPECT_EQ(w.mshFlexTrans->ColWidth(1), 1800);
@@ -206,12 +211,45 @@ TEST_F(AdministeredMedsTest, ChoosingAMedicineShowsItsPostingsAdministrationsAnd
   EXPECT_EQ(w.mshflexMeds->TextMatrix(1, 1), QString());
   EXPECT_FALSE(w.mshflexMeds->isEnabled());
   EXPECT_FALSE(w.cmdOption[0]->isEnabled());
+  EXPECT_TRUE(w.lblSaveNote->isVisibleTo(&w));
+  EXPECT_EQ(w.lblSaveNote->text(), QStringLiteral("Save is unavailable: the pharmacy has not issued ZOFRAN yet; a "
+                                                  "dose can be recorded once it is issued."));
   EXPECT_FALSE(w.chkOrder->isChecked());
   EXPECT_FALSE(w.dtpOrder->isEnabled());
   EXPECT_EQ(w.chkOrder->palette().color(QPalette::WindowText), QColor(Qt::blue));
   EXPECT_FALSE(w.cmdUpdate->isEnabled());
   EXPECT_EQ(w.mshflexList->cellForeColor(2, 2), QColor(Qt::red));
   EXPECT_NE(w.mshflexList->cellForeColor(1, 2), QColor(Qt::red));
+}
+
+// On the demo station: every medicine the pharmacy issued to a patient in
+// the house is on his list, with its postings, and may be recorded as given.
+TEST_F(AdministeredMedsTest, TheMedicinesIssuedToADemoPatientAreListedWithTheirPostings) {
+  for (const QString& admission :
+       {QStringLiteral("900101"), QStringLiteral("900102"), QStringLiteral("900105"), QStringLiteral("900201B")}) {
+    SCOPED_TRACE(admission.toStdString());
+    QStringList issued;
+    for (auto rs = conn->Execute(QStringLiteral("SELECT DISTINCT ItemId FROM INVENTORY..tbInvStockcard "
+                                                "WHERE IDNum = ? AND LocationID = '20' AND Refnum LIKE 'PH%' "
+                                                "AND ifnull(TransType, '') = '' ORDER BY ItemId"),
+                                 {admission});
+         !rs->Eof(); rs->MoveNext())
+      issued << rs->Fields(0).Value().toString();
+    ASSERT_FALSE(issued.isEmpty());
+    frmAdministeredMeds& w = openFor(admission);
+    QStringList listed;
+    for (int r = 1; r < w.mshflexList->Rows(); ++r) listed << w.mshflexList->TextMatrix(r, 1);
+    for (const QString& item : issued) {
+      const int r = int(listed.indexOf(item)) + 1;
+      ASSERT_GT(r, 0) << item.toStdString() << " is not on the list";
+      choose(w, r);
+      EXPECT_FALSE(w.mshflexMeds->TextMatrix(1, 1).isEmpty()) << item.toStdString() << " shows no posting";
+      EXPECT_TRUE(w.cmdOption[0]->isEnabled()) << item.toStdString();
+      EXPECT_FALSE(w.lblSaveNote->isVisibleTo(&w)) << item.toStdString();
+    }
+    w.cmdOption_Click(1);
+    forms::FlushUnloaded();
+  }
 }
 
 TEST(AdministeredMedsRules, QuantityWithinWhatRemains) {
@@ -463,7 +501,13 @@ TEST_F(AdministeredMedsTest, TheChartOpensItForItsPatientOnly) {
   chart::cmdNextPatient_Click(chart, 9);
   forms::FlushUnloaded();
   EXPECT_TRUE(script().verifyDone());
-  EXPECT_EQ(seen, QStringList{QStringLiteral("TB00000001")});
+  // Its own medicines: the one stated here beside those the demo's pharmacy issued it.
+  EXPECT_TRUE(seen.contains(QStringLiteral("TB00000001")));
+  for (const QString& request : seen)
+    EXPECT_EQ(
+        text(QStringLiteral("SELECT IDNum FROM STATION..tbNursePatientMedicines WHERE Requestnum = ?"), {request}),
+        QStringLiteral("900101"))
+        << request.toStdString();
   EXPECT_FALSE(forms::Form<frmAdministeredMeds>::loaded()) << "Exit unloads it";
   // Opened again for another patient: only that patient's medicines.
   frmAdministeredMeds& again = openFor();

@@ -92,10 +92,10 @@ TEST_F(LateChargesTest, TheListFollowsTheHeadersPatient) {
   EXPECT_TRUE(w.txtMessage->isHidden());
   EXPECT_EQ(posted().FormatString(), charges::kListFormat);
   ASSERT_EQ(posted().Rows(), 7);
-  EXPECT_EQ(row(1), (QStringList{"RR", "RR01", "RECOVERY ROOM USE, FIRST 4 HOURS", "1", "2500", "C100150R"}));
+  EXPECT_EQ(row(1), (QStringList{"RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", "1", "1500", "C100150R"}));
   EXPECT_EQ(row(3), (QStringList{"PH", "000106", "ZOFRAN 4 MG/2 ML AMPULE", "1", "365", "C100150R"}));
   EXPECT_EQ(posted().TextMatrix(3, listcol::Location), QStringLiteral("20"));
-  EXPECT_EQ(row(6), (QStringList{"RR", "RR04", "CARDIAC MONITORING", "-1", "-800", "C100151R"}));
+  EXPECT_EQ(row(6), (QStringList{"RR", "RR04", "PULSE OXIMETER, PER HOUR", "-4", "-600", "C100151R"}));
   EXPECT_FALSE(w.cmdOption(0)->isEnabled());
   EXPECT_FALSE(w.cmdOption(1)->isEnabled());
 
@@ -209,7 +209,7 @@ TEST_F(LateChargesTest, RefusalsWriteNothing) {
     EXPECT_FALSE(sent.contains(QStringLiteral("sp_Nurse_Append_tbBillAdjustInfo")));
   }
   EXPECT_EQ(net(QStringLiteral("900551"), QStringLiteral("RR01"), QStringLiteral("C100150R"), QStringLiteral("RR")),
-            2500);
+            1500);
   EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo")).toInt(), 0);
 }
 
@@ -232,13 +232,14 @@ TEST_F(LateChargesTest, AServiceLineIsCancelledOnceUnderTheHeadersNumbers) {
             (QStringList{"sp_VerifyRR_Charges", "sp_VerifyRR_Charges", "Nurse_UpdateCharging", "List_All_RRCharges"}));
   EXPECT_EQ(statement("sp_VerifyRR_Charges"),
             QStringLiteral("STATION..sp_VerifyRR_Charges '900551','OX01','C100150R','OX'"));
-  EXPECT_EQ(statement("Nurse_UpdateCharging"),
-            QStringLiteral("STATION..Nurse_UpdateCharging '900551','900551','OX01','450','3','%1','OX','2001','I','C',"
-                           "'%2','C100150R','%3','','tank wasn''t opened'")
-                .arg(date, w.txtRoom->text(), text(QStringLiteral("STATION..sp_Get_ARCodes 'OX','ICU','2'"))));
+  EXPECT_EQ(
+      statement("Nurse_UpdateCharging"),
+      QStringLiteral("STATION..Nurse_UpdateCharging '900551','900551','OX01','450','225','%1','OX','2001','I','C',"
+                     "'%2','C100150R','%3','','tank wasn''t opened'")
+          .arg(date, w.txtRoom->text(), text(QStringLiteral("STATION..sp_Get_ARCodes 'OX','ICU','2'"))));
   EXPECT_EQ(text(QStringLiteral("SELECT Quantity || ':' || Amount || ':' || TransType || ':' || UserID || ':' || "
                                 "Remarks FROM BILLING..tbBillDailyBill WHERE RefNum = 'C100150R' AND Amount < 0")),
-            QStringLiteral("-3.0:-450:C:2001:tank wasn't opened"));
+            QStringLiteral("-225.0:-450:C:2001:tank wasn't opened"));
   EXPECT_EQ(net(QStringLiteral("900551"), QStringLiteral("OX01"), QStringLiteral("C100150R"), QStringLiteral("OX")), 0);
   EXPECT_EQ(posted().Rows(), 8);
   EXPECT_FALSE(w.cmdOption(1)->isEnabled());

@@ -1,12 +1,16 @@
 #include "server/generator.h"
-#include "server/server.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
-#include "platform/security/encryption.h"
 #include "platform/engine/engine.h"
+#include "platform/security/encryption.h"
+#include "server/generator_catalogues.h"
+#include "server/server.h"
 #include "support/support.h"
 
 namespace {
@@ -39,6 +43,38 @@ QStringList ImplausibleBodies(ado::Connection& c) {
                    .arg(height)
                    .arg(weight);
   }
+  return found;
+}
+
+// Every two stays of one patient that overlap in time, as "patient: stay and
+// stay"; a stay without a discharge date runs on past now. Admissions and
+// out-patient visits alike: a patient in a ward bed is not in the clinic.
+QStringList StaysAtOnce(ado::Connection& c) {
+  struct Stay {
+    QString id;
+    QDateTime in, out;
+  };
+  QHash<QString, QList<Stay>> byPatient;
+  const QDateTime open(QDate(9999, 12, 31), QTime(0, 0));
+  for (const char* table : {"PATIENT_DATA..tbPatient", "PATIENT_DATA..tbOutPatient"}) {
+    for (auto rs = c.Execute(
+             QStringLiteral("SELECT HospNum, IDNum, AdmissionDate, DischargeDate FROM %1").arg(QLatin1String(table)));
+         !rs->Eof(); rs->MoveNext()) {
+      const QVariant out = rs->Fields(3).Value();
+      byPatient[rs->Fields(0).Value().toString()].append({rs->Fields(1).Value().toString(),
+                                                          rs->Fields(2).Value().toDateTime(),
+                                                          out.isNull() ? open : out.toDateTime()});
+    }
+  }
+  QStringList found;
+  for (auto it = byPatient.cbegin(); it != byPatient.cend(); ++it) {
+    const QList<Stay>& stays = it.value();
+    for (int i = 0; i < stays.size(); ++i)
+      for (int j = i + 1; j < stays.size(); ++j)
+        if (stays[i].in < stays[j].out && stays[j].in < stays[i].out)
+          found << QStringLiteral("%1: %2 and %3").arg(it.key(), stays[i].id, stays[j].id);
+  }
+  found.sort();
   return found;
 }
 
@@ -215,6 +251,28 @@ TEST_F(GeneratorTest, ASecondRunAddsToTheStation) {
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoStation")).toInt(), 6);
 }
 
+// However few the patients, nobody is given a second bed: a stay goes to the
+// next patient who is out of the hospital then, or to a patient made for it.
+TEST_F(GeneratorTest, NoPatientIsInTwoStaysAtOnce) {
+  server::GeneratorOptions o;
+  o.seed = 11;
+  o.admissions = 150;
+  o.outpatients = 50;
+  o.patients = 40;
+  o.now = now;
+  const server::GeneratedStation made = server::GenerateStation(*conn, o);
+  EXPECT_EQ(StaysAtOnce(*conn), QStringList());
+  // Patients were made for the stays the forty could not take, and are listed with them.
+  EXPECT_GT(made.hospitalNumbers.size(), 40);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbMaster")).toInt(), made.hospitalNumbers.size());
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient P WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM PATIENT_DATA..tbMaster M WHERE M.HospNum = P.HospNum)"))
+                .toInt(),
+            0);
+  EXPECT_EQ(made.admissions.size(), 150);
+  EXPECT_EQ(made.outpatients.size(), 50);
+}
+
 // The demo station every test and the first start get.
 class DemoStationTest : public testsupport::StationTest {};
 
@@ -293,6 +351,196 @@ TEST_F(DemoStationTest, LooksLikeAHospitalsData) {
                                 "FROM PATIENT_DATA..tbOutPatient WHERE DischargeDate IS NULL AND BillingDate IS NULL "
                                 "AND IDNum LIKE '9%' ORDER BY 1")),
             (QStringList{"cash", "other"}));
+}
+
+// Nobody on the demo station lies in two beds at once, nor is in the clinic
+// while admitted, and so nobody has a second open admission.
+TEST_F(DemoStationTest, NoPatientLiesInTwoBedsAtOnce) { EXPECT_EQ(StaysAtOnce(*conn), QStringList()); }
+
+// A charge code means one thing: every line posted, assessed, packaged or
+// requested under a catalogue code carries the catalogue's description (a
+// return may say so after it), and every line charged carries the
+// catalogue's price for the code: a stay's at its rate class (its room's,
+// "A" for a visit) or an HMO's, a package's at one of the classes'.
+TEST_F(DemoStationTest, AChargeCodeMeansOneThingEverywhere) {
+  struct Entry {
+    QString description;
+    QList<double> prices;  // empty: a catalogue without prices
+  };
+  QHash<QString, Entry> catalogue;  // "revenue|code"
+  auto key = [](const QVariant& revenue, const QVariant& code) {
+    return revenue.toString().trimmed().toUpper() + QLatin1Char('|') + code.toString().trimmed().toUpper();
+  };
+  auto read = [&](const QString& sql, int rates) {
+    for (auto rs = conn->Execute(sql); !rs->Eof(); rs->MoveNext()) {
+      Entry e{rs->Fields(2).Value().toString().trimmed(), {}};
+      for (int r = 0; r < rates; ++r) e.prices << rs->Fields(3 + r).Value().toDouble();
+      catalogue.insert(key(rs->Fields(0).Value(), rs->Fields(1).Value()), e);
+    }
+  };
+  read(QStringLiteral("SELECT RevenueID, OTHERREVENUEID, OTHERREVENUE, RateA, RateB, RateC, RateD, RateE, RateF, "
+                      "RateG, RateH FROM BUILD_FILE..TBCOOTHERREVENUE"),
+       8);
+  for (const server::ExamTable& t : server::ExamTables()) {
+    QStringList rates;
+    for (int r = 0; r < t.rates; ++r) rates << QStringLiteral("Rate") + QChar(u'A' + r);
+    read(QStringLiteral("SELECT '%1', %2, Description, %3 FROM %4")
+             .arg(QLatin1String(t.dept), QLatin1String(t.code), rates.join(QStringLiteral(", ")),
+                  QLatin1String(t.table)),
+         t.rates);
+  }
+  read(QStringLiteral("SELECT RevenueID, ItemID, Description FROM STATION..tbNurseRemoteControlItem"), 0);
+  QHash<QString, int> hmo;  // how many HMO rates follow a code's class rates
+  for (auto rs = conn->Execute(QStringLiteral("SELECT RevenueID, ItemID, HMORate FROM BUILD_FILE..tbCoHMORate"));
+       !rs->Eof(); rs->MoveNext()) {
+    const QString k = key(rs->Fields(0).Value(), rs->Fields(1).Value());
+    if (!catalogue.contains(k)) continue;
+    catalogue[k].prices << rs->Fields(2).Value().toDouble();
+    ++hmo[k];
+  }
+  // The rate letter each stay is priced by: its room's class, "A" for an out-patient visit.
+  QHash<QString, int> letterOf;
+  for (auto rs = conn->Execute(QStringLiteral("SELECT P.IDNum, R.RoomClassID FROM PATIENT_DATA..tbPatient P "
+                                              "JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID"));
+       !rs->Eof(); rs->MoveNext())
+    letterOf.insert(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString().at(0).unicode() - u'A');
+  QSet<QString> catalogued;  // the departments and sections the catalogues price
+  for (auto it = catalogue.cbegin(); it != catalogue.cend(); ++it)
+    catalogued << it.key().section(QLatin1Char('|'), 0, 0);
+
+  const struct {
+    const char* table;
+    const char* where;
+    bool priced;
+  } lines[] = {
+      {"BILLING..tbBillDailyBill", "1 = 1", true},
+      {"BILLING..tbBillOPDailyOut", "1 = 1", true},
+      {"STATION..tbRRAssessment", "1 = 1", true},
+      {"STATION..tbRRPackageItem", "1 = 1", true},
+      {"STATION..tbNurseCommunicationFile", "ifnull(Amount, 0) <> 0", true},
+      {"STATION..tbNurseCommunicationFile", "ifnull(Amount, 0) = 0", false},
+  };
+  QStringList wrong;
+  for (const auto& l : lines) {
+    const QString stay = QLatin1String(l.table) == QLatin1String("STATION..tbRRPackageItem") ? QStringLiteral("''")
+                                                                                             : QStringLiteral("IDNum");
+    for (auto rs = conn->Execute(QStringLiteral("SELECT RevenueID, ItemID, Description, Quantity, Amount, %3 FROM %1 "
+                                                "WHERE %2")
+                                     .arg(QLatin1String(l.table), QLatin1String(l.where), stay));
+         !rs->Eof(); rs->MoveNext()) {
+      const QString k = key(rs->Fields(0).Value(), rs->Fields(1).Value());
+      if (!catalogued.contains(k.section(QLatin1Char('|'), 0, 0))) continue;
+      const QString description = rs->Fields(2).Value().toString().trimmed();
+      const QString line = QStringLiteral("%1 %6: %2 %3 x%4 = %5")
+                               .arg(QLatin1String(l.table), k, description, rs->Fields(3).Value().toString(),
+                                    rs->Fields(4).Value().toString(), rs->Fields(5).Value().toString());
+      const auto found = catalogue.constFind(k);
+      if (found == catalogue.cend()) {
+        wrong << line + QStringLiteral(" (no such code)");
+        continue;
+      }
+      const bool named =
+          description.compare(found->description, Qt::CaseInsensitive) == 0 ||
+          description.compare(found->description + QStringLiteral(" (RETURNED)"), Qt::CaseInsensitive) == 0;
+      if (!named) wrong << line + QStringLiteral(" (the catalogue: %1)").arg(found->description);
+      const double quantity = rs->Fields(3).Value().toDouble();
+      if (!l.priced || found->prices.isEmpty() || quantity == 0) continue;
+      const double unit = std::abs(rs->Fields(4).Value().toDouble() / quantity);
+      const QString id = rs->Fields(5).Value().toString();
+      // A stay's line at the price of its rate letter (or an HMO's); a package's at any.
+      QList<double> prices = found->prices;
+      if (!id.isEmpty()) {
+        const int letter = id.endsWith(QLatin1Char('B')) ? 0 : letterOf.value(id, 0);
+        prices = found->prices.mid(letter, 1) + found->prices.mid(found->prices.size() - hmo.value(k));
+      }
+      const bool priced =
+          std::any_of(prices.cbegin(), prices.cend(), [unit](double p) { return std::abs(p - unit) < 0.005; });
+      if (!priced) wrong << line + QStringLiteral(" (not a price of the catalogue's)");
+    }
+  }
+  wrong.removeDuplicates();
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+// The discharge notices hold on the demo's first day: ordered and noticed
+// during the stay and not after now, cleared after the notice, and a bill good
+// up to a time still ahead (past it the bill would be made again).
+TEST_F(DemoStationTest, DischargeNoticesHoldOnTheFirstDay) {
+  const QDateTime now = engine::Clock::now();
+  QStringList wrong;
+  for (auto rs = conn->Execute(
+           QStringLiteral("SELECT N.IDNUM, N.Noticedate, N.OrderedDate, N.BillUpTo, N.ClearDate, "
+                          "ifnull(P.AdmissionDate, O.AdmissionDate) FROM STATION..TBNURSEDISCHARGENOTICE N "
+                          "LEFT JOIN PATIENT_DATA..tbPatient P ON P.IDNum = N.IDNUM "
+                          "LEFT JOIN PATIENT_DATA..tbOutPatient O ON O.IDNum = N.IDNUM"));
+       !rs->Eof(); rs->MoveNext()) {
+    const QString id = rs->Fields(0).Value().toString();
+    const QVariant noticed = rs->Fields(1).Value(), ordered = rs->Fields(2).Value(), upTo = rs->Fields(3).Value(),
+                   cleared = rs->Fields(4).Value();
+    const QDateTime admitted = rs->Fields(5).Value().toDateTime();
+    auto during = [&](const QVariant& v) {
+      return v.isNull() || (v.toDateTime() >= admitted && v.toDateTime() <= now);
+    };
+    if (!admitted.isValid()) wrong << id + QStringLiteral(": no such stay");
+    if (!during(noticed)) wrong << id + QStringLiteral(": noticed ") + noticed.toString();
+    if (!during(ordered)) wrong << id + QStringLiteral(": ordered ") + ordered.toString();
+    if (!noticed.isNull() && !ordered.isNull() && noticed.toDateTime() < ordered.toDateTime())
+      wrong << id + QStringLiteral(": noticed before it was ordered");
+    if (!cleared.isNull() && (!during(cleared) || (!noticed.isNull() && cleared.toDateTime() < noticed.toDateTime())))
+      wrong << id + QStringLiteral(": cleared ") + cleared.toString();
+    // Good through the rest of the first day, whenever in the day the station was made.
+    if (!upTo.isNull() && upTo.toDateTime() < now.addSecs(12 * 3600))
+      wrong << id + QStringLiteral(": good up to ") + upTo.toString();
+  }
+  EXPECT_EQ(wrong, QStringList());
+}
+
+// A blood pressure on file is a systolic over a diastolic value.
+TEST_F(DemoStationTest, EveryBloodPressureIsComplete) {
+  const QRegularExpression complete(QStringLiteral("^[0-9]{2,3}/[0-9]{2,3}$"));
+  QStringList wrong;
+  for (auto rs = conn->Execute(QStringLiteral("SELECT IDNum, BloodPressure FROM STATION..tbNurseVitalSigns"));
+       !rs->Eof(); rs->MoveNext())
+    if (!complete.match(rs->Fields(1).Value().toString()).hasMatch())
+      wrong << rs->Fields(0).Value().toString() + QStringLiteral(": ") + rs->Fields(1).Value().toString();
+  EXPECT_EQ(wrong, QStringList());
+}
+
+// What the pharmacy issued to a patient still in the hospital is on his
+// list of medicines, or fills a request of his that the list takes in,
+// under the number the issue bears; and what it processed of his requests
+// it issued: so the administered medicines list every medicine he was
+// given, with its postings. (Medicines posted on the
+// station's own charge slips, "C...R", are charges, not issues.)
+TEST_F(DemoStationTest, EveryMedicineIssuedIsOnThePatientsListOfMedicines) {
+  auto list = [this](const QString& sql) {
+    QStringList rows;
+    for (auto rs = conn->Execute(sql); !rs->Eof(); rs->MoveNext()) {
+      QStringList cells;
+      for (int i = 0; i < rs->FieldCount(); ++i) cells << rs->Fields(i).Value().toString();
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+  };
+  const QString stillIn = QStringLiteral(
+      "(EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient P WHERE P.IDNum = %1 AND P.DischargeDate IS NULL) "
+      "OR EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient O WHERE O.IDNum = %1 AND O.DischargeDate IS NULL))");
+  EXPECT_EQ(list(QStringLiteral("SELECT K.IDNum, K.ItemId, K.Refnum FROM INVENTORY..tbInvStockcard K "
+                                "WHERE K.LocationID = '20' AND ifnull(K.TransType, '') = '' "
+                                "AND NOT (K.Refnum LIKE 'C%' AND K.Refnum LIKE '%R') AND ") +
+                 stillIn.arg(QStringLiteral("K.IDNum")) +
+                 QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM STATION..tbNursePatientMedicines M "
+                                "WHERE M.Requestnum = K.RequestNum AND M.IDNum = K.IDNum AND M.DrugID = K.ItemId) "
+                                "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseCommunicationFile C "
+                                "WHERE C.Requestnum = K.RequestNum AND C.IDNum = K.IDNum AND C.ItemID = K.ItemId "
+                                "AND C.RevenueID = 'PH' AND C.RecordStatus = 'X')")),
+            QStringList());
+  EXPECT_EQ(list(QStringLiteral("SELECT C.IDNum, C.ItemID, C.Requestnum FROM STATION..tbNurseCommunicationFile C "
+                                "WHERE C.RevenueID = 'PH' AND C.RecordStatus = 'X' AND ") +
+                 stillIn.arg(QStringLiteral("C.IDNum")) +
+                 QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvStockcard K "
+                                "WHERE K.RequestNum = C.Requestnum AND ifnull(K.TransType, '') = '')")),
+            QStringList());
 }
 
 }  // namespace

@@ -44,13 +44,15 @@ struct DemoLine {
 
 // 900103 is on cash basis for the recovery room; 300001B is an out-patient
 // visit. Medicines and supplies under their catalogue codes and names, at
-// the in-patient or out-patient price.
+// the in-patient or out-patient price; services as their catalogue names
+// them, at its price for the stay's rate class (900103's room is of class C,
+// a visit is priced as class A; oxygen by the tank's pressure used).
 const DemoLine kDemoLines[] = {
-    {"900103", "RR5004", "RR", "RR01", "RECOVERY ROOM FEE", 1, 1500, 20, "Given"},
+    {"900103", "RR5004", "RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", 1, 1200, 20, "Given"},
     {"900103", "RR5004", "CS", "000502", "IV CANNULA G20 PINK", 2, 190, 20, "Given"},
-    {"900103", "RR5005", "OX", "OX01", "OXYGEN PER HOUR", 3, 900, 6, "REVOKED"},
-    {"900103", "RR5006", "RR", "RR02", "CARDIAC MONITORING", 1, 800, 2, ""},
-    {"300001B", "RR5007", "RR", "RR01", "RECOVERY ROOM FEE", 1, 1500, 5, ""},
+    {"900103", "RR5005", "OX", "OX01", "OXYGEN, LARGE TANK, PER PSI", 450, 900, 6, "REVOKED"},
+    {"900103", "RR5006", "RR", "RR02", "RECOVERY ROOM FEE, SUCCEEDING HOUR", 2, 800, 2, ""},
+    {"300001B", "RR5007", "RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", 1, 1500, 5, ""},
     {"300001B", "RR5008", "PH", "000101", "BIOGESIC 500 MG TABLET", 4, 23, 8, "Given"},
 };
 

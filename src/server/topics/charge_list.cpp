@@ -113,11 +113,13 @@ void demoPostings(ado::Connection& conn) {
     const char* package;
     bool revoked;
   };
+  // Named and priced as the catalogue has the codes, for the stay's rate
+  // class: 900105 lies in a room of class B, a visit is priced as class A.
   const Service services[] = {
-      {"900105", "C100101R", "RR", "RR01", "RECOVERY ROOM USE, FIRST 4 HOURS", 1, 2500, 30, "", false},
-      {"900105", "C100101R", "OX", "OX01", "OXYGEN PER HOUR", 2, 300, 30, "", true},
-      {"900105", "C100103R", "RR", "RR04", "CARDIAC MONITORING", 1, 800, 6, "", false},
-      {"900201B", "C100104R", "RR", "RR01", "RECOVERY ROOM USE, FIRST 4 HOURS", 1, 2500, 4, "", false},
+      {"900105", "C100101R", "RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", 1, 1350, 30, "", false},
+      {"900105", "C100101R", "OX", "OX03", "OXYGEN BY NASAL CANNULA, PER HOUR", 2, 270, 30, "", true},
+      {"900105", "C100103R", "RR", "RR04", "PULSE OXIMETER, PER HOUR", 4, 540, 6, "", false},
+      {"900201B", "C100104R", "RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", 1, 1500, 4, "", false},
   };
   for (const Service& s : services) {
     const QString stay = Latin1(s.stay);

@@ -279,7 +279,7 @@ void demo(ado::Connection& conn) {
     const char* item;
     double rateA;
   };
-  const HmoItem hmoItems[] = {{"RR", "RR01", 2200}, {"LB", "0012", 300}, {"LB", "0031", 120}, {"XR", "0101", 420}};
+  const HmoItem hmoItems[] = {{"RR", "RR01", 2200}, {"LB", "CBC", 300}, {"LB", "UA", 120}, {"XR", "CXPA", 420}};
   for (const HmoItem& h : hmoItems)
     for (int k = 0; k < 5; ++k)
       conn.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoHMORate (RevenueID, ItemID, RoomClassID, HMORate) "
@@ -315,10 +315,11 @@ void demo(ado::Connection& conn) {
   if (counter->Eof()) return;
   const qlonglong next = counter->value(QStringLiteral("Chargeslip")).toLongLong();
   auto slip = [next](int offset) { return QStringLiteral("C%1R").arg(next + offset); };
+  // Named and priced as the catalogue has them: 900105 lies in a room of class B, a visit is priced as class A.
   bill(QStringLiteral("900105"), slip(0), QStringLiteral("RR"), QStringLiteral("RR01"),
-       QStringLiteral("RECOVERY ROOM USE, FIRST 4 HOURS"), 1, 2500);
-  bill(QStringLiteral("900201B"), slip(1), QStringLiteral("LB"), QStringLiteral("0031"), QStringLiteral("URINALYSIS"),
-       1, 150);
+       QStringLiteral("RECOVERY ROOM FEE, FIRST 2 HOURS"), 1, 1350);
+  bill(QStringLiteral("900201B"), slip(1), QStringLiteral("LB"), QStringLiteral("UA"), QStringLiteral("URINALYSIS"), 1,
+       120);
   conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, Quantity, "
                               "Amount, TransDate) VALUES (?, '900105', '000508', '21', 2, 76, ?)"),
                {slip(2), engine::StoreDateTime(engine::Clock::now().addSecs(-120))});

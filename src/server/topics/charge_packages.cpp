@@ -51,19 +51,20 @@ struct DemoPackage {
   std::initializer_list<DemoItem> items;
 };
 
-// Medicines, supplies and services; MORPHINE and the nasal cannula have no
-// stock left; one package has no items yet.
+// Medicines, supplies and services (named and priced, for class A, as their
+// catalogues have them); MORPHINE and the nasal cannula have no stock left;
+// one package has no items yet.
 const DemoPackage kPackages[] = {
     {"RRP01",
      "MINOR SURGERY RECOVERY",
-     {{"RR", "RR01", "RECOVERY ROOM USE, FIRST 4 HOURS", 1, 2500},
+     {{"RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", 1, 1500},
       {"PH", "000104", "TORADOL 30 MG/ML AMPULE", 2, 370},
       {"PH", "000107", "PLASIL 10 MG/2 ML AMPULE", 1, 42},
       {"CS", "000501", "DISPOSABLE SYRINGE 3 CC WITH NEEDLE G23", 3, 36},
       {"CS", "000503", "GAUZE PAD 4 X 4 STERILE, 10S", 2, 90}}},
     {"RRP02",
      "MAJOR SURGERY RECOVERY",
-     {{"RR", "RR01", "RECOVERY ROOM USE, FIRST 4 HOURS", 1, 2500},
+     {{"RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", 1, 1500},
       {"RR", "RR04", "PULSE OXIMETER, PER HOUR", 4, 600},
       {"PH", "000110", "MORPHINE 10 MG/ML AMPULE", 2, 460},
       {"PH", "000106", "ZOFRAN 4 MG/2 ML AMPULE", 1, 365},

@@ -3,6 +3,7 @@
 // clearances, discharge notices, the out-patient rate class, and the patient's
 // ledger behind the statement of account.
 
+#include "server/generator_catalogues.h"
 #include "server/topic.h"
 #include "server/topics/topics.h"
 
@@ -211,7 +212,11 @@ void demo(ado::Connection& conn) {
 
   // Bill lines of the hand-written stays: (days after admission, department, item, description, qty, amount, doctor).
   // Medicines and supplies under their catalogue codes, named and priced as
-  // the catalogue (topics/drugs.cpp, written after these) has them.
+  // the catalogue (topics/drugs.cpp, written after these) has them; services
+  // and exams as their catalogues (topics/catalogues.cpp) name them, at the
+  // class A price there (amount 0), priced for the stay's rate class, all on
+  // the day of admission: whether one was done today, as the order gates ask,
+  // does not hang on the hour the station was made.
   struct Line {
     int day;
     const char* dept;
@@ -220,19 +225,20 @@ void demo(ado::Connection& conn) {
     double quantity;
     double amount;
     const char* doctor;
+    double priceA = 0;
   };
   const Line lines[] = {
-      {0, "RR", "RR01", "RECOVERY ROOM USE, FIRST 4 HOURS", 1, 2500, nullptr},
-      {0, "OR", "OR11", "OPERATING ROOM, MAJOR CASE", 1, 18000, nullptr},
-      {0, "LB", "0012", "COMPLETE BLOOD COUNT", 1, 350, nullptr},
-      {0, "LB", "0031", "URINALYSIS", 1, 150, nullptr},
-      {0, "XR", "0101", "CHEST PA", 1, 480, nullptr},
+      {0, "RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", 1, 0, nullptr, 1500},
+      {0, "OR", "OR11", "EXPLORATORY LAPAROTOMY", 1, 0, nullptr, 20000},
+      {0, "LB", "CBC", "COMPLETE BLOOD COUNT", 1, 0, nullptr, 350},
+      {0, "LB", "UA", "URINALYSIS", 1, 0, nullptr, 120},
+      {0, "XR", "CXPA", "CHEST PA", 1, 0, nullptr, 450},
       {0, "PH", "000109", "CEFAZOLIN 1 G VIAL", 3, 435, nullptr},
       {1, "PH", "000114", "PLAIN NSS 0.9% 500 ML BOTTLE", 2, 240, nullptr},
       {1, "PH", "000109", "CEFAZOLIN 1 G VIAL (RETURNED)", -1, -145, nullptr},
       {0, "CS", "000502", "IV CANNULA G20 PINK", 2, 190, nullptr},
       {0, "CS", "000508", "SURGICAL GLOVES STERILE, SIZE 7.5", 6, 228, nullptr},
-      {1, "US", "0210", "WHOLE ABDOMEN ULTRASOUND", 1, 1800, nullptr},
+      {0, "US", "WAB", "WHOLE ABDOMEN ULTRASOUND", 1, 0, nullptr, 1800},
       {0, "PF", "PF01", "SURGEON'S FEE", 1, 25000, "D0002"},
       {0, "PF", "PF02", "ANESTHESIOLOGIST'S FEE", 1, 9000, "D0003"},
       {1, "PF", "PF03", "ATTENDING PHYSICIAN'S VISIT", 1, 1500, "D0001"},
@@ -246,22 +252,25 @@ void demo(ado::Connection& conn) {
     const QString id = stays->value(QStringLiteral("IDNum")).toString();
     const QDateTime admitted = stays->value(QStringLiteral("AdmissionDate")).toDateTime();
     const bool visit = IsOutPatientNumber(id);
+    const QString letter = RateLetterOf(conn, id);
     int n = 0;
     for (const Line& l : lines) {
       ++n;
-      // Visits carry a few lines only; stays a little different from one another.
-      if (visit && QString::fromLatin1(l.dept) != QLatin1String("LB") &&
+      // Visits carry a few lines only (a urinalysis and the doctors' fees, so
+      // a blood count may be ordered today without a question); stays a
+      // little different from one another.
+      if (visit && QString::fromLatin1(l.item) != QLatin1String("UA") &&
           QString::fromLatin1(l.dept) != QLatin1String("PF"))
         continue;
       if (id.endsWith(QLatin1Char('3')) && n % 3 == 0) continue;
       QDateTime when = admitted.addDays(l.day).addSecs(3600 * (n % 5 + 1));
       if (when > engine::Clock::now()) when = admitted.addSecs(60 * n);
-      conn.Execute(
-          QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, "
-                         "TransDate, DoctorID, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '1001')")
-              .arg(BillTable(id)),
-          {id, QStringLiteral("C%1R").arg(slip++), Latin1(l.dept), Latin1(l.item), Latin1(l.description), l.quantity,
-           l.amount, engine::StoreDateTime(when), l.doctor ? QVariant(Latin1(l.doctor)) : QVariant()});
+      conn.Execute(QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, "
+                                  "TransDate, DoctorID, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '1001')")
+                       .arg(BillTable(id)),
+                   {id, QStringLiteral("C%1R").arg(slip++), Latin1(l.dept), Latin1(l.item), Latin1(l.description),
+                    l.quantity, l.priceA > 0 ? l.quantity * ClassPrice(l.priceA, letter) : l.amount,
+                    engine::StoreDateTime(when), l.doctor ? QVariant(Latin1(l.doctor)) : QVariant()});
     }
   }
 }

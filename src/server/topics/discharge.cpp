@@ -109,7 +109,8 @@ void demo(ado::Connection& conn) {
 
   // Three more notices for the recovery room: an order just sent to billing
   // whose notice time did not come with it, one sent this morning, and one
-  // billing processed that the recovery room cleared an hour ago.
+  // billing processed, its bill good up to noon tomorrow, that the recovery
+  // room cleared an hour ago.
   {
     auto open = conn.Execute(
         QStringLiteral("SELECT P.IDNum FROM PATIENT_DATA..tbPatient P "
@@ -139,8 +140,8 @@ void demo(ado::Connection& conn) {
                          "BillUpTo, Remarks, DischargeNurse, UserID, ClearDate, ClearRemarks, StationID) "
                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'RR')"),
           {id, Latin1(n.status), noticed, stamp(now.addSecs(-3600 * (std::max(n.hoursAgo, 0) + 1))),
-           n.cleared ? QVariant(stamp(now.addSecs(-1800))) : QVariant(), Latin1(n.remarks), Latin1(n.nurse),
-           n.cleared ? QVariant(QStringLiteral("2001")) : QVariant(),
+           n.cleared ? QVariant(stamp(QDateTime(now.date().addDays(1), QTime(12, 0)))) : QVariant(), Latin1(n.remarks),
+           Latin1(n.nurse), n.cleared ? QVariant(QStringLiteral("2001")) : QVariant(),
            n.cleared ? QVariant(stamp(now.addSecs(-3600))) : QVariant(),
            n.cleared ? QVariant(QStringLiteral("Cleared, no pending charges.")) : QVariant()});
     }

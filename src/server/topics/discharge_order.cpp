@@ -119,15 +119,18 @@ void demo(ado::Connection& conn) {
   // Orders in every state on generated patients of the recovery room: sent
   // with and without an operation, a billing state "R", one "Y" whose
   // processing sheet went to billing, and two patients billing has made
-  // ready for discharge, one with a final diagnosis in his history.
+  // ready for discharge, one with a final diagnosis in his history. Each
+  // patient was admitted before his operation and his order, and each bill
+  // is good up to noon tomorrow.
   auto open = conn.Execute(
       QStringLiteral("SELECT P.IDNum, M.LastName || ', ' || M.FirstName AS Name FROM PATIENT_DATA..tbPatient P "
                      "INNER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
                      "INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                      "WHERE R.StationID = 'RR' AND P.DischargeDate IS NULL AND P.BillingDate IS NULL "
-                     "AND P.IDNum NOT LIKE '9001%' "
+                     "AND P.IDNum NOT LIKE '9001%' AND P.AdmissionDate <= ? "
                      "AND NOT EXISTS (SELECT 1 FROM STATION..TBNURSEDISCHARGENOTICE N WHERE N.IDNUM = P.IDNum) "
-                     "ORDER BY P.AdmissionDate DESC, P.IDNum"));
+                     "ORDER BY P.AdmissionDate DESC, P.IDNum"),
+      {engine::StoreDateTime(now.addSecs(-30 * 3600))});
   struct Order {
     const char* status;
     bool operation;
@@ -157,8 +160,8 @@ void demo(ado::Connection& conn) {
                        "BillUpTo, OperationDate, Procedures, FinalDiagnosis, MedicalFees, Remarks, DischargeNurse, "
                        "PatientName, PatientType, StationID, OrderedBy) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'NAVARRO, CLARISSA', ?, 'I', 'RR', '1001')"),
-        {id, Latin1(o.status), stamp(ordered.addSecs(300)), stamp(ordered), stamp(QDateTime(now.date(), QTime(0, 0))),
-         o.operation ? stamp(now.addDays(-1)) : QVariant(),
+        {id, Latin1(o.status), stamp(ordered.addSecs(300)), stamp(ordered),
+         stamp(QDateTime(now.date().addDays(1), QTime(12, 0))), o.operation ? stamp(now.addDays(-1)) : QVariant(),
          o.operation ? QVariant(QStringLiteral("EXPLORATORY LAPAROTOMY")) : QVariant(QString()), Latin1(o.diagnosis),
          Latin1(o.fees), Latin1(o.remarks), name});
     if (o.history) {

@@ -45,9 +45,10 @@ void demo(ado::Connection& conn) {
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbRRChargeSlip (Chargeslip, AssessNum) VALUES (100245, 5001)"));
 
   // The billed demo patient is ready to go home: billing printed the
-  // processing sheet, the bill ran out three quarters of an hour ago and the
-  // recovery room has not cleared the notice, so the discharge button blinks,
-  // "genie" announces and "merlin" has a notice to tell.
+  // processing sheet this morning, with a bill good up to noon tomorrow, and
+  // the recovery room has not cleared the notice, so the discharge button
+  // blinks and "merlin" has a notice to tell; "genie" announces once the bill
+  // has run out and the patient is still there.
   const QString id = QStringLiteral("900102");
   if (!HasRow(conn, QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatient WHERE IDNum = ? AND DischargeDate IS NULL"),
               {id}) ||
@@ -59,7 +60,7 @@ void demo(ado::Connection& conn) {
                               "VALUES (?, 'P', ?, ?, ?, 'CHOLELITHIASIS', '', 'May go home after the last dose.', "
                               "'SANTOS, ELENA')"),
                {id, engine::StoreDateTime(now.addSecs(-3 * 3600)), engine::StoreDateTime(now.addSecs(-3 * 3600)),
-                engine::StoreDateTime(now.addSecs(-45 * 60))});
+                engine::StoreDateTime(QDateTime(now.date().addDays(1), QTime(12, 0)))});
 }
 
 const NamedProcedure kProcedures[] = {

@@ -429,7 +429,9 @@ const DemoItem kItems[] = {
 };
 
 // One line of the demo stock card: who got what, on which slip, how many
-// hours ago, and of what kind ("" issue, "C" return, "D" reversal).
+// hours ago, and of what kind ("" issue, "C" return, "D" reversal). A
+// medicine issued goes on the patient's list of medicines with the dosage
+// the doctor ordered, so the nurses record its doses as given.
 struct DemoMovement {
   const char* admission;
   const char* slip;
@@ -441,15 +443,16 @@ struct DemoMovement {
   const char* creditMemo;
   const char* user;
   const char* remarks;
+  const char* dosage = nullptr;
 };
 
 const DemoMovement kMovements[] = {
-    {"900101", "PH260101", "000103", "20", 3, 30, "", "", "1001", ""},
-    {"900101", "PH260101", "000104", "20", 4, 30, "", "", "1001", ""},
-    {"900101", "PH260101", "000107", "20", 2, 30, "", "", "1001", ""},
-    {"900101", "PH260118", "000106", "20", 2, 12, "", "", "2001", ""},
-    {"900101", "PH260118", "000104", "20", 2, 12, "", "", "2001", ""},
-    {"900101", "PH260118", "000113", "20", 2, 12, "", "", "2001", ""},
+    {"900101", "PH260101", "000103", "20", 3, 30, "", "", "1001", "", "750 MG IV Q8H"},
+    {"900101", "PH260101", "000104", "20", 4, 30, "", "", "1001", "", "30 MG IV Q6H"},
+    {"900101", "PH260101", "000107", "20", 2, 30, "", "", "1001", "", "10 MG IV PRN"},
+    {"900101", "PH260118", "000106", "20", 2, 12, "", "", "2001", "", "4 MG IV Q8H"},
+    {"900101", "PH260118", "000104", "20", 2, 12, "", "", "2001", "", "30 MG IV Q6H"},
+    {"900101", "PH260118", "000113", "20", 2, 12, "", "", "2001", "", "1 L IV Q8H"},
     // Part of the first slip came back: one of three vials, two of four ampules.
     {"900101", "PH260101", "000103", "20", 1, 6, "C", "CM000100", "1001", "DISCONTINUED BY DOCTOR"},
     {"900101", "PH260101", "000104", "20", 2, 6, "C", "CM000100", "1001", "DISCONTINUED BY DOCTOR"},
@@ -461,13 +464,13 @@ const DemoMovement kMovements[] = {
     {"900101", "CS260061", "000501", "21", 6, 10, "", "", "2001", ""},
     // A catheter charged by mistake and revoked.
     {"900101", "CS260061", "000505", "21", 1, 9, "D", "", "2001", "WRONG ITEM"},
-    {"900102", "PH260122", "000101", "20", 12, 20, "", "", "1001", ""},
-    {"900102", "PH260122", "000108", "20", 7, 20, "", "", "1001", ""},
+    {"900102", "PH260122", "000101", "20", 12, 20, "", "", "1001", "", "500 MG PO Q4H PRN"},
+    {"900102", "PH260122", "000108", "20", 7, 20, "", "", "1001", "", "20 MG PO OD"},
     {"900102", "CS260070", "000508", "21", 4, 19, "", "", "1001", ""},
-    {"900105", "PH260130", "000109", "20", 2, 8, "", "", "2001", ""},
-    {"900105", "PH260130", "000111", "20", 1, 8, "", "", "2001", ""},
+    {"900105", "PH260130", "000109", "20", 2, 8, "", "", "2001", "", "1 G IV Q8H"},
+    {"900105", "PH260130", "000111", "20", 1, 8, "", "", "2001", "", "50 MG IV ONCE"},
     {"900105", "CS260075", "000504", "21", 1, 7, "", "", "2001", ""},
-    {"900201B", "PH260133", "000101", "20", 10, 5, "", "", "1001", ""},
+    {"900201B", "PH260133", "000101", "20", 10, 5, "", "", "1001", "", "500 MG PO Q4H PRN"},
     {"900201B", "CS260079", "000503", "21", 2, 5, "", "", "1001", ""},
 };
 
@@ -509,6 +512,7 @@ void demo(ado::Connection& conn) {
         .Value();
   };
   const QDateTime now = engine::Clock::now();
+  int listed = 0;  // issues put on their patients' lists of medicines
   for (const DemoMovement& m : kMovements) {
     const QString admission = Latin1(m.admission);
     const bool visit = IsOutPatientNumber(admission);
@@ -564,6 +568,19 @@ void demo(ado::Connection& conn) {
       conn.Execute(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET Remarks = ? WHERE SequenceNumber = "
                                   "(SELECT MAX(SequenceNumber) FROM INVENTORY..tbInvStockcard)"),
                    {Latin1(m.remarks)});
+    }
+    if (m.dosage) {
+      // On the patient's list of medicines, as the station keeps it for the
+      // administered medicines, under a number the issue bears.
+      const QString number = QStringLiteral("IS%1").arg(++listed, 8, 10, QLatin1Char('0'));
+      conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientMedicines (Requestnum, IDNum, DrugID, DrugName, "
+                                  "Dosage, QtyRequested, QtyAdministered, QtyFromPatient, OrderDate, UserID, "
+                                  "UpdatedOn) VALUES (?, ?, ?, ?, ?, ?, 0, 0, NULL, ?, ?)"),
+                   {number, admission, Latin1(m.item), ItemDescription(conn, Latin1(m.item)), Latin1(m.dosage),
+                    m.quantity, Latin1(m.user), engine::StoreDateTime(when)});
+      conn.Execute(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET RequestNum = ? WHERE SequenceNumber = "
+                                  "(SELECT MAX(SequenceNumber) FROM INVENTORY..tbInvStockcard)"),
+                   {number});
     }
   }
 }

@@ -81,11 +81,12 @@ struct DemoRequest {
   bool processed;  // today, by the clock; else pending
 };
 
+// Priced as the catalogue prices them for class B, the class of 900105's room.
 const DemoRequest kRequests[] = {
-    {"RQ000151", "900105", "LB", "CBC", "COMPLETE BLOOD COUNT", 350, true},
-    {"RQ000152", "900105", "XR", "CXAP", "CHEST AP (PORTABLE)", 550, true},
-    {"RQ000153", "900105", "LB", "CREA", "CREATININE", 180, false},
-    {"RQ000154", "900105", "US", "KUBU", "KUB ULTRASOUND", 1100, false},
+    {"RQ000151", "900105", "LB", "CBC", "COMPLETE BLOOD COUNT", 315, true},
+    {"RQ000152", "900105", "XR", "CXAP", "CHEST AP (PORTABLE)", 495, true},
+    {"RQ000153", "900105", "LB", "CREA", "CREATININE", 160, false},
+    {"RQ000154", "900105", "US", "KUBU", "KUB ULTRASOUND", 990, false},
 };
 
 void demo(ado::Connection& conn) {

@@ -43,14 +43,15 @@ struct DemoRequest {
   bool processed;  // today, by the clock; else pending
 };
 
-// On admission 900105, beside the chart's own demo requests.
+// On admission 900105, beside the chart's own demo requests; priced as the
+// catalogue prices them for class B, the class of his room.
 const char* const kAdmission = "900105";
 const DemoRequest kRequests[] = {
-    {"RQ000171", "CT", "CTCH", "CT SCAN, CHEST", 6500, false},
-    {"RQ000172", "HS", "ECG", "ECG 12 LEADS", 500, true},
-    {"RQ000173", "PA", "ABG", "ARTERIAL BLOOD GAS ANALYSIS", 1200, false},
-    {"RQ000174", "NE", "EEG", "ELECTROENCEPHALOGRAPHY", 3000, true},
-    {"RQ000175", "AU", "PTA", "PURE TONE AUDIOMETRY", 800, false},
+    {"RQ000171", "CT", "CTCH", "CT SCAN, CHEST", 5850, false},
+    {"RQ000172", "HS", "ECG", "ECG 12 LEADS", 450, true},
+    {"RQ000173", "PA", "ABG", "ARTERIAL BLOOD GAS ANALYSIS", 1080, false},
+    {"RQ000174", "NE", "EEG", "ELECTROENCEPHALOGRAPHY", 2700, true},
+    {"RQ000175", "AU", "PTA", "PURE TONE AUDIOMETRY", 720, false},
 };
 
 void demo(ado::Connection& conn) {

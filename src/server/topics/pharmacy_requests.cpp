@@ -83,8 +83,9 @@ void demo(ado::Connection& conn) {
                  {Latin1(t.item), t.highAlert, t.refrigerated});
 
   // On 900105: TORADOL still pending, PLASIL processed today, LOSEC (3
-  // requested two days ago, 1 given) with doses not yet given. Each named
-  // as the request entry names it, with strength and form.
+  // requested two days ago, 1 given) with doses not yet given; what was
+  // processed the pharmacy issued. Each named as the request entry names
+  // it, with strength and form.
   const QDateTime now = engine::Clock::now();
   const struct {
     const char* number;
@@ -94,9 +95,10 @@ void demo(ado::Connection& conn) {
     int hoursAgo;
     const char* status;
     bool today;  // processed today, also in the small hours
-  } lines[] = {{"PHDEMO0001", "000104", "Q8H", 3, 185, 3, "", false},
-               {"PHDEMO0002", "000107", "TID", 3, 42, 5, "X", true},
-               {"PHDEMO0003", "000108", "OD", 3, 58, 48, "X", false}};
+    const char* slip;  // the pharmacy's issue of a processed request
+  } lines[] = {{"PHDEMO0001", "000104", "Q8H", 3, 185, 3, "", false, nullptr},
+               {"PHDEMO0002", "000107", "TID", 3, 42, 5, "X", true, "PH260141"},
+               {"PHDEMO0003", "000108", "OD", 3, 58, 48, "X", false, "PH260107"}};
   for (const auto& l : lines) {
     const QDateTime when = now.addSecs(-3600LL * l.hoursAgo);
     const bool processed = QString::fromLatin1(l.status) == QLatin1String("X");
@@ -115,6 +117,7 @@ void demo(ado::Connection& conn) {
                   processed ? QVariant(QStringLiteral("X")) : QVariant(),
                   processed ? QVariant(engine::StoreDateTime(processedAt)) : QVariant(),
                   processed ? QVariant(QStringLiteral("PHARMACIST")) : QVariant()});
+    if (l.slip) IssueRequest(conn, Latin1(l.number), Latin1(l.slip), processedAt);
   }
   conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientMedicines (Requestnum, IDNum, DrugID, DrugName, "
                               "Dosage, QtyRequested, QtyAdministered, QtyFromPatient, OrderDate, UserID, UpdatedOn) "

@@ -80,6 +80,10 @@ void demo(ado::Connection& conn) {
                   l.quantity * l.price, Latin1(l.dosage).isEmpty() ? QVariant() : QVariant(Latin1(l.dosage)),
                   engine::StoreDateTime(when), Latin1(l.user), Latin1(l.remarks), Latin1(l.transaction),
                   engine::StoreDateTime(when.addSecs(3600))});
+    // What the pharmacy processed it issued, one slip for each request transaction.
+    if (QLatin1String(l.revenue) == QLatin1String("PH"))
+      IssueRequest(conn, Latin1(l.number), QStringLiteral("PH2602%1").arg(QString::fromLatin1(l.transaction).right(2)),
+                   when.addSecs(3600));
   }
 }
 

@@ -203,7 +203,7 @@ const DemoResult kResults[] = {
     {"XR",
      "XR260105",
      "900101",
-     "ABDU",
+     "ABSU",
      "ABDOMEN SUPINE AND UPRIGHT",
      9,
      5,

@@ -27,7 +27,7 @@ const ReceivableDemoPatient kPatients[] = {
 const char* const kClasses[] = {"A", "B", "C", "D", "E"};
 
 const ReceivableDemoStay kAdmissions[] = {
-    {"900531", "900531", 5, 1, -1, false, "900531", false, "REG", nullptr, nullptr, "INGUINAL HERNIA, RIGHT"},
+    {"900531", "900531", 5, 2, -1, false, "900531", false, "REG", nullptr, nullptr, "INGUINAL HERNIA, RIGHT"},
     {"900532", "900532", 6, 2, -1, false, "900532", false, "SOF", nullptr, nullptr, "GALLSTONES"},
     {"900533", "900533", 4, 1, -1, false, "900533", false, nullptr, nullptr, nullptr, "FRACTURE, LEFT RADIUS"},
     {"900534", "900534", 8, 3, -1, false, "900534", false, "DM", nullptr, nullptr, "BENIGN PROSTATIC HYPERPLASIA"},
@@ -38,6 +38,7 @@ const ReceivableDemoStay kAdmissions[] = {
 
 const ReceivableDemoStay kVisits[] = {
     {"900541B", "900537", 3, 3, -1, false, "900537", false, nullptr, nullptr, nullptr, "EXCISION OF LIPOMA", "H"},
+    // The patient of 900531, back for his wound the day after he went home.
     {"900542B", "900531", 1, 1, -1, false, "900531", false, nullptr, nullptr, nullptr, "WOUND DRESSING", "C"},
 };
 

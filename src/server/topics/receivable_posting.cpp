@@ -39,14 +39,16 @@ struct Posted {
   bool cancelled;
 };
 
-// Slips below the station's counter; 900552 has none.
+// Slips below the station's counter; 900552 has none. Services named and
+// priced as the catalogue has them for class A, 900551's room and a visit's
+// rate; the oxygen by the pressure its tank lost.
 const Posted kPosted[] = {
-    {"900551", "C100150R", "RR", "RR01", "RECOVERY ROOM USE, FIRST 4 HOURS", nullptr, 1, 2500, 40, false},
-    {"900551", "C100150R", "OX", "OX01", "OXYGEN PER HOUR", nullptr, 3, 450, 40, false},
+    {"900551", "C100150R", "RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", nullptr, 1, 1500, 40, false},
+    {"900551", "C100150R", "OX", "OX01", "OXYGEN, LARGE TANK, PER PSI", nullptr, 225, 450, 40, false},
     {"900551", "C100150R", "PH", "000106", nullptr, "20", 1, 365, 40, false},
     {"900551", "C100151R", "CS", "000502", nullptr, "21", 2, 190, 30, false},
-    {"900551", "C100151R", "RR", "RR04", "CARDIAC MONITORING", nullptr, 1, 800, 30, true},
-    {"900556B", "C100152R", "RR", "RR01", "RECOVERY ROOM USE, FIRST 4 HOURS", nullptr, 1, 2500, 20, false},
+    {"900551", "C100151R", "RR", "RR04", "PULSE OXIMETER, PER HOUR", nullptr, 4, 600, 30, true},
+    {"900556B", "C100152R", "RR", "RR01", "RECOVERY ROOM FEE, FIRST 2 HOURS", nullptr, 1, 1500, 20, false},
     {"900556B", "C100152R", "PH", "000101", nullptr, "20", 2, 13, 20, false},
 };
 

@@ -95,6 +95,8 @@ struct DemoRequest {
   const char* revokeReason;
 };
 
+// Priced as the catalogue prices the exams for the stay's rate class (the
+// class of the room: A for 900101, B for 900102 and 900105).
 const DemoRequest kDemoRequests[] = {
     {"RQ000101", "900101", "LB", "CBC", "COMPLETE BLOOD COUNT", 350, 30, "1001", "RR", "N", "Pre-operative", "X", 29,
      "RMT L. CRUZ", 27, "DR. M. SALAZAR", ""},
@@ -104,18 +106,18 @@ const DemoRequest kDemoRequests[] = {
      ""},
     {"RQ000104", "900101", "LB", "PT", "PROTHROMBIN TIME", 420, 9, "1001", "RR", "N", "", "R", 8, "1001", -1, "",
      "Duplicate request"},
-    {"RQ000105", "900101", "CT", "CTWA", "CT SCAN, WHOLE ABDOMEN", 6500, 7, "2001", "RR", "N", "", "R", 6, "2001", -1,
+    {"RQ000105", "900101", "CT", "CTWA", "CT SCAN, WHOLE ABDOMEN", 8500, 7, "2001", "RR", "N", "", "R", 6, "2001", -1,
      "", "Doctor cancelled the order"},
-    {"RQ000106", "900101", "LB", "K", "SERUM POTASSIUM", 280, 3, "1001", "RR", "Y", "Post-operative check", "", 0, "",
-     -1, "", ""},
+    {"RQ000106", "900101", "LB", "K", "POTASSIUM", 250, 3, "1001", "RR", "Y", "Post-operative check", "", 0, "", -1, "",
+     ""},
     {"RQ000107", "900101", "US", "WAB", "WHOLE ABDOMEN ULTRASOUND", 1800, 2, "1001", "RR", "N", "", "", 0, "", -1, "",
      ""},
     {"RQ000108", "900101", "XR", "ABSU", "ABDOMEN SUPINE AND UPRIGHT", 650, 1, "4001", "3F", "N",
      "Requested from the ward", "", 0, "", -1, "", ""},
-    {"RQ000109", "900105", "LB", "UA", "URINALYSIS", 120, 5, "1001", "RR", "N", "", "", 0, "", -1, "", ""},
-    {"RQ000110", "900105", "XR", "CXPA", "CHEST PA", 450, 6, "2001", "RR", "N", "", "X", 4, "RT J. DOMINGO", 2,
+    {"RQ000109", "900105", "LB", "UA", "URINALYSIS", 110, 5, "1001", "RR", "N", "", "", 0, "", -1, "", ""},
+    {"RQ000110", "900105", "XR", "CXPA", "CHEST PA", 405, 6, "2001", "RR", "N", "", "X", 4, "RT J. DOMINGO", 2,
      "DR. R. VILLAR", ""},
-    {"RQ000111", "900102", "LB", "FBS", "FASTING BLOOD SUGAR", 150, 50, "1001", "RR", "N", "", "X", 48, "RMT L. CRUZ",
+    {"RQ000111", "900102", "LB", "FBS", "FASTING BLOOD SUGAR", 135, 50, "1001", "RR", "N", "", "X", 48, "RMT L. CRUZ",
      46, "DR. M. SALAZAR", ""},
 };
 
@@ -134,9 +136,9 @@ struct DemoAssessment {
 
 const DemoAssessment kDemoAssessments[] = {
     {"900101", "RR5001", "HS", "ECG", "ECG 12 LEADS", 500, 12, "DR. PEDRO REYES", "Pre-operative clearance", "Given"},
-    {"900101", "RR5002", "PT", "CPT", "CHEST PHYSIOTHERAPY", 800, 4, "DR. PEDRO REYES", "Twice a day", ""},
-    {"900101", "RR5002", "PA", "ABG", "ARTERIAL BLOOD GAS", 1500, 4, "DR. PEDRO REYES", "", "REVOKED"},
-    {"900105", "RR5003", "HS", "ECG", "ECG 12 LEADS", 500, 3, "DR. ANA LIM", "", ""},
+    {"900101", "RR5002", "PT", "CPT", "CHEST PHYSIOTHERAPY", 400, 4, "DR. PEDRO REYES", "Twice a day", ""},
+    {"900101", "RR5002", "PA", "ABG", "ARTERIAL BLOOD GAS ANALYSIS", 1200, 4, "DR. PEDRO REYES", "", "REVOKED"},
+    {"900105", "RR5003", "HS", "ECG", "ECG 12 LEADS", 450, 3, "DR. ANA LIM", "", ""},
 };
 
 void demo(ado::Connection& conn) {

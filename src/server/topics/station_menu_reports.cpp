@@ -588,7 +588,8 @@ void demo(ado::Connection& conn) {
 
   // One patient of the recovery room went home today, so the day's
   // discharge list has someone on it: the generated admission that was
-  // discharged last is moved to earlier today.
+  // discharged last, of a patient not in the hospital again since, is moved
+  // to earlier today.
   const QDateTime midnight = now.date().startOfDay();
   if (!HasRow(conn,
               QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatient P INNER JOIN BUILD_FILE..tbCoRoom R "
@@ -598,6 +599,10 @@ void demo(ado::Connection& conn) {
         QStringLiteral("SELECT P.IDNum, P.AdmissionDate FROM PATIENT_DATA..tbPatient P "
                        "INNER JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
                        "WHERE R.StationID = 'RR' AND P.DischargeDate IS NOT NULL AND P.IDNum NOT LIKE '9001%' "
+                       "AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient A WHERE A.HospNum = P.HospNum "
+                       "AND A.IDNum <> P.IDNum AND (A.DischargeDate IS NULL OR A.DischargeDate >= P.AdmissionDate)) "
+                       "AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient V WHERE V.HospNum = P.HospNum "
+                       "AND (V.DischargeDate IS NULL OR V.DischargeDate >= P.AdmissionDate)) "
                        "ORDER BY P.DischargeDate DESC"));
     if (!last->Eof()) {
       QDateTime out = now.addSecs(-1800);

@@ -315,7 +315,22 @@ void demo(ado::Connection& conn) {
     if (out > lastNight) out = lastNight;
     const QString id = QString::number(860001 + i);
     const QString doctor = QStringLiteral("D%1").arg(1 + next(8), 4, 10, QLatin1Char('0'));
-    const QString patient = patients[next(int(patients.size()))];
+    // The patient drawn, or the next who was out of the hospital all that time.
+    const int drawn = next(int(patients.size()));
+    QString patient = patients[drawn];
+    for (int k = 0; k < int(patients.size()); ++k) {
+      const QString& candidate = patients[(drawn + k) % patients.size()];
+      if (!HasRow(conn,
+                  QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatient WHERE HospNum = ? AND AdmissionDate < ? "
+                                 "AND (DischargeDate IS NULL OR DischargeDate > ?) "
+                                 "UNION ALL SELECT 1 FROM PATIENT_DATA..tbOutPatient WHERE HospNum = ? "
+                                 "AND AdmissionDate < ? AND (DischargeDate IS NULL OR DischargeDate > ?)"),
+                  {candidate, engine::StoreDateTime(out), engine::StoreDateTime(in), candidate,
+                   engine::StoreDateTime(out), engine::StoreDateTime(in)})) {
+        patient = candidate;
+        break;
+      }
+    }
     conn.Execute(
         QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AdmissionDate, DischargeDate, "
                        "BillingDate, AccountNum, AccountNumII, RoomID, HowAdmittedID, AdmittingDr, AttendingDr1, "

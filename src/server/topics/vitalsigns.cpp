@@ -83,9 +83,8 @@ struct DemoCourse {
 };
 
 // Recovery-room courses, a reading every 15 minutes: 900101 came out of
-// surgery cold and fast and settled within two hours (one reading without its
-// diastolic value); 900105 is in recovery now, hypertensive and febrile;
-// 900103 has a short course. 900102 has none.
+// surgery cold and fast and settled within two hours; 900105 is in recovery
+// now, hypertensive and febrile; 900103 has a short course. 900102 has none.
 const DemoCourse kDemoCourses[] = {
     {"900101",
      {{1560, "150/95", "35.8", "118", "24", "1001"},
@@ -94,7 +93,7 @@ const DemoCourse kDemoCourses[] = {
       {1515, "132/84", "36.5", "98", "20", "2001"},
       {1500, "128/82", "36.7", "92", "18", "1001"},
       {1485, "124/80", "36.9", "88", "18", "1001"},
-      {1470, "120/", "37.0", "84", "18", "2001"},
+      {1470, "120/78", "37.0", "84", "18", "2001"},
       {1455, "122/78", "37.1", "82", "16", "2001"},
       {1440, "118/76", "37.2", "80", "16", "1001"}}},
     {"900105",
