@@ -34,8 +34,7 @@ QVariant packed(const ExamItem& item) { return QStringList{item.Dept, item.Code,
 QString ExamListItem(const QVariant& description, const QString& departmentCode, const QVariant& code,
                      const std::optional<QVariant>& section) {
   const QString stored = modGlobals::CheckNull(description);
-  // The laboratory's own writing: lower-casing would turn CBC into Cbc and CHEST PA into Chest pa.
-  const QString shown = (stored.left(1).toUpper() + stored.mid(1, 44)).trimmed();
+  const QString shown = (stored.left(1).toUpper() + stored.mid(1, 44).toLower()).trimmed();
   QString text = shown.leftJustified(50, QLatin1Char(' '), true) + departmentCode;
   if (section) {
     const QString sectionStored = section->isNull() ? QString() : section->toString();

@@ -33,10 +33,9 @@ struct ExamItem {
 };
 
 // The text of a catalogue row in a department list: the description (its
-// first character upper-cased, characters 2 to 45 as the catalogue writes
-// them, so that CBC, CK-MB or 2D keep their capitals; trimmed) in columns 1
-// to 50, the department code in 51 and 52, then for the laboratory (a
-// section given) the section in 53 to 55 (trimmed and blank-filled to three,
+// first character upper-cased, characters 2 to 45 lower-cased, trimmed) in
+// columns 1 to 50, the department code in 51 and 52, then for the laboratory
+// (a section given) the section in 53 to 55 (trimmed and blank-filled to three,
 // or as stored when three or longer) and the code right-aligned in 56 to 59;
 // for the others a blank and the code right-aligned in 54 to 57. A code of
 // four characters or more is placed whole. A missing description counts as

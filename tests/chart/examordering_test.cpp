@@ -179,7 +179,7 @@ TEST_F(ExamOrderingTest, ACompletePickWritesTheBasketRowAndTheNextIsAppended) {
   const QString itemText = list(f, "lstListLaboratory").List(index);
   const QStringList row1{QStringLiteral("LB"),
                          QStringLiteral("CBC"),
-                         QStringLiteral("COMPLETE BLOOD COUNT"),
+                         QStringLiteral("Complete blood count"),
                          QStringLiteral("1"),
                          QLatin1Char(' ') + rate("tbCoLabExam", "LabexamID", "CBC"),
                          QStringLiteral("HE"),

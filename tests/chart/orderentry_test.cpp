@@ -75,17 +75,17 @@ TEST_F(InitialisationTest, ListsTakeTheirCataloguesRowsByTheFilters) {
 
   EXPECT_EQ(f.lstListXray->ListCount(), 3);
   EXPECT_EQ(f.lstListXray->List(0), blanks(50) + "XR NODS");
-  EXPECT_EQ(f.lstListXray->List(1), QStringLiteral("CHEST PA") + blanks(42) + "XR CXPA");
-  EXPECT_EQ(f.lstListXray->List(2), QStringLiteral("LONG CODE EXAM") + blanks(36) + "XR LONGCODE");
+  EXPECT_EQ(f.lstListXray->List(1), QStringLiteral("Chest pa") + blanks(42) + "XR CXPA");
+  EXPECT_EQ(f.lstListXray->List(2), QStringLiteral("Long code exam") + blanks(36) + "XR LONGCODE");
   EXPECT_EQ(core::ExamItemOf(*f.lstListXray, 2), (core::ExamItem{"XR", "LONGCODE", {}}));
 
-  const int urine = find(*f.lstListLaboratory, QStringLiteral("URINE"));
-  EXPECT_EQ(f.lstListLaboratory->List(urine), QStringLiteral("URINE") + blanks(45) + "LBH   ZZ5");
-  const int hba1c = find(*f.lstListLaboratory, QStringLiteral("GLYCATED"));
+  const int urine = find(*f.lstListLaboratory, QStringLiteral("urine"));
+  EXPECT_EQ(f.lstListLaboratory->List(urine), QStringLiteral("urine") + blanks(45) + "LBH   ZZ5");
+  const int hba1c = find(*f.lstListLaboratory, QStringLiteral("Glycated"));
   EXPECT_EQ(core::ExamItemOf(*f.lstListLaboratory, hba1c), (core::ExamItem{"LB", "HBA1X", "CHEMX"}));
   // The demo's laboratory list: active and common only.
-  EXPECT_LT(find(*f.lstListLaboratory, QStringLiteral("COMPLETE BLOOD COUNT")), urine);
-  for (const char* absent : {"RETICULOCYTE", "BLEEDING TIME", "LIPASE"}) {
+  EXPECT_LT(find(*f.lstListLaboratory, QStringLiteral("Complete blood count")), urine);
+  for (const char* absent : {"Reticulocyte", "Bleeding time", "Lipase"}) {
     for (int i = 0; i < f.lstListLaboratory->ListCount(); ++i)
       EXPECT_FALSE(f.lstListLaboratory->List(i).startsWith(L(absent))) << absent;
   }
@@ -94,8 +94,8 @@ TEST_F(InitialisationTest, ListsTakeTheirCataloguesRowsByTheFilters) {
   const CheckList* ct = chart::ExamList(f, QStringLiteral("lstListCT"));
   ASSERT_NE(ct, nullptr);
   EXPECT_EQ(ct->ListCount(), 2);
-  EXPECT_EQ(ct->List(0), QStringLiteral("CT SCAN, CHEST") + blanks(36) + "CT CTCH");
-  EXPECT_EQ(ct->List(1), QStringLiteral("CT SCAN, HEAD (PLAIN)") + blanks(29) + "CT CTHP");
+  EXPECT_EQ(ct->List(0), QStringLiteral("Ct scan, chest") + blanks(36) + "CT CTCH");
+  EXPECT_EQ(ct->List(1), QStringLiteral("Ct scan, head (plain)") + blanks(29) + "CT CTHP");
   EXPECT_EQ(core::ExamItemOf(*ct, 1), (core::ExamItem{"CT", "CTHP", {}}));
   const QWidget* window = chart::PickListWindow(QStringLiteral("frmCTfile"));
   ASSERT_NE(window, nullptr);
@@ -264,7 +264,7 @@ class BasketTest : public OrderEntryTest {};
 
 TEST_F(BasketTest, DoubleClickOnTheOnlyRowPutsItsItemBackAndBlanksTheRow) {
   frmFinal& f = open(QStringLiteral("900101"));
-  const int chest = find(*f.lstListXray, QStringLiteral("CHEST PA"));
+  const int chest = find(*f.lstListXray, QStringLiteral("Chest pa"));
   const QString text = f.lstListXray->List(chest);
   pick(f, QStringLiteral("lstListXray"), chest);
   f.mshflexOrders->setTextMatrix(1, 17, QStringLiteral("reason"));

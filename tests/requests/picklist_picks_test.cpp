@@ -112,9 +112,9 @@ TEST_F(PickListPicksTest, ACompletePickIntoAnEmptyAndAFilledBasket) {
   const QString item = ct.list()->List(index);
   EXPECT_EQ(ct.ItemText, item);
   EXPECT_EQ(f.mshflexOrders->Rows(), 2);
-  EXPECT_EQ(row(f, 1),
-            (QStringList{"CT", "CTCH", "CT SCAN, CHEST", "1", " " + rate("CTCH"), "", "Y", "after the transfusion",
-                         "lstListCT", item, QString::number(index), "0", "0", "0", "0", "", "bleeding"}));
+  EXPECT_EQ(row(f, 1), (QStringList{"CT", "CTCH", "Ct scan, chest", "1", " " + rate("CTCH"), "", "Y",
+                                    "after the transfusion", "lstListCT", item, QString::number(index), "0", "0",
+                                    "0", "0", "", "bleeding"}));
   EXPECT_TRUE(ct.list()->Selected(index));
   const QStringList sent = statements();
   for (const char* call : {"STATION..Nurse_CheckExamStatus '900101','CTCH','CT'",
@@ -131,9 +131,9 @@ TEST_F(PickListPicksTest, ACompletePickIntoAnEmptyAndAFilledBasket) {
   ASSERT_EQ(f.mshflexOrders->Rows(), 4);
   EXPECT_EQ(row(f, 1) + row(f, 2), before);
   const int second = itemOf(ct, QStringLiteral("CTHP"));
-  EXPECT_EQ(row(f, 3),
-            (QStringList{"CT", "CTHP", "CT SCAN, HEAD (PLAIN)", "1", " " + rate("CTHP"), "", "N", "", "lstListCT",
-                         ct.list()->List(second), QString::number(second), "0", "0", "0", "0", "", "head injury"}));
+  EXPECT_EQ(row(f, 3), (QStringList{"CT", "CTHP", "Ct scan, head (plain)", "1", " " + rate("CTHP"), "", "N", "",
+                                    "lstListCT", ct.list()->List(second), QString::number(second), "0", "0", "0",
+                                    "0", "", "head injury"}));
   EXPECT_TRUE(script().messages().isEmpty());
 }
 
