@@ -294,7 +294,9 @@ void updateCreditMemo(engine::ProcContext& c) {
 // type, 25 credit memo, 28 encoder (the user of 9 when not given). A
 // reversal and a return are stored negative whatever sign they come with,
 // and the line moves the stock at its location the other way. A return of
-// more than remains of its issue on that charge slip is refused.
+// more than remains of its issue on that charge slip is refused; so is an
+// issue of more than the location holds, where the hospital compares stock
+// on hand (AllowZeroOnHand).
 void appendStockCard(engine::ProcContext& c) {
   auto text = [&c](int position) { return c.text(position - 1).trimmed(); };
   auto number = [&c](int position) { return c.value(position - 1).toDouble(); };
@@ -327,6 +329,19 @@ void appendStockCard(engine::ProcContext& c) {
     if (-quantity > remaining + 1e-9)
       c.raise(QStringLiteral("Item %1 on charge slip %2: only %3 remain to be returned.")
                   .arg(item, slip, QString::number(remaining, 'g', 12)));
+  }
+  // Two stations issuing the last units at once would otherwise both take
+  // them and leave the location below zero.
+  if (kind.isEmpty() && quantity > 0 &&
+      c.query(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbHospitalInfo WHERE ifnull(AllowZeroOnHand, 0) <> 0"))
+              ->rowCount > 0) {
+    const auto stock =
+        c.query(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = ? AND LocationID = ?"),
+                {item, location});
+    const double onHand = stock->rowCount ? stock->at(0, 0).toDouble() : 0.0;
+    if (quantity > onHand + 1e-9)
+      c.raise(QStringLiteral("Item %1 at location %2: only %3 on hand, %4 cannot be issued.")
+                  .arg(item, location, QString::number(onHand, 'g', 12), QString::number(quantity, 'g', 12)));
   }
   const QString user = text(9);
   const QString encoder = text(28).isEmpty() ? user : text(28);
