@@ -47,28 +47,31 @@ QVariant textOrNull(const QString& text) {
 bool holdsDate(const QVariant& v) {
   if (v.isNull()) return false;
   const QDateTime t = v.toDateTime();
-  return !t.isValid() ? !v.toString().trimmed().isEmpty() : t.date().year() > 1900;
+  if (t.isValid()) return t.date().year() > 1900;
+  const QString text = v.toString().trimmed();
+  return !text.isEmpty() && !text.startsWith(QLatin1String("1900-01-01"));
 }
 
 // What the station's windows refuse before they write a request, asked again
 // here so that no other program can add one: the stay billed, the
 // department of the request having cleared the patient, and (where the
-// hospital forbids requests after it) a final discharge order sent.
+// hospital forbids requests after it) a final discharge order sent. One
+// statement, as it runs for every line.
 void requireRequestsOpen(engine::ProcContext& c, const QString& id, const QString& dept) {
-  auto billed = c.query(QStringLiteral("SELECT BillingDate FROM %1 WHERE IDNum = ?").arg(StayTable(id)), {id});
-  if (billed->rowCount && holdsDate(billed->at(0, 0)))
+  auto state = c.query(
+      QStringLiteral("SELECT (SELECT BillingDate FROM %1 WHERE IDNum = ?) AS BillingDate, "
+                     "(SELECT ClearDate FROM STATION..tbNurseDepartmentClearance WHERE IDNum = ? AND DeptCode = ?) "
+                     "AS ClearDate, "
+                     "(SELECT count(*) FROM STATION..TBNURSEDISCHARGENOTICE N WHERE N.IDNUM = ? AND N.RECORDSTATUS "
+                     "IN ('F', 'P') AND EXISTS (SELECT 1 FROM STATION..tbNursing_Settings S WHERE "
+                     "ifnull(S.NoRequestingAfterFinalNotice, 0) <> 0)) AS FinalNotice")
+          .arg(StayTable(id)),
+      {id, id, dept, id});
+  if (holdsDate(state->at(0, 0)))
     c.raise(QStringLiteral("The account of admission %1 is closed: no request can be added.").arg(id));
-  auto cleared = c.query(QStringLiteral("SELECT ClearDate FROM STATION..tbNurseDepartmentClearance "
-                                        "WHERE IDNum = ? AND DeptCode = ?"),
-                         {id, dept});
-  if (cleared->rowCount && holdsDate(cleared->at(0, 0)))
+  if (holdsDate(state->at(0, 1)))
     c.raise(QStringLiteral("Department %1 has cleared admission %2: no request can be added.").arg(dept, id));
-  auto notice =
-      c.query(QStringLiteral("SELECT 1 FROM STATION..TBNURSEDISCHARGENOTICE N WHERE N.IDNUM = ? "
-                             "AND N.RECORDSTATUS IN ('F', 'P') AND EXISTS (SELECT 1 FROM "
-                             "STATION..tbNursing_Settings S WHERE ifnull(S.NoRequestingAfterFinalNotice, 0) <> 0)"),
-              {id});
-  if (notice->rowCount)
+  if (state->at(0, 2).toInt() > 0)
     c.raise(QStringLiteral("A final discharge order was sent for admission %1: no request can be added.").arg(id));
 }
 
