@@ -10,6 +10,7 @@
 #include "components/drugdata.h"
 #include "core/clsSettings.h"
 #include "core/lookups_charge.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
 #include "core/validateduser.h"
@@ -65,10 +66,29 @@ struct Posting {
 
   QString cell(int r, int c) const { return e.Cell(r, c); }
 
+  // Under AllowZeroOnHand a line issues no more than the location holds as
+  // this transaction reads it (after the lines before it): the entry checked
+  // the stock when the line was typed, and another workstation may have
+  // issued the last units since.
+  void stockStillThere(int r, const QString& location) {
+    if (!modGlobals::AllowZeroOnHand) return;
+    const double quantity = e.Number(r, col::Quantity);
+    const long onHand = core::GetDrugOnHand(cell(r, col::Code).trimmed(), location);
+    if (quantity <= onHand) return;
+    throw core::ChangedMeanwhile(
+        QStringLiteral("Stock is not enough for %1 on line %2: %3 left now, %4 charged. It may have been issued at "
+                       "another workstation while these charges were being entered. Nothing was saved.")
+            .arg(cell(r, col::Description).trimmed())
+            .arg(r)
+            .arg(onHand)
+            .arg(NumberText(quantity)));
+  }
+
   void line(int r) {
     const QString location = cell(r, col::Location).trimmed();
     const QString package = cell(r, col::Package).trimmed();
     if (!location.isEmpty()) {
+      stockStillThere(r, location);
       const QString kind =
           core::GetInventoryType(cell(r, col::Location)) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
       modGlobals::DrugData->Drug.AppendStockCard(
@@ -191,7 +211,8 @@ void DeleteLine(const PostingWindow& w, const PostingRules& rules) {
   for (int r = 1; r < grid.Rows(); ++r) grid.setTextMatrix(r, col::Number, QString::number(r));
 }
 
-bool PostedOrReported(QPushButton& save, const QString& noCounter, const std::function<void()>& post) {
+bool PostedOrReported(QPushButton& save, const QString& noCounter, const std::function<void()>& post,
+                      const std::function<void()>& reload) {
   try {
     post();
     return true;
@@ -199,6 +220,11 @@ bool PostedOrReported(QPushButton& save, const QString& noCounter, const std::fu
     modGlobals::ChargeSlipReady = false;
     save.setEnabled(true);
     forms::MsgBox(noCounter, forms::vbExclamation, QStringLiteral("Notification"));
+  } catch (const core::ChangedMeanwhile& change) {
+    modGlobals::ChargeSlipReady = false;
+    save.setEnabled(true);
+    core::TellChangedMeanwhile(change);
+    if (reload) forms::Trapped(reload);
   } catch (const std::exception& error) {
     modGlobals::ChargeSlipReady = false;
     save.setEnabled(true);
@@ -292,6 +318,7 @@ bool SaveCharges(const PostingWindow& w, const PostingRules& rules) {
         modGlobals::GetServerDate();
         posting.when = modGlobals::ServerDateTime.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
         ado::Transaction transaction(conn);
+        if (w.stillOpen) w.stillOpen();
         for (int r = 1; r < w.grid->Rows(); ++r) {
           if (!w.entry->CompleteRow(r)) continue;
           if (!modGlobals::ChargeSlipReady) {
@@ -304,7 +331,8 @@ bool SaveCharges(const PostingWindow& w, const PostingRules& rules) {
         }
         if (!posting.slip.isEmpty()) posting.packageItemsUnused();
         transaction.Commit();
-      });
+      },
+      w.reload);
   if (!posted) return false;
 
   const QString slip = posting.slip;

@@ -11,9 +11,14 @@
 // skipped), each complete line (medicines and supplies to the stock card,
 // services to the bill), the slip's print lines, oxygen readings, approved
 // prices and the package items left out. A failure rolls it all back before
-// it is reported; the grid keeps its lines and a retry draws again. After
-// the commit the grid starts afresh and the slip prints; a print failure is
-// reported as such and the posting stands.
+// it is reported; the grid keeps its lines and a retry draws again. Inside
+// the transaction, before anything is written, the window's gates are asked
+// again, and under AllowZeroOnHand each medicine or supply line's stock as it
+// stands then: what billing, a department or another workstation changed
+// while the nurse entered the lines refuses the posting in plain words,
+// nothing written, and the posted list is reloaded. After the commit the
+// grid starts afresh and the slip prints; a print failure is reported as
+// such and the posting stands.
 
 #include <QString>
 #include <functional>
@@ -50,6 +55,9 @@ struct PostingWindow {
   std::function<SlipPatient()> slipPatient;  // the patient of the slip, read before the reset
   std::function<void()> reset;   // the window's initialisation after a posting
   std::function<void()> reload;  // its posted list
+  // The window's gates asked again inside the posting's transaction (none: the window has none to ask);
+  // throws core::ChangedMeanwhile when the account no longer takes the window's charges.
+  std::function<void()> stillOpen;
 };
 // The controls of a window made of EntryWindowParts (entrywindow.h), with
 // the grid its package picker fills; the caller adds the rest.
@@ -80,9 +88,11 @@ struct NoCounter {};
 // transaction. When it throws, the transaction is rolled back by then: no
 // number is held, `save` is enabled again (the lines stay for a retry, which
 // draws again), and the nurse is told why: `noCounter` (titled
-// "Notification") where the station has no counter, else the error
+// "Notification") where the station has no counter, what changed meanwhile
+// (core::ChangedMeanwhile, then `reload` runs), else the error
 // (ShowErrorMessage). True when `post` went through.
-bool PostedOrReported(QPushButton& save, const QString& noCounter, const std::function<void()>& post);
+bool PostedOrReported(QPushButton& save, const QString& noCounter, const std::function<void()>& post,
+                      const std::function<void()>& reload = {});
 
 // How a window's posting speaks and what it writes besides the lines.
 struct PostingRules {

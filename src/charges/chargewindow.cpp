@@ -13,6 +13,7 @@
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
+#include "core/savegates.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
@@ -34,6 +35,12 @@ PostingWindow PostingWindowOf(frmCharge& w) {
   posting.slipPatient = [&w] { return SlipPatientOf(w); };
   posting.reset = [&w] { w.Form_Load(); };
   posting.reload = [&w] { w.Get_Charges(); };
+  // The chart's gates of Post Charges, as the account stands when the lines are posted.
+  posting.stillOpen = [&w] {
+    const QString charges = QStringLiteral("charges");
+    core::RequireNotCleared(w.txtId->text(), QStringLiteral("RR"), QStringLiteral("Recovery Room"), charges);
+    core::RequireAccountOpen(w.txtId->text(), charges);
+  };
   return posting;
 }
 

@@ -10,12 +10,14 @@
 #include <QRegularExpression>
 
 #include "chart/frmFinal.h"
+#include "chart/orderentry.h"
 #include "chart/windows.h"
 #include "components/patientsearch.h"
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/rights.h"
+#include "core/savegates.h"
 #include "core/validateduser.h"
 #include "platform/ado/ado.h"
 #include "platform/controls/flexgrid.h"
@@ -61,6 +63,32 @@ bool ValidateRequestingUser() {
                                           QStringLiteral("Do you want to save and send the request(s)?"),
                               .questionTitle = QStringLiteral("Message")})
       .has_value();
+}
+
+// The department of a basket row as the clearance messages name it.
+QString departmentName(const QString& code) {
+  if (code == QLatin1String("LB")) return QStringLiteral("Laboratory");
+  if (code == QLatin1String("XR")) return QStringLiteral("Xray");
+  if (code == QLatin1String("US")) return QStringLiteral("Ultrasound");
+  const QString title = DepartmentTitle(code, QString()).trimmed();
+  return title.isEmpty() ? code : title;
+}
+
+// The gates the click and the exam picks asked, asked again inside the save's
+// transaction: billing, a department or the discharge order may have closed
+// the way since the nurse picked the exams.
+void RequireStillOpen(const frmFinal& chart, const QList<BasketRow>& rows) {
+  const QString requests = QStringLiteral("requests");
+  const QString admission = chart.txtId->text();
+  core::RequireAccountOpen(admission, requests);
+  if (modGlobals::NoRequestingAfterFinalNotice)
+    core::RequireNoFinalNotice(admission, chart.txtPatient->text(), requests);
+  QStringList asked;
+  for (const BasketRow& row : rows) {
+    if (row.dept.isEmpty() || asked.contains(row.dept)) continue;
+    asked << row.dept;
+    core::RequireNotCleared(admission, row.dept, departmentName(row.dept), requests);
+  }
 }
 
 // The departments a save wrote rows of.
@@ -249,6 +277,7 @@ SaveOutcome SaveStatRequests(frmFinal& chart) {
   Written written;
   try {
     ado::Transaction transaction(modGlobals::Conn());
+    RequireStillOpen(chart, rows);
     modGlobals::GetServerDate();
     written = WriteRequests(chart, rows);
     transaction.Commit();

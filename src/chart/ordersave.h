@@ -13,9 +13,14 @@
 // requesting doctor, who is optional: the dialog closed without one sends the
 // requests with an empty doctor code and name. The save itself
 // (SaveStatRequests) runs in one transaction; a failure rolls it back whole,
-// says so and keeps the basket for a retry. After a good save the status lists are reloaded and the order entry
-// starts over. A supervisor approval counts only when given during the click:
-// one left by another window writes no bypass audit line.
+// says so and keeps the basket for a retry. Inside it, before any line, the
+// closed account, the final discharge order (when the hospital forbids
+// requests after it) and the clearance of each department of the basket are
+// asked again: what billing or a department did since the exams were picked
+// refuses the save in plain words, and the status lists are reloaded. After
+// a good save the status lists are reloaded and the order entry starts over.
+// A supervisor approval counts only when given during the click: one left by
+// another window writes no bypass audit line.
 
 #include <QDateTime>
 #include <QString>

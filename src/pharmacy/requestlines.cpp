@@ -9,6 +9,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/rights.h"
+#include "core/savegates.h"
 #include "core/validateduser.h"
 #include "platform/ado/ado.h"
 #include "platform/forms/format.h"
@@ -89,6 +90,12 @@ bool WriteRequestLines(frmFinal& chart, const QString& revenue, const QList<Requ
     const QString time = RequestTimeText(modGlobals::ServerDateTime);
     ado::Connection& conn = modGlobals::Conn();
     ado::Transaction transaction(conn);
+    // The gates of the save asked again, as billing and the department leave them now.
+    const QString requests = QStringLiteral("requests");
+    core::RequireAccountOpen(chart.txtId->text(), requests);
+    core::RequireNotCleared(chart.txtId->text(), revenue, DepartmentName(revenue), requests);
+    if (modGlobals::NoRequestingAfterFinalNotice)
+      core::RequireNoFinalNotice(chart.txtId->text(), chart.txtPatient->text(), requests);
     const QString id = chart.txtId->text().trimmed();
     for (const RequestRow& row : rows) {
       conn.Execute(AppendNurseLogBookCall(chart, revenue, row, time));

@@ -45,7 +45,10 @@ QString AppendNurseLogBookCall(const frmFinal& chart, const QString& revenue, co
 
 // Reads the server time, then writes every row's request line (under the
 // bypass: its request number read back and its audit line) in one
-// transaction of the validated user. A failure is rolled back whole and then
+// transaction of the validated user. Inside it, before any line, the gates
+// of RequestGatesPass are asked again: an account billed, a department
+// cleared or a final discharge order sent since the window opened refuses
+// the save in plain words. A failure or refusal is rolled back whole and then
 // shown (ShowErrorMessage): false, nothing written.
 bool WriteRequestLines(frmFinal& chart, const QString& revenue, const QList<RequestRow>& rows, bool bypass);
 

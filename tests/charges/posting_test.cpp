@@ -4,6 +4,7 @@
 // the other buttons, and the values of the charge slip print.
 
 #include <QPushButton>
+#include <functional>
 
 #include "chargeentry/chargeposting.h"
 #include "chargeentry/chargeslipprint.h"
@@ -510,6 +511,114 @@ TEST_F(PostingTest, BothTemplatesPrintTheSlipsLines) {
                                modGlobals::UserSession->EmployeeName, true});
   check(QStringLiteral("tests/charges/ref/Charge_Slip_BlankForm.txt"));
   engine::Clock::reset();
+}
+
+// The nurse types her code while another workstation (billing, the recovery
+// room's clearance, the pharmacy) writes on a connection of its own.
+class PostingMeanwhileTest : public PostingTest {
+ protected:
+  void confirmWhile(const std::function<void(ado::Connection&)>& elsewhere) {
+    expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this, elsewhere](QWidget& w) {
+      ado::ConnectionPtr other = station->connect();
+      elsewhere(*other);
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      d.txtUserID->setText(QStringLiteral("1001"));
+      d.txtAccessCode->setText(QStringLiteral("nurse"));
+      d.cmdOK->click();
+    });
+  }
+  int onHand(const char* item) {
+    return count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = '%1' AND LocationID = '20'")
+                     .arg(QLatin1String(item)))
+        .toInt();
+  }
+  // Nothing of this window's posting: no bill line, no stock card line, the counter untouched, the lines kept.
+  void nothingPosted(const char* medicine) {
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '900101'")).toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C123R'")).toInt(),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 123);
+    EXPECT_EQ(grid().TextMatrix(2, col::Code), QString::fromLatin1(medicine));
+    EXPECT_TRUE(window().Command1(0)->isEnabled());
+    EXPECT_FALSE(modGlobals::ChargeSlipReady);
+    // The posted list was read again after the refusal.
+    EXPECT_FALSE(statements().filter(QStringLiteral("List_All_RRCharges")).isEmpty());
+  }
+};
+
+TEST_F(PostingMeanwhileTest, AnAccountClosedWhileTheNurseValidatesRefusesThePostingByName) {
+  struct Case {
+    const char* what;
+    const char* write;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"billing sets the billing date",
+       "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-05-04 10:00:00' WHERE IDNum = '900101'",
+       "Billing closed the patient's account while these charges were being entered. Nothing was saved."},
+      {"the recovery room clears the patient",
+       "INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, DeptCode, ClearDate, ClearedBy) "
+       "VALUES ('900101', 'RR', '2026-05-04 10:00:00', '2001')",
+       "The patient was cleared by the Recovery Room Department while these charges were being entered. Nothing was "
+       "saved."},
+  };
+  const int zofran = onHand("000106");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = '900101'"));
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseDepartmentClearance WHERE IDNum = '900101'"));
+    // A service and a medicine, entered while the account was open.
+    fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}, {"PH", "000106", "ZOFRAN", "1", "365", "365", "20"}});
+    confirmWhile([&c](ado::Connection& other) { other.Execute(QString::fromLatin1(c.write)); });
+    expect(QString::fromLatin1(c.message), kNotification, vbInformation);
+    clearLog();
+    save();
+    EXPECT_TRUE(script().verifyDone());
+    nothingPosted("000106");
+    EXPECT_EQ(onHand("000106"), zofran);
+  }
+}
+
+TEST_F(PostingMeanwhileTest, UnderAllowZeroOnHandTheLastUnitsIssuedElsewhereRefuseTheLine) {
+  setHospital(QStringLiteral("AllowZeroOnHand"), 1);
+  exec(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = 2 WHERE ItemID = '000106' AND LocationID = '20'"));
+  fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}, {"PH", "000106", "ZOFRAN", "2", "365", "730", "20"}});
+  // Another workstation's posting issues one of the two ampules while the nurse types her code.
+  confirmWhile([](ado::Connection& other) {
+    // The stock card line another charge window sends, by position.
+    QVariantList issue(26);
+    auto at = [&issue](int position, const QVariant& value) { issue[position - 1] = value; };
+    at(1, QStringLiteral("900002"));
+    at(2, QStringLiteral("900102"));
+    at(3, QStringLiteral("000106"));
+    at(4, QStringLiteral("05/04/2026 10:00:00 AM"));
+    at(5, QStringLiteral("C900R"));
+    at(6, 1);
+    at(8, 365);
+    at(9, QStringLiteral("2001"));
+    at(12, QStringLiteral("20"));
+    at(16, QStringLiteral("PH"));
+    at(22, QStringLiteral("I"));
+    other.Execute(ado::ProcCall(QStringLiteral("INVENTORY..Drug_AppendStockCard"), issue));
+  });
+  expect(QStringLiteral("Stock is not enough for ZOFRAN on line 2: 1 left now, 2 charged. It may have been issued at "
+                        "another workstation while these charges were being entered. Nothing was saved."),
+         kNotification, vbInformation);
+  clearLog();
+  save();
+  EXPECT_TRUE(script().verifyDone());
+  nothingPosted("000106");
+  EXPECT_EQ(onHand("000106"), 1);
+
+  // What is left can be charged: the last ampule goes, and no more.
+  entry().SetCell(2, col::Quantity, QStringLiteral("1"));
+  entry().SetCell(2, col::Amount, QStringLiteral("365"));
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C123R'")).toInt(), 1);
+  EXPECT_EQ(onHand("000106"), 0);
 }
 
 }  // namespace

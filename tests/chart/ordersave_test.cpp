@@ -276,6 +276,62 @@ TEST_F(OrderSaveTest, FailureOnALaterRowLeavesNothingAndKeepsTheBasket) {
   EXPECT_TRUE(shownReports().isEmpty());
 }
 
+// Billing, a department or the discharge order closes the way while the
+// nurse types her code: the save names what happened, writes nothing, keeps
+// the basket for her and reloads the status lists.
+TEST_F(OrderSaveTest, AWayClosedWhileTheNurseValidatesRefusesTheSaveByName) {
+  struct Case {
+    const char* what;
+    const char* write;
+    QString message;
+  };
+  modGlobals::NoRequestingAfterFinalNotice = true;
+  for (const Case& c : {
+           Case{"billing sets the billing date",
+                "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-05-04 14:00:00' WHERE IDNum = '900101'",
+                QStringLiteral("Billing closed the patient's account while these requests were being entered. "
+                               "Nothing was saved.")},
+           Case{"the x-ray department clears the patient",
+                "INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, DeptCode, ClearDate, ClearedBy) "
+                "VALUES ('900101', 'XR', '2026-05-04 14:00:00', '2001')",
+                QStringLiteral("The patient was cleared by the Xray Department while these requests were being "
+                               "entered. Nothing was saved.")},
+           Case{"the final discharge order is sent",
+                "INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, RECORDSTATUS) VALUES ('900101', 'F')",
+                QStringLiteral("A final discharge order was sent for %1 while these requests were being entered. "
+                               "Nothing was saved.")},
+       }) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = ?"), {kAdmission});
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseDepartmentClearance WHERE IDNum = ?"), {kAdmission});
+    exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?"), {kAdmission});
+    frmFinal& f = basketOfFour();
+    const QString write = QString::fromLatin1(c.write);
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this, write](QWidget& w) {
+      station->connect()->Execute(write);
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      d.txtUserID->setText(QStringLiteral("1001"));
+      d.txtAccessCode->setText(QStringLiteral("nurse"));
+      d.cmdOK->click();
+    });
+    script().expectMessage(
+        c.message.contains(QLatin1String("%1")) ? c.message.arg(f.txtPatient->text().trimmed()) : c.message,
+        QStringLiteral("Notification"), vbInformation, vbOK);
+    clearLog();
+    f.cmdSave->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(requestLines(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurse_StatRequest")), 0);
+    EXPECT_TRUE(writes().filter(QStringLiteral("Nurse_AppendNurseLogBook")).isEmpty());
+    EXPECT_EQ(f.mshflexOrders->Rows(), 5);
+    EXPECT_EQ(f.mshflexOrders->TextMatrix(3, 2), QStringLiteral("CXAP"));
+    EXPECT_TRUE(f.cmdSave->isEnabled());
+    // The status lists were read again.
+    EXPECT_FALSE(statements().filter(QStringLiteral("FROM STATION..tbNurseCommunicationFile R")).isEmpty());
+    f.Form_Initialize();  // the nurse starts the next basket afresh
+  }
+}
+
 TEST_F(OrderSaveTest, DoctorDialogClosedEmptySendsTheRequestsWithoutADoctor) {
   frmFinal& f = basketOfFour();
   // The real dialog, which the nurse closes without a doctor.

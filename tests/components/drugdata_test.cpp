@@ -150,6 +150,39 @@ TEST_F(DrugDataTest, AppendStockCardRefusesWhatItCannotWriteAndLeavesNothing) {
   EXPECT_EQ(conn->TransactionLevel(), 0);
 }
 
+// Where the hospital compares stock on hand, no issue takes more than the
+// location holds as the server reads it at that moment, whoever sends it.
+TEST_F(DrugDataTest, UnderAllowZeroOnHandAnIssueBeyondTheStockIsRefused) {
+  exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 1"));
+  const QString stockcard = QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE IDNum = 'T7001'");
+  // The last units go.
+  drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 50, 500,
+                                   QStringLiteral("20")));
+  EXPECT_DOUBLE_EQ(onHand(QStringLiteral("070001"), QStringLiteral("20")), 0);
+  // One more does not, nor an item the location keeps no stock of.
+  try {
+    drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1002R"), 1, 10,
+                                     QStringLiteral("20")));
+    ADD_FAILURE() << "an issue beyond the stock was written";
+  } catch (const ado::Error& e) {
+    EXPECT_TRUE(
+        e.Description().contains(QLatin1String("Item 070001 at location 20: only 0 on hand, 1 cannot be issued.")))
+        << e.Description().toStdString();
+  }
+  EXPECT_THROW(drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070003"),
+                                                QStringLiteral("C1002R"), 1, 45, QStringLiteral("20"))),
+               ado::Error);
+  EXPECT_EQ(scalar(stockcard).toInt(), 1);
+  EXPECT_DOUBLE_EQ(onHand(QStringLiteral("070001"), QStringLiteral("20")), 0);
+  // A reversal and a return bring stock back whatever the setting.
+  drug.Drug.AppendStockCard(charge(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), -6, -60,
+                                   QStringLiteral("20"), QStringLiteral("D")));
+  drug.Drug.AppendStockCard(giveBack(QStringLiteral("T7001"), QStringLiteral("070001"), QStringLiteral("C1001R"), 4, 44,
+                                     40, QStringLiteral("20"), QStringLiteral("CM000101")));
+  EXPECT_DOUBLE_EQ(onHand(QStringLiteral("070001"), QStringLiteral("20")), 10);
+  EXPECT_EQ(scalar(stockcard).toInt(), 3);
+}
+
 TEST_F(DrugDataTest, StockCardAndCreditMemoJoinTheCallersTransaction) {
   EXPECT_EQ(drug.Drug.Chargeslip.CurrentCreditMemo(), QStringLiteral("CM000101"));
   EXPECT_EQ(drug.Drug.Chargeslip.CurrentAdjustmentSlip(), QStringLiteral("AS000051"));

@@ -251,6 +251,84 @@ TEST_F(DoctorlessSaveTest, TheDoctorDialogClosedEmptySavesTheLinesNamingNoDoctor
   }
 }
 
+// Billing, the department or the discharge order closes the way while the
+// nurse types her code: the save of either request window names what
+// happened, writes nothing and keeps the window open with its rows.
+TEST_F(DoctorlessSaveTest, AWayClosedWhileTheNurseValidatesRefusesTheSaveByName) {
+  struct Case {
+    const char* revenue;
+    const char* write;
+    const char* happened;
+  };
+  const Case cases[] = {
+      {"PH", "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-05-04 14:00:00' WHERE IDNum = '900101'",
+       "Billing closed the patient's account"},
+      {"PH",
+       "INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, DeptCode, ClearDate, ClearedBy) "
+       "VALUES ('900101', 'PH', '2026-05-04 14:00:00', '2001')",
+       "The patient was cleared by the Pharmacy Department"},
+      {"PH", "INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, RECORDSTATUS) VALUES ('900101', 'P')",
+       "A final discharge order was sent for %1"},
+      {"CS",
+       "INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, DeptCode, ClearDate, ClearedBy) "
+       "VALUES ('900101', 'CS', '2026-05-04 14:00:00', '2001')",
+       "The patient was cleared by the Central Supply Department"},
+      {"CS", "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-05-04 14:00:00' WHERE IDNum = '900101'",
+       "Billing closed the patient's account"},
+  };
+  setNursing(QStringLiteral("NoRequestingAfterFinalNotice"), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.revenue) + ": " + c.happened);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = '900101'"));
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseDepartmentClearance WHERE IDNum = '900101'"));
+    exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '900101'"));
+    const bool medicines = QLatin1String(c.revenue) == QLatin1String("PH");
+    QWidget* window = nullptr;
+    if (medicines) {
+      window = &openEntry();
+      typeRow(QStringLiteral("101"), QStringLiteral("TID"), QStringLiteral("3"), QString());
+    } else {
+      chartWindow = &open(QStringLiteral("900101"));
+      frmCSREntry& w = forms::Form<frmCSREntry>::instance();
+      w.Load(*chartWindow);
+      w.show();
+      window = &w;
+      for (const char* typed : {"501", "2", "", "N"}) type(QLatin1String(typed));
+    }
+    doctorAnswers();
+    const QString write = QString::fromLatin1(c.write);
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this, write](QWidget& w) {
+      station->connect()->Execute(write);
+      auto& v = static_cast<frmTransaction_UserValidation&>(w);
+      v.txtUserID->setText(QStringLiteral("1001"));
+      v.txtAccessCode->setText(QStringLiteral("nurse"));
+      v.cmdOK->click();
+    });
+    expect(QString::fromLatin1(c.happened).replace(QStringLiteral("%1"), chartWindow->txtPatient->text().trimmed()) +
+               QStringLiteral(" while these requests were being entered. Nothing was saved."),
+           vbInformation);
+    clearLog();
+    if (medicines)
+      save();
+    else
+      forms::Form<frmCSREntry>::loaded()->cmdMedOption[0]->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(text(QStringLiteral("SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = '900101' AND "
+                                  "Requestnum NOT LIKE 'PHDEMO%' AND RevenueID = ?"),
+                   {QLatin1String(c.revenue)})
+                  .toInt(),
+              0);
+    EXPECT_TRUE(statements().filter(QStringLiteral("Nurse_AppendNurseLogBook")).isEmpty());
+    // The window stays with what the nurse entered.
+    ASSERT_TRUE(medicines ? forms::Form<frmPHEntry>::isLoaded() : forms::Form<frmCSREntry>::isLoaded());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(medicines ? grid().TextMatrix(1, col::Code) : entryGrid().TextMatrix(1, 1),
+              medicines ? QStringLiteral("000101") : QStringLiteral("000501"));
+    forms::Form<frmPHEntry>::unload();
+    forms::Form<frmCSREntry>::unload();
+  }
+}
+
 TEST_F(PHSaveTest, UnderTheBypassEveryLineIsFollowedByItsReadBackAndAuditLine) {
   modGlobals::StatBypassCashBasis = true;
   modGlobals::SupervisorUserID = QStringLiteral("2001");

@@ -294,7 +294,9 @@ void updateCreditMemo(engine::ProcContext& c) {
 // type, 25 credit memo, 28 encoder (the user of 9 when not given). A
 // reversal and a return are stored negative whatever sign they come with,
 // and the line moves the stock at its location the other way. A return or a
-// reversal of more than remains of its issue on that charge slip is refused.
+// reversal of more than remains of its issue on that charge slip is refused;
+// so is an issue of more than the location holds, where the hospital compares
+// stock on hand (AllowZeroOnHand).
 void appendStockCard(engine::ProcContext& c) {
   auto text = [&c](int position) { return c.text(position - 1).trimmed(); };
   auto number = [&c](int position) { return c.number(position - 1); };
@@ -348,8 +350,26 @@ void appendStockCard(engine::ProcContext& c) {
          {orNull(text(1)), admission, item, engine::StoreDateTime(when), orNull(text(5)), quantity, number(7), amount,
           orNull(user), orNull(text(11)), location, orNull(text(14)), orNull(text(16)), orNull(kind), orNull(text(22)),
           orNull(text(25)), orNull(encoder)});
-  if (c.exec(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = OnHand - ? WHERE ItemID = ? AND LocationID = ?"),
-             {quantity, item, location}) == 0) {
+  // Where the hospital compares stock on hand, an issue moves the stock only
+  // when the location holds enough as the server reads it now: two stations
+  // issuing the last units at once would otherwise both take them and leave
+  // the location below zero. The call is one whole, so a refusal leaves no
+  // stock card line either.
+  const bool issue = kind.isEmpty() && quantity > 0;
+  if (c.exec(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = OnHand - ? WHERE ItemID = ? AND LocationID = ? "
+                            "AND (? = 0 OR OnHand + 0.000000001 >= ? OR NOT EXISTS (SELECT 1 FROM "
+                            "PATIENT_DATA..tbHospitalInfo WHERE ifnull(AllowZeroOnHand, 0) <> 0))"),
+             {quantity, item, location, issue ? 1 : 0, quantity}) == 0) {
+    if (issue) {
+      const auto held =
+          c.query(QStringLiteral("SELECT (SELECT max(ifnull(AllowZeroOnHand, 0)) FROM PATIENT_DATA..tbHospitalInfo), "
+                                 "(SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = ? AND LocationID = ?)"),
+                  {item, location});
+      if (held->at(0, 0).toInt() != 0)
+        c.raise(QStringLiteral("Item %1 at location %2: only %3 on hand, %4 cannot be issued.")
+                    .arg(item, location, QString::number(held->at(0, 1).toDouble(), 'g', 12),
+                         QString::number(quantity, 'g', 12)));
+    }
     c.exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStock (ItemID, LocationID, OnHand) VALUES (?, ?, ?)"),
            {item, location, -quantity});
   }

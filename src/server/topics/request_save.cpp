@@ -38,6 +38,38 @@ QVariant textOrNull(const QString& text) {
   return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
+// A date column that holds a date: the server's zero date (1/1/1900) holds none.
+bool holdsDate(const QVariant& v) {
+  if (v.isNull()) return false;
+  const QDateTime t = v.toDateTime();
+  if (t.isValid()) return t.date().year() > 1900;
+  const QString text = v.toString().trimmed();
+  return !text.isEmpty() && !text.startsWith(QLatin1String("1900-01-01"));
+}
+
+// What the station's windows refuse before they write a request, asked again
+// here so that no other program can add one: the stay billed, the
+// department of the request having cleared the patient, and (where the
+// hospital forbids requests after it) a final discharge order sent. One
+// statement, as it runs for every line.
+void requireRequestsOpen(engine::ProcContext& c, const QString& id, const QString& dept) {
+  auto state = c.query(
+      QStringLiteral("SELECT (SELECT BillingDate FROM %1 WHERE IDNum = ?) AS BillingDate, "
+                     "(SELECT ClearDate FROM STATION..tbNurseDepartmentClearance WHERE IDNum = ? AND DeptCode = ?) "
+                     "AS ClearDate, "
+                     "(SELECT count(*) FROM STATION..TBNURSEDISCHARGENOTICE N WHERE N.IDNUM = ? AND N.RECORDSTATUS "
+                     "IN ('F', 'P') AND EXISTS (SELECT 1 FROM STATION..tbNursing_Settings S WHERE "
+                     "ifnull(S.NoRequestingAfterFinalNotice, 0) <> 0)) AS FinalNotice")
+          .arg(StayTable(id)),
+      {id, id, dept, id});
+  if (holdsDate(state->at(0, 0)))
+    c.raise(QStringLiteral("The account of admission %1 is closed: no request can be added.").arg(id));
+  if (holdsDate(state->at(0, 1)))
+    c.raise(QStringLiteral("Department %1 has cleared admission %2: no request can be added.").arg(dept, id));
+  if (state->at(0, 2).toInt() > 0)
+    c.raise(QStringLiteral("A final discharge order was sent for admission %1: no request can be added.").arg(id));
+}
+
 // One request line, pending (empty status) under a new number, and the
 // user's charging work row for it. Two forms: the chart's 25 values (code,
 // amount, quantity, a blank, section, time, department, doctor, a blank,
@@ -45,13 +77,14 @@ QVariant textOrNull(const QString& text) {
 // dialysis, AM pick-up, doctor's name, portable, reason after the hospital
 // and admission numbers and the patient type), and the medicine and supply
 // requests' 23 (a dosage in place of the blank and no section, no AM
-// pick-up, portable or reason).
+// pick-up, portable or reason). Refused on a stay closed to requests.
 void appendNurseLogBook(engine::ProcContext& c) {
   const bool chart = c.args.size() >= 25;
   const QString id = RequireStay(c, c.text(1).trimmed());
   const QDateTime when = DateTimeArg(c, 8, "request time");
   const QString user = c.text(12).trimmed();
   const QString dept = c.text(9).trimmed().toUpper();
+  requireRequestsOpen(c, id, dept);
   const QString item = c.text(3).trimmed();
   const QString description = c.text(14).trimmed();
   const double quantity = numberArg(c, 5);
