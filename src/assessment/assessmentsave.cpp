@@ -9,6 +9,7 @@
 #include "chargeentry/chargeentrygrid.h"
 #include "chargeentry/chargeposting.h"
 #include "chargeentry/chargeslipprint.h"
+#include "chart/ordersave.h"
 #include "core/clsSettings.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
@@ -21,7 +22,6 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/trap.h"
-#include "chart/frmRequestingDoctor.h"
 
 namespace assessment {
 
@@ -166,9 +166,11 @@ bool SaveAssessment(AssessmentFrame& w) {
                             "charge(s)?"),
              forms::vbYesNo | forms::vbInformation, QStringLiteral("Important Message")) != forms::vbYes)
     return false;
-  // Whatever the dialog leaves is sent: closed without a doctor, the lines name none.
-  if (clinical && modGlobals::Settings && modGlobals::Settings->ClinAssessRequireDx())
-    forms::ShowModal(forms::Form<frmRequestingDoctor>::instance());
+  // The doctor named for this assessment by its own dialog, or none: never
+  // the one another window's save left in the shared values.
+  const chart::RequestingDoctor doctor =
+      clinical ? chart::AskRequestingDoctor(modGlobals::SettingOn(&core::clsSettings::ClinAssessRequireDx))
+               : chart::RequestingDoctor{};
   if (!core::ValidatedUser({.right = clinical ? QString() : core::UserRightCode::AssessmentEntry,
                             .refusal = core::Refusal::AssessmentEntry,
                             .question = t.notSaved,
@@ -203,7 +205,7 @@ bool SaveAssessment(AssessmentFrame& w) {
               w.txtPno->text(),         w.txtId->text(), w.txtPatient->text(),   when, e.Cell(r, col::Code),
               e.Cell(r, col::Quantity), number,          e.Cell(r, col::Amount), user, e.Cell(r, col::Dept)};
           if (clinical) {
-            values << modGlobals::RequestingDoctorCode << modGlobals::RequestingDoctorName
+            values << doctor.code << doctor.name
                    << e.Cell(r, clinical_col::Remarks) << e.Cell(r, clinical_col::Specimen);
             AddRemarkPart(modGlobals::ClinAssessRemarks, e.Cell(r, col::Dept), e.Cell(r, clinical_col::Remarks));
           }
