@@ -190,8 +190,9 @@ void AssessmentFrame::Ignore() {
 }
 
 void AssessmentFrame::Exit() {
-  if (!config_.exitQuestion.isEmpty() && forms::MsgBox(config_.exitQuestion, forms::vbYesNo | forms::vbQuestion,
-                                                       QStringLiteral("Confirmation")) != forms::vbYes)
+  const bool asks = !config_.exitQuestion.isEmpty() && (!config_.exitAsksWithLinesOnly || HasEntries());
+  if (asks && forms::MsgBox(config_.exitQuestion, forms::vbYesNo | forms::vbQuestion,
+                            QStringLiteral("Confirmation")) != forms::vbYes)
     return;
   forms::Unload(this);
 }
