@@ -140,6 +140,7 @@ void AssessmentFrame::Form_Load() {
 void AssessmentFrame::TakePatient() {
   Patient.IDNum = txtId->text();
   Patient.HospNum = txtPno->text();
+  Patient.Name = txtPatient->text();
   Patient.RoomID = txtRoom->text();
   Patient.PatientType = modGlobals::PatientType;
   Patient.RoomClassID = modGlobals::RoomClassID;

@@ -61,7 +61,7 @@ class AssessmentFrame : public QWidget, public charges::EntryWindowParts {
 
   // The patient of the admission the window serves, as the opener found it.
   struct PatientValues {
-    QString IDNum, HospNum, PatientType, RoomClassID, Membership, ADMType, Guarantor, RoomID;
+    QString IDNum, HospNum, Name, PatientType, RoomClassID, Membership, ADMType, Guarantor, RoomID;
   };
   PatientValues Patient;
   // Takes the patient values from the header and the shared state (the opener, as it fills the window).

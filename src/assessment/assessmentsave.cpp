@@ -137,8 +137,8 @@ QString ListedRemarks(const controls::FlexGrid& list, int row) {
 
 QVariantList AssessmentSlipValues(const AssessmentFrame& w, const AssessmentSlip& s) {
   QVariantList values = charges::ChargeSlipValues(
-      charges::SlipPatient{w.txtPatient->text(), w.txtPno->text(), w.txtAge->text(), w.txtSex->text(),
-                           w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.txtId->text(),
+      charges::SlipPatient{w.Patient.Name, w.Patient.HospNum, w.txtAge->text(), w.txtSex->text(),
+                           w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.Patient.IDNum,
                            w.txtDoctor2->text(), w.Patient.ADMType},
       charges::ChargeSlipPrint{s.number, s.when, s.userID, s.userName, s.reprint, QString()});
   values << s.remarks;
@@ -202,7 +202,7 @@ bool SaveAssessment(AssessmentFrame& w) {
             modGlobals::ChargeSlipReady = true;
           }
           QVariantList values{
-              w.txtPno->text(),         w.txtId->text(), w.txtPatient->text(),   when, e.Cell(r, col::Code),
+              w.Patient.HospNum,        w.Patient.IDNum, w.Patient.Name,         when, e.Cell(r, col::Code),
               e.Cell(r, col::Quantity), number,          e.Cell(r, col::Amount), user, e.Cell(r, col::Dept)};
           if (clinical) {
             values << doctor.code << doctor.name
@@ -210,7 +210,7 @@ bool SaveAssessment(AssessmentFrame& w) {
             AddRemarkPart(modGlobals::ClinAssessRemarks, e.Cell(r, col::Dept), e.Cell(r, clinical_col::Remarks));
           }
           conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_AssessmentEntry"), values));
-          charges::SaveOxygenReading(conn, e, r, w.txtId->text().trimmed(), number, user);
+          charges::SaveOxygenReading(conn, e, r, w.Patient.IDNum.trimmed(), number, user);
         }
         if (print && !number.isEmpty())
           conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_PrintAssessment"), {number}));
@@ -283,7 +283,7 @@ void RevokeAssessment(AssessmentFrame& w) {
   const bool revoked = forms::Trapped([&] {
     ado::Transaction transaction(conn);
     conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
-                               {w.txtId->text(), line, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
+                               {w.Patient.IDNum, line, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
     transaction.Commit();
   });
   if (revoked) w.cmdOption(1)->setEnabled(false);

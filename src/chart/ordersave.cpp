@@ -325,7 +325,7 @@ void PrintLabRequestForm(frmFinal& chart, const QString& stat, const QString& se
                             modGlobals::PhoneNum,
                             chart.txtPno->text(),
                             chart.txtId->text(),
-                            chart.txtPatient->text(),
+                            chart.PatientName,
                             chart.txtAge->text(),
                             chart.txtSex->text(),
                             chart.txtRoom->text(),

@@ -267,8 +267,11 @@ TEST_F(SaveTest, CashValidationLoopAndRightNine) {
 TEST_F(SaveTest, CashSaveWritesEveryLineUnderOneNumber) {
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
   exec(QStringLiteral("INSERT INTO STATION..tbRRAssessPrint (AssessNum, ItemID) VALUES ('RR10', 'KEPT')"));
+  // The name the chart reads from the patient's record is the one saved and printed.
+  exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'O''NEIL', FirstName = 'MARY', MiddleName = "
+                      "'ANNE' WHERE HospNum = (SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = '900103')"));
   openCash();
-  w().txtPatient->setText(QStringLiteral("O'NEIL, MARY ANNE"));
+  w().txtPatient->setText(QStringLiteral("NOT THE PATIENT READ"));
   fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"},
         {"CS", "000511P", "IV STARTER KIT", "2", "350", "700"},
         {"MD", "D001", "DOCTOR'S FEE", "1", "2000", "2000"},
