@@ -98,6 +98,8 @@ class Openers : public QObject {
     return *o;
   }
   Openers() {
+    // Without an application (first asked for as the program goes down, after it) there is nothing to watch.
+    if (!qApp) return;
     // A window going with none after it (a message box closed, a dialog
     // hidden) says nothing of where the nurse is: the request stands until
     // the window system names the window that is active now.
