@@ -140,6 +140,7 @@ void AssessmentFrame::Form_Load() {
 void AssessmentFrame::TakePatient() {
   Patient.IDNum = txtId->text();
   Patient.HospNum = txtPno->text();
+  Patient.Name = txtPatient->text();
   Patient.RoomID = txtRoom->text();
   Patient.PatientType = modGlobals::PatientType;
   Patient.RoomClassID = modGlobals::RoomClassID;
@@ -190,8 +191,9 @@ void AssessmentFrame::Ignore() {
 }
 
 void AssessmentFrame::Exit() {
-  if (!config_.exitQuestion.isEmpty() && forms::MsgBox(config_.exitQuestion, forms::vbYesNo | forms::vbQuestion,
-                                                       QStringLiteral("Confirmation")) != forms::vbYes)
+  const bool asks = !config_.exitQuestion.isEmpty() && (!config_.exitAsksWithLinesOnly || HasEntries());
+  if (asks && forms::MsgBox(config_.exitQuestion, forms::vbYesNo | forms::vbQuestion,
+                            QStringLiteral("Confirmation")) != forms::vbYes)
     return;
   forms::Unload(this);
 }

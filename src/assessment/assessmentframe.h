@@ -49,8 +49,10 @@ class AssessmentFrame : public QWidget, public charges::EntryWindowParts {
     QString deleteEmpty;
     QString deleteQuestion;
     QString deleteTitle;
-    // The question Exit asks before lines entered are left ("": none).
+    // The question Exit asks before the window goes ("": none); with
+    // `exitAsksWithLinesOnly`, only while lines are entered, which would go with it.
     QString exitQuestion;
+    bool exitAsksWithLinesOnly = false;
     // The clinical departments' window: its own texts, the requesting doctor, the lines' remarks.
     bool clinical = false;
   };
@@ -59,7 +61,7 @@ class AssessmentFrame : public QWidget, public charges::EntryWindowParts {
 
   // The patient of the admission the window serves, as the opener found it.
   struct PatientValues {
-    QString IDNum, HospNum, PatientType, RoomClassID, Membership, ADMType, Guarantor, RoomID;
+    QString IDNum, HospNum, Name, PatientType, RoomClassID, Membership, ADMType, Guarantor, RoomID;
   };
   PatientValues Patient;
   // Takes the patient values from the header and the shared state (the opener, as it fills the window).
@@ -84,7 +86,7 @@ class AssessmentFrame : public QWidget, public charges::EntryWindowParts {
   void mshflexList_Click();
   // Command1(1): one empty line left.
   void Ignore();
-  // Command1(2): the window unloads (after its question, where it has one).
+  // Command1(2): the window unloads (after its question, where it asks one).
   void Exit();
   // Command1(4): the current line removed (line 1 of one emptied), the lines renumbered.
   void DeleteLine();
@@ -113,8 +115,7 @@ bool MayMoveTo(const charges::ChargeEntryGrid& entry, int targetRow, int column)
 // The chart's opener of an assessment window: fills it from the hand-over
 // and shows it modelessly (an MDI child, or a maximized window of its own).
 // Open for another admission, the window unloads first; with lines entered
-// the cash window asks its exit question, and No leaves it as it is and opens
-// nothing.
+// it asks its exit question, and No leaves it as it is and opens nothing.
 void OpenCashAssessment(const chart::HandOver& handOver);
 void OpenClinicalAssessment(const chart::HandOver& handOver);
 

@@ -9,6 +9,7 @@
 #include "chargeentry/chargeentrygrid.h"
 #include "chargeentry/chargeposting.h"
 #include "chargeentry/chargeslipprint.h"
+#include "chart/ordersave.h"
 #include "core/clsSettings.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
@@ -21,7 +22,6 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/trap.h"
-#include "chart/frmRequestingDoctor.h"
 
 namespace assessment {
 
@@ -137,8 +137,8 @@ QString ListedRemarks(const controls::FlexGrid& list, int row) {
 
 QVariantList AssessmentSlipValues(const AssessmentFrame& w, const AssessmentSlip& s) {
   QVariantList values = charges::ChargeSlipValues(
-      charges::SlipPatient{w.txtPatient->text(), w.txtPno->text(), w.txtAge->text(), w.txtSex->text(),
-                           w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.txtId->text(),
+      charges::SlipPatient{w.Patient.Name, w.Patient.HospNum, w.txtAge->text(), w.txtSex->text(),
+                           w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.Patient.IDNum,
                            w.txtDoctor2->text(), w.Patient.ADMType},
       charges::ChargeSlipPrint{s.number, s.when, s.userID, s.userName, s.reprint, QString()});
   values << s.remarks;
@@ -166,9 +166,11 @@ bool SaveAssessment(AssessmentFrame& w) {
                             "charge(s)?"),
              forms::vbYesNo | forms::vbInformation, QStringLiteral("Important Message")) != forms::vbYes)
     return false;
-  // Whatever the dialog leaves is sent: closed without a doctor, the lines name none.
-  if (clinical && modGlobals::Settings && modGlobals::Settings->ClinAssessRequireDx())
-    forms::ShowModal(forms::Form<frmRequestingDoctor>::instance());
+  // The doctor named for this assessment by its own dialog, or none: never
+  // the one another window's save left in the shared values.
+  const chart::RequestingDoctor doctor =
+      clinical ? chart::AskRequestingDoctor(modGlobals::SettingOn(&core::clsSettings::ClinAssessRequireDx))
+               : chart::RequestingDoctor{};
   if (!core::ValidatedUser({.right = clinical ? QString() : core::UserRightCode::AssessmentEntry,
                             .refusal = core::Refusal::AssessmentEntry,
                             .question = t.notSaved,
@@ -200,15 +202,15 @@ bool SaveAssessment(AssessmentFrame& w) {
             modGlobals::ChargeSlipReady = true;
           }
           QVariantList values{
-              w.txtPno->text(),         w.txtId->text(), w.txtPatient->text(),   when, e.Cell(r, col::Code),
+              w.Patient.HospNum,        w.Patient.IDNum, w.Patient.Name,         when, e.Cell(r, col::Code),
               e.Cell(r, col::Quantity), number,          e.Cell(r, col::Amount), user, e.Cell(r, col::Dept)};
           if (clinical) {
-            values << modGlobals::RequestingDoctorCode << modGlobals::RequestingDoctorName
+            values << doctor.code << doctor.name
                    << e.Cell(r, clinical_col::Remarks) << e.Cell(r, clinical_col::Specimen);
             AddRemarkPart(modGlobals::ClinAssessRemarks, e.Cell(r, col::Dept), e.Cell(r, clinical_col::Remarks));
           }
           conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_AssessmentEntry"), values));
-          charges::SaveOxygenReading(conn, e, r, w.txtId->text().trimmed(), number, user);
+          charges::SaveOxygenReading(conn, e, r, w.Patient.IDNum.trimmed(), number, user);
         }
         if (print && !number.isEmpty())
           conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_RR_PrintAssessment"), {number}));
@@ -281,7 +283,7 @@ void RevokeAssessment(AssessmentFrame& w) {
   const bool revoked = forms::Trapped([&] {
     ado::Transaction transaction(conn);
     conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
-                               {w.txtId->text(), line, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
+                               {w.Patient.IDNum, line, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
     transaction.Commit();
   });
   if (revoked) w.cmdOption(1)->setEnabled(false);

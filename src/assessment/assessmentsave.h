@@ -7,7 +7,8 @@
 // quantity, a grid without descriptions, lines begun but not complete
 // (named). The cash window then asks the nurse to verify; the clinical one
 // asks the requesting doctor under ClinAssessRequireDx (closed without one,
-// the lines go with an empty doctor code and name). The user is validated
+// the lines go with an empty doctor code and name; not asked, they name
+// none, whatever another window's save left in the shared values). The user is validated
 // until one is given or the nurse gives up; for the cash window he must hold
 // right "9". The save is one transaction: the
 // number ("RR" + the station's counter, raised) drawn inside it, its print

@@ -261,9 +261,7 @@ bool CashEntry::stat(int row, double amount) {
     grid_.SetCell(row, kStatColumn, QString());
     return true;
   }
-  const bool yes =
-      forms::MsgBox(QStringLiteral("Is it Stat/Holiday?"), forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
-                    cashentry::kConfirmation) == forms::vbYes;
+  const bool yes = charges::AskStatHoliday();
   modGlobals::StatHoliday = yes ? QStringLiteral("Y") : QStringLiteral("N");
   grid_.SetCell(row, kStatColumn, yes ? cashentry::kStat : QString());
   grid_.SetCell(row, col::Amount, NumberText(charges::WithStatSurcharge(amount, yes)));

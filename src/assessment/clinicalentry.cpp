@@ -8,6 +8,7 @@
 #include "assessment/frmClinicalAssessmentRemarks.h"
 #include "chargeentry/chargeentrygrid.h"
 #include "chargeentry/chargerules.h"
+#include "chargeentry/quantitysteps.h"
 #include "chargeentry/sharedsteps.h"
 #include "components/codesearch.h"
 #include "components/drugdata.h"
@@ -454,7 +455,7 @@ bool ClinicalEntry::otherQuantity(int row, const QString& text) {
 bool ClinicalEntry::statStep(int row, std::optional<double> readingAmount) {
   charges::ChargeEntryGrid& grid = window_.Entry();
   if (!modGlobals::IsStat) return true;
-  const bool stat = clinicalentry::ask(QStringLiteral("Is it Stat/Holiday?"));
+  const bool stat = charges::AskStatHoliday();
   modGlobals::StatHoliday = stat ? QStringLiteral("Y") : QStringLiteral("N");
   grid.SetCell(row, clinical_col::Stat, modGlobals::StatHoliday);
   if (readingAmount) {

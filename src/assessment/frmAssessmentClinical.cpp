@@ -27,6 +27,9 @@ AssessmentFrame::Config Clinical() {
   c.deleteEmpty = QStringLiteral("Row can not be deleted because there are no entries yet.");
   c.deleteQuestion = QStringLiteral("Are you sure to delete this item?");
   c.deleteTitle = QStringLiteral("Confirmation");
+  // Lines not yet saved are not thrown away on one click.
+  c.exitQuestion = QStringLiteral("Are you sure to leave Clinical Assessment?");
+  c.exitAsksWithLinesOnly = true;
   c.clinical = true;
   return c;
 }

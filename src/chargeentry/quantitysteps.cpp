@@ -32,6 +32,12 @@ bool cellNumber(const ChargeEntryGrid& grid, int row, int column, double& value)
 }  // namespace
 }  // namespace quantitysteps
 
+bool AskStatHoliday() {
+  return forms::MsgBox(QStringLiteral("Is it Stat/Holiday?"),
+                       forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                       quantitysteps::kConfirmation) == forms::vbYes;
+}
+
 OxygenLine OxygenCharge(qint16 computationType, int consumed, double unitPrice) {
   if (consumed <= 0) return {QStringLiteral("1"), unitPrice, false};
   const QString quantity = QString::number(consumed);
@@ -126,10 +132,7 @@ bool QuantitySteps::refuse(int row) {
 
 bool QuantitySteps::stat(int row) {
   if (!modGlobals::IsStat) return true;
-  const int answer =
-      forms::MsgBox(QStringLiteral("Is it Stat/Holiday?"), forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
-                    quantitysteps::kConfirmation);
-  if (answer == forms::vbYes)
+  if (AskStatHoliday())
     grid_.SetCell(row, col::Amount, NumberText(WithStatSurcharge(grid_.Number(row, col::Amount), true)));
   return true;
 }

@@ -41,6 +41,11 @@ OxygenLine OxygenCharge(qint16 computationType, int consumed, double unitPrice);
 // The amount with the Stat/Holiday surcharge: 30 % on top when `stat`.
 double WithStatSurcharge(double amount, bool stat);
 
+// "Is it Stat/Holiday?" (Yes/No, title "Confirmation"), asked the same in
+// every window that charges a line: No is the default button, so Enter
+// pressed by habit adds no surcharge. True for Yes.
+bool AskStatHoliday();
+
 // The price the nurse typed: every "," removed, read as a number; false when
 // it is no number.
 bool TypedPrice(const QString& text, double& price);

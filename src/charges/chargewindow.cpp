@@ -130,8 +130,8 @@ bool SaveCharges(frmCharge& w) {
 }
 
 SlipPatient SlipPatientOf(const frmCharge& w) {
-  return {w.txtPatient->text(), w.txtPno->text(),     w.txtAge->text(),  w.txtSex->text(),
-          w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.txtId->text(),
+  return {w.Patient.Name,       w.Patient.HospNum,   w.txtAge->text(),  w.txtSex->text(),
+          w.Patient.Membership, w.Patient.Guarantor, w.txtRoom->text(), w.Patient.IDNum,
           w.txtDoctor2->text(), w.Patient.ADMType};
 }
 

@@ -153,6 +153,7 @@ void frmCharge::cmdCDF_Click() { forms::ShowModal(forms::Form<frmCdfViewing>::in
 void frmCharge::TakePatient() {
   Patient.IDNum = txtId->text();
   Patient.HospNum = txtPno->text();
+  Patient.Name = txtPatient->text();
   Patient.PatientType = modGlobals::PatientType;
   Patient.Membership = modGlobals::Membership;
   Patient.ADMType = modGlobals::ADMType;

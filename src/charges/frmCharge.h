@@ -31,7 +31,7 @@ class frmCharge : public QWidget, public charges::EntryWindowParts {
 
   // The patient of the admission the window serves, as the opener found it.
   struct PatientValues {
-    QString IDNum, HospNum, PatientType, Membership, ADMType, Guarantor, RoomID;
+    QString IDNum, HospNum, Name, PatientType, Membership, ADMType, Guarantor, RoomID;
   };
   PatientValues Patient;
   // Takes the patient values from the shared state (the opener, as it fills the window).

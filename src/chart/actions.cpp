@@ -333,7 +333,8 @@ QList<QPair<QString, QString>> ChartHeaderTexts(const frmFinal& chart) {
       chart.txtDateAdmitted, chart.txtDateDischarged, chart.txtDob,     chart.txtRoom,     chart.txtAge, chart.txtSex,
       chart.txtBloodType,    chart.txtStatus,         chart.txtAdiet,   chart.txtDiagnosis};
   QList<QPair<QString, QString>> texts;
-  for (const QLineEdit* box : boxes) texts.append({box->objectName(), box->text()});
+  for (const QLineEdit* box : boxes)
+    texts.append({box->objectName(), box == chart.txtPatient ? chart.PatientName : box->text()});
   return texts;
 }
 

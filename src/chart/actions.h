@@ -52,7 +52,7 @@ void DischargeMenuKey(frmFinal& chart);
 void DischargeOrderKey(frmFinal& chart);
 
 // The 16 header texts the charge and assessment windows receive, by box name,
-// in the order they are copied.
+// in the order they are copied; the name is the one read (PatientName).
 QList<QPair<QString, QString>> ChartHeaderTexts(const frmFinal& chart);
 
 // The rows of a department procedure (fields RevenueID and ItemName), in the

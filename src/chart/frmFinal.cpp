@@ -139,29 +139,29 @@ void frmFinal::buildHeader() {
   g->setHorizontalSpacing(4);
   g->setVerticalSpacing(3);
 
-  txtPatient = TextBox(fraHeader, QStringLiteral("txtPatient"));
-  txtId = TextBox(fraHeader, QStringLiteral("txtId"));
-  txtDob = TextBox(fraHeader, QStringLiteral("txtDob"));
-  txtAge = TextBox(fraHeader, QStringLiteral("txtAge"));
-  txtSex = TextBox(fraHeader, QStringLiteral("txtSex"));
-  txtPxAccount = TextBox(fraHeader, QStringLiteral("txtPxAccount"));
-  txtDoctor2 = TextBox(fraHeader, QStringLiteral("txtDoctor2"));
-  txtPno = TextBox(fraHeader, QStringLiteral("txtPno"));
-  txtStatus = TextBox(fraHeader, QStringLiteral("txtStatus"));
-  txtHt = TextBox(fraHeader, QStringLiteral("txtHt"));
-  txtBloodType = TextBox(fraHeader, QStringLiteral("txtBloodType"));
-  txtDiagnosis = TextBox(fraHeader, QStringLiteral("txtDiagnosis"));
-  txtDateAdmitted = TextBox(fraHeader, QStringLiteral("txtDateAdmitted"));
-  txtRoom = TextBox(fraHeader, QStringLiteral("txtRoom"));
-  txtAdiet = TextBox(fraHeader, QStringLiteral("txtAdiet"));
-  txtWt = TextBox(fraHeader, QStringLiteral("txtWt"));
-  txtDoctor1 = TextBox(fraHeader, QStringLiteral("txtDoctor1"));
-  txtDateDischarged = TextBox(fraHeader, QStringLiteral("txtDateDischarged"));
-  txtDoctor3 = TextBox(fraHeader, QStringLiteral("txtDoctor3"));
-  // The save sends these texts: an edited admission number would send requests to another patient.
-  for (QLineEdit* sent : {txtId, txtPno, txtRoom}) sent->setReadOnly(true);
+  txtPatient = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtPatient"));
+  txtId = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtId"));
+  txtDob = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtDob"));
+  txtAge = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtAge"));
+  txtSex = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtSex"));
+  txtPxAccount = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtPxAccount"));
+  txtDoctor2 = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtDoctor2"));
+  txtPno = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtPno"));
+  txtStatus = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtStatus"));
+  txtHt = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtHt"));
+  txtBloodType = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtBloodType"));
+  txtDiagnosis = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtDiagnosis"));
+  txtDateAdmitted = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtDateAdmitted"));
+  txtRoom = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtRoom"));
+  txtAdiet = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtAdiet"));
+  txtWt = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtWt"));
+  txtDoctor1 = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtDoctor1"));
+  txtDateDischarged = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtDateDischarged"));
+  txtDoctor3 = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtDoctor3"));
+  // The boxes show the patient as the chart read him, and only so: no key
+  // changes them (what prints and saves takes the record, and the screen
+  // must not say otherwise). Selectable and copyable; Tab passes them by.
   for (QLineEdit* locked : {txtHt, txtWt}) {
-    locked->setReadOnly(true);
     locked->setMaxLength(6);
     // Room for all six characters, the frame and the text's margins.
     locked->setMinimumWidth(locked->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
@@ -541,15 +541,10 @@ void frmFinal::wireHandlers() {
     connect(exit, &QPushButton::clicked, this, [this] { exitFromTab(); });
   }
 
-  // Keys: the window sees them first. The apostrophe never reaches a field,
-  // and the name box types capitals.
+  // Keys: the window sees them first. The apostrophe never reaches a field.
   forms::DiscardApostrophe(this);
   connect(forms::KeyEvents::preview(this), &forms::KeyEvents::KeyDown, this,
           [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
-  connect(forms::KeyEvents::of(txtPatient), &forms::KeyEvents::KeyPress, this, [](int& KeyAscii) {
-    const QChar c(KeyAscii);
-    if (c.isLower()) KeyAscii = c.toUpper().unicode();
-  });
 }
 
 // --- Load, activation, timer ---------------------------------------------------------------
@@ -682,7 +677,7 @@ void frmFinal::StatementOfAccount() {
   const QVariantList values{
       txtId->text(),
       modGlobals::HospitalAddress,
-      txtPatient->text(),
+      PatientName,
       search.PatientMaster.Address.CompleteAddress.trimmed(),
       accountNumber,
       chart::StatementAccountName(txtPno->text(), accountNumber, search.PatientMaster.Account.Company),
@@ -769,6 +764,18 @@ void frmFinal::tabSSTab2_Click() {
     if (l.tab != tab || !*l.firstVisit) continue;
     (this->*l.load)();
     *l.firstVisit = false;
+  }
+}
+
+void frmFinal::FocusFirstTask() {
+  QWidget* page = tabSSTab1->currentWidget();
+  if (!page) return;
+  int guard = 0;
+  for (QWidget* c = page->nextInFocusChain(); c && c != page && guard < 10000; c = c->nextInFocusChain(), ++guard) {
+    if (page->isAncestorOf(c) && c->isEnabled() && c->isVisibleTo(this) && (c->focusPolicy() & Qt::TabFocus)) {
+      c->setFocus(Qt::OtherFocusReason);
+      return;
+    }
   }
 }
 

@@ -73,6 +73,13 @@ class frmFinal : public QWidget {
   QLineEdit* txtDoctor3;
   // Element 0 "PHIC TYPE ", element 1 the membership text.
   forms::ControlArray<QLabel> lblPhilhealth{QStringLiteral("lblPhilhealth")};
+  // The boxes only show the patient, and no key changes them. His name as
+  // the header load composed it from his record: what prints or saves the
+  // name (request forms, result prints, the statement, the discharge order,
+  // what the chart hands its work windows) takes it from here, never from
+  // txtPatient's text. His numbers are txtId and txtPno, which only the
+  // patient list's opening writes.
+  QString PatientName;
 
   // --- Tabs -------------------------------------------------------------------
   QTabWidget* tabSSTab1;
@@ -319,6 +326,9 @@ class frmFinal : public QWidget {
   void cmdExit_Click();
   // True when the order basket holds requests not yet sent.
   bool HasUnsentRequests() const;
+  // The focus on the first control of the current tab that takes it (the
+  // first exam list of "Send Requests"), as the chart opens.
+  void FocusFirstTask();
   // The caption as the load set it, before any tags.
   QString captionBase() const { return captionBase_; }
 

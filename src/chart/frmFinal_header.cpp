@@ -58,7 +58,8 @@ void frmFinal::LoadChartHeader() {
       patientsearch::AdmissionRecord& admission = search.Admission;
       admission.Refresh();
       const patientsearch::PatientRecord& patient = admission.Patient;
-      txtPatient->setText(chart::PatientNameText(patient.Lastname, patient.FirstName, patient.MiddleName));
+      PatientName = chart::PatientNameText(patient.Lastname, patient.FirstName, patient.MiddleName);
+      txtPatient->setText(PatientName);
       txtSex->setText(patient.Sex);
       txtStatus->setText(patient.CivilStatus.Description);
       txtDob->setText(dateOnly(patient.BirthDate));
@@ -124,7 +125,8 @@ void frmFinal::LoadChartHeader() {
 
       if (visit.Patient.LoadPatient(txtPno->text())) {
         const patientsearch::PatientRecord& patient = visit.Patient;
-        txtPatient->setText(chart::PatientNameText(patient.Lastname, patient.FirstName, patient.MiddleName));
+        PatientName = chart::PatientNameText(patient.Lastname, patient.FirstName, patient.MiddleName);
+        txtPatient->setText(PatientName);
         txtSex->setText(patient.Sex);
         txtStatus->setText(patient.CivilStatus.Description);
         txtDob->setText(dateOnly(patient.BirthDate));

@@ -48,6 +48,8 @@ void OpenChart(ChartTab tab) {
   if (reopened) chart.Timer1->start();
   chart.tabSSTab1->setCurrentIndex(tabIndex(tab));
   forms::ShowMdiChild(&chart);
+  // Where she starts work, not in the header, which only shows the patient.
+  chart.FocusFirstTask();
 }
 
 }  // namespace chart

@@ -8,8 +8,10 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <functional>
 
 #include "chart/frmFinal.h"
+#include "chart/frmRequestingDoctor.h"
 #include "chart/orderentry.h"
 #include "chart/windows.h"
 #include "components/patientsearch.h"
@@ -173,10 +175,24 @@ Written WriteRequests(frmFinal& chart, const QList<BasketRow>& rows) {
 
 using namespace ordersave;
 
-void AskRequestingDoctor(frmFinal& chart) {
+namespace ordersave {
+namespace {
+RequestingDoctor NamedBy(const std::function<void()>& ask) {
   modGlobals::RequestingDoctorCode.clear();
   modGlobals::RequestingDoctorName.clear();
-  forms::Open(windows::frmRequestingDoctor, chart, HandOver{});
+  if (ask) ask();
+  return {modGlobals::RequestingDoctorCode, modGlobals::RequestingDoctorName};
+}
+}  // namespace
+}  // namespace ordersave
+
+RequestingDoctor AskRequestingDoctor(frmFinal& chart) {
+  return NamedBy([&chart] { forms::Open(windows::frmRequestingDoctor, chart, HandOver{}); });
+}
+
+RequestingDoctor AskRequestingDoctor(bool ask) {
+  if (!ask) return NamedBy(nullptr);
+  return NamedBy([] { forms::ShowModal(forms::Form<::frmRequestingDoctor>::instance()); });
 }
 
 // --- Rules ------------------------------------------------------------------------
@@ -338,7 +354,7 @@ void PrintLabRequestForm(frmFinal& chart, const QString& stat, const QString& se
                             modGlobals::PhoneNum,
                             chart.txtPno->text(),
                             chart.txtId->text(),
-                            chart.txtPatient->text(),
+                            chart.PatientName,
                             chart.txtAge->text(),
                             chart.txtSex->text(),
                             chart.txtRoom->text(),

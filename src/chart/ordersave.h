@@ -30,11 +30,26 @@ class frmFinal;
 
 namespace chart {
 
-// Asks the requesting doctor (frmRequestingDoctor, through the chart's
-// opener) into RequestingDoctorCode and RequestingDoctorName, both emptied
-// first. A request need not name one: the dialog closed without a doctor
-// leaves both empty, and the caller saves them so.
-void AskRequestingDoctor(frmFinal& chart);
+// The doctor a save names as the one who asked for what it sends; both
+// empty: none.
+struct RequestingDoctor {
+  QString code;
+  QString name;
+};
+
+// The one way a save learns its requesting doctor: RequestingDoctorCode and
+// RequestingDoctorName are emptied, the dialog (frmRequestingDoctor) asks
+// into them, and what it left is returned for the save to send. A request
+// need not name one: the dialog closed without a doctor leaves both empty,
+// and the caller saves them so. A save never sends the shared values as it
+// finds them: they are another window's answer.
+//
+// The chart's basket and the requests it hands to the pharmacy ask through
+// the chart's opener.
+RequestingDoctor AskRequestingDoctor(frmFinal& chart);
+// A window of its own (the clinical assessment) shows the dialog itself, and
+// only when `ask`: not asked, the save names no doctor.
+RequestingDoctor AskRequestingDoctor(bool ask);
 
 // The five pick lists the save closes (the heart-station and neurology ones stay).
 void UnloadSavePickLists();

@@ -386,7 +386,7 @@ void frmHBPS::SendOrder() {
             {id, ValidatedUserID, forms::Format(ServerDateTime, hbps_file::kDateTime), ordered,
              forms::Format(dtpBill->Value(), hbps_file::kDateTime), operation, txtMedDiagnosis->toPlainText(),
              optWithOperation(0)->isChecked() ? txtOperation->toPlainText() : QString(), txtMedicalFees->toPlainText(),
-             txtRemarks->toPlainText(), QStringLiteral("F"), Chart ? Chart->txtPatient->text().trimmed() : QString(),
+             txtRemarks->toPlainText(), QStringLiteral("F"), Chart ? Chart->PatientName.trimmed() : QString(),
              outPatient ? QStringLiteral("O") : QStringLiteral("I"), QStringLiteral("RR")}));
         send.Commit();
       },

@@ -155,7 +155,7 @@ frmTranscription::~frmTranscription() = default;
 
 void frmTranscription::Load(frmFinal& chart) {
   chart_ = &chart;
-  txtPatient->setText(chart.txtPatient->text());
+  txtPatient->setText(chart.PatientName);
   txtPno->setText(chart.txtPno->text());
   txtId->setText(chart.txtId->text());
   txtAccount->setText(modGlobals::PatientSearch ? modGlobals::PatientSearch->PatientMaster.Account.AccountNumber

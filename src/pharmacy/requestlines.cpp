@@ -128,7 +128,7 @@ void PrintRequestFormOf(frmFinal& chart, const QString& revenue, const QString& 
   const bool duplicate = !duplicateOf.isEmpty();
   try {
     const QVariantList values{duplicate ? QStringLiteral("DUPLICATE COPY") : QStringLiteral("ORIGINAL COPY"),
-                              chart.txtPatient->text(),
+                              chart.PatientName,
                               chart.txtPno->text(),
                               chart.txtAge->text() + QLatin1Char('/') + chart.txtSex->text(),
                               QString(),

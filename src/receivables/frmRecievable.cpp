@@ -59,7 +59,7 @@ charges::PostedChargesView PostedCharges(frmRecievable& w) {
 
 // The slip's patient: the header's, with the membership, company and admission type of the pick.
 charges::SlipPatient SlipPatient(const frmRecievable& w) {
-  return {w.txtPatient->text(), w.txtPno->text(),        w.txtAge->text(),  w.txtSex->text(),
+  return {w.PatientName,        w.txtPno->text(),        w.txtAge->text(),  w.txtSex->text(),
           w.Patient.Membership, w.Patient.Company,       w.txtRoom->text(), w.txtId->text(),
           w.txtDoctor2->text(), w.Patient.ADMType};
 }
@@ -220,6 +220,7 @@ void frmRecievable::Form_Load() {
 bool frmRecievable::LoadPatientInfo() {
   using namespace modGlobals;
   frame3->Clear();
+  PatientName.clear();
   PatientSearchComponent& search = core::SharedPatientSearch();
   bool found = false;
   if (!core::IsOutPatientNumber(RecvIDNum)) {
@@ -227,7 +228,8 @@ bool frmRecievable::LoadPatientInfo() {
       found = true;
       const patientsearch::AdmissionRecord& admission = search.Admission;
       const patientsearch::PatientRecord& patient = admission.Patient;
-      txtPatient->setText(chart::PatientNameText(patient.Lastname, patient.FirstName, patient.MiddleName));
+      PatientName = chart::PatientNameText(patient.Lastname, patient.FirstName, patient.MiddleName);
+      txtPatient->setText(PatientName);
       txtSex->setText(patient.Sex);
       txtStatus->setText(patient.CivilStatus.Description);
       txtDob->setText(frmrecievable::ShortDate(patient.BirthDate));
@@ -257,7 +259,8 @@ bool frmRecievable::LoadPatientInfo() {
       RoomID = QStringLiteral("OPD");
       if (visit.Patient.LoadPatient(RecvHospNum)) {
         const patientsearch::PatientRecord& patient = visit.Patient;
-        txtPatient->setText(chart::PatientNameText(patient.Lastname, patient.FirstName, patient.MiddleName));
+        PatientName = chart::PatientNameText(patient.Lastname, patient.FirstName, patient.MiddleName);
+        txtPatient->setText(PatientName);
         txtSex->setText(patient.Sex);
         txtStatus->setText(patient.CivilStatus.Description);
         txtDob->setText(frmrecievable::ShortDate(patient.BirthDate));
@@ -328,6 +331,7 @@ void frmRecievable::searchPatient() {
     const bool loaded = forms::Trapped([this] { Command1(0)->setEnabled(LoadPatientInfo()); },
                                        [this] {
                                          frame3->Clear();
+                                         PatientName.clear();
                                          Command1(0)->setEnabled(false);
                                        });
     if (loaded && Command1(0)->isEnabled()) {
@@ -338,6 +342,7 @@ void frmRecievable::searchPatient() {
       Patient.ADMType = RecvADMType;
     } else {
       Patient = {};
+      PatientName.clear();
       PickedInPatient = false;
     }
     // The list follows the header: another patient's lines never stay under it.

@@ -39,6 +39,9 @@ class frmRecievable : public QWidget, public charges::EntryWindowParts {
     bool operator==(const PatientValues&) const = default;
   };
   PatientValues Patient;
+  // His name as the header load composed it from his record: the slip prints
+  // it, never txtPatient's text.
+  QString PatientName;
   // The patient was picked among the search's in-patients (else its out-patients).
   bool PickedInPatient = false;
 

@@ -89,7 +89,7 @@ void frmPrintRequestForm::Reprint() {
   // The doctor printed is the one whose code the rows record.
   modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\LabRequestForm.RPT"),
                          requests::LabFormValues({chart->txtPno->text(), chart->txtId->text(),
-                                                  chart->txtPatient->text(), chart->txtAge->text(),
+                                                  chart->PatientName, chart->txtAge->text(),
                                                   chart->txtSex->text(), chart->txtRoom->text(), reference,
                                                   written->firstType, doctor.CompleteName, user,
                                                   written->lastSection}));

@@ -14,11 +14,14 @@
 
 #include "assessment/frmAssessmentClinical.h"
 #include "assessment/frmCashAssessment.h"
+#include "assessment/frmClinicalAssessmentRemarks.h"
 #include "assessment/register.h"
 #include "charges/charges_fixture.h"
 #include "chargeentry/chargeslipprint.h"
 #include "charges/chargewindow.h"
+#include "chargeentry/frmPSIReading.h"
 #include "chart/actions.h"
+#include "chart/frmRequestingDoctor.h"
 #include "core/frmReportViewer.h"
 #include "core/mainwindows.h"
 #include "discharge/windows.h"
@@ -57,6 +60,7 @@ class ReturningTest : public chargetest::ChargeTest {
     ASSERT_TRUE(atWork(forms::Form<frmSearch>::loaded()));
   }
   void TearDown() override {
+    script().setShowsMessageBoxes(false);
     forms::ClearOpeners();
     ChargeTest::TearDown();
     forms::SetMdiArea(nullptr);
@@ -164,6 +168,115 @@ TEST_F(ReturningTest, ClosingAWorkWindowOfTheChartReturnsToTheChart) {
     EXPECT_TRUE(script().verifyDone());
     EXPECT_TRUE(atWork(&chart));
   }
+}
+
+// Every message box and dialog a modeless window opens hands the nurse back
+// to that window, each box standing on screen for a moment as it does for
+// her: the clinical assessment, a window of its own, stays in front of the
+// chart after the portable machine's question and the remarks, and its slip
+// closes back to it.
+TEST_F(ReturningTest, EachModelessWindowGetsTheFocusBackFromItsDialogs) {
+  setHospital(QStringLiteral("IsAllowClinicalAssessmentWithoutValidation"), 1);
+  setHospital(QStringLiteral("isstat"), 1);
+  setHospital(QStringLiteral("AllowZeroOnHand"), 0);
+  script().setShowsMessageBoxes(true);
+  auto type = [](charges::EntryWindowParts& w, const QString& text) {
+    w.txtEntry->setText(text);
+    forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
+  };
+  const QString stat = QStringLiteral("Is it Stat/Holiday?");
+  const QString confirmation = QStringLiteral("Confirmation");
+
+  // The chart's own question.
+  frmFinal& chart = chartAtWork(kPatient);
+  script().expectMessage(QStringLiteral("Do you want to close the current window?"), confirmation, forms::vbQuestion,
+                         forms::vbNo);
+  chart.cmdExit->click();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(atWork(&chart)) << "after the chart's close question";
+
+  // Post Charges: an oxygen line's question, its reading dialog, Stat/Holiday.
+  chart::PostCharges(chart);
+  frmCharge* charges = forms::Form<frmCharge>::loaded();
+  ASSERT_TRUE(atWork(charges));
+  type(*charges, QStringLiteral("OX"));
+  type(*charges, QStringLiteral("OX01"));
+  script().expectMessage(QStringLiteral("Is this a PSI Oxygen?"), confirmation, forms::vbQuestion, forms::vbYes);
+  script().onModal(QStringLiteral("frmPSIReading"), [this](QWidget& d) {
+    EXPECT_TRUE(atWork(&d));
+    static_cast<frmPSIReading&>(d).lblExit_Click(0);
+  });
+  script().expectMessage(stat, confirmation, forms::vbQuestion, forms::Script::kEnter);
+  type(*charges, QStringLiteral("1"));
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(atWork(charges)) << "Post Charges after the oxygen reading";
+  script().expectMessage(QStringLiteral("Are you sure to leave Post Charges?"), confirmation, forms::vbQuestion,
+                         forms::vbYes);
+  charges->Command1(2)->click();
+  EXPECT_TRUE(atWork(&chart));
+
+  // The clinical assessment, a window of its own over the main window.
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  chart::cmdNextPatient_Click(chart, 10);
+  frmAssessmentClinical* clinical = forms::Form<frmAssessmentClinical>::loaded();
+  ASSERT_TRUE(atWork(clinical));
+  script().expectMessage(QStringLiteral("Use Portable Machine?"), QStringLiteral("Message"), forms::vbInformation,
+                         forms::vbYes);
+  script().onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [this](QWidget& d) {
+    EXPECT_TRUE(atWork(&d));
+    static_cast<frmClinicalAssessmentRemarks&>(d).cmdOption->click();
+  });
+  type(*clinical, QStringLiteral("XR"));
+  type(*clinical, QStringLiteral("CXPA"));
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(atWork(clinical)) << "the assessment after the question and the remarks";
+  script().expectMessage(stat, confirmation, forms::vbQuestion, forms::Script::kEnter);
+  type(*clinical, QStringLiteral("1"));
+  EXPECT_TRUE(atWork(clinical)) << "the assessment after Stat/Holiday";
+  // Exit with the line asks; No keeps her there.
+  script().expectMessage(QStringLiteral("Are you sure to leave Clinical Assessment?"), confirmation,
+                         forms::vbQuestion, forms::vbNo);
+  clinical->Command1(2)->click();
+  EXPECT_TRUE(atWork(clinical)) << "the assessment after its exit question";
+  // Saved: the validation, then the slip in the main window, brought forward; closed, the assessment again.
+  script().onModal(QStringLiteral("frmRequestingDoctor"), [this](QWidget& d) {
+    EXPECT_TRUE(atWork(&d));
+    static_cast<frmRequestingDoctor&>(d).close();
+  });
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  clinical->Command1(0)->click();
+  EXPECT_TRUE(script().verifyDone());
+  core::ReportWindow* slip = viewer();
+  ASSERT_TRUE(atWork(slip));
+  EXPECT_EQ(forms::Opener(slip), clinical);
+  slip->parentWidget()->close();
+  EXPECT_TRUE(atWork(clinical)) << "the assessment after its slip";
+  clinical->Command1(2)->click();
+  EXPECT_FALSE(forms::Form<frmAssessmentClinical>::isLoaded());
+  EXPECT_TRUE(atWork(&chart));
+
+  // The cash assessment: Stat/Holiday, the save's question, the validation and the slip.
+  script().expectMessage(QStringLiteral("Do you want to close the current window?"), confirmation, forms::vbQuestion,
+                         forms::vbYes);
+  chart.cmdExit->click();
+  frmFinal& cashChart = chartAtWork(kCashPatient);
+  chart::OpenCashAssessment(cashChart);
+  frmCashAssessment* cash = forms::Form<frmCashAssessment>::loaded();
+  ASSERT_TRUE(atWork(cash));
+  type(*cash, QStringLiteral("RR"));
+  type(*cash, QStringLiteral("RR01"));
+  script().expectMessage(stat, confirmation, forms::vbQuestion, forms::vbNo);
+  type(*cash, QStringLiteral("1"));
+  EXPECT_TRUE(atWork(cash)) << "the cash assessment after Stat/Holiday";
+  script().expectMessageContaining(QStringLiteral("Please verify"), QStringLiteral("Important Message"),
+                                   forms::vbInformation, forms::vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  cash->Command1(0)->click();
+  EXPECT_TRUE(script().verifyDone());
+  slip = viewer();
+  ASSERT_TRUE(atWork(slip));
+  slip->parentWidget()->close();
+  EXPECT_TRUE(atWork(cash)) << "the cash assessment after its slip";
 }
 
 TEST_F(ReturningTest, TheSlipsViewerReturnsToPostChargesAndPostChargesToTheChart) {

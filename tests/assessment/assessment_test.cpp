@@ -100,9 +100,11 @@ TEST_F(AssessmentTest, AnotherAdmissionUnloadsTheWindowAfterTheCashQuestion) {
   EXPECT_EQ(second->Patient.IDNum, kOutPatient);
   EXPECT_FALSE(second->HasEntries());
 
-  // The clinical window asks nothing.
+  // The clinical window asks its own question before its lines go.
   frmAssessmentClinical& clinical = openClinical(kCash);
   clinical.Entry().SetCell(1, col::Dept, QStringLiteral("LB"));
+  script().expectMessage(QStringLiteral("Are you sure to leave Clinical Assessment?"), QStringLiteral("Confirmation"),
+                         vbQuestion, vbYes);
   chart::cmdNextPatient_Click(open(kOutPatient), 10);
   forms::FlushUnloaded();
   EXPECT_EQ(loaded<frmAssessmentClinical>()->txtId->text(), kOutPatient);
@@ -377,11 +379,25 @@ TEST_F(AssessmentTest, BothExits) {
   forms::FlushUnloaded();
   EXPECT_EQ(loaded<frmCashAssessment>(), nullptr);
 
+  // The clinical window asks only while lines would go with it.
+  const QString leaveClinical = QStringLiteral("Are you sure to leave Clinical Assessment?");
   frmAssessmentClinical& clinical = openClinical(kCash);
   clinical.Entry().SetCell(1, col::Dept, QStringLiteral("LB"));
+  script().expectMessage(leaveClinical, QStringLiteral("Confirmation"), vbQuestion, vbNo);
   clinical.Command1(2)->click();
   forms::FlushUnloaded();
-  EXPECT_EQ(loaded<frmAssessmentClinical>(), nullptr) << "no question, even with lines";
+  ASSERT_NE(loaded<frmAssessmentClinical>(), nullptr) << "No keeps the window and its line";
+  EXPECT_EQ(clinical.mshflexEntry->TextMatrix(1, col::Dept), QStringLiteral("LB"));
+  script().expectMessage(leaveClinical, QStringLiteral("Confirmation"), vbQuestion, vbYes);
+  clinical.Command1(2)->click();
+  forms::FlushUnloaded();
+  EXPECT_EQ(loaded<frmAssessmentClinical>(), nullptr);
+
+  frmAssessmentClinical& empty = openClinical(kCash);
+  ASSERT_FALSE(empty.HasEntries());
+  empty.Command1(2)->click();
+  forms::FlushUnloaded();
+  EXPECT_EQ(loaded<frmAssessmentClinical>(), nullptr) << "no question without lines";
 }
 
 }  // namespace

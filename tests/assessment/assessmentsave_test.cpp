@@ -15,6 +15,7 @@
 #include "core/report.h"
 #include "core/validation.h"
 #include "platform/forms/format.h"
+#include "requests/chartdialogs.h"
 #include "chart/frmRequestingDoctor.h"
 #include "support/reference.h"
 #include "support/workstation.h"
@@ -266,8 +267,11 @@ TEST_F(SaveTest, CashValidationLoopAndRightNine) {
 TEST_F(SaveTest, CashSaveWritesEveryLineUnderOneNumber) {
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
   exec(QStringLiteral("INSERT INTO STATION..tbRRAssessPrint (AssessNum, ItemID) VALUES ('RR10', 'KEPT')"));
+  // The name the chart reads from the patient's record is the one saved and printed.
+  exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'O''NEIL', FirstName = 'MARY', MiddleName = "
+                      "'ANNE' WHERE HospNum = (SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = '900103')"));
   openCash();
-  w().txtPatient->setText(QStringLiteral("O'NEIL, MARY ANNE"));
+  w().txtPatient->setText(QStringLiteral("NOT THE PATIENT READ"));
   fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"},
         {"CS", "000511P", "IV STARTER KIT", "2", "350", "700"},
         {"MD", "D001", "DOCTOR'S FEE", "1", "2000", "2000"},
@@ -430,6 +434,58 @@ TEST_F(SaveTest, ClinicalValuesWithAndWithoutTheRequestingDoctor) {
         << shown[0].toStdString();
     EXPECT_TRUE(modGlobals::RequestingDoctorCode.isEmpty());
     closeViewers();
+  }
+}
+
+// The nurse sends the chart's requests naming DR. BRAVO while the assessment
+// is open, then saves the assessment: it names the doctor its own dialog
+// gave, or none where the station asks none, never the chart's.
+TEST_F(SaveTest, TheClinicalAssessmentNamesItsOwnDoctorNotTheCharts) {
+  requests::RegisterChartDialogs();
+  struct Case {
+    bool requireDx;
+    const char* code;  // the assessment's own dialog ("" closes it)
+    const char* name;
+    const char* stored;  // DoctorID:DoctorName
+  };
+  const Case cases[] = {{false, nullptr, nullptr, ":"}, {true, "0", "DR. ALPHA", "0:DR. ALPHA"}, {true, "", "", ":"}};
+  int number = 57;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    requireDoctor(c.requireDx);
+    openClinical();
+    fill({{"XR", "CXPA", "CHEST PA", "1", "550", "550"}});
+
+    frmFinal& chart = *forms::Form<frmFinal>::loaded();
+    chart.mshflexOrders->setTextMatrix(1, 1, QStringLiteral("XR"));
+    chart.mshflexOrders->setTextMatrix(1, 2, QStringLiteral("CXAP"));
+    chart.mshflexOrders->setTextMatrix(1, 3, QStringLiteral("CHEST AP"));
+    chart.mshflexOrders->setTextMatrix(1, 4, QStringLiteral("1"));
+    validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+    doctor(QStringLiteral("0"), QStringLiteral("DR. BRAVO"));
+    chart.cmdSave->click();
+    ASSERT_TRUE(script().verifyDone());
+    ASSERT_EQ(value(QStringLiteral("SELECT DoctorName FROM STATION..tbNurseCommunicationFile WHERE IDNum = '%1' "
+                                   "AND ItemID = 'CXAP' ORDER BY rowid DESC LIMIT 1")
+                        .arg(kClinical)),
+              QStringLiteral("DR. BRAVO"));
+
+    if (c.code) doctor(QString::fromLatin1(c.code), QString::fromLatin1(c.name));
+    // While she types her code the shared values hold the chart's doctor, as its save left them.
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& d) {
+      modGlobals::RequestingDoctorCode = QStringLiteral("0");
+      modGlobals::RequestingDoctorName = QStringLiteral("DR. BRAVO");
+      auto& v = static_cast<frmTransaction_UserValidation&>(d);
+      v.txtUserID->setText(QStringLiteral("1001"));
+      v.txtAccessCode->setText(QStringLiteral("nurse"));
+      v.cmdOK->click();
+    });
+    w().Command1(0)->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(ifnull(DoctorID, '') || ':' || ifnull(DoctorName, ''), '|') "
+                                   "FROM STATION..tbRRAssessment WHERE AssessNum = 'RR%1'")
+                        .arg(number++)),
+              QString::fromLatin1(c.stored));
   }
 }
 

@@ -1,6 +1,7 @@
 // The chart window's shell: opening, load, activation, tab gates, keys,
 // leaving the chart.
 
+#include <QFrame>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -342,18 +343,26 @@ TEST_F(ShellTest, WindowsOfOtherSubsystemsOpenThroughTheirRegisteredOpeners) {
   forms::ClearOpeners();
 }
 
-TEST_F(ShellTest, TypingReachesTheFieldsWithoutApostrophesAndTheNameInCapitals) {
+// The header shows the patient as read: no key changes a box of it, though a
+// click still selects in it for copying, and Tab passes it by. The fields
+// the nurse works in take her typing without apostrophes.
+TEST_F(ShellTest, TheHeaderTakesNoTypingAndTheFieldsNoApostrophes) {
   frmFinal& f = open(QStringLiteral("900101"));
-  f.txtPatient->clear();
-  f.txtPatient->setFocus();
-  forms::SendKeys(QStringLiteral("o'brien, pat"), f.txtPatient);
-  EXPECT_EQ(f.txtPatient->text(), QStringLiteral("OBRIEN, PAT"));
-  f.txtDiagnosis->clear();
-  forms::SendKeys(QStringLiteral("it's {BACKSPACE}ok"), f.txtDiagnosis);
-  EXPECT_EQ(f.txtDiagnosis->text(), QStringLiteral("itsok"));
+  for (QLineEdit* box : f.fraHeader->findChildren<QLineEdit*>()) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    const QString shown = box->text();
+    box->setFocus();
+    forms::SendKeys(QStringLiteral("x{BACKSPACE}{BACKSPACE}{DELETE}X"), box);
+    EXPECT_EQ(box->text(), shown);
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->focusPolicy(), Qt::ClickFocus);
+  }
   f.txtBloodPressure[0]->clear();
   forms::SendKeys(QStringLiteral("120'"), f.txtBloodPressure[0]);
   EXPECT_EQ(f.txtBloodPressure[0]->text(), QStringLiteral("120"));
+  f.txtNotesEntry->clear();
+  forms::SendKeys(QStringLiteral("pt's {BACKSPACE}ok"), f.txtNotesEntry);
+  EXPECT_EQ(f.txtNotesEntry->text(), QStringLiteral("ptsok"));
 }
 
 TEST_F(ShellTest, BackButtonWithAnEmptyBasketOnlyAsks) {

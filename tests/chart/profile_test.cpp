@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "chart_fixture.h"
+#include "core/rights.h"
 #include "core/validation.h"
 #include "platform/forms/keys.h"
 

@@ -247,7 +247,7 @@ void SaveScheduleRequest(frmFinal& chart) {
 
   const QString when = OperationDateTimeText(date, hour);
   QVariantList values{when,
-                      RequestSummary(chart.txtPatient->text(), chart.txtOperation[1]->text(),
+                      RequestSummary(chart.PatientName, chart.txtOperation[1]->text(),
                                      chart.txtSurgeon[1]->text(), chart.txtAnesthesiologist[1]->text()),
                       when,
                       chart.txtId->text(),

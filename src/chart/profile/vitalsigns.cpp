@@ -260,7 +260,7 @@ void cmdSaveVitalSign_Click(frmFinal& chart) {
 }
 
 void cmdPrintVitalSigns_Click(frmFinal& chart) {
-  const QVariantList values{chart.txtId->text(),  chart.txtPatient->text(), chart.txtDateAdmitted->text(),
+  const QVariantList values{chart.txtId->text(),  chart.PatientName,        chart.txtDateAdmitted->text(),
                             chart.txtId->text(),  chart.txtPno->text(),     chart.txtRoom->text(),
                             chart.txtSex->text(), chart.txtAge->text()};
   modGlobals::OpenReport(modGlobals::ProgramFolder() + kVitalSignsReport, values);

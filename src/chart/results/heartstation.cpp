@@ -71,7 +71,7 @@ QVariantList valuesOf(frmFinal& chart, HeartForm::Values values, const QString& 
       // One order for the single and the package print: the template's fields.
       return {modGlobals::HospitalAddress,
               key,
-              chart.txtPatient->text(),
+              chart.PatientName,
               modGlobals::PatientCompleteAddress,
               chart.txtAge->text(),
               chart.txtSex->text(),
@@ -85,7 +85,7 @@ QVariantList valuesOf(frmFinal& chart, HeartForm::Values values, const QString& 
               QString(),
               key};
     case HeartForm::Hemodynamic:
-      return {key, chart.txtPatient->text(), heartLabel(chart, DoctorLabel), heartLabel(chart, CardiologistLabel)};
+      return {key, chart.PatientName, heartLabel(chart, DoctorLabel), heartLabel(chart, CardiologistLabel)};
     case HeartForm::Key:
       break;
   }
@@ -210,7 +210,7 @@ void HeartDoubleClick(frmFinal& chart) {
                                field("twave"),
                                field("qt_inter"),
                                field("interpret"),
-                               chart.txtPatient->text(),
+                               chart.PatientName,
                                chart.txtId->text(),
                                chart.txtAge->text(),
                                resultDate,
@@ -224,7 +224,7 @@ void HeartDoubleClick(frmFinal& chart) {
       conn.Execute(copyCall("Nurse_addecg_rep", values, {{1, QStringLiteral(", ")}, {11, QStringLiteral(", ")}}));
     } else {
       // Value 3 names a column the grid does not have: it goes empty.
-      const QStringList values{chart.txtPatient->text(),
+      const QStringList values{chart.PatientName,
                                chart.txtAge->text(),
                                QString(),
                                chart.txtRoom->text(),

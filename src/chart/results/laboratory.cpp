@@ -124,7 +124,7 @@ void LabViewClick(frmFinal& chart, int index) {
   v.HospitalNumber = chart.txtPno->text().trimmed();
   v.IDNumber = chart.txtId->text().trimmed();
   v.RoomNumber = chart.txtRoom->text().trimmed();
-  v.PatientName = chart.txtPatient->text();
+  v.PatientName = chart.PatientName;
   v.Age = chart.txtAge->text();
   v.Sex = chart.txtSex->text();
   v.Status = QString();

@@ -180,7 +180,7 @@ void PrintRadiologyResult(frmFinal& chart, RadiologyPage page) {
     auto field = [&rs](const char* name) { return forms::VbText(rs.Fields(QLatin1String(name)).Value()); };
     const QString employee = employeeCode();
     const QStringList values{
-        chart.txtPatient->text(),
+        chart.PatientName,
         chart.txtPno->text(),
         chart.txtDoctor2->text(),
         grid.TextMatrix(row, 2),

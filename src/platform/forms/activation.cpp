@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <iterator>
@@ -97,7 +98,19 @@ class Openers : public QObject {
     return *o;
   }
   Openers() {
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { requested = nullptr; });
+    // Without an application (first asked for as the program goes down, after it) there is nothing to watch.
+    if (!qApp) return;
+    // A window going with none after it (a message box closed, a dialog
+    // hidden) says nothing of where the nurse is: the request stands until
+    // the window system names the window that is active now.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+      if (!focus) return;
+      requested = nullptr;
+      rememberWorking(QApplication::activeWindow());
+    });
+    // Windows the program shows modally without ShowModal (the message box,
+    // the platform's print and file dialogs) return to their opener as well.
+    qApp->installEventFilter(&unlisted_);
   }
 
   // The top-level window the program last asked to activate, until the window
@@ -105,8 +118,17 @@ class Openers : public QObject {
   // or open another from it, before the window system has told.
   QPointer<QWidget> requested;
 
-  // The active top-level window as far as the program has asked for it; nullptr while none is.
+  // The active top-level window as far as the program has asked for it and
+  // the window system has told; nullptr while none is.
   QWidget* activeWindow() const { return requested ? requested.data() : QApplication::activeWindow(); }
+
+  // The top-level window the nurse worked in last (one shown through forms.h,
+  // or the main window), while it is on screen: where she still is while no
+  // window is active, between a window closing and the next one's activation.
+  QWidget* lastWorking() const {
+    QWidget* w = working_.data();
+    return w && w->isVisible() && !w->isMinimized() ? w : nullptr;
+  }
 
   // Also when it is the active window already: the window system may not have
   // heard yet of the window that is closing, and would activate none after it.
@@ -114,6 +136,11 @@ class Openers : public QObject {
     top->raise();
     top->activateWindow();
     requested = top;
+    rememberWorking(top);
+  }
+
+  void rememberWorking(QWidget* top) {
+    if (top && (top == MainWindow() || find(top)) && isWorkWindow(top)) working_ = top;
   }
 
   void remember(QWidget* window, bool modal) {
@@ -164,7 +191,20 @@ class Openers : public QObject {
     Entry* e = find(watched);
     if (!e || !e->window || !wasCurrent(*e)) return false;
     // Before the MDI area brings its next child forward, or the window system its next window.
-    if (QWidget* to = openerOf(e->window)) Activate(to);
+    QWidget* to = openerOf(e->window);
+    if (!to) return false;
+    Activate(to);
+    // An MDI child that goes maximized has the MDI area maximize its next child
+    // as it goes, which makes the main window the active window again: a
+    // window of its own (the clinical assessment after its slip) is made
+    // active once more when that is done, unless another has been since.
+    if (frameOf(e->window) && !frameOf(to)) {
+      QTimer::singleShot(0, this, [this, back = QPointer<QWidget>(to)] {
+        QWidget* active = activeWindow();
+        if (back && back->isVisible() && !innermostModal() && (requested == back || active == MainWindow()))
+          Activate(back);
+      });
+    }
     return false;
   }
 
@@ -183,6 +223,25 @@ class Openers : public QObject {
       if (e.key == window) return &e;
     return nullptr;
   }
+
+  // Sees every window shown: a modal top-level one shown other than through
+  // ShowModal gets as its opener the window the nurse is in.
+  class Unlisted : public QObject {
+   public:
+    explicit Unlisted(Openers& openers) : openers_(openers) {}
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+      auto* window = static_cast<QWidget*>(watched);
+      if (window->isWindow() && window->isModal() && isWorkWindow(window) && !openers_.find(window))
+        openers_.remember(window, true);
+      return false;
+    }
+
+   private:
+    Openers& openers_;
+  };
 
   Entry& entry(QWidget* window) {
     if (Entry* e = find(window)) return *e;
@@ -222,17 +281,22 @@ class Openers : public QObject {
 
   std::vector<Entry> entries_;
   std::vector<QPointer<QWidget>> modals_;
+  QPointer<QWidget> working_;
+  Unlisted unlisted_{*this};
 };
 
 }  // namespace
 }  // namespace activation_cpp
 
 QWidget* ActiveForm() {
-  if (QWidget* modal = activation_cpp::Openers::instance().innermostModal()) return modal;
+  activation_cpp::Openers& openers = activation_cpp::Openers::instance();
+  if (QWidget* modal = openers.innermostModal()) return modal;
   QMdiArea* area = MdiArea();
   QWidget* main = area ? area->window() : MainWindow();
-  QWidget* active = activation_cpp::Openers::instance().activeWindow();
-  if (active && !active->isVisible()) active = nullptr;
+  QWidget* active = openers.activeWindow();
+  // No window active (one has just gone and the next has not been told of):
+  // she is still in the window she worked in, not in the main window's child.
+  if (!active || !active->isVisible()) active = openers.lastWorking();
   if (active && active != main && activation_cpp::isWorkWindow(active)) return active;
   if (area && (!active || active == main)) {
     if (QMdiSubWindow* sub = area->activeSubWindow(); sub && sub->widget() && sub->isVisible()) return sub->widget();
@@ -264,7 +328,21 @@ void ModalDone(QWidget* window) { activation_cpp::Openers::instance().modalDone(
 
 void SetReturning(bool on) { activation_cpp::Openers::instance().returning = on; }
 
-void ActivationRequested(QWidget* window) { activation_cpp::Openers::instance().requested = window; }
+void ActivationRequested(QWidget* window) {
+  activation_cpp::Openers& openers = activation_cpp::Openers::instance();
+  openers.requested = window;
+  openers.rememberWorking(window);
+}
+
+void ShownInMainWindow(QWidget* window) {
+  activation_cpp::Openers& openers = activation_cpp::Openers::instance();
+  // Shown from a window of its own (the clinical assessment's slip), the main
+  // window comes forward with it; a modal window open keeps the front.
+  QWidget* main = window->window();
+  if (!openers.innermostModal() && main->isVisible() && openers.activeWindow() != main)
+    openers.raiseAndActivate(main);
+  FocusInside(window);
+}
 
 void FocusInside(QWidget* window) {
   QWidget* now = QApplication::focusWidget();

@@ -16,6 +16,10 @@
 // viewer. An opener that is gone or hidden by then hands on to its own opener.
 // A window closed while she works elsewhere (the program unloading it, the
 // shutdown) leaves the active window as it is, and a minimised one returns nothing.
+// A modal window the program shows other than through ShowModal (a message
+// box, the platform's print dialog) returns to where it was opened the same
+// way, and while no window is active, between one window going and the next
+// one's activation, she is still in the window she worked in last.
 
 #include <functional>
 
@@ -45,6 +49,9 @@ void ModalDone(QWidget* window);
 void SetReturning(bool on);
 // For forms.cpp: the top-level `window` was asked to become the active window.
 void ActivationRequested(QWidget* window);
+// For forms.cpp: the MDI child `window` was shown: the main window comes
+// forward with it (unless a modal window is open), the focus goes inside it.
+void ShownInMainWindow(QWidget* window);
 // Gives `window` the focus unless a control of it has it already: the control
 // that last had it, else the first in the tab order that takes it.
 void FocusInside(QWidget* window);

@@ -157,7 +157,7 @@ void ShowMdiChild(QWidget* window) {
   area->setActiveSubWindow(sub);
   // The frame gives the focus to the first control in the tab order that
   // takes it, or to none when that one is disabled.
-  detail::FocusInside(window);
+  detail::ShownInMainWindow(window);
 }
 
 void ShowModeless(QWidget& window) {

@@ -1,5 +1,6 @@
 #include "platform/forms/script.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
@@ -86,10 +87,23 @@ QString Script::describe(const Expected& e) {
       e.contains ? QStringLiteral("a message containing \"%1\"").arg(e.text) : QStringLiteral("\"%1\"").arg(e.text);
   if (!e.title.isNull()) out += QStringLiteral(" (title \"%1\")").arg(e.title);
   if (e.icon) out += QStringLiteral(" with %1").arg(iconName(*e.icon));
-  return out + QStringLiteral(" answered %1").arg(MsgBoxAnswerName(e.answer));
+  return out + QStringLiteral(" answered %1")
+                   .arg(e.answer == kEnter ? QStringLiteral("by Enter") : MsgBoxAnswerName(e.answer));
+}
+
+void Script::standIn(const QString& title) {
+  QDialog box(QApplication::activeWindow());
+  box.setObjectName(QStringLiteral("MsgBox"));
+  box.setWindowTitle(title);
+  box.setModal(true);
+  box.show();
+  box.activateWindow();
+  QApplication::processEvents();
+  box.hide();
 }
 
 int Script::answerMessage(const QString& text, const QString& title, int style) {
+  if (showsBoxes_) standIn(title);
   const int safe = MsgBoxSafeAnswer(style);
   ShownMessage message{text, title, style, safe};
   if (expected_.empty()) {
@@ -107,8 +121,13 @@ int Script::answerMessage(const QString& text, const QString& title, int style) 
     messages_.append(message);
     return safe;
   }
-  const Expected matched = next;
+  Expected matched = next;
   expected_.pop_front();
+  if (matched.answer == kEnter) {
+    const QVector<int> answers = MsgBoxAnswers(style);
+    const int at = (style & kMsgBoxDefaultMask) / vbDefaultButton2;
+    matched.answer = at < answers.size() ? answers[at] : answers.front();
+  }
   if (!MsgBoxAnswers(style).contains(matched.answer)) {
     fail(QStringLiteral("Message box %1 offers no %2 button")
              .arg(shown(text, title, style), MsgBoxAnswerName(matched.answer)));

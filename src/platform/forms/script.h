@@ -52,8 +52,18 @@ class Script {
   // Where failures go; the default raises a Qt warning, which the test main turns into a test failure.
   void setFailureHook(FailureHook hook);
 
+  // While on, every message box the script answers stands on screen for a
+  // moment as the nurse's would: a modal window over the active one, made
+  // active, then gone, so that what a box does to the active window and the
+  // focus happens in the test too. Off unless a test turns it on; reset()
+  // leaves it as it is.
+  void setShowsMessageBoxes(bool on) { showsBoxes_ = on; }
+
+  // The answer of a nurse who presses Enter: whichever button the box makes its default.
+  static constexpr int kEnter = -1;
+
   // Expects the next message box to show exactly `text` and answers it with `answer`
-  // (vbOK, vbYes, ...). A null `title` is not checked; an `icon` (vbQuestion, ...,
+  // (vbOK, vbYes, ..., or kEnter). A null `title` is not checked; an `icon` (vbQuestion, ...,
   // or 0 for none) is checked when given.
   Script& expectMessage(const QString& text, const QString& title, int answer);
   Script& expectMessage(const QString& text, const QString& title, int icon, int answer);
@@ -97,7 +107,11 @@ class Script {
   void fail(const QString& failure);
   static QString describe(const Expected& e);
 
+  // A modal window shown and hidden as a message box is.
+  static void standIn(const QString& title);
+
   std::optional<bool> forced_;
+  bool showsBoxes_ = false;
   FailureHook hook_;
   std::deque<Expected> expected_;
   std::deque<Handler> handlers_;

@@ -83,6 +83,8 @@ QGridLayout* HeaderGrid(QWidget* frame) {
 QLineEdit* ReadOnlyBox(QWidget* parent, const QString& name) {
   QLineEdit* box = TextBox(parent, name);
   box->setReadOnly(true);
+  // A click selects in it for copying; Tab goes on to the controls she works with.
+  box->setFocusPolicy(Qt::ClickFocus);
   return box;
 }
 

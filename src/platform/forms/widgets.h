@@ -75,7 +75,8 @@ bool FloatsOver(const QWidget& widget);
 // The grid of a patient header laid over `frame`: its captions and read-only
 // boxes (ReadOnlyBox) placed with AddLabelled, the column widths by SetColumns.
 QGridLayout* HeaderGrid(QWidget* frame);
-// A text box the program fills and the nurse only reads.
+// A text box the program fills and the nurse only reads: no key changes it,
+// a click selects in it (to copy), Tab passes it by.
 QLineEdit* ReadOnlyBox(QWidget* parent, const QString& name);
 // Column c of `grid` at least minimum[c] pixels wide and stretched by stretch[c].
 void SetColumns(QGridLayout* grid, std::span<const int> minimum, std::span<const int> stretch);

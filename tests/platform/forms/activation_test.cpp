@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -242,6 +243,40 @@ TEST_F(OpenersTest, AWindowClosedWhileTheNurseWorksElsewhereLeavesHerThere) {
   forms::UnloadAllForms();
   settle();
   EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
+// A window of its own over the main window (the clinical assessment): a
+// message box shown over it goes with no window active after it, and the
+// dialog opened next still returns to it, not to the main window's child.
+TEST_F(OpenersTest, AWindowOfItsOwnGetsBackItsBoxesAndTheDialogsAfterThem) {
+  auto* assessment = new Window(QStringLiteral("assessment"));
+  forms::ShowModeless(*assessment);
+  assessment->box->setFocus();
+  ASSERT_TRUE(atWork(assessment));
+  for (int box = 0; box < 2; ++box) {
+    SCOPED_TRACE(box);
+    {
+      // Shown modally as the message box is: not through ShowModal.
+      QDialog question(assessment);
+      question.setModal(true);
+      question.show();
+      question.activateWindow();
+      settle();
+      ASSERT_EQ(QApplication::activeWindow(), &question);
+      question.hide();
+    }
+    EXPECT_EQ(forms::ActiveForm(), assessment) << "no window active: she is still in the assessment";
+    auto* remarks = new Window(QStringLiteral("remarks"));
+    QPointer<QWidget> returnsTo;
+    forms::Script::instance().onModal(QStringLiteral("remarks"), [&](QWidget& m) {
+      returnsTo = forms::Opener(&m);
+      m.close();
+    });
+    forms::ShowModal(*remarks);
+    EXPECT_EQ(returnsTo, assessment);
+    EXPECT_TRUE(atWork(assessment));
+    forms::FlushUnloaded();
+  }
 }
 
 }  // namespace
