@@ -60,17 +60,21 @@ frmRequestingDoctor::frmRequestingDoctor() {
       return;
     }
     KeyAscii = 0;
-    // A new code never stands beside the last doctor's name.
+    // A new code never stands beside the last doctor's name; a code that
+    // names a doctor is taken at once, as OK takes it.
     name()->clear();
-    forms::Trapped([this] { LeaveCheck(); });
+    forms::Trapped([this] {
+      if (LeaveCheck()) cmdOption_Click();
+    });
   });
   connect(forms::KeyEvents::of(name()), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) {
       chart::AllUppers(modGlobals::KeyFilter2, KeyAscii);
       return;
     }
+    // The typed name is done: Enter presses OK, which checks the code first.
     KeyAscii = 0;
-    forms::SendKeys(QStringLiteral("{TAB}"), name());
+    forms::Trapped([this] { cmdOption_Click(); });
   });
   for (QLineEdit* box : {code(), name()}) forms::OnLeave(box, this, [this] { return LeaveCheck(); });
   forms::On(cmdReqDoc, &QToolButton::clicked, this, [this] { cmdReqDoc_Click(); });

@@ -14,7 +14,8 @@
 //
 // Leaving either box (or OK) checks the code first: "0" needs a typed name,
 // any other code must be a catalogue doctor, whose code and name then fill
-// the boxes; a failed check keeps the focus where it was.
+// the boxes; a failed check keeps the focus where it was. Enter in either box
+// presses OK (in the code box once the code has been looked up afresh).
 
 #include <QDialog>
 

@@ -97,8 +97,17 @@ void GetNextChargeSlip() {
   const FirstRow row(QStringLiteral("Select * from STATION..tbRRChargeSlip"), ado::adOpenDynamic,
                      ado::adLockOptimistic);
   if (!row.found) return;
-  if (const ChargeSlipDisplay& show = chargeSlipDisplay())
-    show(row.text(QStringLiteral("Chargeslip")).remove(QLatin1Char(' ')));
+  const QString number = NextFreeChargeSlip(row.text(QStringLiteral("Chargeslip")).remove(QLatin1Char(' ')));
+  if (const ChargeSlipDisplay& show = chargeSlipDisplay()) show(number);
+}
+
+QString NextFreeChargeSlip(const QString& counter) {
+  bool whole = false;
+  qlonglong next = counter.trimmed().toLongLong(&whole);
+  if (!whole) return counter;
+  QString number = counter.trimmed();
+  while (RefNumExists(QStringLiteral("C") + number + QStringLiteral("R"))) number = QString::number(++next);
+  return number;
 }
 
 void SetNextChargeSlipDisplay(ChargeSlipDisplay display) { chargeSlipDisplay() = std::move(display); }

@@ -39,9 +39,16 @@ QString GetInventoryType(const QString& LocationID);
 // True while late charges may still be posted on the admission.
 bool CheckReceivableUpdate(const QString& IDNum);
 
-// Shows the station's next charge slip number in the main window (through the
-// display SetNextChargeSlipDisplay installed). Reads the counter, changes nothing.
+// Shows the number the station's next charge slip gets in the main window
+// (through the display SetNextChargeSlipDisplay installed): the counter, or
+// the first number past it that no posting carries yet (NextFreeChargeSlip).
+// Reads the counter, changes nothing.
 void GetNextChargeSlip();
+// The number a slip drawn now would get from the counter's value `counter`:
+// the postings draw it so, passing over every number already a reference
+// (RefNumExists). A counter that is no whole number comes back as it is.
+// Reads, changes nothing.
+QString NextFreeChargeSlip(const QString& counter);
 // Where GetNextChargeSlip shows the number: the main window installs it while
 // it exists (core cannot see the main window); empty: the number shows nowhere.
 using ChargeSlipDisplay = std::function<void(const QString& number)>;

@@ -317,6 +317,7 @@ frmAccessCode::frmAccessCode() {
   txtAccessCode = forms::TextBox(this, QStringLiteral("txtAccessCode"));
   txtAccessCode->setEchoMode(QLineEdit::Password);
   outer->addWidget(txtAccessCode);
+  setMinimumWidth(forms::TitleWidth(*this));
   forms::DiscardApostrophe(this);
   connect(forms::KeyEvents::of(txtAccessCode), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii == forms::vbKeyReturn) {

@@ -6,6 +6,7 @@
 
 #include "components/usersession.h"
 #include "core/frmReport.h"
+#include "core/lookups_charge.h"
 #include "core/mainwindows.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
@@ -193,6 +194,8 @@ void mnuChargeSlip_Click() {
                               .testNobody = true}))
       return;
     forms::Open(core::mainwindows::frmChargeSlipVerification);
+    // The setting may have moved the counter: the toolbar shows the number the next slip now gets.
+    core::GetNextChargeSlip();
   });
 }
 

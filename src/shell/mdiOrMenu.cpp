@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -211,6 +212,10 @@ mdiOrMenu::mdiOrMenu() {
 
   Agent1 = new agent::Characters(this);
   Agent1->setObjectName(QStringLiteral("Agent1"));
+  // The characters stand in their strip as part of this window: every other
+  // window of the program comes over them, so none of its controls is ever
+  // hidden by a character or loses a click to one.
+  Agent1->SetStage(fraCharacters);
   connect(Agent1, &agent::Characters::DblClick, this, &mdiOrMenu::Agent1_DblClick);
 
   // Every timer starts disabled; the load handler and the watches switch them on.
@@ -225,6 +230,7 @@ mdiOrMenu::mdiOrMenu() {
   tmrChkDischarge = timer("tmrChkDischarge", 10000, &mdiOrMenu::tmrChkDischarge_Timer);
   tmrDischarge = timer("tmrDischarge", 50, &mdiOrMenu::tmrDischarge_Timer);
   tmrNotice = timer("tmrNotice", 60000, &mdiOrMenu::tmrNotice_Timer);
+  tmrChargeSlip = timer("tmrChargeSlip", 30000, &mdiOrMenu::tmrChargeSlip_Timer);
 
   // The display-change notice: any screen's work area changing, or a screen coming.
   auto watchScreen = [this](QScreen* s) {
@@ -321,6 +327,8 @@ void mdiOrMenu::buildToolbar() {
   Toolbar1->AddButtonMenu(QStringLiteral("Report"), QStringLiteral("Census"), QStringLiteral("Census Report"));
   Toolbar1->AddButtonMenu(QStringLiteral("Report"), QStringLiteral("Discharge"),
                           QStringLiteral("Discharges For the Day"));
+  // The button does nothing of its own: pressed anywhere, it opens its reports.
+  Toolbar1->Buttons(QStringLiteral("Report"))->setPopupMode(QToolButton::InstantPopup);
   Toolbar1->AddButton(QStringLiteral("Exit"), QStringLiteral("   Exit Application   "),
                       QStringLiteral("Exit Application"), st->standardIcon(QStyle::SP_DialogCloseButton));
   Toolbar1->AddButtonMenu(QStringLiteral("Exit"), QStringLiteral("Exit"), QStringLiteral("Exit Application"));
@@ -500,6 +508,9 @@ bool mdiOrMenu::Form_Load() {
   // The discharge watch runs from the start, so "genie" is loaded and can announce.
   tmrChkDischarge->start();
   Timer1->start();
+  // The next slip number follows the station's counter from the start, other workstations' slips included.
+  Form_Activate();
+  tmrChargeSlip->start();
   return true;
 }
 
@@ -580,7 +591,7 @@ void mdiOrMenu::Timer1_Timer() {
 // --- While the program runs -----------------------------------------------------------
 
 void mdiOrMenu::placeCharacters() {
-  const QRect stage(fraCharacters->mapToGlobal(QPoint(0, 0)), fraCharacters->size());
+  const QRect stage = fraCharacters->rect();
   // "merlin" at the foot of the stage, "genie" above it, clear of merlin's balloon.
   int bottom = stage.bottom() + 1 - kCharacterStageMargin;
   for (agent::Character* c : {Merlin(), Genie()}) {
@@ -596,26 +607,27 @@ void mdiOrMenu::resizeEvent(QResizeEvent* event) {
   placeCharacters();
 }
 
-void mdiOrMenu::moveEvent(QMoveEvent* event) {
-  QMainWindow::moveEvent(event);
-  placeCharacters();
-}
-
 void mdiOrMenu::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
 }
+
+void mdiOrMenu::tmrChargeSlip_Timer() { Form_Activate(); }
 
 void mdiOrMenu::Form_Activate() {
   if (shutDown_ || !modGlobals::ComponentsReady) return;
   try {
     ado::Recordset rs;
     rs.Open(QStringLiteral("Select ChargeSlip from STATION..tbRRChargeSlip"), modGlobals::Conn());
-    if (!rs.Eof()) {
-      lblCS[1]->clear();
-      lblCS[1]->setText(forms::VbText(rs.Fields(QStringLiteral("Chargeslip")).Value()).trimmed());
-    }
+    const QString counter = rs.Eof() ? QString() : forms::VbText(rs.Fields(QStringLiteral("Chargeslip")).Value());
+    const bool found = !rs.Eof();
     rs.Close();
+    if (found) {
+      // The number the next slip gets: numbers already carrying postings are passed over, as a posting draws.
+      const QString number = core::NextFreeChargeSlip(counter.trimmed());
+      lblCS[1]->clear();
+      lblCS[1]->setText(number);
+    }
   } catch (const ado::Error& e) {
     // The number on show stays; the next activation asks again.
     qInfo("The next charge slip number could not be read: %s", qPrintable(e.Description()));

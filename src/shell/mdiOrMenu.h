@@ -103,6 +103,9 @@ class mdiOrMenu : public QMainWindow {
   void tmrChkDischarge_Timer();  // the discharge watch
   void tmrDischarge_Timer();     // the blink
   void tmrNotice_Timer();        // the discharge-notice count
+  // The next charge slip number read again, so that slips drawn on other
+  // workstations of the station show too.
+  void tmrChargeSlip_Timer();
   void Form_Activate();
   void SysInfo1_DisplayChanged();
   void cmdDischarge_Click();
@@ -125,7 +128,8 @@ class mdiOrMenu : public QMainWindow {
   // Controls.
   QMdiArea* mdiArea = nullptr;
   // Where the assistant characters stand: a strip at the right of the work
-  // area that no window covers and that covers no window.
+  // area, beside the MDI area. The characters are part of this window there,
+  // so any other window of the program comes over them.
   QFrame* fraCharacters = nullptr;
   controls::StatusBar* StbEr = nullptr;
   controls::ToolBar* Toolbar1 = nullptr;
@@ -138,6 +142,7 @@ class mdiOrMenu : public QMainWindow {
   QTimer* tmrChkDischarge = nullptr;
   QTimer* tmrDischarge = nullptr;
   QTimer* tmrNotice = nullptr;
+  QTimer* tmrChargeSlip = nullptr;
   QAction* mnuOpen = nullptr;
   QAction* mnuStayLogbook = nullptr;
   QAction* mnuListDischargeNotice = nullptr;
@@ -153,7 +158,6 @@ class mdiOrMenu : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
 
  private:
   struct StartupEnded {};

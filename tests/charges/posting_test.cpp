@@ -11,6 +11,7 @@
 #include "chargeentry/frmListPackage.h"
 #include "charges_fixture.h"
 #include "charges/chargewindow.h"
+#include "core/lookups_charge.h"
 #include "core/report.h"
 #include "core/validation.h"
 #include "support/reference.h"
@@ -355,6 +356,33 @@ TEST_F(PostingTest, TwoWorkstationsSavingAtOnceGetDifferentNumbers) {
                 .toString(),
             QStringLiteral("C123R:RR04|C124R:RR03"));
   EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 125);
+}
+
+// The number the main window shows as the next charge slip is the one the
+// next save's slip gets, numbers that already carry postings passed over; after
+// the save it shows the one after.
+TEST_F(PostingTest, TheNextSlipNumberShownIsTheOneTheSaveGets) {
+  QStringList shown;
+  core::SetNextChargeSlipDisplay([&shown](const QString& number) { shown << number; });
+  // C123R and C124R are references already (a bill, a stock card); C126R too.
+  exec(
+      QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, ItemID, Amount) VALUES "
+                     "('OTHER', 'C123R', 'X', 1)"));
+  exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (IDNum, ItemId, Refnum) VALUES ('OTHER', 'X', 'C124R')"));
+  exec(
+      QStringLiteral("INSERT INTO BILLING..tbBillOPDailyOut (IDNum, RefNum, ItemID, Amount) VALUES "
+                     "('OTHER', 'C126R', 'X', 1)"));
+  core::GetNextChargeSlip();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("125")});
+  EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 123) << "only read";
+
+  fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}});
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  core::SetNextChargeSlipDisplay({});
+  EXPECT_EQ(count(QStringLiteral("SELECT RefNum FROM BILLING..tbBillDailyBill WHERE IDNum = '900101'")).toString(),
+            QStringLiteral("C125R"));
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("125"), QStringLiteral("127")}));
 }
 
 TEST_F(PostingTest, NoCounterRowRefusesTheSave) {

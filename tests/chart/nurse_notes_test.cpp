@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <algorithm>
 
 #include "chart_fixture.h"
 #include "platform/controls/flexgrid.h"
@@ -196,7 +197,8 @@ TEST_F(NurseNotesTest, TabHoldsBothPagesAndExitInTheirStatesAtCreation) {
     EXPECT_EQ(shift->objectName(), QStringLiteral("cboShift_%1").arg(i));
     ASSERT_EQ(shift->count(), 3);
     EXPECT_EQ(QStringList({shift->itemText(0), shift->itemText(1), shift->itemText(2)}), chart::NoteShifts());
-    EXPECT_EQ(shift->currentText(), "6AM-2PM");
+    // The past note's shift shows none until a note is shown.
+    EXPECT_EQ(shift->currentText(), i == 0 ? "6AM-2PM" : "");
   }
   EXPECT_TRUE(f.cboShift[0]->isEnabled());
   EXPECT_TRUE(entry->isAncestorOf(f.txtNotesEntry));
@@ -445,6 +447,43 @@ TEST_F(NurseNotesTest, ARowLooksSelectedOnlyWhileItsNoteIsTheOneShown) {
   f.tabSSTab1->setCurrentIndex(3);
   f.tabSSTab1->setCurrentIndex(4);
   EXPECT_EQ(looksSelected(), QList<int>{1});
+}
+
+// The past note's greyed date, time and shift boxes show nothing until a note
+// is shown, and again once the note shown is gone from the list; the note's
+// text, locked, is dark on a light face.
+TEST_F(NurseNotesTest, ThePastNotesBoxesAreBlankUntilANoteIsShownAndItsTextReadsDarkOnLight) {
+  const qlonglong note = add(kAdmission, QStringLiteral("2026-05-03 23:30:00"), QStringLiteral("10PM-6AM"),
+                             QStringLiteral("2001"), QStringLiteral("SLEPT AT INTERVALS. WOUND DRY AND INTACT."));
+  frmFinal& f = tab();
+  f.SSNotebookNotes->setCurrentIndex(1);
+  auto boxes = [&f] { return QStringList{f.dtpNotes[2]->text(), f.dtpNotes[3]->text(), f.cboShift[1]->currentText()}; };
+  EXPECT_EQ(boxes(), QStringList(3, QString())) << "loaded, nothing shown yet";
+  EXPECT_FALSE(openForCorrection());
+
+  click(1);
+  EXPECT_EQ(boxes(), (QStringList{"05/03/2026", "11:30:00 PM", "10PM-6AM"}));
+  // Locked, the date, time and shift read dark too.
+  for (QWidget* box : std::initializer_list<QWidget*>{f.dtpNotes[2], f.dtpNotes[3], f.cboShift[1]}) {
+    ASSERT_FALSE(box->isEnabled());
+    EXPECT_LT(box->palette().color(QPalette::Disabled, QPalette::Text).lightness(), 90)
+        << box->objectName().toStdString();
+  }
+  // The locked text: the darkest ink of its letters against the face around them.
+  QApplication::processEvents();
+  const QImage face = f.txtPrevNotes->viewport()->grab().toImage();
+  int darkest = 255;
+  for (int y = 0; y < face.height(); ++y)
+    for (int x = 0; x < face.width(); ++x) darkest = std::min(darkest, qGray(face.pixel(x, y)));
+  EXPECT_LT(darkest, 90) << "the letters are dark";
+  EXPECT_GT(qGray(face.pixel(face.width() - 3, face.height() - 3)), 200) << "on a light face";
+
+  // The note deleted elsewhere, the tab visited again: the boxes empty with the note.
+  exec(QStringLiteral("DELETE FROM STATION..tbNurseNotes WHERE TransNum = ?"), {note});
+  f.tabSSTab1->setCurrentIndex(3);
+  f.tabSSTab1->setCurrentIndex(4);
+  EXPECT_EQ(boxes(), QStringList(3, QString()));
+  EXPECT_TRUE(f.txtPrevNotes->text().isEmpty());
 }
 
 TEST_F(NurseNotesTest, TheAuthorCorrectsANoteWithEditAndUpdate) {

@@ -134,7 +134,9 @@ TEST_F(ChargeLookupsTest, NextChargeSlipShowsInTheMainWindowsLabelWithoutChangin
   QStringList shown;
   core::SetNextChargeSlipDisplay([&shown](const QString& number) { shown << number; });
   exec(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 100987"));
-  EXPECT_EQ(sentBy([] { core::GetNextChargeSlip(); }), QStringList{"Select * from STATION..tbRRChargeSlip"});
+  const QStringList sent = sentBy([] { core::GetNextChargeSlip(); });
+  ASSERT_FALSE(sent.isEmpty());
+  EXPECT_EQ(sent.first(), QStringLiteral("Select * from STATION..tbRRChargeSlip"));
   EXPECT_EQ(shown, QStringList{"100987"});
   EXPECT_EQ(scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 100987);
 
@@ -149,6 +151,29 @@ TEST_F(ChargeLookupsTest, NextChargeSlipShowsInTheMainWindowsLabelWithoutChangin
   exec(QStringLiteral("INSERT INTO STATION..tbRRChargeSlip (Chargeslip) VALUES (5)"));
   core::GetNextChargeSlip();  // no main window: shown nowhere, and no failure
   EXPECT_EQ(shown.size(), 2);
+}
+
+// The number shown is the one the next slip gets: where the counter's number
+// (and those after it) already carry postings, as the demo station's next
+// three do, the first free one after them; the counter stays as it is.
+TEST_F(ChargeLookupsTest, NextChargeSlipIsTheFirstNumberNoPostingCarries) {
+  QStringList shown;
+  core::SetNextChargeSlipDisplay([&shown](const QString& number) { shown << number; });
+  const int counter = scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt();
+  core::GetNextChargeSlip();
+  EXPECT_EQ(shown, QStringList{QString::number(counter + 3)});
+  EXPECT_EQ(scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), counter);
+  core::SetNextChargeSlipDisplay({});
+
+  struct Case {
+    const char* counter;
+    const char* next;
+  };
+  const Case cases[] = {{"100987", "100987"}, {" 5 ", "5"}, {"", ""}, {"C5R", "C5R"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(core::NextFreeChargeSlip(QLatin1String(c.counter)), QLatin1String(c.next)) << c.counter;
+  EXPECT_EQ(core::NextFreeChargeSlip(QString::number(counter)), QString::number(counter + 3));
+  EXPECT_EQ(core::NextFreeChargeSlip(QString::number(counter + 1)), QString::number(counter + 3));
 }
 
 TEST_F(ChargeLookupsTest, TheMainWindowShowsTheNextSlipWhileItExists) {

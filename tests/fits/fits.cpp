@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -39,6 +40,8 @@
 #include "platform/controls/dayview.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/script.h"
 #include "platform/forms/widgets.h"
 #include "platform/report/reportview.h"
 #include "shell/mdiOrMenu.h"
@@ -613,6 +616,7 @@ QStringList CutsOnEveryPage(QWidget& window) {
 int Inspect(const Entry& entry, Session& session, const std::function<void(QWidget& window)>& inspect) {
   session.inspect_ = inspect;
   session.inspected_ = 0;
+  const qsizetype messagesBefore = forms::Script::instance().messages().size();
   if (QWidget* w = entry.open(session)) {
     if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
       w->show();
@@ -620,6 +624,15 @@ int Inspect(const Entry& entry, Session& session, const std::function<void(QWidg
       forms::ShowMdiChild(w);
     }
     session.inspect(*w);
+  }
+  // The message boxes the opening showed (the script answered them unseen),
+  // each as the program shows it: its title in the title bar too.
+  const QVector<forms::ShownMessage> shown = forms::Script::instance().messages();
+  for (qsizetype i = messagesBefore; i < shown.size(); ++i) {
+    const std::unique_ptr<QMessageBox> box = forms::MakeMsgBox(shown[i].text, shown[i].style, shown[i].title);
+    box->setObjectName(QStringLiteral("MsgBox_%1").arg(i - messagesBefore + 1));
+    box->show();
+    session.inspect(*box);
   }
   session.inspect_ = nullptr;
   return session.inspected_;

@@ -129,8 +129,10 @@ void VisitPages(QWidget& window, const std::function<void(QTabWidget* tabs, int 
 
 // Opens `entry` in `session` and calls `inspect` on every window it opens, on
 // show and settled: the window the opener returns, or each modal window it
-// checked through Session::Modal. Returns how many windows were inspected
-// (0: the window did not open).
+// checked through Session::Modal, then each message box the opening showed
+// (the script answers them unseen; each is made and shown as the program
+// shows it, forms::MakeMsgBox, so its title is measured too). Returns how
+// many windows were inspected (0: the window did not open).
 int Inspect(const Entry& entry, Session& session, const std::function<void(QWidget& window)>& inspect);
 
 // The fixture the openers run in.

@@ -5,9 +5,11 @@
 //   RRS_FITS_SCREEN=1366x768 build/tests/fits/fits_screenshots /tmp/shots [window ...]
 // Without window names every registered window is taken. Pictures are named
 // <window>.png and <window>-<tab control>-<page>.png; an MDI child is taken
-// with the main window around it (<window>-main.png) too.
+// with the main window around it (<window>-main.png) too, and a message box
+// the opening showed as <window>-MsgBox_<n>.png.
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <cstdio>
 
@@ -51,9 +53,10 @@ int main(int argc, char** argv) {
     Shooter shooter;
     shooter.up();
     const int shown = fits::Inspect(entry, shooter, [&](QWidget& w) {
+      // A message box the opening showed is taken under its own name beside the window's.
+      const QString base = qobject_cast<QMessageBox*>(&w) ? entry.name + QLatin1Char('-') + w.objectName() : entry.name;
       fits::VisitPages(w, [&](QTabWidget* tabs, int page) {
-        const QString name =
-            tabs ? QStringLiteral("%1-%2-%3").arg(entry.name, tabs->objectName()).arg(page) : entry.name;
+        const QString name = tabs ? QStringLiteral("%1-%2-%3").arg(base, tabs->objectName()).arg(page) : base;
         save(&w, QDir(out).filePath(name + QStringLiteral(".png")));
       });
       if (!w.isWindow() && shooter.MainWindow())

@@ -410,7 +410,8 @@ TEST_F(PHSaveTest, CloseAsksOnlyWhenRowsWereEntered) {
   expect(ask, forms::vbExclamation, forms::vbNo, QStringLiteral("Confirmation"));
   window().cmdMedOption[1]->click();
   EXPECT_TRUE(loaded());
-  // Esc in the box stays with the box; on the window it is Close.
+  // Esc, in the grid's box as on the window, is Close.
+  expect(ask, forms::vbExclamation, forms::vbNo, QStringLiteral("Confirmation"));
   forms::SendKeys(QStringLiteral("{ESC}"), &box());
   EXPECT_TRUE(loaded());
   expect(ask, forms::vbExclamation, forms::vbNo, QStringLiteral("Confirmation"));

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <functional>
+#include <string>
 
 #include "components/codesearchlist.h"
 #include "dialogs_fixture.h"
@@ -98,7 +99,6 @@ TEST_F(RequestingDoctorTest, NoAttendingDoctorOpensEmptyAndOKAsksForOne) {
     d.cmdOption->click();
     stayed = d.isVisible();
     forms::SendKeys(QStringLiteral("d0004~"), code(d));
-    d.cmdOption->click();
   });
   EXPECT_EQ(shownName, QString());
   EXPECT_TRUE(stayed);
@@ -142,7 +142,6 @@ TEST_F(RequestingDoctorTest, CodeZeroTakesATypedName) {
     focusAtOpening = d.focusWidget() ? d.focusWidget()->objectName() : QString();
     d.cmdOption->click();
     forms::SendKeys(QStringLiteral("dr. o'hara~"), name(d));
-    d.cmdOption->click();
   });
   EXPECT_TRUE(enabledAtOpening);
   EXPECT_EQ(focusAtOpening, QStringLiteral("txtRequestingDoctor_0"));
@@ -172,12 +171,53 @@ TEST_F(RequestingDoctorTest, EnterInTheCodeBoxEmptiesTheNameBeforeTheLookUp) {
     d.cmdOption->click();  // still no doctor of that code
     code(d)->setText(QStringLiteral("d0001"));
     forms::SendKeys(QStringLiteral("{ENTER}"), code(d));
-    d.cmdOption->click();
   });
   EXPECT_EQ(nameAfterEnter, QString());
   EXPECT_EQ(focus, QStringLiteral("txtRequestingDoctor_1"));
   EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0001"));
   EXPECT_EQ(g::RequestingDoctorName, doctor(QStringLiteral("D0001")));
+}
+
+// Enter in either box presses OK: in the code box once the code has been
+// looked up afresh, in the name box (code "0") with the name typed. A code
+// that names no doctor, or "0" without a name, keeps the window open.
+TEST_F(RequestingDoctorTest, EnterInEitherBoxPressesOK) {
+  struct Case {
+    const char* code;        // proposed at opening
+    const char* keysInCode;  // typed into the code box
+    const char* keysInName;  // then typed into the name box
+    const char* message;     // the refusal, when the window stays
+    const char* handedCode;
+    const char* handedName;  // "" when a catalogue doctor's
+  };
+  const Case cases[] = {
+      {"", "d0003~", "", nullptr, "D0003", ""},
+      {"D0002", "~", "", nullptr, "D0002", ""},
+      {"0", "", "dr. reyes~", nullptr, "0", "DR. REYES"},
+      {"", "zzz9~", "", "Doctor code not exist!", nullptr, nullptr},
+      {"", "0~", "", "Please Enter the Name of the requesting Doctor!", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keysInCode) + " / " + c.keysInName);
+    g::AttendingDoctor1Code = QLatin1String(c.code);
+    if (*c.code == '0') expect(kEnterName, vbExclamation);  // opening: no name yet
+    if (c.message) expect(QLatin1String(c.message), *c.keysInCode == '0' ? vbExclamation : vbInformation);
+    bool openAfterEnter = true;
+    show([&](frmRequestingDoctor& d) {
+      if (*c.keysInCode) code(d)->setFocus();
+      forms::SendKeys(QLatin1String(c.keysInCode), code(d));
+      if (*c.keysInName) forms::SendKeys(QLatin1String(c.keysInName), name(d));
+      openAfterEnter = d.isVisible();
+      if (openAfterEnter) d.close();
+    });
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(openAfterEnter, c.message != nullptr);
+    if (!c.handedCode) continue;
+    EXPECT_EQ(g::RequestingDoctorCode, QLatin1String(c.handedCode));
+    EXPECT_EQ(g::RequestingDoctorName,
+              *c.handedName ? QString(QLatin1String(c.handedName)) : doctor(QLatin1String(c.handedCode)));
+  }
 }
 
 TEST_F(RequestingDoctorTest, OKRightAfterTypingANewCodeTakesThatDoctor) {
@@ -241,7 +281,6 @@ TEST_F(RequestingDoctorTest, LeavingABoxChecksTheCodeAndAFailureKeepsTheFocus) {
     // Back to a catalogue doctor: the name box closes and shows the doctor.
     code(d)->setText(QStringLiteral("D0001"));
     code(d)->setFocus();
-    forms::SendKeys(QStringLiteral("~"), code(d));
     tabFrom(code(d));
     afterGoodCode = d.focusWidget()->objectName();
     goodName = name(d)->text();

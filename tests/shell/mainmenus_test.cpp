@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <optional>
@@ -326,6 +327,28 @@ TEST_F(MainMenusTest, EachReportItemOpensItsTemplateWithItsValuesInOrder) {
     forms::UnloadAllForms();
     forms::FlushUnloaded();
   }
+}
+
+// "View Reports" has no action of its own: pressed on its face, not only on
+// its arrow, it opens its menu of reports.
+TEST_F(MainMenusTest, ViewReportsOpensItsMenuWhenPressed) {
+  QToolButton* button = main().Toolbar1->Buttons(QStringLiteral("Report"));
+  QStringList shown;
+  QTimer::singleShot(0, &main(), [&shown] {
+    // The menu on show, as the nurse sees it; then she closes it unused.
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) shown << a->text();
+    menu->close();
+  });
+  // On the face, clear of where an arrow would be.
+  QTest::mousePress(button, Qt::LeftButton, {}, QPoint(button->width() / 4, button->height() / 2));
+  QApplication::processEvents();
+  QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(button->width() / 4, button->height() / 2));
+  EXPECT_EQ(shown,
+            (QStringList{QStringLiteral("Audit Report"), QStringLiteral("Monthly Report"), QStringLiteral("Diet List"),
+                         QStringLiteral("Census Report"), QStringLiteral("Discharges For the Day")}));
+  EXPECT_TRUE(openViewers().isEmpty()) << "the press itself runs no report";
 }
 
 TEST_F(MainMenusTest, ACancelledDateDialogPrintsNothing) {

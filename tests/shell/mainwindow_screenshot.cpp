@@ -1,7 +1,9 @@
 // Starts the station on a data folder, logs the demo nurse in through the
 // login window (answered by the script), lets the start-up timer open the
 // patient list, lets both characters announce, and saves the whole screen
-// (and, as <name>-login.png, the screen just after the log-in):
+// (and, as <name>-login.png, the screen just after the log-in; as
+// <name>-over.png, with a window of the program over the characters' strip
+// while they announce again):
 //   xvfb-run -a -s "-screen 0 1440x900x24" mainwindow_screenshot /tmp/main.png [data folder]
 #include <QApplication>
 #include <QDir>
@@ -12,6 +14,8 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "chart/results/frmXray.h"
+#include "core/modGlobals.h"
 #include "platform/agent/agent.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/look.h"
@@ -82,6 +86,26 @@ int main(int argc, char** argv) {
     std::printf("%s %s\ntitle: %s\nmerlin: \"%s\"\ngenie: \"%s\"\n", saved ? "saved" : "could not save",
                 qPrintable(out), qPrintable(main.windowTitle()), merlin ? qPrintable(merlin->BalloonText()) : "-",
                 genie ? qPrintable(genie->BalloonText()) : "-");
+    if (!saved) app.exit(1);
+    // A window of the program over the characters' strip (the examination
+    // inquiry, at the screen's right edge), then both announce again, as a
+    // watch's tick makes them do while the nurse works in that window.
+    modGlobals::InquiryType = QStringLiteral("XR");
+    modGlobals::HospNum = QStringLiteral("900001");
+    frmXray& over = forms::Form<frmXray>::instance();
+    over.setWindowTitle(QStringLiteral("Xray Examination Inquiry"));
+    over.show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    over.move(screen.right() + 1 - over.width(), screen.top() + 150);
+    main.tmrChkDischarge_Timer();
+    main.mnuListDischargeNotice_Click();
+  });
+  QTimer::singleShot(6500, &main, [&] {
+    QString file = out;
+    file.insert(file.lastIndexOf(QLatin1Char('.')) < 0 ? file.size() : file.lastIndexOf(QLatin1Char('.')),
+                QStringLiteral("-over"));
+    const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(file, "png");
+    std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(file));
     app.exit(saved ? 0 : 1);
   });
   return app.exec();

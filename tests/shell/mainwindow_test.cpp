@@ -547,10 +547,32 @@ TEST_F(MainWindowTest, ActivationShowsTheNextChargeSlipAndKeepsItWhenThereIsNone
   clearServerLog();
   w.Form_Activate();
   EXPECT_EQ(w.lblCS[1]->text(), QStringLiteral("4321"));
-  EXPECT_EQ(serverLog(), QStringList{QStringLiteral("Select ChargeSlip from STATION..tbRRChargeSlip")});
+  ASSERT_FALSE(serverLog().isEmpty());
+  EXPECT_EQ(serverLog().first(), QStringLiteral("Select ChargeSlip from STATION..tbRRChargeSlip"));
   conn->Execute(QStringLiteral("DELETE FROM STATION..tbRRChargeSlip"));
   w.Form_Activate();
   EXPECT_EQ(w.lblCS[1]->text(), QStringLiteral("4321"));
+}
+
+// From the start the label shows the number the station's next slip gets,
+// past the numbers that already carry postings (the demo's next three do),
+// and it follows slips drawn on another workstation without the window
+// being activated.
+TEST_F(MainWindowTest, TheNextChargeSlipShownIsTheOneTheNextSlipGets) {
+  const int counter =
+      conn->Execute(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip"))->Fields(0).Value().toInt();
+  ASSERT_TRUE(startUp());
+  mdiOrMenu& w = window();
+  EXPECT_EQ(w.lblCS[1]->text(), QString::number(counter + 3));
+  EXPECT_TRUE(w.tmrChargeSlip->isActive());
+  // Another workstation draws the next slip and posts under it.
+  auto other = station->connect();
+  other->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = ?"), {counter + 4});
+  other->Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, ItemID, Amount) VALUES "
+                                "('900102', ?, 'RR03', 150)"),
+                 {QStringLiteral("C%1R").arg(counter + 3)});
+  w.tmrChargeSlip_Timer();
+  EXPECT_EQ(w.lblCS[1]->text(), QString::number(counter + 4));
 }
 
 TEST(RefitToWorkArea, NarrowsThenLowersOnlyWhatDoesNotFit) {
@@ -885,19 +907,52 @@ TEST_F(MainWindowTest, TheProgressBarTakesNoRoomUntilUsedAndTheCharactersStandCl
   ASSERT_TRUE(genie && merlin);
   const QRect work(w.mdiArea->mapToGlobal(QPoint(0, 0)), w.mdiArea->size());
   const QRect stage(w.fraCharacters->mapToGlobal(QPoint(0, 0)), w.fraCharacters->size());
+  auto onScreen = [](const QWidget* c) { return QRect(c->mapToGlobal(QPoint(0, 0)), c->size()); };
   for (agent::Character* c : {genie, merlin}) {
     c->Stop();
     c->Show();
     c->Speak(QStringLiteral("There are available patients ready to be discharge."));
     ASSERT_FALSE(c->BalloonText().isEmpty());
-    EXPECT_FALSE(c->geometry().intersects(work)) << c->Name().toStdString();
-    EXPECT_TRUE(stage.contains(c->geometry())) << c->Name().toStdString();
+    EXPECT_FALSE(onScreen(c).intersects(work)) << c->Name().toStdString();
+    EXPECT_TRUE(stage.contains(onScreen(c))) << c->Name().toStdString();
   }
-  EXPECT_FALSE(genie->geometry().intersects(merlin->geometry()));
+  EXPECT_FALSE(onScreen(genie).intersects(onScreen(merlin)));
   // A window moved or resized takes them along.
   w.resize(1400, 900);
   const QRect moved(w.fraCharacters->mapToGlobal(QPoint(0, 0)), w.fraCharacters->size());
-  EXPECT_TRUE(moved.contains(merlin->geometry()));
+  EXPECT_TRUE(moved.contains(onScreen(merlin)));
+}
+
+// The characters are part of the main window, in its strip: not windows of
+// their own kept on top, so a dialog, a report viewer or a work window opened
+// over the strip comes over them, and its controls are neither hidden by a
+// character nor lose their clicks to one.
+TEST_F(MainWindowTest, TheCharactersStandInTheMainWindowsStripUnderEveryOtherWindow) {
+  readyForDischarge(QDateTime::currentDateTime().addSecs(-3600));
+  ASSERT_TRUE(startUp());
+  mdiOrMenu& w = window();
+  w.resize(1366, 728);
+  w.show();
+  runStartTimer();
+  w.tmrChkDischarge_Timer();
+  w.mnuListDischargeNotice_Click();
+  for (agent::Character* c : {w.Genie(), w.Merlin()}) {
+    ASSERT_TRUE(c);
+    SCOPED_TRACE(c->Name().toStdString());
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_FALSE(c->isWindow());
+    EXPECT_EQ(c->window(), &w);
+    EXPECT_EQ(c->parentWidget(), w.fraCharacters);
+    EXPECT_FALSE(c->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w.fraCharacters->rect().contains(c->geometry()));
+    // Speaking and dragged about, it stays whole in the strip.
+    c->Speak(QStringLiteral("There are available patients ready to be discharge."));
+    c->MoveTo(QPoint(-500, 5000));
+    EXPECT_TRUE(w.fraCharacters->rect().contains(QRect(c->Position(), c->File().frameSize)));
+  }
+  // Closing the main window takes them with it, and the control lets them go.
+  forms::Form<mdiOrMenu>::unload();
+  forms::FlushUnloaded();
 }
 
 // --- The server's side of the watches ------------------------------------------------------------

@@ -94,6 +94,17 @@ bool validatedUserWroteNote(frmFinal& chart) {
   return false;
 }
 
+// The past note's fields while no note is shown: its date, time and shift
+// blank, as its author and text are, rather than a date and shift that
+// belong to no note.
+void showNoNote(frmFinal& chart) {
+  chart.dtpNotes[ShownDate]->setBlank(true);
+  chart.dtpNotes[ShownTime]->setBlank(true);
+  chart.cboShift[ShownShift]->setCurrentIndex(-1);
+  chart.lblInfo[kAuthorLabel]->clear();
+  chart.txtPrevNotes->clear();
+}
+
 // Opens or locks the shown note's fields for correction.
 void openForCorrection(frmFinal& chart, bool open) {
   chart.dtpNotes[ShownDate]->setEnabled(open);
@@ -123,8 +134,7 @@ void keepShownNoteSelected(frmFinal& chart) {
     }
   }
   chart.NoteShown.clear();
-  chart.lblInfo[kAuthorLabel]->clear();
-  chart.txtPrevNotes->clear();
+  showNoNote(chart);
   chart.cmdNotesPrint->setEnabled(false);
 }
 
@@ -249,6 +259,8 @@ void ShowPastNote(frmFinal& chart) {
     const QDateTime when = forms::ToDateTime(rs->value(QStringLiteral("Transdate")));
     chart.dtpNotes[notes::ShownDate]->setValue(when);
     chart.dtpNotes[notes::ShownTime]->setTime(when.time());
+    chart.dtpNotes[notes::ShownDate]->setBlank(false);
+    chart.dtpNotes[notes::ShownTime]->setBlank(false);
     chart.cboShift[notes::ShownShift]->setCurrentText(forms::VbText(rs->value(QStringLiteral("Dayshift"))));
     chart.txtPrevNotes->setText(forms::VbText(rs->value(QStringLiteral("Notes"))));
     chart.NoteShown = QString::number(number);
@@ -417,6 +429,21 @@ QWidget* frmFinal::buildNotesTab() {
   cboShift[chart::notes::ShownShift]->setEnabled(false);
   txtPrevNotes->setEnabled(false);
   txtPrevNotes->setReadOnly(true);
+  // Locked, the shown note is still there to be read: its text dark on a light
+  // face, not the faint grey of a control that is switched off; its date, time
+  // and shift dark on their grey locked faces.
+  QPalette readable = txtPrevNotes->palette();
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::Base})
+    readable.setColor(QPalette::Disabled, role, readable.color(QPalette::Active, role));
+  txtPrevNotes->setPalette(readable);
+  for (QWidget* box : std::initializer_list<QWidget*>{
+           dtpNotes[chart::notes::ShownDate], dtpNotes[chart::notes::ShownTime], cboShift[chart::notes::ShownShift]}) {
+    QPalette dark = box->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+      dark.setColor(QPalette::Disabled, role, dark.color(QPalette::Active, role));
+    box->setPalette(dark);
+  }
+  chart::notes::showNoNote(*this);
 
   cmdNotesExit = forms::Button(page, QStringLiteral("cmdNotesExit"), QStringLiteral("Exit"));
   v->addLayout(forms::ButtonRow({cmdNotesExit}));

@@ -1,14 +1,19 @@
 #include "chart/results/frmXray.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridfit.h"
 #include "platform/forms/toolkit.h"
+#include "platform/forms/widgets.h"
 
 frmXray::frmXray() {
   setObjectName(QStringLiteral("frmXray"));
@@ -56,6 +61,32 @@ void frmXray::Form_Load() {
   rs.Open(ado::ProcCall(procedure, {modGlobals::HospNum}), modGlobals::Conn(), ado::adOpenDynamic, ado::adLockReadOnly);
   grid.setDataSource(rs);
   rs.Close();
+}
+
+void frmXray::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  fitToList();
+}
+
+void frmXray::fitToList() {
+  // The examination, its dates and the radiologist's names (the columns up to
+  // the interpretation, which the box below shows whole) read without
+  // scrolling across: the window grows by what they lack, as far as the
+  // screen allows. A few rounds, as the columns are fitted to the grid anew.
+  QTableView* view = mshflexXray->view();
+  QHeaderView* columns = view->horizontalHeader();
+  for (int round = 0; round < 3; ++round) {
+    if (QLayout* l = layout()) l->activate();
+    const int last = std::min(kInterpretationColumn, mshflexXray->Cols()) - 1;
+    if (last < 0) return;
+    const int need = columns->sectionPosition(last) + columns->sectionSize(last);
+    const int lacking = need - view->viewport()->width();
+    if (lacking <= 0) return;
+    const int before = width();
+    forms::ResizeOnScreen(*this, QSize(width() + lacking, height()));
+    if (width() == before) return;  // the screen has no more room
+    QApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+  }
 }
 
 void frmXray::mshflexXray_Click() {

@@ -37,6 +37,17 @@ class frmXray : public QDialog {
   void mshflexXray_Click();
   // "&Exit" (1) unloads the window; "&Print" (0) does nothing.
   void cmdOption_Click(int Index);
+
+  // The column of the interpretation; those before it show without scrolling across.
+  static constexpr int kInterpretationColumn = 8;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Widens the window, as far as the screen allows, until the list's columns
+  // before the interpretation are in sight together.
+  void fitToList();
 };
 
 namespace chart {

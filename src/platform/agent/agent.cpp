@@ -91,16 +91,25 @@ void SpeechBalloon::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- Character
 
-Character::Character(const QString& name, CharacterFile file)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+Character::Character(const QString& name, CharacterFile file, QWidget* stage)
+    : QWidget(stage,
+              stage ? Qt::WindowFlags()
+                    : Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       name_(name),
       file_(std::move(file)) {
   setObjectName(name);
   setWindowTitle(file_.name);
-  // The nurse may be typing when a character pops up; it must not take the keyboard.
-  setAttribute(Qt::WA_ShowWithoutActivating);
-  translucent_ = ComposedPlatform();
-  if (translucent_) setAttribute(Qt::WA_TranslucentBackground);
+  staged_ = stage != nullptr;
+  if (staged_) {
+    // Part of the stage's window: it comes on show only when asked to, and
+    // the stage's own face shows around the figure.
+    hide();
+  } else {
+    // The nurse may be typing when a character pops up; it must not take the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    translucent_ = ComposedPlatform();
+    if (translucent_) setAttribute(Qt::WA_TranslucentBackground);
+  }
 
   for (const QImage& image : file_.frames) {
     pixmaps_.append(QPixmap::fromImage(image));
@@ -161,7 +170,19 @@ int Character::SpeechMs(const QString& text) {
 
 void Character::MoveTo(const QPoint& topLeft) {
   picturePos_ = topLeft;
+  const QRect room = Room();
+  if (staged_ && room.width() >= file_.frameSize.width() && room.height() >= file_.frameSize.height()) {
+    // On a stage the figure stays whole: nothing of it goes where the stage's window does not show it.
+    picturePos_.setX(std::clamp(picturePos_.x(), room.left(), room.right() + 1 - file_.frameSize.width()));
+    picturePos_.setY(std::clamp(picturePos_.y(), room.top(), room.bottom() + 1 - file_.frameSize.height()));
+  }
   Relayout();
+}
+
+QRect Character::Room() const {
+  if (staged_) return parentWidget() ? parentWidget()->rect() : QRect();
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect();
 }
 
 void Character::Enqueue(Request kind, const QString& arg) {
@@ -257,11 +278,12 @@ void Character::Relayout() {
   QRect balloon;
   if (!balloon_->isHidden()) {
     const QSize b = balloon_->BalloonSize();
-    // Above the picture, reaching toward the middle of the screen so it stays on it.
-    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect avail = s ? s->availableGeometry() : QRect();
+    // Above the picture, reaching toward the middle of the screen (or stage) so it stays on it.
+    const QRect avail = Room();
     const bool leftward = avail.isNull() || picture.right() + 1 - b.width() >= avail.left();
-    const int x = leftward ? picture.right() + 1 - b.width() : picture.left();
+    int x = leftward ? picture.right() + 1 - b.width() : picture.left();
+    // On a stage the balloon stays on it, even where it then reaches past the picture on both sides.
+    if (staged_ && avail.width() >= b.width()) x = std::clamp(x, avail.left(), avail.right() + 1 - b.width());
     balloon = QRect(QPoint(x, picture.top() - b.height()), b);
     window = window.united(balloon);
   }
@@ -290,7 +312,9 @@ void Character::UpdateShape() {
 
 void Character::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  if (translucent_) {
+  if (staged_) {
+    // The stage's face is already drawn beneath.
+  } else if (translucent_) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -329,16 +353,26 @@ void Character::mouseDoubleClickEvent(QMouseEvent* event) {
 
 Characters::Characters(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("Agent1")); }
 
-Characters::~Characters() = default;
+Characters::~Characters() {
+  for (auto& [key, c] : loaded_) c->disconnect(this);
+  loaded_.clear();
+}
 
 void Characters::Load(const QString& name, const QString& file) {
   if (name.trimmed().isEmpty()) throw Error(ErrorKind::BadName, QStringLiteral("A character needs a name"), file);
   const QString key = name.toLower();
   if (loaded_.count(key) != 0)
     throw Error(ErrorKind::AlreadyLoaded, QStringLiteral("Character %1 is already loaded").arg(name), file);
-  auto c = std::make_unique<::agent::Character>(name, ReadCharacterFile(file));
+  auto c = std::make_unique<::agent::Character>(name, ReadCharacterFile(file), stage_);
   c->MoveTo(DefaultPosition(c->File().frameSize));
   connect(c.get(), &::agent::Character::DblClick, this, &Characters::DblClick);
+  // A character on a stage goes with the stage's window, should that go first.
+  connect(c.get(), &QObject::destroyed, this, [this, key](QObject* gone) {
+    const auto it = loaded_.find(key);
+    if (it == loaded_.end() || it->second.get() != gone) return;
+    (void)it->second.release();
+    loaded_.erase(it);
+  });
   loaded_.emplace(key, std::move(c));
   log_ << QStringLiteral("Load ") + name;
 }
@@ -374,9 +408,9 @@ QStringList Characters::Names() const {
 }
 
 QPoint Characters::DefaultPosition(const QSize& picture) const {
-  // Bottom right of the screen, each further character to the left of the last.
+  // Bottom right of the screen (or stage), each further character to the left of the last.
   const QScreen* s = QGuiApplication::primaryScreen();
-  const QRect avail = s ? s->availableGeometry() : QRect(0, 0, 800, 600);
+  const QRect avail = stage_ ? stage_->rect() : s ? s->availableGeometry() : QRect(0, 0, 800, 600);
   const int index = static_cast<int>(loaded_.size());
   const int x = avail.right() + 1 - kScreenMargin - picture.width() - index * (picture.width() + kScreenMargin);
   const int y = avail.bottom() + 1 - kScreenMargin - picture.height();

@@ -10,12 +10,19 @@
 // Play and Speak are requests that a character carries out one after the
 // other (the speech follows the animation); Show and Hide act at once. Names
 // of characters and animations are matched without regard to case.
+//
+// A window that keeps a place for its characters hands it to the control
+// before loading them (agents.SetStage(strip)): they then stand in that place
+// as part of the window, under every other window of the program, and never
+// over a control of another window. Without a stage each character is a
+// small window of its own, on top of the others.
 
 #include <QLabel>
 #include <QObject>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QRegion>
 #include <QStringList>
 #include <QTimer>
@@ -49,15 +56,17 @@ class SpeechBalloon : public QLabel {
   int tailX_ = 0;
 };
 
-// One loaded character: a frameless tool window holding its picture and its
-// balloon. Everything it is asked to do is kept in Log(), in order, so tests
-// (which run without a screen) can read what the nurse would have seen.
+// One loaded character: its picture and its balloon, either a frameless tool
+// window of its own or, given a stage, a part of the stage's window.
+// Everything it is asked to do is kept in Log(), in order, so tests (which run
+// without a screen) can read what the nurse would have seen.
 class Character : public QWidget {
   Q_OBJECT
   Q_PROPERTY(int LanguageID READ LanguageID WRITE setLanguageID)
 
  public:
-  Character(const QString& name, CharacterFile file);
+  // With a stage the character stands on it (see Characters::SetStage).
+  Character(const QString& name, CharacterFile file, QWidget* stage = nullptr);
   ~Character() override;
 
   const QString& Name() const { return name_; }
@@ -71,12 +80,14 @@ class Character : public QWidget {
   // Throws Error(UnknownAnimation) when the file has no such animation.
   void Play(const QString& animation);
   void Speak(const QString& text);
-  bool Visible() const { return isVisible(); }
+  // Shown and not hidden since (on a stage: whether or not its window is on show yet).
+  bool Visible() const { return !isHidden(); }
 
   int LanguageID() const { return languageId_; }
   void setLanguageID(int id) { languageId_ = id; }
 
-  // Where the picture sits on the screen (its top-left corner at rest).
+  // Where the picture sits (its top-left corner at rest): on the screen, or
+  // on the stage in the stage's coordinates, where it is kept whole.
   QPoint Position() const { return picturePos_; }
   void MoveTo(const QPoint& topLeft);
 
@@ -124,6 +135,8 @@ class Character : public QWidget {
   void Enqueue(Request kind, const QString& arg);
   void Relayout();
   void UpdateShape();
+  // Where the character may stand: the screen's work area, or its stage.
+  QRect Room() const;
 
   QString name_;
   CharacterFile file_;
@@ -147,6 +160,7 @@ class Character : public QWidget {
   QPoint picturePos_;
   QPoint pictureInWindow_;
   bool translucent_ = false;
+  bool staged_ = false;
   QPoint dragFrom_;
   QPoint dragStartPos_;
   bool dragging_ = false;
@@ -159,6 +173,10 @@ class Characters : public QObject {
  public:
   explicit Characters(QObject* parent = nullptr);
   ~Characters() override;
+
+  // The place characters loaded from now on stand on; null: each its own window.
+  void SetStage(QWidget* stage) { stage_ = stage; }
+  QWidget* Stage() const { return stage_; }
 
   // Throws Error(MissingFile/BadFile) for the file, Error(AlreadyLoaded) when
   // the name is taken, Error(BadName) for an empty name.
@@ -181,6 +199,7 @@ class Characters : public QObject {
  private:
   QPoint DefaultPosition(const QSize& picture) const;
 
+  QPointer<QWidget> stage_;
   std::map<QString, std::unique_ptr<::agent::Character>> loaded_;  // keyed by lower-case name
   QStringList log_;
 };

@@ -1,5 +1,8 @@
 #include "platform/controls/grideditor.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTableView>
 
@@ -149,6 +152,18 @@ void GridEditor::keyPressEvent(QKeyEvent* event) {
     }
     case Qt::Key_F3:
       if (f3DeletesRow) deleteCurrentRow();
+      return;
+    case Qt::Key_Escape:
+      // Not the grid's: a dialog's Cancel or Exit takes it, as from any box;
+      // a dialog without one has Esc itself (its own way out, or its refusal of one).
+      if (event->modifiers() == Qt::NoModifier) {
+        if (QAbstractButton* cancel = forms::CancelButton(*window())) {
+          cancel->click();
+        } else if (qobject_cast<QDialog*>(window())) {
+          QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, event->text());
+          QCoreApplication::sendEvent(window(), &esc);
+        }
+      }
       return;
     default:
       break;

@@ -4,8 +4,10 @@
 // for the column and, when the step accepts, moves on to the next editable
 // cell; typed letters arrive upper-cased (numeric columns take only their
 // keys); F3 deletes the current row; Up, Down, Home and End move the cell
-// (Up and Down only where the window's mayMoveTo agrees). The box is hidden
-// whenever no cell is being edited.
+// (Up and Down only where the window's mayMoveTo agrees); Esc presses the
+// dialog's Cancel or Exit (forms::CancelButton), or else goes to the dialog
+// itself, and never reaches the grid. The box is hidden whenever no cell is
+// being edited.
 //
 //   auto* txtEntry = new controls::GridEditor(mshflexEntry);   // objectName "txtEntry"
 //   txtEntry->setExceptedColumns({0, 3, 6});

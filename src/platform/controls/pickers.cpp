@@ -1,6 +1,8 @@
 #include "platform/controls/pickers.h"
 
+#include <QLineEdit>
 #include <algorithm>
+#include <utility>
 
 namespace controls {
 
@@ -34,6 +36,31 @@ void DatePicker::setValue(const QDateTime& value) {
 }
 
 void DatePicker::setCustomFormat(const QString& format) { setDisplayFormat(PickerFormatToQt(format)); }
+
+void DatePicker::setBlank(bool blank) {
+  blank_ = blank;
+  lineEdit()->setText(textFromDateTime(dateTime()));
+}
+
+QString DatePicker::textFromDateTime(const QDateTime& value) const {
+  return blank_ ? QString() : QDateTimeEdit::textFromDateTime(value);
+}
+
+// The size of a picker that shows its value, blank or not: a box does not
+// shrink while it has nothing to show.
+QSize DatePicker::sizeHint() const {
+  const bool blank = std::exchange(blank_, false);
+  const QSize size = QDateTimeEdit::sizeHint();
+  blank_ = blank;
+  return size;
+}
+
+QSize DatePicker::minimumSizeHint() const {
+  const bool blank = std::exchange(blank_, false);
+  const QSize size = QDateTimeEdit::minimumSizeHint();
+  blank_ = blank;
+  return size;
+}
 
 MonthView::MonthView(QWidget* parent) : QCalendarWidget(parent) {
   setGridVisible(true);

@@ -25,9 +25,22 @@ class DatePicker : public QDateTimeEdit {
   // The picker's display format in the desktop picker's notation
   // ("MM/dd/yyyy", "MM/dd/yyy hh:mm:ss tt", "hh:mm tt").
   void setCustomFormat(const QString& format);
+  // A blank picker shows no date (or time) while it has none to show; its
+  // Value and its size stay as they are. setBlank(false) shows the value.
+  void setBlank(bool blank);
+  bool Blank() const { return blank_; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  Q_SIGNALS:
   void Change();
+
+ protected:
+  QString textFromDateTime(const QDateTime& value) const override;
+
+ private:
+  mutable bool blank_ = false;
 };
 
 // The desktop picker's format notation in Qt's: "tt" is AM/PM, "yyy" the full year.

@@ -1,12 +1,16 @@
 #include "platform/forms/keys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <optional>
+
+#include "platform/forms/forms.h"
 
 namespace forms {
 
@@ -235,6 +239,10 @@ bool KeyEvents::handle(QObject* receiver, QKeyEvent* event) {
   if (discardApostrophe && ascii == '\'') return true;
   int keyAscii = ascii;
   Q_EMIT KeyPress(keyAscii);
+  // Esc types nothing into a box: one that drops every key it does not take
+  // still lets Esc on to its window, whose Cancel or Exit it presses. (A
+  // control that wants Esc for itself takes it in KeyDown.)
+  if (ascii == 27 && (keyAscii == 0 || keyAscii == 27)) return false;
   if (keyAscii == 0) return true;
   if (keyAscii == ascii) return false;
   // Another character in its place, as if that key had been typed.
@@ -255,8 +263,13 @@ bool isPlainEnter(const QKeyEvent& key) {
   return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && others == Qt::NoModifier && !key.isAutoRepeat();
 }
 
+bool isPlainEsc(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier && !key.isAutoRepeat();
+}
+
 // Sees every key press on its way from the control it was typed into up to the
-// window, and presses the button it started on once the window has it unused.
+// window. Enter presses the button it started on once the window has it
+// unused; Esc, unused on its way, presses the dialog's Cancel or Exit.
 class EnterPressesButton : public QObject {
  public:
   using QObject::QObject;
@@ -269,7 +282,16 @@ class EnterPressesButton : public QObject {
     if (!climbing) origin_ = step;
     lastEvent_ = event;
     lastStep_ = step;
-    if (!climbing || !step->isWindow() || !isPlainEnter(*static_cast<QKeyEvent*>(event))) return false;
+    if (!step->isWindow()) return false;
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (isPlainEsc(key)) {
+      QAbstractButton* cancel = CancelButton(*step);
+      if (!cancel) return false;
+      lastStep_ = nullptr;
+      cancel->click();
+      return true;
+    }
+    if (!climbing || !isPlainEnter(key)) return false;
     auto* button = qobject_cast<QPushButton*>(origin_.data());
     if (!button || !button->isEnabled() || !button->isVisible() || !step->isAncestorOf(button)) return false;
     lastStep_ = nullptr;
@@ -284,6 +306,23 @@ class EnterPressesButton : public QObject {
 };
 
 }  // namespace
+
+QAbstractButton* CancelButton(QWidget& window) {
+  // A dialog: the main window holds every work window, whose Exit is no way out of the program.
+  if (!window.isWindow() || &window == MainWindow()) return nullptr;
+  if (!qobject_cast<QDialog*>(&window) && window.windowModality() == Qt::NonModal) return nullptr;
+  QAbstractButton* found = nullptr;
+  for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+    if (b->window() != &window || !b->isEnabled() || !b->isVisibleTo(&window)) continue;
+    const QString caption = QString(b->text()).remove(QLatin1Char('&')).trimmed();
+    if (caption.compare(QLatin1String("Cancel"), Qt::CaseInsensitive) != 0 &&
+        caption.compare(QLatin1String("Exit"), Qt::CaseInsensitive) != 0)
+      continue;
+    if (found) return nullptr;  // two ways out: Esc cannot tell which is meant
+    found = b;
+  }
+  return found;
+}
 
 void InstallPlatformKeys() {
   static QPointer<QObject> installed;

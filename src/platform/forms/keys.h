@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 
+class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
@@ -112,9 +113,18 @@ void DiscardApostrophe(QWidget* window);
 // key's way up to the window has used it (the button's own key handlers, the
 // window's key preview, a parent that takes Enter). Enter in a box or a grid
 // stays theirs; a focused button also wins over a dialog's default button.
+// Esc in a dialog presses its Cancel or Exit button, as that platform's
+// cancel button took it, when nothing on the key's way up to the window has
+// used it (a box's KeyDown, the window's key preview); a dialog without one
+// (or with both) keeps Esc to itself, as a QDialog does (reject()).
 // Installed once for the application; the windows of forms.h install it as
 // they load or show.
 void InstallPlatformKeys();
+
+// The button Esc presses in `window`: its one visible, enabled button
+// captioned "Cancel" or "Exit" (the access key aside), when the window is a
+// dialog (a QDialog, or shown modally) other than the main window; else null.
+QAbstractButton* CancelButton(QWidget& window);
 
 // Sends keys to `target` (by default the focused control) as if typed:
 // "{TAB}", "{ENTER}" or "~", "{ESC}", "{BACKSPACE}", "{F3}", "{UP}", "{DOWN}",

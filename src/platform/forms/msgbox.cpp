@@ -1,11 +1,15 @@
 #include "platform/forms/msgbox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <algorithm>
 
 #include "platform/forms/forms.h"
 #include "platform/forms/script.h"
+#include "platform/forms/widgets.h"
 
 namespace forms {
 
@@ -100,25 +104,44 @@ int escapeAnswer(int style) {
 
 }  // namespace
 
+std::unique_ptr<QMessageBox> MakeMsgBox(const QString& prompt, int style, const QString& title, QWidget* parent) {
+  const QString caption = title.isNull() ? AppTitle() : title;
+  auto box = std::make_unique<QMessageBox>(icon(style), caption, prompt, QMessageBox::NoButton, parent);
+  const QVector<int> answers = MsgBoxAnswers(style);
+  QVector<QPushButton*> buttons;
+  for (int answer : answers) buttons.append(box->addButton(standardButton(answer)));
+  int defaultIndex = 0;
+  if ((style & kMsgBoxDefaultMask) == vbDefaultButton2) defaultIndex = 1;
+  if ((style & kMsgBoxDefaultMask) == vbDefaultButton3) defaultIndex = 2;
+  if (defaultIndex >= buttons.size()) defaultIndex = 0;
+  box->setDefaultButton(buttons[defaultIndex]);
+  const int escape = escapeAnswer(style);
+  if (escape > 0) box->setEscapeButton(buttons[answers.indexOf(escape)]);
+  // A short prompt makes a narrow box, and a desktop cuts a title wider than
+  // its window ("Confirmati..."): the box is kept as wide as its title needs.
+  // (The box sizes itself to its layout's least width each time it is shown.)
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    const QMargins margins = grid->contentsMargins();
+    const int need = TitleWidth(*box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(std::max(0, need), 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, std::max(1, grid->columnCount()));
+  }
+  return box;
+}
+
 int MsgBox(const QString& prompt, int style, const QString& title) {
   const QString caption = title.isNull() ? AppTitle() : title;
   Script& script = Script::instance();
   if (script.active()) return script.answerMessage(prompt, caption, style);
 
-  QMessageBox box(icon(style), caption, prompt, QMessageBox::NoButton, QApplication::activeWindow());
-  const QVector<int> answers = MsgBoxAnswers(style);
-  QVector<QPushButton*> buttons;
-  for (int answer : answers) buttons.append(box.addButton(standardButton(answer)));
-  int defaultIndex = 0;
-  if ((style & kMsgBoxDefaultMask) == vbDefaultButton2) defaultIndex = 1;
-  if ((style & kMsgBoxDefaultMask) == vbDefaultButton3) defaultIndex = 2;
-  if (defaultIndex >= buttons.size()) defaultIndex = 0;
-  box.setDefaultButton(buttons[defaultIndex]);
+  const std::unique_ptr<QMessageBox> box = MakeMsgBox(prompt, style, caption, QApplication::activeWindow());
+  box->exec();
+  if (QAbstractButton* clicked = box->clickedButton()) {
+    const QMessageBox::StandardButton which = box->standardButton(clicked);
+    for (int answer : MsgBoxAnswers(style))
+      if (standardButton(answer) == which) return answer;
+  }
   const int escape = escapeAnswer(style);
-  if (escape > 0) box.setEscapeButton(buttons[answers.indexOf(escape)]);
-  box.exec();
-  const int pressed = buttons.indexOf(static_cast<QPushButton*>(box.clickedButton()));
-  if (pressed >= 0) return answers[pressed];
   return escape > 0 ? escape : MsgBoxSafeAnswer(style);
 }
 

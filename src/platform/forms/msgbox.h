@@ -4,6 +4,10 @@
 
 #include <QString>
 #include <QVector>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
 
 namespace forms {
 
@@ -34,6 +38,12 @@ enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore =
 // the button pressed. A null title gives the application's title (AppTitle()).
 // Esc and the close box answer Cancel where the box has it (else No for Yes/No, OK for OK only).
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+
+// The box MsgBox shows, made but not shown (nor answered by the script): its
+// buttons in the order of MsgBoxAnswers, the default and Esc buttons as
+// `style` asks, and at least as wide as its title needs (TitleWidth).
+std::unique_ptr<QMessageBox> MakeMsgBox(const QString& prompt, int style, const QString& title,
+                                        QWidget* parent = nullptr);
 
 // The answers a box of `style` offers, in button order.
 QVector<int> MsgBoxAnswers(int style);

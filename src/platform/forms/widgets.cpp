@@ -107,10 +107,22 @@ QLineEdit* LabelledBox(QWidget* parent, QGridLayout* grid, int row, int column, 
   return box;
 }
 
+namespace {
+
+// What a title bar holds besides the title (see TitleWidth).
+constexpr qreal kTitlePointSize = 10;
+constexpr int kTitleBarButtons = 120;
+
+}  // namespace
+
 int TitleWidth(const QWidget& window) {
+  // Desktops draw titles in a type of their own, bold and seldom under 10
+  // points however small the windows' type, beside the window's icon and up
+  // to three buttons (a dialog's too, on some desktops).
   QFont font = QApplication::font();
   font.setBold(true);
-  return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + 80;
+  if (font.pointSizeF() > 0 && font.pointSizeF() < kTitlePointSize) font.setPointSizeF(kTitlePointSize);
+  return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QThread>
 #include <functional>
+#include <memory>
 
 #include "platform/agent/agent.h"
 #include "shipped.h"
@@ -133,6 +134,41 @@ TEST_F(CharactersTest, CharacterIsASmallFramelessToolWindowOnTop) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(screen.contains(merlin->geometry()));
   EXPECT_TRUE(screen.contains(genie->geometry()));
+}
+
+// Given a stage, a character is a part of the stage's window, under every
+// other window: shown only when asked, kept whole on the stage, its balloon
+// too, and gone with the stage should the stage's window go first.
+TEST(StagedCharactersTest, ACharacterOnAStageIsPartOfTheStagesWindow) {
+  QWidget window;
+  window.resize(700, 500);
+  auto* stage = new QWidget(&window);
+  stage->setGeometry(440, 0, 260, 500);
+  window.show();
+  auto agents = std::make_unique<agent::Characters>();
+  agents->SetStage(stage);
+  agents->Load(QStringLiteral("merlin"), Shipped(QStringLiteral("merlin.acs")));
+  QPointer<agent::Character> merlin = agents->Character(QStringLiteral("merlin"));
+  EXPECT_FALSE(merlin->isWindow());
+  EXPECT_EQ(merlin->window(), &window);
+  EXPECT_FALSE(merlin->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(merlin->Visible()) << "not before it is shown";
+  EXPECT_TRUE(stage->rect().contains(merlin->geometry()));
+  merlin->Show();
+  merlin->Speak(QStringLiteral("You have discharge notice."));
+  EXPECT_TRUE(merlin->isVisible());
+  EXPECT_TRUE(stage->rect().contains(merlin->geometry())) << "the balloon as well";
+  merlin->MoveTo(QPoint(-300, 900));
+  EXPECT_TRUE(stage->rect().contains(QRect(merlin->Position(), merlin->File().frameSize)));
+  // A character loaded later stands on the stage too.
+  agents->Load(QStringLiteral("genie"), Shipped(QStringLiteral("genie.acs")));
+  EXPECT_EQ(agents->Character(QStringLiteral("genie"))->parentWidget(), stage);
+
+  delete stage;
+  EXPECT_TRUE(merlin.isNull());
+  EXPECT_EQ(agents->Find(QStringLiteral("merlin")), nullptr);
+  EXPECT_TRUE(agents->Names().isEmpty());
+  agents.reset();  // nothing left to let go twice
 }
 
 // What the discharge-notice announcement does: show, play, speak.

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
+#include <memory>
 
 #include "platform/controls/flexgrid.h"
 
@@ -228,3 +232,47 @@ TEST_F(EntryGrid, WithoutAStepEnterWritesTheCell) {
 }
 
 }  // namespace
+
+namespace grideditor_esc {
+
+// Esc in the edit box of an entry grid: a dialog's Exit takes it; a dialog
+// without one has it itself (here: rejected, its own way out); a window that
+// is no dialog leaves it with the box. The grid never acts on it.
+TEST(GridEditorEsc, EscInTheBoxGoesToTheDialogNotToTheGrid) {
+  struct Case {
+    const char* name;
+    bool dialog;
+    const char* way;  // the button's caption
+    const char* done;
+  };
+  const Case cases[] = {{"dialog with Exit", true, "&Exit", "exit"},
+                        {"dialog with Close", true, "&Close", "reject"},
+                        {"window", false, "&Exit", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QWidget> window = c.dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    auto* grid = new FlexGrid(window.get());
+    grid->setFormatString(QStringLiteral("<# |<Code|<Remarks"));
+    grid->setRows(2);
+    layout->addWidget(grid);
+    auto* way = new QPushButton(QLatin1String(c.way), window.get());
+    layout->addWidget(way);
+    QStringList done;
+    int gridKeys = 0;
+    QObject::connect(way, &QPushButton::clicked, [&done] { done << QStringLiteral("exit"); });
+    if (auto* d = qobject_cast<QDialog*>(window.get()))
+      QObject::connect(d, &QDialog::rejected, [&done] { done << QStringLiteral("reject"); });
+    QObject::connect(grid, &FlexGrid::KeyDown, [&gridKeys](int&, int) { ++gridKeys; });
+    auto* editor = new GridEditor(grid);
+    window->show();
+    grid->setCurrentCell(1, 1);
+    editor->place();
+    QTest::keyClicks(editor, QStringLiteral("LB"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(done, *c.done ? QStringList{QLatin1String(c.done)} : QStringList{});
+    EXPECT_EQ(gridKeys, 0);
+  }
+}
+
+}  // namespace grideditor_esc

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 
@@ -40,6 +41,27 @@ TEST(PickersTest, ValueStaysBetweenMinDateAndMaxDate) {
   dtp.setValue(QDate(2024, 3, 7));
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(dtp.Value().date(), QDate(2024, 3, 7));
+}
+
+// A blank picker shows nothing, keeps its value and its size, and shows the
+// value again once it is no longer blank.
+TEST(PickersTest, ABlankPickerShowsNothingUntilItHasAValueToShow) {
+  controls::DatePicker dtp;
+  dtp.setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+  dtp.setValue(QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
+  auto* text = dtp.findChild<QLineEdit*>();
+  ASSERT_TRUE(text);
+  const QSize size = dtp.sizeHint();
+  const QSize least = dtp.minimumSizeHint();
+  EXPECT_EQ(text->text(), QStringLiteral("03/05/2024"));
+  dtp.setBlank(true);
+  EXPECT_TRUE(dtp.Blank());
+  EXPECT_EQ(text->text(), QString());
+  EXPECT_EQ(dtp.Value(), QDateTime(QDate(2024, 3, 5), QTime(14, 0)));
+  EXPECT_EQ(dtp.sizeHint(), size);
+  EXPECT_EQ(dtp.minimumSizeHint(), least);
+  dtp.setBlank(false);
+  EXPECT_EQ(text->text(), QStringLiteral("03/05/2024"));
 }
 
 TEST(BarsTest, PanelsCountFromOneAndAreKnownByKey) {

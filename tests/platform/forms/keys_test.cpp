@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "platform/forms/widgets.h"
 
@@ -164,6 +165,58 @@ TEST(KeysTest, InADialogTheFocusedButtonTakesEnterOnceAndBeforeTheDefault) {
   QTest::keyClick(cancel, Qt::Key_Return);
   QTest::keyClick(ok, Qt::Key_Return);
   EXPECT_EQ(pressed, (QStringList{"&Print", "Cancel", "OK"}));
+}
+
+// Esc in a dialog presses its Cancel or Exit, whatever control it is typed
+// into, a box that drops every key but digits included; it is the box's own
+// where its KeyDown takes it, and the dialog's own where the dialog has no
+// one Cancel or Exit. A window that is no dialog keeps Esc.
+TEST(KeysTest, EscPressesTheDialogsCancelOrExit) {
+  forms::InstallPlatformKeys();
+  struct Case {
+    const char* name;
+    QStringList buttons;  // captions
+    bool dialog;          // a QDialog, or a window shown modeless
+    bool boxTakesEsc;     // the box's KeyDown keeps Esc for itself
+    const char* pressed;  // the button Esc presses; "reject" for the dialog's own Esc; "" for nothing
+  };
+  const Case cases[] = {
+      {"Height and weight", {QStringLiteral("Save"), QStringLiteral("Exit")}, true, false, "Exit"},
+      {"OK and Cancel", {QStringLiteral("OK"), QStringLiteral("&Cancel")}, true, false, "&Cancel"},
+      {"Exit by its access key", {QStringLiteral("&Print"), QStringLiteral("E&xit")}, true, false, "E&xit"},
+      {"the box takes Esc", {QStringLiteral("Save"), QStringLiteral("Exit")}, true, true, ""},
+      {"no Cancel or Exit", {QStringLiteral("OK")}, true, false, "reject"},
+      {"both Cancel and Exit", {QStringLiteral("Cancel"), QStringLiteral("Exit")}, true, false, "reject"},
+      {"a modeless window", {QStringLiteral("Save"), QStringLiteral("Exit")}, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QWidget> window = c.dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    auto* box = new QLineEdit(window.get());
+    layout->addWidget(box);
+    // Digits only: every other key, Esc's character among them, is dropped.
+    QObject::connect(forms::KeyEvents::of(box), &forms::KeyEvents::KeyPress, [](int& KeyAscii) {
+      if (KeyAscii < '0' || KeyAscii > '9') KeyAscii = 0;
+    });
+    if (c.boxTakesEsc)
+      QObject::connect(forms::KeyEvents::of(box), &forms::KeyEvents::KeyDown, [](int& KeyCode, int) {
+        if (KeyCode == forms::vbKeyEscape) KeyCode = 0;
+      });
+    QStringList pressed;
+    for (const QString& caption : c.buttons) {
+      QPushButton* b = forms::Button(window.get(), QString(), caption);
+      layout->addWidget(b);
+      QObject::connect(b, &QPushButton::clicked, [&pressed, caption] { pressed << caption; });
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(window.get()))
+      QObject::connect(dialog, &QDialog::rejected, [&pressed] { pressed << QStringLiteral("reject"); });
+    window->show();
+    box->setFocus();
+    forms::SendKeys(QStringLiteral("7{ESC}"), box);
+    EXPECT_EQ(box->text(), QStringLiteral("7"));
+    EXPECT_EQ(pressed, *c.pressed ? QStringList{QLatin1String(c.pressed)} : QStringList{});
+  }
 }
 
 TEST(KeysTest, SendKeysTabMovesTheFocusOn) {

@@ -11,6 +11,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/forms/script.h"
+#include "platform/forms/widgets.h"
 
 namespace {
 
@@ -161,6 +162,39 @@ TEST_F(MsgBoxTest, WithoutTheScriptAQuestionIsARealModalBox) {
   EXPECT_EQ(shownTitle, QStringLiteral("Confirmation"));
   EXPECT_TRUE(yesIsDefault);
   EXPECT_TRUE(Script::instance().messages().isEmpty());
+}
+
+// A short prompt under a long title: the box is as wide as its title needs
+// in a desktop's title bar, so the title shows whole ("Confirmati..." no more).
+TEST_F(MsgBoxTest, WithoutTheScriptABoxIsAsWideAsItsTitleNeeds) {
+  Script::instance().setActive(false);
+  SetAppTitle(QStringLiteral("Recovery Room Station"));
+  const char* const titles[] = {"Confirmation", "Notification", "Height and Weight Entry",
+                                "Enter Report Date for Income Report", nullptr};
+  for (const char* title : titles) {
+    const QString caption = title ? QString::fromLatin1(title) : QString();
+    int width = 0, need = 0;
+    QString shownTitle;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      width = box->width();
+      need = TitleWidth(*box);
+      shownTitle = box->windowTitle();
+      box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("Saved."), vbInformation, caption), vbOK);
+    EXPECT_EQ(shownTitle, title ? caption : QStringLiteral("Recovery Room Station"));
+    EXPECT_GE(width, need) << shownTitle.toStdString();
+  }
+  Script::instance().setActive(std::nullopt);
+  // The box made for a look, unshown, is the same box.
+  const auto box = MakeMsgBox(QStringLiteral("Saved."), vbOKCancel | vbQuestion, QStringLiteral("Confirmation"));
+  box->show();
+  QApplication::processEvents();
+  EXPECT_GE(box->width(), TitleWidth(*box));
+  EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Ok));
+  EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
 }
 
 TEST_F(MsgBoxTest, WithoutTheScriptAModalWindowWaitsUntilItIsClosed) {
