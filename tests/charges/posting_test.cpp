@@ -547,14 +547,7 @@ class PostingMeanwhileTest : public PostingTest {
  protected:
   void confirmWhile(const std::function<void(ado::Connection&)>& elsewhere) {
     expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this, elsewhere](QWidget& w) {
-      ado::ConnectionPtr other = station->connect();
-      elsewhere(*other);
-      auto& d = static_cast<frmTransaction_UserValidation&>(w);
-      d.txtUserID->setText(QStringLiteral("1001"));
-      d.txtAccessCode->setText(QStringLiteral("nurse"));
-      d.cmdOK->click();
-    });
+    validateWhileAnotherWorkstationWrites(QStringLiteral("1001"), QStringLiteral("nurse"), elsewhere);
   }
   int onHand(const char* item) {
     return count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvStock WHERE ItemID = '%1' AND LocationID = '20'")

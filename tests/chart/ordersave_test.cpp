@@ -307,13 +307,7 @@ TEST_F(OrderSaveTest, AWayClosedWhileTheNurseValidatesRefusesTheSaveByName) {
     exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?"), {kAdmission});
     frmFinal& f = basketOfFour();
     const QString write = QString::fromLatin1(c.write);
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this, write](QWidget& w) {
-      station->connect()->Execute(write);
-      auto& d = static_cast<frmTransaction_UserValidation&>(w);
-      d.txtUserID->setText(QStringLiteral("1001"));
-      d.txtAccessCode->setText(QStringLiteral("nurse"));
-      d.cmdOK->click();
-    });
+    validateWhileAnotherWorkstationWrites(QStringLiteral("1001"), QStringLiteral("nurse"), write);
     script().expectMessage(
         c.message.contains(QLatin1String("%1")) ? c.message.arg(f.txtPatient->text().trimmed()) : c.message,
         QStringLiteral("Notification"), vbInformation, vbOK);

@@ -647,13 +647,7 @@ TEST_F(ProfileTest, AProfileWrittenAtAnotherWorkstationDuringTheValidationIsNotW
     f.txtSkin->setText(QStringLiteral("Typed by this nurse"));
     f.chkAllergy[0]->setChecked(true);
     const QString write = QString::fromLatin1(c.write);
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this, write](QWidget& w) {
-      station->connect()->Execute(write);
-      auto& d = static_cast<frmTransaction_UserValidation&>(w);
-      d.txtUserID->setText(QStringLiteral("1001"));
-      d.txtAccessCode->setText(QStringLiteral("nurse"));
-      d.cmdOK->click();
-    });
+    validateWhileAnotherWorkstationWrites(QStringLiteral("1001"), QStringLiteral("nurse"), write);
     clearLog();
     script().expectMessage(c.told, QStringLiteral("Notification"), vbInformation, vbOK);
     f.cmdSaveprofile->click();

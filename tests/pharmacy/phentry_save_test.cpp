@@ -297,13 +297,7 @@ TEST_F(DoctorlessSaveTest, AWayClosedWhileTheNurseValidatesRefusesTheSaveByName)
     }
     doctorAnswers();
     const QString write = QString::fromLatin1(c.write);
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this, write](QWidget& w) {
-      station->connect()->Execute(write);
-      auto& v = static_cast<frmTransaction_UserValidation&>(w);
-      v.txtUserID->setText(QStringLiteral("1001"));
-      v.txtAccessCode->setText(QStringLiteral("nurse"));
-      v.cmdOK->click();
-    });
+    validateWhileAnotherWorkstationWrites(QStringLiteral("1001"), QStringLiteral("nurse"), write);
     expect(QString::fromLatin1(c.happened).replace(QStringLiteral("%1"), chartWindow->txtPatient->text().trimmed()) +
                QStringLiteral(" while these requests were being entered. Nothing was saved."),
            vbInformation);

@@ -1,5 +1,8 @@
 #include "windows.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "platform/forms/forms.h"
 
 namespace testsupport {
@@ -15,6 +18,22 @@ void LoggedInTest::TearDown() {
   forms::FlushUnloaded();
   forms::Script::instance().reset();
   SessionTest::TearDown();
+}
+
+void LoggedInTest::validateWhileAnotherWorkstationWrites(const QString& user, const QString& code,
+                                                        std::function<void(ado::Connection&)> write) {
+  script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this, user, code, write](QWidget& w) {
+    ado::ConnectionPtr other = station->connect();
+    write(*other);
+    w.findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(user);
+    w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"))->setText(code);
+    w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  });
+}
+
+void LoggedInTest::validateWhileAnotherWorkstationWrites(const QString& user, const QString& code,
+                                                        const QString& write) {
+  validateWhileAnotherWorkstationWrites(user, code, [write](ado::Connection& other) { other.Execute(write); });
 }
 
 }  // namespace testsupport

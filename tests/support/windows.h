@@ -3,6 +3,8 @@
 // are driven through the scripted interaction (message boxes and modal
 // windows answered by the script), every window unloaded at the end.
 
+#include <functional>
+
 #include "platform/forms/msgbox.h"
 #include "platform/forms/script.h"
 #include "session.h"
@@ -14,6 +16,13 @@ class LoggedInTest : public SessionTest {
   void SetUp() override;
   void TearDown() override;
   forms::Script& script() { return forms::Script::instance(); }
+  // The nurse types `user` and `code` into the next user validation and
+  // presses OK; while she types, another workstation runs `write` on a
+  // connection of its own: its change lands between what the window read
+  // and the save that follows the validation.
+  void validateWhileAnotherWorkstationWrites(const QString& user, const QString& code,
+                                             std::function<void(ado::Connection&)> write);
+  void validateWhileAnotherWorkstationWrites(const QString& user, const QString& code, const QString& write);
 };
 
 }  // namespace testsupport
