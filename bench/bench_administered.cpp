@@ -28,6 +28,9 @@ struct Station : benchsupport::LoggedInStation {
     ado::Connection& conn = *session->sqlconnection;
     const QDateTime start = QDateTime::currentDateTime().addDays(-10);
     ado::Transaction t(conn);
+    // The demo patient's own medicines make way, so that the list holds the bench's 200.
+    conn.Execute(QStringLiteral("DELETE FROM STATION..tbNurseAdministeredMedicines WHERE IDNum = ?"), {kAdmission});
+    conn.Execute(QStringLiteral("DELETE FROM STATION..tbNursePatientMedicines WHERE IDNum = ?"), {kAdmission});
     for (int i = 0; i < kRequests; ++i) {
       const QString request = QStringLiteral("BA%1").arg(i + 1, 8, 10, QLatin1Char('0'));
       const QString item = QStringLiteral("0001%1").arg(1 + i % 17, 2, 10, QLatin1Char('0'));
