@@ -216,60 +216,61 @@ bool RevokeCharge(const PostedChargesView& v, const RevocationRules& rules) {
   modGlobals::GetServerDate();
   const QString when = modGlobals::ServerDateTime.toString(kDateTime);
   const QString arCode = core::GetARCode(line.dept, rules.arCategory, QStringLiteral("2"));
-  try {
-    ado::Transaction transaction(conn);
-    RequireStillPosted(conn, v, line);
-    if (line.location.trimmed().isEmpty()) {
-      const QString dated = rules.reversalAtPostedDate ? forms::ToDateTime(line.date).toString(kDateTime) : when;
-      conn.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_UpdateCharging"),
-                                 {v.hospitalNumber->text(), v.admission->text(), line.code, line.amount,
-                                  line.quantity, dated, line.dept, user, patientClass, QStringLiteral("C"),
-                                  rules.reversalRoom(), line.slip, arCode, supervisor, reason.trimmed()}));
-    } else {
-      const QString kind =
-          core::GetInventoryType(line.location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
-      const double quantity = -forms::Val(line.quantity);
-      const double amount = -forms::Val(line.amount);
-      modGlobals::DrugData->Drug.AppendStockCard({v.hospitalNumber->text(),
-                                                  v.admission->text(),
-                                                  line.code,
-                                                  when,
-                                                  line.slip,
-                                                  quantity,
-                                                  0,
-                                                  amount,
-                                                  user,
-                                                  QString(),
-                                                  QString(),
-                                                  line.location,
-                                                  QString(),
-                                                  v.room->text(),
-                                                  1,
-                                                  kind,
-                                                  kind,
-                                                  QVariant(),
-                                                  QStringLiteral("D"),
-                                                  QVariant(),
-                                                  QVariant(),
-                                                  patientClass,
-                                                  QVariant(),
-                                                  QVariant(),
-                                                  QVariant(),
-                                                  0});
-      conn.Execute(ado::ProcCall(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
-                                 {v.admission->text().trimmed(), kind, line.code.trimmed(), amount, supervisor,
-                                  quantity, line.slip, reason.trimmed()}));
-    }
-    transaction.Commit();
-  } catch (const core::ChangedMeanwhile& change) {
-    // Rolled back as it unwound: nothing of the reversal was written.
-    core::TellChangedMeanwhile(change);
-    LoadChargeList(v);
-    // The line she chose may have left the list: Reprint and Revoke wait for her next choice.
-    v.reprint->setEnabled(false);
-    v.revoke->setEnabled(false);
-    return false;
-  }
+  const bool reversed = core::SaveOrReload(
+      [&] {
+        ado::Transaction transaction(conn);
+        RequireStillPosted(conn, v, line);
+        if (line.location.trimmed().isEmpty()) {
+          const QString dated = rules.reversalAtPostedDate ? forms::ToDateTime(line.date).toString(kDateTime) : when;
+          conn.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_UpdateCharging"),
+                                     {v.hospitalNumber->text(), v.admission->text(), line.code, line.amount,
+                                      line.quantity, dated, line.dept, user, patientClass, QStringLiteral("C"),
+                                      rules.reversalRoom(), line.slip, arCode, supervisor, reason.trimmed()}));
+        } else {
+          const QString kind =
+              core::GetInventoryType(line.location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
+          const double quantity = -forms::Val(line.quantity);
+          const double amount = -forms::Val(line.amount);
+          modGlobals::DrugData->Drug.AppendStockCard({v.hospitalNumber->text(),
+                                                      v.admission->text(),
+                                                      line.code,
+                                                      when,
+                                                      line.slip,
+                                                      quantity,
+                                                      0,
+                                                      amount,
+                                                      user,
+                                                      QString(),
+                                                      QString(),
+                                                      line.location,
+                                                      QString(),
+                                                      v.room->text(),
+                                                      1,
+                                                      kind,
+                                                      kind,
+                                                      QVariant(),
+                                                      QStringLiteral("D"),
+                                                      QVariant(),
+                                                      QVariant(),
+                                                      patientClass,
+                                                      QVariant(),
+                                                      QVariant(),
+                                                      QVariant(),
+                                                      0});
+          conn.Execute(ado::ProcCall(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
+                                     {v.admission->text().trimmed(), kind, line.code.trimmed(), amount, supervisor,
+                                      quantity, line.slip, reason.trimmed()}));
+        }
+        transaction.Commit();
+      },
+      [&] {
+        // Rolled back as it unwound: nothing of the reversal was written.
+        LoadChargeList(v);
+        // The line she chose may have left the list: Reprint and Revoke wait for her next choice.
+        v.reprint->setEnabled(false);
+        v.revoke->setEnabled(false);
+      });
+  if (!reversed) return false;
   v.list->update();
   LoadChargeList(v);
   return true;

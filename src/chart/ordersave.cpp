@@ -83,8 +83,7 @@ void RequireStillOpen(const frmFinal& chart, const QList<BasketRow>& rows) {
   const QString requests = QStringLiteral("requests");
   const QString admission = chart.txtId->text();
   core::RequireAccountOpen(admission, requests);
-  if (modGlobals::NoRequestingAfterFinalNotice)
-    core::RequireNoFinalNotice(admission, chart.txtPatient->text(), requests);
+  if (modGlobals::NoRequestingAfterFinalNotice) core::RequireNoFinalNotice(admission, chart.PatientName, requests);
   QStringList asked;
   for (const BasketRow& row : rows) {
     if (row.dept.isEmpty() || asked.contains(row.dept)) continue;

@@ -152,17 +152,18 @@ bool revokeCurrentRequest(frmFinal& chart) {
            .questionTitle = QStringLiteral("Confirmation")}))
     return true;
   modGlobals::GetServerDate();
-  try {
-    // Rolled back when the call fails, before the error is reported.
-    ado::Transaction transaction(modGlobals::Conn());
-    RequireStillPending(requestNum);
-    modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
-                                             {requestNum, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
-    transaction.Commit();
-  } catch (const core::ChangedMeanwhile& change) {
-    // Nothing was written; the reload below shows the request as it now stands.
-    core::TellChangedMeanwhile(change);
-  }
+  core::SaveOrReload(
+      [&] {
+        // Rolled back when the call fails, before the error is reported.
+        ado::Transaction transaction(modGlobals::Conn());
+        RequireStillPending(requestNum);
+        modGlobals::Conn().Execute(
+            ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
+                          {requestNum, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
+        transaction.Commit();
+      },
+      // Nothing was written; the caller's reload shows the request as it now stands.
+      [] {});
   return true;
 }
 

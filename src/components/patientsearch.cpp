@@ -22,30 +22,6 @@ namespace {
 
 QString text(const ado::RecordsetPtr& rs, const char* name) { return rs->value(QString::fromLatin1(name)).toString(); }
 
-// Servers of the suite keep "no date" as null or as their zero date (1900-01-01).
-QDateTime dateOf(const QVariant& v) {
-  if (v.isNull() || !v.isValid()) return {};
-  QDateTime t;
-  switch (v.typeId()) {
-    case QMetaType::QDateTime:
-      t = v.toDateTime();
-      break;
-    case QMetaType::QDate:
-      t = QDateTime(v.toDate(), QTime(0, 0));
-      break;
-    default: {
-      const QString s = v.toString().trimmed();
-      if (s.isEmpty() || s == QLatin1String("0")) return {};
-      t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-      if (!t.isValid()) t = QDateTime::fromString(s, Qt::ISODate);
-      if (!t.isValid()) t = QDateTime::fromString(s, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-      if (!t.isValid()) t = QDateTime(QDate::fromString(s, QStringLiteral("MM/dd/yyyy")), QTime(0, 0));
-    }
-  }
-  if (!t.isValid() || t.date().year() <= 1900) return {};
-  return t;
-}
-
 QString numberText(const QVariant& v) {
   if (v.isNull()) return {};
   return v.toString();
@@ -147,6 +123,30 @@ QString flagColumns(const QString& alias) {
 
 bool IsOkey(const QVariant& flag) { return !flag.isNull() && ado::ToBool(flag); }
 
+// Servers of the suite keep "no date" as null or as their zero date (1900-01-01).
+QDateTime DateOf(const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return {};
+  QDateTime t;
+  switch (v.typeId()) {
+    case QMetaType::QDateTime:
+      t = v.toDateTime();
+      break;
+    case QMetaType::QDate:
+      t = QDateTime(v.toDate(), QTime(0, 0));
+      break;
+    default: {
+      const QString s = v.toString().trimmed();
+      if (s.isEmpty() || s == QLatin1String("0")) return {};
+      t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+      if (!t.isValid()) t = QDateTime::fromString(s, Qt::ISODate);
+      if (!t.isValid()) t = QDateTime::fromString(s, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+      if (!t.isValid()) t = QDateTime(QDate::fromString(s, QStringLiteral("MM/dd/yyyy")), QTime(0, 0));
+    }
+  }
+  if (!t.isValid() || t.date().year() <= 1900) return {};
+  return t;
+}
+
 // --- PatientRecord -------------------------------------------------------------
 
 void PatientRecord::clear() {
@@ -189,8 +189,8 @@ bool PatientRecord::LoadPatient(const QString& hospitalNumber) {
   MiddleName = text(rs, "MiddleName");
   Sex = text(rs, "Sex");
   CivilStatus = {text(rs, "CivilStatusID"), text(rs, "CivilStatus")};
-  BirthDate = dateOf(rs->value(QStringLiteral("BirthDate")));
-  Age = yearsBetween(BirthDate, dateOf(rs->value(QStringLiteral("ServerNow"))));
+  BirthDate = DateOf(rs->value(QStringLiteral("BirthDate")));
+  Age = yearsBetween(BirthDate, DateOf(rs->value(QStringLiteral("ServerNow"))));
   BirthPlace = text(rs, "BirthPlace");
   Nationality = {text(rs, "NationalityID"), text(rs, "Nationality")};
   Religion = {text(rs, "ReligionID"), text(rs, "Religion")};
@@ -303,9 +303,9 @@ bool AdmissionRecord::load(const QString& idNumber) {
   outPatient_ = visit;
   IDNumber = text(rs, "IDNum");
   HospitalNumber = text(rs, "HospNum");
-  AdmissionDate = dateOf(rs->value(QStringLiteral("AdmissionDate")));
-  DischargeDate = dateOf(rs->value(QStringLiteral("DischargeDate")));
-  BillingDate = dateOf(rs->value(QStringLiteral("BillingDate")));
+  AdmissionDate = DateOf(rs->value(QStringLiteral("AdmissionDate")));
+  DischargeDate = DateOf(rs->value(QStringLiteral("DischargeDate")));
+  BillingDate = DateOf(rs->value(QStringLiteral("BillingDate")));
   Account = {text(rs, "AccountNum"), text(rs, "Company")};
   Account2 = {text(rs, "AccountNumII"), text(rs, "Company2")};
   if (!visit) {
@@ -428,9 +428,9 @@ bool OutPatientRecord::load(const QString& idNumber, const QString& hospitalNumb
   clear();
   IDNumber = text(rs, "IDNum");
   HospitalNumber = text(rs, "HospNum");
-  AdmissionDate = dateOf(rs->value(QStringLiteral("AdmissionDate")));
-  DischargeDate = dateOf(rs->value(QStringLiteral("DischargeDate")));
-  BillingDate = dateOf(rs->value(QStringLiteral("BillingDate")));
+  AdmissionDate = DateOf(rs->value(QStringLiteral("AdmissionDate")));
+  DischargeDate = DateOf(rs->value(QStringLiteral("DischargeDate")));
+  BillingDate = DateOf(rs->value(QStringLiteral("BillingDate")));
   Account = {text(rs, "AccountNum"), text(rs, "Company")};
   Account2 = {text(rs, "AccountNumII"), text(rs, "Company2")};
   OPDHistory.ChiefComplaint = text(rs, "ChiefComplaint");

@@ -26,6 +26,11 @@ namespace patientsearch {
 bool IsOkey(const QVariant& flag);
 inline bool OnCashBasis(const QVariant& flag) { return !IsOkey(flag); }
 
+// A date as the suite answers it: invalid when there is none (Null, an empty
+// text, 0 or the server's zero date, 1/1/1900). The records below read
+// their dates so (a billing date that is valid: the account is billed).
+QDateTime DateOf(const QVariant& value);
+
 struct Context;  // the connection every object of the component reads through
 
 // A code with its description (civil status, manner of admission, ...).

@@ -1,7 +1,6 @@
 #include "core/savegates.h"
 
-#include <QDateTime>
-
+#include "components/patientsearch.h"
 #include "core/lookups_account.h"
 #include "core/meanwhile.h"
 #include "core/modGlobals.h"
@@ -12,23 +11,6 @@ namespace core {
 
 namespace savegates {
 namespace {
-
-// A billing date that holds a date: the server's zero date (1/1/1900) and an empty text hold none.
-bool holdsDate(const QVariant& v) {
-  if (v.isNull() || !v.isValid()) return false;
-  QDateTime t;
-  if (v.typeId() == QMetaType::QDateTime)
-    t = v.toDateTime();
-  else if (v.typeId() == QMetaType::QDate)
-    t = QDateTime(v.toDate(), QTime(0, 0));
-  else {
-    const QString s = v.toString().trimmed();
-    if (s.isEmpty() || s == QLatin1String("0")) return false;
-    t = QDateTime::fromString(s, Qt::ISODate);
-    if (!t.isValid()) return true;  // a date in a form of its own: set all the same
-  }
-  return t.isValid() && t.date().year() > 1900;
-}
 
 QString nothingSaved(const QString& happened, const QString& entries) {
   return happened + QStringLiteral(" while these ") + entries +
@@ -44,7 +26,8 @@ bool AccountBilled(const QString& IDNum) {
       IsOutPatientNumber(id) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
   ado::RecordsetPtr rs = modGlobals::Conn().Execute(
       QStringLiteral("SELECT BillingDate FROM ") + table + QStringLiteral(" WHERE IDNum = ?"), {id});
-  return !rs->Eof() && savegates::holdsDate(rs->value(QStringLiteral("BillingDate")));
+  // Read as the chart's gate reads it when the window opens.
+  return !rs->Eof() && patientsearch::DateOf(rs->value(QStringLiteral("BillingDate"))).isValid();
 }
 
 void RequireAccountOpen(const QString& IDNum, const QString& entries) {

@@ -21,7 +21,7 @@ void RequireAccountOpen(const QString& IDNum, const QString& entries);
 // `department` is the department's name as the nurse knows it ("Pharmacy").
 void RequireNotCleared(const QString& IDNum, const QString& DeptCode, const QString& department,
                        const QString& entries);
-// `patient` is the patient's name as the window shows it.
+// `patient` is the patient's name as the window read it from his record.
 void RequireNoFinalNotice(const QString& IDNum, const QString& patient, const QString& entries);
 
 }  // namespace core

@@ -248,31 +248,31 @@ void frmRRStay::Save() {
   const QString entry = ado::Quote(discharge::StayDateTimeText(entryDate, entryTime));
   const QString id = ado::Quote(IDNum);
   const QString user = ado::Quote(ValidatedUserID);
-  try {
-    // The admission keeps its current stay unless the new one is written too.
-    ado::Connection& conn = Conn();
-    ado::Transaction save(conn);
-    shown_.CheckUnchanged(conn, kWhat, kEntriesKept);
-    conn.Execute(QStringLiteral("UPDATE STATION..TBRRSTAY SET PREVIOUS = 1 WHERE IDNUM = ") + id +
-                 QStringLiteral(" and CancelDateTime is null"));
-    if (ended) {
-      conn.Execute(QStringLiteral("INSERT INTO STATION..TBRRSTAY (IDnum, EntryDateTime, ExitDateTime, ExitUser, "
-                                  "Hostname, Previous, Transdate) VALUES (") +
-                   id + QLatin1Char(',') + entry + QLatin1Char(',') +
-                   ado::Quote(discharge::StayDateTimeText(exitDate, exitTime)) + QLatin1Char(',') + user +
-                   QStringLiteral(",HOST_NAME(),0,getdate())"));
-    } else {
-      conn.Execute(QStringLiteral("INSERT INTO STATION..TBRRSTAY (IDnum, EntryDateTime, ExitDateTime, EntryUser, "
-                                  "Hostname, Previous, Transdate) VALUES (") +
-                   id + QLatin1Char(',') + entry + QStringLiteral(",NULL,") + user +
-                   QStringLiteral(",HOST_NAME(),0,getdate())"));
-    }
-    save.Commit();
-  } catch (const core::ChangedMeanwhile& change) {
-    // Her entries stay on screen; the stay as it is now shows at the next opening.
-    core::TellChangedMeanwhile(change);
-    return;
-  }
+  const bool saved = core::SaveOrReload(
+      [&] {
+        // The admission keeps its current stay unless the new one is written too.
+        ado::Connection& conn = Conn();
+        ado::Transaction save(conn);
+        shown_.CheckUnchanged(conn, kWhat, kEntriesKept);
+        conn.Execute(QStringLiteral("UPDATE STATION..TBRRSTAY SET PREVIOUS = 1 WHERE IDNUM = ") + id +
+                     QStringLiteral(" and CancelDateTime is null"));
+        if (ended) {
+          conn.Execute(QStringLiteral("INSERT INTO STATION..TBRRSTAY (IDnum, EntryDateTime, ExitDateTime, ExitUser, "
+                                      "Hostname, Previous, Transdate) VALUES (") +
+                       id + QLatin1Char(',') + entry + QLatin1Char(',') +
+                       ado::Quote(discharge::StayDateTimeText(exitDate, exitTime)) + QLatin1Char(',') + user +
+                       QStringLiteral(",HOST_NAME(),0,getdate())"));
+        } else {
+          conn.Execute(QStringLiteral("INSERT INTO STATION..TBRRSTAY (IDnum, EntryDateTime, ExitDateTime, EntryUser, "
+                                      "Hostname, Previous, Transdate) VALUES (") +
+                       id + QLatin1Char(',') + entry + QStringLiteral(",NULL,") + user +
+                       QStringLiteral(",HOST_NAME(),0,getdate())"));
+        }
+        save.Commit();
+      },
+      // Her entries stay on screen; the stay as it is now shows at the next opening.
+      [] {});
+  if (!saved) return;
   forms::MsgBox(QStringLiteral("Record successfully saved."), forms::vbInformation, kNotification);
   forms::Unload(this);
 }

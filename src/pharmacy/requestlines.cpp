@@ -95,7 +95,7 @@ bool WriteRequestLines(frmFinal& chart, const QString& revenue, const QList<Requ
     core::RequireAccountOpen(chart.txtId->text(), requests);
     core::RequireNotCleared(chart.txtId->text(), revenue, DepartmentName(revenue), requests);
     if (modGlobals::NoRequestingAfterFinalNotice)
-      core::RequireNoFinalNotice(chart.txtId->text(), chart.txtPatient->text(), requests);
+      core::RequireNoFinalNotice(chart.txtId->text(), chart.PatientName, requests);
     const QString id = chart.txtId->text().trimmed();
     for (const RequestRow& row : rows) {
       conn.Execute(AppendNurseLogBookCall(chart, revenue, row, time));

@@ -281,25 +281,26 @@ void EditPastNote(frmFinal& chart) {
 void UpdatePastNote(frmFinal& chart) {
   if (!notes::validatedUserWroteNote(chart)) return;
   const qlonglong number = notes::noteNumber(*chart.mshflexPrevNotes, chart.mshflexPrevNotes->Row());
-  try {
-    // Rolled back when the call fails, before the error is reported; the
-    // note stays open for correction.
-    ado::Transaction transaction(modGlobals::Conn());
-    chart.NoteRecord.CheckUnchanged(
-        modGlobals::Conn(), QStringLiteral("This nurse's note"),
-        QStringLiteral("Nothing was saved: your correction is still on screen for you to copy. Click the note in the "
-                       "list to see it as it is now."));
-    modGlobals::Conn().Execute(ado::ProcCall(
-        QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
-        {chart.cboShift[notes::ShownShift]->currentText(),
-         notes::noteTime(*chart.dtpNotes[notes::ShownDate], *chart.dtpNotes[notes::ShownTime]), NoteText(chart.txtPrevNotes->text()),
-         number}));
-    transaction.Commit();
-  } catch (const core::ChangedMeanwhile& change) {
-    // Nothing is read over her correction: the note as stored is one click away.
-    core::TellChangedMeanwhile(change);
-    return;
-  }
+  const bool updated = core::SaveOrReload(
+      [&] {
+        // Rolled back when the call fails, before the error is reported; the
+        // note stays open for correction.
+        ado::Transaction transaction(modGlobals::Conn());
+        chart.NoteRecord.CheckUnchanged(
+            modGlobals::Conn(), QStringLiteral("This nurse's note"),
+            QStringLiteral(
+                "Nothing was saved: your correction is still on screen for you to copy. Click the note in the "
+                "list to see it as it is now."));
+        modGlobals::Conn().Execute(
+            ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"),
+                          {chart.cboShift[notes::ShownShift]->currentText(),
+                           notes::noteTime(*chart.dtpNotes[notes::ShownDate], *chart.dtpNotes[notes::ShownTime]),
+                           NoteText(chart.txtPrevNotes->text()), number}));
+        transaction.Commit();
+      },
+      // Nothing is read over her correction: the note as stored is one click away.
+      [] {});
+  if (!updated) return;
   chart.cmdSaveNotes[notes::EditButton]->setEnabled(false);
   chart.cmdSaveNotes[notes::UpdateButton]->setEnabled(false);
   notes::openForCorrection(chart, false);

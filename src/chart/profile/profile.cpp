@@ -330,56 +330,57 @@ void SaveProfile(frmFinal& chart) {
   // writes over what the first one stored, and nothing else.
   core::StoredRecord savedAllergies, savedProfile, savedHistory;
   QStringList savedAdmissionTexts;
-  try {
-    // Everything or nothing: a failure rolls back before it is reported, and
-    // the page stays as the nurse left it, Save enabled for another try.
-    ado::Connection& conn = modGlobals::Conn();
-    ado::Transaction transaction(conn);
-    // The profile's own row first: it says who saved it and when.
-    const QString what = QStringLiteral("The patient's profile");
-    const QString kept = QStringLiteral(
-        "Nothing was saved: what you typed is still on screen for you to copy. Refresh shows the profile as it is "
-        "now.");
-    chart.ProfileRecord.CheckUnchanged(conn, what, kept);
-    chart.ProfileAllergyRecord.CheckUnchanged(conn, what, kept);
-    if (inPatient) {
-      chart.ProfileHistoryRecord.CheckUnchanged(conn, what, kept);
-      chart.AdmissionTextsRecord.CheckUnchanged(conn, what, kept);
-    }
-    conn.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_Save_Allergy"), allergy));
-    conn.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_Save_Profile"), profile));
-    if (inPatient) {
-      const QString diagnosis = chart.txtADMDiagnosis->text().trimmed();
-      const QString complaint = chart.txtChiefComplaints->text().trimmed();
-      const QString brief = chart.txtBriefHistory->text().trimmed();
-      const QString exam = chart.txtOtherPE->text().trimmed();
-      qint64 changed = 0;
-      conn.Execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory  Set ADMDiagnosis = ") +
-                       ado::Quote(diagnosis) + QStringLiteral(" , ChiefComplaint= ") + ado::Quote(complaint) +
-                       QStringLiteral(" , BriefHistory= ") + ado::Quote(brief) +
-                       QStringLiteral(" , PhysicalExamination= ") + ado::Quote(exam) + QStringLiteral(" Where IDNum = ") +
-                       ado::Quote(admission) + QStringLiteral(";"),
-                   &changed);
-      // An admission without its history row yet gets one, so what was typed is kept.
-      if (changed == 0) {
-        conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, "
-                                    "BriefHistory, PhysicalExamination) VALUES (?, ?, ?, ?, ?)"),
-                     {admission.trimmed(), diagnosis, complaint, brief, exam});
-      }
-      savedAdmissionTexts = {diagnosis, complaint};
-    }
-    auto reread = [&conn](const core::StoredRecord& record) {
-      return record.isLoaded() ? core::StoredRecord::Read(conn, record.source()) : core::StoredRecord();
-    };
-    savedAllergies = reread(chart.ProfileAllergyRecord);
-    savedProfile = reread(chart.ProfileRecord);
-    savedHistory = reread(chart.ProfileHistoryRecord);
-    transaction.Commit();
-  } catch (const core::ChangedMeanwhile& change) {
-    // Her typing stays, the boxes open: Refresh is hers to press once she has what she needs.
-    core::TellChangedMeanwhile(change);
-    return;
-  }
+  const bool saved = core::SaveOrReload(
+      [&] {
+        // Everything or nothing: a failure rolls back before it is reported, and
+        // the page stays as the nurse left it, Save enabled for another try.
+        ado::Connection& conn = modGlobals::Conn();
+        ado::Transaction transaction(conn);
+        // The profile's own row first: it says who saved it and when.
+        const QString what = QStringLiteral("The patient's profile");
+        const QString kept = QStringLiteral(
+            "Nothing was saved: what you typed is still on screen for you to copy. Refresh shows the profile as it is "
+            "now.");
+        chart.ProfileRecord.CheckUnchanged(conn, what, kept);
+        chart.ProfileAllergyRecord.CheckUnchanged(conn, what, kept);
+        if (inPatient) {
+          chart.ProfileHistoryRecord.CheckUnchanged(conn, what, kept);
+          chart.AdmissionTextsRecord.CheckUnchanged(conn, what, kept);
+        }
+        conn.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_Save_Allergy"), allergy));
+        conn.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_Save_Profile"), profile));
+        if (inPatient) {
+          const QString diagnosis = chart.txtADMDiagnosis->text().trimmed();
+          const QString complaint = chart.txtChiefComplaints->text().trimmed();
+          const QString brief = chart.txtBriefHistory->text().trimmed();
+          const QString exam = chart.txtOtherPE->text().trimmed();
+          qint64 changed = 0;
+          conn.Execute(QStringLiteral("Update PATIENT_DATA..tbPatientHistory  Set ADMDiagnosis = ") +
+                           ado::Quote(diagnosis) + QStringLiteral(" , ChiefComplaint= ") + ado::Quote(complaint) +
+                           QStringLiteral(" , BriefHistory= ") + ado::Quote(brief) +
+                           QStringLiteral(" , PhysicalExamination= ") + ado::Quote(exam) +
+                           QStringLiteral(" Where IDNum = ") + ado::Quote(admission) + QStringLiteral(";"),
+                       &changed);
+          // An admission without its history row yet gets one, so what was typed is kept.
+          if (changed == 0) {
+            conn.Execute(
+                QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, "
+                               "BriefHistory, PhysicalExamination) VALUES (?, ?, ?, ?, ?)"),
+                {admission.trimmed(), diagnosis, complaint, brief, exam});
+          }
+          savedAdmissionTexts = {diagnosis, complaint};
+        }
+        auto reread = [&conn](const core::StoredRecord& record) {
+          return record.isLoaded() ? core::StoredRecord::Read(conn, record.source()) : core::StoredRecord();
+        };
+        savedAllergies = reread(chart.ProfileAllergyRecord);
+        savedProfile = reread(chart.ProfileRecord);
+        savedHistory = reread(chart.ProfileHistoryRecord);
+        transaction.Commit();
+      },
+      // Her typing stays, the boxes open: Refresh is hers to press once she has what she needs.
+      [] {});
+  if (!saved) return;
   chart.ProfileAllergyRecord = savedAllergies;
   chart.ProfileRecord = savedProfile;
   chart.ProfileHistoryRecord = savedHistory;

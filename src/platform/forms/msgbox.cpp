@@ -37,6 +37,14 @@ int MsgBoxSafeAnswer(int style) {
   return vbOK;
 }
 
+int MsgBoxDefaultAnswer(int style) {
+  const QVector<int> answers = MsgBoxAnswers(style);
+  int at = 0;
+  if ((style & kMsgBoxDefaultMask) == vbDefaultButton2) at = 1;
+  if ((style & kMsgBoxDefaultMask) == vbDefaultButton3) at = 2;
+  return at < answers.size() ? answers[at] : answers.front();
+}
+
 QString MsgBoxAnswerName(int answer) {
   switch (answer) {
     case vbOK:
@@ -110,11 +118,7 @@ std::unique_ptr<QMessageBox> MakeMsgBox(const QString& prompt, int style, const 
   const QVector<int> answers = MsgBoxAnswers(style);
   QVector<QPushButton*> buttons;
   for (int answer : answers) buttons.append(box->addButton(standardButton(answer)));
-  int defaultIndex = 0;
-  if ((style & kMsgBoxDefaultMask) == vbDefaultButton2) defaultIndex = 1;
-  if ((style & kMsgBoxDefaultMask) == vbDefaultButton3) defaultIndex = 2;
-  if (defaultIndex >= buttons.size()) defaultIndex = 0;
-  box->setDefaultButton(buttons[defaultIndex]);
+  box->setDefaultButton(buttons[answers.indexOf(MsgBoxDefaultAnswer(style))]);
   const int escape = escapeAnswer(style);
   if (escape > 0) box->setEscapeButton(buttons[answers.indexOf(escape)]);
   // A short prompt makes a narrow box, and a desktop cuts a title wider than

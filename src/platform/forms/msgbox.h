@@ -49,6 +49,9 @@ std::unique_ptr<QMessageBox> MakeMsgBox(const QString& prompt, int style, const 
 QVector<int> MsgBoxAnswers(int style);
 // The answer that stops rather than goes on: Cancel, else No, else Abort, else OK.
 int MsgBoxSafeAnswer(int style);
+// The answer of the default button, which Enter presses: the first, or the
+// second or third where `style` says so (and the box has that many).
+int MsgBoxDefaultAnswer(int style);
 // "vbYes", "vbOK", ... for failure texts.
 QString MsgBoxAnswerName(int answer);
 

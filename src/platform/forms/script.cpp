@@ -123,11 +123,7 @@ int Script::answerMessage(const QString& text, const QString& title, int style) 
   }
   Expected matched = next;
   expected_.pop_front();
-  if (matched.answer == kEnter) {
-    const QVector<int> answers = MsgBoxAnswers(style);
-    const int at = (style & kMsgBoxDefaultMask) / vbDefaultButton2;
-    matched.answer = at < answers.size() ? answers[at] : answers.front();
-  }
+  if (matched.answer == kEnter) matched.answer = MsgBoxDefaultAnswer(style);
   if (!MsgBoxAnswers(style).contains(matched.answer)) {
     fail(QStringLiteral("Message box %1 offers no %2 button")
              .arg(shown(text, title, style), MsgBoxAnswerName(matched.answer)));

@@ -29,10 +29,6 @@ qlonglong nextNumber(engine::ProcContext& c, const QString& counter) {
   return rows->at(0, 0).toLongLong();
 }
 
-// A number argument as the station sends it ("250.00", " 1"); empty or
-// unreadable gives 0.
-double numberArg(engine::ProcContext& c, int i) { return c.number(i); }
-
 QVariant textOrNull(const QString& text) {
   const QString t = text.trimmed();
   return t.isEmpty() ? QVariant() : QVariant(t);
@@ -87,8 +83,8 @@ void appendNurseLogBook(engine::ProcContext& c) {
   requireRequestsOpen(c, id, dept);
   const QString item = c.text(3).trimmed();
   const QString description = c.text(14).trimmed();
-  const double quantity = numberArg(c, 5);
-  const double amount = numberArg(c, 4);
+  const double quantity = c.number(5);
+  const double amount = c.number(4);
   const QString number = QStringLiteral("NR%1").arg(nextNumber(c, QStringLiteral("REQUEST")), 8, 10, QLatin1Char('0'));
   const QString stored = engine::StoreDateTime(when);
   c.exec(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, HospNum, IDNum, PatientType, "
@@ -96,12 +92,30 @@ void appendNurseLogBook(engine::ProcContext& c) {
                         "DoctorName, UserID, Remarks, StationID, Stat, SpecimenID, TransplantID, DialysisID, AMPickUp, "
                         "Portable, Reason, RecordStatus) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)"),
-         {number, textOrNull(c.text(0)), id, textOrNull(c.text(2)), dept, item, description, quantity, amount,
-          textOrNull(c.text(6)), chart ? textOrNull(c.text(7)) : QVariant(), stored, textOrNull(c.text(10)),
-          textOrNull(c.text(22)), user, textOrNull(c.text(13)), textOrNull(c.text(15)), textOrNull(c.text(16)),
-          chart ? textOrNull(c.text(18)) : QVariant(), chart ? textOrNull(c.text(19)) : QVariant(),
-          chart ? textOrNull(c.text(20)) : QVariant(), chart ? numberArg(c, 21) != 0 : false,
-          chart ? numberArg(c, 23) != 0 : false, chart ? textOrNull(c.text(24)) : QVariant()});
+         {number,
+          textOrNull(c.text(0)),
+          id,
+          textOrNull(c.text(2)),
+          dept,
+          item,
+          description,
+          quantity,
+          amount,
+          textOrNull(c.text(6)),
+          chart ? textOrNull(c.text(7)) : QVariant(),
+          stored,
+          textOrNull(c.text(10)),
+          textOrNull(c.text(22)),
+          user,
+          textOrNull(c.text(13)),
+          textOrNull(c.text(15)),
+          textOrNull(c.text(16)),
+          chart ? textOrNull(c.text(18)) : QVariant(),
+          chart ? textOrNull(c.text(19)) : QVariant(),
+          chart ? textOrNull(c.text(20)) : QVariant(),
+          chart ? c.number(21) != 0 : false,
+          chart ? c.number(23) != 0 : false,
+          chart ? textOrNull(c.text(24)) : QVariant()});
   // The lines of one save (same admission, department, user and time) share
   // one transaction number of their own; a medicine line keeps its generic flag.
   auto same = c.query(QStringLiteral("SELECT TOP 1 TransNum FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
@@ -173,12 +187,11 @@ void refuseCreditBeyondSlip(engine::ProcContext& c, const QString& stay, const Q
 // An adjustment audit line: admission, department, item, amount, supervisor,
 // quantity, reference, remarks, stamped with the server's time.
 void appendBillAdjustInfo(engine::ProcContext& c) {
-  refuseCreditBeyondSlip(c, c.text(0).trimmed(), c.text(6).trimmed(), c.text(2).trimmed(), numberArg(c, 3),
-                         numberArg(c, 5));
+  refuseCreditBeyondSlip(c, c.text(0).trimmed(), c.text(6).trimmed(), c.text(2).trimmed(), c.number(3), c.number(5));
   c.exec(QStringLiteral("INSERT INTO BILLING..tbBillAdjustInfo (IDNum, RevenueID, ItemID, Amount, SupervisorID, "
                         "Quantity, Refnum, Remarks, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed(), numberArg(c, 3), c.text(4).trimmed(),
-          numberArg(c, 5), c.text(6).trimmed(), c.text(7), engine::StoreDateTime(engine::Clock::now())});
+         {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed(), c.number(3), c.text(4).trimmed(), c.number(5),
+          c.text(6).trimmed(), c.text(7), engine::StoreDateTime(engine::Clock::now())});
 }
 
 // Admission, user, request number, flag. Without the flag: REQUESTNUM, the
