@@ -8,8 +8,10 @@
 //
 // Expression values carry a rough type (text, number, date-time, unknown) so
 // that the server's overloaded `+` can become SQLite's `||` where either side
-// is text, a number of days added to a date-time, or a run-time choice
-// (rrs_add) where the types are only known from the values.
+// is text, days added to a date-time, numbers added, or a run-time choice
+// where the types are only known from the values. Arithmetic goes through
+// rrs_calc, which checks each step as the server does (SQLite's own
+// operators would give infinity where the server refuses the result).
 
 #include "platform/engine/internal.h"
 
@@ -284,14 +286,16 @@ struct Ex {
   // bare): the operator and how tightly SQLite binds it (Prec).
   QString infix;
   int prec = 0;
-  bool fold = false;  // written as rrs_add(left, right), which takes any number of values
+  // An operator rrs_calc applies (detail::CalcOp), its left side the chain so
+  // far; the chain writes it.
+  int calc = 0;
 };
 
 // How tightly SQLite binds the operators that chains are written with. A left
 // side whose own top operator binds at least as tightly as the operator after
 // it is written bare: SQLite reads operators of one level from left to right,
 // as the server does. Anything else (0: not known) is put in parentheses.
-enum Prec : int { kPrecOr = 1, kPrecAnd, kPrecBit, kPrecAdd, kPrecMul, kPrecConcat };
+enum Prec : int { kPrecOr = 1, kPrecAnd, kPrecBit, kPrecConcat };
 
 Ex composite(const QString& sql, Ty ty, bool simple = false) {
   Ex e;
@@ -312,6 +316,21 @@ Ex infixOf(const Ex& l, const QString& op, int prec, const Ex& r, Ty ty) {
   e.infix = op;
   e.prec = prec;
   return e;
+}
+
+// An operator of rrs_calc, of type `ty`.
+Ex calcOf(detail::CalcOp op, Ty ty) {
+  Ex e = composite({}, ty, true);
+  e.calc = int(op);
+  return e;
+}
+
+// What rrs_calc applies in place of an operator SQLite writes (0: none).
+int calcOfInfix(const QString& infix) {
+  if (infix == QLatin1String("||")) return int(detail::CalcOp::Join);
+  if (infix == QLatin1String("&")) return int(detail::CalcOp::BitAnd);
+  if (infix == QLatin1String("|")) return int(detail::CalcOp::BitOr);
+  return 0;
 }
 
 Ty common(const std::vector<Ex>& v) {
@@ -1312,22 +1331,25 @@ class Translator {
 
   // The left side of a chain of operators of one level ("a + b + c ...").
   //
-  // The chain is written as SQLite reads it, without a parenthesis per
-  // operator: SQLite's parser takes parentheses (and calls) nested only so
-  // deep, and a statement of a hundred terms would not run. Its expression
-  // tree is limited in depth as well, so past kRun operators in a row the
-  // rest goes in parenthesised groups ("a + b + ... + (c + d ...) + (e
-  // ...)"), each a little longer than the one before it (the later a group,
-  // the nearer the top of the tree it stands), only where the group gives
-  // what the server's reading from left to right gives: AND, OR, texts
-  // joined, numbers added, subtracted (a group after "-" with its signs
-  // turned) or multiplied, bits.
+  // The chain is written without a parenthesis per operator: SQLite's parser
+  // takes parentheses (and calls) nested only so deep, and a statement of a
+  // hundred terms would not run.
   //
-  // Values whose types show only when the statement runs are added by one
-  // rrs_add call of many values, left to right; past kCallValues of them the
-  // call takes them in runs of kRunValues (rrs_addends), and past kCallArgs
-  // values and runs a call of its own takes over, the first call its first
-  // value.
+  // Operators SQLite writes as the server reads them (AND, OR, texts joined,
+  // bits) are written as they stand. SQLite's expression tree is limited in
+  // depth as well, so past kRun of them in a row the rest goes in
+  // parenthesised groups ("a || b || ... || (c || d ...) || (e ...)"), each a
+  // little longer than the one before it (the later a group, the nearer the
+  // top of the tree it stands), where the group gives what the server's
+  // reading from left to right gives.
+  //
+  // Arithmetic (and an operator whose left side SQLite would read otherwise
+  // than the server, after the first) goes into one rrs_calc call, which
+  // applies the rest of the chain from left to right, the chain so far its
+  // first value: "rrs_calc(a, op, b, op, c ...)". Past kCallItems operators
+  // the call takes them in runs (rrs_operands) of kRunPairs, and runs of
+  // kRunItems runs, as many levels as it takes: calls nest a few deep however
+  // long the chain.
   //
   // An operator writes its left side once, after a few characters of its own
   // (a parenthesis, a function's name) and before the rest; those are kept
@@ -1337,21 +1359,24 @@ class Translator {
    public:
     explicit Chain(Ex first) : head_(std::move(first)) {}
 
-    // Applies an operator: `combine` writes its result from its left and
-    // right sides (plus(), minus(), ...), the left side first.
+    // Applies an operator: `combine` gives its result from its left and
+    // right sides (plus(), minus(), ...): an operator of rrs_calc, or the
+    // text of an operator SQLite writes, the left side first.
     template <class Combine>
     void add(const Combine& combine, const Ex& r) {
-      if (!grown_) core_ = std::move(head_.sql);
+      const bool first = !grown_;
+      if (first) core_ = std::move(head_.sql);
       grown_ = true;
       Ex l = head_;
       l.sql = hole();
       Ex out = combine(l, r);
-      const qsizetype at = out.sql.indexOf(hole());
-      const QStringView after = QStringView(out.sql).mid(at + hole().size());
-      if (out.fold) {
-        // rrs_add(left, right): `after` is ", right)".
-        addValue(out.sql.left(at), after.mid(2).chopped(1));
+      int op = out.calc;
+      if (!op && (calling_ || (!first && !out.sql.startsWith(hole())))) op = calcOfInfix(out.infix);
+      if (op) {
+        addOperand(op, r.sql);
       } else {
+        const qsizetype at = out.sql.indexOf(hole());
+        const QStringView after = QStringView(out.sql).mid(at + hole().size());
         endCall();
         if (at == 0 && !out.infix.isEmpty()) {
           flat(out.infix, after);
@@ -1380,10 +1405,11 @@ class Translator {
 
    private:
     static constexpr int kRun = 200;
-    // SQLite takes at most 127 values in a call.
-    static constexpr int kCallValues = 20;
-    static constexpr int kRunValues = 120;
-    static constexpr int kCallArgs = 120;
+    // SQLite takes at most 127 values in a call: a call's first value and 60
+    // operators or runs, a run's 60 operators or 120 runs.
+    static constexpr int kCallItems = 60;
+    static constexpr int kRunPairs = 60;
+    static constexpr int kRunItems = 120;
 
     // Stands for the left side while an operator writes its text; no
     // operator writes it of its own, and the left side comes before the
@@ -1393,21 +1419,11 @@ class Translator {
       return h;
     }
 
-    static bool addOrSubtract(QStringView op) { return op == QLatin1String("+") || op == QLatin1String("-"); }
-
     // " op right" after a left side written bare.
     void flat(const QString& op, QStringView tail) {
       if (!group_.isEmpty()) {
-        const bool joins = group_ == op || (addOrSubtract(group_) && addOrSubtract(op));
-        if (joins && groupOps_ < kRun + groups_) {
-          if (group_ == QLatin1String("-")) {
-            // a - (b - c) is a - b + c.
-            after_ += QLatin1Char(' ');
-            after_ += op == QLatin1String("+") ? QLatin1Char('-') : QLatin1Char('+');
-            after_ += tail.mid(2);
-          } else {
-            after_ += tail;
-          }
+        if (group_ == op && groupOps_ < kRun + groups_) {
+          after_ += tail;
           ++groupOps_;
           return;
         }
@@ -1433,44 +1449,37 @@ class Translator {
       group_.clear();
     }
 
-    // The next value of an rrs_add call; `opening` is "rrs_add(".
-    void addValue(const QString& opening, QStringView value) {
-      if (calling_ && runValues_ > 0 && runValues_ < kRunValues) {
-        after_ += QStringLiteral(", ");
-        after_ += value;
-        ++runValues_;
-        return;
+    // The next operator of the rrs_calc call, which opens with the chain so
+    // far as its first value.
+    void addOperand(int op, QStringView value) {
+      if (!calling_) {
+        closeGroup();
+        ++run_;
+        static const QString opening = QStringLiteral("rrs_calc(");
+        for (qsizetype k = opening.size(); k-- > 0;) beforeReversed_ += opening[k];
+        calling_ = true;
       }
-      if (calling_ && runValues_ == 0 && callArgs_ < kCallValues) {
-        after_ += QStringLiteral(", ");
-        after_ += value;
-        ++callArgs_;
-        return;
-      }
-      if (calling_ && callArgs_ < kCallArgs) {
-        if (runValues_ > 0) after_ += QLatin1Char(')');
-        after_ += QStringLiteral(", rrs_addends(");
-        after_ += value;
-        ++callArgs_;
-        runValues_ = 1;
-        return;
-      }
-      // A call of its own, the left side its first value.
-      endCall();
-      closeGroup();
-      ++run_;
-      for (qsizetype k = opening.size(); k-- > 0;) beforeReversed_ += opening[k];
-      after_ += QStringLiteral(", ");
-      after_ += value;
-      calling_ = true;
-      callArgs_ = 2;
-      runValues_ = 0;
+      QString pair = QString::number(op);
+      pair += QStringLiteral(", ");
+      pair += value;
+      pairs_.push_back(std::move(pair));
     }
 
+    // Writes the open call's operators and closes it.
     void endCall() {
       if (!calling_) return;
-      after_ += runValues_ > 0 ? QStringLiteral("))") : QStringLiteral(")");
       calling_ = false;
+      QStringList items = std::move(pairs_);
+      pairs_ = {};
+      for (int per = kRunPairs; items.size() > kCallItems; per = kRunItems) {
+        QStringList runs;
+        for (qsizetype k = 0; k < items.size(); k += per)
+          runs << QStringLiteral("rrs_operands(") + items.mid(k, per).join(QStringLiteral(", ")) + QLatin1Char(')');
+        items = std::move(runs);
+      }
+      after_ += QStringLiteral(", ");
+      after_ += items.join(QStringLiteral(", "));
+      after_ += QLatin1Char(')');
     }
 
     Ex head_;                 // the result so far; once an operator is applied, without its text
@@ -1478,13 +1487,12 @@ class Translator {
     QString core_;            // the text of the first side
     QString beforeReversed_;  // what each later operator writes before its left side, back to front
     QString after_;           // and after it, in order
-    int run_ = 0;             // operators written after one another, a group counted as one
+    int run_ = 0;             // operators written after one another, a group or call counted as one
     QString group_;           // the operator that opened the group being written ("" none)
     int groupOps_ = 0;        // operators written in it after the first
     int groups_ = 0;          // groups opened
-    bool calling_ = false;    // an rrs_add call is open: its closing parenthesis is still to come
-    int callArgs_ = 0;        // its values and runs
-    int runValues_ = 0;       // values of its open rrs_addends run (0: none open)
+    bool calling_ = false;    // an rrs_calc call is open: its operators are still to be written
+    QStringList pairs_;       // its operators, "op, right"
   };
 
   Ex expr() {
@@ -1691,51 +1699,39 @@ class Translator {
     return e;
   }
 
-  // Date-time arithmetic as the server does it: both sides as day numbers
-  // from 1900-01-01 (a number is days, a date-time its day number), the
-  // result a date-time. "Date - date" is the time between them on the base
-  // day, as on the server.
-  static Ex dateArith(const Ex& l, const Ex& r, int sign) {
-    // Joined, not arg()-filled: a '%1' inside a text of either side stays as written.
-    return composite(QStringLiteral("rrs_datearith(") + l.sql + QStringLiteral(", ") + r.sql + QStringLiteral(", ") +
-                         QString::number(sign) + QLatin1Char(')'),
-                     Ty::Date, true);
-  }
-
   // The server's `+`: text joins, numbers add, a date-time and a number add
-  // days; when neither side's type is known the values decide (rrs_add).
+  // days (both sides counted in days from 1900-01-01); when neither side's
+  // type is known the values decide.
   static Ex plus(const Ex& l, const Ex& r) {
-    if (l.ty == Ty::Date || r.ty == Ty::Date) return dateArith(l, r, 1);
+    using detail::CalcOp;
+    if (l.ty == Ty::Date || r.ty == Ty::Date) return calcOf(CalcOp::AddDays, Ty::Date);
     // A number and a text add as numbers on the server (the text converted,
     // or a conversion error), never join.
     if ((l.ty == Ty::Number && r.ty == Ty::Text) || (l.ty == Ty::Text && r.ty == Ty::Number))
-      return added(l, r, Ty::Number);
+      return calcOf(CalcOp::AddAny, Ty::Number);
     if (l.ty == Ty::Text || r.ty == Ty::Text) return concat(l, r);
-    if (l.ty == Ty::Number && r.ty == Ty::Number) return infixOf(l, QStringLiteral("+"), kPrecAdd, r, Ty::Number);
-    return added(l, r, Ty::Unknown);
-  }
-  // rrs_add(l, r): the values decide when the statement runs.
-  static Ex added(const Ex& l, const Ex& r, Ty ty) {
-    Ex e = composite(QStringLiteral("rrs_add(") + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), ty, true);
-    e.fold = true;
-    return e;
+    if (l.ty == Ty::Number && r.ty == Ty::Number) return calcOf(CalcOp::Add, Ty::Number);
+    return calcOf(CalcOp::AddAny, Ty::Unknown);
   }
 
+  // The server's `-`: a date-time less a number or a date-time is a
+  // date-time ("date - date" is the time between them on the base day, as on
+  // the server); where neither side's type is known, a text holding a
+  // date-time counts days as well.
   static Ex minus(const Ex& l, const Ex& r) {
-    if (l.ty == Ty::Date || r.ty == Ty::Date) return dateArith(l, r, -1);
-    return infixOf(l, QStringLiteral("-"), kPrecAdd, r, Ty::Number);
+    using detail::CalcOp;
+    if (l.ty == Ty::Date || r.ty == Ty::Date) return calcOf(CalcOp::SubtractDays, Ty::Date);
+    const auto known = [](const Ex& e) { return e.ty == Ty::Number || e.ty == Ty::Text; };
+    return calcOf(known(l) && known(r) ? CalcOp::Subtract : CalcOp::SubtractAny, Ty::Number);
   }
 
   // "l o r" for an operator SQLite writes as the server does (o binding as `prec`).
   static auto infix(const QString& o, int prec) {
     return [o, prec](const Ex& l, const Ex& r) { return infixOf(l, o, prec, r, Ty::Number); };
   }
-  // "name(l, r)" for an operator the server's functions stand in for.
-  static auto call(const QString& name) {
-    return [name](const Ex& l, const Ex& r) {
-      return composite(name + QLatin1Char('(') + l.sql + QStringLiteral(", ") + r.sql + QLatin1Char(')'), Ty::Number,
-                       true);
-    };
+  // An operator of numbers that rrs_calc applies.
+  static auto numbers(detail::CalcOp op) {
+    return [op](const Ex&, const Ex&) { return calcOf(op, Ty::Number); };
   }
 
   Ex additive() {
@@ -1761,17 +1757,19 @@ class Translator {
   }
 
   Ex multiplicative() {
+    using detail::CalcOp;
     Chain l(unary());
-    while (op("*") || op("/") || op("%")) {
-      const QString o = cur().text;
-      ++i_;
-      // Division by zero is an error on the server, not a Null.
-      if (o == QLatin1String("/"))
-        l.add(call(QStringLiteral("rrs_div")), unary());
-      else if (o == QLatin1String("%"))
-        l.add(call(QStringLiteral("rrs_mod")), unary());
+    for (;;) {
+      // Division by zero is an error on the server, not a Null; so is a
+      // product past the range of a number.
+      if (takeOp("*"))
+        l.add(numbers(CalcOp::Multiply), unary());
+      else if (takeOp("/"))
+        l.add(numbers(CalcOp::Divide), unary());
+      else if (takeOp("%"))
+        l.add(numbers(CalcOp::Modulo), unary());
       else
-        l.add(infix(o, kPrecMul), unary());
+        break;
     }
     return l.take();
   }
@@ -2122,6 +2120,11 @@ class Translator {
       e.sql += QStringLiteral(" OVER (") + w + QLatin1Char(')');
       e.simple = false;
     }
+    // A sum past the range of a float is an error on the server, not infinity.
+    if (up == QLatin1String("SUM") || up == QLatin1String("AVG")) {
+      e.sql = QStringLiteral("rrs_checked(") + e.sql + QLatin1Char(')');
+      e.simple = true;
+    }
     return e;
   }
 
@@ -2221,6 +2224,10 @@ class Translator {
         {"UNICODE", 1, 1, "unicode", Ty::Number},         {"ISNUMERIC", 1, 1, "rrs_isnumeric", Ty::Number},
         {"CEILING", 1, 1, "rrs_ceiling", Ty::Number},     {"FLOOR", 1, 1, "rrs_floor", Ty::Number},
         {"ROUND", 1, 2, "round", Ty::Number},
+        // Checked as the server checks them: what is no finite number is an error.
+        {"SQRT", 1, 1, "rrs_sqrt", Ty::Number},           {"SQUARE", 1, 1, "rrs_square", Ty::Number},
+        {"EXP", 1, 1, "rrs_exp", Ty::Number},             {"POWER", 2, 2, "rrs_power", Ty::Number},
+        {"LOG", 1, 2, "rrs_log", Ty::Number},             {"LOG10", 1, 1, "rrs_log10", Ty::Number},
     };
     for (const Renamed& r : kRenamed) {
       if (up == QLatin1String(r.server)) {
@@ -2260,12 +2267,10 @@ class Translator {
                        common({args[1], args[2]}), true);
     }
     if (star || distinct) fail(QStringLiteral("near '%1('").arg(name));
-    // Functions SQLite shares with the server (abs, sign, power, sqrt, ...);
-    // an unknown one fails when SQLite prepares the statement.
+    // Functions SQLite shares with the server (abs, sign, ...); an unknown
+    // one fails when SQLite prepares the statement.
     Ty ty = Ty::Unknown;
-    if (up == QLatin1String("ABS") || up == QLatin1String("SIGN") || up == QLatin1String("POWER") ||
-        up == QLatin1String("SQRT"))
-      ty = Ty::Number;
+    if (up == QLatin1String("ABS") || up == QLatin1String("SIGN")) ty = Ty::Number;
     return composite(name + QLatin1Char('(') + joinArgs(args) + QLatin1Char(')'), ty, true);
   }
 };

@@ -194,9 +194,10 @@ class Session {
                          const QString& statement);
   [[noreturn]] void raiseSqlite(const QString& statement) const;
   void execRaw(const QString& sql);
-  void refreshSchema(bool markDated);
+  void refreshSchema(bool markGuarded);
   void createViews();
-  void installDateTriggers(const QString& db, const QString& table);
+  void installTriggers(const QString& db, const QString& table);
+  void addNumberChecks();
   void afterSchemaChange();
   bool objectExists(const QString& db, const QString& name) const;
   int columnKind(const QString& column);
@@ -281,7 +282,11 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   type is a conversion error, and / or % by zero an arithmetic error. No
 //   number is infinite or not a number: "1e999" written in a statement, a
 //   text such as 'inf' or 'NaN' converted or added, and such a number bound
-//   to a '?' are conversion errors.
+//   to a '?' are conversion errors; so is such a text (or one past the range
+//   of a double, as '1e999') written into a number column, however it comes
+//   (the table's triggers check every write). Arithmetic past the range
+//   (+, -, *, /, %, SUM, AVG, POWER, EXP, SQUARE) and what is no number
+//   (SQRT(-1), LOG(0)) are arithmetic errors, read or written.
 // - A statement is translated exactly or refused by name: more than one
 //   statement in a text, variables, temporary tables, transaction statements
 //   (BeginTrans does those), statements nested too deeply and other T-SQL the
@@ -291,8 +296,9 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   also behind EXPLAIN, they are refused with ado::ErrorKind::NotPermitted
 //   naming them. The session sets what it needs of SQLite itself. Plain
 //   VACUUM, which rebuilds the data file in place, runs.
-// - A chain of one operator ("a + b + c ...", AND, OR) is translated in time
-//   in proportion to its length, and written so that SQLite takes it however
+// - A chain of operators of one level ("a + b - c ...", "a * b / c % d",
+//   "a + b | c", date-time + days, AND, OR) is translated in time in
+//   proportion to its length, and written so that SQLite takes it however
 //   long it is (tens of thousands of terms), computing what the server's
 //   reading from left to right computes.
 

@@ -540,150 +540,6 @@ void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
   }
 }
 
-// A value of rrs_add: what SQLite hands a function, and what one returns.
-struct Addend {
-  int type = SQLITE_NULL;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT (a blob as text) or SQLITE_NULL
-  qint64 i = 0;
-  double d = 0;
-  QString s;
-
-  Addend() = default;
-  explicit Addend(sqlite3_value* v) : type(sqlite3_value_type(v)) {
-    switch (type) {
-      case SQLITE_NULL:
-        break;
-      case SQLITE_INTEGER:
-        i = sqlite3_value_int64(v);
-        break;
-      case SQLITE_FLOAT:
-        d = sqlite3_value_double(v);
-        break;
-      default:
-        type = SQLITE_TEXT;
-        s = textOf(v);
-    }
-  }
-  bool number() const { return type == SQLITE_INTEGER || type == SQLITE_FLOAT; }
-  double real() const { return type == SQLITE_INTEGER ? double(i) : d; }
-  void setInt(qint64 v) { type = SQLITE_INTEGER, i = v; }
-  void setReal(double v) { type = SQLITE_FLOAT, d = v; }
-  void setText(const QString& v) { type = SQLITE_TEXT, s = v; }
-};
-
-// a = a + b, neither Null; false with the server's message when it fails.
-bool addTo(Addend& a, const Addend& b, QString* error) {
-  if (a.number() && b.number()) {
-    if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER) {
-      qint64 sum = 0;
-      if (__builtin_add_overflow(a.i, b.i, &sum)) {
-        *error = QLatin1String(kIntOverflow);
-        return false;
-      }
-      a.setInt(sum);
-    } else {
-      a.setReal(a.real() + b.real());
-    }
-    return true;
-  }
-  if (!a.number() && !b.number()) {
-    a.s += b.s;
-    return true;
-  }
-  const Addend& num = a.number() ? a : b;
-  const QString s = a.number() ? b.s : a.s;
-  QDateTime dt;
-  if (ParseStored(s, &dt) || ParseDateTime(s, &dt, false)) {
-    const double days = num.real();
-    const QDateTime sum = std::isfinite(days) && std::fabs(days) <= double(kLastDay - kFirstDay + 1)
-                              ? naive(dt).addMSecs(qint64(std::llround(days * 86400000.0)))
-                              : QDateTime();
-    if (!inRange(sum)) {
-      *error = QLatin1String(kDateOverflow);
-      return false;
-    }
-    a.setText(StoreDateTime(sum));
-    return true;
-  }
-  double d = 0;
-  if (numericText(s, &d)) {
-    qint64 sum = 0;
-    if (num.type == SQLITE_INTEGER && d == std::floor(d) && std::fabs(d) < 9e15 &&
-        !__builtin_add_overflow(qint64(d), num.i, &sum))
-      a.setInt(sum);
-    else
-      a.setReal(d + num.real());
-    return true;
-  }
-  *error = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(s);
-  return false;
-}
-
-// A run of the values of one long chain, handed by rrs_addends to rrs_add
-// (as a pointer, which SQL sees as Null): a call takes only so many values.
-using Addends = std::vector<Addend>;
-const char kAddends[] = "rrs_addends";
-
-void fnAddends(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  auto* run = new Addends;
-  run->reserve(size_t(argc));
-  for (int k = 0; k < argc; ++k) {
-    if (const auto* inner = static_cast<const Addends*>(sqlite3_value_pointer(argv[k], kAddends)))
-      run->insert(run->end(), inner->begin(), inner->end());
-    else
-      run->emplace_back(argv[k]);
-  }
-  sqlite3_result_pointer(ctx, run, kAddends, [](void* p) { delete static_cast<Addends*>(p); });
-}
-
-// `+` where the translator could not tell numbers from text: numbers add,
-// texts join, a date-time and a number add days, and a text that holds a
-// number adds to a number (as the server converts it). Given more values
-// (or runs of them) it adds them from left to right: rrs_add(a, b, c) is
-// rrs_add(rrs_add(a, b), c).
-void fnAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  Addend sum;
-  bool first = true;
-  QString error;
-  // False when the sum is decided: Null and anything is Null, and what
-  // failed before a Null failed first.
-  const auto add = [&](const Addend& v) {
-    if (v.type == SQLITE_NULL) {
-      sqlite3_result_null(ctx);
-      return false;
-    }
-    if (first) {
-      sum = v;
-      first = false;
-      return true;
-    }
-    if (addTo(sum, v, &error)) return true;
-    resultError(ctx, error);
-    return false;
-  };
-  for (int k = 0; k < argc; ++k) {
-    if (const auto* run = static_cast<const Addends*>(sqlite3_value_pointer(argv[k], kAddends))) {
-      for (const Addend& v : *run) {
-        if (!add(v)) return;
-      }
-    } else if (!add(Addend(argv[k]))) {
-      return;
-    }
-  }
-  switch (sum.type) {
-    case SQLITE_NULL:
-      sqlite3_result_null(ctx);
-      break;
-    case SQLITE_INTEGER:
-      sqlite3_result_int64(ctx, sum.i);
-      break;
-    case SQLITE_FLOAT:
-      sqlite3_result_double(ctx, sum.d);
-      break;
-    default:
-      resultText(ctx, sum.s);
-  }
-}
-
 // LIKE with the server's character classes ("[a-c]", "[^x]"), ignoring case.
 
 // Whether the one pattern element at `p` (a character, '_', a class or an
@@ -976,38 +832,205 @@ void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
   resultReal(ctx, kind, scale, d);
 }
 
-// A value as a day number from the base day (a date-time, a text holding one, or a number).
-bool dayNumber(sqlite3_context* ctx, sqlite3_value* v, double* out, bool* isNull) {
-  *isNull = false;
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-      *isNull = true;
-      return false;
-    case SQLITE_INTEGER:
-      *out = double(sqlite3_value_int64(v));
-      return true;
-    case SQLITE_FLOAT:
-      *out = sqlite3_value_double(v);
-      if (std::isfinite(*out)) return true;
-      sqlite3_result_error(ctx, kDateOverflow, -1);
-      return false;
-    default: {
-      QDateTime dt;
-      if (!dateArg(ctx, v, &dt, isNull)) return false;
-      *out = double(kBaseDay.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-      return true;
+// --- Arithmetic ----------------------------------------------------------------
+//
+// The server's arithmetic operators, checked as the server checks them: no
+// result is infinite or not a number (SQLite's own operators would give
+// infinity, stored as it is, and Null for what is no number), an integer
+// does not wrap, and a division by zero is an error.
+
+const char kFloatOverflow[] = "Arithmetic overflow error converting expression to data type float.";
+const char kInvalidFloat[] = "An invalid floating point operation occurred.";
+
+// A value in a calculation: what SQLite hands a function, and what one returns.
+struct Term {
+  int type = SQLITE_NULL;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT (a blob as text) or SQLITE_NULL
+  qint64 i = 0;
+  double d = 0;
+  QString s;
+
+  Term() = default;
+  explicit Term(sqlite3_value* v) : type(sqlite3_value_type(v)) {
+    switch (type) {
+      case SQLITE_NULL:
+        break;
+      case SQLITE_INTEGER:
+        i = sqlite3_value_int64(v);
+        break;
+      case SQLITE_FLOAT:
+        d = sqlite3_value_double(v);
+        break;
+      default:
+        type = SQLITE_TEXT;
+        s = textOf(v);
     }
   }
+  bool number() const { return type == SQLITE_INTEGER || type == SQLITE_FLOAT; }
+  double real() const { return type == SQLITE_INTEGER ? double(i) : d; }
+  void setInt(qint64 v) { type = SQLITE_INTEGER, i = v; }
+  void setReal(double v) { type = SQLITE_FLOAT, d = v; }
+  void setText(const QString& v) { type = SQLITE_TEXT, s = v; }
+  void result(sqlite3_context* ctx) const {
+    switch (type) {
+      case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        break;
+      case SQLITE_INTEGER:
+        sqlite3_result_int64(ctx, i);
+        break;
+      case SQLITE_FLOAT:
+        sqlite3_result_double(ctx, d);
+        break;
+      default:
+        resultText(ctx, s);
+    }
+  }
+};
+
+// A term as a number: a number as it is, a text holding one converted (a
+// blank text is 0, as the server converts it). False, with the server's
+// message, for any other text.
+bool asNumber(const Term& v, Term* out, QString* error) {
+  if (v.number()) {
+    *out = v;
+    return true;
+  }
+  const QString s = v.s.trimmed();
+  qint64 i = 0;
+  bool overflow = false;
+  double d = 0;
+  if (s.isEmpty()) {
+    out->setInt(0);
+  } else if (integerText(s, &i, &overflow) && !overflow) {
+    out->setInt(i);
+  } else if (numericText(s, &d)) {
+    out->setReal(d);
+  } else {
+    *error = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(v.s);
+    return false;
+  }
+  return true;
+}
+
+bool finiteInto(Term& a, double r, QString* error) {
+  if (!std::isfinite(r)) {
+    *error = QLatin1String(kFloatOverflow);
+    return false;
+  }
+  a.setReal(r);
+  return true;
+}
+
+// a = a op b for the operators of numbers (+ - * / %).
+bool numeric(CalcOp op, Term& a, const Term& b, QString* error) {
+  Term x, y;
+  if (!asNumber(a, &x, error) || !asNumber(b, &y, error)) return false;
+  if ((op == CalcOp::Divide || op == CalcOp::Modulo) && y.real() == 0) {
+    *error = QLatin1String(kDivideByZero);
+    return false;
+  }
+  if (x.type == SQLITE_INTEGER && y.type == SQLITE_INTEGER) {
+    qint64 r = 0;
+    bool overflow = false;
+    switch (op) {
+      case CalcOp::Add:
+        overflow = __builtin_add_overflow(x.i, y.i, &r);
+        break;
+      case CalcOp::Subtract:
+        overflow = __builtin_sub_overflow(x.i, y.i, &r);
+        break;
+      case CalcOp::Multiply:
+        overflow = __builtin_mul_overflow(x.i, y.i, &r);
+        break;
+      // The one quotient that does not fit.
+      case CalcOp::Divide:
+        overflow = x.i == LLONG_MIN && y.i == -1;
+        if (!overflow) r = x.i / y.i;
+        break;
+      case CalcOp::Modulo:
+        r = y.i == -1 ? 0 : x.i % y.i;
+        break;
+      default:
+        break;
+    }
+    if (overflow) {
+      *error = QLatin1String(kIntOverflow);
+      return false;
+    }
+    a.setInt(r);
+    return true;
+  }
+  const double p = x.real(), q = y.real();
+  switch (op) {
+    case CalcOp::Add:
+      return finiteInto(a, p + q, error);
+    case CalcOp::Subtract:
+      return finiteInto(a, p - q, error);
+    case CalcOp::Multiply:
+      return finiteInto(a, p * q, error);
+    case CalcOp::Divide:
+      return finiteInto(a, p / q, error);
+    case CalcOp::Modulo:
+      return finiteInto(a, std::fmod(p, q), error);
+    default:
+      return finiteInto(a, p, error);
+  }
+}
+
+bool dateText(const Term& t, QDateTime* dt) {
+  return t.type == SQLITE_TEXT && (ParseStored(t.s, dt) || ParseDateTime(t.s, dt, false));
+}
+
+// A term as a day number from the base day: a number is days, a date-time
+// (a text holding one) its day number, a blank text the base day.
+bool dayNumberOf(const Term& v, double* out, QString* error) {
+  if (v.number()) {
+    *out = v.real();
+    return true;
+  }
+  QDateTime dt;
+  if (ParseStored(v.s, &dt) || ParseDateTime(v.s, &dt, true)) {
+    *out = double(kBaseDay.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return true;
+  }
+  if (v.s.trimmed().isEmpty()) {
+    *out = 0;
+    return true;
+  }
+  *error = QLatin1String(kConversionFailed);
+  return false;
+}
+
+// a = a + b or a - b where either is a date-time, both counted in days from
+// the base day: a date-time ("date - date" is the time between them on the
+// base day, as on the server).
+bool dateArith(Term& a, const Term& b, int sign, QString* error) {
+  double x = 0, y = 0;
+  if (!dayNumberOf(a, &x, error) || !dayNumberOf(b, &y, error)) return false;
+  const double days = sign < 0 ? x - y : x + y;
+  if (!std::isfinite(days) || days < double(kFirstDay) || days >= double(kLastDay + 1)) {
+    *error = QLatin1String(kDateOverflow);
+    return false;
+  }
+  const double whole = std::floor(days);
+  a.setText(StoreDateTime(
+      naive(kBaseDay.addDays(qint64(whole)), QTime(0, 0)).addMSecs(qint64(std::llround((days - whole) * 86400000.0)))));
+  return true;
 }
 
 // rrs_daynumber(date, kind): a date-time cast to a number, its day number
 // (whole days rounded for the integer types).
 void fnDayNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const Term v(argv[0]);
+  if (v.type == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
   const auto kind = NumberKind(sqlite3_value_int(argv[1]));
   double days = 0;
-  bool isNull = false;
-  if (!dayNumber(ctx, argv[0], &days, &isNull)) {
-    if (isNull) sqlite3_result_null(ctx);
+  QString error;
+  if (!dayNumberOf(v, &days, &error)) {
+    resultError(ctx, error);
     return;
   }
   if (integerKind(kind)) {
@@ -1017,95 +1040,277 @@ void fnDayNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_double(ctx, days);
 }
 
-// rrs_datearith(a, b, sign): a + b or a - b where either is a date-time.
-void fnDateArith(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  double a = 0, b = 0;
-  bool isNull = false;
-  if (!dayNumber(ctx, argv[0], &a, &isNull) || !dayNumber(ctx, argv[1], &b, &isNull)) {
-    if (isNull) sqlite3_result_null(ctx);
-    return;
+// `+` where the translator could not tell numbers from text: numbers add,
+// texts join, a date-time and a number add days, and a text that holds a
+// number adds to a number (as the server converts it).
+bool addAny(Term& a, const Term& b, QString* error) {
+  if (a.number() && b.number()) return numeric(CalcOp::Add, a, b, error);
+  if (!a.number() && !b.number()) {
+    a.s += b.s;
+    return true;
   }
-  const double days = sqlite3_value_int(argv[2]) < 0 ? a - b : a + b;
-  if (!std::isfinite(days) || days < double(kFirstDay) || days >= double(kLastDay + 1)) {
-    sqlite3_result_error(ctx, kDateOverflow, -1);
-    return;
-  }
-  const double whole = std::floor(days);
-  const QDateTime dt =
-      naive(kBaseDay.addDays(qint64(whole)), QTime(0, 0)).addMSecs(qint64(std::llround((days - whole) * 86400000.0)));
-  resultStored(ctx, dt);
+  const Term& num = a.number() ? a : b;
+  const Term& text = a.number() ? b : a;
+  QDateTime dt;
+  if (dateText(text, &dt)) return dateArith(a, b, 1, error);
+  Term n;
+  if (!asNumber(text, &n, error)) return false;
+  a = num;
+  return numeric(CalcOp::Add, a, n, error);
 }
 
-// An operand of / and %: a number, or a text holding one.
-bool numberArg(sqlite3_context* ctx, sqlite3_value* v, qint64* i, double* d, bool* isInt) {
-  switch (sqlite3_value_type(v)) {
+// A term as SQLite's || writes it.
+QString joinedText(const Term& t) {
+  switch (t.type) {
     case SQLITE_INTEGER:
-      *i = sqlite3_value_int64(v);
-      *d = double(*i);
-      *isInt = true;
+      return QString::number(t.i);
+    case SQLITE_FLOAT: {
+      char buf[40];
+      sqlite3_snprintf(int(sizeof buf), buf, "%!.15g", t.d);
+      return QString::fromLatin1(buf);
+    }
+    default:
+      return t.s;
+  }
+}
+
+// The whole part of a number, as SQLite's & and | take it.
+qint64 wholeOf(const Term& t) {
+  if (t.type == SQLITE_INTEGER) return t.i;
+  if (t.d <= -9.223372036854775807e18) return LLONG_MIN;
+  if (t.d >= 9.223372036854775807e18) return LLONG_MAX;
+  return qint64(t.d);
+}
+
+// a = a op b, neither Null; false with the server's message when it fails.
+bool apply(int op, Term& a, const Term& b, QString* error) {
+  switch (CalcOp(op)) {
+    case CalcOp::Add:
+    case CalcOp::Subtract:
+    case CalcOp::Multiply:
+    case CalcOp::Divide:
+    case CalcOp::Modulo:
+      return numeric(CalcOp(op), a, b, error);
+    case CalcOp::AddAny:
+      return addAny(a, b, error);
+    case CalcOp::SubtractAny: {
+      QDateTime dt;
+      if (dateText(a, &dt) || dateText(b, &dt)) return dateArith(a, b, -1, error);
+      return numeric(CalcOp::Subtract, a, b, error);
+    }
+    case CalcOp::AddDays:
+      return dateArith(a, b, 1, error);
+    case CalcOp::SubtractDays:
+      return dateArith(a, b, -1, error);
+    case CalcOp::Join:
+      if (a.type == SQLITE_TEXT)
+        a.s += joinedText(b);
+      else
+        a.setText(joinedText(a) + joinedText(b));
       return true;
-    case SQLITE_FLOAT:
-      *d = sqlite3_value_double(v);
-      *isInt = false;
+    case CalcOp::BitAnd:
+    case CalcOp::BitOr: {
+      Term x, y;
+      if (!asNumber(a, &x, error) || !asNumber(b, &y, error)) return false;
+      a.setInt(CalcOp(op) == CalcOp::BitAnd ? wholeOf(x) & wholeOf(y) : wholeOf(x) | wholeOf(y));
       return true;
-    default: {
-      const QString raw = textOf(v);
-      const QString s = raw.trimmed();
-      bool overflow = false;
-      if (integerText(s, i, &overflow) && !overflow) {
-        *d = double(*i);
-        *isInt = true;
-        return true;
-      }
-      if (numericText(s, d)) {
-        *isInt = false;
-        return true;
-      }
-      resultError(
-          ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(raw));
-      return false;
     }
   }
+  *error = QStringLiteral("Unknown operator %1 in a calculation.").arg(op);
+  return false;
 }
 
-void arithmetic(sqlite3_context* ctx, sqlite3_value** argv, bool modulo) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+// The operators and values of a long chain, handed in runs by rrs_operands
+// to rrs_calc (as a pointer, which SQL sees as Null): a call takes at most
+// 127 values, and SQLite's parser nests calls only so deep.
+struct Step {
+  int op;
+  Term value;
+};
+using Steps = std::vector<Step>;
+const char kSteps[] = "rrs_operands";
+
+// Walks "operator, value" pairs and runs from argv[from]; `each` returns
+// false to stop. False when a pair lacks its value.
+template <class Each>
+bool walkSteps(int argc, sqlite3_value** argv, int from, const Each& each) {
+  for (int k = from; k < argc;) {
+    if (const auto* run = static_cast<const Steps*>(sqlite3_value_pointer(argv[k], kSteps))) {
+      for (const Step& step : *run) {
+        if (!each(step.op, step.value)) return true;
+      }
+      ++k;
+      continue;
+    }
+    if (k + 1 >= argc) return false;
+    if (!each(sqlite3_value_int(argv[k]), Term(argv[k + 1]))) return true;
+    k += 2;
+  }
+  return true;
+}
+
+void fnOperands(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto* run = new Steps;
+  run->reserve(size_t(argc / 2 + 1));
+  const bool whole = walkSteps(argc, argv, 0, [&](int op, const Term& v) {
+    run->push_back({op, v});
+    return true;
+  });
+  if (!whole) {
+    delete run;
+    sqlite3_result_error(ctx, "rrs_operands: an operator without its value", -1);
+    return;
+  }
+  sqlite3_result_pointer(ctx, run, kSteps, [](void* p) { delete static_cast<Steps*>(p); });
+}
+
+// rrs_calc(a, op, b, op, c, ...): the server's operators of one level (CalcOp)
+// from left to right, with runs of them (rrs_operands) in place of pairs. A
+// Null anywhere makes the result Null, and what failed before a Null failed
+// first.
+void fnCalc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  Term acc(argv[0]);
+  if (acc.type == SQLITE_NULL) {
     sqlite3_result_null(ctx);
     return;
   }
-  qint64 ia = 0, ib = 0;
-  double da = 0, db = 0;
-  bool inta = false, intb = false;
-  if (!numberArg(ctx, argv[0], &ia, &da, &inta) || !numberArg(ctx, argv[1], &ib, &db, &intb)) return;
-  if (db == 0) {
-    sqlite3_result_error(ctx, kDivideByZero, -1);
-    return;
-  }
-  if (inta && intb) {
-    if (ib == -1) {
-      // The one quotient that does not fit.
-      if (modulo) {
-        sqlite3_result_int64(ctx, 0);
-      } else if (ia == LLONG_MIN) {
-        sqlite3_result_error(ctx, kIntOverflow, -1);
-      } else {
-        sqlite3_result_int64(ctx, -ia);
-      }
-      return;
+  QString error;
+  bool failed = false;
+  const bool whole = walkSteps(argc, argv, 1, [&](int op, const Term& v) {
+    if (v.type == SQLITE_NULL) {
+      acc = Term();
+      return false;
     }
-    sqlite3_result_int64(ctx, modulo ? ia % ib : ia / ib);
-    return;
+    if (apply(op, acc, v, &error)) return true;
+    failed = true;
+    return false;
+  });
+  if (!whole) {
+    sqlite3_result_error(ctx, "rrs_calc: an operator without its value", -1);
+  } else if (failed) {
+    resultError(ctx, error);
+  } else {
+    acc.result(ctx);
   }
-  const double r = modulo ? std::fmod(da, db) : da / db;
-  if (!std::isfinite(r)) {
-    sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type float.", -1);
-    return;
-  }
-  sqlite3_result_double(ctx, r);
 }
 
-void fnDiv(sqlite3_context* ctx, int, sqlite3_value** argv) { arithmetic(ctx, argv, false); }
-void fnMod(sqlite3_context* ctx, int, sqlite3_value** argv) { arithmetic(ctx, argv, true); }
+// rrs_checked(value): a number an aggregate computed (SUM, AVG), refused when
+// it went past the range of a float.
+void fnChecked(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(argv[0]))) {
+    sqlite3_result_error(ctx, kFloatOverflow, -1);
+    return;
+  }
+  sqlite3_result_value(ctx, argv[0]);
+}
+
+// The number argument of a mathematical function: false, with the result set,
+// for Null and for a text that holds no number.
+bool mathArg(sqlite3_context* ctx, sqlite3_value* v, double* out) {
+  if (sqlite3_value_type(v) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return false;
+  }
+  Term n;
+  QString error;
+  if (!asNumber(Term(v), &n, &error)) {
+    resultError(ctx, error);
+    return false;
+  }
+  *out = n.real();
+  return true;
+}
+
+// What the server says of a mathematical function's result that is no finite
+// number: outside the function's domain (the square root of -1), or past the
+// range of a float.
+void resultMath(sqlite3_context* ctx, double r) {
+  if (std::isnan(r))
+    sqlite3_result_error(ctx, kInvalidFloat, -1);
+  else if (std::isinf(r))
+    sqlite3_result_error(ctx, kFloatOverflow, -1);
+  else
+    sqlite3_result_double(ctx, r);
+}
+
+void fnSqrt(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  double x = 0;
+  if (mathArg(ctx, argv[0], &x)) resultMath(ctx, std::sqrt(x));
+}
+
+void fnSquare(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  double x = 0;
+  if (mathArg(ctx, argv[0], &x)) resultMath(ctx, x * x);
+}
+
+void fnExp(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  double x = 0;
+  if (mathArg(ctx, argv[0], &x)) resultMath(ctx, std::exp(x));
+}
+
+void fnPower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  double x = 0, y = 0;
+  if (mathArg(ctx, argv[0], &x) && mathArg(ctx, argv[1], &y)) {
+    // 0 to a negative power is no number at all.
+    resultMath(ctx, x == 0 && y < 0 ? std::nan("") : std::pow(x, y));
+  }
+}
+
+// LOG(x[, base]): the natural logarithm, as the server's LOG, or to the base given.
+void fnLog(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  double x = 0, base = 0;
+  if (!mathArg(ctx, argv[0], &x)) return;
+  if (argc > 1 && !mathArg(ctx, argv[1], &base)) return;
+  if (x <= 0 || (argc > 1 && (base <= 0 || base == 1))) {
+    sqlite3_result_error(ctx, kInvalidFloat, -1);
+    return;
+  }
+  resultMath(ctx, argc > 1 ? std::log(x) / std::log(base) : std::log(x));
+}
+
+void fnLog10(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  double x = 0;
+  if (!mathArg(ctx, argv[0], &x)) return;
+  if (x <= 0) {
+    sqlite3_result_error(ctx, kInvalidFloat, -1);
+    return;
+  }
+  resultMath(ctx, std::log10(x));
+}
+
+// A text that reads as no finite number: 'inf', 'Infinity', 'NaN', or a
+// number past the range of a double ('1e999').
+bool nonFiniteText(const QString& text) {
+  const QString t = text.trimmed();
+  bool ok = false;
+  if (!std::isfinite(t.toDouble(&ok))) return true;
+  QStringView w(t);
+  if (w.startsWith(QLatin1Char('+')) || w.startsWith(QLatin1Char('-'))) w = w.mid(1);
+  return w.compare(QLatin1String("infinity"), Qt::CaseInsensitive) == 0;
+}
+
+// rrs_stored_numbers(kinds, value, ...): what the triggers of a table's
+// number columns check after each write. A value that is no finite number is
+// refused as the server refuses to convert it: infinity (what SQLite makes of
+// a text past the range of a double, such as '1e999') or a text such as 'inf'
+// or 'NaN' that SQLite keeps as it is. `kinds` holds each column's NumberKind,
+// one digit a column.
+void fnStoredNumbers(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  const auto* kinds = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const int known = sqlite3_value_bytes(argv[0]);
+  for (int k = 1; k < argc; ++k) {
+    sqlite3_value* v = argv[k];
+    const int type = sqlite3_value_type(v);
+    const bool refused = (type == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(v))) ||
+                         (type == SQLITE_TEXT && nonFiniteText(textOf(v)));
+    if (!refused) continue;
+    const auto kind = NumberKind(k - 1 < known ? kinds[k - 1] - '0' : int(NumberKind::Float));
+    resultError(ctx,
+                QStringLiteral("Error converting data type varchar to %1.").arg(QLatin1String(numberTypeName(kind))));
+    return;
+  }
+  sqlite3_result_null(ctx);
+}
 
 int collateText(void*, int na, const void* a, int nb, const void* b) {
   return CompareText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
@@ -1165,17 +1370,23 @@ void RegisterFunctions(sqlite3* db) {
       {"rrs_str", 2, fnStr, true},
       {"rrs_str", 3, fnStr, true},
       {"rrs_isnumeric", 1, fnIsNumeric, true},
-      {"rrs_add", -1, fnAdd, true},
-      {"rrs_addends", -1, fnAddends, true},
       {"rrs_like", 2, fnLike, true},
       {"rrs_like", 3, fnLike, true},
       {"rrs_ceiling", 1, fnCeiling, true},
       {"rrs_floor", 1, fnFloor, true},
       {"rrs_tonumber", 3, fnToNumber, true},
       {"rrs_daynumber", 2, fnDayNumber, true},
-      {"rrs_datearith", 3, fnDateArith, true},
-      {"rrs_div", 2, fnDiv, true},
-      {"rrs_mod", 2, fnMod, true},
+      {"rrs_calc", -1, fnCalc, true},
+      {"rrs_operands", -1, fnOperands, true},
+      {"rrs_checked", 1, fnChecked, true},
+      {"rrs_sqrt", 1, fnSqrt, true},
+      {"rrs_square", 1, fnSquare, true},
+      {"rrs_exp", 1, fnExp, true},
+      {"rrs_power", 2, fnPower, true},
+      {"rrs_log", 1, fnLog, true},
+      {"rrs_log", 2, fnLog, true},
+      {"rrs_log10", 1, fnLog10, true},
+      {"rrs_stored_numbers", -1, fnStoredNumbers, true},
   };
   for (const Def& d : defs) {
     int flags = SQLITE_UTF8;

@@ -48,6 +48,26 @@ QString CanonicalDatabase(const QString& name);
 // What CAST/CONVERT turn a value into (rrs_tonumber, rrs_daynumber).
 enum class NumberKind { Int = 1, BigInt, SmallInt, TinyInt, Float, Money, Decimal, Bit };
 
+// The operators rrs_calc applies from left to right, one level of the
+// server's at a time, as the translation chose them: + and - of numbers;
+// + and - whose sides' types show only when the statement runs (a text
+// holding a date-time counts days, other texts join or convert); days added
+// to or taken from a date-time; texts joined; bits.
+enum class CalcOp {
+  Add = 1,
+  AddAny,
+  Subtract,
+  SubtractAny,
+  Multiply,
+  Divide,
+  Modulo,
+  AddDays,
+  SubtractDays,
+  Join,
+  BitAnd,
+  BitOr
+};
+
 // The table a CREATE TABLE statement of the registry makes ("" for any other statement).
 QString SchemaTableName(const QString& ddl);
 

@@ -480,7 +480,7 @@ struct Session::Cache {
   QHash<QString, QSet<QString>> tables;  // database -> its table names in lower case
   QHash<QString, QString> views;         // "db.name" in lower case -> name in the temp schema
   QSet<QString> baseTables;              // "db.table" in lower case
-  QSet<QString> dated;                   // "db.table" in lower case whose date-time triggers stand
+  QSet<QString> guarded;                 // "db.table" in lower case whose triggers stand
   QHash<QString, int> columnKinds;       // column name in lower case -> TranslateContext::columnKind
   bool columnsKnown = false;
   // SQLite table or view name in lower case -> column name in lower case -> declared type
@@ -577,7 +577,10 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
     cache_->context.defaultDatabase = defaultDb;
     refreshSchema(true);
     createViews();
-    if (memory) createStation();
+    if (memory)
+      createStation();
+    else
+      addNumberChecks();
   } catch (...) {
     cache_.reset();
     sqlite3_close_v2(db_);
@@ -617,7 +620,8 @@ namespace {
 ado::ErrorKind kindOfMessage(const QString& msg) {
   if (msg.startsWith(QLatin1String("Divide by zero")) || msg.startsWith(QLatin1String("Arithmetic overflow")) ||
       msg.contains(QLatin1String("caused an overflow")) ||
-      msg.startsWith(QLatin1String("The datediff function resulted in an overflow")))
+      msg.startsWith(QLatin1String("The datediff function resulted in an overflow")) ||
+      msg.startsWith(QLatin1String("An invalid floating point operation")) || msg == QLatin1String("integer overflow"))
     return ado::ErrorKind::Arithmetic;
   if (msg.startsWith(QLatin1String("Conversion failed")) || msg.startsWith(QLatin1String("Error converting")) ||
       msg.startsWith(QLatin1String("Cannot convert")) || msg.startsWith(QLatin1String("The conversion of")) ||
@@ -712,7 +716,7 @@ void Session::checkTransaction(const QString& statement, bool ran) {
   }
 }
 
-void Session::refreshSchema(bool markDated) {
+void Session::refreshSchema(bool markGuarded) {
   cache_->columnsKnown = false;
   cache_->columnTypes.clear();
   // Translations read the schema (views, column types): made again from now on.
@@ -743,7 +747,7 @@ void Session::refreshSchema(bool markDated) {
     const QString key = db.toLower() + QLatin1Char('.') + name;
     cache_->baseTables.insert(key);
     // Tables found at opening got their triggers when they were made.
-    if (markDated) cache_->dated.insert(key);
+    if (markGuarded) cache_->guarded.insert(key);
   }
   sqlite3_finalize(st);
 }
@@ -761,16 +765,24 @@ void Session::createViews() {
   }
 }
 
-// A date-time column keeps the stored form whatever text the program writes
-// ("5/13/2014 10:30:00 AM" as typed on the workstation), and refuses a text
-// that is no date-time, as the server does.
-void Session::installDateTriggers(const QString& db, const QString& table) {
+// What the triggers of a table stand for, made with the table (or, for a
+// table of an earlier build of the program, when the session opens):
+// - A date-time column keeps the stored form whatever text the program writes
+//   ("5/13/2014 10:30:00 AM" as typed on the workstation), and refuses a text
+//   that is no date-time, as the server does.
+// - A number column holds only finite numbers, as on the server. What a
+//   statement writes into one is checked after the write (rrs_stored_numbers),
+//   whichever statement or procedure wrote it, and refused with everything
+//   the statement wrote: a text past the range of a double ('1e999'), which
+//   SQLite would keep as infinity, or 'inf' and 'NaN', which it keeps as text.
+//   Arithmetic is checked where it is computed (rrs_calc, rrs_checked).
+void Session::installTriggers(const QString& db, const QString& table) {
   const QString key = db.toLower() + QLatin1Char('.') + table.toLower();
-  if (cache_->dated.contains(key)) return;
-  cache_->dated.insert(key);
+  if (cache_->guarded.contains(key)) return;
+  cache_->guarded.insert(key);
   const QString stored = StoredTableName(db, table);
   const QByteArray storedUtf8 = stored.toUtf8();
-  QStringList dated;
+  bool rowid = true;
   {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
@@ -780,43 +792,136 @@ void Session::installDateTriggers(const QString& db, const QString& table) {
     QString ddl;
     if (sqlite3_step(st) == SQLITE_ROW) ddl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
-    if (ddl.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive)) return;
+    rowid = !ddl.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
   }
+  QStringList dated, numbers;
+  QString kinds;
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1, 'main')", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT name, type, pk, (SELECT count(*) FROM pragma_table_info(?1, 'main') WHERE pk > 0) "
+                           "FROM pragma_table_info(?1, 'main')",
+                           -1, &st, nullptr) != SQLITE_OK)
       return;
     sqlite3_bind_text(st, 1, storedUtf8.constData(), int(storedUtf8.size()), SQLITE_TRANSIENT);
     while (sqlite3_step(st) == SQLITE_ROW) {
-      const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper();
-      if (type.startsWith(QLatin1String("DATE")) || type.startsWith(QLatin1String("SMALLDATETIME")))
-        dated << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      const QByteArray type = QByteArray(declared).toUpper();
+      if (type.startsWith("DATE") || type.startsWith("SMALLDATETIME")) {
+        dated << name;
+        continue;
+      }
+      // The rowid itself holds nothing but whole numbers.
+      if (rowid && type == "INTEGER" && sqlite3_column_int(st, 2) == 1 && sqlite3_column_int(st, 3) == 1) continue;
+      Mode mode;
+      ado::DataTypeEnum adoType;
+      planColumn(declared, &mode, &adoType);
+      detail::NumberKind kind;
+      switch (adoType) {
+        case ado::adBoolean:
+          kind = detail::NumberKind::Bit;
+          break;
+        case ado::adBigInt:
+          kind = detail::NumberKind::BigInt;
+          break;
+        case ado::adSmallInt:
+          kind = detail::NumberKind::SmallInt;
+          break;
+        case ado::adInteger:
+          kind = detail::NumberKind::Int;
+          break;
+        case ado::adCurrency:
+          kind = detail::NumberKind::Money;
+          break;
+        case ado::adNumeric:
+          kind = detail::NumberKind::Decimal;
+          break;
+        case ado::adDouble:
+          kind = detail::NumberKind::Float;
+          break;
+        default:
+          continue;
+      }
+      numbers << name;
+      kinds += QChar(QLatin1Char('0' + int(kind)));
     }
     sqlite3_finalize(st);
   }
   const QString target = detail::SqlName(stored);
-  for (const QString& col : dated) {
-    const QString c = detail::SqlName(col);
-    const QString check = QStringLiteral(
-                              "WHEN typeof(NEW.%1) = 'text' AND rrs_dt_store(NEW.%1) IS NOT NEW.%1 BEGIN "
-                              "SELECT RAISE(ABORT, 'Conversion failed when converting date and/or time from character "
-                              "string.') WHERE rrs_dt_store(NEW.%1) IS NULL; "
-                              "UPDATE %2 SET %1 = rrs_dt_store(NEW.%1) WHERE rowid = NEW.rowid; END")
-                              .arg(c, target);
-    const QString base = QStringLiteral("rrs_dt_") + stored + QLatin1Char('_') + col;
-    execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER INSERT ON %2 FOR EACH ROW %3")
-                .arg(detail::SqlName(base + QStringLiteral("_ins")), target, check));
-    execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW %4")
-                .arg(detail::SqlName(base + QStringLiteral("_upd")), c, target, check));
+  if (rowid) {
+    for (const QString& col : dated) {
+      const QString c = detail::SqlName(col);
+      const QString check =
+          QStringLiteral(
+              "WHEN typeof(NEW.%1) = 'text' AND rrs_dt_store(NEW.%1) IS NOT NEW.%1 BEGIN "
+              "SELECT RAISE(ABORT, 'Conversion failed when converting date and/or time from character "
+              "string.') WHERE rrs_dt_store(NEW.%1) IS NULL; "
+              "UPDATE %2 SET %1 = rrs_dt_store(NEW.%1) WHERE rowid = NEW.rowid; END")
+              .arg(c, target);
+      const QString base = QStringLiteral("rrs_dt_") + stored + QLatin1Char('_') + col;
+      execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER INSERT ON %2 FOR EACH ROW %3")
+                  .arg(detail::SqlName(base + QStringLiteral("_ins")), target, check));
+      execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW %4")
+                  .arg(detail::SqlName(base + QStringLiteral("_upd")), c, target, check));
+    }
   }
+  if (numbers.isEmpty()) return;
+  // One call a row for all of them, in calls of at most 120 columns (SQLite
+  // takes 127 values in a call).
+  QString body;
+  QStringList columns;
+  for (qsizetype from = 0; from < numbers.size(); from += 120) {
+    QStringList values;
+    for (const QString& col : numbers.mid(from, 120)) values << QStringLiteral("NEW.") + detail::SqlName(col);
+    body += QStringLiteral("SELECT rrs_stored_numbers('%1', %2); ")
+                .arg(kinds.mid(from, 120), values.join(QStringLiteral(", ")));
+  }
+  for (const QString& col : numbers) columns << detail::SqlName(col);
+  const QString base = QStringLiteral("rrs_num_") + stored;
+  execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER INSERT ON %2 FOR EACH ROW BEGIN %3END")
+              .arg(detail::SqlName(base + QStringLiteral("_ins")), target, body));
+  execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW BEGIN %4END")
+              .arg(detail::SqlName(base + QStringLiteral("_upd")), columns.join(QStringLiteral(", ")), target, body));
 }
 
 void Session::afterSchemaChange() {
   refreshSchema(false);
   for (const QString& key : std::as_const(cache_->baseTables)) {
-    if (cache_->dated.contains(key)) continue;
+    if (cache_->guarded.contains(key)) continue;
     const int dot = int(key.indexOf(QLatin1Char('.')));
-    installDateTriggers(canonicalDb(key.left(dot)), key.mid(dot + 1));
+    installTriggers(canonicalDb(key.left(dot)), key.mid(dot + 1));
+  }
+}
+
+// A station made by an earlier build of the program has no number checks:
+// its tables get them once, in one transaction, when a session opens the
+// file at this version (a folder of another version is rebuilt or refused,
+// and never changed here).
+void Session::addNumberChecks() {
+  if (cache_->baseTables.isEmpty()) return;
+  const Marker m = marker();
+  if (m.version != registry().version || m.format != detail::kStorageFormat) return;
+  sqlite3_stmt* st = nullptr;
+  bool found = false;
+  if (sqlite3_prepare_v2(db_,
+                         "SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' AND name LIKE 'rrs\\_num\\_%' "
+                         "ESCAPE '\\' LIMIT 1",
+                         -1, &st, nullptr) == SQLITE_OK)
+    found = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  if (found) return;
+  // A file the program may only read takes no write of any statement either.
+  if (sqlite3_db_readonly(db_, "main") == 1) return;
+  execRaw(QStringLiteral("BEGIN IMMEDIATE"));
+  try {
+    cache_->guarded.clear();
+    // The date-time triggers stand already: made again only if missing.
+    afterSchemaChange();
+    execRaw(QStringLiteral("COMMIT"));
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
   }
 }
 

@@ -36,6 +36,10 @@ inline void schema(engine::Registry& r) {
               "[Report Name] TEXT)");
   r.addSchema("STATION", "CREATE UNIQUE INDEX ixXName ON tbX (Name)");
   r.addSchema("STATION", "CREATE TABLE tbTwins (Code TEXT, Qty INTEGER)");
+  // A column of each number type (Big holds a number near the top of a float's range).
+  r.addSchema("STATION",
+              "CREATE TABLE tbNumbers (ID INTEGER PRIMARY KEY, F FLOAT, R REAL, M MONEY, N NUMERIC(12, 2), I INT, "
+              "G INTEGER, B BIT, Big FLOAT)");
   // The same column name as tbTwins, declared as text.
   r.addSchema("STATION", "CREATE TABLE tbQtyText (Code TEXT, Qty TEXT)");
   r.addSchema("PATIENT_DATA",
@@ -99,6 +103,12 @@ inline void procedures(engine::Registry& r) {
     c.exec("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum) VALUES ('HALF')");
     c.raise("The slip cannot be printed.");
   });
+  // Writes its second value, as given, into the number column its first value names.
+  r.addProcedure("STATION", "sp_StoreNumber", [](engine::ProcContext& c) {
+    const QStringList columns = {"F", "R", "M", "N", "I", "G", "B"};
+    if (!columns.contains(c.text(0))) c.raise(QStringLiteral("No number column %1.").arg(c.text(0)));
+    c.exec(QStringLiteral("UPDATE STATION..tbNumbers SET %1 = ? WHERE ID = 1").arg(c.text(0)), {c.value(1)});
+  });
   // Typed call: doubles its input into the output parameter.
   r.addProcedure("INVENTORY", "Drug_Double", [](engine::ProcContext& c) {
     ASSERT_NE(c.params, nullptr);
@@ -141,6 +151,7 @@ inline void demo(ado::Connection& conn) {
                "(3, 'gamma', 2.25, 1, '2014-01-02 00:00:00', 'R three')");
   conn.Execute("INSERT INTO STATION..tbTwins VALUES ('T', 1), ('T', 1), ('U', 2)");
   conn.Execute("INSERT INTO STATION..tbQtyText VALUES ('T', NULL)");
+  conn.Execute("INSERT INTO STATION..tbNumbers VALUES (1, 1.5, 2.5, 3.25, 4.5, 5, 6, 1, 1e308)");
   conn.Execute("INSERT INTO STATION..tbNurseNotes VALUES (7, 'A1', 'U1', '2014-05-13 09:15:00', '6AM-2PM', "
                "'Patient`s wife; \"calm\"'), (8, 'A1', 'U2', '2014-05-13 16:00:00', '2PM-10PM', 'Ambulated.')");
   conn.Execute("INSERT INTO RADIOLOGY..tbXRResult VALUES ('XR1', '{\\rtf1 Clear.}')");

@@ -1,6 +1,8 @@
 // The statement forms the program sends, run on an in-memory station of the
 // test registry: each returns the rows the server would.
 
+#include <functional>
+
 #include "platform/engine/fixture.h"
 
 using enginetest::query;
@@ -439,18 +441,19 @@ int nesting(const QString& sql, const QString& opening = QStringLiteral("(")) {
   return deepest;
 }
 
-// A chain of one operator is written as SQLite reads it, without a
-// parenthesis per operator (its timing is bench_translate's): chains far
-// longer than any statement of the program runs, to the right value.
+// A chain of operators of one level is written without a parenthesis per
+// operator (its timing is bench_translate's): chains of every kind far longer
+// than any statement of the program run, to the value the server's reading
+// from left to right gives.
 TEST(StatementResults, ChainsOfOneOperator) {
-  EXPECT_EQ(engine::Translate("SELECT 1 + 2 - 3 + 4").sql, "SELECT 1 + 2 - 3 + 4 AS \"\"");
+  EXPECT_EQ(engine::Translate("SELECT 1 + 2 - 3 + 4").sql, "SELECT rrs_calc(1, 1, 2, 3, 3, 1, 4) AS \"\"");
   EXPECT_EQ(engine::Translate("SELECT 1 WHERE 1 = 1 AND 2 = 2 AND 3 = 3").sql,
             "SELECT 1 AS \"\" WHERE (1 = 1) AND (2 = 2) AND (3 = 3)");
   const int n = 10000;
-  EXPECT_LE(nesting(engine::Translate("SELECT " + chainOf("1", " + ", "1", n)).sql), 1);
+  // Arithmetic goes into one call, its operators in runs of runs: a few levels deep however long.
+  EXPECT_LE(nesting(engine::Translate("SELECT " + chainOf("1", " + ", "1", n)).sql), 3);
   EXPECT_LE(nesting(engine::Translate("SELECT 1 WHERE " + chainOf("1 = 1", " OR ", "1 = 0", n)).sql), 2);
-  // Values whose types show only when the statement runs are added by calls of many values each.
-  EXPECT_LE(nesting(engine::Translate("SELECT " + chainOf("?", "+", "?", n)).sql, "rrs_add("), 2);
+  EXPECT_LE(nesting(engine::Translate("SELECT " + chainOf("?", "+", "?", n)).sql, "rrs_calc("), 1);
 
   auto conn = enginetest::memoryConnection();
   QString alternating = "SELECT 0";
@@ -459,7 +462,25 @@ TEST(StatementResults, ChainsOfOneOperator) {
     alternating += (k % 3 == 0 ? " - " : " + ") + QString::number(k);
     sum += k % 3 == 0 ? -k : k;
   }
-  const int calling = 30;  // SQLite's parser takes calls nested about 40 deep
+  // Two operators of one level of the server's, of two of SQLite's, alternating.
+  const auto mixed = [n](const char* first, const char* second,
+                         const std::function<qint64(qint64, qint64, bool)>& apply) {
+    QString sql = "SELECT 5";
+    qint64 value = 5;
+    for (int k = 1; k < n; ++k) {
+      const int term = k % 7 + 1;
+      sql += QLatin1String(k % 2 ? first : second) + QString::number(term);
+      value = apply(value, term, k % 2);
+    }
+    return qMakePair(sql, QString::number(value));
+  };
+  const auto plusOr = mixed(" + ", " | ", [](qint64 v, qint64 t, bool first) { return first ? v + t : v | t; });
+  const auto minusAnd = mixed(" - ", " & ", [](qint64 v, qint64 t, bool first) { return first ? v - t : v & t; });
+  const auto timesModulo = mixed(" * ", " % ", [](qint64 v, qint64 t, bool first) { return first ? v * t : v % t; });
+  double divided = 1e300;
+  for (int k = 1; k < n; ++k) divided /= 1.001;
+  const QString quotient = QVariant(divided).toString();
+  const QDate day(2014, 5, 13);
   struct Case {
     QString sql;
     QString expected;
@@ -476,17 +497,31 @@ TEST(StatementResults, ChainsOfOneOperator) {
       {"SELECT count(*) FROM STATION..tbX WHERE " + chainOf("ID = 1", " AND ", "Name = 'alpha'", n), "1"},
       {"SELECT Name FROM STATION..tbX WHERE " + chainOf("ID = 9", " OR ", "ID = 9", n) + " OR ID = 3", "gamma"},
       {"SELECT " + chainOf("Amount", " + ", "ID", n) + " FROM STATION..tbX WHERE ID = 3", "29999.25"},
+      // Division and remainder from left to right: (1000000 / 10 / 10 / 10) / 1 ..., (1000003 % 1000 % 7) % 5 ...
+      {"SELECT 1000000 / 10 / 10 / 10 / " + chainOf("1", " / ", "1", n - 3), "1000"},
+      {"SELECT 1000003 % 1000 % 7 % " + chainOf("5", " % ", "5", n - 2), "3"},
+      {"SELECT " + chainOf("1e300", " / ", "1.001", n), quotient},
+      // Days added to and taken from a date-time, one by one.
+      {"SELECT " + chainOf("CONVERT(datetime, '2014-05-13')", " + ", "1", n),
+       engine::StoreDateTime(QDateTime(day.addDays(n - 1), QTime(0, 0)))},
+      {"SELECT " + chainOf("CONVERT(datetime, '2014-05-13')", " - ", "1", n),
+       engine::StoreDateTime(QDateTime(day.addDays(-(n - 1)), QTime(0, 0)))},
+      {"SELECT " + chainOf("GETDATE()", " + ", "1", n) + " - GETDATE()",
+       engine::StoreDateTime(QDateTime(QDate(1900, 1, 1).addDays(n - 1), QTime(0, 0)))},
+      {plusOr.first, plusOr.second},
+      {minusAnd.first, minusAnd.second},
+      {timesModulo.first, timesModulo.second},
       // Operators of one level of the server's, of several of SQLite's: from left to right all the same.
       {"SELECT 6 & 3 + 1", "3"},
       {"SELECT 1 + 2 & 3 + 4", "7"},
       {"SELECT 8 - 2 | 1 - 1", "6"},
       {"SELECT 'a' + 'b' + CONVERT(varchar(5), 1 + 2)", "ab3"},
-      {"SELECT " + chainOf("7", "/", "1", calling), "7"},
-      {"SELECT " + chainOf("GETDATE()", " + ", "1", calling) + " - GETDATE()",
-       engine::StoreDateTime(QDateTime(QDate(1900, 1, 1).addDays(calling - 1), QTime(0, 0)))},
   };
-  for (const Case& c : cases) EXPECT_EQ(query(*conn, c.sql), c.expected) << c.sql.left(60).toStdString();
-  for (const int values : {calling, n}) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(query(*conn, c.sql), c.expected) << c.sql.left(60).toStdString();
+    EXPECT_LE(nesting(engine::Translate(c.sql).sql), 4) << c.sql.left(60).toStdString();
+  }
+  for (const int values : {30, n}) {
     QVariantList ones;
     for (int i = 0; i < values; ++i) ones << 1;
     EXPECT_EQ(enginetest::render(conn->Execute(chainOf("SELECT ?", "+", "?", values), ones)->data()),
