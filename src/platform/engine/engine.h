@@ -378,9 +378,9 @@ struct DataFolderStatus {
 // else that does not fit (another version's station that is no demo, a file
 // that is not this program's, a station lacking tables, a folder that has been
 // used but whose data file is gone or empty) is refused with an ado::Error of
-// kind Connection naming what is wrong; nothing is deleted, and nothing is made
-// in a used folder that lost its data file. A new folder, absent or empty,
-// gets the demo station.
+// kind Connection naming what is wrong, and the folder is left byte for byte
+// as found (the file is read as it lies, or, beside a killed program's log,
+// on copies of the two). A new folder, absent or empty, gets the demo station.
 DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registry = nullptr);
 
 }  // namespace engine

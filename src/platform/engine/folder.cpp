@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <cerrno>
@@ -50,6 +51,12 @@ struct Inspection {
   QSet<QString> names;  // the file's tables, "station.tbx" (lower case)
   QString unreadable;
 };
+
+// The URI that reads a file as it lies, without its log: nothing is made
+// or written beside it.
+QString immutable(const QString& path) {
+  return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()) + QStringLiteral("?mode=ro&immutable=1");
+}
 
 Inspection inspectWith(const QString& path, const char* select, int openFlags, bool* needsWrite) {
   Inspection in;
@@ -93,22 +100,36 @@ Inspection inspectWith(const QString& path, const char* select, int openFlags, b
 
 Inspection inspect(const QString& path, const char* select) {
   if (QFileInfo(path).size() == 0) return {};
+  const QString wal = path + QLatin1String("-wal");
   bool needsWrite = false;
-  if (!QFileInfo::exists(path + QLatin1String("-wal"))) {
+  if (!QFileInfo::exists(wal)) {
     // No log beside the file, so nothing to replay: read the file as it
     // lies. Opened otherwise, even read-only, SQLite makes a log and its
     // index beside it, and leaves them there when the file proves damaged.
-    const QString uri =
-        QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()) + QStringLiteral("?mode=ro&immutable=1");
-    const Inspection in = inspectWith(uri, select, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &needsWrite);
+    const Inspection in = inspectWith(immutable(path), select, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &needsWrite);
     // Unless another program began to write it meanwhile: then as below.
-    if (in.unreadable.isEmpty() || !QFileInfo::exists(path + QLatin1String("-wal"))) return in;
+    if (in.unreadable.isEmpty() || !QFileInfo::exists(wal)) return in;
   }
+  // A log beside the file, with its index: of a program that has the folder
+  // open, or of one that was killed. Read beside the log, even read-only,
+  // SQLite rewrites the index. So where no program has the folder open (and,
+  // while this holds its lock, none opens it), the file is read as the log
+  // leaves it on copies of the two, and the folder stays as it was found.
+  if (const auto alone = detail::FolderLock::take(QFileInfo(path).absolutePath(), true, 0, false)) {
+    if (QFileInfo(wal).size() == 0)
+      return inspectWith(immutable(path), select, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &needsWrite);
+    QTemporaryDir copies;
+    const QString copy = QDir(copies.path()).filePath(QFileInfo(path).fileName());
+    // Opened for writing, the log's committed transactions are replayed
+    // and the others dropped, as the next session would do. Where there is
+    // no room for the copies, the file is read beside its log after all.
+    if (copies.isValid() && QFile::copy(path, copy) && QFile::copy(wal, copy + QLatin1String("-wal")))
+      return inspectWith(copy, select, SQLITE_OPEN_READWRITE, &needsWrite);
+  }
+  // Another program has the folder open (or the copies found no room): read
+  // beside the log, as that program reads.
   Inspection in = inspectWith(path, select, SQLITE_OPEN_READONLY, &needsWrite);
-  // A program killed while writing leaves a write-ahead log that only a
-  // writer may recover; read-only, SQLite refuses the file although it is
-  // whole. Opened for writing, the log's committed transactions are replayed
-  // and the others dropped, as the next session would do.
+  // Read-only, SQLite refuses a log that only a writer may recover.
   if (needsWrite) in = inspectWith(path, select, SQLITE_OPEN_READWRITE, &needsWrite);
   return in;
 }
@@ -268,10 +289,11 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
-std::unique_ptr<FolderLock> FolderLock::take(const QString& folder, bool exclusive, int waitMs) {
+std::unique_ptr<FolderLock> FolderLock::take(const QString& folder, bool exclusive, int waitMs, bool make) {
   const QByteArray path = QFile::encodeName(QDir(folder).filePath(kLockFileName));
-  int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = make ? ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666) : -1;
   if (fd < 0) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && !make && errno == ENOENT) return std::unique_ptr<FolderLock>(new FolderLock(-1));
   if (fd < 0) {
     // A folder where no lock can be made (read-only) cannot be rebuilt
     // either: reading it needs no lock.

@@ -81,7 +81,9 @@ constexpr int kStorageFormat = 2;  // one file holding the nine databases
 class FolderLock {
  public:
   // Waits up to `waitMs` for it; null when it was not to be had in that time.
-  static std::unique_ptr<FolderLock> take(const QString& folder, bool exclusive, int waitMs);
+  // `make` false leaves a folder without the lock's file as it is: no program
+  // has it open, and the lock returned holds nothing.
+  static std::unique_ptr<FolderLock> take(const QString& folder, bool exclusive, int waitMs, bool make = true);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;

@@ -208,17 +208,39 @@ TEST_F(Folder, AnUnfinishedFirstStartIsMadeAfresh) {
 }
 
 // Every entry of a folder, the lock and sub-folders included, with a digest
-// of each file: to show that nothing was made or changed in it.
+// of each file and the time it was last written: to show that nothing was
+// made or changed in it.
 QMap<QString, QByteArray> everyEntry(const QString& folder) {
   QMap<QString, QByteArray> entries;
   for (const QFileInfo& e : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
     QFile f(e.filePath());
     entries.insert(e.fileName(), e.isDir() ? QByteArray("folder")
                                  : f.open(QIODevice::ReadOnly)
-                                     ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                                     ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex() +
+                                           " written " + e.lastModified().toString(Qt::ISODateWithMs).toLatin1()
                                      : QByteArray("unreadable"));
   }
   return entries;
+}
+
+// What a program killed while it had the folder open leaves: the data file
+// as it was before its last write (`write`), which only its log holds, and
+// the log's index.
+void killedWhileWriting(const QString& folder, const char* write) {
+  const QString data = engine::DataFile(folder), wal = data + "-wal", shm = data + "-shm";
+  {
+    auto running = enginetest::folderConnection(folder);
+    ASSERT_TRUE(QFile::copy(data, data + ".kept"));
+    running->Execute(write);
+    for (const QString& file : {wal, shm}) {
+      ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+      ASSERT_TRUE(QFile::copy(file, file + ".kept"));
+    }
+  }  // closed, it folds the log into the file: undone below
+  for (const QString& file : {data, wal, shm}) {
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::rename(file + ".kept", file));
+  }
 }
 
 // A folder that held a station and lost its data file (deleted, or emptied)
@@ -278,21 +300,21 @@ TEST_F(Folder, AUsedFolderThatLostItsDataFileIsRefusedAndKept) {
 
 // A folder refused for what its data file holds is left exactly as it was
 // found, as the message says: no log or index made beside a damaged file,
-// no lock beside one that had none.
+// none rewritten beside one a killed program left, no lock beside one that
+// had none.
 TEST_F(Folder, ARefusedFolderIsLeftExactlyAsFound) {
   const QString folder = QDir::cleanPath(path());
+  const auto cutShort = [](const QString& f) {
+    QFile data(engine::DataFile(f));
+    ASSERT_TRUE(data.resize(data.size() / 2));
+  };
   struct Case {
     const char* name;
     std::function<void(const QString&)> spoil;  // on a folder holding a station, closed
     bool keepLock;
     const char* says;
   } const cases[] = {
-      {"a data file cut short",
-       [](const QString& f) {
-         QFile data(engine::DataFile(f));
-         ASSERT_TRUE(data.resize(data.size() / 2));
-       },
-       true, "cannot be read (database disk image is malformed)"},
+      {"a data file cut short", cutShort, true, "cannot be read (database disk image is malformed)"},
       {"a data file cut short, no lock beside it",
        [](const QString& f) {
          QFile data(engine::DataFile(f));
@@ -305,6 +327,22 @@ TEST_F(Folder, ARefusedFolderIsLeftExactlyAsFound) {
       {"another version's station that is no demo station, no lock beside it",
        [](const QString& f) { raw(engine::DataFile(f), "UPDATE \"STATION._meta\" SET demo = 0, version = 7"); }, false,
        "that is no demo station"},
+      {"a data file cut short beside the log and index of a killed program",
+       [&](const QString& f) {
+         killedWhileWriting(f, "UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 5000");
+         cutShort(f);
+       },
+       true, "cannot be read"},
+      {"the same, no lock beside it",
+       [&](const QString& f) {
+         killedWhileWriting(f, "UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 5000");
+         cutShort(f);
+       },
+       false, "cannot be read"},
+      // What the killed program wrote is read from its log: the file alone still holds a demo station.
+      {"another version's station that is no demo station, written by a killed program",
+       [](const QString& f) { killedWhileWriting(f, "UPDATE STATION.._meta SET demo = 0, version = 7"); }, true,
+       "that is no demo station"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,7 +351,6 @@ TEST_F(Folder, ARefusedFolderIsLeftExactlyAsFound) {
     c.spoil(folder);
     if (!c.keepLock) ASSERT_TRUE(QFile::remove(QDir(folder).filePath("server.lock")));
     const QMap<QString, QByteArray> before = everyEntry(folder);
-    ASSERT_FALSE(before.contains("server.db-wal"));
     const QString message = refusal(folder);
     EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << message.toStdString();
     EXPECT_TRUE(message.contains("Nothing in the folder was changed")) << message.toStdString();
@@ -321,6 +358,14 @@ TEST_F(Folder, ARefusedFolderIsLeftExactlyAsFound) {
     EXPECT_THROW(enginetest::folderConnection(folder), ado::Error);
     EXPECT_EQ(everyEntry(folder), before);
   }
+}
+
+// A killed program's last transaction, in the log it left, is read when the
+// folder is looked at, and the station opens with it.
+TEST_F(Folder, AKilledProgramsLastTransactionIsThere) {
+  engine::EnsureDataFolder(path(), &enginetest::registry());
+  killedWhileWriting(path(), "UPDATE STATION..tbRRChargeSlip SET ChargeSlip = 5000");
+  EXPECT_EQ(query(*enginetest::folderConnection(path()), "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "5000");
 }
 
 // A folder that does not exist yet is made, with the demo station (an empty
