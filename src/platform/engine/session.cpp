@@ -817,34 +817,18 @@ void Session::installTriggers(const QString& db, const QString& table) {
       Mode mode;
       ado::DataTypeEnum adoType;
       planColumn(declared, &mode, &adoType);
-      detail::NumberKind kind;
-      switch (adoType) {
-        case ado::adBoolean:
-          kind = detail::NumberKind::Bit;
-          break;
-        case ado::adBigInt:
-          kind = detail::NumberKind::BigInt;
-          break;
-        case ado::adSmallInt:
-          kind = detail::NumberKind::SmallInt;
-          break;
-        case ado::adInteger:
-          kind = detail::NumberKind::Int;
-          break;
-        case ado::adCurrency:
-          kind = detail::NumberKind::Money;
-          break;
-        case ado::adNumeric:
-          kind = detail::NumberKind::Decimal;
-          break;
-        case ado::adDouble:
-          kind = detail::NumberKind::Float;
-          break;
-        default:
-          continue;
-      }
+      using detail::NumberKind;
+      static const std::pair<ado::DataTypeEnum, NumberKind> kKinds[] = {
+          {ado::adBoolean, NumberKind::Bit},       {ado::adBigInt, NumberKind::BigInt},
+          {ado::adSmallInt, NumberKind::SmallInt}, {ado::adInteger, NumberKind::Int},
+          {ado::adCurrency, NumberKind::Money},    {ado::adNumeric, NumberKind::Decimal},
+          {ado::adDouble, NumberKind::Float},
+      };
+      const auto* kind =
+          std::find_if(std::begin(kKinds), std::end(kKinds), [adoType](const auto& k) { return k.first == adoType; });
+      if (kind == std::end(kKinds)) continue;
       numbers << name;
-      kinds += QChar(QLatin1Char('0' + int(kind)));
+      kinds += QChar(QLatin1Char('0' + int(kind->second)));
     }
     sqlite3_finalize(st);
   }
