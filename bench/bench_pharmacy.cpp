@@ -11,9 +11,10 @@
 #include <chrono>
 #include <cstdio>
 
-#include "bench_entry_support.h"
-#include "chart/frmFinal.h"
 #include "bench_chart_support.h"
+#include "bench_entry_support.h"
+#include "chart/actions.h"
+#include "chart/frmFinal.h"
 #include "core/report.h"
 #include "pharmacy/frmPHEntry.h"
 #include "pharmacy/requestentrygrid.h"
@@ -141,7 +142,9 @@ void BM_SaveTwentyRowsUnderTheBypass(benchmark::State& state) {
     }
     ++batch;
     const auto t0 = std::chrono::steady_clock::now();
-    if (!pharmacy::WriteRequestLines(*s.chart, QStringLiteral("PH"), rows, true)) {
+    if (!pharmacy::WriteRequestLines(*s.chart, QStringLiteral("PH"), rows, true, [&s] {
+          return chart::MedicineRequestCashBasis(*s.chart, chart::MedicineRequestWay::PharmacyMenu);
+        })) {
       state.SkipWithError("the save failed");
       break;
     }

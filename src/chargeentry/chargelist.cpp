@@ -95,6 +95,30 @@ std::optional<double> NetOfLine(ado::Connection& conn, const PostedChargesView& 
   return net;
 }
 
+const QString kAlreadyReversed = QStringLiteral("This line was already reversed at another workstation.");
+
+// The net of the line as the list shows it: its posting with the reversals
+// listed under the same slip, item and department.
+double ListedNet(const controls::FlexGrid& list, const PostedLine& line) {
+  double net = 0;
+  auto same = [&list](int r, int c, const QString& value) {
+    return list.TextMatrix(r, c).trimmed().compare(value.trimmed(), Qt::CaseInsensitive) == 0;
+  };
+  for (int r = list.FixedRows(); r < list.Rows(); ++r)
+    if (same(r, listcol::Code, line.code) && same(r, listcol::Slip, line.slip) && same(r, listcol::Dept, line.dept))
+      net += forms::Val(list.TextMatrix(r, listcol::Amount));
+  return net;
+}
+
+// After a change made at another workstation: the list as the server now
+// holds it, and Reprint and Revoke waiting for her next choice (the line she
+// chose may have left the list).
+void ShowAsItNowStands(const PostedChargesView& v) {
+  LoadChargeList(v);
+  v.reprint->setEnabled(false);
+  v.revoke->setEnabled(false);
+}
+
 // Inside the reversal's transaction, after every question and dialog: the
 // line must still hold what the reversal takes back, as the server now has
 // it. Another workstation may have reversed it, or the patient returned part
@@ -102,8 +126,7 @@ std::optional<double> NetOfLine(ado::Connection& conn, const PostedChargesView& 
 void RequireStillPosted(ado::Connection& conn, const PostedChargesView& v, const PostedLine& line) {
   const std::optional<double> net = NetOfLine(conn, v, line);
   const double amount = forms::Val(line.amount);
-  if (net && (*net <= 0 || *net < amount - 0.005))
-    throw core::ChangedMeanwhile(QStringLiteral("This line was already reversed at another workstation."));
+  if (net && (*net <= 0 || *net < amount - 0.005)) throw core::ChangedMeanwhile(kAlreadyReversed);
   if (line.location.trimmed().isEmpty()) return;
   const double quantity = forms::Val(line.quantity);
   if (quantity <= 0) return;
@@ -200,7 +223,14 @@ bool RevokeCharge(const PostedChargesView& v, const RevocationRules& rules) {
   const QString patientClass = rules.patientClass();
   ado::Connection& conn = modGlobals::Conn();
   if (const std::optional<double> net = NetOfLine(conn, v, line); net && *net <= 0) {
-    MsgBox(rules.zeroAmount, forms::vbCritical, rules.refusalTitle);
+    if (ListedNet(*v.list, line) <= 0.005) {
+      // The list itself shows the line at zero.
+      MsgBox(rules.zeroAmount, forms::vbCritical, rules.refusalTitle);
+      return false;
+    }
+    // The list was read before another workstation reversed the line.
+    core::TellChangedMeanwhile(core::ChangedMeanwhile(kAlreadyReversed));
+    ShowAsItNowStands(v);
     return false;
   }
   if (MsgBox(WithLine(rules.confirm, line.description), forms::vbYesNo | forms::vbQuestion) != forms::vbYes)
@@ -219,6 +249,7 @@ bool RevokeCharge(const PostedChargesView& v, const RevocationRules& rules) {
   const bool reversed = core::SaveOrReload(
       [&] {
         ado::Transaction transaction(conn);
+        if (rules.stillOpen) rules.stillOpen();
         RequireStillPosted(conn, v, line);
         if (line.location.trimmed().isEmpty()) {
           const QString dated = rules.reversalAtPostedDate ? forms::ToDateTime(line.date).toString(kDateTime) : when;
@@ -263,13 +294,8 @@ bool RevokeCharge(const PostedChargesView& v, const RevocationRules& rules) {
         }
         transaction.Commit();
       },
-      [&] {
-        // Rolled back as it unwound: nothing of the reversal was written.
-        LoadChargeList(v);
-        // The line she chose may have left the list: Reprint and Revoke wait for her next choice.
-        v.reprint->setEnabled(false);
-        v.revoke->setEnabled(false);
-      });
+      // Rolled back as it unwound: nothing of the reversal was written.
+      [&] { ShowAsItNowStands(v); });
   if (!reversed) return false;
   v.list->update();
   LoadChargeList(v);

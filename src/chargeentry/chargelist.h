@@ -20,7 +20,12 @@
 // The reversal decides on the line as the server holds it inside its own
 // transaction, after every question and dialog: a line another workstation
 // reversed meanwhile (or a medicine partly returned meanwhile) is not
-// reversed again; the nurse is told what happened and the list is reloaded.
+// reversed again, nor is a line on a bill the window's gates now find final;
+// the nurse is told what happened and the list is reloaded. A line the list
+// still showed as charged when it was chosen, but which the server already
+// holds at zero, is told the same way (reversed at another workstation) and
+// the list reloaded before anything is asked; a line the list itself showed
+// at zero keeps the window's own refusal.
 
 #include <QString>
 #include <functional>
@@ -82,6 +87,9 @@ struct RevocationRules {
   std::function<QString()> reversalRoom;
   // A service line's reversal is dated as the line was posted, else at the server's time.
   bool reversalAtPostedDate = false;
+  // The window's gates asked again inside the reversal's transaction (none: the window has none to ask);
+  // throws core::ChangedMeanwhile when the bill no longer takes a credit from this window.
+  std::function<void()> stillOpen;
 };
 
 // Reloads the list from the server (Get_Charges). Errors reach the caller.

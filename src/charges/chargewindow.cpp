@@ -8,6 +8,7 @@
 #include "chargeentry/chargeposting.h"
 #include "chargeentry/chargeslipprint.h"
 #include "charges/frmCharge.h"
+#include "chart/actions.h"
 #include "components/patientsearch.h"
 #include "core/clsSettings.h"
 #include "core/lookups_account.h"
@@ -28,6 +29,13 @@ using forms::MsgBox;
 const QString kNotification = QStringLiteral("Notification");
 const QString kConfirmation = QStringLiteral("Confirmation");
 
+// The chart's gates of a bill that is final, as the account stands inside the
+// save's transaction: the recovery room cleared the patient, billing closed the account.
+void RequireBillOpen(const frmCharge& w, const core::Underway& underway) {
+  core::RequireNotCleared(w.txtId->text(), QStringLiteral("RR"), QStringLiteral("Recovery Room"), underway);
+  core::RequireAccountOpen(w.txtId->text(), underway);
+}
+
 PostingWindow PostingWindowOf(frmCharge& w) {
   PostingWindow posting = charges::PostingWindowOf(w, w.mshflexPackageItems);
   posting.patientType = w.Patient.PatientType;
@@ -38,8 +46,8 @@ PostingWindow PostingWindowOf(frmCharge& w) {
   // The chart's gates of Post Charges, as the account stands when the lines are posted.
   posting.stillOpen = [&w] {
     const QString charges = QStringLiteral("charges");
-    core::RequireNotCleared(w.txtId->text(), QStringLiteral("RR"), QStringLiteral("Recovery Room"), charges);
-    core::RequireAccountOpen(w.txtId->text(), charges);
+    RequireBillOpen(w, charges);
+    core::RequireNoCashBasis(chart::PostChargesCashBasis(w.txtId->text()), charges);
   };
   return posting;
 }
@@ -85,6 +93,8 @@ RevocationRules RevocationRulesOf(frmCharge& w) {
     return w.AdmissionClass;
   };
   rules.reversalRoom = [&w] { return AdmissionRoom(w); };
+  // A credit on a bill that is final is refused as a posting on it is.
+  rules.stillOpen = [&w] { RequireBillOpen(w, core::Revoking(QStringLiteral("the charge"))); };
   return rules;
 }
 

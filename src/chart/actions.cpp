@@ -9,7 +9,9 @@
 #include <QPushButton>
 
 #include "chart/frmFinal.h"
+#include "chart/requeststatus.h"
 #include "chart/stay.h"
+#include "components/nurserequest.h"
 #include "components/patientsearch.h"
 #include "core/clsSettings.h"
 #include "core/lookups_account.h"
@@ -161,26 +163,19 @@ void postChargesButton(frmFinal& chart) {
   PostCharges(chart);
 }
 
-// True when the stay has remote-control charges not yet credited.
-bool hasRemoteControlCharges(const frmFinal& chart) {
-  ado::Recordset rs;
-  rs.Open(ado::ProcCall(QStringLiteral("Station..sp_Check_RemoteControl_Charges"), {admissionNumber(chart).trimmed()}),
-          modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
-  const bool charged = !rs.Eof() && rs.value(QStringLiteral("Amount")).toDouble() > 0;
-  rs.Close();
-  return charged;
-}
-
 void sendClearance(frmFinal& chart) {
   if (!rightOrRefuse(core::UserRightCode::DietAndDischargeOrder, core::Refusal::SendClearanceOrder)) return;
+  // The lists show the nurse the requests the gate finds pending.
   chart.Get_CanPenProc();
-  if (!chart.mshflexProcessed[1]->TextMatrix(1, 1).isEmpty()) {
-    tell(text::PendingRequests, forms::vbInformation, kNotification);
-    return;
-  }
-  if (hasRemoteControlCharges(chart)) {
-    tell(text::RemoteControlCharges, forms::vbInformation, kMessage);
-    return;
+  switch (DischargeOrderBarOf(admissionNumber(chart))) {
+    case DischargeOrderBar::PendingRequests:
+      tell(text::PendingRequests, forms::vbInformation, kNotification);
+      return;
+    case DischargeOrderBar::RemoteControlCharges:
+      tell(text::RemoteControlCharges, forms::vbInformation, kMessage);
+      return;
+    case DischargeOrderBar::None:
+      break;
   }
   if (forms::Open(windows::frmHBPS, chart, modal())) RefreshStay(chart);
 }
@@ -246,7 +241,7 @@ void PharmacyRequest(frmFinal& chart) {
     tell(text::AccountClosed, forms::vbExclamation, kNotification);
     return;
   }
-  if (modGlobals::SettingOn(&core::clsSettings::RRAllowRequestPersonalPx) || patientsearch::IsOkey(stay.OkeyPH)) {
+  if (MedicineRequestCashBasis(chart, MedicineRequestWay::ChartKey) == core::CashBasis::None) {
     requestEntry(chart, windows::frmPHEntry);
     return;
   }
@@ -259,14 +254,11 @@ void CSR(frmFinal& chart) {
     tell(text::ClearedByCentralSupply, forms::vbInformation, kNotification);
     return;
   }
-  // Both are read whatever the kind of stay.
-  const Stay stay = RefreshStay(chart);
-  const QString classification = core::GetOPDClassification(admissionNumber(chart).trimmed());
-  if (SupplyRequestAllowed(outPatientChart(chart), stay.OkeyCS, classification,
-                           modGlobals::SettingOn(&core::clsSettings::RRAllowRequestPersonalPx))) {
+  if (SupplyRequestCashBasis(chart) == core::CashBasis::None) {
     requestEntry(chart, windows::frmCSREntry);
     return;
   }
+  // An out-patient visit tagged OPD Cash is told the central supply's words too.
   tell(text::CentralSupplyCashBasis, forms::vbExclamation, kNotification);
 }
 
@@ -282,15 +274,15 @@ void PostCharges(frmFinal& chart) {
     tell(text::AccountClosed, forms::vbExclamation, kMessage);
     return;
   }
-  // Cash basis of the recovery room is the billing officer's word: no setting lifts it.
-  if (core::GetOKeyRR(id)) {
-    tell(text::RecoveryRoomCashBasis, forms::vbExclamation, kMessage);
-    return;
-  }
-  if (outPatientChart(chart) && core::GetOPDClassification(id.trimmed()) == QLatin1String("A") &&
-      !modGlobals::SettingOn(&core::clsSettings::AllowPostChargeCashBasisPx)) {
-    tell(text::OpdCash, forms::vbExclamation, kNotification);
-    return;
+  switch (PostChargesCashBasis(id)) {
+    case core::CashBasis::None:
+      break;
+    case core::CashBasis::OpdCash:
+      tell(text::OpdCash, forms::vbExclamation, kNotification);
+      return;
+    default:
+      tell(text::RecoveryRoomCashBasis, forms::vbExclamation, kMessage);
+      return;
   }
   forms::Open(windows::frmCharge, chart,
               entryWindow(chart, QStringLiteral("STATION..sp_RR_ChargingCodes"), QStringLiteral("POST CHARGES")));
@@ -365,6 +357,47 @@ bool SupplyRequestAllowed(bool outPatient, const QVariant& okeyCS, const QString
                           bool allowPersonal) {
   if (!outPatient) return patientsearch::IsOkey(okeyCS);
   return opdClassification != QLatin1String("A") || allowPersonal;
+}
+
+core::CashBasis PostChargesCashBasis(const QString& admission) {
+  // Cash basis of the recovery room is the billing officer's word: no setting lifts it.
+  if (core::GetOKeyRR(admission)) return core::CashBasis::RecoveryRoom;
+  if (core::IsOutPatientNumber(admission) && core::GetOPDClassification(admission.trimmed()) == QLatin1String("A") &&
+      !modGlobals::SettingOn(&core::clsSettings::AllowPostChargeCashBasisPx))
+    return core::CashBasis::OpdCash;
+  return core::CashBasis::None;
+}
+
+core::CashBasis MedicineRequestCashBasis(const frmFinal& chart, MedicineRequestWay way) {
+  if (way == MedicineRequestWay::ChartKey && modGlobals::SettingOn(&core::clsSettings::RRAllowRequestPersonalPx))
+    return core::CashBasis::None;
+  return patientsearch::IsOkey(RefreshStay(chart).OkeyPH) ? core::CashBasis::None : core::CashBasis::Pharmacy;
+}
+
+core::CashBasis SupplyRequestCashBasis(const frmFinal& chart) {
+  // Both are read whatever the kind of stay.
+  const Stay stay = RefreshStay(chart);
+  const QString classification = core::GetOPDClassification(admissionNumber(chart).trimmed());
+  const bool outPatient = outPatientChart(chart);
+  if (SupplyRequestAllowed(outPatient, stay.OkeyCS, classification,
+                           modGlobals::SettingOn(&core::clsSettings::RRAllowRequestPersonalPx)))
+    return core::CashBasis::None;
+  return outPatient ? core::CashBasis::OpdCash : core::CashBasis::CentralSupply;
+}
+
+DischargeOrderBar DischargeOrderBarOf(const QString& admission) {
+  const QString id = admission.trimmed();
+  ado::RecordsetPtr pending =
+      RequestComponent().GetRequests(modGlobals::Conn().ConnectionString, id, QStringLiteral("2"));
+  const bool anyPending = pending->RecordCount() > 0;
+  pending->Close();
+  if (anyPending) return DischargeOrderBar::PendingRequests;
+  ado::Recordset rs;
+  rs.Open(ado::ProcCall(QStringLiteral("Station..sp_Check_RemoteControl_Charges"), {id}), modGlobals::Conn(),
+          ado::adOpenForwardOnly, ado::adLockReadOnly);
+  const bool charged = !rs.Eof() && rs.value(QStringLiteral("Amount")).toDouble() > 0;
+  rs.Close();
+  return charged ? DischargeOrderBar::RemoteControlCharges : DischargeOrderBar::None;
 }
 
 }  // namespace chart

@@ -24,6 +24,7 @@
 #include <QVector>
 
 #include "chart/windows.h"
+#include "core/savegates.h"
 
 class frmFinal;
 
@@ -69,5 +70,30 @@ QString ReadDietName(const QString& admission);
 // the station lets personal patients request.
 bool SupplyRequestAllowed(bool outPatient, const QVariant& okeyCS, const QString& opdClassification,
                           bool allowPersonal);
+
+// Billing's cash basis as the windows that put charges or requests on the
+// patient's account meet it, read from the server now. The chart asks it
+// before it opens the window; the window's save asks the same again inside
+// its transaction (core::RequireNoCashBasis), so the two never disagree.
+//
+// Post Charges: the recovery room's cash basis, which no setting lifts; then
+// an out-patient visit of OPD class "A", unless AllowPostChargeCashBasisPx.
+core::CashBasis PostChargesCashBasis(const QString& admission);
+// How the medicine request was reached: the chart's F6 lets it through for a
+// patient on the pharmacy's cash basis where RRAllowRequestPersonalPx is set;
+// the pharmacy menu does not (a supervisor may approve the STAT bypass there,
+// which the save does not ask again: its lines are the bypass's audit).
+enum class MedicineRequestWay { ChartKey, PharmacyMenu };
+core::CashBasis MedicineRequestCashBasis(const frmFinal& chart, MedicineRequestWay way);
+// The supply request, by SupplyRequestAllowed: the central supply's cash
+// basis of an in-patient, or an out-patient visit tagged OPD Cash.
+core::CashBasis SupplyRequestCashBasis(const frmFinal& chart);
+
+// What keeps the discharge order from going to billing, as the server holds
+// the stay now: a request still pending at a department, then remote-control
+// charges not yet credited. The chart's Send Clearance asks it before the
+// order opens; the order's Send again inside its transaction.
+enum class DischargeOrderBar { None, PendingRequests, RemoteControlCharges };
+DischargeOrderBar DischargeOrderBarOf(const QString& admission);
 
 }  // namespace chart

@@ -227,27 +227,21 @@ bool CreditMemoExists(const QString& CreditMemoNum) {
   return exists;
 }
 
-bool Pharma_AppendCM(const QString& UserID, const QString& RefNum, const QString& Description, double Quantity,
+void Pharma_AppendCM(const QString& UserID, const QString& RefNum, const QString& Description, double Quantity,
                      double Amount, const QString& ChargeSlip, int QtyIssued, const QString& IDNum) {
-  try {
-    ado::Command cmd;
-    cmd.ActiveConnection = ConnPtr();
-    cmd.CommandText = QStringLiteral("Inventory.dbo.Pharma_AppendCM");
-    cmd.CommandType = ado::adCmdStoredProc;
-    cmd.Append(creditMemoText(cmd, "@strUserID", UserID, 10));
-    cmd.Append(creditMemoText(cmd, "@strRefNum", RefNum, 10));
-    cmd.Append(creditMemoText(cmd, "@strDescription", Description, 90));
-    cmd.Append(cmd.CreateParameter(QStringLiteral("@intQuantity"), ado::adDouble, ado::adParamInput, 0, Quantity));
-    cmd.Append(cmd.CreateParameter(QStringLiteral("@monQuantity"), ado::adCurrency, ado::adParamInput, 0, Amount));
-    cmd.Append(creditMemoText(cmd, "@strChargeSlip", ChargeSlip, 10));
-    cmd.Append(cmd.CreateParameter(QStringLiteral("@intQtyIssued"), ado::adInteger, ado::adParamInput, 0, QtyIssued));
-    cmd.Append(creditMemoText(cmd, "@strIdNum", IDNum, 10));
-    cmd.Execute();
-    return true;
-  } catch (const std::exception& e) {
-    ShowErrorMessage(e);
-    return false;
-  }
+  ado::Command cmd;
+  cmd.ActiveConnection = ConnPtr();
+  cmd.CommandText = QStringLiteral("Inventory.dbo.Pharma_AppendCM");
+  cmd.CommandType = ado::adCmdStoredProc;
+  cmd.Append(creditMemoText(cmd, "@strUserID", UserID, 10));
+  cmd.Append(creditMemoText(cmd, "@strRefNum", RefNum, 10));
+  cmd.Append(creditMemoText(cmd, "@strDescription", Description, 90));
+  cmd.Append(cmd.CreateParameter(QStringLiteral("@intQuantity"), ado::adDouble, ado::adParamInput, 0, Quantity));
+  cmd.Append(cmd.CreateParameter(QStringLiteral("@monQuantity"), ado::adCurrency, ado::adParamInput, 0, Amount));
+  cmd.Append(creditMemoText(cmd, "@strChargeSlip", ChargeSlip, 10));
+  cmd.Append(cmd.CreateParameter(QStringLiteral("@intQtyIssued"), ado::adInteger, ado::adParamInput, 0, QtyIssued));
+  cmd.Append(creditMemoText(cmd, "@strIdNum", IDNum, 10));
+  cmd.Execute();
 }
 
 }  // namespace modGlobals

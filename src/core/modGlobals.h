@@ -397,10 +397,12 @@ void ShowErrorMessage(const std::exception& error);
 
 // The credit memo print lines (the lines CMSlip.rpt prints of a memo), by
 // user, admission and memo number. Pharma_AppendCM cuts the description to
-// 90 characters; a failing line is shown (ShowErrorMessage) and gives false.
+// 90 characters. A failing line reaches the caller, which rebuilds the lines
+// in a transaction: it is rolled back before the nurse reads why, so no
+// message stands on screen while the station's write lock is held.
 void Pharma_EraseCM(const QString& ID, const QString& IDNum, const QString& RefNum);
 bool CreditMemoExists(const QString& CreditMemoNum);
-bool Pharma_AppendCM(const QString& UserID, const QString& RefNum, const QString& Description, double Quantity,
+void Pharma_AppendCM(const QString& UserID, const QString& RefNum, const QString& Description, double Quantity,
                      double Amount, const QString& ChargeSlip, int QtyIssued, const QString& IDNum);
 
 // No current patient: every variable that describes one is emptied together.

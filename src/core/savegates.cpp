@@ -12,13 +12,21 @@ namespace core {
 namespace savegates {
 namespace {
 
-QString nothingSaved(const QString& happened, const QString& entries) {
-  return happened + QStringLiteral(" while these ") + entries +
-         QStringLiteral(" were being entered. Nothing was saved.");
+QString nothingSaved(const QString& happened, const Underway& underway) {
+  return happened + QLatin1Char(' ') + underway.doing + QStringLiteral(". ") + underway.outcome;
 }
 
 }  // namespace
 }  // namespace savegates
+
+Underway::Underway(const QString& entries)
+    : doing(QStringLiteral("while these ") + entries + QStringLiteral(" were being entered")),
+      outcome(QStringLiteral("Nothing was saved.")) {}
+
+Underway Revoking(const QString& what) {
+  return {QStringLiteral("while ") + what + QStringLiteral(" was being revoked"),
+          QStringLiteral("Nothing was revoked.")};
+}
 
 bool AccountBilled(const QString& IDNum) {
   const QString id = IDNum.trimmed();
@@ -30,22 +38,46 @@ bool AccountBilled(const QString& IDNum) {
   return !rs->Eof() && patientsearch::DateOf(rs->value(QStringLiteral("BillingDate"))).isValid();
 }
 
-void RequireAccountOpen(const QString& IDNum, const QString& entries) {
+void RequireAccountOpen(const QString& IDNum, const Underway& underway) {
   if (AccountBilled(IDNum))
-    throw ChangedMeanwhile(savegates::nothingSaved(QStringLiteral("Billing closed the patient's account"), entries));
+    throw ChangedMeanwhile(savegates::nothingSaved(QStringLiteral("Billing closed the patient's account"), underway));
 }
 
 void RequireNotCleared(const QString& IDNum, const QString& DeptCode, const QString& department,
-                       const QString& entries) {
+                       const Underway& underway) {
   if (CheckClearedDepartment(IDNum, DeptCode))
     throw ChangedMeanwhile(savegates::nothingSaved(
-        QStringLiteral("The patient was cleared by the ") + department + QStringLiteral(" Department"), entries));
+        QStringLiteral("The patient was cleared by the ") + department + QStringLiteral(" Department"), underway));
 }
 
-void RequireNoFinalNotice(const QString& IDNum, const QString& patient, const QString& entries) {
+void RequireNoFinalNotice(const QString& IDNum, const QString& patient, const Underway& underway) {
   if (CheckDischargeNotice(IDNum))
     throw ChangedMeanwhile(
-        savegates::nothingSaved(QStringLiteral("A final discharge order was sent for ") + patient.trimmed(), entries));
+        savegates::nothingSaved(QStringLiteral("A final discharge order was sent for ") + patient.trimmed(), underway));
+}
+
+void RequireNoCashBasis(CashBasis basis, const Underway& underway) {
+  const auto placed = [](const char* charges) {
+    return QStringLiteral("Billing placed the patient's account under cash basis for ") + QLatin1String(charges);
+  };
+  QString happened;
+  switch (basis) {
+    case CashBasis::None:
+      return;
+    case CashBasis::RecoveryRoom:
+      happened = placed("Recovery Room Charges");
+      break;
+    case CashBasis::Pharmacy:
+      happened = placed("Pharmacy Charges");
+      break;
+    case CashBasis::CentralSupply:
+      happened = placed("Central Supply Charges");
+      break;
+    case CashBasis::OpdCash:
+      happened = QStringLiteral("Billing tagged the patient's OPD registration as OPD Cash");
+      break;
+  }
+  throw ChangedMeanwhile(savegates::nothingSaved(happened, underway));
 }
 
 }  // namespace core

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "core/meanwhile.h"
 #include "core/modGlobals.h"
@@ -375,12 +376,19 @@ void frmHBPS::SendOrder() {
     return;
   const QString id = admissionNumber();
   const bool outPatient = core::IsOutPatientNumber(id.trimmed());
+  // A refusal by the chart's gates leaves the order as she filled it in.
+  bool barred = false;
   const bool sent = core::SaveOrReload(
       [&] {
         ado::Transaction send(Conn());
         // Decided on the order as it stands now, after the validation: another
         // nurse's order, or billing's, is never overwritten unseen.
         RecheckOrder(discharge::DcrSave::Send);
+        const QString bar = BarRefusal(id);
+        if (!bar.isEmpty()) {
+          barred = true;
+          throw core::ChangedMeanwhile(bar);
+        }
         Conn().Execute(ado::ProcCall(
             QStringLiteral("STATION..Nurse_SendDcrNotice"),
             {id, ValidatedUserID, forms::Format(ServerDateTime, hbps_file::kDateTime), ordered,
@@ -390,8 +398,34 @@ void frmHBPS::SendOrder() {
              outPatient ? QStringLiteral("O") : QStringLiteral("I"), QStringLiteral("RR")}));
         send.Commit();
       },
-      [this] { Reload(); });
+      [&] {
+        if (!barred) {
+          Reload();
+        } else if (Chart) {
+          // The chart's lists show the request the order waits for.
+          Chart->Get_CanPenProc();
+        }
+      });
   if (sent) forms::Unload(this);
+}
+
+QString frmHBPS::BarRefusal(const QString& id) {
+  const QString kept = QStringLiteral(" The discharge order was not sent; what you filled in is still on screen.");
+  switch (chart::DischargeOrderBarOf(id)) {
+    case chart::DischargeOrderBar::None:
+      break;
+    case chart::DischargeOrderBar::PendingRequests:
+      return QStringLiteral(
+                 "A request of this patient was sent to a department while the discharge order was being "
+                 "filled in, and it is still pending.") +
+             kept;
+    case chart::DischargeOrderBar::RemoteControlCharges:
+      return QStringLiteral(
+                 "A remote-control charge was posted to the patient's account while the discharge order "
+                 "was being filled in: it must be credited first.") +
+             kept;
+  }
+  return {};
 }
 
 void frmHBPS::cmdRevoke_Click() {

@@ -13,7 +13,10 @@
 //
 // A load that fails is reported and the window closes. The send and the
 // revocation each run in one transaction; a failure leaves nothing stored and
-// the window as it was, for a retry.
+// the window as it was, for a retry. The send asks the chart's gates again
+// inside its transaction: a request sent, or a remote-control charge posted,
+// while the nurse filled in the order refuses it in plain words, and what she
+// filled in stays on screen.
 
 #include <QDateTime>
 #include <QPointer>
@@ -124,6 +127,10 @@ class frmHBPS : public discharge::ModalDialog {
   std::optional<discharge::DcrOrder> ReadOrder();
   // Refuses `save` (ChangedMeanwhile) unless the order read now allows it.
   void RecheckOrder(discharge::DcrSave save);
+  // What the nurse is told when the chart's gate of the order, asked as the
+  // chart asked it before the window opened, finds a request pending or a
+  // remote-control charge not yet credited; empty when it finds neither.
+  QString BarRefusal(const QString& admission);
   // The admission date and today as the date limits use them.
   void ApplyLimits(controls::DatePicker* picker);
   void SendOrder();

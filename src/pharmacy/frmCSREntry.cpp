@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "chart/ordersave.h"
 #include "components/drugdata.h"
@@ -284,7 +285,8 @@ bool frmCSREntry::SaveRequests() {
     row.stat = entry_->Cell(r, cscol::Stat).trimmed();
     rows << row;
   }
-  if (!WriteRequestLines(chart, kCsrRevenue, rows, false)) return false;
+  if (!WriteRequestLines(chart, kCsrRevenue, rows, false, [&] { return chart::SupplyRequestCashBasis(chart); }))
+    return false;
   if (modGlobals::PrintPHCSRequest) PrintRequestFormOf(chart, kCsrRevenue, QStringLiteral("CSSR REQUEST FORM"));
   close();
   return true;

@@ -321,12 +321,11 @@ void frmListPosted::ReprintSlip(const QString& AdmissionNumber, const QString& R
                                       QStringLiteral(" (") + drug.DrugName.trimmed() + QStringLiteral(")");
       if (drug.Classification.ClassificationCode == QLatin1String("I"))
         description += QStringLiteral(" (") + drug.Classification.Classification + QStringLiteral(")");
-      if (!modGlobals::Pharma_AppendCM(employee, ref, description,
-                                       std::abs(print.Fields(QStringLiteral("Quantity")).Value().toDouble()),
-                                       print.Fields(QStringLiteral("Amount")).Value().toDouble(),
-                                       print.Fields(QStringLiteral("REFNUM")).Value().toString(), 0,
-                                       txtFind->text().trimmed()))
-        return;  // shown; the transaction rolls back
+      // A failing line unwinds through the guard: rolled back before the nurse reads why.
+      modGlobals::Pharma_AppendCM(
+          employee, ref, description, std::abs(print.Fields(QStringLiteral("Quantity")).Value().toDouble()),
+          print.Fields(QStringLiteral("Amount")).Value().toDouble(),
+          print.Fields(QStringLiteral("REFNUM")).Value().toString(), 0, txtFind->text().trimmed());
     }
     t.Commit();
   }

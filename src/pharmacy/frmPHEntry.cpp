@@ -117,8 +117,9 @@ frmPHEntry::~frmPHEntry() = default;
 
 QString frmPHEntry::admission() const { return chart_ ? chart_->txtId->text() : QString(); }
 
-void frmPHEntry::Load(frmFinal& chart) {
+void frmPHEntry::Load(frmFinal& chart, chart::MedicineRequestWay way) {
   chart_ = &chart;
+  way_ = way;
   // The caption follows the setting as it stood before this opening's reload.
   cmdMedOption[0]->setText(modGlobals::PrintPHCSRequest ? QStringLiteral("Save/&Print") : QStringLiteral("&Save"));
   entry_->Init();

@@ -26,6 +26,7 @@
 
 class QLabel;
 class QPushButton;
+#include "chart/actions.h"
 #include "chart/frmFinal.h"
 
 namespace controls {
@@ -83,8 +84,9 @@ class frmPHEntry : public QDialog {
   frmPHEntry();
   ~frmPHEntry() override;
 
-  // Opens on the chart's patient: settings, grid, box on row 1 column 1.
-  void Load(frmFinal& chart);
+  // Opens on the chart's patient, reached `way` (the cash-basis gate its save
+  // asks again): settings, grid, box on row 1 column 1.
+  void Load(frmFinal& chart, chart::MedicineRequestWay way = chart::MedicineRequestWay::ChartKey);
   frmFinal* Chart() const { return chart_; }
 
   controls::FlexGrid* mshflexEntry;
@@ -137,5 +139,6 @@ class frmPHEntry : public QDialog {
   QString admission() const;
 
   QPointer<frmFinal> chart_;
+  chart::MedicineRequestWay way_ = chart::MedicineRequestWay::ChartKey;
   pharmacy::RequestEntryGrid* entry_ = nullptr;
 };

@@ -39,9 +39,9 @@ struct BypassLowered {
 
 using namespace frmpharmacyrequest;
 
-void OpenPHEntry(frmFinal& chart) {
+void OpenPHEntry(frmFinal& chart, chart::MedicineRequestWay way) {
   frmPHEntry& w = forms::Form<frmPHEntry>::instance();
-  w.Load(chart);
+  w.Load(chart, way);
   forms::ShowModal(w);
   forms::Form<frmPHEntry>::unload();
 }
@@ -118,8 +118,8 @@ void frmPharmacyRequest::changeEvent(QEvent* event) {
 
 void frmPharmacyRequest::requestEntry(frmFinal& chart) {
   if (!RequestGatesPass(chart, QStringLiteral("PH"))) return;
-  if (patientsearch::IsOkey(chart::RefreshStay(chart).OkeyPH)) {
-    OpenPHEntry(chart);
+  if (chart::MedicineRequestCashBasis(chart, chart::MedicineRequestWay::PharmacyMenu) == core::CashBasis::None) {
+    OpenPHEntry(chart, chart::MedicineRequestWay::PharmacyMenu);
     return;
   }
   forms::MsgBox(QStringLiteral("The patient's account has been placed under cash basis ") +
@@ -148,7 +148,7 @@ void frmPharmacyRequest::requestEntry(frmFinal& chart) {
   modGlobals::ValidatedUserID = modGlobals::SupervisorUserID;
   const BypassLowered lowered;
   modGlobals::StatBypassCashBasis = true;
-  OpenPHEntry(chart);
+  OpenPHEntry(chart, chart::MedicineRequestWay::PharmacyMenu);
 }
 
 void frmPharmacyRequest::cmdRequest_Click(int Index) {

@@ -26,6 +26,7 @@
 
 class QLabel;
 class QPushButton;
+#include "chart/actions.h"
 #include "chart/frmFinal.h"
 
 namespace pharmacy {
@@ -42,8 +43,8 @@ inline constexpr forms::OpenerKey<void(frmFinal& chart, const QString& revenueId
 inline constexpr forms::OpenerKey<void(frmFinal& chart)> frmTranscription{"frmTranscription"};
 }  // namespace windows
 
-// The medicine request window on the chart's patient, modal; unloaded when it closes.
-void OpenPHEntry(frmFinal& chart);
+// The medicine request window on the chart's patient, reached `way`, modal; unloaded when it closes.
+void OpenPHEntry(frmFinal& chart, chart::MedicineRequestWay way);
 
 }  // namespace pharmacy
 

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "chart/ordersave.h"
 #include "chart/windows.h"
@@ -77,7 +78,9 @@ bool frmPHEntry::SaveRequests() {
     row.stat = modGlobals::StatBypassCashBasis ? QStringLiteral("Y") : entry_->Cell(r, phcol::Stat).trimmed();
     rows << row;
   }
-  if (!WriteRequestLines(chart, QStringLiteral("PH"), rows, modGlobals::StatBypassCashBasis)) return false;
+  if (!WriteRequestLines(chart, QStringLiteral("PH"), rows, modGlobals::StatBypassCashBasis,
+                         [&] { return chart::MedicineRequestCashBasis(chart, way_); }))
+    return false;
   if (modGlobals::PrintPHCSRequest) PrintRequestForm();
   close();
   return true;

@@ -30,7 +30,8 @@ void RegisterWindows() {
     forms::Form<frmAdministeredMeds>::unload();
   });
   // F6: the medicine request window, never under the bypass.
-  forms::Set(chart::windows::frmPHEntry, [](frmFinal& chart, const chart::HandOver&) { OpenPHEntry(chart); });
+  forms::Set(chart::windows::frmPHEntry,
+             [](frmFinal& chart, const chart::HandOver&) { OpenPHEntry(chart, chart::MedicineRequestWay::ChartKey); });
   // Buttons 1 and 2: the pharmacy and supplies menu on the department handed over.
   forms::Set(chart::windows::frmPharmacyRequest, [](frmFinal& chart, const chart::HandOver& h) {
     frmPharmacyRequest& w = forms::Form<frmPharmacyRequest>::instance();

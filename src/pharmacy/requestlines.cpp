@@ -84,7 +84,8 @@ QString AppendNurseLogBookCall(const frmFinal& chart, const QString& revenue, co
                         row.generic, zero, zero, zero, 0, modGlobals::RequestingDoctorName});
 }
 
-bool WriteRequestLines(frmFinal& chart, const QString& revenue, const QList<RequestRow>& rows, bool bypass) {
+bool WriteRequestLines(frmFinal& chart, const QString& revenue, const QList<RequestRow>& rows, bool bypass,
+                       const std::function<core::CashBasis()>& cashBasis) {
   try {
     modGlobals::GetServerDate();
     const QString time = RequestTimeText(modGlobals::ServerDateTime);
@@ -96,6 +97,7 @@ bool WriteRequestLines(frmFinal& chart, const QString& revenue, const QList<Requ
     core::RequireNotCleared(chart.txtId->text(), revenue, DepartmentName(revenue), requests);
     if (modGlobals::NoRequestingAfterFinalNotice)
       core::RequireNoFinalNotice(chart.txtId->text(), chart.PatientName, requests);
+    if (!bypass && cashBasis) core::RequireNoCashBasis(cashBasis(), requests);
     const QString id = chart.txtId->text().trimmed();
     for (const RequestRow& row : rows) {
       conn.Execute(AppendNurseLogBookCall(chart, revenue, row, time));

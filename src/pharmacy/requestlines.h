@@ -9,12 +9,16 @@
 //   if (!RequestGatesPass(chart, "PH")) return;
 //   chart::AskRequestingDoctor(chart);   // none is fine: the lines then name no doctor
 //   if (!ValidateRequestingUser()) return;
-//   if (!WriteRequestLines(chart, "PH", rows, modGlobals::StatBypassCashBasis)) return;   // said why
+//   if (!WriteRequestLines(chart, "PH", rows, modGlobals::StatBypassCashBasis,
+//                          [&] { return chart::MedicineRequestCashBasis(chart, way); })) return;   // said why
 //   PrintRequestFormOf(chart, "PH", "PHARMACY REQUEST FORM");
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
+
+#include "core/savegates.h"
 
 class frmFinal;
 
@@ -46,11 +50,14 @@ QString AppendNurseLogBookCall(const frmFinal& chart, const QString& revenue, co
 // Reads the server time, then writes every row's request line (under the
 // bypass: its request number read back and its audit line) in one
 // transaction of the validated user. Inside it, before any line, the gates
-// of RequestGatesPass are asked again: an account billed, a department
-// cleared or a final discharge order sent since the window opened refuses
-// the save in plain words. A failure or refusal is rolled back whole and then
-// shown (ShowErrorMessage): false, nothing written.
-bool WriteRequestLines(frmFinal& chart, const QString& revenue, const QList<RequestRow>& rows, bool bypass);
+// of RequestGatesPass are asked again, and (outside the bypass, which a
+// supervisor approved for the cash basis) `cashBasis`, the chart's gate that
+// let the window open: an account billed or placed under cash basis, a
+// department cleared or a final discharge order sent since the window opened
+// refuses the save in plain words. A failure or refusal is rolled back whole
+// and then shown (ShowErrorMessage): false, nothing written, the rows kept.
+bool WriteRequestLines(frmFinal& chart, const QString& revenue, const QList<RequestRow>& rows, bool bypass,
+                       const std::function<core::CashBasis()>& cashBasis);
 
 // The request form of the requests just saved (PHCSRequest.RPT, "ORIGINAL
 // COPY"), shown in the modal report window. A failure is shown as such: the

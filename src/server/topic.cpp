@@ -78,6 +78,13 @@ QString RequireStay(engine::ProcContext& c, const QString& id) {
   return stay->at(0, 0).toString();
 }
 
+bool HasPendingRequests(engine::ProcContext& c, const QString& id) {
+  return c.query(QStringLiteral("SELECT 1 FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
+                                "AND ifnull(RecordStatus,'') = '' LIMIT 1"),
+                 {id})
+             ->rowCount > 0;
+}
+
 bool HasRow(ado::Connection& conn, const QString& sql, const QVariantList& values) {
   ado::RecordsetPtr rs = conn.Execute(sql, values);
   return rs->State() == ado::adStateOpen && !rs->Eof();

@@ -76,6 +76,9 @@ void AddRow(ado::ResultSet& rows, const QVariantList& values);
 // compare ignoring case); the call is refused ("The admission <id> does not
 // exist.") when there is none.
 QString RequireStay(engine::ProcContext& c, const QString& id);
+// Whether a request of the stay is still pending at a department: sent, and
+// neither processed nor revoked.
+bool HasPendingRequests(engine::ProcContext& c, const QString& id);
 // The hospital number of an admission or out-patient visit; Null when there is none.
 QVariant HospitalNumberOf(ado::Connection& conn, const QString& admission);
 // An inventory item as the station names it on requests, lists and forms:

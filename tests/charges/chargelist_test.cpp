@@ -765,5 +765,100 @@ TEST_F(ChargeListTest, TheServerRefusesAReversalOrCreditBeyondWhatTheSlipStillHo
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo"), {}), 5);
 }
 
+// The list was read before another workstation reversed the line the nurse
+// then chooses: the list still shows it charged, the server holds it at zero.
+// She is told in those words before anything is asked, and the list shows the
+// reversal; a line the list itself shows at zero keeps the window's refusal
+// (AServiceLineIsReversedOnTheBillOnceOnly).
+TEST_F(ChargeListTest, ALineChosenFromAListReadBeforeItsReversalElsewhereIsToldAsSuchAndTheListReloads) {
+  postings();
+  struct Case {
+    const char* item;
+    std::function<void(ado::Connection&)> elsewhere;
+  };
+  const Case cases[] = {
+      {"RR01",
+       [](ado::Connection& other) {
+         reverseServiceElsewhere(other, QStringLiteral("C500R"), QStringLiteral("RR01"), QStringLiteral("RR"), 1, 2500);
+       }},
+      {"000106",
+       [](ado::Connection& other) {
+         reverseElsewhere(other, QStringLiteral("C500R"), QStringLiteral("000106"), QStringLiteral("20"),
+                          QStringLiteral("PH"), 2, 150);
+       }},
+  };
+  ado::ConnectionPtr other = station->connect();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const QString item = QString::fromLatin1(c.item);
+    w.Get_Charges();
+    const int rows = list().Rows();
+    c.elsewhere(*other);
+    choose(rowOf(item));
+    ASSERT_EQ(list().TextMatrix(list().Row(), listcol::Slip), QStringLiteral("C500R"));
+    clearLog();
+    expect(QStringLiteral("This line was already reversed at another workstation."), kNotification, vbInformation);
+    w.cmdOption(1)->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(revocation(), (QStringList{"sp_VerifyRR_Charges", "List_All_RRCharges"}));
+    // The other workstation's reversal is on the list now; Revoke waits for her next choice.
+    EXPECT_EQ(list().Rows(), rows + 1);
+    EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+    EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+    EXPECT_EQ(net(item, QStringLiteral("C500R"), QString::fromLatin1(item == QLatin1String("RR01") ? "RR" : "PH")), 0);
+  }
+}
+
+// Billing closes the account, or the recovery room clears the patient, while
+// the nurse types her code: the credit would fall on a bill that is final.
+// Post Charges refuses it by name as its posting does, writes nothing and
+// reloads the list.
+TEST_F(ChargeListTest, AReversalOnABillMadeFinalWhileTheNurseValidatesIsRefusedByName) {
+  postings();
+  struct Case {
+    const char* what;
+    const char* write;
+    const char* happened;
+  };
+  const Case cases[] = {
+      {"billed", "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-05-04 14:00:00' WHERE IDNum = '900101'",
+       "Billing closed the patient's account"},
+      {"cleared",
+       "INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, DeptCode, ClearDate, ClearedBy) "
+       "VALUES ('900101', 'RR', '2026-05-04 14:00:00', '2001')",
+       "The patient was cleared by the Recovery Room Department"},
+  };
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  for (const Case& c : cases) {
+    for (const char* item : {"RR01", "000106"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + item);
+      exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = '900101'"));
+      exec(QStringLiteral("DELETE FROM STATION..tbNurseDepartmentClearance WHERE IDNum = '900101'"));
+      w.Get_Charges();
+      const int rows = list().Rows();
+      choose(rowOf(QString::fromLatin1(item)));
+      clearLog();
+      askRevoke(list().TextMatrix(list().Row(), listcol::Description), vbYes);
+      validateWhileAnotherWorkstationWrites(QStringLiteral("2001"), QStringLiteral("super"),
+                                            QString::fromLatin1(c.write));
+      expect(
+          QString::fromLatin1(c.happened) + QStringLiteral(" while the charge was being revoked. Nothing was revoked."),
+          kNotification, vbInformation);
+      EXPECT_FALSE(charges::RevokeCharge(w));
+      EXPECT_TRUE(script().verifyDone());
+      const QStringList sent = revocation();
+      EXPECT_FALSE(sent.contains(QStringLiteral("Nurse_UpdateCharging")));
+      EXPECT_FALSE(sent.contains(QStringLiteral("Drug_AppendStockCard")));
+      EXPECT_EQ(sent.last(), QStringLiteral("List_All_RRCharges"));
+      EXPECT_EQ(list().Rows(), rows);
+      EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+    }
+  }
+  EXPECT_EQ(net(QStringLiteral("RR01"), QStringLiteral("C500R"), QStringLiteral("RR")), 2500);
+  EXPECT_EQ(net(QStringLiteral("000106"), QStringLiteral("C500R"), QStringLiteral("PH")), 150);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo")).toInt(), 0);
+}
+
 }  // namespace
 }  // namespace chargelist_test

@@ -269,10 +269,16 @@ TEST_F(OrderTest, TheSendStoresTheFourteenValuesAsFinalAndReopensWithThem) {
           .arg(forms::Form<frmFinal>::instance().txtPatient->text().trimmed().replace(QStringLiteral("'"),
                                                                                       QStringLiteral("''")));
   const int at = int(log.indexOf(call));
-  ASSERT_GE(at, 2) << log.join(QLatin1Char('\n')).toStdString();
-  // The order is read again inside the transaction before it is written.
-  EXPECT_EQ(log[at - 2], "BEGIN TRANSACTION");
-  EXPECT_EQ(log[at - 1], "STATION..Nurse_CheckDcrNotice '900101'");
+  ASSERT_GE(at, 4) << log.join(QLatin1Char('\n')).toStdString();
+  // The order, then the chart's gates (pending requests, remote-control charges), are read again inside the
+  // transaction before it is written.
+  EXPECT_EQ(log[at - 4], "BEGIN TRANSACTION");
+  EXPECT_EQ(log[at - 3], "STATION..Nurse_CheckDcrNotice '900101'");
+  EXPECT_TRUE(
+      log[at - 2].contains(QStringLiteral("FROM STATION..tbNurseCommunicationFile R WHERE R.IDNum = '900101' "
+                                          "AND ISNULL(R.RecordStatus,'') = ''")))
+      << log[at - 2].toStdString();
+  EXPECT_EQ(log[at - 1], "Station..sp_Check_RemoteControl_Charges '900101'");
   EXPECT_EQ(log.value(at + 1), "COMMIT TRANSACTION");
 
   EXPECT_EQ(orderValue(QStringLiteral("RECORDSTATUS")).toString(), "F");
@@ -570,6 +576,85 @@ TEST_F(OrderTest, TheServerRefusesToSendOrRevokeAnOrderBillingHolds) {
       value(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillRevokedDischargeOrder WHERE IDNUM = ?"), {kPatient})
           .toInt(),
       0);
+}
+
+// A request sent to a department, or a remote control charged, while the
+// nurse fills in and validates the order: the gates the chart asked before
+// the window opened bar the send all the same. Nothing is sent, she is told
+// why, and what she filled in stays on screen.
+TEST_F(OrderTest, ARequestOrARemoteControlChargedMeanwhileBarsTheSend) {
+  const QString kept = QStringLiteral(" The discharge order was not sent; what you filled in is still on screen.");
+  struct Case {
+    const char* what;
+    bool saved;  // an order was sent before
+    QString write;
+    QString told;
+  };
+  const Case cases[] = {
+      {"a request sent before a first order", false,
+       QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, ItemID, "
+                      "Description, Quantity, RequestDate, UserID, StationID) VALUES ('TP9', '900101', 'LB', '0012', "
+                      "'COMPLETE BLOOD COUNT', 1, GETDATE(), '2001', 'RR')"),
+       QStringLiteral("A request of this patient was sent to a department while the discharge order was being "
+                      "filled in, and it is still pending.") +
+           kept},
+      {"a remote control charged before the order is sent again", true,
+       QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, "
+                      "Amount, TransDate, UserID) VALUES ('900101', 'C900R', 'RR', 'RC01', 'TELEVISION REMOTE "
+                      "CONTROL', 1, 150, GETDATE(), '2001')"),
+       QStringLiteral("A remote-control charge was posted to the patient's account while the discharge order was "
+                      "being filled in: it must be credited first.") +
+           kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = ?"), {kPatient});
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE Requestnum = 'TP9'"));
+    exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE RefNum = 'C900R'"));
+    if (c.saved) addOrder(kPatient, Order{});
+    const QString write = c.write;
+    validateAsNurse([write](ado::Connection& other) { other.Execute(write); });
+    script().expectMessage(c.told, QStringLiteral("Notification"), vbInformation, vbOK);
+    bool open = false;
+    QString remarksShown;
+    openOrder(kPatient, [&](frmHBPS& w) {
+      w.txtRemarks->setPlainText(QStringLiteral("MINE"));
+      send(w);
+      open = w.isVisible();
+      remarksShown = w.txtRemarks->toPlainText();
+      w.Command1(2)->click();
+    });
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(open);
+    EXPECT_EQ(remarksShown, QStringLiteral("MINE"));
+    if (c.saved) {
+      EXPECT_EQ(orderValue(QStringLiteral("Remarks")).toString(), "Wound care daily");
+      EXPECT_EQ(orderValue(QStringLiteral("Noticedate")).toDateTime(), QDateTime(QDate(2026, 5, 4), QTime(9, 0)));
+    } else {
+      EXPECT_TRUE(orderValue(QStringLiteral("RECORDSTATUS")).isNull());
+    }
+  }
+}
+
+TEST_F(OrderTest, TheServerRefusesAnOrderWhileARequestOfTheStayIsPending) {
+  const QString call = QStringLiteral(
+      "STATION..Nurse_SendDcrNotice '900101','1001','05/04/2026 10:00:00 AM','05/04/2026 09:30:00 AM',"
+      "'05/04/2026 12:00:00 AM','05/04/2026 09:30:00 AM','X','','','','F','X','I','RR'");
+  exec(
+      QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, ItemID, "
+                     "Description, Quantity, RequestDate, UserID, StationID) VALUES ('TP9', '900101', 'LB', '0012', "
+                     "'COMPLETE BLOOD COUNT', 1, GETDATE(), '2001', 'RR')"));
+  try {
+    conn->Execute(call);
+    ADD_FAILURE() << "not refused";
+  } catch (const ado::Error& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("still has requests pending"))) << e.message().toStdString();
+  }
+  EXPECT_TRUE(orderValue(QStringLiteral("RECORDSTATUS")).isNull());
+  // Processed by its department, the request no longer holds the order back.
+  exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X' WHERE Requestnum = 'TP9'"));
+  conn->Execute(call);
+  EXPECT_EQ(orderValue(QStringLiteral("RECORDSTATUS")).toString(), "F");
 }
 
 // --- Revoke ------------------------------------------------------------------------------

@@ -1,20 +1,23 @@
 // The list of posted medicines and supplies: totals, the header, the Reprint
 // CM button and its reprint (print lines rebuilt whole or not at all), supply
 // mode, the tool tip and the selection colours; the returns window opens it.
+#include <sqlite3.h>
+
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include "core/frmReportMedicationsheet.h"
 #include "core/report.h"
 #include "core/validation.h"
 #include "pharmacy/frmListPosted.h"
 #include "pharmacy/register.h"
+#include "platform/engine/engine.h"
 #include "platform/report/reportview.h"
 #include "returns_fixture.h"
 #include "support/base.h"
@@ -184,6 +187,35 @@ TEST_F(PostedListTest, ReprintRebuildsThePrintLinesAndPrintsThem) {
   w.cmdPrint->click();
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvCMPrint WHERE RefNum = 'CM000100'")), 2);
   EXPECT_TRUE(w.cmdPrint->isEnabled());
+}
+
+// The server refuses a print line: the rebuild is rolled back before the
+// nurse reads why, so no box stands on screen while the station's write lock
+// is held (the fixture fails a dialog shown inside a transaction). The memo
+// keeps its earlier lines, nothing prints, and Reprint CM may be tried again.
+TEST_F(PostedListTest, AFailingPrintLineIsRolledBackBeforeTheNurseIsTold) {
+  frmListPosted& w = list(false, kAdmission);
+  w.flexMSHList->setCurrentCell(rowOfKind(w, QStringLiteral("Returned")), 1);
+  w.flexMSHList_Click();
+  expectSlip(nullptr);
+  w.cmdPrint->click();
+  const QString lines = QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvCMPrint WHERE RefNum = 'CM000100'");
+  ASSERT_EQ(count(lines), 2);
+  auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
+  ASSERT_NE(backend, nullptr);
+  auto sqlite = [backend](const char* sql) {
+    ASSERT_EQ(sqlite3_exec(backend->session().handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  };
+  sqlite(
+      "CREATE TEMP TRIGGER cmPrintFails BEFORE INSERT ON \"INVENTORY.tbInvCMPrint\" "
+      "BEGIN SELECT RAISE(FAIL, 'disk full while printing'); END");
+  script().expectMessageContaining(QStringLiteral("disk full while printing"), QString(), forms::vbOK);
+  w.cmdPrint->click();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(conn->TransactionLevel(), 0);
+  EXPECT_EQ(count(lines), 2);
+  EXPECT_TRUE(w.cmdPrint->isEnabled());
+  sqlite("DROP TRIGGER temp.cmPrintFails");
 }
 
 TEST_F(PostedListTest, UnknownAdmissionAndSupplyMode) {

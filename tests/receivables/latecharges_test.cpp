@@ -74,6 +74,36 @@ class LateChargesTest : public LateTest {
     return scalar(QStringLiteral("STATION..sp_VerifyRR_Charges '%1','%2','%3','%4'").arg(stay, item, slip, dept))
         .toDouble();
   }
+  // Another workstation cancels 900551's line of `item` under C100150R: the
+  // medicine 000106 by its stock card reversal and bill adjustment, the
+  // oxygen OX01 on the bill.
+  static void cancelElsewhere(ado::Connection& other, const QString& item) {
+    if (item != QLatin1String("000106")) {
+      other.Execute(ado::ProcCall(
+          QStringLiteral("STATION..Nurse_UpdateCharging"),
+          {QStringLiteral("900551"), QStringLiteral("900551"), item, 450, 3, QStringLiteral("05/04/2026 02:59:00 PM"),
+           QStringLiteral("OX"), QStringLiteral("2001"), QStringLiteral("I"), QStringLiteral("C"), QString(),
+           QStringLiteral("C100150R"), QString(), QString(), QString()}));
+      return;
+    }
+    QVariantList values(26);
+    values[0] = values[1] = QStringLiteral("900551");
+    values[2] = item;
+    values[3] = QStringLiteral("05/04/2026 02:59:00 PM");
+    values[4] = QStringLiteral("C100150R");
+    values[5] = -1;
+    values[6] = 0;
+    values[7] = -365;
+    values[8] = QStringLiteral("2001");
+    values[11] = QStringLiteral("20");
+    values[15] = values[16] = QStringLiteral("PH");
+    values[18] = QStringLiteral("D");
+    values[25] = 0;
+    other.Execute(ado::ProcCall(QStringLiteral("INVENTORY..Drug_AppendStockCard"), values));
+    other.Execute(ado::ProcCall(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
+                                {QStringLiteral("900551"), QStringLiteral("PH"), item, -365, QString(), -1,
+                                 QStringLiteral("C100150R"), QString()}));
+  }
   // The next validation answered by `user` with `code`, `meanwhile` running while the nurse types them.
   void validateWhile(const QString& user, const QString& code, const std::function<void()>& meanwhile) {
     script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
@@ -342,41 +372,12 @@ TEST_F(LateChargesTest, AFailedAdjustmentLeavesTheStockCardUnreversed) {
 TEST_F(LateChargesTest, ALineCancelledAtAnotherWorkstationWhileTheNurseValidatesIsNotCancelledTwice) {
   struct Case {
     const char* item;
-    std::function<void(ado::Connection&)> meanwhile;
     double onHandMoved;
     int reversals, adjustments, cancellations;  // the other workstation's, under C100150R
   };
   const Case cases[] = {
-      {"000106",
-       [](ado::Connection& other) {
-         QVariantList values(26);
-         values[0] = values[1] = QStringLiteral("900551");
-         values[2] = QStringLiteral("000106");
-         values[3] = QStringLiteral("05/04/2026 02:59:00 PM");
-         values[4] = QStringLiteral("C100150R");
-         values[5] = -1;
-         values[6] = 0;
-         values[7] = -365;
-         values[8] = QStringLiteral("2001");
-         values[11] = QStringLiteral("20");
-         values[15] = values[16] = QStringLiteral("PH");
-         values[18] = QStringLiteral("D");
-         values[25] = 0;
-         other.Execute(ado::ProcCall(QStringLiteral("INVENTORY..Drug_AppendStockCard"), values));
-         other.Execute(ado::ProcCall(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
-                                     {QStringLiteral("900551"), QStringLiteral("PH"), QStringLiteral("000106"), -365,
-                                      QString(), -1, QStringLiteral("C100150R"), QString()}));
-       },
-       1, 1, 1, 0},
-      {"OX01",
-       [](ado::Connection& other) {
-         other.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_UpdateCharging"),
-                                     {QStringLiteral("900551"), QStringLiteral("900551"), QStringLiteral("OX01"), 450,
-                                      3, QStringLiteral("05/04/2026 02:59:00 PM"), QStringLiteral("OX"),
-                                      QStringLiteral("2001"), QStringLiteral("I"), QStringLiteral("C"), QString(),
-                                      QStringLiteral("C100150R"), QString(), QString(), QString()}));
-       },
-       0, 0, 0, 1},
+      {"000106", 1, 1, 1, 0},
+      {"OX01", 0, 0, 0, 1},
   };
   ado::ConnectionPtr other = station->connect();
   frmRecievable& w = openFor(QStringLiteral("900551"));
@@ -390,7 +391,8 @@ TEST_F(LateChargesTest, ALineCancelledAtAnotherWorkstationWhileTheNurseValidates
     choose(rowOf(QString::fromLatin1(c.item)));
     clearLog();
     confirm(vbYes);
-    validateWhile(QStringLiteral("2001"), QStringLiteral("super"), [&] { c.meanwhile(*other); });
+    validateWhile(QStringLiteral("2001"), QStringLiteral("super"),
+                  [&] { cancelElsewhere(*other, QString::fromLatin1(c.item)); });
     expect(QStringLiteral("This line was already reversed at another workstation."), QStringLiteral("Notification"),
            vbInformation);
     Q_EMIT posted().DblClick();
@@ -418,6 +420,31 @@ TEST_F(LateChargesTest, ALineCancelledAtAnotherWorkstationWhileTheNurseValidates
               c.cancellations);
     // The list as it now stands, the other workstation's reversal on it; a line must be chosen again.
     EXPECT_EQ(sent.last(), QStringLiteral("List_All_RRCharges"));
+    EXPECT_EQ(posted().Rows(), rows + 1);
+    EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+    EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+  }
+}
+
+// The list was read before another workstation cancelled the line the nurse
+// then chooses: she is told so before anything is asked, and the list shows
+// the cancellation, Cancel disabled.
+TEST_F(LateChargesTest, ALineChosenFromAListReadBeforeItsCancellationElsewhereIsToldAsSuchAndTheListReloads) {
+  ado::ConnectionPtr other = station->connect();
+  frmRecievable& w = openFor(QStringLiteral("900551"));
+  for (const char* item : {"000106", "OX01"}) {
+    SCOPED_TRACE(item);
+    w.Get_Charges();
+    const int rows = posted().Rows();
+    cancelElsewhere(*other, QString::fromLatin1(item));
+    choose(rowOf(QString::fromLatin1(item)));
+    EXPECT_TRUE(w.cmdOption(1)->isEnabled());
+    clearLog();
+    expect(QStringLiteral("This line was already reversed at another workstation."), QStringLiteral("Notification"),
+           vbInformation);
+    w.cmdOption(1)->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(cancellation(), (QStringList{"sp_VerifyRR_Charges", "List_All_RRCharges"}));
     EXPECT_EQ(posted().Rows(), rows + 1);
     EXPECT_FALSE(w.cmdOption(0)->isEnabled());
     EXPECT_FALSE(w.cmdOption(1)->isEnabled());

@@ -3,12 +3,32 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "components/usersession.h"
+#include "core/modGlobals.h"
+#include "platform/ado/ado.h"
 #include "platform/forms/forms.h"
 
 namespace testsupport {
 
+namespace {
+
+// No dialog stands on screen while the program's connection holds a
+// transaction open: on the embedded server the transaction holds the
+// station's write lock, and every other workstation waits while the nurse
+// reads. A save rolls back first, then tells her.
+QString TransactionOpen() {
+  const std::shared_ptr<UserSessionComponent>& session = modGlobals::UserSession;
+  const ado::Connection* conn = session ? session->sqlconnection.get() : nullptr;
+  if (!conn || conn->TransactionLevel() == 0) return {};
+  return QStringLiteral("while the program's connection holds a transaction open (level %1)")
+      .arg(conn->TransactionLevel());
+}
+
+}  // namespace
+
 void LoggedInTest::SetUp() {
   forms::Script::instance().reset();
+  forms::Script::instance().setDialogCheck(&TransactionOpen);
   SessionTest::SetUp();
 }
 
@@ -17,6 +37,7 @@ void LoggedInTest::TearDown() {
   forms::UnloadAllForms();
   forms::FlushUnloaded();
   forms::Script::instance().reset();
+  forms::Script::instance().setDialogCheck({});
   SessionTest::TearDown();
 }
 

@@ -57,6 +57,12 @@ void Script::fail(const QString& failure) {
     qWarning().noquote() << failure;
 }
 
+void Script::checkDialog(const QString& dialog) {
+  if (!dialogCheck_) return;
+  const QString refusal = dialogCheck_();
+  if (!refusal.isEmpty()) fail(QStringLiteral("%1 shown %2").arg(dialog, refusal));
+}
+
 Script& Script::expectMessage(const QString& text, const QString& title, int answer) {
   expected_.push_back({text, false, title, std::nullopt, answer});
   return *this;
@@ -103,6 +109,7 @@ void Script::standIn(const QString& title) {
 }
 
 int Script::answerMessage(const QString& text, const QString& title, int style) {
+  checkDialog(QStringLiteral("Message box %1").arg(shown(text, title, style)));
   if (showsBoxes_) standIn(title);
   const int safe = MsgBoxSafeAnswer(style);
   ShownMessage message{text, title, style, safe};
@@ -137,6 +144,7 @@ int Script::answerMessage(const QString& text, const QString& title, int style) 
 
 int Script::runModal(QWidget& window) {
   const QString name = window.objectName();
+  checkDialog(QStringLiteral("Modal window \"%1\" (caption \"%2\")").arg(name, window.windowTitle()));
   modals_.append(name);
   auto it = std::find_if(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.objectName == name; });
   if (it == handlers_.end()) {

@@ -52,6 +52,14 @@ class Script {
   // Where failures go; the default raises a Qt warning, which the test main turns into a test failure.
   void setFailureHook(FailureHook hook);
 
+  // Asked before every message box and modal window the script answers: an
+  // answer that is not empty says why no dialog may stand on screen now (a
+  // transaction holding the station's write lock while the nurse reads), and
+  // fails the test naming the dialog. The box is answered all the same.
+  // reset() leaves it as it is.
+  using DialogCheck = std::function<QString()>;
+  void setDialogCheck(DialogCheck check) { dialogCheck_ = std::move(check); }
+
   // While on, every message box the script answers stands on screen for a
   // moment as the nurse's would: a modal window over the active one, made
   // active, then gone, so that what a box does to the active window and the
@@ -105,6 +113,8 @@ class Script {
     ModalHandler run;
   };
   void fail(const QString& failure);
+  // Fails when the dialog check refuses `dialog` now.
+  void checkDialog(const QString& dialog);
   static QString describe(const Expected& e);
 
   // A modal window shown and hidden as a message box is.
@@ -113,6 +123,7 @@ class Script {
   std::optional<bool> forced_;
   bool showsBoxes_ = false;
   FailureHook hook_;
+  DialogCheck dialogCheck_;
   std::deque<Expected> expected_;
   std::deque<Handler> handlers_;
   QVector<ShownMessage> messages_;

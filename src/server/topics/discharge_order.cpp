@@ -36,12 +36,17 @@ QVariant OrderStatus(engine::ProcContext& c, const QString& id) {
 // 'admission','user','notice time','ordered','bill up to','operation',
 // 'diagnosis','procedure','medical fees','remarks','status','patient',
 // 'patient type','station': stores the admission's order, replacing the
-// earlier one, unless billing holds it already. Without a procedure the
-// patient had no operation: the operation date is not kept.
+// earlier one, unless billing holds it already or a request of the stay is
+// still pending at a department. Without a procedure the patient had no
+// operation: the operation date is not kept.
 void sendOrder(engine::ProcContext& c) {
   const QString id = c.text(0).trimmed();
   if (id.isEmpty()) c.raise(QStringLiteral("No admission number was given for the discharge order."));
   RequireStay(c, id);
+  if (HasPendingRequests(c, id))
+    c.raise(QStringLiteral("Admission %1 still has requests pending at the departments; its discharge order cannot "
+                           "be sent until they are processed or revoked.")
+                .arg(id));
   const QVariant status = OrderStatus(c, id);
   if (!status.isNull() && HeldByBilling(status.toString()))
     c.raise(QStringLiteral("Billing has already processed the discharge order of admission %1 (status %2); it can "

@@ -54,11 +54,7 @@ void roomTransfer(engine::ProcContext& c) {
     const auto stations =
         c.query(QStringLiteral("SELECT ifnull(StationID,'') FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"), {oldRoom});
     const QString from = stations->rowCount == 0 ? QString() : stations->at(0, 0).toString().trimmed();
-    if (from.compare(room->at(0, 1).toString().trimmed(), Qt::CaseInsensitive) != 0 &&
-        c.query(QStringLiteral("SELECT 1 FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
-                               "AND ifnull(RecordStatus,'') = ''"),
-                {id})
-                ->rowCount > 0)
+    if (from.compare(room->at(0, 1).toString().trimmed(), Qt::CaseInsensitive) != 0 && HasPendingRequests(c, id))
       c.raise(QStringLiteral("The patient of admission %1 still has requests pending at the departments; he cannot "
                              "be transferred to another station.")
                   .arg(id));
