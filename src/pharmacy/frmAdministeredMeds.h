@@ -18,9 +18,15 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
+#include "core/storedrecord.h"
 #include "platform/forms/vb.h"
 
 class QCheckBox;
+namespace ado {
+struct ResultSet;
+}
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -106,6 +112,9 @@ class frmAdministeredMeds : public QDialog {
 
  private:
   void LoadMedicinesList();
+  // The list's rows read again (call 2), the chosen medicine marked; nothing
+  // else on screen changes.
+  void ReadMedicinesList();
   void LoadItemTransactions(const QString& drugCode);
   void LoadAdministeredDetails();
   void ClearTransactionGrids();
@@ -118,4 +127,8 @@ class frmAdministeredMeds : public QDialog {
 
   bool loaded_ = false;
   QString storedFromPatient_;  // the chosen medicine's stored quantity from the patient
+  std::shared_ptr<ado::ResultSet> listRows_;  // the list as its load read it
+  // What the patient brought and the order date of the chosen medicine, as
+  // the list read them: Update writes both back.
+  core::StoredRecord chosen_;
 };
