@@ -12,7 +12,10 @@
 //   forms::ShowModal(w);                               // the opening steps run as it shows
 //
 // Every read and call goes through the shared connection; a failure is shown
-// with ShowErrorMessage and leaves the window open with what it held.
+// with ShowErrorMessage and leaves the window open with what it held. Update
+// writes both facts of the chosen medicine back, so it writes nothing over
+// what another nurse stored since the medicine was chosen: it says who and
+// when, keeps what the nurse entered and reads the list again.
 
 #include <QDateTime>
 #include <QDialog>
