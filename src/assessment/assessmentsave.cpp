@@ -11,6 +11,7 @@
 #include "chargeentry/chargeslipprint.h"
 #include "chart/ordersave.h"
 #include "core/clsSettings.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/rights.h"
@@ -99,6 +100,34 @@ QString DrawNumber(ado::Connection& conn) {
   rs.Update();
   rs.Close();
   return number;
+}
+
+// Inside the revocation's transaction, after the question and the
+// validation: the line must still be open as the server now holds it. The
+// cashier may have processed it, or another workstation revoked it, while
+// the nurse was answering.
+void RequireStillOpen(ado::Connection& conn, const QString& admission, const QString& line) {
+  ado::RecordsetPtr rs = conn.Execute(
+      QStringLiteral("SELECT IDNum, AssessmentStatus, RevokeBy, RevokeDate FROM STATION..tbRRAssessment "
+                     "WHERE LineID = ?"),
+      {line.trimmed()});
+  QString change;
+  if (rs->Eof() || forms::VbText(rs->value(QStringLiteral("IDNum"))).trimmed() != admission.trimmed()) {
+    change = QStringLiteral("This assessment line is no longer on the server; there is nothing left to revoke.");
+  } else {
+    const QString status = forms::VbText(rs->value(QStringLiteral("AssessmentStatus"))).trimmed();
+    if (status.compare(kRevoked, Qt::CaseInsensitive) == 0)
+      change = QStringLiteral("This assessment was already revoked at another workstation") +
+               core::ByWhomAndWhen(conn, forms::VbText(rs->value(QStringLiteral("RevokeBy"))),
+                                   forms::ToDateTime(rs->value(QStringLiteral("RevokeDate")))) +
+               QLatin1Char('.');
+    else if (status.compare(kGiven, Qt::CaseInsensitive) == 0)
+      change = QStringLiteral("This assessment was processed by the cashier meanwhile; it can no longer be revoked.");
+    else if (!status.isEmpty())
+      change = QStringLiteral("This assessment is no longer open (%1); it can no longer be revoked.").arg(status);
+  }
+  rs->Close();
+  if (!change.isEmpty()) throw core::ChangedMeanwhile(change);
 }
 
 // The checks before any question; true when the save may go on.
@@ -280,14 +309,22 @@ void RevokeAssessment(AssessmentFrame& w) {
                             .questionTitle = kConfirmation}))
     return;
   ado::Connection& conn = modGlobals::Conn();
-  const bool revoked = forms::Trapped([&] {
-    ado::Transaction transaction(conn);
-    conn.Execute(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
-                               {w.Patient.IDNum, line, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
-    transaction.Commit();
+  forms::Trapped([&] {
+    core::SaveOrReload(
+        [&] {
+          ado::Transaction transaction(conn);
+          RequireStillOpen(conn, w.Patient.IDNum, line);
+          conn.Execute(
+              ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"),
+                            {w.Patient.IDNum, line, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));
+          transaction.Commit();
+        },
+        // Nothing was written; the list below shows the line as it now stands.
+        [] {});
   });
-  if (revoked) w.cmdOption(1)->setEnabled(false);
-  // Refused or not, the list shows the line as it now stands.
+  // Revoked, refused or failed, Revoke waits for the next choice in the list,
+  // which shows every line as it now stands.
+  w.cmdOption(1)->setEnabled(false);
   w.Get_Charges();
 }
 

@@ -22,7 +22,10 @@
 // Reprint prints the slip of the list's current assessment again (not a
 // revoked one) for a validated user. Revoke revokes the list's current line
 // (not a revoked or given one) after a question and a validation in
-// cancellation mode by a user holding right "22", in one transaction.
+// cancellation mode by a user holding right "22", in one transaction that
+// reads the line again first: one revoked at another workstation, given at
+// the cashier or removed meanwhile is told in plain words and nothing is
+// written. Either way the list reloads and Revoke waits for the next choice.
 
 #include <QDateTime>
 #include <QString>

@@ -20,10 +20,15 @@
 // A ChangedMeanwhile that reaches a window's ordinary error trap is shown the
 // same plain way (never as a fault to report to the IT department).
 
+#include <QDateTime>
 #include <QString>
 #include <utility>
 
 #include "platform/error.h"
+
+namespace ado {
+class Connection;
+}
 
 namespace core {
 
@@ -34,6 +39,12 @@ class ChangedMeanwhile : public platform::Error {
 
 // Shows the message alone, information icon, title "Notification".
 void TellChangedMeanwhile(const ChangedMeanwhile& change);
+
+// Who changed a record and when, as a refusal says it: " by AQUINO, ROSARIO
+// (2001) on 05/04/2026 10:15:20 AM". `who` is an employee code, named as the
+// station's users list him (a code the station does not know stands as it
+// is); each part is left out where it is not known.
+QString ByWhomAndWhen(ado::Connection& conn, const QString& who, const QDateTime& when);
 
 // Runs `save`; when it throws ChangedMeanwhile, tells the nurse and runs
 // `reload`. Any other error goes on to the caller's trap. True when `save`

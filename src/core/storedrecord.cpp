@@ -44,21 +44,6 @@ int columnOf(const ado::ResultSet& set, const QString& name) {
   return -1;
 }
 
-// Who wrote a record, as the nurse knows him: the user's name where the
-// station lists the employee code, and the code.
-QString userNamed(ado::Connection& conn, const QString& code) {
-  ado::RecordsetPtr rs = conn.Execute(
-      QStringLiteral("SELECT LastName, FirstName FROM STATION..tbNurseUsers WHERE EmployeeID = ?"), {code});
-  QString name;
-  if (!rs->Eof()) {
-    const QString last = rs->value(QStringLiteral("LastName")).toString().trimmed();
-    const QString first = rs->value(QStringLiteral("FirstName")).toString().trimmed();
-    name = last.isEmpty() || first.isEmpty() ? last + first : last + QStringLiteral(", ") + first;
-  }
-  rs->Close();
-  return name.isEmpty() ? code : QStringLiteral("%1 (%2)").arg(name, code);
-}
-
 struct Change {
   QString who;
   QDateTime when;
@@ -119,6 +104,11 @@ StoredRecord StoredRecord::Read(ado::Connection& conn, Source source) {
 }
 
 void StoredRecord::CheckUnchanged(ado::Connection& conn, const QString& what, const QString& afterwards) const {
+  CheckUnchanged(conn, what, [&afterwards](const ado::Recordset&) { return afterwards; });
+}
+
+void StoredRecord::CheckUnchanged(ado::Connection& conn, const QString& what,
+                                  const std::function<QString(const ado::Recordset& now)>& afterwards) const {
   if (!loaded_) return;
   ado::RecordsetPtr rs = conn.Execute(source_.select, source_.values);
   const ado::ResultSet none;
@@ -160,12 +150,10 @@ void StoredRecord::CheckUnchanged(ado::Connection& conn, const QString& what, co
   const QString done = added.isEmpty()   ? QStringLiteral("removed")
                        : rows_.isEmpty() ? QStringLiteral("entered")
                                          : QStringLiteral("changed");
-  QString message = what + QStringLiteral(" was ") + done + QStringLiteral(" at another workstation");
-  if (!change.who.isEmpty()) message += QStringLiteral(" by ") + userNamed(conn, change.who);
-  if (change.when.isValid())
-    message += QStringLiteral(" on ") + forms::Format(change.when, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM"));
-  message += QStringLiteral(" since it was opened here.");
-  if (!afterwards.isEmpty()) message += QLatin1Char(' ') + afterwards;
+  QString message = what + QStringLiteral(" was ") + done + QStringLiteral(" at another workstation") +
+                    ByWhomAndWhen(conn, change.who, change.when) + QStringLiteral(" since it was opened here.");
+  const QString after = afterwards(*rs);
+  if (!after.isEmpty()) message += QLatin1Char(' ') + after;
   throw ChangedMeanwhile(message);
 }
 

@@ -43,6 +43,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 namespace ado {
 class Connection;
@@ -87,6 +88,10 @@ class StoredRecord {
   // is no longer stored as it was loaded. To be called inside the save's
   // transaction.
   void CheckUnchanged(ado::Connection& conn, const QString& what, const QString& afterwards) const;
+  // As above, where the words after the change name what is stored now:
+  // `afterwards` is given the select's answer (its cursor on the first row).
+  void CheckUnchanged(ado::Connection& conn, const QString& what,
+                      const std::function<QString(const ado::Recordset& now)>& afterwards) const;
 
  private:
   Source source_;

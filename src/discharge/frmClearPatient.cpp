@@ -13,7 +13,9 @@
 #include <algorithm>
 
 #include "components/usersession.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
+#include "platform/ado/ado.h"
 #include "platform/forms/format.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/toolkit.h"
@@ -31,6 +33,29 @@ namespace {
 
 QString TextOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 QString DateTimeText(const QVariant& value) { return forms::Format(value, QStringLiteral("General Date")); }
+
+QString LoadNotice(const QString& admission) {
+  return ado::ProcCall(QStringLiteral("STATION..spRR_LoadDischargeNoticePatient"), {admission});
+}
+
+// Inside the clearance's transaction: the notice, read as the window's
+// opening reads it, must still wait uncleared. Another workstation may have
+// cleared it, or billing taken its order back, since the window showed it.
+void RequireStillForClearing(ado::Connection& conn, const QString& admission) {
+  ado::RecordsetPtr rs = conn.Execute(LoadNotice(admission));
+  QString change;
+  if (rs->Eof()) {
+    change = QStringLiteral("This discharge notice no longer waits for the recovery room: its discharge order was "
+                            "taken back meanwhile. Nothing was saved.");
+  } else if (!rs->value(QStringLiteral("ClearDate")).isNull()) {
+    change = QStringLiteral("This patient was already cleared for discharge at another workstation") +
+             core::ByWhomAndWhen(conn, TextOf(rs->value(QStringLiteral("UserID"))),
+                                 forms::ToDateTime(rs->value(QStringLiteral("ClearDate")))) +
+             QStringLiteral(". Nothing was saved: the window now shows that clearance.");
+  }
+  rs->Close();
+  if (!change.isEmpty()) throw core::ChangedMeanwhile(change);
+}
 
 // A box for display only.
 QLineEdit* Locked(QLineEdit* box) {
@@ -152,8 +177,7 @@ frmClearPatient::frmClearPatient() {
 
 void frmClearPatient::Form_Load() {
   ado::Recordset rs;
-  rs.Open(ado::ProcCall(QStringLiteral("STATION..spRR_LoadDischargeNoticePatient"), {IDNum}), modGlobals::Conn(),
-          ado::adOpenDynamic, ado::adLockOptimistic);
+  rs.Open(LoadNotice(IDNum), modGlobals::Conn(), ado::adOpenDynamic, ado::adLockOptimistic);
   if (rs.Eof()) {
     rs.Close();
     return;
@@ -215,17 +239,28 @@ void frmClearPatient::fitBoxes() {
 }
 
 void frmClearPatient::cmdSave_Click() {
-  // Never sent without a loaded notice (the button is off then); a server that
-  // refuses (a notice cleared meanwhile elsewhere) is reported by the trap and
-  // the window keeps what was typed.
+  // Never sent without a loaded notice (the button is off then). A notice
+  // cleared or taken back meanwhile is told and shown as it now stands; a
+  // failure is reported by the trap and the window keeps what was typed.
   if (txtAdmNo->text().trimmed().isEmpty()) return;
-  {
-    forms::Hourglass busy;
-    const UserSessionComponent* nurse = modGlobals::UserSession.get();
-    modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..spRR_ClearPatientForDischarge"),
-                                             {txtAdmNo->text(), nurse ? nurse->EmployeeCode : QString(),
-                                              discharge::ClearRemarksText(txtClearRemarks->toPlainText())}));
-  }
+  ado::Connection& conn = modGlobals::Conn();
+  const bool cleared = core::SaveOrReload(
+      [&] {
+        forms::Hourglass busy;
+        ado::Transaction clear(conn);
+        RequireStillForClearing(conn, txtAdmNo->text());
+        const UserSessionComponent* nurse = modGlobals::UserSession.get();
+        conn.Execute(ado::ProcCall(QStringLiteral("STATION..spRR_ClearPatientForDischarge"),
+                                   {txtAdmNo->text(), nurse ? nurse->EmployeeCode : QString(),
+                                    discharge::ClearRemarksText(txtClearRemarks->toPlainText())}));
+        clear.Commit();
+      },
+      [this] {
+        // Nothing is left to clear here: a notice taken back shows no longer.
+        cmdSave->setEnabled(false);
+        Form_Load();
+      });
+  if (!cleared) return;
   forms::MsgBox(QStringLiteral("Patient has been cleared for discharge."), forms::vbInformation);
   forms::Unload(this);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // "Clear Patient": one discharge notice with the patient's hospital data. The
 // recovery-room nurse clears the patient for discharge with a short remark; a
-// notice cleared already shows read-only, with who cleared it and when.
+// notice cleared already shows read-only, with who cleared it and when. The
+// clearance reads the notice again inside its transaction: one cleared at
+// another workstation meanwhile is told by whom and when, and shown so.
 //
 //   frmClearPatient& w = forms::Form<frmClearPatient>::instance();
 //   w.IDNum = admission;            // before the window is shown

@@ -21,6 +21,7 @@
 #include "components/codesearch.h"
 #include "components/patientsearch.h"
 #include "core/lookups_account.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "discharge/shared.h"
 #include "platform/controls/flexgrid.h"
@@ -108,6 +109,30 @@ void OnEnter(QLineEdit* box, QObject* context, std::function<void()> search) {
     KeyAscii = 0;
     search();
   });
+}
+
+// Inside the revocation's transaction, after the question: the notification
+// must still be pending as the server now holds it. The unit may have taken
+// it, or another workstation revoked it, since the list was read.
+void RequireStillPending(ado::Connection& conn, const QString& number, bool listedPending) {
+  ado::RecordsetPtr rs = conn.Execute(
+      QStringLiteral("SELECT recordstatus, UpdatedOn FROM HEMODIALYSIS..tbHemo_Communication WHERE RequestNum = ?"),
+      {number});
+  QString change;
+  if (rs->Eof()) {
+    change = QStringLiteral("This notification is no longer on the server; there is nothing left to revoke.");
+  } else {
+    const QString status = forms::VbText(rs->value(QStringLiteral("recordstatus"))).trimmed().toUpper();
+    const QString when = core::ByWhomAndWhen(conn, {}, forms::ToDateTime(rs->value(QStringLiteral("UpdatedOn"))));
+    if (status == QLatin1String("R"))
+      change = QStringLiteral("This notification was already revoked") +
+               (listedPending ? QStringLiteral(" at another workstation") : QString()) + when + QLatin1Char('.');
+    else if (!status.isEmpty())
+      change = QStringLiteral("The hemodialysis unit already processed this notification") + when +
+               QStringLiteral("; it can no longer be revoked.");
+  }
+  rs->Close();
+  if (!change.isEmpty()) throw core::ChangedMeanwhile(change);
 }
 
 }  // namespace
@@ -427,8 +452,19 @@ void frmNotificationforHemodialysis::mshflexLsitHemodialysis_DblClick() {
   if (forms::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), forms::vbYesNo | forms::vbQuestion,
                     QStringLiteral("Message")) != forms::vbYes)
     return;
-  modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"),
-                                           {grid.TextMatrix(grid.Row(), 2).trimmed()}));
+  const QString number = grid.TextMatrix(grid.Row(), 2).trimmed();
+  // Pending when the list was read: a change since is another workstation's, or the unit's.
+  const bool listedPending = grid.TextMatrix(grid.Row(), 10).trimmed() == QLatin1String("Pending");
+  ado::Connection& conn = modGlobals::Conn();
+  const bool revoked = core::SaveOrReload(
+      [&] {
+        ado::Transaction revoke(conn);
+        hemodialysis_file::RequireStillPending(conn, number, listedPending);
+        conn.Execute(ado::ProcCall(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {number}));
+        revoke.Commit();
+      },
+      [this] { LoadRequestList(); });
+  if (!revoked) return;
   forms::MsgBox(QStringLiteral("Request Successfully Revoked!"), forms::vbOKOnly);
   LoadRequestList();
 }

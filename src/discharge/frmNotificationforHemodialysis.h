@@ -6,7 +6,10 @@
 // protamine sulfate, other orders and whether it is paid cash or charged, and
 // sends it; the unit refuses a second notification while one of the
 // admission is pending. The window also lists the station's notifications
-// ("List of Request Entered") and revokes a pending one on a double-click.
+// ("List of Request Entered") and revokes a pending one on a double-click,
+// in a transaction that reads it again first: one revoked at another
+// workstation, taken by the unit or removed since the list was read is told
+// in plain words, nothing is written and the list reloads.
 // The chart opens it modally for its patient:
 //
 //   frmNotificationforHemodialysis& w = forms::Form<frmNotificationforHemodialysis>::instance();

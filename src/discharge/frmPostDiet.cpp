@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "components/codesearch.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
 #include "core/validateduser.h"
@@ -27,6 +29,34 @@ QString DietLogText(const QString& oldDiet, const QString& oldRemarks, const QSt
          QStringLiteral(" ") + QStringLiteral("NEWDIET:") + newDiet + QStringLiteral(" ") +
          QStringLiteral("NEWREMARKS:") + newRemarks;
 }
+
+namespace {
+
+// The admission's diet as stored, with the catalogue's name for it; who
+// ordered it and when, where the latest diet order is the one stored.
+core::StoredRecord::Source StoredDiet(const QString& admission) {
+  return {.select = QStringLiteral("SELECT P.DietID, P.DietRemarks, D.Diet FROM PATIENT_DATA..tbPatient2 P "
+                                   "LEFT OUTER JOIN BUILD_FILE..tbCoDiet D ON D.DietID = P.DietID WHERE P.IDNum = ?"),
+          .values = {admission.trimmed()},
+          .changedBy = QStringLiteral("ChangedBy"),
+          .changedOn = QStringLiteral("ChangedOn"),
+          .latestChange = QStringLiteral(
+              "SELECT TOP 1 O.OrderedBy AS ChangedBy, O.OrderDate AS ChangedOn FROM STATION..tbNurseDietOrder O "
+              "INNER JOIN PATIENT_DATA..tbPatient2 P ON P.IDNum = O.IDNum AND P.DietID = O.DietID "
+              "AND ISNULL(P.DietRemarks,'') = ISNULL(O.DietRemarks,'') WHERE O.IDNum = ? ORDER BY O.TransDate DESC")};
+}
+
+// What a refusal says after the change: the diet now ordered.
+QString NowOrdered(const ado::Recordset& now) {
+  const QString name = now.Eof() ? QString() : forms::VbText(now.value(QStringLiteral("Diet"))).trimmed();
+  const QString code = now.Eof() ? QString() : forms::VbText(now.value(QStringLiteral("DietID"))).trimmed();
+  const QString ordered = name.isEmpty() ? code : name;
+  return (ordered.isEmpty() ? QStringLiteral("No diet is ordered now.") : ordered + QStringLiteral(" is now ordered.")) +
+         QStringLiteral(" Nothing was saved: Old Diet now shows the diet as it is stored, and your new diet and "
+                        "remarks are still in their boxes. Save again to post them over it.");
+}
+
+}  // namespace
 
 }  // namespace discharge
 
@@ -88,7 +118,11 @@ QString frmPostDiet::admissionNumber() const { return Chart ? Chart->txtId->text
 
 void frmPostDiet::Form_Load() {
   if (!Chart) throw std::runtime_error("The diet change needs the patient's chart.");
-  txtOldDiet->setText(Chart->txtAdiet->text());
+  ShowStoredDiet();
+}
+
+void frmPostDiet::ShowStoredDiet() {
+  txtOldDiet->setText(chart::ReadDietName(admissionNumber()));
   if (!LoadCurrentDiet()) {
     txtDietCode->clear();
     txtRemarks->clear();
@@ -101,6 +135,7 @@ bool frmPostDiet::LoadCurrentDiet() {
   rs.Open(QStringLiteral("Select DietID,DietRemarks from PATIENT_DATA..tbPatient2 where idnum = ") +
               ado::Quote(admissionNumber().trimmed()),
           modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+  shown_ = core::StoredRecord::Loaded(discharge::StoredDiet(admissionNumber()), rs);
   const bool found = !rs.Eof();
   if (found) {
     txtDietCode->setText(forms::VbText(rs.value(QStringLiteral("DietID"))));
@@ -142,20 +177,31 @@ void frmPostDiet::SaveNewDiet() {
     return;
   GetServerDate();
   const QString remarks = txtRemarks->toPlainText();
-  {
-    ado::Transaction save(Conn());
-    Conn().Execute(ado::ProcCall(
-        QStringLiteral("STATION..Nurse_AppendDiet"),
-        {Chart->txtId->text(), Chart->txtPno->text(), txtDietCode->text(),
-         forms::Format(ServerDateTime, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")),
-         QString(remarks).replace(QLatin1Char('\''), QLatin1Char('`')), ValidatedUserName, ExtraMealFlag}));
-    Conn().Execute(QStringLiteral(" ") +
-                   ado::ProcCall(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                                 {admissionNumber().trimmed(),
-                                  discharge::DietLogText(txtOldDiet->text(), OldRemarks, txtNewDiet->text(), remarks),
-                                  ValidatedUserID, StationCode}));
-    save.Commit();
-  }
+  const bool saved = core::SaveOrReload(
+      [&] {
+        ado::Transaction save(Conn());
+        shown_.CheckUnchanged(Conn(), QStringLiteral("The patient's diet"), discharge::NowOrdered);
+        Conn().Execute(ado::ProcCall(
+            QStringLiteral("STATION..Nurse_AppendDiet"),
+            {Chart->txtId->text(), Chart->txtPno->text(), txtDietCode->text(),
+             forms::Format(ServerDateTime, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")),
+             QString(remarks).replace(QLatin1Char('\''), QLatin1Char('`')), ValidatedUserName, ExtraMealFlag}));
+        Conn().Execute(QStringLiteral(" ") + ado::ProcCall(QStringLiteral("STATION..sp_Save_Station_Logs"),
+                                                           {admissionNumber().trimmed(),
+                                                            discharge::DietLogText(txtOldDiet->text(), OldRemarks,
+                                                                                   txtNewDiet->text(), remarks),
+                                                            ValidatedUserID, StationCode}));
+        save.Commit();
+      },
+      [&] {
+        // The old diet as it is stored now; a new diet picked and the remarks typed stay. Posting
+        // the old diet again now posts the one stored.
+        const QString picked = txtNewDiet->text().trimmed().isEmpty() ? QString() : txtDietCode->text();
+        ShowStoredDiet();
+        if (!picked.isEmpty()) txtDietCode->setText(picked);
+        txtRemarks->setPlainText(remarks);
+      });
+  if (!saved) return;
   Chart->txtAdiet->setText(txtNewDiet->text());
   forms::MsgBox(QStringLiteral("Successfully updated patient's diet."), forms::vbInformation,
                 QStringLiteral("Notification"));

@@ -1,9 +1,10 @@
 #pragma once
 // "Post New Diet": the chart's window for changing its patient's diet. It
-// shows the chart's current diet, the stored diet code and remarks of the
-// admission, and posts a diet picked from the diet list (or the stored one
-// again, with new remarks or an extra meal) after the user validation. The
-// chart opens it modally and re-reads its diet name afterwards:
+// shows the admission's diet as stored when it opens (not the chart header's,
+// which may be hours old), with its code and remarks, and posts a diet picked
+// from the diet list (or the stored one again, with new remarks or an extra
+// meal) after the user validation. The chart opens it modally and re-reads
+// its diet name afterwards:
 //
 //   frmPostDiet& w = forms::Form<frmPostDiet>::instance();
 //   w.Chart = &chart;           // admission, hospital number and diet name come from its header
@@ -12,11 +13,15 @@
 //
 // The diet and the station's log of the change are written in one
 // transaction; a failure writes neither and leaves the window as it was,
-// for a retry. The window drops the apostrophe typed into any of its boxes.
+// for a retry. A diet changed at another workstation since the window showed
+// it is not posted over: the save names the diet now ordered and shows it as
+// the old diet, keeping the nurse's new diet and remarks. The window drops
+// the apostrophe typed into any of its boxes.
 
 #include <QPointer>
 #include <QString>
 
+#include "core/storedrecord.h"
 #include "discharge/modaldialog.h"
 #include "platform/forms/vb.h"
 
@@ -52,7 +57,7 @@ class frmPostDiet : public discharge::ModalDialog {
   // (0) "Save New diet", (1) "Cancel".
   forms::ControlArray<QPushButton> Command1{QStringLiteral("Command1")};
 
-  // The remarks as loaded, for the log.
+  // The remarks as loaded (as stored again after a refusal), for the log.
   QString OldRemarks;
   // "Y" when an extra meal was ticked at the last save, else empty.
   QString ExtraMealFlag;
@@ -66,8 +71,13 @@ class frmPostDiet : public discharge::ModalDialog {
   // Reads the admission's stored diet into the code and remarks; false when
   // the admission has no row of diet and flags.
   bool LoadCurrentDiet();
+  // The old diet's name, code and remarks as stored now.
+  void ShowStoredDiet();
   // The diet list from `text`; a pick fills the new diet, its code and remarks.
   void SearchDiet(const QString& text);
   void SaveNewDiet();
   QString admissionNumber() const;
+
+  // The diet as the window showed it: the save posts over it.
+  core::StoredRecord shown_;
 };

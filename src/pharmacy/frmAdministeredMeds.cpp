@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <span>
 
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/userrights.h"
@@ -87,15 +88,42 @@ void emptyLayout(controls::FlexGrid& grid, const GridLayout& layout) {
 }
 
 // The record set's rows from column 1 on, under the grid's own headings; an
-// empty set leaves the empty layout.
-void load(controls::FlexGrid& grid, const GridLayout& layout, const QString& sql) {
+// empty set leaves the empty layout. The rows as read.
+ado::ResultSetPtr load(controls::FlexGrid& grid, const GridLayout& layout, const QString& sql) {
   ado::Recordset rs;
   rs.Open(sql, g::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
   if (!rs.Eof()) {
     grid.setDataSource(rs);
     applyHeaders(grid, layout);
   }
+  ado::ResultSetPtr rows = rs.data();
   rs.Close();
+  return rows;
+}
+
+// What Update writes back of one medicine request (what the patient brought
+// and the doctor's order date), with who stored it last and when.
+core::StoredRecord::Source medicineRequest(const QString& request) {
+  return {.select = QStringLiteral("SELECT ISNULL(QtyFromPatient,0) AS FromPatient, OrderDate, UserID, UpdatedOn "
+                                   "FROM STATION..tbNursePatientMedicines WHERE Requestnum = ?"),
+          .values = {request},
+          .changedBy = QStringLiteral("UserID"),
+          .changedOn = QStringLiteral("UpdatedOn")};
+}
+
+// The request's two facts as the list read them: the fields of the list's
+// columns 6 (request), 7 (from the patient) and 8 (order date).
+core::StoredRecord asListed(const ado::ResultSetPtr& rows, const QString& request) {
+  if (!rows || rows->columnCount() < 8) return {};
+  for (int r = 0; r < rows->rowCount; ++r)
+    if (rows->at(r, 5).toString().trimmed() == request)
+      return core::StoredRecord::Shown(medicineRequest(request), {QStringLiteral("FromPatient"), QStringLiteral("OrderDate")},
+                                       {rows->at(r, 6), rows->at(r, 7)});
+  return {};
+}
+
+QString medicinesListCall(const QString& admission) {
+  return QStringLiteral("Station..sp_Nurse_GetPatientMedicines ") + ado::Quote(admission);
 }
 
 // The grid holds rows: row 1's first column is not empty and there are at least 2 rows.
@@ -301,6 +329,7 @@ void frmAdministeredMeds::Form_Load() {
   txtQuantity->clear();
   lblInfo[2]->clear();
   storedFromPatient_.clear();
+  chosen_ = {};
   setUpdateEnabled();
   g::GetServerDate();
   ClearTransactionGrids();
@@ -318,12 +347,24 @@ void frmAdministeredMeds::LoadMedicinesList() {
   const QString admission = AdmissionNumber.trimmed();
   g::Conn().Execute(QStringLiteral("STATION..sp_Nurse_InsertMedicines_Into_tbNursePatientMedicines ") +
                     ado::Quote(admission) + QLatin1Char(';'));
-  load(*mshflexList, kList, QStringLiteral("Station..sp_Nurse_GetPatientMedicines ") + ado::Quote(admission));
+  listRows_ = load(*mshflexList, kList, medicinesListCall(admission));
   const bool on = filled(*mshflexList);
   for (QWidget* w : std::initializer_list<QWidget*>{mshflexList, mshflexDetails, mshflexMeds, mshFlexTrans, chkFromPx,
                                                     chkOrder, cmdPrintMedsSheet})
     w->setEnabled(on);
   setSaveEnabled(on, QStringLiteral("Save is unavailable: no medicine has been requested for this patient."));
+}
+
+void frmAdministeredMeds::ReadMedicinesList() {
+  using namespace pharmacy::frmadministeredmeds;
+  emptyLayout(*mshflexList, kList);
+  listRows_ = load(*mshflexList, kList, medicinesListCall(AdmissionNumber.trimmed()));
+  const QString chosen = lblMed[4]->text().trimmed();
+  for (int r = 1; r < mshflexList->Rows(); ++r)
+    if (!chosen.isEmpty() && mshflexList->TextMatrix(r, 6).trimmed() == chosen) {
+      markRow(*mshflexList, r);
+      mshflexList->setCurrentCell(r, 1);
+    }
 }
 
 void frmAdministeredMeds::setSaveEnabled(bool on, const QString& whyNot) {
@@ -352,6 +393,7 @@ void frmAdministeredMeds::mshflexList_Click() {
         const QString name = mshflexList->TextMatrix(row, 2);
         const double requested = forms::Val(mshflexList->TextMatrix(row, 4));
         storedFromPatient_ = mshflexList->TextMatrix(row, 7).trimmed();
+        chosen_ = pharmacy::frmadministeredmeds::asListed(listRows_, ChosenRequestNum);
         lblMed[4]->setText(QLatin1Char(' ') + ChosenRequestNum);
         lblMed[5]->setText(QLatin1Char(' ') + name);
         lblMed[6]->setText(QLatin1Char(' ') + forms::VbText(requested - forms::Val(storedFromPatient_)));
@@ -526,12 +568,25 @@ void frmAdministeredMeds::cmdUpdate_Click() {
   const QString ordered =
       chkOrder->isChecked() ? ado::Quote(forms::Format(dtpOrder->Value(), pharmacy::frmadministeredmeds::kServerFormat))
                             : QStringLiteral("Null");
-  g::Conn().Execute(QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines ") +
-                    ado::Quote(lblMed[4]->text().trimmed()) + QLatin1Char(',') +
-                    ado::Number(fromPatient > 0 ? fromPatient : 0.0) + QLatin1Char(',') + ordered + QLatin1Char(',') +
-                    ado::Quote(g::ValidatedUserID));
-  forms::MsgBox(QStringLiteral("Medicine : ") + lblMed[5]->text().trimmed() + QStringLiteral(" Successfully Updated!"),
-                forms::vbOKOnly);
+  const QString request = lblMed[4]->text().trimmed();
+  const QString medicine = lblMed[5]->text().trimmed();
+  ado::Connection& conn = g::Conn();
+  const bool updated = core::SaveOrReload(
+      [&] {
+        ado::Transaction update(conn);
+        // Both facts are written whole: what another nurse stored since the
+        // medicine was chosen here must not be written over unseen.
+        chosen_.CheckUnchanged(conn, QStringLiteral("The medicine %1 (request %2)").arg(medicine, request),
+                               QStringLiteral("Nothing was updated: what you entered is still on screen. Choose the "
+                                              "medicine in the list again to see it as it is stored now."));
+        conn.Execute(QStringLiteral("STATION..sp_Nurse_Update_PatientMedicines ") + ado::Quote(request) +
+                     QLatin1Char(',') + ado::Number(fromPatient > 0 ? fromPatient : 0.0) + QLatin1Char(',') +
+                     ordered + QLatin1Char(',') + ado::Quote(g::ValidatedUserID));
+        update.Commit();
+      },
+      [this] { ReadMedicinesList(); });
+  if (!updated) return;
+  forms::MsgBox(QStringLiteral("Medicine : ") + medicine + QStringLiteral(" Successfully Updated!"), forms::vbOKOnly);
   Form_Load();
   cmdUpdate->setEnabled(false);
 }

@@ -12,15 +12,24 @@
 //   forms::ShowModal(w);                               // the opening steps run as it shows
 //
 // Every read and call goes through the shared connection; a failure is shown
-// with ShowErrorMessage and leaves the window open with what it held.
+// with ShowErrorMessage and leaves the window open with what it held. Update
+// writes both facts of the chosen medicine back, so it writes nothing over
+// what another nurse stored since the medicine was chosen: it says who and
+// when, keeps what the nurse entered and reads the list again.
 
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
+#include "core/storedrecord.h"
 #include "platform/forms/vb.h"
 
 class QCheckBox;
+namespace ado {
+struct ResultSet;
+}
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -106,6 +115,9 @@ class frmAdministeredMeds : public QDialog {
 
  private:
   void LoadMedicinesList();
+  // The list's rows read again (call 2), the chosen medicine marked; nothing
+  // else on screen changes.
+  void ReadMedicinesList();
   void LoadItemTransactions(const QString& drugCode);
   void LoadAdministeredDetails();
   void ClearTransactionGrids();
@@ -118,4 +130,8 @@ class frmAdministeredMeds : public QDialog {
 
   bool loaded_ = false;
   QString storedFromPatient_;  // the chosen medicine's stored quantity from the patient
+  std::shared_ptr<ado::ResultSet> listRows_;  // the list as its load read it
+  // What the patient brought and the order date of the chosen medicine, as
+  // the list read them: Update writes both back.
+  core::StoredRecord chosen_;
 };

@@ -18,6 +18,7 @@
 
 #include "core/lookups_account.h"
 #include "core/lookups_lab.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/specimenlist.h"
 #include "platform/controls/flexgrid.h"
@@ -212,15 +213,7 @@ void frmRemarks::Form_Load() {
   modGlobals::RequestAMPickUp = false;
   ResetSpecimenGrid();
 
-  // The tags are the admission's own, "0" where it has none.
-  modGlobals::TransplantID = QStringLiteral("0");
-  modGlobals::DialysisID = QStringLiteral("0");
-  if (!AdmissionNumber.trimmed().isEmpty()) {
-    QString caption;
-    core::GetPatientTags(AdmissionNumber, caption);
-  }
-  frmremarks_cpp::SelectTag(cboTransplant, frmremarks_cpp::kTransplants, modGlobals::TransplantID);
-  frmremarks_cpp::SelectTag(cboDialysis, frmremarks_cpp::kDialyses, modGlobals::DialysisID);
+  LoadTags();
 
   if (DeptID == QLatin1String("LB")) {
     lblDept->setText(QStringLiteral("LB"));
@@ -230,6 +223,26 @@ void frmRemarks::Form_Load() {
   }
   fraSpecimen->show();
   fraSpecimen->setEnabled(true);
+}
+
+void frmRemarks::LoadTags() {
+  // The tags are the admission's own, "0" where it has none.
+  modGlobals::TransplantID = QStringLiteral("0");
+  modGlobals::DialysisID = QStringLiteral("0");
+  tags_ = {};
+  if (!AdmissionNumber.trimmed().isEmpty()) {
+    QString caption;
+    core::GetPatientTags(AdmissionNumber, caption);
+    // One row whether or not the admission has its row of tags: none reads "0".
+    tags_ = core::StoredRecord::Shown(
+        {.select = QStringLiteral("SELECT ISNULL(MAX(transplantID),'0') AS transplantID, ISNULL(MAX(dialysisID),'0') "
+                                  "AS dialysisID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
+         .values = {AdmissionNumber.trimmed()}},
+        {QStringLiteral("transplantID"), QStringLiteral("dialysisID")},
+        {modGlobals::TransplantID, modGlobals::DialysisID});
+  }
+  frmremarks_cpp::SelectTag(cboTransplant, frmremarks_cpp::kTransplants, modGlobals::TransplantID);
+  frmremarks_cpp::SelectTag(cboDialysis, frmremarks_cpp::kDialyses, modGlobals::DialysisID);
 }
 
 void frmRemarks::Form_Activate() {
@@ -345,12 +358,20 @@ void frmRemarks::Command1_Click() {
   const int dialysis = frmremarks_cpp::kDialyses.indexOf(cboDialysis->currentText().trimmed());
   if (dialysis >= 0) modGlobals::DialysisID = QString::number(dialysis);
   if (!AdmissionNumber.trimmed().isEmpty()) {
-    {
-      // Whatever the server does for the call stands whole or not at all.
-      ado::Transaction store(modGlobals::Conn());
-      core::UpdateOtherInfo(AdmissionNumber);
-      store.Commit();
-    }
+    const bool stored = core::SaveOrReload(
+        [&] {
+          // Whatever the server does for the call stands whole or not at all.
+          ado::Connection& conn = modGlobals::Conn();
+          ado::Transaction store(conn);
+          // The call writes both tags back as the dialog read them.
+          tags_.CheckUnchanged(conn, QStringLiteral("The transplant and dialysis record of this patient"),
+                               QStringLiteral("Nothing was entered: your remarks are still on screen, with the tags "
+                                              "as they are stored now. Press Enter again to go on."));
+          core::UpdateOtherInfo(AdmissionNumber);
+          store.Commit();
+        },
+        [this] { LoadTags(); });
+    if (!stored) return;
     if (ReloadPatientTags) {
       ReloadPatientTags();
     } else {

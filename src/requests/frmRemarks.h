@@ -29,6 +29,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/storedrecord.h"
 #include "platform/forms/vb.h"
 
 class QCheckBox;
@@ -60,7 +61,9 @@ class frmRemarks : public QDialog {
   QString ExamID;
   QString DeptID;
   // The chart's admission (its txtId): the tags shown come from it and Enter
-  // stores them for it. Empty: both tags "0", and Enter stores nothing.
+  // stores them for it. Empty: both tags "0", and Enter stores nothing. Tags
+  // changed at another workstation since the dialog read them are not written
+  // over: Enter says so, shows them and leaves the dialog open.
   QString AdmissionNumber;
   // Reloads the tags after Enter stored them; the chart hands its own
   // GetPatientTags, which also puts them into its caption. Unset: the shared
@@ -122,8 +125,12 @@ class frmRemarks : public QDialog {
   void SetForm(bool tall);
   bool CheckReader();
   void finish();
+  // The admission's tags as stored now, into the shared values and the boxes.
+  void LoadTags();
 
   bool shown_ = false;
   bool finished_ = false;
   bool tall_ = false;
+  // The tags as loaded: Enter writes them back.
+  core::StoredRecord tags_;
 };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "assessment/assessmentsave.h"
 #include "assessment/frmAssessmentClinical.h"
@@ -140,8 +141,11 @@ class SaveTest : public chargetest::ChargeTest {
     list().setRow(rowOf(number, item));
     w_->mshflexList_Click();
   }
-  void revokeAs(const QString& user, const QString& code, const QString& reason) {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& d) {
+  // With `meanwhile`, another workstation writes on a connection of its own
+  // while the user types the code, after the question and before the save.
+  void revokeAs(const QString& user, const QString& code, const QString& reason, const QString& meanwhile = {}) {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=, this](QWidget& d) {
+      if (!meanwhile.isEmpty()) station->connect()->Execute(meanwhile);
       auto& v = static_cast<frmTransaction_UserValidation&>(d);
       EXPECT_EQ(v.PostOrCancel(), 1);
       v.txtUserID->setText(user);
@@ -172,13 +176,6 @@ class SaveTest : public chargetest::ChargeTest {
     exec(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ClinAssessRequireDx', ?)"),
          {on ? QStringLiteral("1") : QStringLiteral("0")});
     modGlobals::LoadSettings();
-  }
-  // Captures the next error report instead of failing the test.
-  void catchReport() {
-    script().setFailureHook([this](const QString& failure) {
-      reportedError = failure;
-      levelWhenReported = conn->TransactionLevel();
-    });
   }
 
   AssessmentFrame* w_ = nullptr;
@@ -667,11 +664,9 @@ TEST_F(SaveTest, ClinicalRevocationAndALineGivenMeanwhile) {
   exec(QStringLiteral("UPDATE STATION..tbRRAssessment SET AssessmentStatus = 'Given' WHERE AssessNum = 'RR911'"));
   expect(question, kConfirmation, vbInformation, vbYes);
   revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("x"));
-  catchReport();
+  expect(QStringLiteral("This assessment was processed by the cashier meanwhile; it can no longer be revoked."),
+         kNotification, vbInformation);
   w().cmdOption(1)->click();
-  script().setFailureHook({});
-  EXPECT_TRUE(reportedError.contains(QStringLiteral("no longer open"))) << reportedError.toStdString();
-  EXPECT_EQ(levelWhenReported, 0);
   EXPECT_EQ(value(QStringLiteral("SELECT AssessmentStatus || ':' || ifnull(RevokeBy, '') FROM "
                                  "STATION..tbRRAssessment WHERE AssessNum = 'RR911'")),
             QStringLiteral("Given:"));
@@ -684,6 +679,73 @@ TEST_F(SaveTest, ClinicalRevocationAndALineGivenMeanwhile) {
   EXPECT_EQ(value(QStringLiteral("SELECT AssessmentStatus || ':' || RevokeBy || ':' || RevokeRemarks FROM "
                                  "STATION..tbRRAssessment WHERE AssessNum = 'RR910'")),
             QStringLiteral("REVOKED:2001:wrong patient"));
+}
+
+// An open line chosen in either window is revoked at another workstation,
+// given at the cashier or removed while the nurse validates her revocation:
+// nothing is written, she reads what happened in plain words, and the list
+// shows the line as it now stands with Revoke waiting for her next choice.
+TEST_F(SaveTest, ALineOvertakenWhileTheNurseValidatesIsLeftAsItNowStandsAndTold) {
+  struct Change {
+    const char* what;
+    const char* write;  // the other workstation's, on the line %1 of admission %2
+    const char* status;  // what the list then shows ("": no longer listed)
+    QString told;  // %1: who revoked it and when
+  };
+  const Change changes[] = {
+      {"revoked at another workstation", "STATION..sp_Nurse_Revoke_Assessment '%2','%1','2001','paid elsewhere'",
+       "REVOKED", QStringLiteral("This assessment was already revoked at another workstation%1.")},
+      {"given at the cashier", "UPDATE STATION..tbRRAssessment SET AssessmentStatus = 'Given' WHERE LineID = %1",
+       "Given", QStringLiteral("This assessment was processed by the cashier meanwhile; it can no longer be revoked.")},
+      {"removed", "DELETE FROM STATION..tbRRAssessment WHERE LineID = %1", "",
+       QStringLiteral("This assessment line is no longer on the server; there is nothing left to revoke.")},
+  };
+  // The server's clock stands still, so that the time of the other's revocation is known.
+  engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(10, 30)));
+  const auto clockBack = qScopeGuard([] { engine::Clock::reset(); });
+  const QString revokedBy = QStringLiteral(" by ") +
+                            value(QStringLiteral("SELECT LastName || ', ' || FirstName FROM STATION..tbNurseUsers "
+                                                 "WHERE EmployeeID = '2001'")) +
+                            QStringLiteral(" (2001) on 05/04/2026 10:30:00 AM");
+  int number = 920;
+  for (bool clinical : {false, true}) {
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(clinical ? "clinical: " : "cash: ") + c.what);
+      const QString admission = clinical ? kClinical : kCash;
+      const QString assessment = QStringLiteral("RR%1").arg(number++);
+      exec(QStringLiteral("INSERT INTO STATION..tbRRAssessment (AssessNum, RevenueID, ItemID, Description, IDNum, "
+                          "Clinical, StationID, AssessDate, Quantity, Amount, AssessmentStatus) VALUES (?, 'LB', "
+                          "'CBC', 'COMPLETE BLOOD COUNT', ?, ?, 'RR', ?, 1, 100, '')"),
+           {assessment, admission, clinical ? 1 : 0,
+            engine::StoreDateTime(QDateTime(QDate(2026, 5, 4), QTime(10, 0)))});
+      const QString line =
+          value(QStringLiteral("SELECT LineID FROM STATION..tbRRAssessment WHERE AssessNum = '%1'").arg(assessment));
+      clinical ? openClinical() : openCash();
+      choose(assessment, QStringLiteral("CBC"));
+      ASSERT_TRUE(w().cmdOption(1)->isEnabled());
+      script().expectMessageContaining(QStringLiteral("Are you sure you want to revoke "), kConfirmation, vbYes);
+      revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("wrong patient"),
+               QString::fromLatin1(c.write).replace(QLatin1String("%1"), line).replace(QLatin1String("%2"), admission));
+      expect(QString(c.told).replace(QLatin1String("%1"), revokedBy), kNotification, vbInformation);
+      w().cmdOption(1)->click();
+      EXPECT_TRUE(script().verifyDone());
+      // Nothing of hers was written: the other's revocation, or the cashier's, stands.
+      EXPECT_EQ(value(QStringLiteral("SELECT ifnull(AssessmentStatus, '') || ':' || ifnull(RevokeBy, '') || ':' || "
+                                     "ifnull(RevokeRemarks, '') FROM STATION..tbRRAssessment WHERE LineID = ") +
+                      line),
+                QString::fromLatin1(c.status) == QLatin1String("REVOKED") ? QStringLiteral("REVOKED:2001:paid elsewhere")
+                : *c.status                                               ? QStringLiteral("Given::")
+                                                                          : QString());
+      int listed = -1;
+      for (int r = 1; r < list().Rows(); ++r)
+        if (list().TextMatrix(r, 6).trimmed() == assessment) listed = r;
+      if (*c.status)
+        EXPECT_EQ(listed > 0 ? list().TextMatrix(listed, 11) : QString(), QString::fromLatin1(c.status));
+      else
+        EXPECT_EQ(listed, -1);
+      EXPECT_FALSE(w().cmdOption(1)->isEnabled());
+    }
+  }
 }
 
 TEST_F(SaveTest, TheServerRefusesALineOfAnotherAdmission) {

@@ -1,6 +1,7 @@
 // The missing information window over the chart: its load from the
 // admission, the diet search, the keys, the blank diet, the save with what it
-// copies into the chart, a failing save and a second opening.
+// copies into the chart, a failing save, texts saved at another workstation
+// meanwhile and a second opening.
 
 #include "chart/profile/frmCheckData.h"
 
@@ -208,6 +209,32 @@ TEST_F(CheckDataTest, AFailingSaveLeavesNothingTheChartAsItWasAndTheWindowOpen) 
   EXPECT_EQ(history(QStringLiteral("900101")), before);
   EXPECT_EQ(f.txtADMDiagnosis->text(), diagnosis);
   EXPECT_EQ(f.txtAdiet->text(), diet);
+}
+
+// The chief complaint saved at another workstation after the window read
+// it: the save would write the old one back, so it writes nothing, says so,
+// and keeps what the nurse typed; the chart stays as it was.
+TEST_F(CheckDataTest, TextsSavedAtAnotherWorkstationMeanwhileAreNotWrittenOver) {
+  frmFinal& f = chart();
+  const QString diagnosis = f.txtADMDiagnosis->text();
+  openWindow(f, [&](frmCheckData& w) {
+    w.txtEntry[0]->setText(QStringLiteral("RUPTURED APPENDIX"));
+    station->connect()->Execute(
+        QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ChiefComplaint = 'PAIN SINCE MORNING' "
+                       "WHERE IDNum = '900101'"));
+    script().expectMessage(
+        QStringLiteral("The admitting diagnosis and chief complaint record of this patient was changed at another "
+                       "workstation since it was opened here. Nothing was saved: what you typed is still in the boxes. "
+                       "Close this window and open it again to see them as they are stored now."),
+        QStringLiteral("Notification"), forms::vbInformation, vbOK);
+    w.cmdOption[0]->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txtEntry[0]->text(), "RUPTURED APPENDIX");
+    w.cmdOption[1]->click();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(history(QStringLiteral("900101")).mid(0, 2), (QStringList{diagnosis, "PAIN SINCE MORNING"}));
+  EXPECT_EQ(f.txtADMDiagnosis->text(), diagnosis);
 }
 
 TEST_F(CheckDataTest, ASecondOpeningStartsClean) {

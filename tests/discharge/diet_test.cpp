@@ -1,7 +1,8 @@
 // The diet change: its load from the chart and the admission's stored diet,
 // the diet list (button, Enter, a pick over typed remarks), the save with its
 // validation, right and one transaction of the diet and the station's log,
-// a failure that leaves the diet as it was, and the chart's button 3.
+// a failure that leaves the diet as it was, a diet ordered at another
+// workstation meanwhile, and the chart's button 3.
 
 #include "chart/actions.h"
 #include "chartwindows_fixture.h"
@@ -62,7 +63,7 @@ class DietTest : public ChartWindowsTest {
 
 // --- Load -------------------------------------------------------------------------------
 
-TEST_F(DietTest, LoadShowsTheChartsDietAndTheStoredCodeAndRemarks) {
+TEST_F(DietTest, LoadShowsTheStoredDietWithItsCodeAndRemarks) {
   exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {dischargetest::kOtherPatient});
   struct Case {
     const char* what;
@@ -295,6 +296,90 @@ TEST_F(DietTest, AFailingLogLeavesTheDietAsItWasAndTheWindowReadyForARetry) {
   EXPECT_EQ(stored(QStringLiteral("DietID"), kPatient).toString(), "DM");
   EXPECT_EQ(dietOrders(kPatient), 1);
   EXPECT_EQ(logLines(kPatient), 1);
+}
+
+// --- Another workstation's diet ---------------------------------------------------------
+
+// The chart's header was read when the chart opened; the window shows the
+// diet as it is stored when it opens, and the save reads it again after the
+// validation: a diet ordered at another workstation meanwhile is named, not
+// posted over, and becomes the old diet of the next save.
+TEST_F(DietTest, TheOldDietIsTheStoredOneAndADietOrderedMeanwhileIsNamedNotPostedOver) {
+  frmFinal& chart = open(kPatient);
+  ASSERT_EQ(chart.txtAdiet->text(), "SOFT DIET");
+  // Ordered elsewhere after the chart opened here.
+  exec(QStringLiteral("STATION..Nurse_AppendDiet '900101','900001','REG','05/04/2026 09:00:00 AM','Regular portions',"
+                      "'AQUINO, ROSARIO',''"));
+  const QString diabetic = catalogueRemarks(QStringLiteral("DM"));
+  const QString refusal = QStringLiteral(
+      "The patient's diet was changed at another workstation by REYES, MARIBEL on 05/04/2026 10:15:20 AM since it was "
+      "opened here. LOW SALT, LOW FAT DIET is now ordered. Nothing was saved: Old Diet now shows the diet as it is "
+      "stored, and your new diet and remarks are still in their boxes. Save again to post them over it.");
+  script().onModal(QStringLiteral("frmPostDiet"), [&](QWidget& window) {
+    auto& w = static_cast<frmPostDiet&>(window);
+    EXPECT_EQ(w.txtOldDiet->text(), "REGULAR DIET");
+    EXPECT_EQ(w.txtDietCode->text(), "REG");
+    EXPECT_EQ(w.OldRemarks, "Regular portions");
+    pickFromList(QStringLiteral("DM"));
+    w.cmdSearchDiet->click();
+    // Ordered elsewhere again while the nurse validates.
+    validateWhileAnotherWorkstationWrites(
+        QStringLiteral("1001"), QStringLiteral("nurse"),
+        QStringLiteral("STATION..Nurse_AppendDiet '900101','900001','LSL','05/04/2026 10:15:20 AM','Low salt',"
+                       "'REYES, MARIBEL',''"));
+    script().expectMessage(refusal, QStringLiteral("Notification"), vbInformation, vbOK);
+    save(w);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(stored(QStringLiteral("DietID"), kPatient).toString(), "LSL");
+    EXPECT_EQ(dietOrders(kPatient), 2);
+    EXPECT_EQ(logLines(kPatient), 0);
+    EXPECT_EQ(w.txtOldDiet->text(), "LOW SALT, LOW FAT DIET");
+    EXPECT_EQ(w.OldRemarks, "Low salt");
+    EXPECT_EQ(w.txtNewDiet->text(), "DIABETIC DIET");
+    EXPECT_EQ(w.txtDietCode->text(), "DM");
+    EXPECT_EQ(w.txtRemarks->toPlainText(), diabetic);
+
+    // Saved again, it posts over the diet it now shows, and logs that one as the old diet.
+    validateAsNurse();
+    script().expectMessage(kSaved, QStringLiteral("Notification"), vbInformation, vbOK);
+    save(w);
+  });
+  chart::cmdNextPatient_Click(chart, 3);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(stored(QStringLiteral("DietID"), kPatient).toString(), "DM");
+  EXPECT_EQ(value(QStringLiteral("SELECT LogText FROM STATION..tbNurseStationLogs WHERE IDNum = ?"), {kPatient})
+                .toString(),
+            "OLDDIET:LOW SALT, LOW FAT DIET OLDREMARKS:Low salt NEWDIET:DIABETIC DIET NEWREMARKS:" + diabetic);
+}
+
+// Posting the old diet again with new remarks, refused because the diet was
+// changed meanwhile: the next save posts the diet now stored, not the one
+// the window showed first.
+TEST_F(DietTest, AfterARefusalTheStoredDietPostedAgainIsTheOneNowOrdered) {
+  openDiet(kPatient, [&](frmPostDiet& w) {
+    ASSERT_EQ(w.txtDietCode->text(), "SOF");
+    w.txtRemarks->setPlainText(QStringLiteral("Half portions"));
+    validateWhileAnotherWorkstationWrites(
+        QStringLiteral("1001"), QStringLiteral("nurse"),
+        QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = 'REG', DietRemarks = 'Regular portions' "
+                       "WHERE IDNum = '900101'"));
+    script().expectMessageContaining(QStringLiteral("The patient's diet was changed at another workstation since it "
+                                                    "was opened here. REGULAR DIET is now ordered."),
+                                     QStringLiteral("Notification"), vbInformation, vbOK);
+    save(w);
+    EXPECT_EQ(w.txtOldDiet->text(), "REGULAR DIET");
+    EXPECT_EQ(w.txtDietCode->text(), "REG");
+    EXPECT_EQ(w.txtRemarks->toPlainText(), "Half portions");
+    validateAsNurse();
+    script().expectMessage(kSaved, QStringLiteral("Notification"), vbInformation, vbOK);
+    save(w);
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(stored(QStringLiteral("DietID"), kPatient).toString(), "REG");
+  EXPECT_EQ(stored(QStringLiteral("DietRemarks"), kPatient).toString(), "Half portions");
+  EXPECT_EQ(value(QStringLiteral("SELECT LogText FROM STATION..tbNurseStationLogs WHERE IDNum = ?"), {kPatient})
+                .toString(),
+            "OLDDIET:REGULAR DIET OLDREMARKS:Regular portions NEWDIET: NEWREMARKS:Half portions");
 }
 
 // --- The chart --------------------------------------------------------------------------

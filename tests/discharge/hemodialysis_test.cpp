@@ -12,6 +12,7 @@
 #include "discharge/frmNotificationforHemodialysis.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/widgets.h"
+#include "support/workstation.h"
 
 namespace hemodialysis_test {
 namespace {
@@ -473,12 +474,18 @@ TEST_F(HemodialysisTest, ADoubleClickRevokesAPendingRequestAfterTheNurseConfirms
                            "HEMODIALYSIS..sp_Get_Hemodialysis_Request 'RR'"}));
     EXPECT_EQ(grid.TextMatrix(rowOf(grid, 2, number), 10), "Revoked");
 
-    // A request the unit has taken cannot be revoked: the server says why, the window stays.
+    // A request the unit has taken cannot be revoked: the nurse is told so, the window stays.
     const int processed = rowOf(grid, 10, QStringLiteral("Processed"));
     ASSERT_GT(processed, 0);
     grid.setRow(processed);
+    const QVariant taken =
+        value(QStringLiteral("SELECT UpdatedOn FROM HEMODIALYSIS..tbHemo_Communication WHERE RequestNum = ?"),
+              {grid.TextMatrix(processed, 2).toInt()});
     script().expectMessage(ask, QStringLiteral("Message"), vbQuestion, vbYes);
-    expectError(QStringLiteral("is no longer pending; it cannot be revoked."));
+    script().expectMessage(QStringLiteral("The hemodialysis unit already processed this notification on %1; it can "
+                                          "no longer be revoked.")
+                               .arg(forms::Format(taken, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM"))),
+                           QStringLiteral("Notification"), forms::vbInformation, vbOK);
     Q_EMIT grid.DblClick();
     EXPECT_TRUE(w.isVisible());
     w.cmdOption(1)->click();
@@ -490,6 +497,57 @@ TEST_F(HemodialysisTest, ADoubleClickRevokesAPendingRequestAfterTheNurseConfirms
             "R");
   // Revoked, the admission may be sent a new one.
   EXPECT_TRUE(pendingNumber(kServicePatient).isEmpty());
+}
+
+// The list showed the notification pending; another workstation revokes it,
+// the unit takes it, or it is removed, while this revocation begins its own
+// transaction: nothing is written, the nurse reads what happened in plain
+// words, and the list shows it as it now stands.
+TEST_F(HemodialysisTest, ANotificationOvertakenMeanwhileIsToldAndTheListShowsItAsItNowStands) {
+  const QString number = pendingNumber(kServicePatient);
+  ASSERT_FALSE(number.isEmpty());
+  struct Case {
+    const char* what;
+    const char* write;   // on the notification's number
+    const char* status;  // what the list then shows; "": no longer listed
+    const char* told;
+  };
+  const Case cases[] = {
+      {"revoked at another workstation", "HEMODIALYSIS..sp_Revoke_Hemodialysis_Request '%1'", "Revoked",
+       "This notification was already revoked at another workstation on 05/04/2026 10:15:20 AM."},
+      {"taken by the unit",
+       "UPDATE HEMODIALYSIS..tbHemo_Communication SET recordstatus = 'P', UpdatedOn = '2026-05-04 10:05:00' "
+       "WHERE RequestNum = %1",
+       "Processed",
+       "The hemodialysis unit already processed this notification on 05/04/2026 10:05:00 AM; it can no longer be "
+       "revoked."},
+      {"removed", "DELETE FROM HEMODIALYSIS..tbHemo_Communication WHERE RequestNum = %1", "",
+       "This notification is no longer on the server; there is nothing left to revoke."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemo_Communication SET recordstatus = '', UpdatedOn = NULL "
+                        "WHERE RequestNum = ?"),
+         {number.toInt()});
+    openNotification(kPatient, [&](Window& w) {
+      w.cmdList->click();
+      controls::FlexGrid& grid = *w.mshflexLsitHemodialysis;
+      grid.setRow(rowOf(grid, 2, number));
+      ASSERT_EQ(grid.TextMatrix(grid.Row(), 10), "Pending");
+      const QString write = QString::fromLatin1(c.write).arg(number);
+      testsupport::OtherWorkstation other(*station, [write](ado::Connection& o) { o.Execute(write); });
+      script().expectMessage(QStringLiteral("Are you sure you want to revoke this request?"), QStringLiteral("Message"),
+                             vbQuestion, vbYes);
+      script().expectMessage(QString::fromLatin1(c.told), QStringLiteral("Notification"), forms::vbInformation, vbOK);
+      Q_EMIT grid.DblClick();
+      other.finish();
+      EXPECT_TRUE(script().verifyDone());
+      const int row = rowOf(grid, 2, number);
+      EXPECT_EQ(row > 0 ? grid.TextMatrix(row, 10) : QString(), QString::fromLatin1(c.status));
+      EXPECT_TRUE(w.isVisible());
+      w.cmdOption(1)->click();
+    });
+  }
 }
 
 TEST_F(HemodialysisTest, AnEmptyListIsOneBlankRowThatCannotBeRevoked) {

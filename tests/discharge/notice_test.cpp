@@ -10,6 +10,7 @@
 #include <QTreeWidgetItem>
 
 #include "discharge_fixture.h"
+#include "support/workstation.h"
 #include "platform/agent/agent.h"
 #include "platform/controls/listview.h"
 #include "platform/forms/format.h"
@@ -335,9 +336,13 @@ TEST_F(NoticeTest, AnOpenNoticeIsClearedThenListedAsClearedAndShownReadOnly) {
   EXPECT_FALSE(shown.remarksLocked);
 
   // The remarks' apostrophes reach the server as backquotes.
+  // The notice is read again inside the clearance's transaction.
   EXPECT_EQ(sent, (QStringList{QStringLiteral("STATION..spRR_LoadDischargeNoticePatient '900101'"),
+                               QStringLiteral("BEGIN TRANSACTION"),
+                               QStringLiteral("STATION..spRR_LoadDischargeNoticePatient '900101'"),
                                QStringLiteral("STATION..spRR_ClearPatientForDischarge '900101','1001','Pt`s BP ok, no "
-                                              "`pain`'")}));
+                                              "`pain`'"),
+                               QStringLiteral("COMMIT TRANSACTION")}));
   auto held = conn->Execute(QStringLiteral(
       "SELECT UserID, ClearDate, ClearRemarks FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '900101'"));
   EXPECT_EQ(held->Fields(0).Value().toString(), "1001");
@@ -406,28 +411,66 @@ TEST_F(NoticeTest, AnAdmissionWithoutANoticeShowsAnEmptyWindowThatClearsNothing)
   }
 }
 
-TEST_F(NoticeTest, ANoticeClearedMeanwhileAtAnotherWorkstationIsRefusedAndReported) {
-  add({QStringLiteral("900101"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:00:00")});
-  ado::ConnectionPtr other = station->connect();
-  script().expectMessageContaining(QStringLiteral("The discharge notice of admission 900101 was already cleared by "
-                                                  "2001 on 05/04/2026 10:15:20 AM."),
-                                   QStringLiteral("Notification"), vbInformation, vbOK);
-  bool stillOpen = false;
-  QString kept;
-  openClearance(QStringLiteral("900101"), [&](frmClearPatient& w) {
-    other->Execute(QStringLiteral("STATION..spRR_ClearPatientForDischarge '900101','2001','Cleared at the desk.'"));
-    QTest::keyClicks(w.txtClearRemarks, QStringLiteral("All clear"));
-    w.cmdSave->click();
-    stillOpen = w.isVisible();
-    kept = w.txtClearRemarks->toPlainText();
-    w.cmdIgnore->click();
-  });
-  EXPECT_TRUE(stillOpen);
-  EXPECT_EQ(kept, "All clear");
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
-  EXPECT_EQ(value(QStringLiteral("SELECT ClearRemarks FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '900101'")),
-            "Cleared at the desk.");
-  EXPECT_EQ(value(QStringLiteral("SELECT UserID FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '900101'")), "2001");
+// Another workstation clears the notice, or billing takes its order back,
+// while this clearance begins its own transaction: nothing is written, the
+// nurse reads who cleared the patient and when, and the window shows the
+// notice as it now stands.
+TEST_F(NoticeTest, ANoticeClearedOrTakenBackMeanwhileIsToldAndShownAsItNowStands) {
+  const QString rosario =
+      value(QStringLiteral("SELECT LastName || ', ' || FirstName FROM STATION..tbNurseUsers WHERE EmployeeID = '2001'"))
+          .toString();
+  struct Case {
+    const char* what;
+    const char* write;
+    QString told;
+    QString clearedBy, clearDate, clearRemarks;  // shown afterwards
+  };
+  const Case cases[] = {
+      {"cleared at another workstation",
+       "STATION..spRR_ClearPatientForDischarge '900101','2001','Cleared at the desk.'",
+       QStringLiteral("This patient was already cleared for discharge at another workstation by %1 (2001) on "
+                      "05/04/2026 10:15:20 AM. Nothing was saved: the window now shows that clearance.")
+           .arg(rosario),
+       QStringLiteral("2001"), QStringLiteral("5/4/2026 10:15:20 AM"), QStringLiteral("Cleared at the desk.")},
+      {"its order taken back by billing",
+       "UPDATE STATION..TBNURSEDISCHARGENOTICE SET RECORDSTATUS = 'S' WHERE IDNUM = '900101'",
+       QStringLiteral("This discharge notice no longer waits for the recovery room: its discharge order was taken "
+                      "back meanwhile. Nothing was saved."),
+       {}, QStringLiteral("For clearing"), QStringLiteral("All clear")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE"));
+    add({QStringLiteral("900101"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:00:00")});
+    script().expectMessage(c.told, QStringLiteral("Notification"), vbInformation, vbOK);
+    bool stillOpen = false, saveEnabled = true;
+    QString by, date, remarks;
+    openClearance(QStringLiteral("900101"), [&](frmClearPatient& w) {
+      QTest::keyClicks(w.txtClearRemarks, QStringLiteral("All clear"));
+      const QString write = QString::fromLatin1(c.write);
+      testsupport::OtherWorkstation other(*station, [write](ado::Connection& o) { o.Execute(write); });
+      w.cmdSave->click();
+      other.finish();
+      stillOpen = w.isVisible();
+      saveEnabled = w.cmdSave->isEnabled();
+      by = w.txtClearedBy->text();
+      date = w.txtClearDate->text();
+      remarks = w.txtClearRemarks->toPlainText();
+      w.cmdIgnore->click();
+    });
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(saveEnabled);
+    if (!c.clearedBy.isEmpty()) EXPECT_EQ(by, c.clearedBy);
+    EXPECT_EQ(date, c.clearDate);
+    EXPECT_EQ(remarks, c.clearRemarks);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
+    // Nothing of this nurse's was written.
+    EXPECT_EQ(value(QStringLiteral("SELECT ifnull(UserID, '') || ':' || ifnull(ClearRemarks, '') FROM "
+                                   "STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '900101'"))
+                  .toString(),
+              c.clearedBy.isEmpty() ? QStringLiteral(":") : QStringLiteral("2001:Cleared at the desk."));
+  }
 }
 
 TEST_F(NoticeTest, TheServerRefusesAClearanceOfNoNotice) {
@@ -499,7 +542,10 @@ TEST_F(NoticeTest, TheMainWindowListsClearsAndCountsAgain) {
     EXPECT_EQ(statements(),
               (QStringList{QStringLiteral("STATION..spRR_LoadDischargeNotice "),
                            QStringLiteral("STATION..spRR_LoadDischargeNoticePatient '") + c.chosen + "'",
+                           QStringLiteral("BEGIN TRANSACTION"),
+                           QStringLiteral("STATION..spRR_LoadDischargeNoticePatient '") + c.chosen + "'",
                            QStringLiteral("STATION..spRR_ClearPatientForDischarge '") + c.chosen + "','1001',''",
+                           QStringLiteral("COMMIT TRANSACTION"),
                            QStringLiteral("STATION..spRR_LoadDischargeNoticeCount ")}));
     EXPECT_EQ(w.Merlin()->Visible(), c.merlinAfter);
     EXPECT_TRUE(w.tmrNotice->isActive());

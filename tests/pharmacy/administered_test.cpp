@@ -455,6 +455,90 @@ TEST_F(AdministeredMedsTest, UpdateWithAndWithoutTheOrderDate) {
                       "STATION..sp_Nurse_Update_PatientMedicines 'TA00000002',1,'05/01/2026 12:00:00 AM'")));
 }
 
+// Another nurse stores what the patient brought, or the order date, of the
+// medicine chosen here while this nurse validates her update of the other
+// fact: Update writes both back, so it writes nothing, says who stored what
+// she did not see, and keeps what she entered. Chosen again, the medicine
+// shows what is stored and her update goes.
+TEST_F(AdministeredMedsTest, AnUpdateWritesNothingBackOverWhatAnotherNurseStoredMeanwhile) {
+  struct Case {
+    const char* what;
+    const char* other;  // the other workstation's update of TA00000001
+    double fromPatient;
+    QDateTime ordered;  // what the server holds afterwards
+  };
+  const QDateTime stored(QDate(2026, 5, 2), QTime(8, 30));
+  const Case cases[] = {
+      {"she dates the order while the other enters what the patient brought",
+       "STATION..sp_Nurse_Update_PatientMedicines 'TA00000001',4,'05/02/2026 08:30:00 AM','2001'", 4, stored},
+      {"she enters what the patient brought while the other dates the order",
+       "STATION..sp_Nurse_Update_PatientMedicines 'TA00000001',2,'05/04/2026 06:00:00 AM','2001'", 2,
+       QDateTime(QDate(2026, 5, 4), QTime(6, 0))},
+  };
+  const QString refusal =
+      QStringLiteral("The medicine TORADOL (request TA00000001) was changed at another workstation by %1 (2001) on "
+                     "05/05/2026 10:00:00 AM since it was opened here. Nothing was updated: what you entered is still "
+                     "on screen. Choose the medicine in the list again to see it as it is stored now.")
+          .arg(text(QStringLiteral(
+              "SELECT LastName || ', ' || FirstName FROM STATION..tbNurseUsers WHERE EmployeeID = '2001'")));
+  const QString check = QStringLiteral("Are you sure you entered the correct Order Date of the Doctor?");
+  const QString updated = QStringLiteral("Medicine : TORADOL Successfully Updated!");
+  auto held = [this] {
+    return std::make_pair(
+        text(QStringLiteral("SELECT QtyFromPatient FROM STATION..tbNursePatientMedicines WHERE Requestnum = "
+                            "'TA00000001'"))
+            .toDouble(),
+        forms::ToDateTime(text(
+            QStringLiteral("SELECT OrderDate FROM STATION..tbNursePatientMedicines WHERE Requestnum = 'TA00000001'"))));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("UPDATE STATION..tbNursePatientMedicines SET QtyFromPatient = 2, OrderDate = ? "
+                        "WHERE Requestnum = 'TA00000001'"),
+         {engine::StoreDateTime(stored)});
+    frmAdministeredMeds& w = openFor();
+    choose(w, 1);
+    ASSERT_TRUE(w.chkOrder->isChecked());
+    const bool datesTheOrder = c.fromPatient != 2;
+    if (datesTheOrder) {
+      w.dtpOrder->setValue(QDateTime(QDate(2026, 5, 3), QTime(7, 0)));
+    } else {
+      w.chkFromPx->setChecked(true);
+      w.txtRecievedFromPx->setText(QStringLiteral("3"));
+    }
+    const QDateTime typedOrder = w.dtpOrder->Value();
+    script().expectMessage(check, kMessage, forms::vbYesNo | forms::vbCritical, vbYes);
+    validateWhileAnotherWorkstationWrites(QStringLiteral("1001"), QStringLiteral("nurse"),
+                                          QString::fromLatin1(c.other));
+    script().expectMessage(refusal, QStringLiteral("Notification"), vbInformation, vbOK);
+    w.cmdUpdate->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(held(), std::make_pair(c.fromPatient, c.ordered)) << "the other nurse's values stand";
+    // What she entered stays, the medicine still chosen; the list holds what is stored.
+    EXPECT_EQ(w.lblMed[4]->text(), QStringLiteral(" TA00000001"));
+    EXPECT_EQ(w.dtpOrder->Value(), typedOrder);
+    EXPECT_EQ(w.txtRecievedFromPx->text(), datesTheOrder ? QStringLiteral("2") : QStringLiteral("3"));
+    EXPECT_TRUE(w.cmdUpdate->isEnabled());
+    EXPECT_EQ(w.mshflexList->TextMatrix(1, 7), forms::VbText(c.fromPatient));
+    EXPECT_EQ(forms::ToDateTime(w.mshflexList->TextMatrix(1, 8)), c.ordered);
+
+    // Chosen again: what is stored shows, and her update of it goes.
+    choose(w, 1);
+    EXPECT_EQ(w.txtRecievedFromPx->text(), forms::VbText(c.fromPatient));
+    EXPECT_EQ(w.dtpOrder->Value(), c.ordered);
+    w.chkFromPx->setChecked(true);
+    w.txtRecievedFromPx->setText(QStringLiteral("1"));
+    script().expectMessage(check, kMessage, forms::vbYesNo | forms::vbCritical, vbYes);
+    validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+    script().expectMessage(updated, forms::AppTitle(), vbOK);
+    w.cmdUpdate->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(held(), std::make_pair(1.0, c.ordered));
+    forms::Unload(&w);
+    forms::FlushUnloaded();
+  }
+}
+
 TEST_F(AdministeredMedsTest, PickersUserSearchAndTheNotebook) {
   frmAdministeredMeds& w = openFor();
   EXPECT_EQ(w.dtpADM->Value(), kNow);

@@ -304,6 +304,44 @@ TEST_F(RemarksTest, TheTagsAreTheAdmissionsOwnAndAFailedStoreLeavesThemAsTheyWer
   EXPECT_EQ(tags(kAdmission), QStringLiteral("0/0"));
 }
 
+// Enter writes back the tags the dialog read when it opened (the nurse never
+// changes them here): tags changed at another workstation meanwhile are not
+// written over. She is told, the dialog stays with her remarks and shows the
+// tags as stored, and Enter again goes on with those.
+TEST_F(RemarksTest, TagsChangedAtAnotherWorkstationMeanwhileAreNotWrittenOver) {
+  frmFinal& chart = chartOf(QStringLiteral("900102"));
+  clearLog();
+  QString transplant, dialysis, remarks;
+  bool stayed = false;
+  show(chart, PickList(QStringLiteral("NU")), [&](frmRemarks& r) {
+    ASSERT_EQ(r.cboTransplant->currentText(), QStringLiteral("Transplant"));
+    r.txtRemarks->setText(QStringLiteral("FASTING"));
+    station->connect()->Execute(
+        QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET transplantID = '0', dialysisID = '1' "
+                       "WHERE IDNum = '900102'"));
+    script().expectMessage(
+        QStringLiteral("The transplant and dialysis record of this patient was changed at another workstation since "
+                       "it was opened here. Nothing was entered: your remarks are still on screen, with the tags as "
+                       "they are stored now. Press Enter again to go on."),
+        QStringLiteral("Notification"), vbInformation, vbOK);
+    r.Command1->click();
+    stayed = r.isVisible();
+    remarks = r.txtRemarks->Text();
+    transplant = r.cboTransplant->currentText();
+    dialysis = r.cboDialysis->currentText();
+    r.Command1->click();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(remarks, QStringLiteral("FASTING"));
+  EXPECT_EQ(transplant, QStringLiteral("Non-Transplant"));
+  EXPECT_EQ(dialysis, QStringLiteral("Pre-Dialysis"));
+  EXPECT_EQ(sentTo(kUpdateTags), QStringList{kUpdateTags + QStringLiteral(" '900102','0','1','I'")});
+  EXPECT_EQ(tags(QStringLiteral("900102")), QStringLiteral("0/1"));
+  EXPECT_FALSE(g::RemarksCancelled);
+  EXPECT_EQ(g::RequestRemarks, QStringLiteral("FASTING"));
+}
+
 TEST_F(RemarksTest, AVisitWithoutTagsShowsNoneAndAnAdmissionNobodyHandedStoresNothing) {
   frmFinal& chart = chartOf(QStringLiteral("900201B"));
   clearLog();

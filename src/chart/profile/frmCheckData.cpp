@@ -14,7 +14,9 @@
 #include "components/keypress.h"
 #include "components/patientsearch.h"
 #include "core/lookups_account.h"
+#include "core/meanwhile.h"
 #include "core/modGlobals.h"
+#include "core/patientnumber.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/toolkit.h"
@@ -73,6 +75,10 @@ void frmCheckData::Form_Load(frmFinal& chart) {
   const patientsearch::HistoryInfo& history = search.Admission.History;
   txtEntry[0]->setText(history.AdmittingDiagnosis);
   txtEntry[1]->setText(history.ChiefComplaint);
+  // An out-patient's texts are the visit's, which the save does not write.
+  shown_ = core::IsOutPatientNumber(chart.txtId->text())
+               ? core::StoredRecord()
+               : chart::AdmissionTextsShown(chart.txtId->text(), history.AdmittingDiagnosis, history.ChiefComplaint);
   txtDiet[0]->setText(chart.txtAdiet->text());
   txtDiet[1]->clear();
   txtEntry[0]->setFocus();
@@ -115,13 +121,20 @@ void frmCheckData::save() {
   if (!chart_) throw std::runtime_error("The chart of this admission is no longer open.");
   const QString diagnosis = txtEntry[0]->text();
   const QString complaint = txtEntry[1]->text();
-  {
-    // A failure leaves nothing written, the chart as it was and the window open with what was typed.
-    ado::Transaction transaction(modGlobals::Conn());
-    modGlobals::Conn().Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
-                                             {chart_->txtId->text(), txtDiet[1]->text(), diagnosis, complaint}));
-    transaction.Commit();
-  }
+  ado::Connection& conn = modGlobals::Conn();
+  const bool saved = core::SaveOrReload(
+      [&] {
+        // A failure leaves nothing written, the chart as it was and the window open with what was typed.
+        ado::Transaction transaction(conn);
+        shown_.CheckUnchanged(conn, QStringLiteral("The admitting diagnosis and chief complaint record of this patient"),
+                              QStringLiteral("Nothing was saved: what you typed is still in the boxes. Close this "
+                                             "window and open it again to see them as they are stored now."));
+        conn.Execute(ado::ProcCall(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
+                                   {chart_->txtId->text(), txtDiet[1]->text(), diagnosis, complaint}));
+        transaction.Commit();
+      },
+      [] {});
+  if (!saved) return;
   chart_->txtADMDiagnosis->setText(diagnosis);
   chart_->txtDiagnosis->setText(diagnosis);
   chart_->txtChiefComplaints->setText(complaint);

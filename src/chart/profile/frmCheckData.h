@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "core/storedrecord.h"
 #include "platform/forms/vb.h"
 
 class QGroupBox;
@@ -33,7 +34,8 @@ class frmCheckData : public QDialog {
   forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};  // (0) "&Save", (1) "&Close"
 
   // Fills the boxes: the admission's diagnosis and complaint as the server now
-  // holds them, the diet the chart shows, no diet code.
+  // holds them, the diet the chart shows, no diet code. The save writes
+  // nothing over a diagnosis or complaint saved at another workstation since.
   void Form_Load(frmFinal& chart);
 
  protected:
@@ -45,6 +47,8 @@ class frmCheckData : public QDialog {
   void cmdOption_Click(int Index);
   void save();
   QPointer<frmFinal> chart_;
+  // The diagnosis and complaint as loaded: the save writes over them.
+  core::StoredRecord shown_;
 };
 
 namespace chart {

@@ -296,12 +296,16 @@ void cmdUpdate_Click(frmFinal& chart) {
 }
 
 void ShowAdmissionTexts(frmFinal& chart, const QString& diagnosis, const QString& complaint) {
+  chart.AdmissionTextsRecord = AdmissionTextsShown(chart.txtId->text(), diagnosis, complaint);
+}
+
+core::StoredRecord AdmissionTextsShown(const QString& admission, const QString& diagnosis, const QString& complaint) {
   // One row whether or not the admission has its history yet: a missing row
   // shows as two empty texts.
-  chart.AdmissionTextsRecord = core::StoredRecord::Shown(
+  return core::StoredRecord::Shown(
       {.select = QStringLiteral("SELECT ISNULL(MAX(ADMDiagnosis),'') AS ADMDiagnosis, ISNULL(MAX(ChiefComplaint),'') "
                                 "AS ChiefComplaint FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
-       .values = {chart.txtId->text().trimmed()}},
+       .values = {admission.trimmed()}},
       {QStringLiteral("ADMDiagnosis"), QStringLiteral("ChiefComplaint")}, {diagnosis, complaint});
 }
 

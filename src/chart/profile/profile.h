@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "core/storedrecord.h"
+
 class QCheckBox;
 class frmFinal;
 
@@ -106,6 +108,9 @@ void SaveProfile(frmFinal& chart);
 // The admission's diagnosis and chief complaint as the chart now shows them
 // (the header's load, or a save of them): what the profile's save writes over.
 void ShowAdmissionTexts(frmFinal& chart, const QString& diagnosis, const QString& complaint);
+// The same two texts of `admission`, as a window shows them: what a save of
+// them checks is still stored so.
+core::StoredRecord AdmissionTextsShown(const QString& admission, const QString& diagnosis, const QString& complaint);
 
 // Enter in the lymph nodes box goes on to the next box instead of breaking the line.
 void LympNodesKeyPress(frmFinal& chart, int& KeyAscii);
