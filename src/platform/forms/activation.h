@@ -14,6 +14,10 @@
 // itself while she is in it, the opener becomes the active window again with
 // the focus in it: the chart after Post Charges, Post Charges after the slip's
 // viewer. An opener that is gone or hidden by then hands on to its own opener.
+// A window of its own opened from a child of the main window (the clinical
+// assessment from the chart) keeps that child as the main window's active
+// child behind it, whatever its own windows do there: its slip, shown in the
+// main window and closed, leaves the chart behind it, not the patient list.
 // A window closed while she works elsewhere (the program unloading it, the
 // shutdown) leaves the active window as it is, and a minimised one returns nothing.
 // A modal window the program shows other than through ShowModal (a message
