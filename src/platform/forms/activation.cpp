@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/shutdown.h"
 
 namespace forms {
 
@@ -27,7 +28,8 @@ class ActivationWatch : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != window_) return false;
+    // The program going home: no window is the nurse's to come back to.
+    if (watched != window_ || ShuttingDown()) return false;
     if (event->type() == QEvent::Show) {
       watchFrame();
       activated_();
@@ -44,7 +46,7 @@ class ActivationWatch : public QObject {
     if (!frame || frame == frame_ || !frame->mdiArea()) return;
     frame_ = frame;
     connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-      if (active && active == frame_) activated_();
+      if (active && active == frame_ && !ShuttingDown()) activated_();
     });
   }
 

@@ -7,6 +7,7 @@
 //   forms::OnActivation(this, [this] { Form_Activate(); });
 //
 // The handler is called as it stands: a handler that may fail traps its own errors.
+// None is called once the program's shutdown has begun (shutdown.h).
 //
 // And where she comes back to. Every window shown through forms.h
 // (ShowMdiChild, ShowModeless, ShowModal) remembers the window she was working
