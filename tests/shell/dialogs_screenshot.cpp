@@ -9,9 +9,6 @@
 // writes /tmp/dialogs-1-cancellation.png, -2-posting.png, -3-doctor.png and
 // prints where each dialog stands beside the middle of the screen and of the main window.
 #include <QApplication>
-#include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,8 +20,8 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/look.h"
 #include "platform/forms/script.h"
-#include "server/server.h"
 #include "shell/frmSplash.h"
+#include "screenshot_start.h"
 #include "shell/mdiOrMenu.h"
 
 namespace {
@@ -70,25 +67,9 @@ int main(int argc, char** argv) {
   forms::UseStationLook();
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/dialogs.png");
   QTemporaryDir temp;
-  server::Install(engine::Registry::global());
-
-  StartOptions o;
-  o.programFolder = QStringLiteral(RRS_SOURCE_DIR "/assets/mainwindow");
-  o.characterFolder = QStringLiteral(RRS_SOURCE_DIR "/assets/characters");
-  o.dataFolder = temp.path();
-  o.loginSettingsFile = QDir(temp.path()).filePath(QStringLiteral("login.ini"));
-  o.instanceLockFile = QDir(temp.path()).filePath(QStringLiteral("rrstation.lock"));
-  mdiOrMenu::SetStartOptions(o);
-
   // The log-in and the splash are answered by the script; the dialogs after them are real.
+  StartWithTheDemoNurse(temp.path(), temp.path());
   auto& script = forms::Script::instance();
-  script.setActive(true);
-  script.setFailureHook([](const QString& f) { std::fprintf(stderr, "script: %s\n", qPrintable(f)); });
-  script.onModal(QStringLiteral("frmLogin"), [](QWidget& w) {
-    w.findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(QStringLiteral("1001"));
-    w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"))->setText(QStringLiteral("nurse"));
-    w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-  });
   script.onModal(QStringLiteral("frmSplash"), [](QWidget& w) { static_cast<frmSplash&>(w).Timer1_Timer(); });
 
   mdiOrMenu& main = forms::Form<mdiOrMenu>::instance();
