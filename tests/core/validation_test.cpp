@@ -179,8 +179,8 @@ TEST_F(ValidationTest, EveryShowingStandsCentredAndStartsCleanInTheUserBox) {
     QTimer::singleShot(0, &w, [&] {
       QApplication::processEvents();
       EXPECT_TRUE(testsupport::StandsCentred(w)) << "mode " << mode;
-      seen = {QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-              w.txtUserID->text(), w.txtAccessCode->text(), w.txtRemarks->toPlainText(), w.height()};
+      seen = {QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), w.txtUserID->text(),
+              w.txtAccessCode->text(), w.txtRemarks->toPlainText(), w.height()};
       work();
     });
     forms::ShowModal(w);

@@ -4,8 +4,9 @@
 // validation in its taller cancellation mode (then dragged to the screen's
 // corner, as a nurse may leave it), the same dialog in its shorter posting
 // mode, and the requesting doctor's dialog, which stands on the screen's
-// middle. Best run with a window manager, so the frames show:
-//   xvfb-run -a -s "-screen 0 1366x768x24" sh -c 'openbox & sleep 1; build/tests/shell/dialogs_screenshot /tmp/dialogs.png'
+// middle. Best run with a window manager (openbox here), so the frames show:
+//   xvfb-run -a -s "-screen 0 1366x768x24" sh -c \
+//     'openbox & sleep 1; build/tests/shell/dialogs_screenshot /tmp/dialogs.png'
 // writes /tmp/dialogs-1-cancellation.png, -2-posting.png, -3-doctor.png and
 // prints where each dialog stands beside the middle of the screen and of the main window.
 #include <QApplication>
@@ -20,8 +21,8 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/look.h"
 #include "platform/forms/script.h"
-#include "shell/frmSplash.h"
 #include "screenshot_start.h"
+#include "shell/frmSplash.h"
 #include "shell/mdiOrMenu.h"
 
 namespace {
@@ -32,7 +33,9 @@ QString named(QString file, const QString& part) {
   return file;
 }
 
-QString at(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+QString at(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 // Shows `dialog` modally for real; once it is on show the screen is saved as
 // `file`, `then` runs on it, and the dialog closes.

@@ -17,8 +17,8 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/look.h"
 #include "platform/forms/script.h"
-#include "shell/frmSplash.h"
 #include "screenshot_start.h"
+#include "shell/frmSplash.h"
 #include "shell/mdiOrMenu.h"
 
 int main(int argc, char** argv) {

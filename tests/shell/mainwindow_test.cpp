@@ -38,8 +38,8 @@
 #include "core/mainwindows.h"
 #include "core/modGlobals.h"
 #include "platform/agent/agent.h"
-#include "platform/controls/flexgrid.h"
 #include "platform/controls/bars.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
@@ -558,8 +558,8 @@ TEST_F(MainWindowTest, NoTimerReachesTheServerOrShowsABoxOnceTheShutdownHasBegun
   charttest::SelectPatient(*conn, QStringLiteral("900101"));
   chart::OpenChart(chart::ChartTab::SendRequests);
   frmFinal& chart = forms::Form<frmFinal>::instance();
-  const QList<QPointer<QTimer>> timers{w.Timer1,   w.tmrChkDischarge, w.tmrDischarge,
-                                       w.tmrNotice, w.tmrChargeSlip,  chart.Timer1};
+  const QList<QPointer<QTimer>> timers{w.Timer1,    w.tmrChkDischarge, w.tmrDischarge,
+                                       w.tmrNotice, w.tmrChargeSlip,   chart.Timer1};
   for (const QPointer<QTimer>& t : timers) t->start();
   const std::shared_ptr<ado::Connection> server = modGlobals::UserSession->sqlconnection;
   QStringList failures;

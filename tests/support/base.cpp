@@ -24,7 +24,9 @@ QRect centredAt(QRect outer, const QPoint& middle, const QRect& area) {
   return outer;
 }
 
-QString at(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+QString at(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 }  // namespace
 

@@ -215,6 +215,7 @@ class Openers : public QObject {
     return false;
   }
 
+ private:
   // The child of the main window that `window` (a window of its own) was
   // opened over: the first of its openers that stands in the MDI area.
   QWidget* childBehind(QWidget* window) {
@@ -224,7 +225,6 @@ class Openers : public QObject {
     return nullptr;
   }
 
- private:
   struct Entry {
     QWidget* key;
     QPointer<QWidget> window;
