@@ -513,7 +513,7 @@ QWidget* frmFinal::buildResultsTab() {
 QWidget* frmFinal::buildSummaryTab() { return chart::BuildSummaryPage(*this); }
 
 void frmFinal::wireHandlers() {
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  forms::OnTimer(Timer1, this, [this] { Timer1_Timer(); });
   forms::On(tabSSTab1, &QTabWidget::currentChanged, this, [this] { tabSSTab1_Click(); });
   forms::On(tabSSTab2, &QTabWidget::currentChanged, this, [this] { tabSSTab2_Click(); });
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });

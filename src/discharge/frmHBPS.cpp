@@ -196,7 +196,7 @@ frmHBPS::frmHBPS() {
   optWithOperation.onEach(&QRadioButton::clicked, this, [this](int Index) { optWithOperation_Click(Index); });
   Command1.onEach(&QPushButton::clicked, this, [this](int Index) { Command1_Click(Index); });
   forms::On(cmdRevoke, &QPushButton::clicked, this, [this] { cmdRevoke_Click(); });
-  forms::On(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  forms::OnTimer(Timer1, this, [this] { Timer1_Timer(); });
   for (controls::DatePicker* picker : {dtpOrder, dtpOperation, dtpBill}) {
     forms::On(picker, &controls::DatePicker::Change, this, [this, picker] { ApplyLimits(picker); });
     forms::On(picker, &controls::DatePicker::editingFinished, this, [this, picker] { ApplyLimits(picker); });

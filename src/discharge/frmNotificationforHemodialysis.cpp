@@ -51,10 +51,8 @@ const char* const kDialysates[] = {"Na", "K", "Glucose", "Ca", "KCL"};
 // The request list's column widths in twips; column 0 stays out of sight.
 const int kListWidths[] = {0, 1000, 1000, 2500, 2000, 2000, 1000, 1000, 1500, 1500, 1000};
 
-// The window's places on the screen, in twips: the compact layout, and the
-// tall one that shows the request list from the top of the screen.
+// The room the request list leaves at the window's sides, in twips.
 constexpr int kLeft = 1485;
-constexpr int kCompactTop = 1305;
 
 controls::DatePicker* Picker(QWidget* parent, const QString& format, bool calendar) {
   auto* picker = forms::Make<controls::DatePicker>(parent);
@@ -405,9 +403,8 @@ void frmNotificationforHemodialysis::SendNotification() {
 
 void frmNotificationforHemodialysis::ShowList(bool shown) {
   listShown_ = shown;
+  // The window stands centred, as every dialog does, also as the list makes it taller.
   fraList->setVisible(shown);
-  forms::MoveOnScreen(*this, QPoint(forms::TwipsToPixels(hemodialysis_file::kLeft),
-                                    shown ? 0 : forms::TwipsToPixels(hemodialysis_file::kCompactTop)));
 }
 
 void frmNotificationforHemodialysis::cmdList_Click() {

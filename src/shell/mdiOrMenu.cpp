@@ -218,12 +218,13 @@ mdiOrMenu::mdiOrMenu() {
   Agent1->SetStage(fraCharacters);
   connect(Agent1, &agent::Characters::DblClick, this, &mdiOrMenu::Agent1_DblClick);
 
-  // Every timer starts disabled; the load handler and the watches switch them on.
+  // Every timer starts disabled; the load handler and the watches switch them
+  // on. None ticks once the shutdown has begun.
   auto timer = [this](const char* name, int ms, void (mdiOrMenu::*handler)()) {
     auto* t = new QTimer(this);
     t->setObjectName(QString::fromLatin1(name));
     t->setInterval(ms);
-    connect(t, &QTimer::timeout, this, handler);
+    forms::OnTimer(t, this, [this, handler] { (this->*handler)(); });
     return t;
   };
   Timer1 = timer("Timer1", 1000, &mdiOrMenu::Timer1_Timer);
@@ -799,7 +800,14 @@ void mdiOrMenu::Form_Unload() {
   using namespace modGlobals;
   if (shutDown_) return;
   shutDown_ = true;
-  for (QTimer* t : {Timer1, tmrChkDischarge, tmrDischarge, tmrNotice}) t->stop();
+  // Every timer stops before anything is let go, and none ticks again: the
+  // start-up timer, the discharge watch and its blink, the notice count, the
+  // next slip's refresh and the windows' own (the chart's header).
+  forms::BeginShutdown(*this);
+  // The windows go while the connection and the components are still there,
+  // so that what a window does on its way (the chart sending the requests
+  // the nurse chose to send) reaches the server.
+  UnloadAllForms();
 
   // The nurse-activity components are told to end their work, each released right after.
   if (ComponentsReady) {
@@ -832,8 +840,6 @@ void mdiOrMenu::Form_Unload() {
   IssuedMedicines.reset();
   PatientRecord.reset();
   components::WithdrawConnections();
-
-  UnloadAllForms();
 
   if (GenieLoaded) Agent1->Unload(QStringLiteral("Genie"));
   GenieLoaded = false;

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -50,6 +51,9 @@ class ReturningTest : public chargetest::ChargeTest {
     assessment::RegisterWindows();
     discharge::RegisterWindows();
     main.setObjectName(QStringLiteral("mdiOrMenu"));
+    // Titled and with a menu bar, so that a maximised child shows in the caption as in the program.
+    main.setWindowTitle(QStringLiteral("Brisa Tolvane"));
+    main.menuBar()->addMenu(QStringLiteral("&File"));
     main.setCentralWidget(area);
     main.resize(1280, 800);
     forms::SetMdiArea(area);
@@ -93,6 +97,19 @@ class ReturningTest : public chargetest::ChargeTest {
     return ::testing::AssertionFailure() << name(window) << " is not at work: the active window is " << name(active)
                                          << ", the active MDI child " << name(child ? child->widget() : nullptr)
                                          << ", the focus on " << name(focus);
+  }
+
+  // What stands behind a window of its own opened from the chart: the main
+  // window keeps the chart as its active child, not the patient list.
+  ::testing::AssertionResult chartBehind(frmFinal& chart) {
+    settle();
+    QMdiSubWindow* child = area->activeSubWindow();
+    QWidget* behind = child ? child->widget() : nullptr;
+    if (behind == &chart && !main.windowTitle().contains(QStringLiteral("[Patient List]")))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "behind it the main window shows "
+                                         << (behind ? behind->objectName().toStdString() : std::string("nothing"))
+                                         << ", captioned \"" << main.windowTitle().toStdString() << "\"";
   }
 
   // The report viewer open in the main window (the last one opened).
@@ -174,7 +191,8 @@ TEST_F(ReturningTest, ClosingAWorkWindowOfTheChartReturnsToTheChart) {
 // to that window, each box standing on screen for a moment as it does for
 // her: the clinical assessment, a window of its own, stays in front of the
 // chart after the portable machine's question and the remarks, and its slip
-// closes back to it.
+// closes back to it; behind it all along the main window keeps the chart, not
+// the patient list.
 TEST_F(ReturningTest, EachModelessWindowGetsTheFocusBackFromItsDialogs) {
   setHospital(QStringLiteral("IsAllowClinicalAssessmentWithoutValidation"), 1);
   setHospital(QStringLiteral("isstat"), 1);
@@ -220,27 +238,33 @@ TEST_F(ReturningTest, EachModelessWindowGetsTheFocusBackFromItsDialogs) {
   chart::cmdNextPatient_Click(chart, 10);
   frmAssessmentClinical* clinical = forms::Form<frmAssessmentClinical>::loaded();
   ASSERT_TRUE(atWork(clinical));
+  EXPECT_TRUE(chartBehind(chart)) << "behind the assessment as it opens";
   script().expectMessage(QStringLiteral("Use Portable Machine?"), QStringLiteral("Message"), forms::vbInformation,
                          forms::vbYes);
-  script().onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [this](QWidget& d) {
+  script().onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [this, &chart](QWidget& d) {
     EXPECT_TRUE(atWork(&d));
+    EXPECT_TRUE(chartBehind(chart)) << "behind the remarks";
     static_cast<frmClinicalAssessmentRemarks&>(d).cmdOption->click();
   });
   type(*clinical, QStringLiteral("XR"));
   type(*clinical, QStringLiteral("CXPA"));
   EXPECT_TRUE(script().verifyDone());
   EXPECT_TRUE(atWork(clinical)) << "the assessment after the question and the remarks";
+  EXPECT_TRUE(chartBehind(chart)) << "behind the assessment after the question and the remarks";
   script().expectMessage(stat, confirmation, forms::vbQuestion, forms::Script::kEnter);
   type(*clinical, QStringLiteral("1"));
   EXPECT_TRUE(atWork(clinical)) << "the assessment after Stat/Holiday";
+  EXPECT_TRUE(chartBehind(chart)) << "behind the assessment after Stat/Holiday";
   // Exit with the line asks; No keeps her there.
   script().expectMessage(QStringLiteral("Are you sure to leave Clinical Assessment?"), confirmation,
                          forms::vbQuestion, forms::vbNo);
   clinical->Command1(2)->click();
   EXPECT_TRUE(atWork(clinical)) << "the assessment after its exit question";
+  EXPECT_TRUE(chartBehind(chart)) << "behind the assessment after its exit question";
   // Saved: the validation, then the slip in the main window, brought forward; closed, the assessment again.
-  script().onModal(QStringLiteral("frmRequestingDoctor"), [this](QWidget& d) {
+  script().onModal(QStringLiteral("frmRequestingDoctor"), [this, &chart](QWidget& d) {
     EXPECT_TRUE(atWork(&d));
+    EXPECT_TRUE(chartBehind(chart)) << "behind the requesting doctor";
     static_cast<frmRequestingDoctor&>(d).close();
   });
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
@@ -251,6 +275,7 @@ TEST_F(ReturningTest, EachModelessWindowGetsTheFocusBackFromItsDialogs) {
   EXPECT_EQ(forms::Opener(slip), clinical);
   slip->parentWidget()->close();
   EXPECT_TRUE(atWork(clinical)) << "the assessment after its slip";
+  EXPECT_TRUE(chartBehind(chart)) << "behind the assessment after its slip";
   clinical->Command1(2)->click();
   EXPECT_FALSE(forms::Form<frmAssessmentClinical>::isLoaded());
   EXPECT_TRUE(atWork(&chart));

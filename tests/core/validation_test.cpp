@@ -3,12 +3,16 @@
 
 #include "core/validation.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include "core/modGlobals.h"
 #include "platform/controls/flexgrid.h"
@@ -146,6 +150,62 @@ TEST_F(ValidationTest, ASecondOpeningStartsWithEmptyBoxes) {
   });
   forms::ShowModal(w);
   EXPECT_EQ(seen, (QStringList{QString(), QString(), QString()}));
+  EXPECT_TRUE(g::ValidatedUserID.isEmpty());
+}
+
+// As the nurse meets it, shown for real three times over the main window
+// (not maximised, away from the screen's corner): a revocation she moved to
+// the corner and typed a reason into, a posting, a revocation again. Each
+// showing stands centred at its own size and starts clean with the focus in
+// the user box, so nothing she types goes into another box.
+TEST_F(ValidationTest, EveryShowingStandsCentredAndStartsCleanInTheUserBox) {
+  QWidget main;
+  main.setObjectName(QStringLiteral("mdiOrMenu"));
+  const QRect area = main.screen()->availableGeometry();
+  main.setGeometry(QRect(area.topLeft() + QPoint(area.width() / 5, area.height() / 6), area.size() * 2 / 3));
+  forms::SetMainWindow(&main);
+  main.show();
+  main.activateWindow();
+  QApplication::processEvents();
+  script().setActive(false);
+  auto& w = forms::Form<frmTransaction_UserValidation>::instance();
+  struct Seen {
+    QString focus, user, code, reason;
+    int height = 0;
+  };
+  auto show = [&](qint16 mode, const std::function<void()>& work) {
+    Seen seen;
+    w.setPostOrCancel(mode);
+    QTimer::singleShot(0, &w, [&] {
+      QApplication::processEvents();
+      EXPECT_TRUE(testsupport::StandsCentred(w)) << "mode " << mode;
+      seen = {QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), w.txtUserID->text(),
+              w.txtAccessCode->text(), w.txtRemarks->toPlainText(), w.height()};
+      work();
+    });
+    forms::ShowModal(w);
+    return seen;
+  };
+  auto typeInto = [](QWidget* box, const QString& text) {
+    box->setFocus();
+    forms::SendKeys(text, box);
+  };
+  const Seen first = show(1, [&] {
+    typeInto(w.txtUserID, QStringLiteral("1001"));
+    typeInto(w.txtAccessCode, QStringLiteral("nurse"));
+    typeInto(w.txtRemarks, QStringLiteral("wrong patient"));
+    w.move(area.topLeft());
+    forms::SendKeys(QStringLiteral("{ESC}"), w.txtRemarks);
+  });
+  const Seen posting = show(0, [&] { forms::SendKeys(QStringLiteral("{ESC}"), QApplication::focusWidget()); });
+  const Seen again = show(1, [&] { forms::SendKeys(QStringLiteral("{ESC}"), QApplication::focusWidget()); });
+  script().setActive(std::nullopt);
+  forms::SetMainWindow(nullptr);
+  for (const Seen* s : {&first, &posting, &again}) {
+    EXPECT_EQ(s->focus, "txtUserID");
+    EXPECT_EQ(s->user + s->code + s->reason, QString());
+  }
+  EXPECT_LT(posting.height, first.height) << "the posting is the shorter showing";
   EXPECT_TRUE(g::ValidatedUserID.isEmpty());
 }
 

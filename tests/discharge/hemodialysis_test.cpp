@@ -35,15 +35,6 @@ const QString kServicePatient = kOtherPatient;
 const QString kNoClass = QStringLiteral("900105");
 const QString kSaved = QStringLiteral("Data Successfully Saved!");
 
-// Whether the window stands at its designed top and left edge, or, where the screen is too narrow for it there (the
-// tests' own screen is 800 px wide), at that top and moved left only as far as its right border needs.
-::testing::AssertionResult PlacedAt(const QWidget& w, int left, int top) {
-  const QRect area = w.screen()->availableGeometry();
-  const int rightmost = area.right() + 1 - (w.frameGeometry().width() + 2 * forms::kFrameBorder);
-  if (w.y() == top && (w.x() == left || (w.x() < left && w.x() >= rightmost - 4))) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "at " << w.x() << "," << w.y() << ", not " << left << "," << top;
-}
-
 class HemodialysisTest : public ChartWindowsTest {
  protected:
   void openNotification(const QString& id, const std::function<void(Window&)>& use) {
@@ -184,7 +175,7 @@ TEST_F(HemodialysisTest, TheWindowOpensCompactWithItsDefaults) {
     EXPECT_FALSE(w.txtResident(1)->isVisible());
     EXPECT_FALSE(w.ListShown());
     EXPECT_FALSE(w.fraList->isVisible());
-    EXPECT_TRUE(PlacedAt(w, forms::TwipsToPixels(1485), forms::TwipsToPixels(1305)));
+    EXPECT_TRUE(testsupport::StandsCentred(w));
     // Every dialyzer is loaded, in the order of their descriptions.
     const int all = value(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemoDialyzer")).toInt();
     EXPECT_EQ(w.mshflexDialyzer->Rows(), all + 1);
@@ -425,7 +416,6 @@ TEST_F(HemodialysisTest, TheListButtonShowsAndHidesTheStationsRequests) {
     EXPECT_TRUE(w.ListShown());
     EXPECT_TRUE(w.fraList->isVisible());
     EXPECT_EQ(w.fraList->title(), "List of Notification for Hemodialysis");
-    EXPECT_TRUE(PlacedAt(w, forms::TwipsToPixels(1485), 0));
     EXPECT_EQ(sent(QStringLiteral("HEMODIALYSIS..")), QStringList{"HEMODIALYSIS..sp_Get_Hemodialysis_Request 'RR'"});
     const controls::FlexGrid& grid = *w.mshflexLsitHemodialysis;
     EXPECT_EQ(grid.Cols(), 11);
@@ -437,13 +427,16 @@ TEST_F(HemodialysisTest, TheListButtonShowsAndHidesTheStationsRequests) {
     EXPECT_EQ(grid.TextMatrix(1, 2), pendingNumber(kServicePatient));
     QApplication::processEvents();
     EXPECT_GT(w.height(), compact);
+    // Taller, it still stands centred.
+    EXPECT_TRUE(testsupport::StandsCentred(w));
 
     // The second press returns to the compact layout without reading the list again.
     clearLog();
     w.cmdList->click();
     EXPECT_FALSE(w.ListShown());
     EXPECT_FALSE(w.fraList->isVisible());
-    EXPECT_TRUE(PlacedAt(w, forms::TwipsToPixels(1485), forms::TwipsToPixels(1305)));
+    QApplication::processEvents();
+    EXPECT_TRUE(testsupport::StandsCentred(w));
     EXPECT_TRUE(statements().isEmpty());
     w.cmdOption(1)->click();
   });

@@ -6,9 +6,6 @@
 // while they announce again):
 //   xvfb-run -a -s "-screen 0 1440x900x24" mainwindow_screenshot /tmp/main.png [data folder]
 #include <QApplication>
-#include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,7 +17,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/look.h"
 #include "platform/forms/script.h"
-#include "server/server.h"
+#include "screenshot_start.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiOrMenu.h"
 
@@ -30,24 +27,8 @@ int main(int argc, char** argv) {
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/mainwindow.png");
   QTemporaryDir temp;
   const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path();
-  server::Install(engine::Registry::global());
-
-  StartOptions o;
-  o.programFolder = QStringLiteral(RRS_SOURCE_DIR "/assets/mainwindow");
-  o.characterFolder = QStringLiteral(RRS_SOURCE_DIR "/assets/characters");
-  o.dataFolder = folder;
-  o.loginSettingsFile = QDir(temp.path()).filePath(QStringLiteral("login.ini"));
-  o.instanceLockFile = QDir(temp.path()).filePath(QStringLiteral("rrstation.lock"));
-  mdiOrMenu::SetStartOptions(o);
-
+  StartWithTheDemoNurse(folder, temp.path());
   auto& script = forms::Script::instance();
-  script.setActive(true);
-  script.setFailureHook([](const QString& f) { std::fprintf(stderr, "script: %s\n", qPrintable(f)); });
-  script.onModal(QStringLiteral("frmLogin"), [](QWidget& w) {
-    w.findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(QStringLiteral("1001"));
-    w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"))->setText(QStringLiteral("nurse"));
-    w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-  });
   // The script shows no window; the splash's own picture is kept as <name>-splash.png.
   script.onModal(QStringLiteral("frmSplash"), [&out](QWidget& w) {
     QString file = out;

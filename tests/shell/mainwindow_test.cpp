@@ -2,6 +2,7 @@
 // count, and the components it creates, on a fresh demo station.
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QMdiArea>
@@ -16,6 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "chart/chart_fixture.h"
+#include "chart/windows.h"
 #include "components/chargesliplist.h"
 #include "components/codesearch.h"
 #include "components/confinement.h"
@@ -36,6 +39,7 @@
 #include "core/modGlobals.h"
 #include "platform/agent/agent.h"
 #include "platform/controls/bars.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
@@ -522,6 +526,107 @@ TEST_F(MainWindowTest, ShutdownTerminatesReleasesAndUnloads) {
                ChargeSlipList || IssuedMedicines || PatientRecord);
   QLockFile next(mdiOrMenu::StartOptionsInUse().instanceLockFile);
   EXPECT_TRUE(next.tryLock(0));
+}
+
+// A nurse-activity component that runs `atEnd` when the shutdown tells it to end its work.
+template <class Base>
+struct EndingWith : Base {
+  explicit EndingWith(std::function<void()> atEnd) : atEnd_(std::move(atEnd)) {}
+  void Class_Terminate() override {
+    atEnd_();
+    Base::Class_Terminate();
+  }
+  std::function<void()> atEnd_;
+};
+
+// Exit Application while every timer of the program runs: the start-up
+// timer, the discharge watch and its blink, the notice count, the next slip's
+// refresh and the chart's header timer. Each is stopped before the shutdown
+// lets go of the connection; fired all the same while the shutdown runs and
+// again once it has let the connection go, none reaches the server, opens a
+// window or shows a box ("The program is not connected to the server.").
+TEST_F(MainWindowTest, NoTimerReachesTheServerOrShowsABoxOnceTheShutdownHasBegun) {
+  std::function<void()> duringShutdown;
+  ComponentRegistry::instance().Register<NurseRequestComponent>(id::NurseRequest, [&duringShutdown] {
+    return std::make_shared<EndingWith<NurseRequestComponent>>([&duringShutdown] {
+      if (duringShutdown) duringShutdown();
+    });
+  });
+  ASSERT_TRUE(startUp());
+  runStartTimer();
+  mdiOrMenu& w = window();
+  charttest::SelectPatient(*conn, QStringLiteral("900101"));
+  chart::OpenChart(chart::ChartTab::SendRequests);
+  frmFinal& chart = forms::Form<frmFinal>::instance();
+  const QList<QPointer<QTimer>> timers{w.Timer1,    w.tmrChkDischarge, w.tmrDischarge,
+                                       w.tmrNotice, w.tmrChargeSlip,   chart.Timer1};
+  for (const QPointer<QTimer>& t : timers) t->start();
+  const std::shared_ptr<ado::Connection> server = modGlobals::UserSession->sqlconnection;
+  QStringList failures;
+  Script::instance().setFailureHook([&failures](const QString& f) { failures << f; });
+
+  auto fire = [&](const QString& when) {
+    QStringList running;
+    for (const QPointer<QTimer>& t : timers)
+      if (t && t->isActive()) running << t->objectName();
+    EXPECT_TRUE(running.isEmpty()) << when.toStdString() << ", still running: " << running.join(u' ').toStdString();
+    const qsizetype sent = server->log().entries().size();
+    const qsizetype boxes = Script::instance().messages().size();
+    const qsizetype windows = Script::instance().modalWindows().size();
+    for (const QPointer<QTimer>& t : timers)
+      if (t) t->start(0);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(server->log().entries().mid(sent), QStringList()) << when.toStdString();
+    EXPECT_EQ(Script::instance().messages().size(), boxes) << when.toStdString();
+    EXPECT_EQ(Script::instance().modalWindows().mid(windows), QStringList()) << when.toStdString();
+  };
+  duringShutdown = [&] { fire(QStringLiteral("while the shutdown runs")); };
+  w.mnuExitApps->trigger();
+  EXPECT_TRUE(modGlobals::UserSession == nullptr);
+  fire(QStringLiteral("once the shutdown has let the connection go"));
+  Script::instance().setFailureHook({});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+// Exit Application with requests in the chart's basket: asked, the nurse
+// sends them, and they reach the server, for the windows go while the
+// connection is still there.
+TEST_F(MainWindowTest, RequestsTheNurseSendsAsTheProgramClosesReachTheServer) {
+  ASSERT_TRUE(startUp());
+  runStartTimer();
+  modGlobals::SetProgramFolder(testsupport::SourceDir());
+  const QString admission = QStringLiteral("900101");
+  conn->Execute(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = ?"), {admission});
+  forms::Set(chart::windows::frmRequestingDoctor, [](frmFinal&, const chart::HandOver&) {
+    modGlobals::RequestingDoctorCode = QStringLiteral("D01");
+    modGlobals::RequestingDoctorName = QStringLiteral("DR. BRAVO");
+  });
+  charttest::SelectPatient(*conn, admission);
+  chart::OpenChart(chart::ChartTab::SendRequests);
+  frmFinal& chart = forms::Form<frmFinal>::instance();
+  chart.Timer1_Timer();
+  controls::FlexGrid& basket = *chart.mshflexOrders;
+  const char* cells[] = {"LB", "FBS", "FASTING BLOOD SUGAR", "1", "250.00", "CHEM", "N", "", "SER"};
+  for (int c = 0; c < 8; ++c) basket.setTextMatrix(1, c + 1, QString::fromUtf8(cells[c]));
+  basket.setTextMatrix(1, 12, QString::fromUtf8(cells[8]));
+  ASSERT_TRUE(chart.HasUnsentRequests());
+  Script::instance().onModal(QStringLiteral("frmMessage"),
+                             [](QWidget& m) { m.findChild<QPushButton*>(QStringLiteral("cmdOption_0"))->click(); });
+  Script::instance().onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& v) {
+    v.findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(QStringLiteral("1001"));
+    v.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"))->setText(QStringLiteral("nurse"));
+    v.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  });
+  window().mnuExitApps->trigger();
+  forms::Set(chart::windows::frmRequestingDoctor, nullptr);
+  modGlobals::SetProgramFolder(QString());
+  EXPECT_EQ(conn->Execute(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND "
+                                         "ItemID = 'FBS'"),
+                          {admission})
+                ->Fields(0)
+                .Value()
+                .toInt(),
+            1);
 }
 
 TEST_F(MainWindowTest, WithTheWatchOffGenieIsNeitherLoadedNorUnloaded) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <ostream>
 
+class QWidget;
+
 // Readable QString values in test failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -15,5 +17,12 @@ namespace testsupport {
 
 // The folder of the project's sources (for Reports/ and reference files).
 QString SourceDir();
+
+// Whether `window`, a dialog on show, stands as every dialog stands: its
+// frame (the one a desktop draws, forms::FrameMargins) centred on its
+// screen's work area or over the window that opened it (forms::Opener),
+// moved only as far as keeps it on the work area, and not in the work area's
+// corner unless it fills the work area. Else where it stands.
+::testing::AssertionResult StandsCentred(const QWidget& window);
 
 }  // namespace testsupport

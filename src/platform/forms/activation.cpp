@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/shutdown.h"
 
 namespace forms {
 
@@ -27,7 +28,8 @@ class ActivationWatch : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != window_) return false;
+    // The program going home: no window is the nurse's to come back to.
+    if (watched != window_ || ShuttingDown()) return false;
     if (event->type() == QEvent::Show) {
       watchFrame();
       activated_();
@@ -44,7 +46,7 @@ class ActivationWatch : public QObject {
     if (!frame || frame == frame_ || !frame->mdiArea()) return;
     frame_ = frame;
     connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-      if (active && active == frame_) activated_();
+      if (active && active == frame_ && !ShuttingDown()) activated_();
     });
   }
 
@@ -194,12 +196,17 @@ class Openers : public QObject {
     QWidget* to = openerOf(e->window);
     if (!to) return false;
     Activate(to);
-    // An MDI child that goes maximized has the MDI area maximize its next child
-    // as it goes, which makes the main window the active window again: a
-    // window of its own (the clinical assessment after its slip) is made
-    // active once more when that is done, unless another has been since.
+    // An MDI child that goes has the MDI area bring its next child forward
+    // (maximized, when it was), whichever that is: the patient list, say,
+    // and the main window becomes the active window again. Once that is done,
+    // the main window's child is again the one the window of its own was
+    // opened over (the chart behind the clinical assessment after its slip),
+    // and the window of its own is made active once more, unless another
+    // has been since.
     if (frameOf(e->window) && !frameOf(to)) {
-      QTimer::singleShot(0, this, [this, back = QPointer<QWidget>(to)] {
+      QTimer::singleShot(0, this, [this, back = QPointer<QWidget>(to), behind = QPointer<QWidget>(childBehind(to))] {
+        if (QMdiSubWindow* frame = frameOf(behind); frame && frame->isVisible() && !frame->isMinimized())
+          frame->mdiArea()->setActiveSubWindow(frame);
         QWidget* active = activeWindow();
         if (back && back->isVisible() && !innermostModal() && (requested == back || active == MainWindow()))
           Activate(back);
@@ -209,6 +216,15 @@ class Openers : public QObject {
   }
 
  private:
+  // The child of the main window that `window` (a window of its own) was
+  // opened over: the first of its openers that stands in the MDI area.
+  QWidget* childBehind(QWidget* window) {
+    QWidget* w = openerOf(window);
+    for (int guard = 0; w && guard < 64; ++guard, w = openerOf(w))
+      if (frameOf(w)) return w;
+    return nullptr;
+  }
+
   struct Entry {
     QWidget* key;
     QPointer<QWidget> window;

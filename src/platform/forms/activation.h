@@ -7,6 +7,7 @@
 //   forms::OnActivation(this, [this] { Form_Activate(); });
 //
 // The handler is called as it stands: a handler that may fail traps its own errors.
+// None is called once the program's shutdown has begun (shutdown.h).
 //
 // And where she comes back to. Every window shown through forms.h
 // (ShowMdiChild, ShowModeless, ShowModal) remembers the window she was working
@@ -14,6 +15,10 @@
 // itself while she is in it, the opener becomes the active window again with
 // the focus in it: the chart after Post Charges, Post Charges after the slip's
 // viewer. An opener that is gone or hidden by then hands on to its own opener.
+// A window of its own opened from a child of the main window (the clinical
+// assessment from the chart) keeps that child as the main window's active
+// child behind it, whatever its own windows do there: its slip, shown in the
+// main window and closed, leaves the chart behind it, not the patient list.
 // A window closed while she works elsewhere (the program unloading it, the
 // shutdown) leaves the active window as it is, and a minimised one returns nothing.
 // A modal window the program shows other than through ShowModal (a message

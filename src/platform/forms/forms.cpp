@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindow>
 #include <algorithm>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -16,6 +18,7 @@
 #include "platform/forms/activation.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/script.h"
+#include "platform/forms/widgets.h"
 
 namespace forms {
 
@@ -91,6 +94,55 @@ class Registry : public QObject {
 
   std::vector<Entry> entries_;
 };
+
+// From its making until it goes out of scope a window stands centred
+// (CenterDialog) whatever its size and wherever it stood the last time:
+// placed at once, before it is shown, and again whenever the program changes
+// its size meanwhile (a dialog that lays itself out, loads or takes another
+// mode as it is shown). A window on show already, maximised or minimised
+// is left where it is, and so is one the nurse resizes herself.
+class CentredWhileShown : public QObject {
+ public:
+  CentredWhileShown(QWidget& window, const QWidget* over) : window_(&window), over_(over) {
+    if (window.isVisible()) return;
+    // The size it is shown at, as showing it lays it out.
+    window.ensurePolished();
+    if (QLayout* layout = window.layout()) layout->activate();
+    if (!window.testAttribute(Qt::WA_Resized)) {
+      window.adjustSize();
+      window.setAttribute(Qt::WA_Resized, false);
+    }
+    place();
+    window.installEventFilter(this);
+  }
+  ~CentredWhileShown() override {
+    if (window_) window_->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Resize && !event->spontaneous()) place();
+    return false;
+  }
+
+ private:
+  void place() {
+    if (!window_ || window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    CenterDialog(*window_, over_);
+  }
+  QPointer<QWidget> window_;
+  QPointer<const QWidget> over_;
+};
+
+// A window kept between its showings (the user validation, from one
+// validation to the next) is shown the next time in a new native window, as a
+// window shown for the first time: a desktop's guard against windows taking
+// the focus may leave one mapped again at once in the same native window
+// without it, and what the nurse types then goes nowhere.
+void releaseNativeWindow(const QPointer<QWidget>& window) {
+  if (!window || window->isVisible()) return;
+  if (QWindow* native = window->windowHandle()) native->destroy();
+}
 
 // Ends a modal loop when its window is hidden.
 class HideWatcher : public QObject {
@@ -172,6 +224,10 @@ void ShowModeless(QWidget& window) {
 int ShowModal(QWidget& window) {
   InstallPlatformKeys();
   detail::RememberOpener(&window, true);
+  // Every showing stands centred over the window that opened it (or on the
+  // screen), whatever was active a moment before and wherever and however
+  // large the window was the last time.
+  const CentredWhileShown centred(window, Opener(&window));
   QPointer<QWidget> shown(&window);
   struct Done {
     QPointer<QWidget>& window;
@@ -181,7 +237,11 @@ int ShowModal(QWidget& window) {
   Script& script = Script::instance();
   if (script.active()) return script.runModal(window);
 
-  if (auto* dialog = qobject_cast<QDialog*>(&window)) return dialog->exec();
+  if (auto* dialog = qobject_cast<QDialog*>(&window)) {
+    const int result = dialog->exec();
+    releaseNativeWindow(shown);
+    return result;
+  }
 
   QPointer<QWidget> guard(&window);
   const Qt::WindowModality before = window.windowModality();
@@ -197,6 +257,7 @@ int ShowModal(QWidget& window) {
     guard->removeEventFilter(&watcher);
     if (!guard->isVisible()) guard->setWindowModality(before);
   }
+  releaseNativeWindow(shown);
   return 0;
 }
 

@@ -47,6 +47,8 @@ void ShowModeless(QWidget& window);
 // Shows `window` modally and returns when it is hidden, closed or destroyed; the
 // result of a QDialog, else 0. This is the program's only nested event loop;
 // while a test script runs, the script's handler for the window runs instead.
+// At every showing the window stands centred over the window that opened it,
+// or on the screen where it was made to stand there (widgets.h, CenterDialog).
 int ShowModal(QWidget& window);
 
 // Closes and destroys `window` (the MDI frame around it too). False when the

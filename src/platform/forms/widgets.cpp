@@ -139,7 +139,11 @@ QMargins FrameMargins(const QWidget& window) {
   const QMargins drawn(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                        outer.bottom() - inner.bottom());
   if (!drawn.isNull()) return drawn;
-  return QMargins(kFrameBorder, kTitleBarHeight, kFrameBorder, kFrameBorder);
+  const Qt::WindowFlags flags = window.windowFlags();
+  if (flags & Qt::FramelessWindowHint) return QMargins();
+  // A window that asks for no title bar (the station's pickers and sign-in dialogs) gets its borders only.
+  const bool titled = !(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowTitleHint);
+  return QMargins(kFrameBorder, titled ? kTitleBarHeight : kFrameBorder, kFrameBorder, kFrameBorder);
 }
 
 QSize RoomOnScreen(const QWidget& window) {
@@ -168,12 +172,31 @@ void MoveOnScreen(QWidget& window, const QPoint& at) {
   window.move(outer.topLeft());
 }
 
-void CenterOnScreen(QWidget& window) {
-  const QScreen* screen = screenOf(window);
-  if (!screen) return;
+namespace {
+
+const char* const kStandsOnScreen = "standsCentredOnScreen";
+
+// Places the window's frame with its middle at `middle`, as MoveOnScreen keeps it.
+void centreAt(QWidget& window, const QPoint& middle) {
   QRect outer(QPoint(0, 0), window.size().grownBy(FrameMargins(window)));
-  outer.moveCenter(screen->availableGeometry().center());
+  outer.moveCenter(middle);
   MoveOnScreen(window, outer.topLeft());
+}
+
+}  // namespace
+
+void CenterOnScreen(QWidget& window) {
+  window.setProperty(kStandsOnScreen, true);
+  if (const QScreen* screen = screenOf(window)) centreAt(window, screen->availableGeometry().center());
+}
+
+void CenterDialog(QWidget& window, const QWidget* over) {
+  const QWidget* top = over ? over->window() : nullptr;
+  if (top && top != &window && top->isVisible() && !top->isMinimized() && !window.property(kStandsOnScreen).toBool()) {
+    centreAt(window, top->frameGeometry().center());
+    return;
+  }
+  if (const QScreen* screen = screenOf(window)) centreAt(window, screen->availableGeometry().center());
 }
 
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {

@@ -95,7 +95,8 @@ int TitleWidth(const QWidget& window);
 // The frame the desktop puts around a top-level window: what the window
 // system reports once it has framed the window; before then, or where it
 // draws none, a title bar of kTitleBarHeight and borders of kFrameBorder
-// (what common desktops draw).
+// (what common desktops draw): borders only around a window that asks for no
+// title bar, nothing around one that asks for no frame.
 constexpr int kTitleBarHeight = 30;
 constexpr int kFrameBorder = 4;
 QMargins FrameMargins(const QWidget& window);
@@ -110,8 +111,17 @@ void ResizeOnScreen(QWidget& window, const QSize& size);
 // it is moved back onto the work area where it would not, and a window larger
 // than the work area keeps its title bar and left edge on it.
 void MoveOnScreen(QWidget& window, const QPoint& at);
-// Places a top-level window in the middle of its screen's work area, as MoveOnScreen keeps it.
+// Places a top-level window in the middle of its screen's work area, as
+// MoveOnScreen keeps it, and makes it a window that stands there: ShowModal
+// places it there again at every showing (the station's pickers and sign-in
+// windows stand so).
 void CenterOnScreen(QWidget& window);
+// Where a dialog stands: in the middle of its screen's work area when
+// CenterOnScreen made it a window that stands there, else in the middle of
+// the window `over` (the window that opened it: the main window for one of
+// its children), or of the work area when there is none on show; always as
+// MoveOnScreen keeps it, never partly off the work area.
+void CenterDialog(QWidget& window, const QWidget* over);
 
 // The standard picture `which` of the style `widget` is drawn in. The style
 // reads its pictures from files each time it is asked; this asks once per style.
