@@ -263,7 +263,12 @@ bool ClinicalEntry::catalogueItem(int row, const QString& text) {
   const QString roomClass = core::GetRoomClassification(room());
   const QString letter = RateLetter(admission(), roomClass);
 
-  if (search.SearchListing(text.trimmed(), codesearch::OtherRevenue)) {
+  const ClinicalCatalogue catalogue = CatalogueOf(dept);
+  // A department with a catalogue of its own is searched there next: a text
+  // that no other revenue item begins with is no news to the nurse yet.
+  const codesearch::NoMatch noMatch =
+      catalogue.source == ClinicalCatalogue::None ? codesearch::NoMatch::ShowCatalogue : codesearch::NoMatch::Quiet;
+  if (search.SearchListing(text.trimmed(), codesearch::OtherRevenue, noMatch)) {
     const codesearch::OtherRevenueRecord item = search.OtherRevenueRecord;
     box.setText(item.ResultCode);
     if (grid.Check_Code(box.text())) {
@@ -278,7 +283,6 @@ bool ClinicalEntry::catalogueItem(int row, const QString& text) {
     return remarksAndPrice(row, true);
   }
 
-  const ClinicalCatalogue catalogue = CatalogueOf(dept);
   switch (catalogue.source) {
     case ClinicalCatalogue::Exam:
       return examItem(row, catalogue.kind, text, letter);

@@ -313,6 +313,11 @@ QWidget* frmFinal::buildSendRequestsTab() {
   }
   v->addWidget(fraCommon, 3);
 
+  // The blanks set the name's heading off from "Orders:" as the designed caption does.
+  lblOrders =
+      Label(page, QStringLiteral("Orders:") + QString(12, QLatin1Char(' ')) + QStringLiteral("Examination's Name"),
+            QStringLiteral("lblOrders"));
+  v->addWidget(lblOrders);
   mshflexOrders = grid(page, QStringLiteral("mshflexOrders"));
   controls::FitColumnsToGrid(*mshflexOrders);
   v->addWidget(mshflexOrders, 2);

@@ -95,6 +95,7 @@ class frmFinal : public QWidget {
   QPushButton* cmdXrayMore;
   QPushButton* cmdUltraMore;
   controls::FlexGrid* mshflexOrders;  // the order basket
+  QLabel* lblOrders;                  // the basket's caption
   controls::FlexGrid* mshflexProfileList;
   QPushButton* cmdDelete;
   // The exam code and the answer of the basket look-up (orderentry.h).

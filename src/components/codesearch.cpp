@@ -164,6 +164,15 @@ class Search {
     return caption;
   }
 
+  // What the list says when it opens on the whole catalogue because no record
+  // begins with `typed`; or, the catalogue being empty, that it holds nothing.
+  QString notice(const QString& typed, bool empty) const {
+    // The other revenue is named by its section, as the nurse typed it in the row.
+    const QString list = c_.bySection && !section_.isEmpty() ? section_ : QStringLiteral("the ") + L(c_.caption);
+    if (empty) return QStringLiteral("There is no item of %1.").arg(list);
+    return QStringLiteral("No item of %1 begins with \"%2\". Every item of the list is shown below.").arg(list, typed);
+  }
+
  private:
   // "SELECT code, name[, extra][, also][, RateA...] FROM BUILD_FILE..table WHERE Status = 'A'[ AND section = ?]"
   QString select(QVariantList& values) const {
@@ -244,7 +253,7 @@ QWidget* listParent() {
 
 }  // namespace codesearch
 
-bool CodeSearchComponent::SearchListing(const QString& text, int kind) {
+bool CodeSearchComponent::SearchListing(const QString& text, int kind, codesearch::NoMatch noMatch) {
   using namespace codesearch;
   const Catalogue& catalogue = catalogueOf(kind);
   if (!classesReady_ || !Connection || Connection->State() != ado::adStateOpen)
@@ -261,15 +270,24 @@ bool CodeSearchComponent::SearchListing(const QString& text, int kind) {
   }
   if (row < 0) {
     found = search.beginningWith(typed);
-    if (found->rowCount == 0) return false;
+    QString opensWith = typed;
+    QString notice;
+    if (found->rowCount == 0) {
+      if (noMatch == NoMatch::Quiet) return false;
+      // Nothing to show for the text: the whole catalogue to choose from instead, saying why.
+      if (!typed.isEmpty()) found = search.beginningWith(QString());
+      opensWith.clear();
+      notice = search.notice(typed, found->rowCount == 0);
+    }
     ado::ResultSetPtr* shown = &found;
     frmCodeSearchList list(
-        search.caption(), search.headings(), 1, typed, search.rows(*found),
+        search.caption(), search.headings(), 1, opensWith, search.rows(*found),
         [&search, shown](const QString& narrowed) {
           *shown = search.beginningWith(narrowed);
           return search.rows(**shown);
         },
         listParent());
+    list.setNotice(notice);
     row = list.choose();
     if (row < 0) return false;
   }

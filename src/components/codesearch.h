@@ -13,15 +13,20 @@
 // - Only active records (Status "A") are searched.
 // - A text equal to the code of one record (case ignored) gives that record
 //   at once, without a window: true.
-// - A text that no code and no name begins with gives false at once, without
-//   a window. An empty catalogue does the same for an empty text. A doctor's
-//   name is the last name, or "LAST, FIRST" as the list shows it.
 // - Otherwise, an empty text included, the modal list "frmCodeSearchList"
 //   (caption naming the catalogue) shows every record whose code or name
 //   begins with the text: code, name and the kind's own column (laboratory
 //   section, diet remarks, dosage frequency). Typing in its box "txtSearch"
 //   narrows (or widens) the list the same way. A double-click, Enter or
 //   "Select" picks the current row: true. Esc or "Close" picks nothing: false.
+//   A doctor's name is the last name, or "LAST, FIRST" as the list shows it.
+// - A text that no code and no name begins with opens the same list on the
+//   whole catalogue, its box empty, under the words "No item of LB begins
+//   with "CBC". ..." (the section of kind 21, else the list's caption), so
+//   the nurse learns that nothing matches and can choose or close; an empty
+//   catalogue opens it empty, saying so ("There is no item of LB."). With
+//   codesearch::NoMatch::Quiet (a first search that another catalogue's
+//   search follows) such a text gives false at once, without a window.
 // - After true the record of the kind holds the record found; after false
 //   every record is as it was before the call.
 // - Kind 21 searches only the other revenue of the section (department code)
@@ -60,6 +65,12 @@ enum ListKind {
   RTSExams = 25,      // pulmonary
   UltrasoundExams = 27,
   XrayExams = 29,
+};
+
+// What SearchListing does with a text that no record begins with.
+enum class NoMatch {
+  ShowCatalogue,  // the list of the whole catalogue, saying that nothing begins with the text
+  Quiet,          // false at once, without a window: the caller searches another catalogue next
 };
 
 // A kind SearchListing does not know; kind() is the number passed.
@@ -146,7 +157,7 @@ class CodeSearchComponent {
   QString OtherSectionID;
 
   // See the top of this file.
-  bool SearchListing(const QString& text, int kind);
+  bool SearchListing(const QString& text, int kind, codesearch::NoMatch noMatch = codesearch::NoMatch::ShowCatalogue);
 
   // The record last found of each kind.
   codesearch::DoctorRecord DoctorRecord;

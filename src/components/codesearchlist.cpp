@@ -29,6 +29,10 @@ frmCodeSearchList::frmCodeSearchList(const QString& caption, const QStringList& 
   txtSearch = forms::TextBox(this, QStringLiteral("txtSearch"));
   search->addWidget(txtSearch, 1);
 
+  lblNotice = forms::Label(this, QString(), QStringLiteral("lblNotice"));
+  lblNotice->setWordWrap(true);
+  lblNotice->hide();
+
   model_.setRows(std::move(rows));
   grdList = components::MakeCatalogueView(this, QStringLiteral("grdList"), &model_, nameColumn_);
   components::FitCatalogueColumns(grdList, model_, nameColumn_);
@@ -42,6 +46,7 @@ frmCodeSearchList::frmCodeSearchList(const QString& caption, const QStringList& 
   buttons->addWidget(cmdClose);
 
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lblNotice);
   layout->addLayout(search);
   layout->addWidget(grdList, 1);
   layout->addLayout(buttons);
@@ -59,6 +64,11 @@ frmCodeSearchList::frmCodeSearchList(const QString& caption, const QStringList& 
   txtSearch->installEventFilter(this);
   grdList->installEventFilter(this);
   txtSearch->setFocus();
+}
+
+void frmCodeSearchList::setNotice(const QString& notice) {
+  lblNotice->setText(notice);
+  lblNotice->setVisible(!notice.isEmpty());
 }
 
 int frmCodeSearchList::choose() {
@@ -99,6 +109,7 @@ void frmCodeSearchList::moveCurrent(int key) {
 }
 
 void frmCodeSearchList::txtSearch_Change() {
+  lblNotice->hide();
   const QString text = txtSearch->text().trimmed().toUpper();
   if (!text.startsWith(fetchedFor_)) {
     // A shorter or other text may match records the list was not given.

@@ -27,9 +27,14 @@ class frmCodeSearchList : public QDialog {
   frmCodeSearchList(const QString& caption, const QStringList& headings, int nameColumn, const QString& text,
                     QVector<components::ListRow> rows, Fetch fetch, QWidget* parent = nullptr);
 
+  // Words over the list (why it shows what it shows); hidden when empty, and
+  // once the nurse types, since the list then answers her text.
+  void setNotice(const QString& notice);
+
   // Shows the list modally; the source row of the record picked, -1 when none.
   int choose();
 
+  QLabel* lblNotice;
   QLineEdit* txtSearch;
   QTableView* grdList;
   QLabel* lblCount;

@@ -1,5 +1,6 @@
 #include "components/usersession.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "platform/engine/engine.h"
@@ -314,6 +317,7 @@ bool UserSessionComponent::Login(const QString& userIdTyped, const QString& acce
 bool UserSessionComponent::ShowMain() {
   frmLogin window(hwndParentForm);
   window.setServer(rememberedServer());
+  window.setDefaultDataFolder(defaultDataFolder);
   window.txtUserID->setText(rememberedUserId());
   for (;;) {
     window.txtAccessCode->clear();
@@ -421,7 +425,6 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
   serverLayout->addWidget(optServer[0], 0, 0, 1, 2);
   txtDataFolder =
       forms::LabelledBox(frame, serverLayout, 1, 0, QStringLiteral("Data folder"), QStringLiteral("txtDataFolder"));
-  txtDataFolder->setPlaceholderText(QStringLiteral("(the default data folder)"));
   serverLayout->addWidget(optServer[1], 2, 0, 1, 2);
   txtConnectionString = forms::LabelledBox(frame, serverLayout, 3, 0, QStringLiteral("Connection string"),
                                            QStringLiteral("txtConnectionString"));
@@ -443,6 +446,19 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
   connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
   optServer.onEach(&QRadioButton::toggled, this, [this](int) { optServer_Click(); });
   setServer(LoginServer());
+  setDefaultDataFolder(QString());
+}
+
+void frmLogin::setDefaultDataFolder(const QString& folder) {
+  const QString shown = folder.trimmed().isEmpty() ? QStringLiteral("(the default data folder)")
+                                                   : QDir::toNativeSeparators(folder.trimmed());
+  txtDataFolder->setPlaceholderText(shown);
+  txtDataFolder->setToolTip(folder.trimmed().isEmpty()
+                                ? QString()
+                                : QStringLiteral("The data folder in use when this box is left empty: ") + shown);
+  // The folder reads whole, as far as the screen allows.
+  const int room = screen() ? screen()->availableGeometry().width() * 2 / 3 : 800;
+  txtDataFolder->setMinimumWidth(std::min(room, txtDataFolder->fontMetrics().horizontalAdvance(shown) + 16));
 }
 
 void frmLogin::setServer(const LoginServer& server) {

@@ -111,6 +111,9 @@ class frmLogin : public QDialog {
   explicit frmLogin(QWidget* parent = nullptr);
 
   void setServer(const LoginServer& server);
+  // The folder the embedded server opens when the Data folder box is left
+  // empty (RRS_DATA_DIR or the program's default), shown in the empty box.
+  void setDefaultDataFolder(const QString& folder);
   LoginServer server() const;  // as typed
   QString userId() const;
   // The access code as typed; the component empties the box once it has read it.

@@ -4,12 +4,15 @@
 // A README that drifts from the demo fails here, and so does a demo that
 // drifts from the README.
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <iterator>
@@ -33,7 +36,9 @@
 #include "requests/frmRemarks.h"
 #include "requests/register.h"
 #include "server/generator.h"
+#include "server/server.h"
 #include "shell/mainmenus.h"
+#include "shell/mdiOrMenu.h"
 
 namespace readme_test {
 namespace {
@@ -293,6 +298,91 @@ TEST(ReadmeTest, NamesAPatientForEveryTaskAndTheDemoUsersCodes) {
   for (const server::DemoUser& u : server::DemoUsers())
     demo << QLatin1String(u.employeeId) + QLatin1Char('/') + QLatin1String(u.accessCode);
   EXPECT_EQ(listed, demo);
+}
+
+// The text of the README's section under `heading`, up to the next heading of its level.
+QString ReadmeSection(const QString& heading) {
+  QFile file(testsupport::SourceDir() + QStringLiteral("/README.md"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QStringList lines;
+  bool under = false;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1String("## ")) || line.startsWith(QLatin1String("# "))) {
+      if (under) break;
+      under = line.trimmed() == heading;
+      continue;
+    }
+    if (under) lines << line;
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+// Sets an environment variable for a scope, then puts back what it was.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const QByteArray& value)
+      : name_(name), before_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      qputenv(name_, before_);
+    else
+      qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  QByteArray before_;
+  bool had_;
+};
+
+// What the README says of two copies on one computer holds: the refusal it
+// quotes is the one a copy on a taken folder meets, the example's second copy,
+// started on a folder of its own, runs beside the first, and the folder it
+// then logs in to is the first one's.
+TEST(ReadmeTest, TwoCopiesOnOneComputerRunAsItSays) {
+  const QString section = ReadmeSection(QStringLiteral("## Two workstations on one data folder"));
+  ASSERT_FALSE(section.isEmpty()) << "the README does not say how two workstations share a data folder";
+  for (const char* said : {"\"Program is already loaded.\"", "`RRS_DATA_DIR`", "Data folder"})
+    EXPECT_TRUE(section.contains(QLatin1String(said))) << said;
+  static const QRegularExpression kFirst(QStringLiteral("^scripts/run\\s+# the first, on ~/(\\S+)"),
+                                         QRegularExpression::MultilineOption);
+  static const QRegularExpression kSecond(
+      QStringLiteral("^RRS_DATA_DIR=(\\S+) scripts/run\\s+# the second;.*?\\(/home/<you>/(\\S+)\\) into Data folder"),
+      QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch first = kFirst.match(section), second = kSecond.match(section);
+  ASSERT_TRUE(first.hasMatch()) << "no first copy in the example";
+  ASSERT_TRUE(second.hasMatch()) << "no second copy in the example";
+  EXPECT_EQ(second.captured(2), first.captured(1)) << "the second logs in to another folder than the first's";
+
+  // The computer's folders, under a home of the test's own.
+  QTemporaryDir root;
+  const ScopedEnv home("HOME", QFile::encodeName(root.path()));
+  const ScopedEnv data("XDG_DATA_HOME", QByteArray());
+  QString firstFolder;
+  {
+    const ScopedEnv none("RRS_DATA_DIR", QByteArray());
+    firstFolder = server::DefaultDataFolder();  // as the program starts without RRS_DATA_DIR
+  }
+  EXPECT_EQ(firstFolder, root.filePath(first.captured(1)));
+  QString secondFolder;
+  {
+    const ScopedEnv named("RRS_DATA_DIR", QFile::encodeName(root.path() + second.captured(1)));
+    secondFolder = server::DefaultDataFolder();
+  }
+  ASSERT_TRUE(QDir().mkpath(firstFolder));
+  ASSERT_TRUE(QDir().mkpath(secondFolder));
+
+  QLockFile running(shell::InstanceLockFile(firstFolder));
+  ASSERT_TRUE(running.tryLock(0));
+  QLockFile sameFolder(shell::InstanceLockFile(firstFolder));
+  EXPECT_FALSE(sameFolder.tryLock(0)) << "a second copy on the first one's folder starts";
+  QLockFile ownFolder(shell::InstanceLockFile(secondFolder));
+  EXPECT_TRUE(ownFolder.tryLock(0)) << "the example's second copy is refused";
 }
 
 // The README's word on File > User Settings: the user it says to log in as

@@ -5,13 +5,16 @@
 
 #include "assessment/cashentry.h"
 
+#include <QAbstractItemModel>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 
 #include "assessment/frmCashAssessment.h"
 #include "assessment/register.h"
-#include "charges/charges_fixture.h"
 #include "chargeentry/frmDoctorsFee.h"
 #include "chargeentry/frmPSIReading.h"
+#include "charges/charges_fixture.h"
 #include "components/codesearchlist.h"
 #include "components/picklist.h"
 
@@ -445,6 +448,40 @@ TEST_F(CashEntryTest, ServicesArePricedByTheRoomsClass) {
                    [](QWidget& w) { static_cast<frmCodeSearchList&>(w).cmdClose->click(); });
   type(QStringLiteral("RECOVERY"));
   EXPECT_EQ(cells(3), list({"RR", "", "", "", "", "", "", ""}));
+}
+
+// On the out-patient's visit the laboratory's codes are not LB's services:
+// the nurse is told so over the section's whole list, and either closes it
+// (the line is left as it was, nothing more is said) or picks from it.
+TEST_F(CashEntryTest, AServiceNothingBeginsWithIsToldOverTheSectionsWholeList) {
+  const int items = text(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..TBCOOTHERREVENUE WHERE RevenueID = 'LB' "
+                                        "AND Status = 'A'"))
+                        .toInt();
+  ASSERT_GT(items, 0);
+  openCash(QStringLiteral("900201B"));
+  type(QStringLiteral("LB"));
+  for (const char* typed : {"CBC", "UA", "URIN"}) {
+    SCOPED_TRACE(typed);
+    closeCodeSearchListSaying(QStringLiteral("No item of LB begins with \"%1\". Every item of the list is shown below.")
+                                  .arg(QLatin1String(typed)));
+    type(QLatin1String(typed));
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(script().messages().isEmpty()) << "a closed list is the end of it";
+    EXPECT_EQ(cells(1), list({"LB", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(where(), std::make_pair(1, int(col::Code)));
+  }
+  QString picked;
+  script().onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+    auto& shown = static_cast<frmCodeSearchList&>(w);
+    EXPECT_EQ(shown.windowTitle(), QStringLiteral("List of Other Revenue Items (LB)"));
+    EXPECT_EQ(shown.grdList->model()->rowCount(), items);
+    picked = shown.grdList->model()->index(0, 0).data().toString();
+    shown.cmdSelect->click();
+  });
+  type(QStringLiteral("CBC"));
+  EXPECT_FALSE(picked.isEmpty());
+  EXPECT_EQ(cell(1, col::Code), picked);
+  EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
 }
 
 TEST_F(CashEntryTest, AZeroPriceIsRefusedOnlyWhileAmountsAreHidden) {

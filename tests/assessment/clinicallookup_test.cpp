@@ -325,6 +325,9 @@ TEST_F(ClinicalLookupTest, PharmacyAndSupplyWithoutALocationByTheirOwnRule) {
 TEST_F(ClinicalLookupTest, ADepartmentWithoutCatalogueGoesStraightToTheRemarks) {
   openClinical();
   enter(QStringLiteral("AU"));
+  // The department's other revenue is its only catalogue: the nurse is told that nothing begins with her text.
+  closeCodeSearchListSaying(
+      QStringLiteral("No item of AU begins with \"ZZZ\". Every item of the list is shown below."));
   remarksOk();
   expect(kZeroPrice, QStringLiteral("Message"), vbCritical);
   enter(QStringLiteral("ZZZ"));

@@ -466,6 +466,8 @@ TEST_F(ItemStepsTest, TheSameServiceTwiceOrPostedTodayIsRefused) {
 TEST_F(ItemStepsTest, AServiceOfAnotherDepartmentIsNotFound) {
   openCharge(QStringLiteral("900101"));
   enter(QStringLiteral("OR"));
+  closeCodeSearchListSaying(
+      QStringLiteral("No item of OR begins with \"RR01\". Every item of the list is shown below."));
   enter(QStringLiteral("RR01"));  // the recovery room's, not the operating room's: nothing found
   EXPECT_EQ(row(1), cells({"OR", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(at(), std::make_pair(1, int(col::Code)));

@@ -6,7 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "core/modGlobals.h"
 #include "orderentry_fixture.h"
@@ -160,6 +163,31 @@ TEST_F(InitialisationTest, TheBasketTheProfileListAndTheOrderEntryValues) {
   f.Form_Initialize();
   EXPECT_FALSE(modGlobals::IsShowAmount);
   EXPECT_EQ(basket.ColWidth(5), 0);
+}
+
+// The basket stands under its caption on the Send Requests tab, the caption
+// whole, its blanks kept, whatever room the chart has.
+TEST_F(InitialisationTest, TheBasketStandsUnderItsCaption) {
+  frmFinal& f = open(QStringLiteral("900101"));
+  const auto* caption = f.findChild<QLabel*>(QStringLiteral("lblOrders"));
+  ASSERT_NE(caption, nullptr) << "the basket has no caption";
+  EXPECT_EQ(caption->text(), QStringLiteral("Orders:") + blanks(12) + QStringLiteral("Examination's Name"));
+  f.tabSSTab1->setCurrentIndex(0);
+  for (const QSize size : {QSize(1100, 560), QSize(1500, 800)}) {
+    SCOPED_TRACE(size.width());
+    f.resize(size);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->parentWidget(), f.mshflexOrders->parentWidget());
+    const QRect text = caption->geometry();
+    const QRect basket = f.mshflexOrders->geometry();
+    EXPECT_LE(text.bottom(), basket.top()) << "over the basket";
+    EXPECT_GE(text.top(), f.fraCommon->geometry().bottom()) << "under the lists";
+    EXPECT_LE(basket.top() - text.bottom(), 2 * caption->fontMetrics().height()) << "right over the basket";
+    EXPECT_EQ(text.left(), basket.left());
+    EXPECT_GE(text.width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+  }
 }
 
 TEST_F(InitialisationTest, ReportsListWithItsIconsByRow) {

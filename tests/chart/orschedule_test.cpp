@@ -66,7 +66,9 @@ TEST(ORScheduleRulesTest, HoursTimesSummaryAndDoctorNames) {
   const struct {
     QTime time;
     const char* hour;
-  } starts[] = {{QTime(14, 25), "2:00:00 PM"}, {QTime(0, 40), "12:00:00 AM"}, {QTime(12, 5), "12:00:00 PM"},
+  } starts[] = {{QTime(14, 25), "2:00:00 PM"},
+                {QTime(0, 40), "12:00:00 AM"},
+                {QTime(12, 5), "12:00:00 PM"},
                 {QTime(9, 59, 59), "9:00:00 AM"}};
   for (const auto& s : starts)
     EXPECT_EQ(chart::StartingHourOf(QDateTime(QDate(2026, 5, 4), s.time)), QLatin1String(s.hour)) << s.hour;
@@ -152,9 +154,9 @@ class ORScheduleTest : public ChartTest {
     f.txtScheduleRemarks->setText(QStringLiteral("NPO since 10 o'clock"));
   }
   QStringList fields(frmFinal& f) {
-    return {f.txtOperation[0]->text(),        f.txtOperation[1]->text(), f.txtSurgeon[0]->text(),
-            f.txtSurgeon[1]->text(),          f.txtAnesthesiologist[0]->text(),
-            f.txtAnesthesiologist[1]->text(), f.txtScheduleRemarks->text(), f.cboStartTime->currentText()};
+    return {f.txtOperation[0]->text(),    f.txtOperation[1]->text(),        f.txtSurgeon[0]->text(),
+            f.txtSurgeon[1]->text(),      f.txtAnesthesiologist[0]->text(), f.txtAnesthesiologist[1]->text(),
+            f.txtScheduleRemarks->text(), f.cboStartTime->currentText()};
   }
   QStringList saves() { return statements().filter(QStringLiteral("sp_Save_RequestORSchedule")); }
   int requests() { return text(QStringLiteral("SELECT COUNT(*) FROM SCHEDULE..tbORScheduleRequest")).toInt(); }
@@ -200,8 +202,9 @@ TEST_F(ORScheduleTest, WithoutTheSettingsRowTheGridStaysAndTheRoomsAreReloaded) 
   f.Schedule1->setDayLength(300);
   f.Schedule1->setScheduleIncrement(15);
   exec(QStringLiteral("DELETE FROM SCHEDULE..tbORApplication"));
-  exec(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, Status) "
-                      "VALUES ('OR9', 'RECOVERY OR', 9, 'A')"));
+  exec(
+      QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, Status) "
+                     "VALUES ('OR9', 'RECOVERY OR', 9, 'A')"));
   f.tabSSTab1->setCurrentIndex(0);
   f.tabSSTab1->setCurrentIndex(7);
   EXPECT_EQ(f.Schedule1->Rooms().size(), 5);
@@ -265,17 +268,19 @@ TEST_F(ORScheduleTest, LookUpsPickedCancelledAndByEnter) {
 
   // A list closed without a pick changes nothing.
   f.txtOperation[1]->setText(QStringLiteral("CHOL"));
-  script().onModal(QStringLiteral("frmCodeSearchList"), [](QWidget& w) {
-    w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
-  });
+  script().onModal(QStringLiteral("frmCodeSearchList"),
+                   [](QWidget& w) { w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click(); });
   f.cmdProcedure->click();
   EXPECT_EQ(f.txtOperation[0]->text(), "OR01");
   EXPECT_EQ(f.txtOperation[1]->text(), "CHOL");
 
   // Only the operating room's items are found.
-  exec(QStringLiteral("INSERT INTO BUILD_FILE..TBCOOTHERREVENUE (OTHERREVENUEID, OTHERREVENUE, RevenueID, Status) "
-                      "VALUES ('ZX1', 'NOT OURS', 'XR', 'A')"));
+  exec(
+      QStringLiteral("INSERT INTO BUILD_FILE..TBCOOTHERREVENUE (OTHERREVENUEID, OTHERREVENUE, RevenueID, Status) "
+                     "VALUES ('ZX1', 'NOT OURS', 'XR', 'A')"));
   f.txtOperation[1]->setText(QStringLiteral("ZX1"));
+  closeCodeSearchListSaying(
+      QStringLiteral("No item of OR begins with \"ZX1\". Every item of the list is shown below."));
   f.cmdProcedure->click();
   EXPECT_EQ(f.txtOperation[0]->text(), "OR01");
 
@@ -309,6 +314,8 @@ TEST_F(ORScheduleTest, LookUpsPickedCancelledAndByEnter) {
   ASSERT_NE(QApplication::focusWidget(), nullptr);
   EXPECT_NE(QApplication::focusWidget(), f.txtAnesthesiologist[1]);
   f.txtSurgeon[1]->setText(QStringLiteral("ZZZ NOBODY"));
+  closeCodeSearchListSaying(QStringLiteral(
+      "No item of the List of Doctors begins with \"ZZZ NOBODY\". Every item of the list is shown below."));
   f.txtSurgeon[1]->setFocus();
   forms::SendKeys(QStringLiteral("{ENTER}"), f.txtSurgeon[1]);
   EXPECT_EQ(QApplication::focusWidget(), f.txtSurgeon[1]);
@@ -320,8 +327,9 @@ TEST_F(ORScheduleTest, SaveRefusalsInTheirOrderWriteNothingAndKeepTheFields) {
   const QString incomplete = QStringLiteral("Can't Save Incomplete Data! Please enter procedure and assigned surgeon.");
 
   // A patient cleared by the operating room: refused before anything else, even with nothing typed.
-  exec(QStringLiteral("INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, DeptCode, ClearDate) "
-                      "VALUES ('900101', 'OR', '2026-05-04 09:00:00')"));
+  exec(
+      QStringLiteral("INSERT INTO STATION..tbNurseDepartmentClearance (IDNum, DeptCode, ClearDate) "
+                     "VALUES ('900101', 'OR', '2026-05-04 09:00:00')"));
   script().expectMessage(QStringLiteral("Patient is already cleared. OR schedule may not proceed."),
                          QStringLiteral("Notification!"), vbCritical, vbOK);
   f.cmdSaveSchedule[0]->click();
@@ -378,8 +386,9 @@ TEST_F(ORScheduleTest, SaveSendsTheRequestUnderTheValidatedUserAndTheListShowsIt
   QString expected = QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule '05/05/2026 9:00:00 AM','Patient Name :") +
                      f.txtPatient->text().replace(QLatin1Char('\''), QStringLiteral("''")) +
                      QStringLiteral(" Procedure :APPENDECTOMY Surgeon:") + surgeon +
-                     QStringLiteral(" Anesthesiologist : ','05/05/2026 9:00:00 AM','900101','1001','OR01','D0001','',"
-                                    "'900001','RR','NPO since 10 o''clock'");
+                     QStringLiteral(
+                         " Anesthesiologist : ','05/05/2026 9:00:00 AM','900101','1001','OR01','D0001','',"
+                         "'900001','RR','NPO since 10 o''clock'");
   for (int i = 0; i < 14; ++i) expected += QStringLiteral(",NULL");
   expected += QStringLiteral(",'APPENDECTOMY'");
   EXPECT_EQ(saves(), QStringList{expected});
@@ -389,8 +398,8 @@ TEST_F(ORScheduleTest, SaveSendsTheRequestUnderTheValidatedUserAndTheListShowsIt
                                 "ProcedureID || '|' || SurgeonID || '|' || ifnull(AnesthesiologistID,'') || '|' || "
                                 "Remarks FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC")),
             "Pending|1001|RR|900101|OR01|D0001||NPO since 10 o'clock");
-  EXPECT_EQ(forms::ToDateTime(scalar(QStringLiteral(
-                "SELECT OperationDate FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC"))),
+  EXPECT_EQ(forms::ToDateTime(scalar(
+                QStringLiteral("SELECT OperationDate FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC"))),
             QDateTime(kNow.date().addDays(1), QTime(9, 0)));
   // The request starts over.
   EXPECT_EQ(fields(f), (QStringList{"", "", "", "", "", "", "", "2:00:00 PM"}));

@@ -233,6 +233,21 @@ class CodeSearchTest : public testsupport::StationTest {
     for (int c = 0; c < m->columnCount(); ++c) out << m->headerData(c, Qt::Horizontal).toString();
     return out;
   }
+  // The next list, opened on the whole catalogue because nothing begins with
+  // the text, says so in `notice`, shows `whole` records and is closed.
+  static void closeSaying(const QString& notice, int whole = -1) {
+    Script::instance().onModal(QStringLiteral("frmCodeSearchList"), [notice, whole](QWidget& w) {
+      const auto* said = w.findChild<QLabel*>(QStringLiteral("lblNotice"));
+      EXPECT_TRUE(said && said->isVisible());
+      if (said) EXPECT_EQ(said->text(), notice);
+      EXPECT_EQ(box(w)->text(), QString());
+      if (whole >= 0) EXPECT_EQ(grid(w)->model()->rowCount(), whole);
+      w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    });
+  }
+  static QString nothingBegins(const QString& list, const QString& typed) {
+    return QStringLiteral("No item of %1 begins with \"%2\". Every item of the list is shown below.").arg(list, typed);
+  }
   static void pickRow(QWidget& w, int row) {
     grid(w)->setCurrentIndex(grid(w)->model()->index(row, 0));
     w.findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
@@ -293,10 +308,17 @@ TEST_P(EveryKind, FindsByCodePicksFromTheListAndGivesNothingWhenNothingIsChosen)
   EXPECT_FALSE(search.SearchListing(QStringLiteral("QUASAR"), k.kind));
   EXPECT_EQ(k.fields(search), second);
 
-  // A text no code or name begins with, and an inactive record's code: false at once, without a window.
-  const int windows = int(script.modalWindows().size());
+  // A text no code or name begins with, and an inactive record's code: the
+  // whole catalogue, the list saying why; closed, nothing changes.
+  const QString list = k.kind == codesearch::OtherRevenue ? QStringLiteral("ZQ") : QStringLiteral("the ") + k.caption;
+  closeSaying(nothingBegins(list, QStringLiteral("QUASARX")), whole);
   EXPECT_FALSE(search.SearchListing(QStringLiteral("QUASARX"), k.kind));
+  closeSaying(nothingBegins(list, QStringLiteral("TQ3")), whole);
   EXPECT_FALSE(search.SearchListing(QStringLiteral("TQ3"), k.kind));
+  EXPECT_EQ(k.fields(search), second);
+  // A first search that another catalogue's follows: false at once, without a window.
+  const int windows = int(script.modalWindows().size());
+  EXPECT_FALSE(search.SearchListing(QStringLiteral("QUASARX"), k.kind, codesearch::NoMatch::Quiet));
   EXPECT_EQ(script.modalWindows().size(), windows);
   EXPECT_EQ(k.fields(search), second);
 }
@@ -384,6 +406,7 @@ TEST_F(CodeSearchTest, OtherRevenueIsLimitedToTheSectionGiven) {
   auto& script = Script::instance();
   search.OtherSectionID = QStringLiteral("OR");
   // Another section's code is not found in this one.
+  closeSaying(nothingBegins(QStringLiteral("OR"), QStringLiteral("RR01")));
   EXPECT_FALSE(search.SearchListing(QStringLiteral("RR01"), codesearch::OtherRevenue));
   ASSERT_TRUE(search.SearchListing(QStringLiteral("or05"), codesearch::OtherRevenue));
   EXPECT_EQ(search.OtherRevenueRecord.OtherRevenue, QStringLiteral("TOTAL ABDOMINAL HYSTERECTOMY"));
@@ -407,9 +430,11 @@ TEST_F(CodeSearchTest, OtherRevenueIsLimitedToTheSectionGiven) {
                   .toInt(),
               0)
         << section;
+  // No section: an empty list that says so.
   search.OtherSectionID.clear();
+  closeSaying(QStringLiteral("There is no item of the List of Other Revenue Items."), 0);
   EXPECT_FALSE(search.SearchListing(QString(), codesearch::OtherRevenue));
-  EXPECT_TRUE(script.modalWindows().size() == 1);
+  EXPECT_EQ(script.modalWindows().size(), 3);
 }
 
 TEST_F(CodeSearchTest, RatesAnswerByLetterAndTellWhetherTheRecordHasThem) {
@@ -468,13 +493,15 @@ TEST_F(CodeSearchTest, TypedWildcardsAreData) {
       conn->log().entries().join(QLatin1Char('\n')).contains(QStringLiteral("LIKE 'QUASAR 100\\%%' ESCAPE '\\'")))
       << conn->log().entries().join(QLatin1Char('\n')).toStdString();
 
-  EXPECT_FALSE(search.SearchListing(QStringLiteral("QUASAR_1"), codesearch::Diets));
-  EXPECT_FALSE(search.SearchListing(QStringLiteral("QUASAR [L]"), codesearch::Diets));
-  EXPECT_FALSE(search.SearchListing(QStringLiteral("Q%"), codesearch::Diets));
-  EXPECT_FALSE(search.SearchListing(QStringLiteral("'; DROP TABLE tbCoDiet; --"), codesearch::Diets));
+  // Nothing begins with these: each shows the whole list of diets, saying so.
+  for (const QString& typed : {QStringLiteral("QUASAR_1"), QStringLiteral("QUASAR [L]"), QStringLiteral("Q%"),
+                               QStringLiteral("'; DROP TABLE tbCoDiet; --")}) {
+    closeSaying(nothingBegins(QStringLiteral("the List of Diets"), typed));
+    EXPECT_FALSE(search.SearchListing(typed, codesearch::Diets)) << typed.toStdString();
+  }
   ASSERT_TRUE(search.SearchListing(QStringLiteral("t_x"), codesearch::Diets));
   EXPECT_EQ(search.DietRecord.Diet, QStringLiteral("QUASAR ZERO"));
-  EXPECT_EQ(script.modalWindows().size(), 1);
+  EXPECT_EQ(script.modalWindows().size(), 5);
 }
 
 TEST_F(CodeSearchTest, RefusesAnUnknownKindAndASearchWithoutConnection) {

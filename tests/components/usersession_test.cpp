@@ -13,6 +13,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/script.h"
 #include "platform/security/encryption.h"
+#include "server/server.h"
 #include "support/support.h"
 
 namespace {
@@ -332,6 +333,33 @@ TEST_F(UserSessionTest, ANewFolderGetsTheDemoStationAtLogin) {
     EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("server.db"))).size() > 0);
     session.Logout();
   }
+}
+
+// The folder RRS_DATA_DIR names is the one the empty Data folder box shows,
+// and the one a login with the box left empty opens.
+TEST_F(UserSessionTest, TheEmptyDataFolderBoxShowsTheFolderInUse) {
+  const QByteArray before = qgetenv("RRS_DATA_DIR");
+  qputenv("RRS_DATA_DIR", QFile::encodeName(station->folder()));
+  session.defaultDataFolder = server::DefaultDataFolder();  // as the program starts
+  if (before.isNull())
+    qunsetenv("RRS_DATA_DIR");
+  else
+    qputenv("RRS_DATA_DIR", before);
+  ASSERT_EQ(session.defaultDataFolder, station->folder());
+
+  QString shown, tip, typed;
+  Script::instance().onModal(QStringLiteral("frmLogin"), [&](QWidget& w) {
+    const auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtDataFolder"));
+    typed = box->text();
+    shown = box->placeholderText();
+    tip = box->toolTip();
+    fillLogin(w, "1001", "nurse");
+  });
+  ASSERT_TRUE(session.ShowMain());
+  EXPECT_EQ(typed, QString());
+  EXPECT_EQ(shown, QDir::toNativeSeparators(station->folder()));
+  EXPECT_TRUE(tip.contains(QDir::toNativeSeparators(station->folder()))) << tip.toStdString();
+  EXPECT_EQ(session.Database, station->folder()) << "the folder shown is the folder opened";
 }
 
 TEST_F(UserSessionTest, UnreachableServerWithoutTheWindow) {

@@ -141,14 +141,16 @@ class Checker {
   }
 
   void lineEdit(const QLineEdit& e) {
-    if (e.text().isEmpty() || e.echoMode() != QLineEdit::Normal) return;
+    // An empty box shows its placeholder, which is read as well.
+    const QString text = e.text().isEmpty() ? e.placeholderText() : e.text();
+    if (text.isEmpty() || e.echoMode() != QLineEdit::Normal) return;
     const QFontMetrics fm(e.font());
     const QMargins m = e.textMargins();
     // The box's frame and the two pixels the text keeps from it on each side.
     const int frame = e.hasFrame() ? 2 * e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &e) : 0;
     const int room = e.width() - frame - m.left() - m.right() - 4;
-    const int need = fm.horizontalAdvance(e.text());
-    if (need > room) cut(e, QString(), e.text(), need, room);
+    const int need = fm.horizontalAdvance(text);
+    if (need > room) cut(e, e.text().isEmpty() ? QStringLiteral(" (placeholder)") : QString(), text, need, room);
   }
 
   void combo(const QComboBox& c) {

@@ -113,7 +113,9 @@ void UseScreen();
 //   - a sunken or raised box whose light or dark sides have the colour of
 //     its face (it looks cut open);
 //   - in the report viewer, a page wider than the viewer at its zoom, and a
-//     text of the report that prints shortened.
+//     text of the report that prints shortened or runs into another on its
+//     line (windows/station_reports.cpp shows every report with the longest
+//     values the station draws).
 QStringList CutTexts(QWidget& window);
 // CutTexts on every tab page of the window (see VisitPages), each cut once.
 QStringList CutsOnEveryPage(QWidget& window);

@@ -80,7 +80,8 @@ TEST_F(TranscriptionTest, TheHeaderIsTheChartsAndTheWidthsFollowTheGrid) {
   EXPECT_EQ(entryGrid().ColWidth(col::Dosage), number + 500);
   EXPECT_EQ(entryGrid().ColWidth(col::Remarks), quantity * 2 + 500);
   for (int hidden : {5, 7, 8}) EXPECT_EQ(entryGrid().ColWidth(hidden), 1) << hidden;
-  EXPECT_EQ(w.lblMessage->text(), QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>...."));
+  EXPECT_EQ(w.lblMessage->text(),
+            QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>...."));
   EXPECT_EQ(where(), std::make_pair(1, 1));
   EXPECT_EQ(entryBox().maxLength(), 5);
 }
@@ -130,6 +131,8 @@ TEST_F(TranscriptionTest, KeysAlongARowBeforeAndAfterTheFirstCode) {
   EXPECT_EQ(where(), std::make_pair(2, int(col::Code)));
   expect(QStringLiteral("Dosage code does not exist!"), vbInformation);
   type(QStringLiteral("103"));
+  closeCodeSearchListSaying(
+      QStringLiteral("No item of the List of Dosages begins with \"NOSUCH\". Every item of the list is shown below."));
   type(QStringLiteral("NOSUCH"));
   script().verifyDone();
   EXPECT_EQ(where(), std::make_pair(2, int(col::Dosage)));
@@ -149,21 +152,57 @@ TEST_F(TranscriptionTest, TheCodeColumnOnEveryRoad) {
   const QStringList untouched(8, QString());
   const Case cases[] = {
       {"typed brand", false, false, "103", "", {"000103", "ZINACEF", "", "", "420", "", "0", "420"}, "", {1, 3}},
-      {"picked brand", false, false, "ZINA", "000103", {"000103", "ZINACEF", "", "", "420", "", "0", "420"}, "", {1, 3}},
-      {"brand by generic name", true, false, "103", "", {"000103", "ZINACEF", "PRN", "1", "420", "", "", "420"}, "",
+      {"picked brand",
+       false,
+       false,
+       "ZINA",
+       "000103",
+       {"000103", "ZINACEF", "", "", "420", "", "0", "420"},
+       "",
        {1, 3}},
-      {"brand, no default dosage", true, true, "103", "", {"000103", "ZINACEF", "", "1", "420", "", "", "420"}, "",
+      {"brand by generic name",
+       true,
+       false,
+       "103",
+       "",
+       {"000103", "ZINACEF", "PRN", "1", "420", "", "", "420"},
+       "",
        {1, 3}},
-      {"generic found", true, false, "60001", "", {"60001", "PARACETAMOL(TABLET)", "", "", "0", "", "1", "0"}, "",
+      {"brand, no default dosage",
+       true,
+       true,
+       "103",
+       "",
+       {"000103", "ZINACEF", "", "1", "420", "", "", "420"},
+       "",
+       {1, 3}},
+      {"generic found",
+       true,
+       false,
+       "60001",
+       "",
+       {"60001", "PARACETAMOL(TABLET)", "", "", "0", "", "1", "0"},
+       "",
        {1, 3}},
       {"generic off", false, false, "60001", "", untouched, "Code does not exist!", {1, 1}},
       {"unknown", false, false, "99999", "", untouched, "Code does not exist!", {1, 1}},
-      {"inactive typed", true, false, "116", "", untouched, "Record is inactive. Please check build of items.",
+      {"inactive typed", true, false, "116", "", untouched, "Record is inactive. Please check build of items.", {1, 1}},
+      {"inactive picked, by generic",
+       true,
+       false,
+       "CO-A",
+       "000116",
+       untouched,
+       "Record is inactive. Please check build file of items.",
        {1, 1}},
-      {"inactive picked, by generic", true, false, "CO-A", "000116", untouched,
-       "Record is inactive. Please check build file of items.", {1, 1}},
-      {"inactive picked", false, false, "CO-A", "000116", untouched,
-       "Record is inactive. Please check build of items.", {1, 1}},
+      {"inactive picked",
+       false,
+       false,
+       "CO-A",
+       "000116",
+       untouched,
+       "Record is inactive. Please check build of items.",
+       {1, 1}},
       {"nothing picked", false, false, "ZINA", "", untouched, "", {1, 1}},
   };
   for (const Case& c : cases) {
@@ -266,12 +305,14 @@ TEST_F(TranscriptionTest, ASaveWritesCompleteRowsUnderOneAssessmentNumber) {
   const QStringList calls = statements().filter(QStringLiteral("sp_Nurse_SaveTranscriptionNote"));
   ASSERT_EQ(calls.size(), 2);
   const QString user = modGlobals::UserSession->EmployeeCode;
-  EXPECT_TRUE(calls[0].startsWith(QStringLiteral("STATION..sp_Nurse_SaveTranscriptionNote '900001','900101','I',"
-                                                 "'000101','19.5','3','TID',' ','")))
+  EXPECT_TRUE(
+      calls[0].startsWith(QStringLiteral("STATION..sp_Nurse_SaveTranscriptionNote '900001','900101','I',"
+                                         "'000101','19.5','3','TID',' ','")))
       << calls[0].toStdString();
-  EXPECT_TRUE(calls[0].contains(QStringLiteral("','PH','") + modGlobals::AttendingDoctor1Code + QStringLiteral("',' ','") +
-                                user + QStringLiteral("','PATIENT''S OWN','BIOGESIC','") + modGlobals::StationCode +
-                                QStringLiteral("','Y','0','") + number + QStringLiteral("','")))
+  EXPECT_TRUE(calls[0].contains(QStringLiteral("','PH','") + modGlobals::AttendingDoctor1Code +
+                                QStringLiteral("',' ','") + user + QStringLiteral("','PATIENT''S OWN','BIOGESIC','") +
+                                modGlobals::StationCode + QStringLiteral("','Y','0','") + number +
+                                QStringLiteral("','")))
       << calls[0].toStdString();
   EXPECT_EQ(saved(QStringLiteral("ItemID, Quantity, Amount, Dosage, Remarks, AssessmentNum, UserID")),
             (QStringList{QStringLiteral("000101|3|19.5|TID|PATIENT'S OWN|") + number + QLatin1Char('|') + user,
@@ -379,8 +420,9 @@ TEST_F(StatusTest, TheListAndTheRulesOfRevocation) {
     const char* message;
   };
   const Case cases[] = {{"  REVOKED ", "Can't Revoke this Transcription! It is already been REVOKED."},
-                        {"OR00000045", "Can't Revoke this Transcription! It is already been PROCESSED BY "
-                                                 "the PHARMACY."},
+                        {"OR00000045",
+                         "Can't Revoke this Transcription! It is already been PROCESSED BY "
+                         "the PHARMACY."},
                         {"FOR ORDER", ""}};
   const int row = rowOf(s, QStringLiteral("000103"));
   ASSERT_GT(row, 0);

@@ -9,11 +9,11 @@
 #include <functional>
 #include <string>
 
+#include "chart/frmRequestingDoctor.h"
 #include "components/codesearchlist.h"
 #include "dialogs_fixture.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
-#include "chart/frmRequestingDoctor.h"
 
 namespace requestingdoctor_test {
 namespace {
@@ -39,6 +39,12 @@ class RequestingDoctorTest : public requeststest::DialogTest {
   }
   void expect(const QString& message, int icon) {
     script().expectMessage(message, QStringLiteral("Notification"), icon, vbOK);
+  }
+  // The doctors' list that a code no doctor's code or name begins with opens, closed.
+  void nothingBegins(const QString& typed) {
+    closeCodeSearchListSaying(QStringLiteral("No item of the List of Doctors begins with \"%1\". Every item of the "
+                                             "list is shown below.")
+                                  .arg(typed));
   }
   static QLineEdit* code(frmRequestingDoctor& d) { return d.txtRequestingDoctor[1]; }
   static QLineEdit* name(frmRequestingDoctor& d) { return d.txtRequestingDoctor[0]; }
@@ -73,6 +79,8 @@ TEST_F(RequestingDoctorTest, AnAttendingDoctorTheCatalogueLacksIsToldAndCannotLe
   ASSERT_EQ(g::AttendingDoctor1Code, QStringLiteral("DX01"));
   expect(kNotExist, vbInformation);  // as the window opens
   expect(kNotExist, vbInformation);  // OK checks the code again
+  nothingBegins(QStringLiteral("DX01"));
+  nothingBegins(QStringLiteral("DX01"));
   QString nameAtOpening;
   bool stayed = false;
   show([&](frmRequestingDoctor& d) {
@@ -162,6 +170,8 @@ TEST_F(RequestingDoctorTest, EnterInTheCodeBoxEmptiesTheNameBeforeTheLookUp) {
   g::AttendingDoctor1Code = QStringLiteral("D0002");
   expect(kNotExist, vbInformation);
   expect(kNotExist, vbInformation);
+  nothingBegins(QStringLiteral("ZZZ9"));
+  nothingBegins(QStringLiteral("ZZZ9"));
   QString nameAfterEnter, focus;
   show([&](frmRequestingDoctor& d) {
     code(d)->setText(QStringLiteral("ZZZ9"));
@@ -202,6 +212,7 @@ TEST_F(RequestingDoctorTest, EnterInEitherBoxPressesOK) {
     g::AttendingDoctor1Code = QLatin1String(c.code);
     if (*c.code == '0') expect(kEnterName, vbExclamation);  // opening: no name yet
     if (c.message) expect(QLatin1String(c.message), *c.keysInCode == '0' ? vbExclamation : vbInformation);
+    if (c.message && *c.keysInCode == 'z') nothingBegins(QStringLiteral("ZZZ9"));
     bool openAfterEnter = true;
     show([&](frmRequestingDoctor& d) {
       if (*c.keysInCode) code(d)->setFocus();
@@ -234,6 +245,7 @@ TEST_F(RequestingDoctorTest, TheSearchButtonFindsPicksOrSaysSo) {
   g::AttendingDoctor1Code = QString();
   expect(kSearchNotFound, vbInformation);
   const QString lastName = text(QStringLiteral("SELECT LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = 'D0003'"));
+  nothingBegins(QStringLiteral("QQQ"));
   // A name's first letters bring the list; the nurse picks the doctor in it.
   script().onModal(QStringLiteral("frmCodeSearchList"), [](QWidget& w) {
     auto& list = static_cast<frmCodeSearchList&>(w);
@@ -267,6 +279,7 @@ TEST_F(RequestingDoctorTest, LeavingABoxChecksTheCodeAndAFailureKeepsTheFocus) {
   g::AttendingDoctor1Code = QStringLiteral("D0002");
   expect(kNotExist, vbInformation);
   expect(kEnterName, vbExclamation);
+  nothingBegins(QStringLiteral("ZZZ9"));
   QString afterBadCode, afterZero, afterGoodCode, goodName;
   show([&](frmRequestingDoctor& d) {
     activate(d);

@@ -3,12 +3,15 @@
 // laboratory profiles, Esc in the remarks dialog, Accept into the basket,
 // Delete and F3.
 
+#include <QAbstractItemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <cmath>
 
 #include "chart/windows.h"
+#include "components/codesearchlist.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/textarea.h"
@@ -170,11 +173,40 @@ TEST_F(TypedRequestTest, RefusalsEmptyTheRow) {
                            vbOK);
     type(w, QStringLiteral("K"));
     EXPECT_EQ(cell(w, 2, 1), QString());
-    // Nothing found: nothing changes, the text stays.
+    // Nothing found: the list says so; closed, nothing changes, the text stays.
+    closeCodeSearchListSaying(
+        QStringLiteral("No item of the List of Laboratory Examinations begins with \"ZZZQ\". "
+                       "Every item of the list is shown below."));
     type(w, QStringLiteral("ZZZQ"));
     EXPECT_EQ(w.txtEntry->text(), QStringLiteral("ZZZQ"));
     EXPECT_EQ(cell(w, 2, 1), QString());
   });
+}
+
+// A code no laboratory exam begins with: the nurse reads so over the whole
+// list of exams, narrows it as she types and picks hers.
+TEST_F(TypedRequestTest, ATextNoExamBeginsWithShowsEveryExamSayingSo) {
+  openWindow(QStringLiteral("LB"), [&](frmRequest& w) {
+    script().onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& l) {
+      auto& list = static_cast<frmCodeSearchList&>(l);
+      EXPECT_TRUE(list.lblNotice->isVisible());
+      EXPECT_EQ(list.lblNotice->text(), QStringLiteral("No item of the List of Laboratory Examinations begins with "
+                                                       "\"SODUIM\". Every item of the list is shown below."));
+      EXPECT_EQ(list.txtSearch->text(), QString());
+      EXPECT_GT(list.grdList->model()->rowCount(), 10);
+      // Her own text answers now: the words about the old one go.
+      list.txtSearch->setText(QStringLiteral("SODI"));
+      EXPECT_FALSE(list.lblNotice->isVisible());
+      EXPECT_EQ(list.grdList->model()->rowCount(), 1);
+      list.cmdSelect->click();
+    });
+    enterRemarks();
+    type(w, QStringLiteral("SODUIM"));
+    EXPECT_EQ(cell(w, 1, 1), QStringLiteral("NA"));
+    EXPECT_EQ(cell(w, 1, 2), QStringLiteral("SODIUM"));
+    w.cmdOption[0]->click();
+  });
+  EXPECT_EQ(chart_->mshflexOrders->TextMatrix(1, 2), QStringLiteral("NA"));
 }
 
 TEST_F(TypedRequestTest, ProfileMembersFollowTheProfileRow) {

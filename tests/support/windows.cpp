@@ -1,5 +1,6 @@
 #include "windows.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -42,7 +43,7 @@ void LoggedInTest::TearDown() {
 }
 
 void LoggedInTest::validateWhileAnotherWorkstationWrites(const QString& user, const QString& code,
-                                                        std::function<void(ado::Connection&)> write) {
+                                                         std::function<void(ado::Connection&)> write) {
   script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this, user, code, write](QWidget& w) {
     ado::ConnectionPtr other = station->connect();
     write(*other);
@@ -53,8 +54,17 @@ void LoggedInTest::validateWhileAnotherWorkstationWrites(const QString& user, co
 }
 
 void LoggedInTest::validateWhileAnotherWorkstationWrites(const QString& user, const QString& code,
-                                                        const QString& write) {
+                                                         const QString& write) {
   validateWhileAnotherWorkstationWrites(user, code, [write](ado::Connection& other) { other.Execute(write); });
+}
+
+void LoggedInTest::closeCodeSearchListSaying(const QString& notice) {
+  script().onModal(QStringLiteral("frmCodeSearchList"), [notice](QWidget& w) {
+    const auto* said = w.findChild<QLabel*>(QStringLiteral("lblNotice"));
+    EXPECT_TRUE(said && said->isVisible()) << "the list does not say why it shows the whole catalogue";
+    if (said) EXPECT_EQ(said->text(), notice);
+    w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+  });
 }
 
 }  // namespace testsupport

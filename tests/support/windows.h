@@ -23,6 +23,9 @@ class LoggedInTest : public SessionTest {
   void validateWhileAnotherWorkstationWrites(const QString& user, const QString& code,
                                              std::function<void(ado::Connection&)> write);
   void validateWhileAnotherWorkstationWrites(const QString& user, const QString& code, const QString& write);
+  // The code search's list, opened on its whole catalogue because nothing
+  // begins with what the nurse typed, says so in `notice`; she closes it.
+  void closeCodeSearchListSaying(const QString& notice);
 };
 
 }  // namespace testsupport

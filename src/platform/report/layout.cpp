@@ -365,6 +365,31 @@ class Builder {
     return b;
   }
 
+  // The lines a growing column's text takes, broken at blanks across the
+  // column as the page prints it. A word is never broken: one wider than the
+  // column stands alone on its line and prints shortened, so that it is told
+  // as cut. An empty text is one empty line.
+  QStringList growLines(const QString& text, double columnUnits, double units) {
+    if (!detailMeasure_) detailMeasure_.emplace(L_.fontFamily, L_.fontSize, false, false);
+    const Measure& measure = *detailMeasure_;
+    // The column less the gap kept from the next one, a little short of it so that no page's hinting reaches it.
+    const double width = (columnUnits * L_.printableWidth() / units - 0.6) * 0.98;
+    if (text.isEmpty() || measure.width(text) <= width) return {text};
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+      if (!line.isEmpty() && measure.width(longer) > width) {
+        lines << line;
+        line = word;
+      } else {
+        line = longer;
+      }
+    }
+    lines << line;
+    return lines;
+  }
+
   // A text block: its paragraphs (split at line breaks) wrapped across the
   // printable width, one band per line, so that it runs on over pages.
   QVector<Band> textBands(const Line& l, double units, const Ctx& c, Band::Kind kind) const {
@@ -603,22 +628,34 @@ class Builder {
         }
       }
       if (t.hasColumns) {
-        Band b;
-        b.kind = Band::Detail;
-        b.units = units;
-        b.height = detailHeight;
-        b.repeatHeader = header;
-        b.cells.reserve(t.columns.size());
+        // One band for each line of the row: a growing column's text runs on
+        // over as many lines as it needs, the others stand on the first.
+        QVector<Band> lines(1);
         for (int i = 0; i < t.columns.size(); ++i) {
           const Column& col = t.columns[i];
-          LCell lc;
-          lc.text = colField[i] >= 0 ? oneLine(FormatValue(rows->at(r, colField[i]), col.format)) : QString();
-          lc.x = x[i];
-          lc.w = col.width;
-          lc.align = col.align;
-          b.cells << lc;
+          const QString text =
+              colField[i] >= 0 ? oneLine(FormatValue(rows->at(r, colField[i]), col.format)) : QString();
+          const QStringList pieces = col.grow ? growLines(text, col.width, units) : QStringList{text};
+          for (int k = 0; k < pieces.size(); ++k) {
+            if (k >= lines.size()) lines.resize(k + 1);
+            LCell lc;
+            lc.text = pieces[k];
+            lc.x = x[i];
+            lc.w = col.width;
+            lc.align = col.align;
+            lc.wrapped = pieces.size() > 1;
+            lines[k].cells << lc;
+          }
         }
-        L_.body << b;
+        for (int k = 0; k < lines.size(); ++k) {
+          Band& b = lines[k];
+          b.kind = Band::Detail;
+          b.units = units;
+          b.height = detailHeight;
+          b.repeatHeader = header;
+          b.keepWithNext = k + 1 < lines.size();  // a row is never split over two pages
+          L_.body << b;
+        }
       }
       for (const Line& l : t.detail) appendLine(l, units, Ctx{&src, rows, r, n}, Band::Detail, header);
       for (int g = 0; g < levels; ++g) accumulate(acc[g], t.groups[g].totals, accFields[g], rows, r);
@@ -684,6 +721,7 @@ class Builder {
 
   Layout& L_;
   QDateTime printTime_;
+  std::optional<Measure> detailMeasure_;  // the detail rows' font, measured once for the growing columns
 };
 
 void paginate(Layout& L) {
@@ -940,10 +978,26 @@ class Painter {
       }
       p_.setPen(Qt::black);
     }
+    // Where each text of a line stands: the cells of a line share its width, so one may run into another.
+    QVector<std::pair<double, double>> drawn;
     for (const LCell& c : b.cells) {
       // A column's text keeps clear of the next column.
       const double gap = c.x + c.w < b.units - 0.01 ? 0.6 : 0;
-      cell(c, left + c.x * scale, c.w * scale - gap, top, b.height, b.dynamic, page, pages);
+      drawn << cell(c, left + c.x * scale, c.w * scale - gap, top, b.height, b.dynamic, page, pages);
+    }
+    if (!cuts_) return;
+    for (int i = 0; i < b.cells.size(); ++i) {
+      for (int j = i + 1; j < b.cells.size(); ++j) {
+        const auto& [a0, a1] = drawn[i];
+        const auto& [b0, b1] = drawn[j];
+        if (a1 <= a0 || b1 <= b0) continue;  // nothing drawn
+        // Two texts closer than a blank read as one.
+        const double blank = 2 * k_;
+        if (a0 < b1 + blank && b0 < a1 + blank)
+          *cuts_ << QStringLiteral("page %1: \"%2\" runs into \"%3\"")
+                        .arg(page_ + 1)
+                        .arg(b.cells[i].text, b.cells[j].text);
+      }
     }
   }
 
@@ -1052,9 +1106,11 @@ class Painter {
   }
 
  private:
-  // One cell in points: left edge, width, top and height.
-  void cell(const LCell& c, double xPt, double wPt, double top, double height, bool dynamic, int page, int pages) {
-    if (c.text.isEmpty()) return;
+  // One cell in points: left edge, width, top and height. Returns where its
+  // text was drawn, left and right edge in device units (empty: nothing drawn).
+  std::pair<double, double> cell(const LCell& c, double xPt, double wPt, double top, double height, bool dynamic,
+                                 int page, int pages) {
+    if (c.text.isEmpty()) return {0, 0};
     {
       const Face& f = face(c.bold, c.italic, c.size > 0 ? c.size : L_.fontSize);
       if (current_ != &f) {
@@ -1083,6 +1139,7 @@ class Painter {
       const double h = height * k_;
       const double baseline = top * k_ + h - (h - f.metrics.ascent() - f.metrics.descent()) / 2 - f.metrics.descent();
       p_.drawText(QPointF(x, baseline), text);
+      return {x, x + adv};
     }
   }
 

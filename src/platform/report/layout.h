@@ -140,7 +140,8 @@ QString GraphNumber(double value);
 // Rendering of a laid-out report.
 QString RenderText(const Layout& layout);
 // Paints one page; where `cuts` is given, each text the painter had to
-// shorten to fit its cell is told there ("page 2: \"WHOLE BLOOD (EDTA)\" needs 80 pt, has 61").
+// shorten to fit its cell is told there ("page 2: \"WHOLE BLOOD (EDTA)\" needs 80 pt, has 61"),
+// and so is each text of a line that runs into another ("page 1: \"Patient: ...\" runs into \"Room: ...\"").
 void PaintPage(const Layout& layout, QPainter& painter, int page, double dpi, QStringList* cuts = nullptr);
 
 // Row lookups shared with the data runs of linked sub-reports.

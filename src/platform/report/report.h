@@ -162,7 +162,8 @@ class Report {
   // One page drawn at `dpi` (zoom 100 % is the screen's dpi).
   QImage pageImage(int page, double dpi);
   // The texts that print shortened (ending in "…") because they are wider
-  // than their cells on the paper, one line each, as PaintPage tells them.
+  // than their cells on the paper, and the texts of one line that run into
+  // each other, one line each, as PaintPage tells them.
   QStringList cutTexts();
   void paintPage(QPainter& painter, int page, double dpi);
 

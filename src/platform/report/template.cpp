@@ -614,8 +614,8 @@ class Parser {
     for (const Entry& e : s.entries) {
       if (e.key != QLatin1String("column")) unknownKey(s, e);
       const QStringList p = e.value.split(QLatin1Char('|'));
-      if (p.size() < 3 || p.size() > 5)
-        fail(name_, e.line, QStringLiteral("column is 'field | caption | width [| align [| format]]'"));
+      if (p.size() < 3 || p.size() > 6)
+        fail(name_, e.line, QStringLiteral("column is 'field | caption | width [| align [| format [| grow]]]'"));
       Column c;
       c.field = p[0].trimmed();
       c.caption = p[1].trimmed();
@@ -639,6 +639,13 @@ class Parser {
       }
       if (p.size() > 4 && !p[4].trimmed().isEmpty() && !ParseFormat(p[4].trimmed(), &c.format))
         fail(name_, e.line, QStringLiteral("unknown format '%1'").arg(p[4].trimmed()));
+      if (p.size() > 5) {
+        const QString option = p[5].trimmed().toLower();
+        if (option == QLatin1String("grow"))
+          c.grow = true;
+        else if (!option.isEmpty())
+          fail(name_, e.line, QStringLiteral("unknown column option '%1'").arg(p[5].trimmed()));
+      }
       if (c.align == Align::Auto) c.align = c.format.kind == Format::Number ? Align::Right : Align::Left;
       t_->columns.append(c);
     }

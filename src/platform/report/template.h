@@ -59,6 +59,7 @@ struct Column {
   double width = 10;
   Align align = Align::Auto;
   Format format;
+  bool grow = false;  // a text wider than the column runs on over further lines of its row
 };
 
 struct Total {

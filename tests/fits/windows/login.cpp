@@ -5,8 +5,10 @@
 #include "core/modGlobals.h"
 #include "fits/fits.h"
 
+// The data folder in use shows in the empty Data folder box, as the login shows it.
 FITS_WINDOW(frmLogin) {
   auto* w = new frmLogin;
+  w->setDefaultDataFolder(QStringLiteral("/home/recovery-room-nurse-2/.local/share/rrstation/data"));
   session.AtEnd([w] { delete w; });
   return w;
 }

@@ -352,3 +352,81 @@ TEST(RenderTest, TellsTheTextsThatPrintShortened) {
 }
 
 }  // namespace
+
+namespace {
+
+// A growing column runs a name wider than itself on over further lines of its
+// row, whole, while the row's other columns stand on its first line; the rows
+// keep their order and a row is never split over two pages. Without the
+// option the same name is cut.
+TEST(RenderTest, AGrowingColumnRunsALongTextOnOverTheLinesOfItsRow) {
+  const QString name = QStringLiteral("MANGUBAT-MONTEMAYOR, MARIA WILHELMINA MAGDAWA");
+  auto ledger = [&](const char* option, int rows) {
+    auto r = Report::fromText(QStringLiteral("[report]\nfont = DejaVu Sans, 9\n[page]\nsize = A5\n[data lines]\n"
+                                             "query = x\n[columns]\ncolumn = Adm | Adm. No. | 12\n"
+                                             "column = Patient | Patient | 20 | left | text%1\n"
+                                             "column = Amount | Amount | 14 | right | number\n")
+                                  .arg(QLatin1String(option)));
+    auto data = Rows({"Adm", "Patient", "Amount"}, {});
+    for (int i = 0; i < rows; ++i)
+      AddRow(*data, {QStringLiteral("9000000%1B").arg(i, 3, 10, QLatin1Char('0')),
+                     i % 2 ? QStringLiteral("LIM, GRACE TAN") : name, 9999999.99});
+    r->setData("lines", data);
+    return r;
+  };
+  const auto cut = ledger("", 1);
+  ASSERT_EQ(cut->cutTexts().size(), 1);
+  EXPECT_TRUE(cut->cutTexts()[0].contains(name)) << cut->cutTexts()[0].toStdString();
+
+  const auto grown = ledger(" | grow", 2);
+  EXPECT_EQ(grown->cutTexts(), QStringList());
+  const QStringList lines = grown->renderText().split(QLatin1Char('\n'));
+  const int first = int(lines.indexOf(QRegularExpression(QStringLiteral("9000000000B .*MANGUBAT-MONTEMAYOR,.*"))));
+  ASSERT_GE(first, 0) << grown->renderText().toStdString();
+  EXPECT_TRUE(lines[first].contains(QStringLiteral("9,999,999.99"))) << "the other columns stand on the first line";
+  EXPECT_FALSE(lines[first].contains(QStringLiteral("MAGDAWA")));
+  QString runOn;
+  for (int i = first + 1; i < lines.size() && lines[i].startsWith(QLatin1Char(' ')); ++i)
+    runOn += lines[i].simplified() + QLatin1Char(' ');
+  EXPECT_TRUE(runOn.contains(QStringLiteral("MAGDAWA"))) << grown->renderText().toStdString();
+  QString whole = lines[first].simplified().section(QLatin1Char(' '), 1) + QLatin1Char(' ') + runOn;
+  EXPECT_EQ(whole.remove(QStringLiteral("9,999,999.99")).simplified(), name) << "the name whole, in its order";
+
+  // Many rows: every page ends after a whole row, every row's lines on one page.
+  const auto pages = ledger(" | grow", 80);
+  EXPECT_EQ(pages->cutTexts(), QStringList());
+  EXPECT_GT(pages->pageCount(), 1);
+  for (const QString& page : pages->renderText().split(QStringLiteral("==== page "), Qt::SkipEmptyParts)) {
+    const QStringList body = page.split(QLatin1Char('\n'));
+    int i = 0;
+    while (i < body.size() && !body[i].startsWith(QLatin1String("9000000"))) ++i;
+    ASSERT_LT(i, body.size());
+    EXPECT_FALSE(body[i - 1].contains(QStringLiteral("MAGDAWA"))) << "a row's last line opens the page";
+  }
+
+  EXPECT_EQ(
+      Thrown([] {
+        Report::fromText(QStringLiteral("[data lines]\nquery = x\n[columns]\ncolumn = A | A | 10 | | | shrink\n"));
+      }).kind(),
+      ErrorKind::Syntax);
+}
+
+// Two texts of one line that run into each other are told as cut; far apart, nothing is.
+TEST(RenderTest, TellsTextsOfALineThatRunIntoEachOther) {
+  auto slip = [](const QString& name) {
+    auto r =
+        Report::fromText(QStringLiteral("[report]\nfont = DejaVu Sans, 9\n[page]\nsize = A5\n[parameters]\n"
+                                        "Patient = text\n[title]\n"
+                                        "line = left | Patient: {?Patient} || right | Admission No.: 9000000000B\n"));
+    r->setParameter(QStringLiteral("Patient"), name);
+    return r;
+  };
+  EXPECT_EQ(slip(QStringLiteral("LIM, GRACE TAN"))->cutTexts(), QStringList());
+  const QStringList cuts = slip(QStringLiteral("MANGUBAT-MONTEMAYOR, MARIA WILHELMINA MAGDAWA"))->cutTexts();
+  ASSERT_EQ(cuts.size(), 1) << cuts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(cuts[0].startsWith(QStringLiteral("page 1: \"Patient: MANGUBAT-MONTEMAYOR")) &&
+              cuts[0].contains(QStringLiteral("runs into \"Admission No.: 9000000000B\"")))
+      << cuts[0].toStdString();
+}
+
+}  // namespace
