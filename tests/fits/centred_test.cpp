@@ -127,7 +127,7 @@ TEST_P(CentredTest, EveryDialogStandsCentredAtEveryShowing) {
   if (!checked.isEmpty()) RecordProperty("dialogs", checked.join(QLatin1Char(' ')).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, CentredTest, ::testing::ValuesIn(fits::Entries()),
+INSTANTIATE_TEST_SUITE_P(Windows, CentredTest, ::testing::ValuesIn(fits::WindowEntries()),
                          [](const ::testing::TestParamInfo<fits::Entry>& info) {
                            return info.param.name.toStdString();
                          });

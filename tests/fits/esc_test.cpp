@@ -109,7 +109,7 @@ TEST_P(EscTest, EscClosesADialogAsItsWayOutDoes) {
   if (!checked.isEmpty()) RecordProperty("dialogs", checked.join(QLatin1Char(' ')).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, EscTest, ::testing::ValuesIn(fits::Entries()),
+INSTANTIATE_TEST_SUITE_P(Windows, EscTest, ::testing::ValuesIn(fits::WindowEntries()),
                          [](const ::testing::TestParamInfo<fits::Entry>& info) {
                            return info.param.name.toStdString();
                          });

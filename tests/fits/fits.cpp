@@ -53,8 +53,13 @@ namespace {
 // The taskbar at the foot of the screen.
 constexpr int kTaskbar = 40;
 
-std::map<QString, Opener>& registry() {
-  static std::map<QString, Opener> entries;
+struct Registered {
+  Opener open;
+  Shows shows = Shows::Window;
+};
+
+std::map<QString, Registered>& registry() {
+  static std::map<QString, Registered> entries;
   return entries;
 }
 
@@ -594,11 +599,20 @@ void VisitPages(QWidget& window, const std::function<void(QTabWidget* tabs, int 
 
 std::vector<Entry> Entries() {
   std::vector<Entry> all;
-  for (const auto& [name, open] : registry()) all.push_back({name, open});
+  for (const auto& [name, entry] : registry()) all.push_back({name, entry.open});
   return all;
 }
 
-Registration::Registration(const char* name, Opener open) { registry()[QString::fromLatin1(name)] = std::move(open); }
+std::vector<Entry> WindowEntries() {
+  std::vector<Entry> windows;
+  for (const auto& [name, entry] : registry())
+    if (entry.shows == Shows::Window) windows.push_back({name, entry.open});
+  return windows;
+}
+
+Registration::Registration(const char* name, Opener open, Shows shows) {
+  registry()[QString::fromLatin1(name)] = {std::move(open), shows};
+}
 
 QStringList CutTexts(QWidget& window) {
   Checker checker(window);

@@ -76,9 +76,18 @@ struct Entry {
 inline void PrintTo(const Entry& entry, std::ostream* os) { *os << entry.name.toStdString(); }
 // Every registered window, in name order.
 std::vector<Entry> Entries();
+// The entries that show a window of their own: every one but those that
+// show one more content in a window another entry shows already (a report
+// template in the viewer). What a window does (its keys, where it stands)
+// is checked once per window; what it shows, on every entry.
+std::vector<Entry> WindowEntries();
+
+// What an entry is for: a window of the program, or one more content of a
+// window that another entry shows.
+enum class Shows { Window, Content };
 
 struct Registration {
-  Registration(const char* name, Opener open);
+  Registration(const char* name, Opener open, Shows shows = Shows::Window);
 };
 
 // The frame a desktop puts around a top-level window (see above).

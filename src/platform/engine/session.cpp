@@ -11,6 +11,8 @@
 #include <climits>
 #include <cmath>
 #include <list>
+#include <memory>
+#include <mutex>
 
 #include "platform/engine/internal.h"
 
@@ -483,6 +485,7 @@ struct Session::Cache {
   QSet<QString> guarded;                 // "db.table" in lower case whose triggers stand
   QHash<QString, int> columnKinds;       // column name in lower case -> TranslateContext::columnKind
   bool columnsKnown = false;
+  QByteArray tablesDigest;               // of every table's name and definition, as refreshSchema read them
   // SQLite table or view name in lower case -> column name in lower case -> declared type
   QHash<QString, QHash<QString, ColumnType>> columnTypes;
   TranslateContext context;
@@ -732,11 +735,18 @@ void Session::refreshSchema(bool markGuarded) {
   cache_->tables.clear();
   cache_->baseTables.clear();
   for (const QString& db : DatabaseNames()) cache_->tables[db];
+  cache_->tablesDigest.clear();
+  QCryptographicHash digest(QCryptographicHash::Sha1);
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT name FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr) !=
-      SQLITE_OK)
+  if (sqlite3_prepare_v2(db_, "SELECT name, sql FROM main.sqlite_master WHERE type = 'table' ORDER BY name", -1, &st,
+                         nullptr) != SQLITE_OK)
     return;
   while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int column = 0; column < 2; ++column) {
+      digest.addData(QByteArrayView(static_cast<const char*>(sqlite3_column_blob(st, column)),
+                                    sqlite3_column_bytes(st, column)));
+      digest.addData(QByteArrayView("\0", 1));
+    }
     const QString stored = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     const int dot = int(stored.indexOf(QLatin1Char('.')));
     if (dot <= 0) continue;
@@ -750,19 +760,75 @@ void Session::refreshSchema(bool markGuarded) {
     if (markGuarded) cache_->guarded.insert(key);
   }
   sqlite3_finalize(st);
+  cache_->tablesDigest = digest.result();
 }
+
+namespace {
+
+// What making the views of a session found, shared by every session of the
+// process that opens the same tables with the same views and default
+// database: the translation of a view reads the column types of every table
+// (one pragma each), which would cost every connection's opening as much as
+// the rest of it together.
+struct ViewsMade {
+  QStringList statements;           // CREATE TEMP VIEW ..., in order
+  QHash<QString, int> columnKinds;  // the session's column kinds once they were made
+  bool columnsKnown = false;
+};
+
+std::mutex& viewsMadeMutex() {
+  static std::mutex m;
+  return m;
+}
+
+QHash<QByteArray, std::shared_ptr<const ViewsMade>>& viewsMade() {
+  static QHash<QByteArray, std::shared_ptr<const ViewsMade>> made;
+  return made;
+}
+
+}  // namespace
 
 void Session::createViews() {
   const Registry& reg = registry();
   for (const Registry::View& v : reg.views())
     cache_->views.insert(v.db.toLower() + QLatin1Char('.') + v.name.toLower(), viewName(v.db, v.name));
+  QCryptographicHash digest(QCryptographicHash::Sha1);
+  const auto add = [&digest](const QString& part) {
+    digest.addData(part.toUtf8());
+    digest.addData(QByteArrayView("\0", 1));
+  };
+  add(options_.defaultDatabase);
+  for (const Registry::View& v : reg.views()) {
+    add(v.db);
+    add(v.name);
+    add(v.select);
+  }
+  digest.addData(cache_->tablesDigest);
+  const QByteArray key = digest.result();
+  std::shared_ptr<const ViewsMade> made;
+  {
+    const std::lock_guard<std::mutex> lock(viewsMadeMutex());
+    made = viewsMade().value(key);
+  }
+  if (made) {
+    for (const QString& statement : made->statements) execRaw(statement);
+    cache_->columnKinds = made->columnKinds;
+    cache_->columnsKnown = made->columnsKnown;
+    return;
+  }
+  auto making = std::make_shared<ViewsMade>();
   for (const Registry::View& v : reg.views()) {
     const Translation tr = Translate(v.select, cache_->context);
     if (tr.kind != Translation::Sql)
       throw ado::Error(ado::ErrorKind::Syntax, QStringLiteral("The view %1..%2 is no SELECT.").arg(v.db, v.name), v.select);
-    execRaw(QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS %1 AS %2")
-                .arg(detail::SqlName(viewName(v.db, v.name)), tr.sql));
+    making->statements << QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS %1 AS %2")
+                              .arg(detail::SqlName(viewName(v.db, v.name)), tr.sql);
+    execRaw(making->statements.back());
   }
+  making->columnKinds = cache_->columnKinds;
+  making->columnsKnown = cache_->columnsKnown;
+  const std::lock_guard<std::mutex> lock(viewsMadeMutex());
+  viewsMade().insert(key, std::move(making));
 }
 
 // What the triggers of a table stand for, made with the table (or, for a

@@ -242,7 +242,8 @@ const StationReport kReports[] = {
 
 [[maybe_unused]] const bool kRegistered = [] {
   for (const StationReport& s : kReports)
-    fits::Registration(s.name, [&s](fits::Session& session) { return View(session, s); });
+    fits::Registration(
+        s.name, [&s](fits::Session& session) { return View(session, s); }, fits::Shows::Content);
   return true;
 }();
 
