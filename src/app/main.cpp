@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   StartOptions options;
   options.programFolder = QCoreApplication::applicationDirPath();
   options.dataFolder = server::DefaultDataFolder();
+  options.dataFolderNamed = !server::NamedDataFolder().isEmpty();
   // One copy per workstation user: the lock sits beside the default data folder.
   options.instanceLockFile = shell::InstanceLockFile(options.dataFolder);
   mdiOrMenu::SetStartOptions(options);

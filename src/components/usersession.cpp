@@ -316,7 +316,9 @@ bool UserSessionComponent::Login(const QString& userIdTyped, const QString& acce
 
 bool UserSessionComponent::ShowMain() {
   frmLogin window(hwndParentForm);
-  window.setServer(rememberedServer());
+  LoginServer start = rememberedServer();
+  if (defaultDataFolderNamed) start.dataFolder.clear();
+  window.setServer(start);
   window.setDefaultDataFolder(defaultDataFolder);
   window.txtUserID->setText(rememberedUserId());
   for (;;) {
@@ -384,7 +386,10 @@ void UserSessionComponent::remember(const QString& userId, const LoginServer& se
   settings->setValue(QStringLiteral("Login/UserID"), userId);
   settings->setValue(QStringLiteral("Login/Server"),
                      server.kind == LoginServer::Odbc ? QStringLiteral("odbc") : QStringLiteral("embedded"));
-  settings->setValue(QStringLiteral("Login/DataFolder"), server.dataFolder.trimmed());
+  // A start on a named folder showed that folder, not the remembered one:
+  // leaving the box empty then forgets nothing.
+  if (!server.dataFolder.trimmed().isEmpty() || !defaultDataFolderNamed)
+    settings->setValue(QStringLiteral("Login/DataFolder"), server.dataFolder.trimmed());
   // Never the password: the string is kept without it.
   settings->setValue(QStringLiteral("Login/ConnectionString"),
                      usersession::SplitPassword(server.connectionString).withoutPassword);

@@ -62,6 +62,11 @@ class UserSessionComponent {
   // The data folder of the embedded server when the login names none; the
   // program sets it at start (the server's default folder).
   QString defaultDataFolder;
+  // Set when whoever started the program named defaultDataFolder
+  // (RRS_DATA_DIR): the login window then starts on it, shown in the empty
+  // Data folder box, instead of the folder typed at an earlier login, which
+  // it keeps for a start that names none.
+  bool defaultDataFolderNamed = false;
 
   bool Connected = false;
   // The station the user logged in for, as the server's user record gives it;
@@ -88,7 +93,8 @@ class UserSessionComponent {
   // own settings. Tests point it at a file of their own.
   QString settingsFile;
 
-  // The last server and user ID remembered (the login window starts from them).
+  // The last server and user ID remembered (the login window starts from
+  // them, but for a data folder that the start named).
   LoginServer rememberedServer() const;
   QString rememberedUserId() const;
 

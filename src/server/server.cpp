@@ -59,9 +59,11 @@ void Install(engine::Registry& registry) { install(registry, true); }
 
 void InstallWithoutDemo(engine::Registry& registry) { install(registry, false); }
 
+QString NamedDataFolder() { return QString::fromLocal8Bit(qgetenv("RRS_DATA_DIR")); }
+
 QString DefaultDataFolder() {
-  const QByteArray env = qgetenv("RRS_DATA_DIR");
-  if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+  const QString named = NamedDataFolder();
+  if (!named.isEmpty()) return named;
   QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");
   return base + QStringLiteral("/rrstation/data");

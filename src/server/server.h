@@ -25,5 +25,7 @@ void DeclareSchema(engine::Registry& registry);
 
 // Where the program keeps its data folder unless told otherwise.
 QString DefaultDataFolder();
+// The data folder the program was told to use (RRS_DATA_DIR); empty when none was named.
+QString NamedDataFolder();
 
 }  // namespace server

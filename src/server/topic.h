@@ -5,6 +5,7 @@
 // copied between them.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -76,6 +77,27 @@ void AddRow(ado::ResultSet& rows, const QVariantList& values);
 // compare ignoring case); the call is refused ("The admission <id> does not
 // exist.") when there is none.
 QString RequireStay(engine::ProcContext& c, const QString& id);
+// A credit of a line billed to a stay: what `CreditBillLine` writes.
+struct BillCredit {
+  QString stay;         // the admission or visit number as the server holds it
+  QString slip;         // the reference the line was billed under
+  QString dept;         // its revenue code
+  QString item;         // its item code
+  double amount = 0;    // what is credited, as a positive number
+  double quantity = 0;  // likewise
+  QDateTime when;
+  QString user;        // who credits it
+  QString supervisor;  // who approved; empty when nobody had to
+  QString remarks;     // why, as typed
+};
+// Credits a line of the stay's bill: a line of its own under the same slip,
+// department and item, the amount and quantity negated (TransType "C"), with
+// the posted line's description, so that the line nets to what is left of it.
+// Refused when the bill has no such line ("The charge <item> of <dept> under
+// <slip> was not posted to <stay>.") or when less of it is left than the
+// credit ("The charge <item> under <slip> was already revoked."), so that a
+// line is never credited twice.
+void CreditBillLine(engine::ProcContext& c, const BillCredit& credit);
 // Whether a request of the stay is still pending at a department: sent, and
 // neither processed nor revoked.
 bool HasPendingRequests(engine::ProcContext& c, const QString& id);

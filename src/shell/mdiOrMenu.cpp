@@ -463,6 +463,7 @@ bool mdiOrMenu::Form_Load() {
     UserSession->PasswordDeptCode = QStringLiteral("PACU");
     UserSession->hwndParentForm = this;
     UserSession->defaultDataFolder = options().dataFolder;
+    UserSession->defaultDataFolderNamed = options().dataFolderNamed;
     UserSession->settingsFile = options().loginSettingsFile;
     UserSession->ShowMain();
     if (!UserSession->Connected) {

@@ -78,6 +78,7 @@ struct StartOptions {
   QString programFolder;      // "Main Menu1.jpg"; empty: the program's folder
   QString characterFolder;    // "merlin.acs", "genie.acs"; empty: programFolder
   QString dataFolder;         // the embedded data folder the login uses when it names none
+  bool dataFolderNamed = false;  // named at start (RRS_DATA_DIR): the login opens it, not the one it remembers
   QString loginSettingsFile;  // where the login remembers the user and server; empty: the program's settings
   QString instanceLockFile;   // held while the program runs; another copy finds it taken
 };

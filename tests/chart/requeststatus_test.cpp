@@ -12,6 +12,7 @@
 #include "components/nurserequest.h"
 #include "core/lookups_request.h"
 #include "core/validation.h"
+#include "orderentry_fixture.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/keys.h"
@@ -164,6 +165,96 @@ class RequestStatusTest : public ChartTest {
   void expectRetry(int answer) {
     script().expectMessage(QStringLiteral("Request was not revoked! \nAre you sure you want to revoke this request?"),
                            QStringLiteral("Confirmation"), vbInformation, answer);
+  }
+
+  // Sends X-ray exams (code, description, amount) through the chart's Save as
+  // the demo nurse, each a basket row as the X-ray list writes it. The new
+  // requests' numbers, in basket order.
+  QStringList sendXray(frmFinal& f, const QList<QStringList>& exams) {
+    controls::FlexGrid& basket = *f.mshflexOrders;
+    for (const QStringList& exam : exams) {
+      const int r = charttest::NextBasketRow(basket);
+      const QStringList cells{"XR", exam[0], exam[1], "1", exam[2], "", "N", ""};
+      for (int c = 0; c < cells.size(); ++c) basket.setTextMatrix(r, c + 1, cells[c]);
+    }
+    ChartTest::validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+    f.cmdSave->click();
+    EXPECT_TRUE(script().verifyDone());
+    QStringList numbers;
+    for (const QStringList& exam : exams)
+      numbers << text(QStringLiteral("SELECT Requestnum FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND "
+                                     "ItemID = ? AND ifnull(RecordStatus,'') = '' ORDER BY Requestnum DESC"),
+                      {kAdmission, exam[0]});
+    return numbers;
+  }
+  // Revokes a pending request by a double-click on its row, validated by the supervisor with a reason.
+  void revoke(const QString& number, const QString& reason) {
+    FlexGrid& pending = list(chart::PendingList);
+    int row = 0;
+    for (int r = 1; r < pending.Rows(); ++r)
+      if (pending.TextMatrix(r, 12) == number) row = r;
+    ASSERT_GT(row, 0) << number.toStdString();
+    expectConfirm(pending.TextMatrix(row, 1), vbYes);
+    validateAs(QStringLiteral("2001"), QStringLiteral("super"), reason);
+    doubleClickPending(row);
+  }
+  // The admission's bill lines under a reference: item, quantity, amount, type, user, remarks.
+  QStringList billLines(const QString& slip) {
+    QStringList out;
+    ado::RecordsetPtr rs =
+        conn->Execute(QStringLiteral("SELECT ItemID, Quantity, Amount, TransType, UserID, Remarks "
+                                     "FROM BILLING..tbBillDailyBill WHERE IDNum = ? AND RefNum = ? ORDER BY rowid"),
+                      {kAdmission, slip});
+    for (; !rs->Eof(); rs->MoveNext())
+      out << QStringList{rs->Fields(0).Value().toString(),
+                         QString::number(rs->Fields(1).Value().toDouble()),
+                         QString::number(rs->Fields(2).Value().toDouble(), 'f', 2),
+                         rs->Fields(3).Value().toString(),
+                         rs->Fields(4).Value().toString(),
+                         rs->Fields(5).Value().toString()}
+                 .join(QLatin1Char('|'));
+    return out;
+  }
+  // Named columns of every row a server call returns.
+  QList<QVariantMap> rowsOf(const QString& call, const QStringList& columns) {
+    QList<QVariantMap> out;
+    ado::RecordsetPtr rs = conn->Execute(call);
+    for (; !rs->Eof(); rs->MoveNext()) {
+      QVariantMap row;
+      for (const QString& c : columns) row.insert(c, rs->value(c));
+      out << row;
+    }
+    return out;
+  }
+  // What the patient's ledger, the station's income summary of the day and the
+  // statement of account say of the admission's x-ray charges:
+  // {ledger balance due, income charges, income credits, income net,
+  //  statement charges, statement credits, statement balance}.
+  QList<double> whatTheReportsSay() {
+    QList<double> out;
+    const auto ledger = rowsOf(QStringLiteral("BILLING..sp_RR_PatientLedger '900101'"), {"BalanceDue"});
+    out << (ledger.isEmpty() ? 0.0 : ledger.first().value("BalanceDue").toDouble());
+    QList<double> income{0, 0, 0};
+    for (const QVariantMap& r :
+         rowsOf(QStringLiteral("STATION..Nurse_StationIncomeSummary '05/04/2026','05/04/2026','RR',1"),
+                {"RevenueID", "Charges", "Credits", "Net"}))
+      if (r.value("RevenueID").toString() == QLatin1String("XR"))
+        income = {r.value("Charges").toDouble(), r.value("Credits").toDouble(), r.value("Net").toDouble()};
+    QList<double> statement{0, 0, 0};
+    for (const QVariantMap& r : rowsOf(QStringLiteral("BILLING..sp_RR_StatementOfAccount_Ledger '900101'"),
+                                       {"RevenueID", "Charges", "Credits", "Balance"}))
+      if (r.value("RevenueID").toString() == QLatin1String("XR"))
+        statement = {r.value("Charges").toDouble(), r.value("Credits").toDouble(), r.value("Balance").toDouble()};
+    return out + income + statement;
+  }
+  void xrayDirectCharging(bool on) {
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsXRDirectCharging = ?"), {on ? 1 : 0});
+    modGlobals::LoadSettings();
+  }
+  QString slipOf(const QString& number) {
+    return text(
+        QStringLiteral("SELECT ifnull(ChargeSlip,'') FROM STATION..tbNurseCommunicationFile WHERE Requestnum = ?"),
+        {number});
   }
 };
 
@@ -571,6 +662,115 @@ TEST_F(RequestStatusTest, FailureInsideTheRevocationRollsBackBeforeTheMessageAnd
   // No reload after a failure: the list still shows the request.
   EXPECT_EQ(loadsIn(statements()), 0);
   EXPECT_EQ(list(chart::PendingList).TextMatrix(2, 12), "TP2");
+  EXPECT_EQ(conn->TransactionLevel(), 0);
+}
+
+// --- A revoked request's direct charge -----------------------------------------------
+
+// The ward's walk: x-ray charged directly, a chest PA sent and revoked. Its
+// charge and a credit of it stand on the bill, and the ledger, the income
+// report and the statement of account owe nothing for it.
+TEST_F(RequestStatusTest, ARevokedRequestTakesItsDirectChargeBackSoThePatientOwesNothingForIt) {
+  xrayDirectCharging(true);
+  frmFinal& f = chart();
+  const QList<double> before = whatTheReportsSay();
+  const QString number = sendXray(f, {{"CXPA", "CHEST PA", "450.00"}}).value(0);
+  const QString slip = slipOf(number);
+  ASSERT_TRUE(slip.startsWith(QLatin1String("DC"))) << slip.toStdString();
+  EXPECT_EQ(billLines(slip), QStringList{"CXPA|1|450.00||1001|"});
+  const QList<double> charged = whatTheReportsSay();
+  EXPECT_EQ(charged[0], before[0] + 450);
+
+  engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(15, 30)));
+  clearLog();
+  revoke(number, QStringLiteral("Doctor's order cancelled"));
+  EXPECT_TRUE(script().verifyDone());
+
+  EXPECT_EQ(requestRow(number).value(0), "R");
+  EXPECT_EQ(billLines(slip), (QStringList{"CXPA|1|450.00||1001|", "CXPA|-1|-450.00|C|2001|Doctor's order cancelled"}));
+  EXPECT_EQ(text(QStringLiteral("SELECT Description || ' ' || TransDate FROM BILLING..tbBillDailyBill "
+                                "WHERE RefNum = ? AND TransType = 'C'"),
+                 {slip}),
+            "CHEST PA 2026-05-04 15:30:00");
+  // Credited inside the revocation's own transaction, by the one call.
+  const QStringList log = statements();
+  EXPECT_EQ(log.filter(QStringLiteral("TRANSACTION")), (QStringList{"BEGIN TRANSACTION", "COMMIT TRANSACTION"}));
+  EXPECT_EQ(log.filter(QStringLiteral("sp_Nurse_Revoke_Request")).size(), 1);
+
+  const QList<double> after = whatTheReportsSay();
+  EXPECT_EQ(after[0], before[0]) << "ledger: the balance due";
+  EXPECT_EQ(after[1], charged[1]) << "income: the charge stays a charge";
+  EXPECT_EQ(after[2], charged[2] + 450) << "income: and has its credit";
+  EXPECT_EQ(after[3], before[3]) << "income: net";
+  EXPECT_EQ(after[4], charged[4]) << "statement: charges";
+  EXPECT_EQ(after[5], charged[5] + 450) << "statement: credits";
+  EXPECT_EQ(after[6], before[6]) << "statement: balance";
+  // The ledger shows the charge and its credit side by side.
+  int debits = 0, credits = 0;
+  for (const QVariantMap& r :
+       rowsOf(QStringLiteral("BILLING..sp_RR_PatientLedger '900101'"), {"RefNum", "Debit", "Credit"})) {
+    if (r.value("RefNum").toString() != slip) continue;
+    debits += r.value("Debit").toInt();
+    credits += r.value("Credit").toInt();
+  }
+  EXPECT_EQ(debits, 450);
+  EXPECT_EQ(credits, 450);
+}
+
+// Only a request charged at its save has a charge to give back, and only its
+// own: what else its save charged under the same reference stays charged.
+TEST_F(RequestStatusTest, ARevocationCreditsOnlyTheRevokedRequestsOwnDirectCharge) {
+  struct Case {
+    const char* name;
+    bool charging;
+    QStringList slipAfter;  // the reference's lines once the chest PA is revoked
+  };
+  const Case cases[] = {
+      {"x-ray not charged directly", false, {}},
+      {"two x-rays charged under one reference",
+       true,
+       {"CXPA|1|450.00||1001|", "CXPL|1|650.00||1001|", "CXPA|-1|-450.00|C|2001|Wrong exam"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    xrayDirectCharging(c.charging);
+    frmFinal& f = chart();
+    const int lines =
+        text(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE IDNum = ?"), {kAdmission}).toInt();
+    const QStringList numbers =
+        sendXray(f, {{"CXPA", "CHEST PA", "450.00"}, {"CXPL", "CHEST PA AND LATERAL", "650.00"}});
+    const QString slip = slipOf(numbers.value(0));
+    EXPECT_EQ(slip.isEmpty(), !c.charging);
+    EXPECT_EQ(slipOf(numbers.value(1)), slip);
+    revoke(numbers.value(0), QStringLiteral("Wrong exam"));
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(requestRow(numbers.value(0)).value(0), "R");
+    EXPECT_EQ(requestRow(numbers.value(1)).value(0), "");
+    EXPECT_EQ(billLines(slip), c.slipAfter);
+    EXPECT_EQ(
+        text(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE IDNum = ?"), {kAdmission}).toInt(),
+        lines + c.slipAfter.size());
+  }
+}
+
+// The server fails while it writes the credit: the revocation is rolled back
+// whole before the nurse is told, and the request stays pending and charged.
+TEST_F(RequestStatusTest, AFailureWhileCreditingLeavesTheRequestPendingAndNothingWritten) {
+  xrayDirectCharging(true);
+  frmFinal& f = chart();
+  const QString number = sendXray(f, {{"CXPA", "CHEST PA", "450.00"}}).value(0);
+  const QString slip = slipOf(number);
+  const QStringList before = requestRow(number);
+  failAfter("INSERT", "BILLING.tbBillDailyBill", "disk I/O error while crediting");
+  revoke(number, QStringLiteral("Wrong patient"));
+  serverWell();
+
+  EXPECT_TRUE(reportedError.contains(QLatin1String("disk I/O error while crediting"))) << reportedError.toStdString();
+  EXPECT_TRUE(reportedError.contains(QLatin1String("Please notify your IT department.")));
+  EXPECT_EQ(levelWhenReported, 0);
+  EXPECT_EQ(requestRow(number), before);
+  EXPECT_EQ(requestRow(number).value(0), "");
+  EXPECT_EQ(billLines(slip), QStringList{"CXPA|1|450.00||1001|"});
   EXPECT_EQ(conn->TransactionLevel(), 0);
 }
 

@@ -362,6 +362,74 @@ TEST_F(UserSessionTest, TheEmptyDataFolderBoxShowsTheFolderInUse) {
   EXPECT_EQ(session.Database, station->folder()) << "the folder shown is the folder opened";
 }
 
+// A folder typed at one login is filled in at the next, unless the program is
+// started on a folder named by RRS_DATA_DIR: that one is then shown and
+// opened, and the typed one waits for a start that names none.
+TEST_F(UserSessionTest, AFolderNamedAtStartIsTheOneOpenedAndTheTypedOneServesWhenNoneIsNamed) {
+  QTemporaryDir parent;
+  const QString typed = parent.filePath(QStringLiteral("typed"));
+  const QString named = station->folder();
+  // The component as the program sets it at start, RRS_DATA_DIR naming `folder` (empty: unset).
+  auto start = [this, &parent](const QString& folder) {
+    const QByteArray before = qgetenv("RRS_DATA_DIR");
+    const bool had = qEnvironmentVariableIsSet("RRS_DATA_DIR");
+    if (folder.isEmpty())
+      qunsetenv("RRS_DATA_DIR");
+    else
+      qputenv("RRS_DATA_DIR", QFile::encodeName(folder));
+    session.defaultDataFolder =
+        folder.isEmpty() ? parent.filePath(QStringLiteral("default")) : server::DefaultDataFolder();
+    session.defaultDataFolderNamed = !server::NamedDataFolder().isEmpty();
+    if (had)
+      qputenv("RRS_DATA_DIR", before);
+    else
+      qunsetenv("RRS_DATA_DIR");
+  };
+  // Logs in through the window, typing `folder` into Data folder unless it is
+  // null: what the box showed when the window opened, and the folder opened.
+  auto login = [this](const QString& folder) {
+    QString shown;
+    Script::instance().onModal(QStringLiteral("frmLogin"), [&](QWidget& w) {
+      auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtDataFolder"));
+      shown = box->text().isEmpty() ? QStringLiteral("(empty) ") + box->placeholderText() : box->text();
+      if (!folder.isNull()) box->setText(folder);
+      fillLogin(w, "1001", "nurse");
+    });
+    EXPECT_TRUE(session.ShowMain());
+    EXPECT_TRUE(Script::instance().verifyDone());
+    const QStringList out{shown, session.Database};
+    session.Logout();
+    return out;
+  };
+
+  start(QString());
+  login(typed);
+  ASSERT_EQ(session.rememberedServer().dataFolder, typed);
+
+  struct Case {
+    const char* name;
+    QString namedAtStart;
+    QStringList shownAndOpened;
+  };
+  const Case cases[] = {
+      {"named", named, {QStringLiteral("(empty) ") + QDir::toNativeSeparators(named), named}},
+      // The start on the named folder forgot nothing.
+      {"none named", QString(), {typed, typed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(c.namedAtStart);
+    EXPECT_EQ(login(QString()), c.shownAndOpened);
+    EXPECT_EQ(session.rememberedServer().dataFolder, typed);
+  }
+
+  // A folder typed while one is named is hers: opened, remembered, and filled in when none is named.
+  start(named);
+  EXPECT_EQ(login(named).value(1), named);
+  start(QString());
+  EXPECT_EQ(login(QString()), (QStringList{named, named}));
+}
+
 TEST_F(UserSessionTest, UnreachableServerWithoutTheWindow) {
   LoginServer odbc;
   odbc.kind = LoginServer::Odbc;

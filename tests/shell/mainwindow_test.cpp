@@ -247,6 +247,24 @@ TEST_F(MainWindowTest, ASecondCopyIsRefusedAndTheFirstKeepsRunning) {
   EXPECT_TRUE(startUp());
 }
 
+// A start on a data folder named to it (RRS_DATA_DIR) logs in to that folder,
+// not to the one an earlier login typed and the login remembers.
+TEST_F(MainWindowTest, AStartOnANamedDataFolderLogsInToItWhateverTheLoginRemembers) {
+  QTemporaryDir elsewhere;
+  {
+    UserSessionComponent earlier;
+    earlier.settingsFile = mdiOrMenu::StartOptionsInUse().loginSettingsFile;
+    LoginServer typed;
+    typed.dataFolder = elsewhere.path();
+    ASSERT_TRUE(earlier.Login(QStringLiteral("1001"), QStringLiteral("nurse"), typed));
+  }
+  StartOptions named = mdiOrMenu::StartOptionsInUse();
+  named.dataFolderNamed = true;
+  mdiOrMenu::SetStartOptions(named);
+  ASSERT_TRUE(startUp());
+  EXPECT_EQ(modGlobals::UserSession->Database, station->folder());
+}
+
 TEST_F(MainWindowTest, AFailedLoginEndsTheProgramWithoutComponents) {
   scriptLogin(QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral("cmdCancel"));
   Script::instance().expectMessage(QStringLiteral("Connection Failed"), QString(), 0, forms::vbOK);

@@ -64,34 +64,24 @@ void verifyCharge(engine::ProcContext& c) {
 
 // Reverses a posted service line: hospital number, stay, item, amount,
 // quantity, date, department, user, class, ("C"), room, slip, AR code,
-// supervisor, reason. The reversal is a line of its own under the slip, the
-// amount and quantity negated, dated as given, with who revoked it, who
-// approved and why; the line then nets to 0. A line already revoked, or one
-// the stay does not have, is refused.
+// supervisor, reason. The reversal is the bill's credit of the line: a line of
+// its own under the slip, the amount and quantity negated, dated as given,
+// with who revoked it, who approved and why; the line then nets to 0. A line
+// already revoked, or one the stay's bill does not have, is refused.
 void updateCharging(engine::ProcContext& c) {
   const QString stay = RequireStay(c, c.text(1).trimmed());
-  const QString item = c.text(2).trimmed();
-  const QString slip = c.text(11).trimmed();
-  const QString dept = c.text(6).trimmed();
   if (c.text(9).trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) != 0)
     c.raise(QStringLiteral("A posted charge can only be revoked (\"C\"), not changed to '%1'.").arg(c.text(9)));
-  const ado::ResultSetPtr net = netOfLine(c, stay, item, slip, dept);
-  if (net->rowCount == 0)
-    c.raise(QStringLiteral("The charge %1 of %2 under %3 was not posted to %4.").arg(item, dept, slip, stay));
-  const double amount = c.number(3);
-  const double quantity = c.number(4);
-  if (net->at(0, 0).toDouble() <= 0 || net->at(0, 0).toDouble() - amount < -0.005)
-    c.raise(QStringLiteral("The charge %1 under %2 was already revoked.").arg(item, slip));
-  const ado::ResultSetPtr posted = c.query(QStringLiteral("SELECT Description FROM %1 WHERE IDNum = ? AND RefNum = ? "
-                                                          "AND ItemID = ? AND RevenueID = ? ORDER BY rowid LIMIT 1")
-                                               .arg(BillTable(stay)),
-                                           {stay, slip, item, dept});
-  const QDateTime when = DateTimeArg(c, 5, "revocation date");
-  c.exec(QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, TransDate, "
-                        "UserID, TransType, SupervisorID, Remarks) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'C', ?, ?)")
-             .arg(BillTable(stay)),
-         {stay, slip, dept, item, posted->rowCount ? posted->at(0, 0) : QVariant(QString()), -quantity, -amount,
-          engine::StoreDateTime(when), c.text(7).trimmed(), c.text(13).trimmed(), c.text(14)});
+  CreditBillLine(c, {.stay = stay,
+                     .slip = c.text(11).trimmed(),
+                     .dept = c.text(6).trimmed(),
+                     .item = c.text(2).trimmed(),
+                     .amount = c.number(3),
+                     .quantity = c.number(4),
+                     .when = DateTimeArg(c, 5, "revocation date"),
+                     .user = c.text(7).trimmed(),
+                     .supervisor = c.text(13).trimmed(),
+                     .remarks = c.text(14)});
 }
 
 // --- Demo rows --------------------------------------------------------------------

@@ -34,23 +34,43 @@ void checkRequest(engine::ProcContext& c) {
 // Revokes a pending request: status "R", the validated user, the server
 // time and the reason as given. A request that is no longer pending (the
 // department processed it, or it was revoked meanwhile) is refused, so a
-// revocation never reports success for a request it did not change.
+// revocation never reports success for a request it did not change. A
+// request whose department charged it directly at its save (its ChargeSlip)
+// takes its charge back with it: the bill's credit of that line, as a posted
+// charge's reversal writes it, so that the patient owes nothing for a request
+// nobody will carry out. A charge the bill no longer holds refuses the
+// revocation, which then leaves nothing written.
 void revokeRequest(engine::ProcContext& c) {
   const QString number = c.text(0).trimmed();
   const QString user = c.text(1).trimmed();
   if (number.isEmpty()) c.raise(QStringLiteral("No request number was given."));
   if (user.isEmpty()) c.raise(QStringLiteral("The user who revokes the request was not given."));
-  auto row = c.query(QStringLiteral("SELECT ifnull(RecordStatus,'') FROM STATION..tbNurseCommunicationFile "
-                                    "WHERE Requestnum = ?"),
+  auto row = c.query(QStringLiteral("SELECT ifnull(RecordStatus,''), IDNum, RevenueID, ItemID, ifnull(Amount, 0), "
+                                    "ifnull(Quantity, 0), ifnull(ChargeSlip, '') "
+                                    "FROM STATION..tbNurseCommunicationFile WHERE Requestnum = ?"),
                      {number});
   if (!row || row->rowCount == 0) c.raise(QStringLiteral("Request %1 does not exist.").arg(number));
   const QString status = row->at(0, 0).toString().trimmed().toUpper();
   if (status == QLatin1String("R")) c.raise(QStringLiteral("Request %1 has already been revoked.").arg(number));
   if (!status.isEmpty())
     c.raise(QStringLiteral("Request %1 has already been processed and cannot be revoked.").arg(number));
+  const QDateTime now = engine::Clock::now();
+  const QString reason = c.value(2).isNull() ? QString() : c.text(2);
   c.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', RevokeBy = ?, "
                         "RevokeDate = ?, RevokeRemarks = ? WHERE Requestnum = ? AND ifnull(RecordStatus,'') = ''"),
-         {user, engine::StoreDateTime(engine::Clock::now()), c.value(2).isNull() ? QString() : c.text(2), number});
+         {user, engine::StoreDateTime(now), reason, number});
+  const QString slip = row->at(0, 6).toString().trimmed();
+  if (slip.isEmpty()) return;
+  CreditBillLine(c, {.stay = RequireStay(c, row->at(0, 1).toString().trimmed()),
+                     .slip = slip,
+                     .dept = row->at(0, 2).toString().trimmed(),
+                     .item = row->at(0, 3).toString().trimmed(),
+                     .amount = row->at(0, 4).toDouble(),
+                     .quantity = row->at(0, 5).toDouble(),
+                     .when = now,
+                     .user = user,
+                     .supervisor = QString(),
+                     .remarks = reason});
 }
 
 // The clinical departments' assessment lines of an admission (of one
