@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "components/codesearchlist.h"
 #include "pharmacy_fixture.h"
 #include "platform/engine/engine.h"
 
@@ -388,6 +389,25 @@ TEST_F(PHEntryTest, QuantityRulesAndTheStockOfTheRowsOwnItem) {
   script().verifyDone();
   EXPECT_EQ(row(1).mid(2, 3), (QStringList{"", "", "365"}));
   EXPECT_EQ(grid().Col(), int(col::Dosage));
+}
+
+// A dosage code nothing begins with is told in the column's own words alone:
+// no list comes first, so the Enter that dismisses the message takes no
+// dosage. Letters that begin a dosage's name still bring the list to choose from.
+TEST_F(PHEntryTest, AWrongDosageCodeIsToldAloneAndTakesNoDosage) {
+  openEntry();
+  enter(QStringLiteral("101"));
+  expect(QStringLiteral("Dosage code does not exist!"), vbInformation, forms::Script::kEnter);
+  enter(QStringLiteral("ZZZ"));
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(script().modalWindows(), QStringList());
+  EXPECT_EQ(row(1).mid(2, 3), (QStringList{"", "", "6.5"}));
+  EXPECT_EQ(grid().Col(), int(col::Dosage));
+  script().onModal(QStringLiteral("frmCodeSearchList"), [](QWidget& w) {
+    forms::SendKeys(QStringLiteral("{ENTER}"), static_cast<frmCodeSearchList&>(w).txtSearch);
+  });
+  enter(QStringLiteral("TW"));
+  EXPECT_EQ(row(1).mid(2, 3), (QStringList{"BID", "2", "13"}));
 }
 
 TEST_F(PHEntryTest, WithoutTheStockSettingNoStockIsChecked) {
