@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <QTableView>
 #include "components/codesearchlist.h"
 #include "pharmacy_fixture.h"
 #include "platform/engine/engine.h"
@@ -84,6 +85,49 @@ TEST_F(PHEntryTest, ATypedCodeIsFilledPricedAndTheRowMovesOnToItsEnd) {
   enter(QStringLiteral("Y"));
   EXPECT_EQ(grid().TextMatrix(1, col::Stat), QStringLiteral("Y"));
   EXPECT_EQ(at(), std::make_pair(2, int(col::Code)));
+}
+
+// On opening the box lies over row 1's code cell as it is drawn once the
+// window is on screen, within the cell's borders, not over them.
+TEST_F(PHEntryTest, TheBoxOpensWithinTheCodeCellsBorders) {
+  frmPHEntry& w = openEntry();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(box().isVisible());
+  const QRect cell = grid().cellRect(1, col::Code);
+  ASSERT_FALSE(cell.isNull());
+  EXPECT_EQ(QRect(box().mapTo(&grid(), QPoint()), box().size()), cell);
+  EXPECT_EQ(w.focusWidget(), &box());
+}
+
+// The prompt follows the column the box is in, whichever way it came there
+// and whatever text the box brings.
+TEST_F(PHEntryTest, ThePromptFollowsTheColumnTheBoxIsIn) {
+  const QString quantity = QStringLiteral("Type Quantity to request then Press <Enter>.");
+  const QString remarks = QStringLiteral("Type additional remarks and then press <Enter>.");
+  const QString stat = QStringLiteral("Type Y if the medicine is STAT and N if it is Routine and then press <Enter>.");
+  const QString dosage = QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.");
+  frmPHEntry& w = openEntry();
+  enter(QStringLiteral("101"));
+  EXPECT_EQ(w.lblMessage->text(), dosage);
+  enter(QStringLiteral("TID"));
+  EXPECT_EQ(w.lblMessage->text(), quantity);
+  enter(QStringLiteral("4"));
+  ASSERT_EQ(at(), std::make_pair(1, int(col::Remarks)));
+  EXPECT_EQ(w.lblMessage->text(), remarks);
+  press(Qt::Key_Home);
+  ASSERT_EQ(at(), std::make_pair(1, int(col::Quantity)));
+  EXPECT_EQ(w.lblMessage->text(), quantity);
+  press(Qt::Key_End);
+  EXPECT_EQ(w.lblMessage->text(), remarks);
+  enter(QString());
+  ASSERT_EQ(at(), std::make_pair(1, int(col::Stat)));
+  EXPECT_EQ(w.lblMessage->text(), stat);
+  // Down to the new row's code, and up again to the STAT of row 1.
+  enter(QStringLiteral("N"));
+  ASSERT_EQ(at(), std::make_pair(2, int(col::Code)));
+  grid().setCurrentCell(1, col::Remarks);
+  entry().EnterCell();
+  EXPECT_EQ(w.lblMessage->text(), remarks);
 }
 
 TEST_F(PHEntryTest, UnderTheBypassTheStatColumnIsSkippedAndRemarksEndTheRow) {
