@@ -651,9 +651,9 @@ void frmReturn::accept() {
                     forms::vbExclamation, fw::kNotification);
       ok = false;
     } else {
-      flexMSEntry->setTextMatrix(row, returns::col::Amount,
-                                 returns::ReturnedAmount(flexMSEntry->TextMatrix(row, returns::col::UnitAmount),
-                                                         txtEntry->text()));
+      flexMSEntry->setTextMatrix(
+          row, returns::col::Amount,
+          returns::ReturnedAmount(flexMSEntry->TextMatrix(row, returns::col::UnitAmount), txtEntry->text()));
       lblPatInfo(6)->setText(QStringLiteral(" ") + GetTotalAmount());
     }
   }

@@ -1,11 +1,10 @@
 // The medicine request window as the nurse fills it: the grid's layout, the
-// keys and the move to the next cell, every look-up variant of the code
+// keys, the box and the prompt line as the cell changes, every look-up variant of the code
 // column, the item checks and their refusals, the prices, the dosage and
 // quantity rules with their stock checks, STAT, deletion and a second opening.
 
 #include <sqlite3.h>
 
-#include <QTableView>
 #include "components/codesearchlist.h"
 #include "pharmacy_fixture.h"
 #include "platform/engine/engine.h"
