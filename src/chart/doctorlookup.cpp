@@ -12,7 +12,7 @@ namespace chart {
 bool FindDoctor(const QString& text, QLineEdit* code, QLineEdit* name) {
   if (!modGlobals::CodeSearch) throw std::logic_error("The code search component is not loaded.");
   CodeSearchComponent& search = *modGlobals::CodeSearch;
-  if (!search.SearchListing(text.trimmed(), codesearch::Doctors)) return false;
+  if (!search.SearchListing(text.trimmed(), codesearch::Doctors, codesearch::NoMatch::Quiet)) return false;
   code->setText(search.DoctorRecord.ResultCode);
   name->setText(search.DoctorRecord.Lastname.trimmed() + QStringLiteral(", ") +
                 search.DoctorRecord.FirstName.trimmed());

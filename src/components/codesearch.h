@@ -24,9 +24,12 @@
 //   whole catalogue, its box empty, under the words "No item of LB begins
 //   with "CBC". ..." (the section of kind 21, else the list's caption), so
 //   the nurse learns that nothing matches and can choose or close; an empty
-//   catalogue opens it empty, saying so ("There is no item of LB."). With
-//   codesearch::NoMatch::Quiet (a first search that another catalogue's
-//   search follows) such a text gives false at once, without a window.
+//   catalogue opens it empty, saying so ("There is no item of LB."). No row
+//   of that list is current until she moves to one or types: the Enter that
+//   follows her code takes nothing. With codesearch::NoMatch::Quiet (a
+//   caller that says in its own words that the code does not exist, or a
+//   first search that another catalogue's search follows) such a text gives
+//   false at once, without a window.
 // - After true the record of the kind holds the record found; after false
 //   every record is as it was before the call.
 // - Kind 21 searches only the other revenue of the section (department code)
@@ -70,7 +73,7 @@ enum ListKind {
 // What SearchListing does with a text that no record begins with.
 enum class NoMatch {
   ShowCatalogue,  // the list of the whole catalogue, saying that nothing begins with the text
-  Quiet,          // false at once, without a window: the caller searches another catalogue next
+  Quiet,          // false at once, without a window: the caller says so itself, or searches another catalogue next
 };
 
 // A kind SearchListing does not know; kind() is the number passed.

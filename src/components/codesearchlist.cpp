@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,9 @@ frmCodeSearchList::frmCodeSearchList(const QString& caption, const QStringList& 
   forms::On(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
   forms::On(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
   forms::On(grdList, &QTableView::doubleClicked, this, [this] { cmdSelect_Click(); });
+  // Select is on exactly while a row is current: there is something to take.
+  connect(grdList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { cmdSelect->setEnabled(current.isValid()); });
   txtSearch->installEventFilter(this);
   grdList->installEventFilter(this);
   txtSearch->setFocus();
@@ -69,6 +73,7 @@ frmCodeSearchList::frmCodeSearchList(const QString& caption, const QStringList& 
 void frmCodeSearchList::setNotice(const QString& notice) {
   lblNotice->setText(notice);
   lblNotice->setVisible(!notice.isEmpty());
+  if (!notice.isEmpty()) clearCurrent();
 }
 
 int frmCodeSearchList::choose() {
@@ -134,6 +139,14 @@ void frmCodeSearchList::selectFirst() {
     grdList->setCurrentIndex(model_.index(0, 0));
   else
     grdList->setCurrentIndex(QModelIndex());
+  cmdSelect->setEnabled(grdList->currentIndex().isValid());
+}
+
+// No row is current and none is selected: a reflex Enter takes nothing.
+void frmCodeSearchList::clearCurrent() {
+  grdList->selectionModel()->clear();
+  grdList->setCurrentIndex(QModelIndex());
+  cmdSelect->setEnabled(false);
 }
 
 void frmCodeSearchList::showCount() {

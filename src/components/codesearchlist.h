@@ -28,7 +28,10 @@ class frmCodeSearchList : public QDialog {
                     QVector<components::ListRow> rows, Fetch fetch, QWidget* parent = nullptr);
 
   // Words over the list (why it shows what it shows); hidden when empty, and
-  // once the nurse types, since the list then answers her text.
+  // once the nurse types, since the list then answers her text. A list shown
+  // with words is not an answer to her text: no row of it is current, and
+  // Enter, Select or the default button take nothing, until she moves to a
+  // row (arrow or page keys, a click) or types.
   void setNotice(const QString& notice);
 
   // Shows the list modally; the source row of the record picked, -1 when none.
@@ -50,6 +53,7 @@ class frmCodeSearchList : public QDialog {
   void showCount();
   void moveCurrent(int key);
   void selectFirst();
+  void clearCurrent();
 
   components::CatalogueModel model_;
   Fetch fetch_;

@@ -40,10 +40,13 @@ class ChangedMeanwhile : public platform::Error {
 // Shows the message alone, information icon, title "Notification".
 void TellChangedMeanwhile(const ChangedMeanwhile& change);
 
-// Who changed a record and when, as a refusal says it: " by AQUINO, ROSARIO
-// (2001) on 05/04/2026 10:15:20 AM". `who` is an employee code, named as the
-// station's users list him (a code the station does not know stands as it
-// is); each part is left out where it is not known.
+// Who changed a record and when, as every refusal says it: " by AQUINO,
+// ROSARIO (2001) on 05/04/2026 10:15:20 AM". `who` is an employee code, or a
+// user's name as a validation records it ("AQUINO, ROSARIO LOPEZ") or as lists
+// show it ("AQUINO, ROSARIO"); either way the user is named as the station's
+// users list him, with his code. A code or name the station does not know (or
+// a name more than one user has) stands as it is; each part is left out where
+// it is not known.
 QString ByWhomAndWhen(ado::Connection& conn, const QString& who, const QDateTime& when);
 
 // Runs `save`; when it throws ChangedMeanwhile, tells the nurse and runs

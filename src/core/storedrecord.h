@@ -19,8 +19,9 @@
 // - CheckUnchanged runs inside the save's transaction, after every question
 //   and validation dialog and before the first write. When the rows differ it
 //   throws core::ChangedMeanwhile (core/meanwhile.h) in plain words: what was
-//   changed, entered or removed at another workstation, by whom (an employee
-//   code, with the user's name where the station knows it) and when, where
+//   changed, entered or removed at another workstation, by whom (worded by
+//   core::ByWhomAndWhen: the user's name and code where the station knows
+//   him) and when, where
 //   the record says; then the window's own words (what was not saved, what
 //   stays on screen). The transaction guard rolls back as it unwinds, so
 //   nothing is written. A record never loaded is not checked.
@@ -59,8 +60,9 @@ class StoredRecord {
   struct Source {
     QString select{};
     QVariantList values{};
-    // Columns of `select` naming who last wrote a row (an employee code) and
-    // when; empty when the record does not say.
+    // Columns of `select` naming who last wrote a row (an employee code, or
+    // a user's name as a validation records it) and when; empty when the
+    // record does not say.
     QString changedBy{};
     QString changedOn{};
     // Where the record's rows no longer say it (a row removed, or a select

@@ -266,7 +266,8 @@ bool frmPHEntry::CodeRule(int row, const QString& text) {
 }
 
 bool frmPHEntry::DosageRule(int row, const QString& text) {
-  if (!modGlobals::CodeSearch->SearchListing(text, codesearch::Dosages)) {
+  // A dosage code nothing begins with is told in the column's own words, not over the whole list.
+  if (!modGlobals::CodeSearch->SearchListing(text, codesearch::Dosages, codesearch::NoMatch::Quiet)) {
     forms::MsgBox(QStringLiteral("Dosage code does not exist!"), forms::vbInformation, kNotification);
     return false;
   }

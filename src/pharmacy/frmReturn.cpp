@@ -75,6 +75,11 @@ QString FilterText(int column, const QString& text) {
   return out;
 }
 
+QString ReturnedAmount(const QString& unitAmount, const QString& quantity) {
+  if (quantity.trimmed().isEmpty()) return {};
+  return forms::Format(forms::Val(unitAmount) * forms::Val(quantity), QStringLiteral("####.00"));
+}
+
 QVector<int> EntryColumnWidths(int gridTwips) {
   // The columns take twenty units and 1400 twips in all; a unit is a
   // sixteenth of what is left of the grid for them.
@@ -273,8 +278,7 @@ void frmReturn::Form_Load() {
   flexMSEntry->setRows(returns::kEntryRows);
   flexMSEntry->setFixedRows(1);
   flexMSEntry->setFormatString(fw::kEntryFormat);
-  const int gridTwips = forms::PixelsToTwips(std::max(flexMSEntry->width(), 1200));
-  const QVector<int> widths = returns::EntryColumnWidths(gridTwips);
+  const QVector<int> widths = returns::EntryColumnWidths(forms::PixelsToTwips(columnRoom()));
   for (int c = 0; c < returns::kEntryCols; ++c) flexMSEntry->setColWidth(c, widths[c]);
   flexMSEntry->setRedraw(true);
   hideEditors();
@@ -318,6 +322,27 @@ void frmReturn::Form_Load() {
   cmdPrintSave->setEnabled(false);
   cmdSave->setEnabled(false);
   cmdClearRow->setEnabled(false);
+}
+
+// The room the entry grid gives its columns on screen: its width inside its
+// frame, the vertical scroll bar's room kept aside whether the rows need it
+// now or not. Measured with the window laid out as it shows, so the opening
+// (before the window is on screen) and the load after a posting give the
+// columns the same widths, and they never run past the grid's right edge.
+int frmReturn::columnRoom() {
+  if (!isVisible()) {
+    // The layouts from the window down to the grid, outermost first: each sizes the next.
+    QVector<QWidget*> chain;
+    for (QWidget* w = flexMSEntry->parentWidget(); w; w = w == this ? nullptr : w->parentWidget()) chain.prepend(w);
+    for (QWidget* w : chain)
+      if (w->layout()) w->layout()->activate();
+  }
+  QTableView* view = flexMSEntry->view();
+  view->ensurePolished();
+  const int scrollBar = view->verticalScrollBar()->sizeHint().width();
+  // Each shown column's width rounds to whole pixels on screen: up to one more each.
+  const int rounding = returns::col::Remarks + 1;
+  return std::max(flexMSEntry->width() - 2 * view->frameWidth() - scrollBar - rounding, 600);
 }
 
 void frmReturn::setCreditMemoCaption(const QString& caption) {
@@ -626,10 +651,9 @@ void frmReturn::accept() {
                     forms::vbExclamation, fw::kNotification);
       ok = false;
     } else {
-      flexMSEntry->setTextMatrix(row, returns::col::Amount,
-                                 forms::Format(forms::Val(flexMSEntry->TextMatrix(row, returns::col::UnitAmount)) *
-                                                   forms::Val(txtEntry->text()),
-                                               QStringLiteral("####.00")));
+      flexMSEntry->setTextMatrix(
+          row, returns::col::Amount,
+          returns::ReturnedAmount(flexMSEntry->TextMatrix(row, returns::col::UnitAmount), txtEntry->text()));
       lblPatInfo(6)->setText(QStringLiteral(" ") + GetTotalAmount());
     }
   }
@@ -655,9 +679,8 @@ void frmReturn::fillRow(int row, const QString& code, const QString& pickSlip) {
   if (flexMSEntry->TextMatrix(row, returns::col::ChargeSlip).isEmpty())
     flexMSEntry->setTextMatrix(row, returns::col::ChargeSlip, issued.Chargeslip);
   flexMSEntry->setTextMatrix(row, returns::col::Amount,
-                             forms::Format(forms::Val(flexMSEntry->TextMatrix(row, returns::col::UnitAmount)) *
-                                               forms::Val(flexMSEntry->TextMatrix(row, returns::col::QtyReturned)),
-                                           QStringLiteral("####.##")));
+                             returns::ReturnedAmount(flexMSEntry->TextMatrix(row, returns::col::UnitAmount),
+                                                     flexMSEntry->TextMatrix(row, returns::col::QtyReturned)));
 }
 
 // Each filled row reads again what remains of its issue and the stock at the

@@ -77,6 +77,10 @@ int FilterKey(int column, int keyAscii);
 // Pasted text through the same filter.
 QString FilterText(int column, const QString& text);
 
+// The Amount of a row: the unit amount times the quantity returned, with two
+// decimals; nothing while no quantity is typed (a pick on a new row).
+QString ReturnedAmount(const QString& unitAmount, const QString& quantity);
+
 // The widths in twips of the twelve entry columns for a grid W twips wide:
 // one unit is a sixteenth of W, kept so that the visible columns fill W.
 QVector<int> EntryColumnWidths(int gridTwips);
@@ -174,6 +178,7 @@ class frmReturn : public QWidget {
   void applyEnables();
   void setHeader(int index, const QString& value);
   void clearHeader();
+  int columnRoom();
   void formatPostingList();
   QString kind() const;
   QString stockLocation() const;

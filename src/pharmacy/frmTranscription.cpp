@@ -261,7 +261,8 @@ bool frmTranscription::CodeRule(int row, const QString& text) {
 }
 
 bool frmTranscription::DosageRule(int row, const QString& text) {
-  if (!modGlobals::CodeSearch->SearchListing(text, codesearch::Dosages)) {
+  // A dosage code nothing begins with is told in the column's own words, not over the whole list.
+  if (!modGlobals::CodeSearch->SearchListing(text, codesearch::Dosages, codesearch::NoMatch::Quiet)) {
     forms::MsgBox(QStringLiteral("Dosage code does not exist!"), forms::vbInformation, frmtranscription::kTrNotice);
     return false;
   }

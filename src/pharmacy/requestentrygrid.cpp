@@ -28,10 +28,10 @@ RequestEntryGrid::RequestEntryGrid(controls::FlexGrid* grid, controls::GridEdito
   // The engine's own keys come first (eventFilter); the box keeps its typing filter.
   editor_->installEventFilter(this);
   connect(grid_, &controls::FlexGrid::LeaveCell, this, [this] { forms::Trapped([this] { LeaveCell(); }); });
-  connect(editor_, &QLineEdit::textChanged, this, [this] {
-    const auto it = layout_.prompts.constFind(grid_->Col());
-    if (it != layout_.prompts.constEnd() && prompt_) prompt_->setText(*it);
-  });
+  // The prompt follows the column the box is in: as she types, and whenever
+  // the box comes to a cell (it may come with the text it had, and say nothing).
+  connect(editor_, &QLineEdit::textChanged, this, [this] { showPrompt(grid_->Col()); });
+  connect(editor_, &controls::GridEditor::Placed, this, [this](int, int column) { showPrompt(column); });
   // Pasted text passes the same filter as typed keys.
   connect(editor_, &QLineEdit::textEdited, this, [this] { clean(); });
 }
@@ -192,6 +192,11 @@ void RequestEntryGrid::SetCell(int row, int column, const QString& text) { grid_
 double RequestEntryGrid::Number(int row, int column) const { return forms::Val(Cell(row, column)); }
 
 // --- Private -----------------------------------------------------------------------------------
+
+void RequestEntryGrid::showPrompt(int column) {
+  const auto it = layout_.prompts.constFind(column);
+  if (it != layout_.prompts.constEnd() && prompt_) prompt_->setText(*it);
+}
 
 bool RequestEntryGrid::mayTakeBox(int row, int column) const {
   if (row < 1 || row >= grid_->Rows() || column < 1 || column >= grid_->Cols()) return false;

@@ -98,7 +98,7 @@ struct RequestGridLayout {
   int addRowBelow = 10;
   int addRowBelowBypass = 7;
   int hiddenFrom = 7;
-  // The prompt by column, shown as the box's text changes.
+  // The prompt by column, shown as the box's text changes and as the box comes to a cell of the column.
   QHash<int, QString> prompts;
   // The prompt shown when the grid is laid out.
   QString startPrompt;
@@ -175,6 +175,8 @@ class RequestEntryGrid : public QObject {
   void applyLengths();
   void clean();
   bool mayTakeBox(int row, int column) const;
+  // The column's prompt in the prompt line; a column without one leaves the line as it is.
+  void showPrompt(int column);
 
   controls::FlexGrid* grid_;
   controls::GridEditor* editor_;

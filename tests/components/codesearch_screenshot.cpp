@@ -1,7 +1,8 @@
-// Saves the code search's list (doctors; laboratory exams) and the ICD
-// look-up as a nurse sees them on the demo station:
+// Saves the code search's list (doctors; laboratory exams; the laboratory's
+// whole list of services shown for a code nothing begins with, no row current)
+// and the ICD look-up as a nurse sees them on the demo station:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" codesearch_screenshot /tmp/codesearch
-// writes /tmp/codesearch-doctors.png, -laboratory.png and -icd.png.
+// writes /tmp/codesearch-doctors.png, -laboratory.png, -nothing.png and -icd.png.
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
   script.onModal(QStringLiteral("frmCodeSearchList"),
                  [&](QWidget& w) { snap(w, out + QStringLiteral("-laboratory.png")); });
   search.SearchListing(QString(), codesearch::LabExams);
+  search.OtherSectionID = QStringLiteral("LB");
+  script.onModal(QStringLiteral("frmCodeSearchList"),
+                 [&](QWidget& w) { snap(w, out + QStringLiteral("-nothing.png")); });
+  search.SearchListing(QStringLiteral("CBC"), codesearch::OtherRevenue);
 
   IcdCodeSearchComponent icd;
   icd.ActiveConnection = conn;

@@ -1,14 +1,18 @@
 #include "components/codesearch.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <functional>
 
+#include "components/codesearchlist.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/script.h"
 #include "support/support.h"
@@ -362,6 +366,99 @@ TEST_F(CodeSearchTest, TheListNarrowsAndWidensAsTheNurseTypesAndEnterPicks) {
   ASSERT_TRUE(search.SearchListing(QStringLiteral("ec"), codesearch::HSExams));
   EXPECT_EQ(search.HSExamRecord.ResultCode, QStringLiteral("ECGR"));
   EXPECT_EQ(search.HSExamRecord.HSExam, QStringLiteral("ECG WITH RHYTHM STRIP"));
+}
+
+// The whole list that a text nothing begins with opens is no answer to her
+// text: no row of it is current, and a reflex Enter (in the box, on the grid,
+// on the dialog's default button) or Select takes nothing while the list
+// waits. Once she moves to a row or types, the current row is taken as ever.
+TEST_F(CodeSearchTest, TheWholeListShownForNothingTakesNoRowUntilTheNurseMovesToOne) {
+  auto& script = Script::instance();
+  search.OtherSectionID = QStringLiteral("LB");
+  using Act = std::function<void(frmCodeSearchList&)>;
+  auto enterIn = [](QWidget* w) { forms::SendKeys(QStringLiteral("{ENTER}"), w); };
+  auto shown = [](frmCodeSearchList& list) {
+    list.activateWindow();
+    QApplication::setActiveWindow(&list);
+    list.txtSearch->setFocus();
+  };
+  struct Reflex {
+    const char* name;
+    Act act;
+  };
+  const Reflex reflexes[] = {
+      {"Enter in the box", [&](frmCodeSearchList& l) { enterIn(l.txtSearch); }},
+      {"Tab to the grid, Enter",
+       [&](frmCodeSearchList& l) {
+         forms::SendKeys(QStringLiteral("{TAB}"), l.txtSearch);
+         EXPECT_EQ(l.focusWidget(), l.grdList);
+         enterIn(l.grdList);
+       }},
+      {"Select", [](frmCodeSearchList& l) { l.cmdSelect->click(); }},
+      {"Enter for the default button", [&](frmCodeSearchList& l) { enterIn(&l); }},
+  };
+  for (const Reflex& r : reflexes) {
+    SCOPED_TRACE(r.name);
+    bool open = false, current = true, selectOn = true;
+    script.onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+      auto& list = static_cast<frmCodeSearchList&>(w);
+      shown(list);
+      EXPECT_TRUE(list.lblNotice->isVisible());
+      r.act(list);
+      open = list.isVisible();
+      current = list.grdList->currentIndex().isValid() || list.grdList->selectionModel()->hasSelection();
+      selectOn = list.cmdSelect->isEnabled();
+      list.cmdClose->click();
+    });
+    EXPECT_FALSE(search.SearchListing(QStringLiteral("CBC"), codesearch::OtherRevenue));
+    EXPECT_TRUE(open) << "a row was taken that she never chose";
+    EXPECT_FALSE(current);
+    EXPECT_FALSE(selectOn);
+    EXPECT_EQ(search.OtherRevenueRecord.ResultCode, QString());
+  }
+
+  // Moving to a row, or typing, makes a row hers.
+  struct Choice {
+    const char* name;
+    Act act;
+  };
+  const Choice choices[] = {
+      {"Down in the box, Enter",
+       [&](frmCodeSearchList& l) {
+         forms::SendKeys(QStringLiteral("{DOWN}"), l.txtSearch);
+         enterIn(l.txtSearch);
+       }},
+      {"a click on the third row, Select",
+       [](frmCodeSearchList& l) {
+         const QPoint at = l.grdList->visualRect(l.grdList->model()->index(2, 1)).center();
+         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+           QMouseEvent click(type, at, l.grdList->viewport()->mapToGlobal(at), Qt::LeftButton,
+                             type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+           QCoreApplication::sendEvent(l.grdList->viewport(), &click);
+         }
+         l.cmdSelect->click();
+       }},
+      {"a name's first letters, Enter",
+       [&](frmCodeSearchList& l) {
+         l.txtSearch->setText(QStringLiteral("SP"));
+         enterIn(l.txtSearch);
+       }},
+  };
+  for (const Choice& c : choices) {
+    SCOPED_TRACE(c.name);
+    QString chosen;
+    script.onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+      auto& list = static_cast<frmCodeSearchList&>(w);
+      shown(list);
+      // What she sees current just before she takes it.
+      QObject::connect(list.grdList->selectionModel(), &QItemSelectionModel::currentChanged, &list,
+                       [&chosen](const QModelIndex& now) { chosen = now.siblingAtColumn(0).data().toString(); });
+      c.act(list);
+    });
+    ASSERT_TRUE(search.SearchListing(QStringLiteral("CBC"), codesearch::OtherRevenue));
+    EXPECT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(search.OtherRevenueRecord.ResultCode.trimmed(), chosen);
+  }
 }
 
 TEST_F(CodeSearchTest, DoctorsAreFoundByLastNameOrAsLastCommaFirst) {

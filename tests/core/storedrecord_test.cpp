@@ -92,6 +92,40 @@ TEST_F(StoredRecordTest, AChangeIsToldByWhatWhoAndWhenOnlyWhereTheComparedValues
   }
 }
 
+// Every refusal names the user who wrote one way, whether the record keeps
+// his employee code or his name as a validation records it.
+TEST_F(StoredRecordTest, AUserIsNamedOneWayByHisCodeOrByHisName) {
+  const QDateTime when(QDate(2026, 5, 4), QTime(10, 15, 20));
+  const QString on = QStringLiteral(" on 05/04/2026 10:15:20 AM");
+  const struct {
+    const char* who;
+    const char* told;
+  } cases[] = {
+      {"2001", " by AQUINO, ROSARIO (2001)"},
+      {"AQUINO, ROSARIO LOPEZ", " by AQUINO, ROSARIO (2001)"},  // as a validation records him
+      {" aquino,  rosario ", " by AQUINO, ROSARIO (2001)"},     // as lists show him
+      {"FLORES, DANILO ", " by FLORES, DANILO (3001)"},         // a user without a middle name
+      {"7777", " by 7777"},                                     // no user of that code
+      {"REYES, MARIBEL", " by REYES, MARIBEL"},                 // nor of that name
+      {"AQUINO, ROSARIO LOPEZ JR", " by AQUINO, ROSARIO LOPEZ JR"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    const QString told = QString::fromLatin1(c.told) + on;
+    EXPECT_EQ(core::ByWhomAndWhen(*conn, QString::fromLatin1(c.who), when), told);
+  }
+  EXPECT_EQ(core::ByWhomAndWhen(*conn, QStringLiteral("2001"), QDateTime()),
+            QStringLiteral(" by AQUINO, ROSARIO (2001)"));
+  // A name two users share names neither.
+  conn->Execute(
+      QStringLiteral("INSERT INTO STATION..tbNurseUsers (EmployeeID, LastName, FirstName, MiddleName, Status) "
+                     "VALUES ('9901', 'AQUINO', 'ROSARIO', 'CRUZ', 'A')"));
+  EXPECT_EQ(core::ByWhomAndWhen(*conn, QStringLiteral("AQUINO, ROSARIO"), when), " by AQUINO, ROSARIO" + on);
+  EXPECT_EQ(core::ByWhomAndWhen(*conn, QStringLiteral("AQUINO, ROSARIO CRUZ"), when),
+            " by AQUINO, ROSARIO (9901)" + on);
+}
+
 TEST_F(StoredRecordTest, ValuesShownAreComparedAsTheyStandAndARecordNeverLoadedIsNotChecked) {
   conn->Execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = '3001'"));
   conn->Execute(

@@ -7,6 +7,7 @@
 #include "chart/actions.h"
 #include "chartwindows_fixture.h"
 #include "core/rights.h"
+#include "core/validation.h"
 #include "discharge/frmPostDiet.h"
 
 namespace diet_test {
@@ -350,6 +351,36 @@ TEST_F(DietTest, TheOldDietIsTheStoredOneAndADietOrderedMeanwhileIsNamedNotPoste
   EXPECT_EQ(value(QStringLiteral("SELECT LogText FROM STATION..tbNurseStationLogs WHERE IDNum = ?"), {kPatient})
                 .toString(),
             "OLDDIET:LOW SALT, LOW FAT DIET OLDREMARKS:Low salt NEWDIET:DIABETIC DIET NEWREMARKS:" + diabetic);
+}
+
+// A diet order keeps its validated user by name, "LAST, FIRST MIDDLE"; the
+// refusal names him as every refusal names a user: "LAST, FIRST (code)".
+TEST_F(DietTest, WhoOrderedADietMeanwhileIsNamedAsEveryRefusalNamesAUser) {
+  frmFinal& chart = open(kPatient);
+  // The name the other workstation's validation records for its user.
+  const QString validated = core::CheckUserAccess(QStringLiteral("2001"), QStringLiteral("super")).name;
+  ASSERT_EQ(validated.simplified(), "AQUINO, ROSARIO LOPEZ");
+  const QString refusal = QStringLiteral(
+      "The patient's diet was changed at another workstation by AQUINO, ROSARIO (2001) on 05/04/2026 10:15:20 AM "
+      "since it was opened here. LOW SALT, LOW FAT DIET is now ordered. Nothing was saved: Old Diet now shows the "
+      "diet as it is stored, and your new diet and remarks are still in their boxes. Save again to post them over "
+      "it.");
+  script().onModal(QStringLiteral("frmPostDiet"), [&](QWidget& window) {
+    auto& w = static_cast<frmPostDiet&>(window);
+    pickFromList(QStringLiteral("DM"));
+    w.cmdSearchDiet->click();
+    validateWhileAnotherWorkstationWrites(QStringLiteral("1001"), QStringLiteral("nurse"), [&](ado::Connection& other) {
+      other.Execute(
+          ado::ProcCall(QStringLiteral("STATION..Nurse_AppendDiet"),
+                        {kPatient, QStringLiteral("900001"), QStringLiteral("LSL"),
+                         QStringLiteral("05/04/2026 10:15:20 AM"), QStringLiteral("Low salt"), validated, QString()}));
+    });
+    script().expectMessage(refusal, QStringLiteral("Notification"), vbInformation, vbOK);
+    save(w);
+    w.Command1(1)->click();
+  });
+  chart::cmdNextPatient_Click(chart, 3);
+  EXPECT_TRUE(script().verifyDone());
 }
 
 // Posting the old diet again with new remarks, refused because the diet was

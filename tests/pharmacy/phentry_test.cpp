@@ -1,10 +1,11 @@
 // The medicine request window as the nurse fills it: the grid's layout, the
-// keys and the move to the next cell, every look-up variant of the code
+// keys, the box and the prompt line as the cell changes, every look-up variant of the code
 // column, the item checks and their refusals, the prices, the dosage and
 // quantity rules with their stock checks, STAT, deletion and a second opening.
 
 #include <sqlite3.h>
 
+#include "components/codesearchlist.h"
 #include "pharmacy_fixture.h"
 #include "platform/engine/engine.h"
 
@@ -83,6 +84,49 @@ TEST_F(PHEntryTest, ATypedCodeIsFilledPricedAndTheRowMovesOnToItsEnd) {
   enter(QStringLiteral("Y"));
   EXPECT_EQ(grid().TextMatrix(1, col::Stat), QStringLiteral("Y"));
   EXPECT_EQ(at(), std::make_pair(2, int(col::Code)));
+}
+
+// On opening the box lies over row 1's code cell as it is drawn once the
+// window is on screen, within the cell's borders, not over them.
+TEST_F(PHEntryTest, TheBoxOpensWithinTheCodeCellsBorders) {
+  frmPHEntry& w = openEntry();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(box().isVisible());
+  const QRect cell = grid().cellRect(1, col::Code);
+  ASSERT_FALSE(cell.isNull());
+  EXPECT_EQ(QRect(box().mapTo(&grid(), QPoint()), box().size()), cell);
+  EXPECT_EQ(w.focusWidget(), &box());
+}
+
+// The prompt follows the column the box is in, whichever way it came there
+// and whatever text the box brings.
+TEST_F(PHEntryTest, ThePromptFollowsTheColumnTheBoxIsIn) {
+  const QString quantity = QStringLiteral("Type Quantity to request then Press <Enter>.");
+  const QString remarks = QStringLiteral("Type additional remarks and then press <Enter>.");
+  const QString stat = QStringLiteral("Type Y if the medicine is STAT and N if it is Routine and then press <Enter>.");
+  const QString dosage = QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.");
+  frmPHEntry& w = openEntry();
+  enter(QStringLiteral("101"));
+  EXPECT_EQ(w.lblMessage->text(), dosage);
+  enter(QStringLiteral("TID"));
+  EXPECT_EQ(w.lblMessage->text(), quantity);
+  enter(QStringLiteral("4"));
+  ASSERT_EQ(at(), std::make_pair(1, int(col::Remarks)));
+  EXPECT_EQ(w.lblMessage->text(), remarks);
+  press(Qt::Key_Home);
+  ASSERT_EQ(at(), std::make_pair(1, int(col::Quantity)));
+  EXPECT_EQ(w.lblMessage->text(), quantity);
+  press(Qt::Key_End);
+  EXPECT_EQ(w.lblMessage->text(), remarks);
+  enter(QString());
+  ASSERT_EQ(at(), std::make_pair(1, int(col::Stat)));
+  EXPECT_EQ(w.lblMessage->text(), stat);
+  // Down to the new row's code, and up again to the STAT of row 1.
+  enter(QStringLiteral("N"));
+  ASSERT_EQ(at(), std::make_pair(2, int(col::Code)));
+  grid().setCurrentCell(1, col::Remarks);
+  entry().EnterCell();
+  EXPECT_EQ(w.lblMessage->text(), remarks);
 }
 
 TEST_F(PHEntryTest, UnderTheBypassTheStatColumnIsSkippedAndRemarksEndTheRow) {
@@ -388,6 +432,25 @@ TEST_F(PHEntryTest, QuantityRulesAndTheStockOfTheRowsOwnItem) {
   script().verifyDone();
   EXPECT_EQ(row(1).mid(2, 3), (QStringList{"", "", "365"}));
   EXPECT_EQ(grid().Col(), int(col::Dosage));
+}
+
+// A dosage code nothing begins with is told in the column's own words alone:
+// no list comes first, so the Enter that dismisses the message takes no
+// dosage. Letters that begin a dosage's name still bring the list to choose from.
+TEST_F(PHEntryTest, AWrongDosageCodeIsToldAloneAndTakesNoDosage) {
+  openEntry();
+  enter(QStringLiteral("101"));
+  expect(QStringLiteral("Dosage code does not exist!"), vbInformation, forms::Script::kEnter);
+  enter(QStringLiteral("ZZZ"));
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(script().modalWindows(), QStringList());
+  EXPECT_EQ(row(1).mid(2, 3), (QStringList{"", "", "6.5"}));
+  EXPECT_EQ(grid().Col(), int(col::Dosage));
+  script().onModal(QStringLiteral("frmCodeSearchList"), [](QWidget& w) {
+    forms::SendKeys(QStringLiteral("{ENTER}"), static_cast<frmCodeSearchList&>(w).txtSearch);
+  });
+  enter(QStringLiteral("TW"));
+  EXPECT_EQ(row(1).mid(2, 3), (QStringList{"BID", "2", "13"}));
 }
 
 TEST_F(PHEntryTest, WithoutTheStockSettingNoStockIsChecked) {

@@ -109,8 +109,8 @@ TEST_F(ReturnsTest, APickFillsTheRowAndTheQuantityIsLimitedToWhatRemains) {
   EXPECT_EQ(cell(w, 1, col::Stock), QStringLiteral("58"));
   EXPECT_EQ(cell(w, 1, col::SellingPrice), QStringLiteral("420"));
   EXPECT_EQ(cell(w, 1, col::UnitAmount), QStringLiteral("420."));
-  // No quantity yet: the amount is only the point.
-  EXPECT_EQ(cell(w, 1, col::Amount), QStringLiteral("."));
+  // No quantity yet: no amount either.
+  EXPECT_EQ(cell(w, 1, col::Amount), QString());
   // The box went on to Qty. Returned with its spinner.
   EXPECT_EQ(w.flexMSEntry->Col(), col::QtyReturned);
   EXPECT_TRUE(boxOpen(w));
@@ -125,7 +125,7 @@ TEST_F(ReturnsTest, APickFillsTheRowAndTheQuantityIsLimitedToWhatRemains) {
                          QStringLiteral("Notification"), forms::vbExclamation, forms::vbOK);
   enter(w);
   EXPECT_EQ(cell(w, 1, col::QtyReturned), QString());
-  EXPECT_EQ(cell(w, 1, col::Amount), QStringLiteral("."));
+  EXPECT_EQ(cell(w, 1, col::Amount), QString());
   EXPECT_EQ(w.flexMSEntry->Col(), col::QtyReturned);
   EXPECT_TRUE(boxOpen(w));
 
@@ -175,8 +175,8 @@ TEST_F(ReturnsTest, LookUpCases) {
 
   // A code never issued to the patient: the message, then the list; the same
   // code on another slip is taken.
-  script().expectMessage(QStringLiteral("That medicine was not posted to the patient."),
-                         QStringLiteral("Notification"), forms::vbInformation, forms::vbOK);
+  script().expectMessage(QStringLiteral("That medicine was not posted to the patient."), QStringLiteral("Notification"),
+                         forms::vbInformation, forms::vbOK);
   w.txtEntry->setText(QStringLiteral("000101"));
   pickNext(QStringLiteral("000104"), QStringLiteral("PH260118"));
   enter(w);
@@ -231,7 +231,8 @@ TEST_F(ReturnsTest, LookUpCases) {
 }
 
 TEST_F(ReturnsTest, SuppliesAndTheRoomClassRate) {
-  conn->Execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('InventoryRoomClassRate', '1')"));
+  conn->Execute(
+      QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('InventoryRoomClassRate', '1')"));
   modGlobals::LoadSettings();
   frmReturn& w = open(true, kAdmission);
   QString caption;
@@ -296,7 +297,8 @@ TEST_F(ReturnsTest, KeyboardCycleAndMovesAtTheEdges) {
   EXPECT_EQ(at(), P(6, col::Code));
 
   // Columns without a box: a click hides it and opens nothing.
-  for (int c : {int(col::ChargeSlip), int(col::Description), int(col::QtyIssued), int(col::Stock), int(col::Amount), 8, 10}) {
+  for (int c :
+       {int(col::ChargeSlip), int(col::Description), int(col::QtyIssued), int(col::Stock), int(col::Amount), 8, 10}) {
     SCOPED_TRACE(c);
     w.flexMSEntry->setCurrentCell(7, c);
     w.flexMSEntry_Click();
@@ -351,7 +353,7 @@ TEST_F(ReturnsTest, SpinnerRoundsHalvesToEvenAndCountsFiveDigits) {
     const char *box, *up, *down;
   };
   const Case cases[] = {
-      {"2.5", "3", "1.5"}, {"3.5", "5", "2.5"}, {"0.4", "1", "0.4"}, {"", "1", ""},
+      {"2.5", "3", "1.5"}, {"3.5", "5", "2.5"}, {"0.4", "1", "0.4"},         {"", "1", ""},
       {"0", "1", "0"},     {"1", "2", "0"},     {"40000", "40001", "39999"}, {"99999", "99999", "99998"},
   };
   for (const Case& c : cases) {
@@ -365,6 +367,19 @@ TEST_F(ReturnsTest, SpinnerRoundsHalvesToEvenAndCountsFiveDigits) {
   EXPECT_EQ(w.txtEntry->text(), QStringLiteral("3"));
   w.UpDown->downButton()->click();
   EXPECT_EQ(w.txtEntry->text(), QStringLiteral("2"));
+}
+
+TEST(ReturnsRules, TheAmountHasTwoDecimalsAndWaitsForAQuantity) {
+  const struct {
+    const char *unit, *quantity, *amount;
+  } cases[] = {
+      {"420.", "", ""},         {"420.", "  ", ""},   {"420.", "2", "840.00"},
+      {"185.", "0.5", "92.50"}, {"420.", "0", ".00"}, {"12.75", "3", "38.25"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(returns::ReturnedAmount(QString::fromLatin1(c.unit), QString::fromLatin1(c.quantity)),
+              QString::fromLatin1(c.amount))
+        << c.unit << " x " << c.quantity;
 }
 
 TEST_F(ReturnsTest, ScrollingDropsAPendingQuantity) {

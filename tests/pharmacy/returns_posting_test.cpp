@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTableView>
 
 #include "core/frmReportMedicationsheet.h"
 #include "core/report.h"
@@ -97,6 +99,32 @@ class PostingTest : public ReturnsTest {
     return w;
   }
 };
+
+// After a posting the window loads again: its grid comes back as it first
+// opened, the columns as wide as then and all in sight beside the vertical
+// scroll bar that its thirty rows need on a laptop's screen.
+TEST_F(PostingTest, AfterAPostingTheGridComesBackAsItFirstOpened) {
+  forms::Form<frmReturn>::instance().resize(1280, 600);
+  frmReturn& w = open(false, kAdmission);
+  QTableView* view = w.flexMSEntry->view();
+  auto widths = [&] {
+    QCoreApplication::processEvents();
+    QStringList out;
+    for (int c = 0; c < w.flexMSEntry->Cols(); ++c) out << QString::number(w.flexMSEntry->ColWidth(c));
+    return out;
+  };
+  const QStringList first = widths();
+  ASSERT_TRUE(view->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+
+  enterRow(w, QStringLiteral("000103"), QStringLiteral("PH260101"), QStringLiteral("2"));
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  expectSlip(nullptr);
+  w.cmdPrintSave->click();
+  ASSERT_EQ(memoLines(QStringLiteral("CM000101")), 1);
+  EXPECT_EQ(widths(), first);
+  EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+}
 
 TEST_F(PostingTest, ReadyRowsGoUnderOneMemoAndTheCounterMovesOnce) {
   frmReturn& w = entered();

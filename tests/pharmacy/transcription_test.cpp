@@ -131,8 +131,6 @@ TEST_F(TranscriptionTest, KeysAlongARowBeforeAndAfterTheFirstCode) {
   EXPECT_EQ(where(), std::make_pair(2, int(col::Code)));
   expect(QStringLiteral("Dosage code does not exist!"), vbInformation);
   type(QStringLiteral("103"));
-  closeCodeSearchListSaying(
-      QStringLiteral("No item of the List of Dosages begins with \"NOSUCH\". Every item of the list is shown below."));
   type(QStringLiteral("NOSUCH"));
   script().verifyDone();
   EXPECT_EQ(where(), std::make_pair(2, int(col::Dosage)));

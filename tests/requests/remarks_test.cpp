@@ -623,10 +623,6 @@ TEST_F(RemarksTest, TheReaderIsLookedUpButHandedToNobody) {
                          vbOK);
   script().expectMessage(QStringLiteral("Doctor code does not exist!"), QStringLiteral("Notification"), vbInformation,
                          vbOK);
-  for (const char* typed : {"ZZZ9", "QQQ", "QQQ"})
-    closeCodeSearchListSaying(QStringLiteral("No item of the List of Doctors begins with \"%1\". Every item of the "
-                                             "list is shown below.")
-                                  .arg(QLatin1String(typed)));
   QString found, foundName, afterUnknown, afterSearch, leftTo;
   show(PickList(QStringLiteral("HS")), [&](frmRemarks& r) {
     QLineEdit* code = r.txtRequestingDoctor[2];

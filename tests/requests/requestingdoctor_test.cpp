@@ -40,12 +40,6 @@ class RequestingDoctorTest : public requeststest::DialogTest {
   void expect(const QString& message, int icon) {
     script().expectMessage(message, QStringLiteral("Notification"), icon, vbOK);
   }
-  // The doctors' list that a code no doctor's code or name begins with opens, closed.
-  void nothingBegins(const QString& typed) {
-    closeCodeSearchListSaying(QStringLiteral("No item of the List of Doctors begins with \"%1\". Every item of the "
-                                             "list is shown below.")
-                                  .arg(typed));
-  }
   static QLineEdit* code(frmRequestingDoctor& d) { return d.txtRequestingDoctor[1]; }
   static QLineEdit* name(frmRequestingDoctor& d) { return d.txtRequestingDoctor[0]; }
   static bool loaded() { return forms::Form<frmRequestingDoctor>::isLoaded(); }
@@ -79,8 +73,6 @@ TEST_F(RequestingDoctorTest, AnAttendingDoctorTheCatalogueLacksIsToldAndCannotLe
   ASSERT_EQ(g::AttendingDoctor1Code, QStringLiteral("DX01"));
   expect(kNotExist, vbInformation);  // as the window opens
   expect(kNotExist, vbInformation);  // OK checks the code again
-  nothingBegins(QStringLiteral("DX01"));
-  nothingBegins(QStringLiteral("DX01"));
   QString nameAtOpening;
   bool stayed = false;
   show([&](frmRequestingDoctor& d) {
@@ -170,8 +162,6 @@ TEST_F(RequestingDoctorTest, EnterInTheCodeBoxEmptiesTheNameBeforeTheLookUp) {
   g::AttendingDoctor1Code = QStringLiteral("D0002");
   expect(kNotExist, vbInformation);
   expect(kNotExist, vbInformation);
-  nothingBegins(QStringLiteral("ZZZ9"));
-  nothingBegins(QStringLiteral("ZZZ9"));
   QString nameAfterEnter, focus;
   show([&](frmRequestingDoctor& d) {
     code(d)->setText(QStringLiteral("ZZZ9"));
@@ -212,7 +202,6 @@ TEST_F(RequestingDoctorTest, EnterInEitherBoxPressesOK) {
     g::AttendingDoctor1Code = QLatin1String(c.code);
     if (*c.code == '0') expect(kEnterName, vbExclamation);  // opening: no name yet
     if (c.message) expect(QLatin1String(c.message), *c.keysInCode == '0' ? vbExclamation : vbInformation);
-    if (c.message && *c.keysInCode == 'z') nothingBegins(QStringLiteral("ZZZ9"));
     bool openAfterEnter = true;
     show([&](frmRequestingDoctor& d) {
       if (*c.keysInCode) code(d)->setFocus();
@@ -231,6 +220,31 @@ TEST_F(RequestingDoctorTest, EnterInEitherBoxPressesOK) {
   }
 }
 
+// A wrong code and Enter, then Enter again to dismiss the message she
+// expects: the dialog's own message alone, no list, and no doctor nobody chose.
+TEST_F(RequestingDoctorTest, AWrongCodeThenEnterTwiceTakesNoDoctor) {
+  g::AttendingDoctor1Code = QString();
+  script().expectMessage(kNotExist, QStringLiteral("Notification"), vbInformation, forms::Script::kEnter);
+  bool open = false;
+  QString codeAfter, nameAfter, handed;
+  show([&](frmRequestingDoctor& d) {
+    code(d)->setFocus();
+    forms::SendKeys(QStringLiteral("zzz9~"), code(d));
+    open = d.isVisible();
+    codeAfter = code(d)->text();
+    nameAfter = name(d)->text();
+    handed = g::RequestingDoctorCode;
+    d.close();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(script().modalWindows(), QStringList{QStringLiteral("frmRequestingDoctor")});
+  EXPECT_TRUE(open);
+  EXPECT_EQ(codeAfter, QStringLiteral("ZZZ9"));
+  EXPECT_EQ(nameAfter, QString());
+  EXPECT_EQ(handed, QString());
+  EXPECT_EQ(g::RequestingDoctorCode, QString());
+}
+
 TEST_F(RequestingDoctorTest, OKRightAfterTypingANewCodeTakesThatDoctor) {
   g::AttendingDoctor1Code = QStringLiteral("D0002");
   show([&](frmRequestingDoctor& d) {
@@ -245,7 +259,6 @@ TEST_F(RequestingDoctorTest, TheSearchButtonFindsPicksOrSaysSo) {
   g::AttendingDoctor1Code = QString();
   expect(kSearchNotFound, vbInformation);
   const QString lastName = text(QStringLiteral("SELECT LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = 'D0003'"));
-  nothingBegins(QStringLiteral("QQQ"));
   // A name's first letters bring the list; the nurse picks the doctor in it.
   script().onModal(QStringLiteral("frmCodeSearchList"), [](QWidget& w) {
     auto& list = static_cast<frmCodeSearchList&>(w);
@@ -279,7 +292,6 @@ TEST_F(RequestingDoctorTest, LeavingABoxChecksTheCodeAndAFailureKeepsTheFocus) {
   g::AttendingDoctor1Code = QStringLiteral("D0002");
   expect(kNotExist, vbInformation);
   expect(kEnterName, vbExclamation);
-  nothingBegins(QStringLiteral("ZZZ9"));
   QString afterBadCode, afterZero, afterGoodCode, goodName;
   show([&](frmRequestingDoctor& d) {
     activate(d);

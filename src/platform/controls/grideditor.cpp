@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
 
@@ -19,6 +20,21 @@ GridEditor::GridEditor(FlexGrid* grid, const QString& objectName) : QLineEdit(gr
   connect(grid_, &FlexGrid::EnterCell, this, &GridEditor::place);
   connect(grid_, &FlexGrid::Click, this, &GridEditor::place);
   connect(grid_, &FlexGrid::Scroll, this, &GridEditor::reposition);
+  // The box stays over its cell when the grid is laid out again: a window
+  // lays the box over its first cell before the grid has its size on screen,
+  // and columns and rows may change their sizes while the box is open.
+  QTableView* view = grid_->view();
+  view->viewport()->installEventFilter(this);
+  for (QHeaderView* header : {view->horizontalHeader(), view->verticalHeader()}) {
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+      if (!isHidden()) reposition();
+    });
+  }
+}
+
+bool GridEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_->view()->viewport() && event->type() == QEvent::Resize && !isHidden()) reposition();
+  return QLineEdit::eventFilter(watched, event);
 }
 
 bool GridEditor::isEditable(int row, int col) const {

@@ -90,6 +90,7 @@ class GridEditor : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void enter();

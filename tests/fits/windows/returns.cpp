@@ -26,7 +26,7 @@ frmReturn* returnsWindow(fits::Session& session, bool csr) {
   const Row rows[] = {
       {"PH260101", "000103", "ZINACEF 750 MG VIAL", "2", "2", "58", "840.00", "DISCONTINUED BY DOCTOR"},
       {"PH260118", "000113", "LACTATED RINGER'S 1 L BOTTLE", "2", "1", "138", "165.00", ""},
-      {"PH260118", "000106", "ZOFRAN 4 MG/2 ML AMPULE", "2", "", "46", ".", ""},
+      {"PH260118", "000106", "ZOFRAN 4 MG/2 ML AMPULE", "2", "", "46", "", ""},
   };
   int r = 1;
   for (const Row& row : rows) {
