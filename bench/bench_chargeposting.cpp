@@ -2,7 +2,8 @@
 // 300,000 bill and stock card lines: a save of 30 lines, half of them
 // medicines, from Save to the slip on show (question, validation, slip number,
 // stock cards, bill lines, print lines, the print); and Get_Charges for an
-// admission with 2,000 posted lines. Targets: under 500 ms and under 100 ms.
+// admission with 2,000 posted lines, also with the nurse's chosen line (the
+// last) found again after the reading. Targets: under 500 ms and under 100 ms.
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +74,10 @@ double& listSeconds() {
 int& listedLines() {
   static int n = 0;
   return n;
+}
+double& chosenListSeconds() {
+  static double s = 0;
+  return s;
 }
 
 // Thirty complete lines as the entry steps leave them: medicines and services in turn.
@@ -147,8 +152,34 @@ void BM_PostedListOfABusyAdmission(benchmark::State& state) {
   forms::FlushUnloaded();
 }
 
+// The list read again while the nurse has its last line chosen: the reading
+// looks for her line among all the lines before it.
+void BM_PostedListKeepsTheLineChosen(benchmark::State& state) {
+  Station& s = station();
+  frmCharge& w = s.open(kBusyAdmission);
+  w.Get_Charges();
+  const int last = w.mshflexList->Rows() - 1;
+  w.mshflexList->setRow(last);
+  charges::ChargeListClicked(w);
+  double seconds = 0;
+  bool kept = true;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    w.Get_Charges();
+    QApplication::processEvents();  // paint the list
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    kept = kept && w.mshflexList->Row() == last && w.cmdOption(1)->isEnabled();
+  }
+  if (last < kPostedOnOne) state.SkipWithError("the list does not hold every posted line");
+  if (!kept) state.SkipWithError("the chosen line was not kept");
+  chosenListSeconds() = seconds / double(state.iterations());
+  forms::Form<frmCharge>::unload();
+  forms::FlushUnloaded();
+}
+
 BENCHMARK(BM_SaveThirtyLines)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PostedListOfABusyAdmission)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PostedListKeepsTheLineChosen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
@@ -161,5 +192,9 @@ int main(int argc, char** argv) {
     if (listSeconds() > 0)
       std::printf("Get_Charges of an admission with %d posted lines: %.2f ms: %s\n", listedLines(), listSeconds() * 1e3,
                   benchsupport::Verdict(listSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
+    if (chosenListSeconds() > 0)
+      std::printf("Get_Charges of that admission, its last line chosen and found again: %.2f ms: %s\n",
+                  chosenListSeconds() * 1e3,
+                  benchsupport::Verdict(chosenListSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
   });
 }

@@ -16,6 +16,7 @@
 #include "chargeentry/modCDF.h"
 #include "core/modGlobals.h"
 #include "platform/ado/ado.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/gridfit.h"
@@ -25,6 +26,11 @@
 #include "platform/forms/toolkit.h"
 
 namespace assessment {
+
+namespace assessmentframe {
+// The status list's line number, the key a revocation sends.
+constexpr int kLineColumn = 1;
+}  // namespace assessmentframe
 
 using forms::Label;
 using forms::TextBox;
@@ -74,9 +80,12 @@ AssessmentFrame::AssessmentFrame(Config config) : config_(std::move(config)) {
   // --- The assessments entered ---------------------------------------------------------
   MakePostedList(this, config_.listCaption, QStringLiteral("No Assessment Entered"));
   mshflexList->setFitCellsToText(true);
-  MakeListNote(fraList, QStringLiteral("Note  :  To cancel assessment, click on the list of cash assessment entered.Use "
-                                       "the Arrow Keys to choose and then press the Enter Key or Double Click the "
-                                       "Assessment.."));
+  // A line is known again by its line number, whatever its status has become.
+  MakeListNote(fraList,
+               QStringLiteral("Note  :  To cancel assessment, click on the list of cash assessment entered.Use "
+                              "the Arrow Keys to choose and then press the Enter Key or Double Click the "
+                              "Assessment.."),
+               {assessmentframe::kLineColumn});
   cmdOption(0)->setEnabled(false);
   cmdOption(1)->setEnabled(false);
   // One line beside the buttons: a wrapped note would claim its height at the cost of the grids above it.
@@ -150,6 +159,10 @@ void AssessmentFrame::TakePatient() {
 }
 
 void AssessmentFrame::Get_Charges() {
+  chosenLine->Refill([this] { FillList(); });
+}
+
+void AssessmentFrame::FillList() {
   controls::FlexGrid& list = *mshflexList;
   list.Clear();
   list.setRows(2);
@@ -175,6 +188,8 @@ void AssessmentFrame::Get_Charges() {
 }
 
 void AssessmentFrame::mshflexList_Click() {
+  chosenLine->Choose();
+  if (!chosenLine->Holds()) return;
   cmdOption(0)->setEnabled(modGlobals::IsPrintChargeSlip);
   cmdOption(1)->setEnabled(true);
   cmdOption(1)->setVisible(true);

@@ -79,10 +79,13 @@ class AssessmentFrame : public QWidget, public charges::EntryWindowParts {
 
   // Empties the grid to one line and reloads the settings; the list waits for Get_Charges.
   virtual void Form_Load();
-  // Reloads the status list of the admission in txtId. Errors reach the caller.
+  // Reloads the status list of the admission in txtId; the line the nurse
+  // chose stays chosen and current, or, gone, Reprint and Revoke go off.
+  // Errors reach the caller.
   void Get_Charges();
 
-  // A click on the status list arms Reprint (with IsPrintChargeSlip) and Revoke.
+  // A click on the status list: the line is her choice, what Reprint and
+  // Revoke act on; it arms Reprint (with IsPrintChargeSlip) and Revoke.
   void mshflexList_Click();
   // Command1(1): one empty line left.
   void Ignore();
@@ -100,6 +103,7 @@ class AssessmentFrame : public QWidget, public charges::EntryWindowParts {
 
  private:
   void activated();
+  void FillList();
 
   Config config_;
   QWidget* watchedSubWindow_ = nullptr;

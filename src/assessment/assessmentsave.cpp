@@ -17,6 +17,7 @@
 #include "core/rights.h"
 #include "core/validateduser.h"
 #include "platform/ado/ado.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/forms/format.h"
@@ -136,9 +137,10 @@ bool Checked(AssessmentFrame& w, const Texts& t) {
                                     {t.blankCharge, kNotification, t.blankData, true, true});
 }
 
-// The list's current row, when it is an assessment line.
-bool HasLine(const controls::FlexGrid& list) {
-  return list.isEnabled() && list.Row() >= 1 && list.Row() < list.Rows() && list.Cols() > listcol::Status &&
+// The list's current row, when it is an assessment line and the one the nurse chose.
+bool HasLine(const AssessmentFrame& w) {
+  const controls::FlexGrid& list = *w.mshflexList;
+  return list.isEnabled() && w.chosenLine->Holds() && list.Cols() > listcol::Status &&
          !list.TextMatrix(list.Row(), listcol::Line).trimmed().isEmpty();
 }
 
@@ -263,7 +265,7 @@ bool SaveAssessment(AssessmentFrame& w) {
 void ReprintAssessment(AssessmentFrame& w) {
   using namespace assessmentsave;
   const controls::FlexGrid& list = *w.mshflexList;
-  if (!HasLine(list)) return;
+  if (!HasLine(w)) return;
   const Texts& t = TextsOf(w);
   const int row = list.Row();
   if (ListCell(list, row, listcol::Status).trimmed() == kRevoked) {
@@ -285,7 +287,7 @@ void ReprintAssessment(AssessmentFrame& w) {
 void RevokeAssessment(AssessmentFrame& w) {
   using namespace assessmentsave;
   controls::FlexGrid& list = *w.mshflexList;
-  if (!HasLine(list)) return;
+  if (!HasLine(w)) return;
   const Texts& t = TextsOf(w);
   const int row = list.Row();
   const QString status = ListCell(list, row, listcol::Status).trimmed();
@@ -322,9 +324,9 @@ void RevokeAssessment(AssessmentFrame& w) {
         // Nothing was written; the list below shows the line as it now stands.
         [] {});
   });
-  // Revoked, refused or failed, Revoke waits for the next choice in the list,
-  // which shows every line as it now stands.
-  w.cmdOption(1)->setEnabled(false);
+  // Revoked, refused or failed, Reprint and Revoke wait for the next choice
+  // in the list, which shows every line as it now stands.
+  w.chosenLine->Forget();
   w.Get_Charges();
 }
 
@@ -332,7 +334,10 @@ void InstallSave(AssessmentFrame& w) {
   forms::On(w.Command1(0), &QPushButton::clicked, &w, [&w] { SaveAssessment(w); });
   forms::On(w.cmdOption(0), &QPushButton::clicked, &w, [&w] { ReprintAssessment(w); });
   forms::On(w.cmdOption(1), &QPushButton::clicked, &w, [&w] { RevokeAssessment(w); });
-  forms::On(w.mshflexList, &controls::FlexGrid::DblClick, &w, [&w] { RevokeAssessment(w); });
+  // The line double-clicked is hers, whatever row a reload left current.
+  forms::On(w.mshflexList, &controls::FlexGrid::DblClick, &w, [&w] {
+    if (w.chosenLine->ChooseDoubleClicked()) RevokeAssessment(w);
+  });
 }
 
 }  // namespace assessment

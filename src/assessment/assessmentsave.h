@@ -19,13 +19,16 @@
 // afresh, the slip prints (a failure there is reported as such) and the list
 // reloads.
 //
-// Reprint prints the slip of the list's current assessment again (not a
-// revoked one) for a validated user. Revoke revokes the list's current line
-// (not a revoked or given one) after a question and a validation in
+// Reprint and Revoke act on the line the nurse chose in the status list (a
+// click, a move of hers, a double-click: the window's chosenLine), never on a
+// row a reload made current. Reprint prints the slip of her assessment again
+// (not a revoked one) for a validated user. Revoke revokes her line (not a
+// revoked or given one) after a question and a validation in
 // cancellation mode by a user holding right "22", in one transaction that
 // reads the line again first: one revoked at another workstation, given at
 // the cashier or removed meanwhile is told in plain words and nothing is
-// written. Either way the list reloads and Revoke waits for the next choice.
+// written. Either way the list reloads, and Reprint and Revoke wait for the
+// next choice.
 
 #include <QDateTime>
 #include <QString>

@@ -17,6 +17,7 @@
 #include "core/rights.h"
 #include "core/validateduser.h"
 #include "platform/ado/ado.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
@@ -48,9 +49,10 @@ PostedLine CurrentLine(const controls::FlexGrid& list) {
           cell(listcol::Date),     cell(listcol::Location), cell(listcol::Package)};
 }
 
-bool HasLine(const controls::FlexGrid& list) {
-  return list.isEnabled() && list.Row() >= list.FixedRows() && list.Row() < list.Rows() &&
-         !list.TextMatrix(list.Row(), listcol::Code).trimmed().isEmpty();
+// The current row is a posted line, and the one she chose.
+bool HasLine(const PostedChargesView& v) {
+  const controls::FlexGrid& list = *v.list;
+  return list.isEnabled() && v.chosen->Holds() && !list.TextMatrix(list.Row(), listcol::Code).trimmed().isEmpty();
 }
 
 QString WithLine(const QString& text, const QString& description) {
@@ -114,9 +116,8 @@ double ListedNet(const controls::FlexGrid& list, const PostedLine& line) {
 // holds it, and Reprint and Revoke waiting for her next choice (the line she
 // chose may have left the list).
 void ShowAsItNowStands(const PostedChargesView& v) {
+  v.chosen->Forget();
   LoadChargeList(v);
-  v.reprint->setEnabled(false);
-  v.revoke->setEnabled(false);
 }
 
 // Inside the reversal's transaction, after every question and dialog: the
@@ -157,7 +158,11 @@ void SetChargeListWidths(controls::FlexGrid& list, int width, bool showAmount) {
   list.setColWidth(listcol::Date, 2500);
 }
 
-void LoadChargeList(const PostedChargesView& v) {
+namespace chargelist {
+namespace {
+
+// The list read again as the server holds it now.
+void Fill(const PostedChargesView& v) {
   controls::FlexGrid& list = *v.list;
   list.hide();
   list.Clear();
@@ -191,7 +196,16 @@ void LoadChargeList(const PostedChargesView& v) {
   rs.Close();
 }
 
+}  // namespace
+}  // namespace chargelist
+
+void LoadChargeList(const PostedChargesView& v) {
+  v.chosen->Refill([&v] { chargelist::Fill(v); });
+}
+
 void ChargeListClicked(const PostedChargesView& v) {
+  v.chosen->Choose();
+  if (!chargelist::HasLine(v)) return;
   v.reprint->setEnabled(modGlobals::IsPrintChargeSlip);
   v.revoke->setEnabled(true);
   v.revoke->setVisible(true);
@@ -199,7 +213,7 @@ void ChargeListClicked(const PostedChargesView& v) {
 
 void ReprintChargeSlip(const PostedChargesView& v, const SlipPatient& patient, const QString& caption) {
   using namespace chargelist;
-  if (!modGlobals::IsPrintChargeSlip || !HasLine(*v.list)) return;
+  if (!modGlobals::IsPrintChargeSlip || !HasLine(v)) return;
   const PostedLine line = CurrentLine(*v.list);
   const QString slip = line.slip.trimmed();
   if (slip.isEmpty()) return;
@@ -212,7 +226,7 @@ void ReprintChargeSlip(const PostedChargesView& v, const SlipPatient& patient, c
 
 bool RevokeCharge(const PostedChargesView& v, const RevocationRules& rules) {
   using namespace chargelist;
-  if (!HasLine(*v.list)) return false;
+  if (!HasLine(v)) return false;
   const PostedLine line = CurrentLine(*v.list);
   if (rules.packageItemsStay && !line.package.trimmed().isEmpty()) {
     MsgBox(QStringLiteral("Sorry, you are not allowed to revoke package items."), forms::vbInformation, kNotification);
@@ -297,6 +311,8 @@ bool RevokeCharge(const PostedChargesView& v, const RevocationRules& rules) {
       // Rolled back as it unwound: nothing of the reversal was written.
       [&] { ShowAsItNowStands(v); });
   if (!reversed) return false;
+  // Done with her line: Reprint and Revoke wait for her next choice.
+  v.chosen->Forget();
   v.list->update();
   LoadChargeList(v);
   return true;

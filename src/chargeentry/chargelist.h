@@ -4,9 +4,14 @@
 // of a posted line.
 //
 // The list is reloaded on every activation of the window, by Refresh, after a
-// save and after a revocation. A click on a line enables Reprint (only where
-// slips are printed) and Revoke. Reprint refills the slip's print lines and
-// prints it as a reprinted copy by the logged-in user.
+// save and after a revocation. A click on a line makes it the nurse's choice
+// and enables Reprint (only where slips are printed) and Revoke; a move of
+// hers with the keys chooses too, and a double-click chooses the line under
+// the pointer. Reprint, Revoke and Enter act on her chosen line only: a
+// reload finds it again by its texts and keeps it current, and where it is
+// gone (or a revocation has done with it) both buttons go off until she
+// chooses again. Reprint refills the slip's print lines and prints it as a
+// reprinted copy by the logged-in user.
 //
 // A revocation refuses, in order, and writes nothing: a package line where
 // package items may not be excluded, a line whose net amount is already 0, No
@@ -34,6 +39,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace controls {
+class ChosenRow;
 class FlexGrid;
 }
 
@@ -65,12 +71,14 @@ inline const QString kListFormat =
 void SetChargeListWidths(controls::FlexGrid& list, int width, bool showAmount);
 
 // The controls of a window that lists the charges posted to its patient:
-// the list, its empty message, the header's numbers and room, Reprint and Revoke.
+// the list, its empty message, the header's numbers and room, Reprint and
+// Revoke, and the nurse's choice of a line of the list.
 struct PostedChargesView {
   controls::FlexGrid* list;
   QLineEdit* message;
   QLineEdit *hospitalNumber, *admission, *room;
   QPushButton *reprint, *revoke;
+  controls::ChosenRow* chosen;
 };
 
 // How a window's revocation speaks and what it sends besides the line itself.
@@ -92,14 +100,16 @@ struct RevocationRules {
   std::function<void()> stillOpen;
 };
 
-// Reloads the list from the server (Get_Charges). Errors reach the caller.
+// Reloads the list from the server (Get_Charges), her chosen line found
+// again or the buttons off. Errors reach the caller.
 void LoadChargeList(const PostedChargesView& view);
-// Enables Reprint by IsPrintChargeSlip, and Revoke.
+// A click: the current line is hers; Reprint by IsPrintChargeSlip, and Revoke.
 void ChargeListClicked(const PostedChargesView& view);
-// Revokes the list's current line by the window's rules; true when it was revoked.
+// Revokes her chosen line by the window's rules; true when it was revoked.
+// Nothing without a line of hers.
 bool RevokeCharge(const PostedChargesView& view, const RevocationRules& rules);
-// Prepares and reprints the slip of the list's current line for the patient;
-// nothing without IsPrintChargeSlip or a posted line. Errors reach the caller.
+// Prepares and reprints the slip of her chosen line for the patient; nothing
+// without IsPrintChargeSlip or a line of hers. Errors reach the caller.
 void ReprintChargeSlip(const PostedChargesView& view, const SlipPatient& patient, const QString& caption);
 
 }  // namespace charges

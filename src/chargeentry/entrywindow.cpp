@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "chargeentry/chargeentrygrid.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridfit.h"
 #include "platform/forms/widgets.h"
@@ -31,10 +32,17 @@ void EntryWindowParts::MakePostedList(QWidget* window, const QString& caption, c
   txtMessage->setAlignment(Qt::AlignCenter);
 }
 
-void EntryWindowParts::MakeListNote(QWidget* parent, const QString& note) {
+void EntryWindowParts::MakeListNote(QWidget* parent, const QString& note, std::vector<int> lineKey) {
   lblNote = forms::Label(parent, note, QStringLiteral("lblNote"));
   cmdOption.add(0, forms::Button(parent, {}, QStringLiteral("Reprint")));
   cmdOption.add(1, forms::Button(parent, {}, QStringLiteral("Revoke")));
+  chosenLine = new controls::ChosenRow(
+      *mshflexList,
+      [this] {
+        cmdOption(0)->setEnabled(false);
+        cmdOption(1)->setEnabled(false);
+      },
+      std::move(lineKey));
 }
 
 void EntryWindowParts::LayOutListWithNote() {

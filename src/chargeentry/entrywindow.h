@@ -14,6 +14,7 @@
 //   LayOutListWithNote();
 
 #include <QString>
+#include <vector>
 
 #include "chargeentry/patientheader.h"
 #include "platform/forms/vb.h"
@@ -25,6 +26,7 @@ class QPushButton;
 class QWidget;
 
 namespace controls {
+class ChosenRow;
 class FlexGrid;
 class GridEditor;
 class ListView;
@@ -62,13 +64,19 @@ class EntryWindowParts : public PatientHeaderBoxes {
   // Reprint, Revoke.
   forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};
   QLabel* lblNote = nullptr;
+  // The line of mshflexList the nurse chose, what Reprint and Revoke act on:
+  // kept across the list's reloads by its key, both buttons off once no line
+  // of hers is left.
+  controls::ChosenRow* chosenLine = nullptr;
 
  protected:
   // fraList in `window` with its caption; in it the list, fitted to the
   // frame and waiting for a click, and the box with `emptyText`.
   void MakePostedList(QWidget* window, const QString& caption, const QString& emptyText);
-  // lblNote with `note`, then Reprint and Revoke, in `parent`.
-  void MakeListNote(QWidget* parent, const QString& note);
+  // lblNote with `note`, then Reprint and Revoke, in `parent`, and the
+  // choice of a line of the list, known by the texts of `lineKey` (none
+  // given: every column).
+  void MakeListNote(QWidget* parent, const QString& note, std::vector<int> lineKey = {});
   // fraList's layout where the note and the two buttons stand in it below the list.
   void LayOutListWithNote();
 

@@ -99,7 +99,7 @@ RevocationRules RevocationRulesOf(frmCharge& w) {
 }
 
 PostedChargesView PostedChargesOf(frmCharge& w) {
-  return {w.mshflexList, w.txtMessage, w.txtPno, w.txtId, w.txtRoom, w.cmdOption(0), w.cmdOption(1)};
+  return {w.mshflexList, w.txtMessage, w.txtPno, w.txtId, w.txtRoom, w.cmdOption(0), w.cmdOption(1), w.chosenLine};
 }
 
 }  // namespace

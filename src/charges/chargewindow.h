@@ -28,11 +28,11 @@ void PrintChargeSlip(const frmCharge& window, const ChargeSlipPrint& print);
 
 // Reloads the posted list from the server (Get_Charges). Errors reach the caller.
 void LoadChargeList(frmCharge& window);
-// A click on the list: Reprint by IsPrintChargeSlip, Revoke enabled.
+// A click on the list: the line is the nurse's choice; Reprint by IsPrintChargeSlip, Revoke enabled.
 void ChargeListClicked(frmCharge& window);
-// Reprints the slip of the list's current line (cmdOption(0)).
+// Reprints the slip of her chosen line (cmdOption(0)).
 void ReprintChargeSlip(frmCharge& window);
-// Revokes the list's current line; true when it was revoked.
+// Revokes her chosen line (Revoke, Enter in the list); true when it was revoked.
 bool RevokeCharge(frmCharge& window);
 
 }  // namespace charges

@@ -18,6 +18,7 @@
 #include "charges/chargewindow.h"
 #include "chart/windows.h"
 #include "core/modGlobals.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/gridfit.h"
@@ -104,7 +105,10 @@ frmCharge::frmCharge() {
   forms::DiscardApostrophe(this);
   forms::OnActivation(this, [this] { Form_Activate(); });
   forms::On(mshflexList, &controls::FlexGrid::Click, this, [this] { charges::ChargeListClicked(*this); });
-  forms::On(mshflexList, &controls::FlexGrid::DblClick, this, [this] { charges::RevokeCharge(*this); });
+  // The line double-clicked is hers, whatever row a reload left current.
+  forms::On(mshflexList, &controls::FlexGrid::DblClick, this, [this] {
+    if (chosenLine->ChooseDoubleClicked()) charges::RevokeCharge(*this);
+  });
   forms::On(mshflexList, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) return;
     KeyAscii = 0;
@@ -134,8 +138,8 @@ void frmCharge::Form_Load() {
 
 void frmCharge::InitEntryGrid() {
   entry_->InitEntryGrid();
-  cmdOption(0)->setEnabled(false);
-  cmdOption(1)->setEnabled(false);
+  // Reprint and Revoke off, waiting for her next choice of a line.
+  chosenLine->Forget();
 }
 
 void frmCharge::Get_Charges() { charges::LoadChargeList(*this); }

@@ -13,6 +13,7 @@
 #include "core/modGlobals.h"
 #include "core/rights.h"
 #include "core/validateduser.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
@@ -124,13 +125,14 @@ void RequireStillPending(const QString& requestNum) {
   if (!change.isEmpty()) throw core::ChangedMeanwhile(change);
 }
 
-// The revocation of the pending list's current request. True when the lists
-// are to be reloaded afterwards (the gates stop without a reload).
+// The revocation of the request the nurse double-clicked in the pending
+// list. True when the lists are to be reloaded afterwards (the gates stop
+// without a reload).
 bool revokeCurrentRequest(frmFinal& chart) {
   controls::FlexGrid& list = *chart.mshflexProcessed[PendingList];
+  // The heading row and the room below the last request hold none; there is nothing to revoke there.
+  if (!controls::ChosenRow::Of(list)->ChooseDoubleClicked()) return true;
   const int row = list.Row();
-  // The heading row holds no request; there is nothing to revoke there.
-  if (row < list.FixedRows()) return true;
   if (settings().DisableLBCancellation() && list.TextMatrix(row, 3).trimmed() == QLatin1String("LB")) {
     information(QStringLiteral("Sorry, cancellation of laboratory requests was disabled by your administrator.\n\n"
                                "Please notify the laboratory department to do the cancellation instead."),
@@ -222,15 +224,19 @@ void Get_CanPenProc(frmFinal& chart) {
   modGlobals::Conn().CursorLocation = ado::adUseClient;
 
   controls::FlexGrid& pending = *chart.mshflexProcessed[PendingList];
-  ado::RecordsetPtr rs = requests(chart, "2");
-  if (rs->RecordCount() > 0) {
-    pending.setDataSource(*rs);
-    pending.setEnabled(true);
-  } else {
-    pending.setRows(2);
-    pending.setEnabled(false);
-  }
-  rs->Close();
+  ado::RecordsetPtr rs;
+  // The request she chose stays chosen and current, found again by its number.
+  controls::ChosenRow::Of(pending)->Refill([&] {
+    rs = requests(chart, "2");
+    if (rs->RecordCount() > 0) {
+      pending.setDataSource(*rs);
+      pending.setEnabled(true);
+    } else {
+      pending.setRows(2);
+      pending.setEnabled(false);
+    }
+    rs->Close();
+  });
 
   rs = requests(chart, "1");
   fillRowByRow(chart, *chart.mshflexProcessed[ProcessedList], *rs);
@@ -262,6 +268,11 @@ void WireRequestStatus(frmFinal& chart) {
   static const char* const kWired = "requestStatusWired";
   if (chart.property(kWired).toBool()) return;
   chart.setProperty(kWired, true);
+  // The pending list's requests are known by their number, its last column.
+  controls::FlexGrid& pending = *chart.mshflexProcessed[PendingList];
+  auto* chosen = new controls::ChosenRow(
+      pending, [] {}, [](const controls::FlexGrid& list) { return list.Cols() - 1; });
+  QObject::connect(&pending, &controls::FlexGrid::Click, chosen, [chosen] { chosen->Choose(); });
   for (int i = 0; i < 4; ++i) {
     QObject::connect(chart.mshflexProcessed[i], &controls::FlexGrid::DblClick, &chart,
                      [&chart, i] { mshflexProcessed_DblClick(chart, i); });

@@ -35,7 +35,9 @@ void Get_CanPenProc(frmFinal& chart);
 void LoadAssessmentList(frmFinal& chart);
 
 // A double-click on mshflexProcessed(index): on the pending list the
-// revocation of the request in the current row; on any list a reload.
+// revocation of the request double-clicked (the one under the pointer,
+// whatever row a reload left current; none on the heading or below the last
+// request); on any list a reload.
 // Errors are reported here (a revocation's transaction is rolled back first).
 // A request no longer pending when the revocation's transaction reads it
 // (processed or revoked at another workstation while the nurse answered) is
@@ -46,7 +48,9 @@ void mshflexProcessed_DblClick(frmFinal& chart, int index);
 // A failing reload is reported here.
 void cmdView_Click(frmFinal& chart, int index);
 
-// Connects the four lists' double-clicks to mshflexProcessed_DblClick. The
+// Connects the four lists' double-clicks to mshflexProcessed_DblClick, and
+// keeps the request the nurse chose in the pending list (by its number)
+// across its reloads. The
 // chart's own wiring serves cmdView (Refresh reloads through
 // frmFinal::Get_CanPenProc, Exit runs the back button), so they are not
 // connected again here. Connecting a chart twice does nothing more.

@@ -31,6 +31,8 @@ void frmCancelMaintainedRoom::Form_Load() {
 
 void frmCancelMaintainedRoom::LoadMaintainedRoomDetails() {
   const std::optional<modGlobals::MaintainedRoom> kept = modGlobals::ReadMaintainedRoom(admissionNumber(), &shown);
+  // Only a room shown is revoked: none kept, or none left after a reload, leaves nothing to act on.
+  cmdOption(0)->setEnabled(kept.has_value());
   if (!kept) return;
   lblMaintainedRoom(3)->setText(kept->OldRoomID);
   lblMaintainedRoom(4)->setText(kept->Station);

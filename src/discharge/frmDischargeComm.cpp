@@ -19,6 +19,7 @@
 #include "discharge/labelmouse.h"
 #include "discharge/pictures.h"
 #include "discharge/shared.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/pickers.h"
 #include "platform/forms/format.h"
@@ -201,6 +202,8 @@ frmDischargeComm::frmDischargeComm() {
   outer->addWidget(border);
   resize(720, 460);
 
+  // The patient picked is the one double-clicked, known by the admission number.
+  new controls::ChosenRow(*mshFlexDcrList, [] {}, {dischargecomm_file::AdmissionCol});
   forms::On(mshFlexDcrList, &controls::FlexGrid::DblClick, this, [this] { mshFlexDcrList_DblClick(); });
   forms::On(tabDcr, &QTabWidget::currentChanged, this, [this](int index) {
     if (index == 0 && !loading_) Form_Load();
@@ -280,6 +283,8 @@ void frmDischargeComm::LoadDischargeList() {
 
 void frmDischargeComm::mshFlexDcrList_DblClick() {
   controls::FlexGrid& grid = *mshFlexDcrList;
+  // The row under the pointer, whatever row the list's reading left current; none below the last patient.
+  if (!controls::ChosenRow::Of(grid)->ChooseDoubleClicked()) return;
   const int row = grid.Row();
   if (!grid.isEnabled() || row < 1 || row >= grid.Rows()) return;
   const QString id = grid.TextMatrix(row, dischargecomm_file::AdmissionCol).trimmed();

@@ -128,6 +128,8 @@ void frmMaintainedRoom::Form_Load() {
 
 void frmMaintainedRoom::LoadCurrentMaintainedRoom() {
   const std::optional<modGlobals::MaintainedRoom> kept = modGlobals::ReadMaintainedRoom(admissionNumber(), &shown);
+  // Only a maintained room the window shows is changed: with none kept there is nothing to save over.
+  cmdOption(0)->setEnabled(kept.has_value());
   if (!kept) return;
   txtRoom->setText(kept->OldRoomID);
   oldRoom_ = kept->OldRoomID;

@@ -8,6 +8,8 @@
 //   forms::ShowModal(forms::Form<frmMaintainedRoom>::instance());   // loads as it is shown
 //   forms::Form<frmMaintainedRoom>::unload();
 //
+// Save and Revoke/Cancel act on the maintained room the window shows: with
+// none kept (at the load, or after a revocation's reload) they are off.
 // A failing load, change or revocation is reported and the window stays open.
 // Neither writes when the maintained room was changed, revoked or released at
 // another workstation since the window showed it: the nurse is told who did

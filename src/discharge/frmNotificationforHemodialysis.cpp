@@ -24,6 +24,7 @@
 #include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "discharge/shared.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridfit.h"
 #include "platform/controls/pickers.h"
@@ -246,6 +247,9 @@ frmNotificationforHemodialysis::frmNotificationforHemodialysis() {
   OnEnter(txtConsultant(0), this, [this] { cmdConsultant_Click(); });
   forms::On(cmdResident, &QPushButton::clicked, this, [this] { cmdResident_Click(); });
   OnEnter(txtResident(0), this, [this] { cmdResident_Click(); });
+  // A request is known by its number (column 2); the list has no buttons of its own to turn off.
+  chosenRequest_ = new controls::ChosenRow(*mshflexLsitHemodialysis, [] {}, {2});
+  forms::On(mshflexLsitHemodialysis, &controls::FlexGrid::Click, this, [this] { chosenRequest_->Choose(); });
   forms::On(mshflexLsitHemodialysis, &controls::FlexGrid::DblClick, this,
             [this] { mshflexLsitHemodialysis_DblClick(); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
@@ -417,6 +421,10 @@ void frmNotificationforHemodialysis::cmdList_Click() {
 }
 
 void frmNotificationforHemodialysis::LoadRequestList() {
+  chosenRequest_->Refill([this] { FillRequestList(); });
+}
+
+void frmNotificationforHemodialysis::FillRequestList() {
   controls::FlexGrid& grid = *mshflexLsitHemodialysis;
   grid.Clear();
   grid.setRows(2);
@@ -445,7 +453,8 @@ void frmNotificationforHemodialysis::LoadRequestList() {
 
 void frmNotificationforHemodialysis::mshflexLsitHemodialysis_DblClick() {
   controls::FlexGrid& grid = *mshflexLsitHemodialysis;
-  if (!grid.isEnabled() || grid.Row() < grid.FixedRows()) return;
+  // The request double-clicked, whatever row a reload left current; none on the heading or below the last.
+  if (!grid.isEnabled() || !chosenRequest_->ChooseDoubleClicked()) return;
   if (forms::MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), forms::vbYesNo | forms::vbQuestion,
                     QStringLiteral("Message")) != forms::vbYes)
     return;
@@ -460,8 +469,12 @@ void frmNotificationforHemodialysis::mshflexLsitHemodialysis_DblClick() {
         conn.Execute(ado::ProcCall(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {number}));
         revoke.Commit();
       },
-      [this] { LoadRequestList(); });
+      [this] {
+        chosenRequest_->Forget();
+        LoadRequestList();
+      });
   if (!revoked) return;
   forms::MsgBox(QStringLiteral("Request Successfully Revoked!"), forms::vbOKOnly);
+  chosenRequest_->Forget();
   LoadRequestList();
 }

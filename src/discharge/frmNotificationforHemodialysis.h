@@ -6,7 +6,8 @@
 // protamine sulfate, other orders and whether it is paid cash or charged, and
 // sends it; the unit refuses a second notification while one of the
 // admission is pending. The window also lists the station's notifications
-// ("List of Request Entered") and revokes a pending one on a double-click,
+// ("List of Request Entered") and revokes a pending one on a double-click
+// (the request under the pointer, whatever row a reload left current),
 // in a transaction that reads it again first: one revoked at another
 // workstation, taken by the unit or removed since the list was read is told
 // in plain words, nothing is written and the list reloads.
@@ -37,6 +38,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace controls {
+class ChosenRow;
 class DatePicker;
 class FlexGrid;
 }  // namespace controls
@@ -109,7 +111,9 @@ class frmNotificationforHemodialysis : public discharge::ModalDialog {
   void LoadDialyzerList();
   void LoadPatientData(const QString& id);
   bool CheckPendingNotification(const QString& id);
+  // The request list read again, the request the nurse chose kept current.
   void LoadRequestList();
+  void FillRequestList();
   void SendNotification();
   // The doctor list from the name box of `boxes`; a pick fills its name and code.
   void SearchDoctor(const forms::ControlArray<QLineEdit>& boxes);
@@ -119,4 +123,6 @@ class frmNotificationforHemodialysis : public discharge::ModalDialog {
   void FocusMoved(QWidget* now);
 
   bool listShown_ = false;
+  // The request she chose (a click, a move of hers, a double-click) in the request list.
+  controls::ChosenRow* chosenRequest_;
 };

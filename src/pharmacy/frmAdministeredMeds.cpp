@@ -22,6 +22,7 @@
 #include "core/userrights.h"
 #include "core/validateduser.h"
 #include "platform/ado/ado.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridfit.h"
 #include "platform/controls/pickers.h"
@@ -278,6 +279,8 @@ frmAdministeredMeds::frmAdministeredMeds() {
 
   // --- Events ----------------------------------------------------------------------
   forms::DiscardApostrophe(this);
+  // The medicine she chose is known again by its request number (column 6).
+  chosenMedicine_ = new controls::ChosenRow(*mshflexList, [this] { DropChosenMedicine(); }, {6});
   forms::On(mshflexList, &controls::FlexGrid::Click, this, [this] { mshflexList_Click(); });
   forms::On(mshflexMeds, &controls::FlexGrid::Click, this, [this] { mshflexMeds_Click(); });
   connect(tabAdministered->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
@@ -323,17 +326,13 @@ void frmAdministeredMeds::Form_Load() {
   tabAdministered->setCurrentIndex(0);
   tabAdministered->setTabEnabled(1, false);
   tabAdministered->setTabVisible(1, false);
-  for (int i = 4; i <= 7; ++i) lblMed[i]->clear();
+  // No medicine chosen: its labels and grids emptied, Update off.
+  chosenMedicine_->Forget();
   g::SelectedUserCode.clear();
   g::SelectedUserName.clear();
   txtQuantity->clear();
   lblInfo[2]->clear();
-  storedFromPatient_.clear();
-  chosen_ = {};
-  setUpdateEnabled();
   g::GetServerDate();
-  ClearTransactionGrids();
-  pharmacy::frmadministeredmeds::emptyLayout(*mshflexDetails, pharmacy::frmadministeredmeds::kDetails);
   LoadMedicinesList();
   // An administration is dated at most at the moment the window was (re)loaded.
   dtpADM->setMinDate(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
@@ -357,14 +356,22 @@ void frmAdministeredMeds::LoadMedicinesList() {
 
 void frmAdministeredMeds::ReadMedicinesList() {
   using namespace pharmacy::frmadministeredmeds;
-  emptyLayout(*mshflexList, kList);
-  listRows_ = load(*mshflexList, kList, medicinesListCall(AdmissionNumber.trimmed()));
-  const QString chosen = lblMed[4]->text().trimmed();
-  for (int r = 1; r < mshflexList->Rows(); ++r)
-    if (!chosen.isEmpty() && mshflexList->TextMatrix(r, 6).trimmed() == chosen) {
-      markRow(*mshflexList, r);
-      mshflexList->setCurrentCell(r, 1);
-    }
+  chosenMedicine_->Refill([this] {
+    emptyLayout(*mshflexList, kList);
+    listRows_ = load(*mshflexList, kList, medicinesListCall(AdmissionNumber.trimmed()));
+  });
+  if (!chosenMedicine_->Holds()) return;
+  markRow(*mshflexList, mshflexList->Row());
+  mshflexList->setCurrentCell(mshflexList->Row(), 1);
+}
+
+void frmAdministeredMeds::DropChosenMedicine() {
+  for (int i = 4; i <= 7; ++i) lblMed[i]->clear();
+  storedFromPatient_.clear();
+  chosen_ = {};
+  setUpdateEnabled();
+  ClearTransactionGrids();
+  pharmacy::frmadministeredmeds::emptyLayout(*mshflexDetails, pharmacy::frmadministeredmeds::kDetails);
 }
 
 void frmAdministeredMeds::setSaveEnabled(bool on, const QString& whyNot) {
@@ -376,6 +383,8 @@ void frmAdministeredMeds::setSaveEnabled(bool on, const QString& whyNot) {
 // --- Choosing a medicine ----------------------------------------------------------------
 
 void frmAdministeredMeds::mshflexList_Click() {
+  // The medicine clicked, not a row the list's reading left current.
+  if (!chosenMedicine_->Choose()) return;
   const int row = mshflexList->Row();
   if (row < 1 || mshflexList->TextMatrix(row, 1).trimmed().isEmpty()) return;
   ClearTransactionGrids();

@@ -38,6 +38,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace controls {
+class ChosenRow;
 class DatePicker;
 class FlexGrid;
 }  // namespace controls
@@ -115,9 +116,13 @@ class frmAdministeredMeds : public QDialog {
 
  private:
   void LoadMedicinesList();
-  // The list's rows read again (call 2), the chosen medicine marked; nothing
-  // else on screen changes.
+  // The list's rows read again (call 2), the chosen medicine found again by
+  // its request number and marked; nothing else on screen changes. A medicine
+  // no longer listed is chosen no more (DropChosenMedicine).
   void ReadMedicinesList();
+  // No medicine chosen: its labels, postings and administrations emptied,
+  // Update off; what the nurse typed stays.
+  void DropChosenMedicine();
   void LoadItemTransactions(const QString& drugCode);
   void LoadAdministeredDetails();
   void ClearTransactionGrids();
@@ -134,4 +139,6 @@ class frmAdministeredMeds : public QDialog {
   // What the patient brought and the order date of the chosen medicine, as
   // the list read them: Update writes both back.
   core::StoredRecord chosen_;
+  // The medicine she chose in mshflexList.
+  controls::ChosenRow* chosenMedicine_;
 };

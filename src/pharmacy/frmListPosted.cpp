@@ -17,6 +17,7 @@
 #include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridfit.h"
 #include "platform/forms/format.h"
@@ -126,6 +127,7 @@ frmListPosted::frmListPosted() {
   cmdClose->setToolTip(QStringLiteral("Close this Window"));
   v->addLayout(forms::ButtonRow({cdmPrintPosted, cmdDrugProfile, cmdPrint, cmdClose}));
 
+  chosen_ = new controls::ChosenRow(*flexMSHList, [this] { cmdPrint->setEnabled(false); });
   forms::On(flexMSHList, &controls::FlexGrid::Click, this, [this] { flexMSHList_Click(); });
   forms::On(flexMSHList, &controls::FlexGrid::EnterCell, this, [this] { SetSelectionColors(flexMSHList, true); });
   forms::On(flexMSHList, &controls::FlexGrid::LeaveCell, this, [this] { SetSelectionColors(flexMSHList, false); });
@@ -159,6 +161,8 @@ frmListPosted::frmListPosted() {
 frmListPosted::~frmListPosted() = default;
 
 void frmListPosted::Form_Load() {
+  // Opened again, Reprint CM waits for a row chosen in the list as it is read now.
+  chosen_->Forget();
   FormatListGrid();
   if (!IDNum.isEmpty()) {
     txtFind->setText(IDNum.trimmed());
@@ -265,8 +269,10 @@ void frmListPosted::SetSelectionColors(controls::FlexGrid* Grid, bool Active) {
 }
 
 void frmListPosted::flexMSHList_Click() {
-  cmdPrint->setEnabled(flexMSHList->TextMatrix(flexMSHList->Row(), frmlistposted::kKindCol).trimmed() ==
-                       QLatin1String("Returned"));
+  chosen_->Choose();
+  cmdPrint->setEnabled(chosen_->Holds() &&
+                       flexMSHList->TextMatrix(flexMSHList->Row(), frmlistposted::kKindCol).trimmed() ==
+                           QLatin1String("Returned"));
 }
 
 void frmListPosted::flexMSHList_MouseMove() {
@@ -276,6 +282,7 @@ void frmListPosted::flexMSHList_MouseMove() {
 }
 
 void frmListPosted::cmdPrint_Click() {
+  if (!chosen_->Holds()) return;
   cmdPrint->setEnabled(false);
   const int row = flexMSHList->Row();
   if (flexMSHList->TextMatrix(row, frmlistposted::kKindCol).trimmed() == QLatin1String("Returned"))

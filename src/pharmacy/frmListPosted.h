@@ -8,7 +8,10 @@
 // The grid (flexMSHList) shows the drug data component's list field by field:
 // column 1 the reference (the credit memo of a return), 5 the kind ("ISSUED",
 // "ADJUSTED", "Returned"), 7 the amount, 13 a note shown as the tool tip of
-// the row under the mouse. A click on a "Returned" row enables Reprint CM.
+// the row under the mouse. A click on a "Returned" row enables Reprint CM,
+// which reprints the memo of the row the nurse chose (a click, a move of
+// hers), never of a row the list's reading made current; the window read
+// again (opened again) waits for a new choice.
 //
 // The find box and the Print List and Drug Profile buttons are hidden: the
 // window only ever lists the admission it was opened for.
@@ -26,6 +29,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace controls {
+class ChosenRow;
 class FlexGrid;
 }
 
@@ -83,6 +87,7 @@ class frmListPosted : public QWidget {
 
  private:
   bool isCSRMode_ = false;
+  controls::ChosenRow* chosen_;
 };
 
 namespace pharmacy {

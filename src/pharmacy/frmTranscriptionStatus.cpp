@@ -9,6 +9,7 @@
 #include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "platform/ado/ado.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
@@ -78,7 +79,14 @@ frmTranscriptionStatus::frmTranscriptionStatus() {
   layout->addLayout(buttons);
   resize(forms::TwipsToPixels(11600), forms::TwipsToPixels(5200));
 
-  forms::On(MSHFlexAssess, &controls::FlexGrid::DblClick, this, [this] { Revoke(); });
+  // A line is known by its transcription number, item and assessment number.
+  chosen_ = new controls::ChosenRow(*MSHFlexAssess, [this] { cmdOption[0]->setEnabled(false); }, {1, 3, 5});
+  cmdOption[0]->setEnabled(false);
+  forms::On(MSHFlexAssess, &controls::FlexGrid::Click, this, [this] { MSHFlexAssess_Click(); });
+  // The line double-clicked is hers, whatever row the reading left current.
+  forms::On(MSHFlexAssess, &controls::FlexGrid::DblClick, this, [this] {
+    if (chosen_->ChooseDoubleClicked()) Revoke();
+  });
   cmdOption.onEach(&QPushButton::clicked, this, [this](int Index) {
     if (Index == 0) forms::Trapped([this] { Revoke(); });
     if (Index == 1) close();
@@ -87,10 +95,22 @@ frmTranscriptionStatus::frmTranscriptionStatus() {
 
 void frmTranscriptionStatus::Load(const QString& admission) {
   admission_ = admission;
+  // Opened again, it waits for a choice in the list as it is read now.
+  chosen_->Forget();
   LoadList();
 }
 
 void frmTranscriptionStatus::LoadList() {
+  chosen_->Refill([this] { Fill(); });
+  MSHFlexAssess->setEnabled(HasLines());
+  cmdOption[0]->setEnabled(HasLines() && chosen_->Holds());
+}
+
+bool frmTranscriptionStatus::HasLines() const {
+  return MSHFlexAssess->Rows() >= 2 && !MSHFlexAssess->TextMatrix(1, 1).isEmpty();
+}
+
+void frmTranscriptionStatus::Fill() {
   layOutStatus(MSHFlexAssess);
   try {
     auto rs = modGlobals::Conn().Execute(
@@ -106,14 +126,16 @@ void frmTranscriptionStatus::LoadList() {
   } catch (const std::exception& error) {
     modGlobals::ShowErrorMessage(error);
   }
-  const bool rows = MSHFlexAssess->Rows() >= 2 && !MSHFlexAssess->TextMatrix(1, 1).isEmpty();
-  MSHFlexAssess->setEnabled(rows);
-  cmdOption[0]->setEnabled(rows);
+}
+
+void frmTranscriptionStatus::MSHFlexAssess_Click() {
+  chosen_->Choose();
+  cmdOption[0]->setEnabled(HasLines() && chosen_->Holds());
 }
 
 void frmTranscriptionStatus::Revoke() {
   const int row = MSHFlexAssess->Row();
-  if (row < 1 || MSHFlexAssess->TextMatrix(row, 1).isEmpty()) return;
+  if (!chosen_->Holds() || MSHFlexAssess->TextMatrix(row, 1).isEmpty()) return;
   const QString status = MSHFlexAssess->TextMatrix(row, 7).trimmed();
   if (status == QLatin1String("REVOKED")) {
     forms::MsgBox(QStringLiteral("Can't Revoke this Transcription! It is already been REVOKED."), forms::vbExclamation,
@@ -161,5 +183,7 @@ void frmTranscriptionStatus::Revoke() {
   } catch (const std::exception& error) {
     modGlobals::ShowErrorMessage(error);
   }
+  // Revoked, refused or failed, Revoke waits for her next choice.
+  chosen_->Forget();
   LoadList();
 }

@@ -2,7 +2,10 @@
 // "Transcription Status": the transcription lines of the admission with their
 // status; a line the pharmacy has neither processed (status "OR...") nor
 // seen revoked can be revoked (double-click or Revoke, after a question),
-// and the list is read again. A failing read or revocation is reported and
+// and the list is read again. Revoke acts on the line the nurse chose (a
+// click, a move of hers, a double-click), never on a row the list's reading
+// made current: it is off until she chooses one, and off again after a
+// revocation. A failing read or revocation is reported and
 // the list read again. The revocation decides on the line as the server lists
 // it inside the revocation's transaction: a line processed or revoked
 // meanwhile, or a revocation that changed nothing, is told in plain words.
@@ -18,6 +21,7 @@ class QLabel;
 class QPushButton;
 
 namespace controls {
+class ChosenRow;
 class FlexGrid;
 }  // namespace controls
 
@@ -32,10 +36,20 @@ class frmTranscriptionStatus : public QDialog {
   controls::FlexGrid* MSHFlexAssess;
   forms::ControlArray<QPushButton> cmdOption{QStringLiteral("cmdOption")};  // revoke, close
 
-  // Reads the list again; the grid and Revoke are enabled only with rows.
+  // Reads the list again; the grid is enabled only with rows, Revoke only
+  // while the line she chose is still listed.
   void LoadList();
+  // A click on the list: the line is her choice, and Revoke is on.
+  void MSHFlexAssess_Click();
+  // Revokes the line she chose; nothing without one.
   void Revoke();
 
  private:
+  // The list read again from the server; an error is reported here.
+  void Fill();
+  // Whether the list holds a line.
+  bool HasLines() const;
+
   QString admission_;
+  controls::ChosenRow* chosen_;
 };

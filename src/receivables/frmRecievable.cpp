@@ -22,6 +22,7 @@
 #include "core/modGlobals.h"
 #include "core/patientnumber.h"
 #include "core/rights.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/gridfit.h"
@@ -54,7 +55,7 @@ namespace frmrecievable {
 namespace {
 
 charges::PostedChargesView PostedCharges(frmRecievable& w) {
-  return {w.mshflexList, w.txtMessage, w.txtPno, w.txtId, w.txtRoom, w.cmdOption(0), w.cmdOption(1)};
+  return {w.mshflexList, w.txtMessage, w.txtPno, w.txtId, w.txtRoom, w.cmdOption(0), w.cmdOption(1), w.chosenLine};
 }
 
 // The slip's patient: the header's, with the membership, company and admission type of the pick.
@@ -185,7 +186,10 @@ frmRecievable::frmRecievable() {
   forms::DiscardApostrophe(this);
   Command1.onEach(&QPushButton::clicked, this, [this](int Index) { Command1_Click(Index); });
   forms::On(mshflexList, &controls::FlexGrid::Click, this, [this] { mshflexList_Click(); });
-  forms::On(mshflexList, &controls::FlexGrid::DblClick, this, [this] { CancelCharge(); });
+  // The line double-clicked is hers, whatever row a reload left current.
+  forms::On(mshflexList, &controls::FlexGrid::DblClick, this, [this] {
+    if (chosenLine->ChooseDoubleClicked()) CancelCharge();
+  });
   forms::On(mshflexList, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) return;
     KeyAscii = 0;
@@ -355,8 +359,8 @@ void frmRecievable::searchPatient() {
 void frmRecievable::mshflexList_Click() { charges::ChargeListClicked(frmrecievable::PostedCharges(*this)); }
 
 void frmRecievable::Get_Charges() {
-  cmdOption(0)->setEnabled(false);
-  cmdOption(1)->setEnabled(false);
+  // Whatever line was chosen, Reprint, Revoke and Enter wait for a line chosen in the list as it is read now.
+  chosenLine->Forget();
   charges::LoadChargeList(frmrecievable::PostedCharges(*this));
 }
 
@@ -377,10 +381,6 @@ bool frmRecievable::CancelCharge() {
   rules.reversalAtPostedDate = true;
   bool cancelled = false;
   forms::Trapped([&] { cancelled = charges::RevokeCharge(frmrecievable::PostedCharges(*this), rules); });
-  if (cancelled) {
-    cmdOption(0)->setEnabled(false);
-    cmdOption(1)->setEnabled(false);
-  }
   return cancelled;
 }
 

@@ -69,9 +69,9 @@ class frmRecievable : public QWidget, public charges::EntryWindowParts {
   // Reloads the charges posted to the header's patient; Reprint and Revoke
   // wait for a line to be clicked again.
   void Get_Charges();
-  // Cancels the list's current line (double click, Enter, Revoke).
+  // Cancels the line the nurse chose in the list (double click, Enter, Revoke).
   bool CancelCharge();
-  // Reprints the slip of the list's current line (Reprint).
+  // Reprints the slip of the line she chose (Reprint).
   void ReprintChargeSlip();
   void cmdOption_Click(int Index);
 

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableView>
+#include <QTest>
 
 #include "assessment/assessmentsave.h"
 #include "assessment/frmAssessmentClinical.h"
@@ -838,6 +840,70 @@ TEST_F(SaveTest, TheSlipPrintsTheLinesOfItsNumber) {
   save();
   check(QStringLiteral("tests/assessment/ref/Assessment_Slip_Clinical.txt"));
   engine::Clock::reset();
+}
+
+// Either window's status list read again (she leaves the window and comes
+// back, Refresh) keeps the line she chose, current wherever it stands now:
+// Reprint and Revoke act on it, not on row 1. Once her line is revoked both
+// wait for her next choice.
+TEST_F(SaveTest, AStatusListReadAgainKeepsHerLineUntilSheRevokesIt) {
+  loginAs(QStringLiteral("2001"), QStringLiteral("super"));
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  // A clinical line entered before hers, so hers is not the first.
+  for (const char* number : {"RR909", "RR910"})
+    exec(QStringLiteral("INSERT INTO STATION..tbRRAssessment (AssessNum, RevenueID, ItemID, Description, IDNum, "
+                        "Clinical, StationID, AssessDate, Quantity, Amount, AssessmentStatus) VALUES (?, 'LB', "
+                        "'CBC', 'COMPLETE BLOOD COUNT', '900101', 1, 'RR', ?, 1, 100, '')"),
+         {QString::fromLatin1(number), engine::StoreDateTime(QDateTime(QDate(2026, 5, 4), QTime(10, 0)))});
+  struct Case {
+    bool clinical;
+    const char* number;
+    const char* item;
+    int icon;
+  };
+  const Case cases[] = {{false, "RR5006", "RR02", vbQuestion}, {true, "RR910", "CBC", vbInformation}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clinical ? "clinical" : "cash");
+    AssessmentFrame& f = c.clinical ? openClinical() : openCash();
+    f.show();
+    const QString number = QString::fromLatin1(c.number), item = QString::fromLatin1(c.item);
+    const int row = rowOf(number, item);
+    ASSERT_GT(row, 1);
+    EXPECT_EQ(list().Row(), 1);
+    EXPECT_FALSE(f.cmdOption(0)->isEnabled());
+    EXPECT_FALSE(f.cmdOption(1)->isEnabled());
+    QTableView* view = list().view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->viewport()->mapFrom(&list(), list().cellRect(row, 3).center()));
+    ASSERT_EQ(list().Row(), row);
+    const QString question =
+        QStringLiteral("Are you sure you want to revoke ") + list().TextMatrix(row, 5) + QStringLiteral("?");
+    QEvent activate(QEvent::WindowActivate);
+    const std::function<void()> readAgain[] = {[&] { QApplication::sendEvent(&f, &activate); },
+                                               [&] { f.Command1(3)->click(); }};
+    for (const auto& read : readAgain) {
+      clearLog();
+      read();
+      ASSERT_EQ(statements().filter(QStringLiteral("AssessmentStatus")).size(), 1) << "the list was read again";
+      EXPECT_EQ(list().Row(), row);
+      EXPECT_TRUE(f.cmdOption(0)->isEnabled());
+      EXPECT_TRUE(f.cmdOption(1)->isEnabled());
+      expect(question, kConfirmation, c.icon, vbNo);
+      f.cmdOption(1)->click();
+      EXPECT_TRUE(script().verifyDone());
+    }
+    expect(question, kConfirmation, c.icon, vbYes);
+    revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("not done"));
+    f.cmdOption(1)->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(list().TextMatrix(rowOf(number, item), 11), QStringLiteral("REVOKED"));
+    EXPECT_FALSE(f.cmdOption(0)->isEnabled());
+    EXPECT_FALSE(f.cmdOption(1)->isEnabled());
+    // Nothing of hers to reprint or revoke, whatever row the list made current.
+    f.cmdOption(0)->click();
+    f.cmdOption(1)->click();
+    EXPECT_TRUE(script().verifyDone());
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <cmath>
 #include <functional>
 
@@ -108,6 +109,24 @@ class ChargeListTest : public ChargeTest {
     return -1;
   }
   void refresh() { window().Command1(3)->click(); }
+  // Where a line of the list lies on screen, and the room below the last line.
+  QPoint lineAt(int r) {
+    return list().view()->viewport()->mapFrom(&list(), list().cellRect(r, listcol::Description).center());
+  }
+  QPoint belowTheLastLine() { return QPoint(lineAt(1).x(), list().view()->viewport()->height() - 2); }
+  // The nurse's mouse on the list.
+  void clickAt(const QPoint& at) { QTest::mouseClick(list().view()->viewport(), Qt::LeftButton, {}, at); }
+  void doubleClickAt(const QPoint& at) { QTest::mouseDClick(list().view()->viewport(), Qt::LeftButton, {}, at); }
+  void pressEnterInTheList() { QTest::keyClick(list().view(), Qt::Key_Return); }
+  // The issue's walk: CARDIAC MONITOR first, the oxygen, ZOFRAN last.
+  void wardPostings() {
+    service(QStringLiteral("900101"), QStringLiteral("C510R"), QStringLiteral("RR04"),
+            QStringLiteral("CARDIAC MONITOR, PER HOUR"), 2, 700, QStringLiteral("2026-05-04 08:00:00"));
+    service(QStringLiteral("900101"), QStringLiteral("C511R"), QStringLiteral("OX01"), QStringLiteral("OXYGEN"), 2, 300,
+            QStringLiteral("2026-05-04 09:00:00"), QString(), QStringLiteral("OX"));
+    issue(QStringLiteral("900101"), QStringLiteral("C512R"), QStringLiteral("PH"), QStringLiteral("000106"),
+          QStringLiteral("20"), 2, 150, QStringLiteral("2026-05-04 10:00:00"));
+  }
 
   // The next validation in cancellation mode answered by `user` with `code`
   // and `reason`; `meanwhile` runs while the nurse types them.
@@ -858,6 +877,121 @@ TEST_F(ChargeListTest, AReversalOnABillMadeFinalWhileTheNurseValidatesIsRefusedB
   EXPECT_EQ(net(QStringLiteral("RR01"), QStringLiteral("C500R"), QStringLiteral("RR")), 2500);
   EXPECT_EQ(net(QStringLiteral("000106"), QStringLiteral("C500R"), QStringLiteral("PH")), 150);
   EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillAdjustInfo")).toInt(), 0);
+}
+
+// The issue's walk: she chooses ZOFRAN, the last line; the list is read
+// again (she leaves the window and comes back, Refresh, a line posted
+// meanwhile): Reprint, Revoke and Enter still act on ZOFRAN, current again
+// wherever it now stands. A line gone from the list leaves nothing chosen,
+// and a list never chosen in takes nothing.
+TEST_F(ChargeListTest, AListReadAgainActsOnlyOnTheLineTheNurseChose) {
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  wardPostings();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  w.Get_Charges();
+  const QString zofran = QStringLiteral("ZOFRAN 4 MG/2 ML AMPULE");
+  ASSERT_EQ(list().Rows(), 4);
+  ASSERT_EQ(list().TextMatrix(1, listcol::Description), QStringLiteral("CARDIAC MONITOR, PER HOUR"));
+  ASSERT_EQ(rowOf(QStringLiteral("000106")), 3);
+
+  // Row 1 is current as the list is read, but nobody chose it: a reflex Enter takes nothing.
+  EXPECT_EQ(list().Row(), 1);
+  EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+  EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+  pressEnterInTheList();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(revocation().filter(QStringLiteral("sp_VerifyRR_Charges")), QStringList());
+
+  QEvent activate(QEvent::WindowActivate);
+  struct Case {
+    const char* how;
+    std::function<void()> readAgain;
+    int at;  // where ZOFRAN stands after it; 0: gone
+  };
+  const Case cases[] = {
+      {"she leaves the window and comes back", [&] { QApplication::sendEvent(&w, &activate); }, 3},
+      {"Refresh", [&] { refresh(); }, 3},
+      {"a line posted meanwhile before hers, then she comes back",
+       [&] {
+         service(QStringLiteral("900101"), QStringLiteral("C513R"), QStringLiteral("RR01"),
+                 QStringLiteral("PATIENT'S RECOVERY ROOM USE"), 1, 2500, QStringLiteral("2026-05-04 09:30:00"));
+         QApplication::sendEvent(&w, &activate);
+       },
+       4},
+      {"her line removed at another workstation, then she comes back",
+       [&] {
+         exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C512R'"));
+         QApplication::sendEvent(&w, &activate);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const int before = rowOf(QStringLiteral("000106"));
+    ASSERT_GT(before, 0);
+    clickAt(lineAt(before));
+    ASSERT_EQ(list().Row(), before);
+    ASSERT_TRUE(w.cmdOption(1)->isEnabled());
+    c.readAgain();
+    if (c.at == 0) {
+      EXPECT_EQ(rowOf(QStringLiteral("000106")), -1);
+      EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+      EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+      // Nothing of hers is left to act on: Enter takes nothing either.
+      pressEnterInTheList();
+      EXPECT_TRUE(script().verifyDone());
+      continue;
+    }
+    EXPECT_EQ(list().Row(), c.at);
+    EXPECT_TRUE(w.cmdOption(0)->isEnabled());
+    EXPECT_TRUE(w.cmdOption(1)->isEnabled());
+    askRevoke(zofran, vbNo);
+    w.cmdOption(1)->click();
+    EXPECT_TRUE(script().verifyDone());
+    askRevoke(zofran, vbNo);
+    pressEnterInTheList();
+    EXPECT_TRUE(script().verifyDone());
+  }
+  EXPECT_EQ(revocation().filter(QStringLiteral("Nurse_UpdateCharging")), QStringList());
+}
+
+// After a reversal the line she chose is done with: Reprint and Revoke wait
+// for her next choice, and Enter takes nothing; a double-click chooses the
+// line under the pointer (none below the last line).
+TEST_F(ChargeListTest, AfterAReversalTheListWaitsForHerNextChoice) {
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  wardPostings();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  w.Get_Charges();
+  clickAt(lineAt(rowOf(QStringLiteral("000106"))));
+  askRevoke(QStringLiteral("ZOFRAN 4 MG/2 ML AMPULE"), vbYes);
+  revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("not given"));
+  w.cmdOption(1)->click();
+  EXPECT_TRUE(script().verifyDone());
+  ASSERT_EQ(list().Rows(), 5) << "the reversal is a line of its own";
+  EXPECT_EQ(net(QStringLiteral("000106"), QStringLiteral("C512R"), QStringLiteral("PH")), 0);
+
+  EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+  EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+  clearLog();
+  w.cmdOption(1)->click();
+  pressEnterInTheList();
+  doubleClickAt(belowTheLastLine());
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(revocation().filter(QStringLiteral("sp_VerifyRR_Charges")), QStringList());
+
+  // She comes back to the window: still nothing chosen.
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&w, &activate);
+  EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+  pressEnterInTheList();
+  EXPECT_TRUE(script().verifyDone());
+
+  // Her next choice: the oxygen, double-clicked.
+  askRevoke(QStringLiteral("OXYGEN"), vbNo);
+  doubleClickAt(lineAt(rowOf(QStringLiteral("OX01"))));
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(list().TextMatrix(list().Row(), listcol::Code), QStringLiteral("OX01"));
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 #include "chart_fixture.h"
 #include "components/nurserequest.h"
@@ -879,6 +882,41 @@ TEST_F(CheckRequestRevokeTest, AnswersAndMessagesByStationAndState) {
   }
   EXPECT_EQ(statements().value(1), "STATION..sp_Nurse_Check_Request 'C2'");
   EXPECT_EQ(statements().last(), "STATION..sp_Nurse_Check_Request 'C1'' OR ''1''=''1'");
+}
+
+// The pending list read again (Refresh) keeps the request she chose current;
+// a double-click revokes the request under the pointer, and one below the
+// last request revokes none, whatever row the program made current.
+TEST_F(RequestStatusTest, ADoubleClickTakesTheRequestUnderThePointerOnly) {
+  seedEveryState();
+  frmFinal& f = chart();
+  f.show();
+  f.tabSSTab1->setCurrentIndex(1);
+  FlexGrid& pending = list(chart::PendingList);
+  QTableView* view = pending.view();
+  auto at = [&](int r) { return view->viewport()->mapFrom(&pending, pending.cellRect(r, 1).center()); };
+  int chest = -1;
+  for (int r = 1; r < pending.Rows(); ++r)
+    if (pending.TextMatrix(r, 1) == QLatin1String("CHEST PA")) chest = r;
+  ASSERT_GT(chest, 1);
+
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(chest));
+  f.cmdView(0)->click();
+  EXPECT_EQ(pending.Row(), chest) << "the request she chose stays current";
+
+  // Below the last request: no request, nothing asked.
+  clearLog();
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(at(1).x(), view->viewport()->height() - 2));
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(statements().filter(QStringLiteral("sp_Nurse_Check_Request")).isEmpty());
+
+  // The request under the pointer, though the program made row 1 current.
+  pending.setRow(1);
+  expectConfirm(QStringLiteral("CHEST PA"), vbNo);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at(chest));
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(requestRow(QStringLiteral("TP1")).value(0), QString());
+  EXPECT_EQ(requestRow(QStringLiteral("TP2")).value(0), QString());
 }
 
 }  // namespace

@@ -168,10 +168,26 @@ TEST_F(DischargeListTest, APickFillsTheDischargePageWithTheAdmissionAndTheHistor
     EXPECT_EQ(w.PickedAdmission(), "");
 
     // A real double click picks the row under the mouse.
+    QWidget* viewport = w.mshFlexDcrList->view()->viewport();
     const QRect cell = w.mshFlexDcrList->cellRect(1, 3);
-    QTest::mouseDClick(w.mshFlexDcrList->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, viewport->mapFrom(w.mshFlexDcrList, cell.center()));
     EXPECT_EQ(w.PickedAdmission(), kPatient);
     EXPECT_EQ(w.txtFinalDiagnosis->toPlainText(), "");
+    exitWindow(w);
+  });
+}
+
+// A double-click picks the patient under the pointer: one below the last
+// patient picks none, whatever row the list's reading made current.
+TEST_F(DischargeListTest, ADoubleClickBelowTheLastPatientPicksNone) {
+  readyBoth();
+  openList([&](frmDischargeComm& w) {
+    QWidget* viewport = w.mshFlexDcrList->view()->viewport();
+    w.mshFlexDcrList->setRow(2);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(viewport->width() / 2, viewport->height() - 2));
+    EXPECT_EQ(w.PickedAdmission(), QString());
+    EXPECT_FALSE(w.tabDcr->isTabEnabled(1));
+    EXPECT_EQ(w.tabDcr->currentIndex(), 0);
     exitWindow(w);
   });
 }

@@ -6,6 +6,7 @@
 
 #include <QGroupBox>
 #include <QScreen>
+#include <QTableView>
 
 #include "chart/actions.h"
 #include "chartwindows_fixture.h"
@@ -575,6 +576,37 @@ TEST_F(HemodialysisTest, ActionEntryEightOpensTheWindowOnTheChartsPatientWithout
   chart::cmdNextPatient_Click(chart, 8);
   EXPECT_TRUE(script().verifyDone());
   EXPECT_FALSE(forms::Form<Window>::isLoaded());
+}
+
+// A double-click revokes the request under the pointer; one below the last
+// request revokes none, whatever row the program made current.
+TEST_F(HemodialysisTest, ADoubleClickRevokesTheRequestUnderThePointerOnly) {
+  const QString number = pendingNumber(kServicePatient);
+  ASSERT_FALSE(number.isEmpty());
+  openNotification(kPatient, [&](Window& w) {
+    w.cmdList->click();
+    controls::FlexGrid& grid = *w.mshflexLsitHemodialysis;
+    QTableView* view = grid.view();
+    auto at = [&](int r) { return view->viewport()->mapFrom(&grid, grid.cellRect(r, 2).center()); };
+    clearLog();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(at(1).x(), view->viewport()->height() - 2));
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(statements().isEmpty());
+
+    // The request under the pointer, though the program made another row current.
+    const int hers = rowOf(grid, 2, number);
+    ASSERT_GT(grid.Rows(), 2);
+    grid.setRow(hers == 1 ? 2 : 1);
+    script().expectMessage(QStringLiteral("Are you sure you want to revoke this request?"), QStringLiteral("Message"),
+                           vbQuestion, vbYes);
+    script().expectMessage(QStringLiteral("Request Successfully Revoked!"), forms::AppTitle(), 0, vbOK);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at(hers));
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(sent(QStringLiteral("HEMODIALYSIS..sp_Revoke")),
+              QStringList{"HEMODIALYSIS..sp_Revoke_Hemodialysis_Request '" + number + "'"});
+    w.cmdOption(1)->click();
+  });
+  EXPECT_TRUE(pendingNumber(kServicePatient).isEmpty());
 }
 
 }  // namespace

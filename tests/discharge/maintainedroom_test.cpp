@@ -246,6 +246,58 @@ TEST_F(MaintainedRoomTest, AFailingChangeIsReportedAndTheWindowStays) {
   EXPECT_EQ(modGlobals::ReadMaintainedRoom(kPatient)->OldRoomID, before);
 }
 
+// Save and Revoke/Cancel act on the maintained room the window shows: with
+// none kept, or none left when the revocation's reload reads it again after
+// another workstation revoked it, they are off.
+TEST_F(MaintainedRoomTest, TheirActionsWaitForAMaintainedRoomShown) {
+  struct Case {
+    const char* what;
+    bool cancel;
+    QString id;
+    bool on;
+  };
+  const Case cases[] = {{"change, a room kept", false, kPatient, true},
+                        {"change, none kept", false, kFree, false},
+                        {"revoke, a room kept", true, kPatient, true},
+                        {"revoke, none kept", true, kFree, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool on = !c.on;
+    if (c.cancel)
+      openFor<frmCancelMaintainedRoom>(c.id, [&](frmCancelMaintainedRoom& w) {
+        on = w.cmdOption(0)->isEnabled();
+        w.cmdOption(1)->click();
+      });
+    else
+      openFor<frmMaintainedRoom>(c.id, [&](frmMaintainedRoom& w) {
+        on = w.cmdOption(0)->isEnabled();
+        w.cmdOption(1)->click();
+      });
+    EXPECT_EQ(on, c.on);
+  }
+
+  bool on = true;
+  QString shown = QStringLiteral("?");
+  openFor<frmCancelMaintainedRoom>(kPatient, [&](frmCancelMaintainedRoom& w) {
+    testsupport::OtherWorkstation other(*station, [](ado::Connection& there) {
+      there.Execute(QStringLiteral("STATION..sp_Nurse_Update_Maintained_Room '900101','2001','C'"));
+    });
+    script().expectMessage(QStringLiteral("Are you sure you want to revoke this maintained Room?"),
+                           QStringLiteral("Message"), vbQuestion, vbYes);
+    script().expectMessageContaining(QStringLiteral("The maintained room of this patient was removed"),
+                                     QStringLiteral("Notification"), vbOK);
+    w.cmdOption(0)->click();
+    other.finish();
+    on = w.cmdOption(0)->isEnabled();
+    shown = w.lblMaintainedRoom(3)->text();
+    w.cmdOption(1)->click();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(shown, QString());
+  EXPECT_FALSE(on);
+  EXPECT_TRUE(sent(QStringLiteral("STATION..sp_Nurse_Update")).isEmpty());
+}
+
 }  // namespace
 
 }  // namespace maintainedroom_test

@@ -624,5 +624,32 @@ TEST_F(AdministeredMedsTest, TheMedicationSheetShowsEveryMedicineAndDose) {
   EXPECT_FALSE(printed.contains(QStringLiteral("BENADRYL"))) << "another admission's medicine";
 }
 
+// The medicine she chose is found again by its request as the list is read
+// again after a refused update; removed meanwhile, it is chosen no more:
+// its figures go and Update is off, what she typed stays.
+TEST_F(AdministeredMedsTest, AMedicineRemovedWhileSheUpdatesIsChosenNoMore) {
+  frmAdministeredMeds& w = openFor();
+  choose(w, 1);
+  ASSERT_EQ(w.lblMed[4]->text(), QStringLiteral(" TA00000001"));
+  w.chkFromPx->setChecked(true);
+  w.txtRecievedFromPx->setText(QStringLiteral("3"));
+  ASSERT_TRUE(w.cmdUpdate->isEnabled());
+  ASSERT_TRUE(w.chkOrder->isChecked());
+  script().expectMessage(QStringLiteral("Are you sure you entered the correct Order Date of the Doctor?"), kMessage,
+                         forms::vbYesNo | forms::vbCritical, vbYes);
+  validateWhileAnotherWorkstationWrites(
+      QStringLiteral("1001"), QStringLiteral("nurse"),
+      QStringLiteral("DELETE FROM STATION..tbNursePatientMedicines WHERE Requestnum = 'TA00000001'"));
+  script().expectMessageContaining(QStringLiteral("The medicine TORADOL (request TA00000001) was removed"),
+                                   QStringLiteral("Notification"), vbOK);
+  w.cmdUpdate->click();
+  EXPECT_TRUE(script().verifyDone());
+  ASSERT_EQ(w.mshflexList->TextMatrix(1, 6), QStringLiteral("TA00000002"));
+  for (int i = 4; i <= 7; ++i) EXPECT_EQ(w.lblMed[i]->text(), QString()) << i;
+  EXPECT_FALSE(w.cmdUpdate->isEnabled());
+  EXPECT_EQ(w.txtRecievedFromPx->text(), QStringLiteral("3"));
+  EXPECT_EQ(w.mshflexMeds->TextMatrix(1, 1), QString()) << "its postings are not shown for another medicine";
+}
+
 }  // namespace
 }  // namespace administered_test

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "core/frmReportMedicationsheet.h"
 #include "core/report.h"
@@ -265,6 +266,31 @@ TEST_F(PostedListTest, TheReturnsWindowOpensItAndEscClosesIt) {
   forms::FlushUnloaded();
   EXPECT_FALSE(forms::Form<frmListPosted>::isLoaded());
   forms::Set(pharmacy::windows::frmListPosted, nullptr);
+}
+
+// Reprint CM reprints the memo of the row she chose, never of a row the
+// list's reading made current: the window read again (opened again without
+// being closed) waits for her next choice.
+TEST_F(PostedListTest, ReprintCMWaitsForARowSheChoseInTheListAsItIsReadNow) {
+  frmListPosted& w = list(false, kAdmission);
+  const int returned = rowOfKind(w, QStringLiteral("Returned"));
+  ASSERT_GT(returned, 1);
+  QTableView* view = w.flexMSHList->view();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->viewport()->mapFrom(w.flexMSHList, w.flexMSHList->cellRect(returned, 1).center()));
+  ASSERT_TRUE(w.cmdPrint->isEnabled());
+  // A click below the last row chooses nothing: her row stands.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    QPoint(view->viewport()->width() / 2, view->viewport()->height() - 2));
+  EXPECT_EQ(w.flexMSHList->Row(), returned);
+  EXPECT_TRUE(w.cmdPrint->isEnabled());
+
+  list(false, kAdmission);
+  EXPECT_EQ(w.flexMSHList->Row(), 1);
+  EXPECT_FALSE(w.cmdPrint->isEnabled());
+  clearLog();
+  w.cmdPrint_Click();
+  EXPECT_EQ(statements(), QStringList());
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <QTableView>
+#include <QTest>
+
 #include "components/usersession.h"
 #include "entry_driver.h"
 #include "pharmacy/frmTranscription.h"
@@ -394,6 +397,11 @@ class StatusTest : public TranscriptionTest {
       if (s.MSHFlexAssess->TextMatrix(r, 3) == code) return r;
     return -1;
   }
+  // Chooses a line as a click does.
+  static void choose(frmTranscriptionStatus& s, int row) {
+    s.MSHFlexAssess->setCurrentCell(row, 1);
+    Q_EMIT s.MSHFlexAssess->Click();
+  }
 };
 
 TEST_F(StatusTest, TheListAndTheRulesOfRevocation) {
@@ -406,7 +414,9 @@ TEST_F(StatusTest, TheListAndTheRulesOfRevocation) {
 
   frmTranscriptionStatus& s = openStatus(QStringLiteral("900103"));
   ASSERT_EQ(s.MSHFlexAssess->Rows(), 5);
-  EXPECT_TRUE(s.cmdOption[0]->isEnabled());
+  // Revoke waits for a line of hers.
+  EXPECT_TRUE(s.MSHFlexAssess->isEnabled());
+  EXPECT_FALSE(s.cmdOption[0]->isEnabled());
   QStringList headings;
   for (int c = 1; c < 8; ++c) headings << s.MSHFlexAssess->TextMatrix(0, c).trimmed();
   EXPECT_EQ(headings, (QStringList{"TRANSNUM", "PATIENT NAME", "CODE", "DESCRIPTION", "ASSESS #", "AMOUNT", "STATUS"}));
@@ -427,7 +437,8 @@ TEST_F(StatusTest, TheListAndTheRulesOfRevocation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     s.MSHFlexAssess->setTextMatrix(row, 7, QString::fromLatin1(c.status));
-    s.MSHFlexAssess->setCurrentCell(row, 1);
+    choose(s, row);
+    EXPECT_TRUE(s.cmdOption[0]->isEnabled());
     if (*c.message)
       script().expectMessage(QString::fromLatin1(c.message), QStringLiteral("Notification"), forms::vbExclamation,
                              forms::vbOK);
@@ -490,7 +501,7 @@ TEST_F(StatusTest, ARevocationDecidesOnTheLineAsTheServerListsItAtTheRevocation)
     ASSERT_GT(row, 0);
     const QString line = s.MSHFlexAssess->TextMatrix(row, 1);
     ASSERT_EQ(s.MSHFlexAssess->TextMatrix(row, 7), QStringLiteral("PENDING"));
-    s.MSHFlexAssess->setCurrentCell(row, 1);
+    choose(s, row);
     expect(QStringLiteral("Are you sure to revoke this transcription?"), forms::vbYesNo | forms::vbQuestion,
            forms::vbYes, QStringLiteral("Confirmation"));
     script().expectMessage(c.told, QStringLiteral("Notification"), vbInformation, forms::vbOK);
@@ -511,6 +522,42 @@ TEST_F(StatusTest, ARevocationDecidesOnTheLineAsTheServerListsItAtTheRevocation)
     EXPECT_EQ(s.MSHFlexAssess->TextMatrix(rowOf(s, QStringLiteral("000108")), 7), QStringLiteral("PENDING"));
     forms::Form<frmTranscriptionStatus>::unload();
   }
+}
+
+// Revoke acts on the line she chose only: off as the list is read (opened,
+// opened again, after a revocation) until she clicks a line; a double-click
+// takes the line under the pointer, one below the last line none.
+TEST_F(StatusTest, RevokeWaitsForALineSheChose) {
+  frmTranscriptionStatus& s = openStatus(QStringLiteral("900103"));
+  controls::FlexGrid& list = *s.MSHFlexAssess;
+  QTableView* view = list.view();
+  auto at = [&](int r) { return view->viewport()->mapFrom(&list, list.cellRect(r, 4).center()); };
+  const int pending = rowOf(s, QStringLiteral("000103"));
+  ASSERT_GT(pending, 1);
+  ASSERT_EQ(list.TextMatrix(pending, 7), QStringLiteral("PENDING"));
+  EXPECT_EQ(list.Row(), 1);
+  EXPECT_FALSE(s.cmdOption[0]->isEnabled());
+  // Below the last line: nothing is asked, whatever row the reading made current.
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(at(1).x(), view->viewport()->height() - 2));
+  EXPECT_TRUE(script().verifyDone());
+
+  // Chosen, then the window opened again: Revoke waits again.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(pending));
+  EXPECT_TRUE(s.cmdOption[0]->isEnabled());
+  s.Load(QStringLiteral("900103"));
+  EXPECT_FALSE(s.cmdOption[0]->isEnabled());
+
+  // Her line, double-clicked, revoked; the list read again waits for her next choice.
+  expect(QStringLiteral("Are you sure to revoke this transcription?"), forms::vbYesNo | forms::vbQuestion, forms::vbYes,
+         QStringLiteral("Confirmation"));
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at(pending));
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(statements().filter(QStringLiteral("Revoke")),
+            QStringList{QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes '900103','000103','AS1003'")});
+  EXPECT_EQ(list.TextMatrix(rowOf(s, QStringLiteral("000103")), 7), QStringLiteral("REVOKED"));
+  EXPECT_FALSE(s.cmdOption[0]->isEnabled());
+  s.cmdOption[0]->click();
+  EXPECT_TRUE(script().verifyDone());
 }
 
 }  // namespace

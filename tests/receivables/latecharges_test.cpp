@@ -3,6 +3,8 @@
 // cancellation with its refusals and what the server then holds, and the
 // reprint of a line's slip.
 
+#include <QTableView>
+#include <QTest>
 #include <cmath>
 #include <functional>
 
@@ -49,6 +51,13 @@ class LateChargesTest : public LateTest {
     posted().setRow(r);
     Q_EMIT posted().Click();
   }
+  // The nurse's mouse and keys on the list.
+  QPoint lineAt(int r) {
+    return posted().view()->viewport()->mapFrom(&posted(), posted().cellRect(r, listcol::Description).center());
+  }
+  void clickAt(const QPoint& at) { QTest::mouseClick(posted().view()->viewport(), Qt::LeftButton, {}, at); }
+  void doubleClickAt(const QPoint& at) { QTest::mouseDClick(posted().view()->viewport(), Qt::LeftButton, {}, at); }
+  void pressEnterInTheList() { QTest::keyClick(posted().view(), Qt::Key_Return); }
   QString postedDate(int r) { return forms::ToDateTime(posted().TextMatrix(r, listcol::Date)).toString(kDateTime); }
 
   void supervisor(bool approve) {
@@ -517,6 +526,57 @@ TEST_F(LateChargesTest, ReprintShowsTheLinesSlipForTheHeadersPatient) {
   w.cmdOption(0)->click();
   script().setFailureHook({});
   EXPECT_TRUE(reported.contains(QStringLiteral("Please notify your IT department."))) << reported.toStdString();
+}
+
+// The list read again (Refresh, a cancellation) waits for her next choice:
+// Reprint and Revoke are off and Enter takes nothing, whatever row the
+// reading left current; a double-click takes the line under the pointer.
+TEST_F(LateChargesTest, AListReadAgainWaitsForHerNextChoice) {
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  frmRecievable& w = openFor(QStringLiteral("900551"));
+  const int oxygen = rowOf(QStringLiteral("OX01"));
+  ASSERT_GT(oxygen, 1);
+  struct Case {
+    const char* how;
+    std::function<void()> readAgain;
+  };
+  const Case cases[] = {
+      {"Refresh", [&] { w.Command1(5)->click(); }},
+      {"a cancellation",
+       [&] {
+         confirm(vbYes);
+         validateAs(QStringLiteral("2001"), QStringLiteral("super"));
+         w.cmdOption(1)->click();
+         ASSERT_TRUE(script().verifyDone());
+         ASSERT_EQ(
+             net(QStringLiteral("900551"), QStringLiteral("OX01"), QStringLiteral("C100150R"), QStringLiteral("OX")),
+             0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    clickAt(lineAt(oxygen));
+    ASSERT_TRUE(w.cmdOption(0)->isEnabled());
+    ASSERT_TRUE(w.cmdOption(1)->isEnabled());
+    c.readAgain();
+    EXPECT_FALSE(w.cmdOption(0)->isEnabled());
+    EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+    clearLog();
+    pressEnterInTheList();
+    w.cmdOption(1)->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(cancellation().filter(QStringLiteral("sp_VerifyRR_Charges")), QStringList());
+  }
+  // Her next choice, double-clicked: the medicine, verified by its own item and slip.
+  const int medicine = rowOf(QStringLiteral("000106"));
+  confirm(vbNo);
+  doubleClickAt(lineAt(medicine));
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cancellation().filter(QStringLiteral("sp_VerifyRR_Charges")),
+            QStringList{QStringLiteral("sp_VerifyRR_Charges")});
+  EXPECT_TRUE(statements()
+                  .join(QLatin1Char('\n'))
+                  .contains(QStringLiteral("STATION..sp_VerifyRR_Charges '900551','000106','C100150R','PH'")));
 }
 
 }  // namespace

@@ -135,7 +135,10 @@ TEST_F(WindowTest, AClickOnThePostedListEnablesRevokeAndReprintByTheSetting) {
     SCOPED_TRACE(print ? "slip printed" : "slip not printed");
     setHospital(QStringLiteral("IsPrintChargeSlip"), print ? 1 : 0);
     frmRecievable& w = open();
+    // A click reaches only a posted line: the list of a patient with late charges.
+    pickIntoWindow(QStringLiteral("900551"));
     w.cmdOption(1)->hide();
+    w.mshflexList->setRow(1);
     Q_EMIT w.mshflexList->Click();
     EXPECT_EQ(w.cmdOption(0)->isEnabled(), print);
     EXPECT_TRUE(w.cmdOption(1)->isEnabled());

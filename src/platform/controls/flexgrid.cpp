@@ -490,6 +490,22 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
 };
 
 class FlexGridView : public QTableView {
+  // While the view handles a key or the left button: a move of the current
+  // cell then is the nurse's own.
+  struct ByHand {
+    FlexGrid& grid;
+    bool was;
+    explicit ByHand(FlexGrid& g) : grid(g), was(g.byHand_) { grid.byHand_ = true; }
+    ~ByHand() { grid.byHand_ = was; }
+  };
+  // While Click or DblClick raised by the mouse is handled.
+  struct ByMouse {
+    FlexGrid& grid;
+    bool was;
+    explicit ByMouse(FlexGrid& g) : grid(g), was(g.byMouse_) { grid.byMouse_ = true; }
+    ~ByMouse() { grid.byMouse_ = was; }
+  };
+
  public:
   explicit FlexGridView(FlexGrid* grid) : QTableView(grid), grid_(grid), styleDelegate_(itemDelegate()) {
     cells_.setPlainCells(grid->model_, grid->model_);
@@ -568,6 +584,7 @@ class FlexGridView : public QTableView {
       Q_EMIT grid_->KeyPress(keyAscii);
       if (keyAscii == 0) return;
     }
+    const ByHand byHand(*grid_);
     QTableView::keyPressEvent(e);
   }
   // The grid lines, where the view would draw them with a solid pen of the
@@ -654,6 +671,7 @@ class FlexGridView : public QTableView {
     // Only the left button moves the current cell.
     if (e->button() == Qt::LeftButton) {
       grid_->pressed_ = true;
+      const ByHand byHand(*grid_);
       QTableView::mousePressEvent(e);
     }
     Q_EMIT grid_->MouseDown(button(e->button()), forms::VbShift(e->modifiers()), twipsX(e), twipsY(e));
@@ -664,17 +682,24 @@ class FlexGridView : public QTableView {
     Q_EMIT grid_->MouseUp(button(e->button()), forms::VbShift(e->modifiers()), twipsX(e), twipsY(e));
     if (e->button() == Qt::LeftButton && grid_->pressed_) {
       grid_->pressed_ = false;
+      const ByMouse byMouse(*grid_);
       Q_EMIT grid_->Click();
     }
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     grid_->trackMouse(e->position().toPoint(), false);
     grid_->pressed_ = false;
-    if (e->button() == Qt::LeftButton) Q_EMIT grid_->DblClick();
+    if (e->button() == Qt::LeftButton) {
+      const ByMouse byMouse(*grid_);
+      Q_EMIT grid_->DblClick();
+    }
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     grid_->trackMouse(e->position().toPoint(), false);
-    if (e->buttons() & Qt::LeftButton) QTableView::mouseMoveEvent(e);
+    if (e->buttons() & Qt::LeftButton) {
+      const ByHand byHand(*grid_);
+      QTableView::mouseMoveEvent(e);
+    }
   }
 
  private:
@@ -1186,8 +1211,10 @@ void FlexGrid::onViewCurrentChanged(int modelRow, int modelCol) {
     syncView();
     return;
   }
+  const bool moves = row != row_ || col != col_;
   moveCurrent(row, col, true);
   if (col != modelCol) syncView();
+  if (moves && byHand_) Q_EMIT MovedByUser();
 }
 
 void FlexGrid::syncView() {

@@ -9,7 +9,8 @@
 // subscript out of range is: a window's error trap reports them.
 //
 // The current cell (Row, Col) moves by the nurse's clicks and arrow keys or by
-// setting Row/Col; either way LeaveCell, EnterCell and RowColChange follow.
+// setting Row/Col; either way LeaveCell, EnterCell and RowColChange follow
+// (MovedByUser after them, for her moves only).
 // Setting Row or Col collapses the selection (RowSel, ColSel) onto the current
 // cell.
 
@@ -210,9 +211,13 @@ class FlexGrid : public QWidget {
 
   bool Enabled() const { return isEnabled(); }
 
-  // The cell under the mouse pointer (last move, press or release over the grid).
+  // The cell under the mouse pointer (last move, press or release over the
+  // grid); row 0 where the pointer is on no row.
   int MouseRow() const { return mouseRow_; }
   int MouseCol() const { return mouseCol_; }
+  // While Click or DblClick is handled: whether the mouse raised it (MouseRow
+  // and MouseCol tell where it fell), not the program.
+  bool RaisedByMouse() const { return byMouse_; }
 
   // Fills the grid from a record set: one column per field after the fixed
   // columns, field names in row 0, one row per record after the fixed rows.
@@ -241,6 +246,9 @@ class FlexGrid : public QWidget {
   void EnterCell();
   void LeaveCell();
   void RowColChange();
+  // After RowColChange, when the nurse moved the current cell herself (a
+  // click, a drag, a key), not the program by setting Row or Col.
+  void MovedByUser();
   void SelChange();
   void Scroll();
 
@@ -295,6 +303,8 @@ class FlexGrid : public QWidget {
   int selectionMode_ = flexSelectionFree;
   bool syncing_ = false;
   bool pressed_ = false;
+  bool byHand_ = false;
+  bool byMouse_ = false;
   bool fitCells_ = false;
   mutable bool attached_ = false;
   QString formatString_;

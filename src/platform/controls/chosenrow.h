@@ -1,0 +1,91 @@
+#pragma once
+// The line a nurse chose in a list whose lines she acts on (Revoke, Reprint,
+// Cancel, a double-click): what those actions take, and nothing else.
+//
+// A list's current row is not her choice by itself: a fill makes row 1
+// current, and so may the window. A line becomes hers when she clicks it
+// (the window's click handler calls Choose), double-clicks it
+// (ChooseDoubleClicked) or moves to it with the keys or the mouse (seen
+// here). The choice is kept by the line's key, the texts of its key columns:
+// when the list is read again (Refill), the line is found again and made the
+// current row, still hers; when it is gone, or a fill fails, the choice ends.
+// Whenever a fill leaves no line of hers, `ended` runs: the window turns its
+// row actions off, and they wait for her next choice. A window's own rules
+// end a choice too (Forget): an action done or refused, a list that starts
+// afresh.
+//
+//   chosen = new controls::ChosenRow(*mshflexList, [this] {
+//     cmdOption(0)->setEnabled(false);
+//     cmdOption(1)->setEnabled(false);
+//   });
+//   // the click: chosen->Choose(), then the actions on
+//   // the double-click: if (chosen->ChooseDoubleClicked()) Revoke();
+//   // an action: if (!chosen->Holds()) return;   ... acts on mshflexList->Row()
+//   // a load:   chosen->Refill([&] { ...clear and fill the list... });
+//
+// A click or double-click by the mouse takes the line under the pointer
+// (none on the heading or below the last line), whatever row the last fill
+// made current; one raised otherwise takes the current row.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace controls {
+
+class FlexGrid;
+
+class ChosenRow : public QObject {
+  Q_OBJECT
+ public:
+  // The key of a line: the texts of `keyColumns` (none given: every column),
+  // compared exactly, in the order given; a list whose key column moves with
+  // its layout names it by `keyColumn` instead (called with the grid).
+  // `ended` must not throw.
+  ChosenRow(FlexGrid& list, std::function<void()> ended, std::vector<int> keyColumns = {});
+  ChosenRow(FlexGrid& list, std::function<void()> ended, std::function<int(const FlexGrid&)> keyColumn);
+  ~ChosenRow() override;
+
+  // The one a list was given, or nullptr.
+  static ChosenRow* Of(const FlexGrid& list);
+
+  // A click (the list's Click): the line clicked is hers now and current. A
+  // click raised by the mouse falls on the line under the pointer, and on
+  // none below the last line or on the heading (any choice made before
+  // stands); one raised otherwise on the current row. False when it fell on no line.
+  bool Choose();
+  // A double-click (the list's DblClick), taken as a click is.
+  bool ChooseDoubleClicked() { return Choose(); }
+  // Whether the current row is the line she chose.
+  bool Holds() const;
+  // Her choice ends; `ended` runs.
+  void Forget();
+
+  // Runs `fill`, which reads the list again, then finds her line again by its
+  // key and makes it current, or ends the choice (`ended` runs) when it is
+  // gone, when she had none, or when `fill` throws (the error goes on).
+  void Refill(const std::function<void()>& fill);
+
+ private:
+  void take(int row);
+  bool matches(int row) const;
+  // The row whose key is hers, the `occurrence_`-th of that key; -1 when none.
+  int find() const;
+  int occurrence(int row) const;
+  QStringList keyOf(int row) const;
+  std::vector<int> columns() const;
+
+  FlexGrid& list_;
+  std::function<void()> ended_;
+  std::vector<int> keyColumns_;
+  std::function<int(const FlexGrid&)> keyColumn_;
+  bool chosen_ = false;
+  int row_ = -1;
+  QStringList key_;
+  int occurrence_ = 0;
+  bool refilling_ = false;
+};
+
+}  // namespace controls
