@@ -98,14 +98,10 @@ void RequireStillPending(const QString& requestNum) {
   ado::Recordset rs;
   rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Check_Request"), {requestNum}), modGlobals::Conn(),
           ado::adOpenForwardOnly, ado::adLockReadOnly);
-  // " by <who> at <when>", as far as the server knows them.
+  // Who and when, as every refusal names them.
   auto byAt = [&rs](const char* who, const char* when) {
-    QString out;
-    const QString by = forms::VbText(rs.value(QString::fromLatin1(who))).trimmed();
-    const QVariant at = rs.value(QString::fromLatin1(when));
-    if (!by.isEmpty()) out += QStringLiteral(" by ") + by;
-    if (!at.isNull()) out += QStringLiteral(" at ") + forms::Format(at, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM"));
-    return out;
+    return core::ByWhomAndWhen(modGlobals::Conn(), forms::VbText(rs.value(QString::fromLatin1(who))),
+                               forms::ToDateTime(rs.value(QString::fromLatin1(when))));
   };
   QString change;
   if (rs.Eof()) {

@@ -581,11 +581,11 @@ TEST_F(RequestStatusTest, ARequestChangedAtAnotherWorkstationWhileTheNurseValida
   };
   const Case cases[] = {
       {"revoked", "TP2", "STATION..sp_Nurse_Revoke_Request 'TP2','2001','Duplicate'",
-       "This request was already revoked at another workstation by AQUINO, ROSARIO at 05/04/2026 03:00:00 PM.", "R", 2},
+       "This request was already revoked at another workstation by AQUINO, ROSARIO (2001) on 05/04/2026 03:00:00 PM.", "R", 2},
       {"processed by its department", "TP1",
        "UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', ProcessBy = 'RMT L. CRUZ', "
        "ProcessDate = '2026-05-04 14:55:10' WHERE Requestnum = 'TP1'",
-       "This request was processed by its department meanwhile by RMT L. CRUZ at 05/04/2026 02:55:10 PM; it can no "
+       "This request was processed by its department meanwhile by RMT L. CRUZ on 05/04/2026 02:55:10 PM; it can no "
        "longer be revoked.",
        "X", 0},
       {"no longer on the server", "TP3", "DELETE FROM STATION..tbNurseCommunicationFile WHERE Requestnum = 'TP3'",
