@@ -184,14 +184,7 @@ TEST_F(ValidatedUserTest, RoundsRightRefusalAndQuestion) {
 // stands centred at the size it is shown at, however the last showing left it.
 TEST_F(ValidatedUserTest, EachValidationStandsCentredAtTheSizeOfItsMode) {
   using V = core::Validation;
-  QWidget main;
-  main.setObjectName(QStringLiteral("mdiOrMenu"));
-  const QRect area = main.screen()->availableGeometry();
-  main.setGeometry(QRect(area.topLeft() + QPoint(area.width() / 5, area.height() / 6), area.size() * 2 / 3));
-  forms::SetMainWindow(&main);
-  main.show();
-  main.activateWindow();
-  QApplication::processEvents();
+  const testsupport::MainWindowAwayFromTheCorner main;
   script().setActive(false);
   QStringList misplaced;
   QList<int> heights;
@@ -212,7 +205,6 @@ TEST_F(ValidatedUserTest, EachValidationStandsCentredAtTheSizeOfItsMode) {
     QApplication::processEvents();
   }
   script().setActive(std::nullopt);
-  forms::SetMainWindow(nullptr);
   EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
   ASSERT_EQ(heights.size(), 3);
   EXPECT_LT(heights[1], heights[0]) << "the posting is the shorter showing";

@@ -44,6 +44,24 @@ bool HasCut(const QStringList& cuts, const char* start) {
                      [start](const QString& c) { return c.startsWith(QLatin1String(start)); });
 }
 
+// A main window of 800x600 around an MDI area, and in the area the window
+// "frmChild" (titled "Chart") of the least size `least`, not shown yet.
+struct MdiChild {
+  explicit MdiChild(const QSize& least = QSize()) {
+    main.setCentralWidget(area);
+    main.resize(800, 600);
+    main.show();
+    child->setObjectName(QStringLiteral("frmChild"));
+    child->setWindowTitle(QStringLiteral("Chart"));
+    if (least.isValid()) child->setMinimumSize(least);
+    sub = area->addSubWindow(child);
+  }
+  QMainWindow main;
+  QMdiArea* area = new QMdiArea(&main);
+  QWidget* child = new QWidget;
+  QMdiSubWindow* sub = nullptr;
+};
+
 TEST(CutTexts, WindowsAreCheckedOnTheWorkAreaOfTheScreenOfTheRun) {
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "on the display's own screen";
   const QSize screen = fits::ScreenSize();
@@ -200,16 +218,9 @@ TEST(CutTexts, FindsWindowsTooLargeOrOffTheWorkAreaAndControlsOutsideTheirWindow
   EXPECT_EQ(cuts.size(), 2) << cuts.join(QLatin1Char('\n')).toStdString();
 
   // An MDI child larger than its area, then one of a good size placed partly off it.
-  QMainWindow main;
-  auto* area = new QMdiArea(&main);
-  main.setCentralWidget(area);
-  main.resize(800, 600);
-  main.show();
-  auto* child = new QWidget;
-  child->setObjectName(QStringLiteral("frmChild"));
-  child->setWindowTitle(QStringLiteral("Chart"));
-  child->setMinimumSize(1000, 300);
-  QMdiSubWindow* sub = area->addSubWindow(child);
+  MdiChild mdi(QSize(1000, 300));
+  QWidget* child = mdi.child;
+  QMdiSubWindow* sub = mdi.sub;
   sub->show();
   fits::Settle();
   cuts = fits::CutTexts(*child);
@@ -271,15 +282,9 @@ TEST(CutTexts, FindsWindowsOffTheWorkAreaOnceRestored) {
   fits::Settle();
   EXPECT_TRUE(fits::RestoredCuts(large).isEmpty());
 
-  QMainWindow main;
-  auto* mdi = new QMdiArea(&main);
-  main.setCentralWidget(mdi);
-  main.resize(800, 600);
-  main.show();
-  auto* child = new QWidget;
-  child->setObjectName(QStringLiteral("frmChild"));
-  child->setWindowTitle(QStringLiteral("Chart"));
-  QMdiSubWindow* sub = mdi->addSubWindow(child);
+  MdiChild mdi;
+  QWidget* child = mdi.child;
+  QMdiSubWindow* sub = mdi.sub;
   sub->setGeometry(200, 0, 700, 300);
   sub->showMaximized();
   fits::Settle();
