@@ -26,6 +26,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/look.h"
 #include "platform/forms/script.h"
+#include "platform/forms/widgets.h"
 #include "server/generator.h"
 #include "server/server.h"
 #include "shell/mdiOrMenu.h"
@@ -52,7 +53,9 @@ int startUp(const QString& folder, QElapsedTimer& sinceStart) {
   });
   mdiOrMenu& w = forms::Form<mdiOrMenu>::instance();
   if (!w.Form_Load()) return 2;
-  w.showMaximized();
+  // Shown as the program shows it.
+  forms::MaximizeOnScreen(w);
+  w.show();
   while (!w.windowHandle() || !w.windowHandle()->isExposed()) QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   std::printf("shown %lld\n", static_cast<long long>(sinceStart.elapsed()));

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QScreen>
 
 #include "assessment/register.h"
 #include "charges/register.h"
@@ -20,6 +19,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/look.h"
 #include "platform/forms/openers.h"
+#include "platform/forms/widgets.h"
 #include "receivables/register.h"
 #include "requests/register.h"
 #include "server/server.h"
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   mdiOrMenu& main = forms::Form<mdiOrMenu>::instance();
   if (!main.Form_Load()) return 1;
   QObject::connect(&main, &QObject::destroyed, &app, &QCoreApplication::quit);
-  if (const QScreen* screen = main.screen()) main.setGeometry(screen->availableGeometry());
-  main.showMaximized();
+  forms::MaximizeOnScreen(main);
+  main.show();
   return app.exec();
 }

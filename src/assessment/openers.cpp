@@ -7,6 +7,7 @@
 #include "chart/windows.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/widgets.h"
 
 namespace assessment {
 
@@ -64,7 +65,7 @@ void OpenClinicalAssessment(const chart::HandOver& handOver) {
   // Its own window, maximized, its border fixed.
   window->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-  window->setWindowState(window->windowState() | Qt::WindowMaximized);
+  forms::MaximizeOnScreen(*window);
   forms::ShowModeless(*window);
 }
 

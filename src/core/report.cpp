@@ -11,6 +11,7 @@
 #include "core/modGlobals.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/widgets.h"
 
 namespace modGlobals {
 
@@ -102,7 +103,7 @@ void ShowReport(bool ShowGroupTree, const QString& Caption, bool DirectPrint, bo
   }
 
   if (MedicationSheet) {
-    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    forms::MaximizeOnScreen(*window);
     forms::ShowModal(*window);
     // Done with once the call returns, even when it was only hidden.
     if (guard) forms::Unload(guard);

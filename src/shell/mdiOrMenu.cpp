@@ -188,6 +188,10 @@ mdiOrMenu::mdiOrMenu() {
   area->setObjectName(QStringLiteral("MDIArea"));
   area->setBackground(QColor(0xB4, 0xD0, 0xDB));
   mdiArea = area;
+  // A window inside larger than the area (the main window restored smaller
+  // than the chart) is scrolled to, not cut.
+  mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   row->addWidget(mdiArea, 1);
   fraCharacters = new QFrame(central);
   fraCharacters->setObjectName(QStringLiteral("fraCharacters"));

@@ -361,12 +361,19 @@ TEST_F(ReportTest, MedicationSheetIsModalTopLevelAtFullSizeAndAlwaysPrints) {
   bool ran = false;
   script().onModal(QStringLiteral("frmReportMedicationsheet"), [&](QWidget& w) {
     ran = true;
+    // As large as the screen once the window system has maximised it.
+    QApplication::processEvents();
     auto& v = static_cast<frmReportMedicationsheet&>(w);
     EXPECT_TRUE(v.isWindow());
     EXPECT_EQ(v.parentWidget(), nullptr);
     EXPECT_TRUE(v.isMaximized());
     EXPECT_EQ(v.windowTitle(), "Medication Sheet");
-    EXPECT_EQ(v.CRViewer1->zoom(), 100);
+    // At 100 per cent, or less where the page's width would not be in sight at that on the window's screen.
+    EXPECT_LE(v.CRViewer1->zoom(), 100);
+    auto* page = v.CRViewer1->findChild<QScrollArea*>(QStringLiteral("scrollPage"));
+    ASSERT_TRUE(page);
+    EXPECT_LE(page->widget()->width(), page->viewport()->width());
+    EXPECT_GE(v.CRViewer1->zoom(), 90);
     EXPECT_TRUE(v.CRViewer1->printEnabled());
     EXPECT_FALSE(v.CRViewer1->groupTreeVisible());
     EXPECT_EQ(v.CRViewer1->report(), opened);

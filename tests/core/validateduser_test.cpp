@@ -3,14 +3,17 @@
 
 #include "core/validateduser.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <vector>
 
 #include "core/modGlobals.h"
 #include "core/rights.h"
 #include "core/validation.h"
+#include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 #include "support/windows.h"
 
@@ -170,6 +173,41 @@ TEST_F(ValidatedUserTest, RoundsRightRefusalAndQuestion) {
           statements().contains(QStringLiteral("SELECT * FROM STATION..tbNurseUserRights WHERE EmployeeID = ''")))
           << statements().join(QLatin1Char('\n')).toStdString();
   }
+}
+
+// As the station calls it, one validation after another over the main window
+// (not maximised, away from the screen's corner), each shown for real: a
+// revocation (the taller cancellation mode, its reason typed), then a posting
+// (the shorter mode: the chart's revocation, then Save in the cash
+// assessment), then a revocation again, with the window system's events let
+// in between as the station's questions and lists let them in. Each showing
+// stands centred at the size it is shown at, however the last showing left it.
+TEST_F(ValidatedUserTest, EachValidationStandsCentredAtTheSizeOfItsMode) {
+  using V = core::Validation;
+  const testsupport::MainWindowAwayFromTheCorner main;
+  script().setActive(false);
+  QStringList misplaced;
+  QList<int> heights;
+  for (const V::Dialog dialog : {V::Cancellation, V::Posting, V::Cancellation}) {
+    auto& w = forms::Form<frmTransaction_UserValidation>::instance();
+    QTimer::singleShot(0, &w, [&] {
+      QApplication::processEvents();
+      heights << w.height();
+      if (const ::testing::AssertionResult centred = testsupport::StandsCentred(w); !centred)
+        misplaced << (dialog == V::Posting ? QStringLiteral("posting: ") : QStringLiteral("revocation: ")) +
+                         QString::fromStdString(centred.message());
+      w.txtUserID->setText(QStringLiteral("1001"));
+      w.txtAccessCode->setText(QStringLiteral("nurse"));
+      if (w.txtRemarks->isVisible()) w.txtRemarks->setPlainText(QStringLiteral("Wrong patient"));
+      forms::SendKeys(QStringLiteral("{ENTER}"), w.txtAccessCode);
+    });
+    EXPECT_EQ(core::ValidatedUser({.dialog = dialog}), QStringLiteral("1001"));
+    QApplication::processEvents();
+  }
+  script().setActive(std::nullopt);
+  EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(heights.size(), 3);
+  EXPECT_LT(heights[1], heights[0]) << "the posting is the shorter showing";
 }
 
 }  // namespace

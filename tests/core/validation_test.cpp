@@ -159,14 +159,8 @@ TEST_F(ValidationTest, ASecondOpeningStartsWithEmptyBoxes) {
 // showing stands centred at its own size and starts clean with the focus in
 // the user box, so nothing she types goes into another box.
 TEST_F(ValidationTest, EveryShowingStandsCentredAndStartsCleanInTheUserBox) {
-  QWidget main;
-  main.setObjectName(QStringLiteral("mdiOrMenu"));
-  const QRect area = main.screen()->availableGeometry();
-  main.setGeometry(QRect(area.topLeft() + QPoint(area.width() / 5, area.height() / 6), area.size() * 2 / 3));
-  forms::SetMainWindow(&main);
-  main.show();
-  main.activateWindow();
-  QApplication::processEvents();
+  const testsupport::MainWindowAwayFromTheCorner main;
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   script().setActive(false);
   auto& w = forms::Form<frmTransaction_UserValidation>::instance();
   struct Seen {
@@ -200,7 +194,6 @@ TEST_F(ValidationTest, EveryShowingStandsCentredAndStartsCleanInTheUserBox) {
   const Seen posting = show(0, [&] { forms::SendKeys(QStringLiteral("{ESC}"), QApplication::focusWidget()); });
   const Seen again = show(1, [&] { forms::SendKeys(QStringLiteral("{ESC}"), QApplication::focusWidget()); });
   script().setActive(std::nullopt);
-  forms::SetMainWindow(nullptr);
   for (const Seen* s : {&first, &posting, &again}) {
     EXPECT_EQ(s->focus, "txtUserID");
     EXPECT_EQ(s->user + s->code + s->reason, QString());

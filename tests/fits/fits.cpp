@@ -432,7 +432,10 @@ class Checker {
   // placed it, lies inside it; an MDI child's frame fits the MDI area and lies
   // inside it. A maximised top-level window is placed by the window manager:
   // its least size fits the work area.
-  void frame(const QWidget& w) {
+  // `restored`: the window was shown maximised and the nurse restored it;
+  // where it then stands is the program's, as the window manager restores a
+  // window to the place it was given before it was first shown maximised.
+  void frame(const QWidget& w, bool restored = false) {
     QRect outer;
     QRect area;
     QString where;
@@ -456,13 +459,15 @@ class Checker {
       return;
     }
     const QString title = w.windowTitle();
-    if (outer.width() > area.width()) cut(w, QStringLiteral(" (window width)"), title, outer.width(), area.width());
+    const QString state = restored ? QStringLiteral("restored, ") : QString();
+    if (outer.width() > area.width())
+      cut(w, QStringLiteral(" (%1window width)").arg(state), title, outer.width(), area.width());
     if (outer.height() > area.height())
-      cut(w, QStringLiteral(" (window height)"), title, outer.height(), area.height());
+      cut(w, QStringLiteral(" (%1window height)").arg(state), title, outer.height(), area.height());
     if (outer.width() > area.width() || outer.height() > area.height()) return;
-    const bool placed = !w.isWindow() || w.testAttribute(Qt::WA_Moved);
+    const bool placed = !w.isWindow() || w.testAttribute(Qt::WA_Moved) || restored;
     if (placed && !area.contains(outer))
-      cuts << QStringLiteral("%1 (off the %2): \"%3\" lies at %4,%5 %6x%7 with its frame, the %2 at %8,%9 %10x%11")
+      cuts << QStringLiteral("%1 (%12off the %2): \"%3\" lies at %4,%5 %6x%7 with its frame, the %2 at %8,%9 %10x%11")
                   .arg(nameOf(w), where, title)
                   .arg(outer.x())
                   .arg(outer.y())
@@ -471,7 +476,8 @@ class Checker {
                   .arg(area.x())
                   .arg(area.y())
                   .arg(area.width())
-                  .arg(area.height());
+                  .arg(area.height())
+                  .arg(state);
   }
 
   // A control lies inside its parent, unless the parent scrolls it (the
@@ -620,6 +626,19 @@ QStringList CutTexts(QWidget& window) {
   return checker.cuts;
 }
 
+QStringList RestoredCuts(QWidget& window) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget());
+  QWidget* framed = window.isWindow() ? &window : sub && sub->widget() == &window ? sub : nullptr;
+  if (!framed || !framed->isMaximized()) return {};
+  framed->showNormal();
+  Settle();
+  Checker checker(window);
+  checker.frame(window, true);
+  framed->showMaximized();
+  Settle();
+  return checker.cuts;
+}
+
 QStringList CutsOnEveryPage(QWidget& window) {
   QStringList cuts;
   VisitPages(window, [&](QTabWidget*, int) {
@@ -691,7 +710,7 @@ void Session::SetUp() {
   mdiOrMenu& main = forms::Form<mdiOrMenu>::instance();
   QRect maximised = QGuiApplication::primaryScreen()->availableGeometry();
   maximised.setTop(maximised.top() + kTitleBar);
-  main.setWindowState(Qt::WindowMaximized);
+  forms::MaximizeOnScreen(main);
   main.show();
   main.setGeometry(maximised);
   Settle();

@@ -43,6 +43,8 @@
 //     work area; one the program placed (moved) lies wholly inside it. Where
 //     the window manager places it is the window manager's business, and so
 //     is a maximised window's size: its least size (and title bar) fits.
+//     Restored, a maximised window comes back where and as large as the
+//     program had it before: that frame lies wholly inside (RestoredCuts).
 //   - the main window is maximised: its client area is the work area less the
 //     title bar, and in it the menu bar, toolbar, status bar and the
 //     characters' stage at the right leave the MDI area (about 1100x560 at
@@ -126,6 +128,14 @@ void UseScreen();
 //     line (windows/station_reports.cpp shows every report with the longest
 //     values the station draws).
 QStringList CutTexts(QWidget& window);
+// The window as the nurse meets it once she restores it: a window shown
+// maximised (a top-level window, or an MDI child in its area) is restored,
+// checked and maximised again. Restored, its frame, title bar included, fits
+// the work area and lies inside it (an MDI child's, the MDI area): a window
+// manager restores a window to where and how large the program had it before
+// it was first shown maximised. Nothing for a window not shown maximised
+// (CutTexts checks it as it stands).
+QStringList RestoredCuts(QWidget& window);
 // CutTexts on every tab page of the window (see VisitPages), each cut once.
 QStringList CutsOnEveryPage(QWidget& window);
 

@@ -1,6 +1,7 @@
 // Opens every built window on the demo station and fails on any window larger
-// than the work area, control outside its window or text wider than its
-// control (see fits.h; the windows register under windows/).
+// than the work area (also once the nurse restores a window shown maximised),
+// control outside its window or text wider than its control (see fits.h; the
+// windows register under windows/).
 
 #include "fits/fits.h"
 
@@ -18,6 +19,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 
 #include "platform/controls/dayview.h"
 #include "platform/controls/flexgrid.h"
@@ -41,6 +43,24 @@ bool HasCut(const QStringList& cuts, const char* start) {
   return std::any_of(cuts.begin(), cuts.end(),
                      [start](const QString& c) { return c.startsWith(QLatin1String(start)); });
 }
+
+// A main window of 800x600 around an MDI area, and in the area the window
+// "frmChild" (titled "Chart") of the least size `least`, not shown yet.
+struct MdiChild {
+  explicit MdiChild(const QSize& least = QSize()) {
+    main.setCentralWidget(area);
+    main.resize(800, 600);
+    main.show();
+    child->setObjectName(QStringLiteral("frmChild"));
+    child->setWindowTitle(QStringLiteral("Chart"));
+    if (least.isValid()) child->setMinimumSize(least);
+    sub = area->addSubWindow(child);
+  }
+  QMainWindow main;
+  QMdiArea* area = new QMdiArea(&main);
+  QWidget* child = new QWidget;
+  QMdiSubWindow* sub = nullptr;
+};
 
 TEST(CutTexts, WindowsAreCheckedOnTheWorkAreaOfTheScreenOfTheRun) {
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "on the display's own screen";
@@ -198,16 +218,9 @@ TEST(CutTexts, FindsWindowsTooLargeOrOffTheWorkAreaAndControlsOutsideTheirWindow
   EXPECT_EQ(cuts.size(), 2) << cuts.join(QLatin1Char('\n')).toStdString();
 
   // An MDI child larger than its area, then one of a good size placed partly off it.
-  QMainWindow main;
-  auto* area = new QMdiArea(&main);
-  main.setCentralWidget(area);
-  main.resize(800, 600);
-  main.show();
-  auto* child = new QWidget;
-  child->setObjectName(QStringLiteral("frmChild"));
-  child->setWindowTitle(QStringLiteral("Chart"));
-  child->setMinimumSize(1000, 300);
-  QMdiSubWindow* sub = area->addSubWindow(child);
+  MdiChild mdi(QSize(1000, 300));
+  QWidget* child = mdi.child;
+  QMdiSubWindow* sub = mdi.sub;
   sub->show();
   fits::Settle();
   cuts = fits::CutTexts(*child);
@@ -223,6 +236,67 @@ TEST(CutTexts, FindsWindowsTooLargeOrOffTheWorkAreaAndControlsOutsideTheirWindow
   cuts = fits::CutTexts(*child);
   EXPECT_EQ(cuts.size(), 1) << cuts.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(HasCut(cuts, "frmChild (off the MDI area)")) << cuts.join(QLatin1Char('\n')).toStdString();
+}
+
+// A window shown maximised is checked once more as the nurse finds it when
+// she restores it: where and as large as the program had it before it was
+// maximised. One given the whole work area (its title bar above the screen's
+// top) or placed partly off it is cut; one MaximizeOnScreen placed is not;
+// and each is left maximised. An MDI child maximised in its area comes back
+// to its own frame there. A window not maximised is CutTexts' business.
+TEST(CutTexts, FindsWindowsOffTheWorkAreaOnceRestored) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  auto restored = [](const char* name, const std::function<void(QWidget&)>& place) {
+    QWidget window;
+    window.setObjectName(QString::fromLatin1(name));
+    window.setWindowTitle(QStringLiteral("Recovery Room"));
+    window.resize(1024, 600);
+    place(window);
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    window.show();
+    fits::Settle();
+    const QStringList cuts = fits::RestoredCuts(window);
+    EXPECT_TRUE(window.isMaximized()) << name;
+    return cuts;
+  };
+  QStringList cuts = restored("frmWhole", [&area](QWidget& w) { w.setGeometry(area); });
+  EXPECT_EQ(cuts,
+            (QStringList{QStringLiteral("frmWhole (restored, window width): \"Recovery Room\" needs %1 px, has %2")
+                             .arg(area.width() + 2 * fits::kBorder)
+                             .arg(area.width()),
+                         QStringLiteral("frmWhole (restored, window height): \"Recovery Room\" needs %1 px, has %2")
+                             .arg(area.height() + fits::kTitleBar + fits::kBorder)
+                             .arg(area.height())}));
+  cuts = restored("frmAbove", [&area](QWidget& w) { w.move(area.left() + 100, area.top() - 10); });
+  EXPECT_EQ(cuts.size(), 1) << cuts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(HasCut(cuts, "frmAbove (restored, off the work area)")) << cuts.join(QLatin1Char('\n')).toStdString();
+  cuts = restored("frmPlaced", [](QWidget& w) {
+    w.resize(1024, 720);
+    forms::MaximizeOnScreen(w);
+  });
+  EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
+  // Too large, but not maximised: nothing to restore.
+  QWidget large;
+  large.setGeometry(area);
+  large.show();
+  fits::Settle();
+  EXPECT_TRUE(fits::RestoredCuts(large).isEmpty());
+
+  MdiChild mdi;
+  QWidget* child = mdi.child;
+  QMdiSubWindow* sub = mdi.sub;
+  sub->setGeometry(200, 0, 700, 300);
+  sub->showMaximized();
+  fits::Settle();
+  cuts = fits::RestoredCuts(*child);
+  EXPECT_EQ(cuts.size(), 1) << cuts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(HasCut(cuts, "frmChild (restored, off the MDI area)")) << cuts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(sub->isMaximized());
+  sub->showNormal();
+  sub->setGeometry(0, 0, 700, 300);
+  sub->showMaximized();
+  fits::Settle();
+  EXPECT_TRUE(fits::RestoredCuts(*child).isEmpty()) << fits::RestoredCuts(*child).join(QLatin1Char('\n')).toStdString();
 }
 
 // Controls that lie over one another: two buttons overlapping are cut; a
@@ -427,7 +501,7 @@ class TextFitsTest : public fits::Session, public ::testing::WithParamInterface<
 TEST_P(TextFitsTest, EveryTextFitsItsControl) {
   QStringList cuts;
   const int shown = fits::Inspect(GetParam(), *this, [&cuts](QWidget& window) {
-    for (const QString& c : fits::CutsOnEveryPage(window))
+    for (const QString& c : fits::CutsOnEveryPage(window) + fits::RestoredCuts(window))
       if (!cuts.contains(c)) cuts << c;
   });
   EXPECT_GT(shown, 0) << GetParam().name.toStdString() << " did not open";

@@ -6,7 +6,8 @@
 // Without window names every registered window is taken. Pictures are named
 // <window>.png and <window>-<tab control>-<page>.png; an MDI child is taken
 // with the main window around it (<window>-main.png) too, and a message box
-// the opening showed as <window>-MsgBox_<n>.png.
+// the opening showed as <window>-MsgBox_<n>.png; a window shown maximised is
+// taken restored too (<window>-restored.png).
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -61,6 +62,14 @@ int main(int argc, char** argv) {
       });
       if (!w.isWindow() && shooter.MainWindow())
         save(shooter.MainWindow(), QDir(out).filePath(entry.name + QStringLiteral("-main.png")));
+      // A window shown maximised, as the nurse finds it once she restores it.
+      if (QWidget* framed = frameOf(&w); framed->isMaximized()) {
+        framed->showNormal();
+        fits::Settle();
+        save(&w, QDir(out).filePath(base + QStringLiteral("-restored.png")));
+        framed->showMaximized();
+        fits::Settle();
+      }
     });
     if (shown == 0) std::fprintf(stderr, "%s did not open\n", qPrintable(entry.name));
     script.reset();

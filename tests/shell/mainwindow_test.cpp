@@ -4,15 +4,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFrame>
-#include <QMdiArea>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -46,6 +48,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/script.h"
 #include "platform/forms/vb.h"
+#include "platform/forms/widgets.h"
 #include "shell/componentregistry.h"
 #include "shell/frmSearch.h"
 #include "shell/frmSplash.h"
@@ -1044,6 +1047,41 @@ TEST_F(MainWindowTest, TheProgressBarTakesNoRoomUntilUsedAndTheCharactersStandCl
   w.resize(1400, 900);
   const QRect moved(w.fraCharacters->mapToGlobal(QPoint(0, 0)), w.fraCharacters->size());
   EXPECT_TRUE(moved.contains(onScreen(merlin)));
+}
+
+// A window inside the main window larger than its area (the chart or the
+// patient list opened while the main window was maximised, then the main
+// window restored smaller) is not cut: the area scrolls, and every part of
+// that window, its right-hand and bottom edges too, can be brought into
+// sight. A window inside that fits makes no scroll bar.
+TEST_F(MainWindowTest, TheAreaScrollsToAllOfAWindowInsideLargerThanIt) {
+  ASSERT_TRUE(startUp());
+  mdiOrMenu& w = window();
+  forms::MaximizeOnScreen(w);
+  w.show();
+  runStartTimer();
+  ASSERT_TRUE(forms::Form<frmSearch>::isLoaded());
+  auto* sub = qobject_cast<QMdiSubWindow*>(forms::Form<frmSearch>::loaded()->parentWidget());
+  ASSERT_TRUE(sub);
+  w.showNormal();
+  const QWidget* viewport = w.mdiArea->viewport();
+  sub->setGeometry(QRect(QPoint(0, 0), viewport->size() + QSize(300, 200)));
+  QApplication::processEvents();
+  QScrollBar* across = w.mdiArea->horizontalScrollBar();
+  QScrollBar* down = w.mdiArea->verticalScrollBar();
+  EXPECT_TRUE(across->isVisible());
+  across->setValue(across->maximum());
+  down->setValue(down->maximum());
+  EXPECT_LE(sub->geometry().right(), viewport->rect().right());
+  EXPECT_LE(sub->geometry().bottom(), viewport->rect().bottom());
+  across->setValue(across->minimum());
+  down->setValue(down->minimum());
+  EXPECT_GE(sub->x(), 0);
+  EXPECT_GE(sub->y(), 0);
+  sub->setGeometry(QRect(QPoint(0, 0), viewport->size() - QSize(100, 100)));
+  QApplication::processEvents();
+  EXPECT_FALSE(across->isVisible());
+  EXPECT_FALSE(down->isVisible());
 }
 
 // The characters are part of the main window, in its strip: not windows of

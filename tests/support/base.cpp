@@ -1,11 +1,13 @@
 #include "support/base.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/forms/activation.h"
+#include "platform/forms/forms.h"
 #include "platform/forms/widgets.h"
 
 namespace testsupport {
@@ -50,5 +52,17 @@ QString at(const QRect& r) {
                      opener ? opener->window()->objectName() : QStringLiteral("no opener"), at(overOpener))
                 .toStdString();
 }
+
+MainWindowAwayFromTheCorner::MainWindowAwayFromTheCorner() : window_(std::make_unique<QWidget>()) {
+  window_->setObjectName(QStringLiteral("mdiOrMenu"));
+  const QRect area = window_->screen()->availableGeometry();
+  window_->setGeometry(QRect(area.topLeft() + QPoint(area.width() / 5, area.height() / 6), area.size() * 2 / 3));
+  forms::SetMainWindow(window_.get());
+  window_->show();
+  window_->activateWindow();
+  QApplication::processEvents();
+}
+
+MainWindowAwayFromTheCorner::~MainWindowAwayFromTheCorner() { forms::SetMainWindow(nullptr); }
 
 }  // namespace testsupport

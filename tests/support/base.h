@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <memory>
 #include <ostream>
 
 class QWidget;
@@ -24,5 +25,20 @@ QString SourceDir();
 // moved only as far as keeps it on the work area, and not in the work area's
 // corner unless it fills the work area. Else where it stands.
 ::testing::AssertionResult StandsCentred(const QWidget& window);
+
+// While it lives, a main window standing on show away from its screen's
+// corner, not maximised (a fifth of the work area in, two thirds of it
+// large) and active, made the program's main window (forms::SetMainWindow):
+// the window a dialog stands centred over.
+class MainWindowAwayFromTheCorner {
+ public:
+  MainWindowAwayFromTheCorner();
+  ~MainWindowAwayFromTheCorner();
+  MainWindowAwayFromTheCorner(const MainWindowAwayFromTheCorner&) = delete;
+  MainWindowAwayFromTheCorner& operator=(const MainWindowAwayFromTheCorner&) = delete;
+
+ private:
+  std::unique_ptr<QWidget> window_;
+};
 
 }  // namespace testsupport

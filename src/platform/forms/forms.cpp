@@ -96,11 +96,12 @@ class Registry : public QObject {
 };
 
 // From its making until it goes out of scope a window stands centred
-// (CenterDialog) whatever its size and wherever it stood the last time:
-// placed at once, before it is shown, and again whenever the program changes
-// its size meanwhile (a dialog that lays itself out, loads or takes another
-// mode as it is shown). A window on show already, maximised or minimised
-// is left where it is, and so is one the nurse resizes herself.
+// (CenterDialog) at the size it is shown at, wherever it stood and however
+// large it was the last time: placed at once, before it is shown, and again
+// whenever the program changes its size meanwhile (a dialog that lays itself
+// out, loads or takes another mode as it is shown). A window on show already,
+// maximised or minimised is left where it is, and so is one the nurse resizes
+// herself.
 class CentredWhileShown : public QObject {
  public:
   CentredWhileShown(QWidget& window, const QWidget* over) : window_(&window), over_(over) {
@@ -112,6 +113,9 @@ class CentredWhileShown : public QObject {
       window.adjustSize();
       window.setAttribute(Qt::WA_Resized, false);
     }
+    // Never shown outside its least and largest size, whatever size the window system last reported.
+    const QSize shown = window.size().expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
+    if (shown != window.size()) window.resize(shown);
     place();
     window.installEventFilter(this);
   }
@@ -141,7 +145,13 @@ class CentredWhileShown : public QObject {
 // without it, and what the nurse types then goes nowhere.
 void releaseNativeWindow(const QPointer<QWidget>& window) {
   if (!window || window->isVisible()) return;
-  if (QWindow* native = window->windowHandle()) native->destroy();
+  if (QWindow* native = window->windowHandle()) {
+    native->destroy();
+    // The program resizes a hidden window (the validation taking its other
+    // mode as it closes) without telling its native window, which would report
+    // the size of the last showing back to it: the window keeps its own.
+    native->setGeometry(window->geometry());
+  }
 }
 
 // Ends a modal loop when its window is hidden.

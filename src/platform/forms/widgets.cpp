@@ -9,9 +9,11 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace forms {
@@ -188,6 +190,22 @@ void centreAt(QWidget& window, const QPoint& middle) {
 void CenterOnScreen(QWidget& window) {
   window.setProperty(kStandsOnScreen, true);
   if (const QScreen* screen = screenOf(window)) centreAt(window, screen->availableGeometry().center());
+}
+
+void MaximizeOnScreen(QWidget& window) {
+  if (!window.isVisible() && !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    // A native window made already (the main window, which the login and the
+    // splash were shown over) takes a place given now as its client area's,
+    // leaving the title bar above it off the screen: the window is placed,
+    // and shown, as one shown for the first time, by its frame.
+    if (QWindow* native = window.windowHandle()) native->destroy();
+    // Its size as showing it lays it out, its least size included.
+    window.ensurePolished();
+    if (QLayout* layout = window.layout()) layout->activate();
+    ResizeOnScreen(window, window.testAttribute(Qt::WA_Resized) ? window.size() : window.sizeHint());
+    if (const QScreen* screen = screenOf(window)) centreAt(window, screen->availableGeometry().center());
+  }
+  window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
 void CenterDialog(QWidget& window, const QWidget* over) {

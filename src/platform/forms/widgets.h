@@ -116,6 +116,14 @@ void MoveOnScreen(QWidget& window, const QPoint& at);
 // places it there again at every showing (the station's pickers and sign-in
 // windows stand so).
 void CenterOnScreen(QWidget& window);
+// Makes a top-level window, before it is first shown, one that shows
+// maximised, and gives it the place it takes when the nurse restores it: its
+// own size as far as its screen's work area holds it with its frame
+// (ResizeOnScreen), centred on the work area with its title bar on it. A
+// window manager restores a window first shown maximised to the geometry it
+// was given before; the program's main window and its windows of their own
+// shown maximised are shown so. A window on show is maximised where it stands.
+void MaximizeOnScreen(QWidget& window);
 // Where a dialog stands: in the middle of its screen's work area when
 // CenterOnScreen made it a window that stands there, else in the middle of
 // the window `over` (the window that opened it: the main window for one of

@@ -1,5 +1,5 @@
 // The report date dialog under the longest caption the menus give it, and the
-// report viewer with a station report.
+// report viewer with a station report, and the medication sheet's viewer.
 #include "core/frmReport.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
@@ -21,4 +21,17 @@ FITS_WINDOW(frmReportViewer) {
   modGlobals::ShowReport(false, QStringLiteral("Audit Report"), false, false);
   // An MDI child of the main window, maximized in it.
   return session.MainWindow()->findChild<QWidget*>(QStringLiteral("frmReportViewer"));
+}
+
+// The medication sheet's own viewer (a pharmacy request form printed on
+// saving a request), a window of its own shown maximised.
+FITS_WINDOW(frmReportMedicationsheet) {
+  return session.Modal(QStringLiteral("frmReportMedicationsheet"), [] {
+    modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("/Reports/PHCSRequest.RPT"),
+                           {QStringLiteral("ORIGINAL COPY"), QStringLiteral("GARCIA, PEDRO"), QStringLiteral("900003"),
+                            QStringLiteral("77/M"), QString(), QStringLiteral("PERSONAL"), QStringLiteral("RR-03"),
+                            QStringLiteral("NAVARRO, CLARISSA DIAZ"), QStringLiteral("PH"), QStringLiteral("900103"),
+                            QStringLiteral("1001"), false, QString()});
+    modGlobals::ShowReport(false, QStringLiteral("Pharmacy Request Form"), false, true);
+  });
 }
