@@ -2,11 +2,16 @@
 // picture) on a station of 100,000 request lines, 10,000 of them pending,
 // spread over 300 admissions and six stations: from the click to the report
 // viewer on screen (the template opened, its data read and laid out in
-// groups by station and patient). Target: under 2 seconds.
+// groups by station and patient). Targets: under 2 seconds; and the pages'
+// layout alone at most 0.6 times the report's data read alone, both timed on
+// the shown report in each run (the medians compared), so that a cost the
+// layout takes on for every row (such as shaping the texts of its growing
+// columns again and again) stands out whatever the machine.
 
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "bench_chart_support.h"
 #include "bench_support.h"
@@ -20,6 +25,7 @@ namespace {
 constexpr int kAdmissions = 300;
 constexpr int kLines = 100000;
 constexpr int kPending = 10000;
+constexpr double kLayoutToRead = 0.6;
 
 struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(benchsupport::LargeStation(43, kAdmissions, 10)) {
@@ -65,6 +71,18 @@ double& viewerMs() {
   static double ms = 0;
   return ms;
 }
+struct Parts {
+  double readMs = 0;
+  double layoutMs = 0;
+};
+Parts& parts() {
+  static Parts p;
+  return p;
+}
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
 void BM_AllStationsPendingToTheViewer(benchmark::State& state) {
   Station station;
@@ -72,6 +90,7 @@ void BM_AllStationsPendingToTheViewer(benchmark::State& state) {
   double total = 0;
   int runs = 0;
   int rows = 0;
+  std::vector<double> reads, layouts;
   for (auto _ : state) {
     state.PauseTiming();
     for (QWidget* w : forms::LoadedForms())
@@ -81,7 +100,7 @@ void BM_AllStationsPendingToTheViewer(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     chart::imgPendingRequest_Click(chart, 1);
     QApplication::processEvents();  // the viewer on screen
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total += msSince(t0);
     ++runs;
     core::ReportWindow* shown = nullptr;
     for (QWidget* w : forms::LoadedForms())
@@ -91,10 +110,24 @@ void BM_AllStationsPendingToTheViewer(benchmark::State& state) {
       break;
     }
     rows = shown->report()->data(QStringLiteral("requests"))->rowCount;
+    // The shown report's two parts again, apart: its data read, then its pages laid out.
+    state.PauseTiming();
+    report::Report& r = *shown->report();
+    auto t1 = std::chrono::steady_clock::now();
+    r.run(*station.session->sqlconnection);
+    reads.push_back(msSince(t1));
+    r.invalidate();
+    t1 = std::chrono::steady_clock::now();
+    r.pageCount();
+    layouts.push_back(msSince(t1));
+    state.ResumeTiming();
   }
   if (rows < kPending) state.SkipWithError("the report lacks pending requests");
   state.counters["pending"] = rows;
   viewerMs() = runs ? total / runs : 0;
+  parts() = Parts{benchsupport::Median(reads), benchsupport::Median(layouts)};
+  state.counters["read_ms"] = parts().readMs;
+  state.counters["layout_ms"] = parts().layoutMs;
 }
 BENCHMARK(BM_AllStationsPendingToTheViewer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -105,5 +138,11 @@ int main(int argc, char** argv) {
     if (viewerMs() > 0)
       std::printf("pending requests of all stations to the viewer, %d of %d lines: %.2f ms on average: %s\n", kPending,
                   kLines, viewerMs(), benchsupport::Verdict(viewerMs() < 2000, "within 2 seconds", "OVER 2 seconds"));
+    if (parts().readMs > 0) {
+      const double ratio = parts().layoutMs / parts().readMs;
+      std::printf("its pages laid out in %.2f ms, %.2f times its data read of %.2f ms (medians): %s\n",
+                  parts().layoutMs, ratio, parts().readMs,
+                  benchsupport::Verdict(ratio <= kLayoutToRead, "within 0.6 times", "OVER 0.6 times"));
+    }
   });
 }

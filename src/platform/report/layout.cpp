@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -30,8 +31,13 @@ QString countText(qlonglong n) {
 // A cell shows one line: the paragraphs of a value (a multi-line text, an
 // `rtf` field) run on with blanks.
 QString oneLine(QString text) {
+  const auto breaks = [](QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+  };
+  // Most texts have none: left shared, not copied.
+  if (std::none_of(text.cbegin(), text.cend(), breaks)) return text;
   for (QChar& c : text)
-    if (c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
+    if (breaks(c)) c = QLatin1Char(' ');
   return text;
 }
 
@@ -60,10 +66,52 @@ class Measure {
     return metrics_->horizontalAdvance(text) * scale_;
   }
 
+  // Whether `text` is surely no wider than `width` points, told without
+  // shaping it (which costs as much as a thousand look-ups): each character
+  // at its own advance, and each pair of them room to be kerned apart by
+  // more than any font kerns a pair. Only a text of the font's own printable
+  // Latin-1 characters can be told so; any other answers no, to be measured.
+  bool plainlyFits(const QString& text, double width) const {
+    if (!metrics_) return this->width(text) <= width;
+    double sum = double(std::max<qsizetype>(text.size() - 1, 0)) * kKerning * size_;
+    if (sum > width) return false;
+    for (const QChar c : text) {
+      const char16_t u = c.unicode();
+      if (u >= advances_.size()) return false;
+      double& a = advances_[u];
+      if (a == kUnknown) a = plainAdvance(c);
+      if (a == kNotPlain) return false;
+      sum += a;
+      if (sum > width) return false;
+    }
+    return true;
+  }
+
  private:
+  static constexpr double kUnknown = -1;
+  static constexpr double kNotPlain = -2;
+  // Well above the widest positive kerning of a pair among the fonts at
+  // hand (about 0.15 of the size, a script font; the sans fonts below 0.08).
+  static constexpr double kKerning = 0.25;
+
+  // A character's own advance, or kNotPlain for one whose width in a text
+  // may differ from its width alone: a control character, the soft hyphen
+  // (shown only where a line breaks), or one the font lacks and another
+  // font would draw.
+  double plainAdvance(QChar c) const {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || !metrics_->inFont(c)) return kNotPlain;
+    return metrics_->horizontalAdvance(QString(c)) * scale_;
+  }
+
   double size_;
   double scale_ = 1;
   std::optional<QFontMetricsF> metrics_;
+  mutable std::array<double, 256> advances_ = [] {
+    std::array<double, 256> a;
+    a.fill(kUnknown);
+    return a;
+  }();
 };
 
 // The lines of one paragraph broken at blanks to `width` points; a word wider
@@ -374,19 +422,29 @@ class Builder {
     const Measure& measure = *detailMeasure_;
     // The column less the gap kept from the next one, a little short of it so that no page's hinting reaches it.
     const double width = (columnUnits * L_.printableWidth() / units - 0.6) * 0.98;
-    if (text.isEmpty() || measure.width(text) <= width) return {text};
+    if (text.isEmpty() || measure.plainlyFits(text, width)) return {text};
+    // A report repeats its texts (departments, items, users) over thousands
+    // of rows: each is shaped once for each width.
+    QHash<QString, QStringList>& known = grown_[width];
+    if (const auto it = known.constFind(text); it != known.constEnd()) return *it;
+    auto fits = [&](const QString& s) { return measure.plainlyFits(s, width) || measure.width(s) <= width; };
     QStringList lines;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-      const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-      if (!line.isEmpty() && measure.width(longer) > width) {
-        lines << line;
-        line = word;
-      } else {
-        line = longer;
+    if (measure.width(text) <= width) {
+      lines << text;
+    } else {
+      QString line;
+      for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && !fits(longer)) {
+          lines << line;
+          line = word;
+        } else {
+          line = longer;
+        }
       }
+      lines << line;
     }
-    lines << line;
+    known.insert(text, lines);
     return lines;
   }
 
@@ -630,32 +688,39 @@ class Builder {
       if (t.hasColumns) {
         // One band for each line of the row: a growing column's text runs on
         // over as many lines as it needs, the others stand on the first.
-        QVector<Band> lines(1);
+        Band first;
+        first.cells.reserve(t.columns.size());
+        QVector<Band> more;
         for (int i = 0; i < t.columns.size(); ++i) {
           const Column& col = t.columns[i];
-          const QString text =
-              colField[i] >= 0 ? oneLine(FormatValue(rows->at(r, colField[i]), col.format)) : QString();
-          const QStringList pieces = col.grow ? growLines(text, col.width, units) : QStringList{text};
-          for (int k = 0; k < pieces.size(); ++k) {
-            if (k >= lines.size()) lines.resize(k + 1);
-            LCell lc;
-            lc.text = pieces[k];
-            lc.x = x[i];
-            lc.w = col.width;
-            lc.align = col.align;
+          LCell lc;
+          if (colField[i] >= 0) lc.text = oneLine(FormatValue(rows->at(r, colField[i]), col.format));
+          lc.x = x[i];
+          lc.w = col.width;
+          lc.align = col.align;
+          if (col.grow) {
+            const QStringList pieces = growLines(lc.text, col.width, units);
+            lc.text = pieces[0];
             lc.wrapped = pieces.size() > 1;
-            lines[k].cells << lc;
+            for (int k = 1; k < pieces.size(); ++k) {
+              if (k > more.size()) more.resize(k);
+              LCell on = lc;
+              on.text = pieces[k];
+              more[k - 1].cells << on;
+            }
           }
+          first.cells << lc;
         }
-        for (int k = 0; k < lines.size(); ++k) {
-          Band& b = lines[k];
+        auto place = [&](Band& b, bool last) {
           b.kind = Band::Detail;
           b.units = units;
           b.height = detailHeight;
           b.repeatHeader = header;
-          b.keepWithNext = k + 1 < lines.size();  // a row is never split over two pages
-          L_.body << b;
-        }
+          b.keepWithNext = !last;  // a row is never split over two pages
+          L_.body << std::move(b);
+        };
+        place(first, more.isEmpty());
+        for (int k = 0; k < more.size(); ++k) place(more[k], k + 1 == more.size());
       }
       for (const Line& l : t.detail) appendLine(l, units, Ctx{&src, rows, r, n}, Band::Detail, header);
       for (int g = 0; g < levels; ++g) accumulate(acc[g], t.groups[g].totals, accFields[g], rows, r);
@@ -722,6 +787,8 @@ class Builder {
   Layout& L_;
   QDateTime printTime_;
   std::optional<Measure> detailMeasure_;  // the detail rows' font, measured once for the growing columns
+  // growLines' answers by column width (points), then by text.
+  std::map<double, QHash<QString, QStringList>> grown_;
 };
 
 void paginate(Layout& L) {

@@ -411,6 +411,28 @@ TEST(RenderTest, AGrowingColumnRunsALongTextOnOverTheLinesOfItsRow) {
       ErrorKind::Syntax);
 }
 
+// A growing column breaks its texts by its own report's font, also after
+// reports of the same texts and columns in another font were laid out: the
+// name fits the column in 7 points and runs on to a second line in 10.
+TEST(RenderTest, AGrowingColumnBreaksByItsOwnReportsFont) {
+  auto lines = [](int size) {
+    auto r =
+        Report::fromText(QStringLiteral("[report]\nfont = DejaVu Sans, %1\n[page]\nsize = A5\n[data lines]\n"
+                                        "query = x\n[columns]\ncolumn = Patient | Patient | 30 | left | text | grow\n"
+                                        "column = Amount | Amount | 14 | right | number\n")
+                             .arg(size));
+    r->setData("lines",
+               Rows({"Patient", "Amount"}, {{QStringLiteral("MANGUBAT-MONTEMAYOR, MARIA WILHELMINA"), 1250.5}}));
+    EXPECT_EQ(r->cutTexts(), QStringList()) << size << " points";
+    // The page's lines less its mark, the column header and its rule: the row's own.
+    return int(r->renderText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 3;
+  };
+  EXPECT_EQ(lines(7), 1);
+  EXPECT_EQ(lines(10), 2);
+  EXPECT_EQ(lines(7), 1);
+  EXPECT_EQ(lines(10), 2);
+}
+
 // Two texts of one line that run into each other are told as cut; far apart, nothing is.
 TEST(RenderTest, TellsTextsOfALineThatRunIntoEachOther) {
   auto slip = [](const QString& name) {
