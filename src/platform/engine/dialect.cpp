@@ -1661,7 +1661,8 @@ class Translator {
     return out;
   }
 
-  // The type of a column's definition, as written ("NUMERIC(12, 2)"); moves past it.
+  // The type of a column's definition, as written ("NUMERIC(12, 2)",
+  // "VARCHAR(40)"); moves past it.
   QString columnType() {
     QString type;
     while (cur().type == T::Word && !columnConstraintWord(cur().up)) {
@@ -1671,11 +1672,14 @@ class Translator {
       if (op("(")) {
         type += QLatin1Char('(');
         ++i_;
+        // Lengths, precisions and scales: numbers (or MAX) only.
         while (!end() && !op(")")) {
           if (op(","))
             type += QStringLiteral(", ");
-          else
+          else if (cur().type == T::Num || word("MAX"))
             type += cur().text;
+          else
+            unexpected(QStringLiteral("a length expected"));
           ++i_;
         }
         expectOp(")");

@@ -296,6 +296,21 @@ TEST(NumberColumns, PastTheirKindsRangeIsTheServersOverflow) {
       EXPECT_EQ(everyRow(*conn), before);
     }
   }
+  // A record set's row written back.
+  for (const char* value : {"1e15", "abc"}) {
+    SCOPED_TRACE(std::string(value) + " into M, a record set's Update");
+    ado::Recordset rs;
+    rs.Open("SELECT ID, M FROM STATION..tbNumbers", conn, ado::adOpenStatic, ado::adLockOptimistic);
+    rs.Fields("M") = QString::fromLatin1(value);
+    try {
+      rs.Update();
+      ADD_FAILURE() << "taken";
+    } catch (const ado::Error& e) {
+      EXPECT_EQ(e.kind(), value[0] == 'a' ? ado::ErrorKind::Conversion : ado::ErrorKind::Arithmetic)
+          << e.message().toStdString();
+    }
+    EXPECT_EQ(everyRow(*conn), before);
+  }
   // The ends of each range, kept exactly.
   struct Kept {
     const char* column;
@@ -568,6 +583,8 @@ TEST(NumberColumns, ComputedColumnsHoldWhatTheirKindHolds) {
       {"CREATE TEMP TABLE tbCopy (V FLOAT)", "temporary tables"},
       {"CREATE VIEW STATION..vCopy AS SELECT 1e308 * 10 AS V", "CREATE VIEW statements are not supported"},
       {"REPLACE INTO STATION..tbComputed (ID, A) VALUES (1, 'inf')", "REPLACE statements are not supported"},
+      // A type's length is a number, never text passed on as SQL.
+      {"CREATE TABLE STATION..tbCopy (A NUMERIC('1), B FLOAT DEFAULT (1e308 * 10'))", "a length expected"},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.sql);
