@@ -2588,8 +2588,10 @@ class Translator {
       kind = NumberKind::TinyInt;
     else if (u == QLatin1String("BIT"))
       kind = NumberKind::Bit;
-    else if (u == QLatin1String("MONEY") || u == QLatin1String("SMALLMONEY"))
+    else if (u == QLatin1String("MONEY"))
       kind = NumberKind::Money;
+    else if (u == QLatin1String("SMALLMONEY"))
+      kind = NumberKind::SmallMoney;
     else if (u == QLatin1String("DECIMAL") || u == QLatin1String("NUMERIC"))
       kind = NumberKind::Decimal;
     else if (u == QLatin1String("FLOAT") || u == QLatin1String("REAL"))
@@ -2600,11 +2602,17 @@ class Translator {
     if (x.ty == Ty::Date) {
       // A date-time as a number is its day count from 1900-01-01 (a float
       // keeps the time as a fraction, an integer rounds to the nearest day).
-      if (kind == NumberKind::Bit || kind == NumberKind::Money || kind == NumberKind::Decimal)
+      if (kind == NumberKind::Bit || kind == NumberKind::Money || kind == NumberKind::SmallMoney ||
+          kind == NumberKind::Decimal)
         fail(QStringLiteral("converting a date-time to '%1' is not supported (FLOAT or INT is)").arg(ts.up.toLower()));
       return composite(QStringLiteral("rrs_daynumber(%1, %2)").arg(x.sql).arg(int(kind)), Ty::Number, true);
     }
-    return composite(QStringLiteral("rrs_tonumber(%1, %2, %3)").arg(x.sql).arg(int(kind)).arg(scale), Ty::Number, true);
+    Ex e = composite(QStringLiteral("rrs_tonumber(%1, %2, %3)").arg(x.sql).arg(int(kind)).arg(scale), Ty::Number, true);
+    // Of that kind, and within its range but for a numeric's precision, which
+    // the conversion does not check.
+    e.num = {kind, kind == NumberKind::Decimal ? 38 : 0, scale};
+    e.bounded = kind != NumberKind::Decimal;
+    return e;
   }
 
   QString datePartArg() {
