@@ -2,9 +2,13 @@
 // finite number is refused as a conversion error, however it comes (a text,
 // a number written out, a bound value), and nothing of the call is kept.
 
+#include <sqlite3.h>
+
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
+#include "platform/engine/engine.h"
 #include "support/support.h"
 
 namespace {
@@ -109,6 +113,108 @@ TEST_F(ProcedureNumbers, NoFiniteNumberIsAConversionErrorAndNothingIsKept) {
         ado::ProcCall(QString::fromLatin1(p.name), p.values(QStringLiteral("1,250.50"), QStringLiteral(" 2 "))));
     EXPECT_NE(state(p), before) << p.name;
   }
+}
+
+// An amount past what its column holds (money) is the server's overflow,
+// however it reaches the procedure, and nothing of the call is kept: a bill
+// line of 1e20 from a quantity typed with twenty nines is never written.
+TEST_F(ProcedureNumbers, AnAmountPastItsColumnIsTheServersOverflowAndNothingIsKept) {
+  for (const Procedure& p : kProcedures) {
+    const QString before = state(p);
+    for (const QVariant& amount : {QVariant(QStringLiteral("1e20")), QVariant(1e20),
+                                   QVariant(QStringLiteral("99999999999999999999")), QVariant(922337203685478.0)}) {
+      SCOPED_TRACE(std::string(p.name) + ", amount " + amount.toString().toStdString());
+      try {
+        conn->Execute(ado::ProcCall(QString::fromLatin1(p.name), p.values(amount, 2)));
+        ADD_FAILURE() << "taken";
+      } catch (const ado::Error& e) {
+        EXPECT_EQ(e.kind(), ado::ErrorKind::Arithmetic) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith("Arithmetic overflow error converting expression to data type money."))
+            << e.message().toStdString();
+      }
+      EXPECT_EQ(state(p), before);
+    }
+  }
+}
+
+class StationNumberColumns : public testsupport::StationTest {};
+
+// Every number column of every table of the station is checked as what it
+// is: the least number past its kind's range is the server's overflow, as
+// the statement writes it, bound, or computed when it runs; a text that is
+// no number is the conversion error naming its kind; the largest number of
+// the kind is taken. A column of a kind this test does not know fails it,
+// so that a new kind of column comes with its case.
+TEST_F(StationNumberColumns, EveryNumberColumnOfEveryTableHoldsWhatItsKindHolds) {
+  struct Kind {
+    const char* declared;  // the declared type
+    const char* type;      // as the server's messages name it
+    const char* past;      // the least number past its range ("" a float: none can be written)
+    const char* largest;
+  };
+  const Kind kinds[] = {
+      {"MONEY", "money", "922337203685478", "922337203685477"},
+      {"INTEGER", "int", "2147483648", "2147483647"},
+      {"INT", "int", "2147483648", "2147483647"},
+      {"SMALLINT", "smallint", "32768", "32767"},
+      {"BIT", "bit", "", "1"},
+      {"REAL", "float", "", "1.7e308"},
+  };
+  const auto refusal = [this](const QString& sql, const QVariantList& values = {}) {
+    try {
+      conn->Execute(sql, values);
+    } catch (const ado::Error& e) {
+      return QString::number(int(e.kind())) + ": " + e.message().section(QStringLiteral(" in the statement: "), 0, 0);
+    }
+    return QStringLiteral("taken");
+  };
+  sqlite3* db = static_cast<engine::EmbeddedBackend*>(conn->backend())->session().handle();
+  const auto rows = [db](const QByteArray& sql) {
+    QList<QStringList> out;
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sql.constData();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      QStringList row;
+      for (int c = 0; c < sqlite3_column_count(st); ++c)
+        row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+      out << row;
+    }
+    sqlite3_finalize(st);
+    return out;
+  };
+  int checked = 0;
+  for (const QStringList& table : rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE '%.%'")) {
+    const QString stored = table[0];
+    const QString written = stored.section('.', 0, 0) + ".." + stored.section('.', 1);
+    for (const QStringList& column :
+         rows("SELECT name, upper(type) FROM pragma_table_info(" + ado::Quote(stored).toUtf8() + ")")) {
+      const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                     [&](const Kind& k) { return column[1] == QLatin1String(k.declared); });
+      if (kind == std::end(kinds)) {
+        // Text and date-time columns hold no number.
+        EXPECT_TRUE(column[1].contains("TEXT") || column[1].contains("CHAR") || column[1].startsWith("DATE"))
+            << stored.toStdString() << "." << column[0].toStdString() << " " << column[1].toStdString();
+        continue;
+      }
+      SCOPED_TRACE(stored.toStdString() + "." + column[0].toStdString());
+      const QString name = "[" + column[0] + "]";
+      const QString set = "UPDATE " + written + " SET " + name + " = ";
+      if (*kind->past) {
+        const QString overflow = QStringLiteral("%1: Arithmetic overflow error converting expression to data type %2.")
+                                     .arg(int(ado::ErrorKind::Arithmetic))
+                                     .arg(QLatin1String(kind->type));
+        EXPECT_EQ(refusal(set + kind->past), overflow);
+        EXPECT_EQ(refusal(set + "?", {QString::fromLatin1(kind->past).toLongLong()}), overflow);
+        EXPECT_EQ(
+            refusal("INSERT INTO " + written + " (" + name + ") SELECT CASE WHEN 1 = 1 THEN " + kind->past + " END"),
+            overflow);
+      }
+      EXPECT_TRUE(refusal(set + "'abc'").startsWith(QString::number(int(ado::ErrorKind::Conversion)) + ": "));
+      EXPECT_EQ(refusal(set + kind->largest + " WHERE 1 = 0"), "taken");
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 200);
 }
 
 }  // namespace

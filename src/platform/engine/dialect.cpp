@@ -45,10 +45,35 @@ struct Fail {
 
 [[noreturn]] void fail(const QString& what) { throw Fail{what}; }
 
-bool identStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool asciiLetter(char16_t u) { return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'); }
+bool identStart(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return asciiLetter(u) || u == '_';
+  return c.isLetter();
+}
 bool identChar(QChar c) {
-  return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('@') ||
-         c == QLatin1Char('#');
+  const char16_t u = c.unicode();
+  if (u < 0x80) return asciiLetter(u) || (u >= '0' && u <= '9') || u == '_' || u == '$' || u == '@' || u == '#';
+  return c.isLetterOrNumber();
+}
+
+// A word in upper case: the word itself (shared) when it is so already, as
+// the statements' keywords mostly are.
+QString upperWord(const QString& word) {
+  bool lower = false;
+  for (const QChar c : word) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80) return word.toUpper();
+    lower = lower || (u >= 'a' && u <= 'z');
+  }
+  if (!lower) return word;
+  QString up(word.size(), Qt::Uninitialized);
+  QChar* out = up.data();
+  for (const QChar c : word) {
+    const char16_t u = c.unicode();
+    *out++ = QChar(u >= 'a' && u <= 'z' ? char16_t(u - 32) : u);
+  }
+  return up;
 }
 
 // A number written larger than any the server keeps ("1e999") would be read
@@ -164,7 +189,7 @@ std::vector<Tok> lex(const QString& s) {
       while (i < n && identChar(s[i])) ++i;
       t.type = T::Word;
       t.text = s.mid(start, i - start);
-      t.up = t.text.toUpper();
+      t.up = upperWord(t.text);
       if (c == QLatin1Char('#')) fail(QStringLiteral("temporary tables ('%1') are not supported").arg(t.text));
       if (c == QLatin1Char('@') && !t.text.startsWith(QLatin1String("@@")))
         fail(QStringLiteral("variables ('%1') are not supported").arg(t.text));
@@ -183,13 +208,19 @@ std::vector<Tok> lex(const QString& s) {
           QStringLiteral("/"),  QStringLiteral("%"),  QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
           QStringLiteral("&"),  QStringLiteral("|"),  QStringLiteral("^"),  QStringLiteral("~"),
       };
-      const QStringView rest = QStringView(s).mid(i, 2);
-      const auto found =
-          std::find_if(ops.begin(), ops.end(), [rest](const QString& op) { return rest.startsWith(op); });
-      if (found == ops.end()) fail(QStringLiteral("unexpected character '%1'").arg(c));
-      i += int(found->size());
+      // The two-character ones first (the first seven).
+      const QChar next = i + 1 < n ? s[i + 1] : QChar();
+      qsizetype found = -1;
+      for (qsizetype k = 0; k < 7 && found < 0; ++k) {
+        if (ops[k][0] == c && ops[k][1] == next) found = k;
+      }
+      for (qsizetype k = 7; k < ops.size() && found < 0; ++k) {
+        if (ops[k][0] == c) found = k;
+      }
+      if (found < 0) fail(QStringLiteral("unexpected character '%1'").arg(c));
+      i += int(ops[found].size());
       t.type = T::Op;
-      t.text = *found;
+      t.text = ops[found];
     }
     t.end = i;
     out.push_back(std::move(t));
@@ -255,6 +286,28 @@ bool tableHint(const QString& up) {
   return hints.contains(up);
 }
 
+// Words that open a table's constraint in CREATE TABLE, where a column's
+// definition would stand.
+bool tableConstraintWord(const QString& up) {
+  static const QSet<QString> words = {
+      QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"),
+      QStringLiteral("CHECK"),      QStringLiteral("FOREIGN"),
+  };
+  return words.contains(up);
+}
+
+// Words that end a column's type in its definition: its constraints.
+bool columnConstraintWord(const QString& up) {
+  static const QSet<QString> words = {
+      QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"), QStringLiteral("NOT"),
+      QStringLiteral("NULL"),       QStringLiteral("UNIQUE"),  QStringLiteral("CHECK"),
+      QStringLiteral("DEFAULT"),    QStringLiteral("COLLATE"), QStringLiteral("REFERENCES"),
+      QStringLiteral("GENERATED"),  QStringLiteral("AS"),      QStringLiteral("IDENTITY"),
+      QStringLiteral("STORED"),     QStringLiteral("VIRTUAL"), QStringLiteral("PERSISTED"),
+  };
+  return words.contains(up);
+}
+
 QString quoteText(const QString& s) { return ado::Quote(s); }
 
 // A name in an alias position is always quoted, so its letters and case
@@ -286,10 +339,154 @@ struct Ex {
   // bare): the operator and how tightly SQLite binds it (Prec).
   QString infix;
   int prec = 0;
-  // An operator rrs_calc applies (detail::CalcOp), its left side the chain so
-  // far; the chain writes it.
+  // An operator rrs_calc applies (detail::CalcOp and its flags), its left
+  // side the chain so far; the chain writes it.
   int calc = 0;
+  // The number it is on the server, where the statement tells (a literal, a
+  // number column, arithmetic of those, a conversion), and whether it is
+  // sure to hold only what that kind holds (a column, a literal, or what
+  // rrs_calc and the conversions check as they compute it).
+  NumberType num;
+  bool bounded = false;
+  int param = 0;  // K::Param: the marker's number
+  // Written as one rrs_calc call of this many operators, which more of a
+  // chain may join (its closing parenthesis last).
+  int calcPairs = 0;
 };
+
+// Where a number kind stands in the server's order of precedence: an
+// operator's result is of the kind of its side that stands higher.
+int precedenceOf(NumberKind k) {
+  switch (k) {
+    case NumberKind::None:
+      return 0;
+    case NumberKind::Bit:
+      return 1;
+    case NumberKind::TinyInt:
+      return 2;
+    case NumberKind::SmallInt:
+      return 3;
+    case NumberKind::Int:
+      return 4;
+    case NumberKind::BigInt:
+      return 5;
+    case NumberKind::SmallMoney:
+      return 6;
+    case NumberKind::Money:
+      return 7;
+    case NumberKind::Decimal:
+      return 8;
+    case NumberKind::Float:
+      return 9;
+  }
+  return 0;
+}
+
+bool intLike(NumberKind k) {
+  return k == NumberKind::Bit || k == NumberKind::TinyInt || k == NumberKind::SmallInt || k == NumberKind::Int;
+}
+
+// How many digits a number of `t` has at most before the point, and after it.
+int digitsOf(const NumberType& t) {
+  switch (t.kind) {
+    case NumberKind::Bit:
+      return 1;
+    case NumberKind::TinyInt:
+      return 3;
+    case NumberKind::SmallInt:
+      return 5;
+    case NumberKind::Int:
+      return 10;
+    case NumberKind::BigInt:
+      return 19;
+    case NumberKind::SmallMoney:
+      return 6;
+    case NumberKind::Money:
+      return 15;
+    case NumberKind::Decimal:
+      return t.precision - t.scale;
+    default:
+      return 309;
+  }
+}
+int decimalsOf(const NumberType& t) {
+  switch (t.kind) {
+    case NumberKind::Money:
+    case NumberKind::SmallMoney:
+      return 4;
+    case NumberKind::Decimal:
+      return t.scale;
+    default:
+      return intLike(t.kind) || t.kind == NumberKind::BigInt ? 0 : 309;
+  }
+}
+
+// Whether every value of `from` is one a column of `to` holds.
+bool holds(const NumberType& to, const NumberType& from) {
+  if (from.kind == NumberKind::None) return false;
+  if (to.kind == NumberKind::Float) return true;
+  if (from.kind == NumberKind::Float || to.kind == NumberKind::Bit) return from.kind == to.kind;
+  if (intLike(to.kind) || to.kind == NumberKind::BigInt)
+    return (intLike(from.kind) || from.kind == NumberKind::BigInt) && precedenceOf(from.kind) <= precedenceOf(to.kind);
+  if ((to.kind == NumberKind::Money || to.kind == NumberKind::SmallMoney) &&
+      (from.kind == NumberKind::Money || from.kind == NumberKind::SmallMoney))
+    return precedenceOf(from.kind) <= precedenceOf(to.kind);
+  // Digits before the point that every number of them has room for: money
+  // stops short of its last digit's nines; a numeric rounds to its scale,
+  // and nines after it may carry into one more.
+  const int room = to.kind == NumberKind::Money ? 14 : to.kind == NumberKind::SmallMoney ? 5 : digitsOf(to);
+  const int before = digitsOf(from);
+  return before < room || (before == room && decimalsOf(from) <= decimalsOf(to));
+}
+
+// What a number written in a statement is on the server: a whole number that
+// fits an int is one; past it, or with a point, a numeric of its digits; with
+// an exponent a float.
+NumberType literalType(QStringView text) {
+  if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) text = text.mid(1);
+  qsizetype dot = -1;
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    const QChar c = text[k];
+    if (c == QLatin1Char('e') || c == QLatin1Char('E')) return {NumberKind::Float};
+    if (c == QLatin1Char('.')) dot = k;
+  }
+  if (dot < 0) {
+    if (text.size() < 10) return {NumberKind::Int};
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    if (ok && v <= INT_MAX) return {NumberKind::Int};
+    return {NumberKind::Decimal, int(qBound(qsizetype(1), text.size(), qsizetype(38))), 0};
+  }
+  const int scale = int(qMin<qsizetype>(text.size() - dot - 1, 38));
+  return {NumberKind::Decimal, int(qBound(qsizetype(qMax(1, scale)), text.size() - 1, qsizetype(38))), scale};
+}
+
+// The kind of `l op r` for the arithmetic operators: the side of higher
+// precedence's, an int for two ints of any width (SQLite's integers would go
+// past it where the server's int stops), None where a side is not known.
+NumberType arithType(const NumberType& l, const NumberType& r) {
+  if (l.kind == NumberKind::None || r.kind == NumberKind::None) return {};
+  if (intLike(l.kind) && intLike(r.kind)) return {NumberKind::Int};
+  const NumberType& high = precedenceOf(l.kind) >= precedenceOf(r.kind) ? l : r;
+  if (high.kind == NumberKind::Decimal) return {NumberKind::Decimal, 38, qMax(l.scale, r.scale)};
+  return {high.kind};
+}
+
+// The number of a literal as written ("-12", "2.50", "1e5").
+detail::Number literalNumber(const QString& text) {
+  detail::Number n;
+  bool ok = false;
+  if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+    n.i = text.toLongLong(&ok);
+    if (ok) return n;
+  }
+  n.whole = false;
+  n.d = text.toDouble();
+  return n;
+}
+
+// A number as SQL text that SQLite reads back as the same number.
+QString numberText(const detail::Number& n) { return n.whole ? QString::number(n.i) : QString::number(n.d, 'g', 17); }
 
 // How tightly SQLite binds the operators that chains are written with. A left
 // side whose own top operator binds at least as tightly as the operator after
@@ -318,10 +515,28 @@ Ex infixOf(const Ex& l, const QString& op, int prec, const Ex& r, Ty ty) {
   return e;
 }
 
-// An operator of rrs_calc, of type `ty`.
-Ex calcOf(detail::CalcOp op, Ty ty) {
+// An operator of rrs_calc (with its flags), of type `ty`.
+Ex calcOf(int code, Ty ty) {
   Ex e = composite({}, ty, true);
-  e.calc = int(op);
+  e.calc = code;
+  return e;
+}
+Ex calcOf(detail::CalcOp op, Ty ty) { return calcOf(int(op), ty); }
+
+// An arithmetic operator of rrs_calc with what the statement tells of its
+// sides: two ints give an int, checked as one; a text side is converted to
+// the kind of the number on the other side; the result is of the kind the
+// server gives it.
+Ex arith(detail::CalcOp op, const Ex& l, const Ex& r, Ty ty = Ty::Number) {
+  const NumberType type = arithType(l.num, r.num);
+  int code = int(op);
+  if (type.kind == NumberKind::Int) code |= detail::kCalcIntResult;
+  const bool knownL = l.num.kind != NumberKind::None, knownR = r.num.kind != NumberKind::None;
+  if (knownL != knownR) code += detail::kCalcTextKind * int((knownL ? l : r).num.kind);
+  Ex e = calcOf(code, ty);
+  e.num = type;
+  // rrs_calc checks an int's range, SQLite's integers' and a float's.
+  e.bounded = type.kind == NumberKind::Int || type.kind == NumberKind::BigInt || type.kind == NumberKind::Float;
   return e;
 }
 
@@ -401,6 +616,7 @@ class Translator {
     out.kind = Translation::Sql;
     out.sql = statement();
     if (!end()) unexpected();
+    out.boundInto = QVector<NumberType>(bound_.begin(), bound_.end());
     return out;
   }
 
@@ -411,6 +627,60 @@ class Translator {
   int depth_ = 0;
   QSet<QString> ctes_;                     // names of the statement's WITH tables, lower case
   QHash<QString, QString> tablesByAlias_;  // alias or table name (lower case) -> SQLite table name
+  std::vector<NumberType> bound_;          // per '?' marker: the number column it is written into alone
+  // The columns of the table a CREATE TABLE makes, by name in lower case.
+  QHash<QString, ColumnInfo> newColumns_;
+  // The number columns the next SELECT's items are written into, in order
+  // (INSERT ... SELECT); the SELECT takes them, and its sub-selects do not.
+  const std::vector<NumberType>* insertTargets_ = nullptr;
+  // A '*' met in a SELECT list that has targets: its items are no columns' one by one.
+  struct StarTargets {};
+
+  // --- what a statement writes into a number column ---
+
+  [[noreturn]] static void failValue(const QString& error) { throw Fail{error, detail::ErrorKindOf(error)}; }
+
+  // The value `e` written into a column of `target`: a literal checked (and a
+  // text converted) here, a '?' value when it is bound, a value sure to fit
+  // (a column of a kind no wider, arithmetic that checks its kind's range,
+  // Null) as it is, and anything else by rrs_num when the statement runs.
+  QString written(const Ex& e, const NumberType& target) {
+    if (target.kind == NumberKind::None) return e.sql;
+    QString error;
+    switch (e.kind) {
+      case K::Null:
+        return e.sql;
+      case K::Num:
+        // Its digits tell where they can, as a rule.
+        if (!holds(target, e.num) && !detail::NumberFits(target, literalNumber(e.sql), &error)) failValue(error);
+        return e.sql;
+      case K::Str: {
+        detail::Number n;
+        if (!detail::TextToNumber(e.str, target.kind, &n, &error) || !detail::NumberFits(target, n, &error))
+          failValue(error);
+        return numberText(n);
+      }
+      case K::Param:
+        if (bound_.size() < size_t(e.param)) bound_.resize(size_t(e.param));
+        bound_[size_t(e.param - 1)] = target;
+        return e.sql;
+      default:
+        if (e.bounded && holds(target, e.num)) return e.sql;
+        // One call of arithmetic checks its result as its last operator.
+        if (e.calcPairs > 0 && e.sql.startsWith(QLatin1String("rrs_calc(")) && e.sql.endsWith(QLatin1Char(')')))
+          return e.sql.chopped(1) +
+                 QStringLiteral(", %1, %2)").arg(int(detail::CalcOp::Written)).arg(detail::NumberCode(target));
+        return QStringLiteral("rrs_num(%1, %2)").arg(detail::NumberCode(target)).arg(e.sql);
+    }
+  }
+
+  // What the columns `names` of the SQLite table `table` hold.
+  std::vector<NumberType> numberTypes(const QString& table, const QStringList& names) const {
+    std::vector<NumberType> types;
+    for (const QString& name : names)
+      types.push_back(ctx_ && ctx_->column ? ctx_->column(table, name).number : NumberType{});
+    return types;
+  }
 
   // Counts one level of nesting for as long as it lives.
   struct Nest {
@@ -509,6 +779,13 @@ class Translator {
         }
       } else if (isWord(w, "ATTACH") || isWord(w, "DETACH")) {
         named = t_[w].up;
+      } else if ((isWord(w, "CREATE") &&
+                  (isWord(w + 1, "TRIGGER") ||
+                   ((isWord(w + 1, "TEMP") || isWord(w + 1, "TEMPORARY")) && isWord(w + 2, "TRIGGER")))) ||
+                 (isWord(w, "DROP") && isWord(w + 1, "TRIGGER"))) {
+        // The engine's triggers keep what the columns hold (the date-times'
+        // stored form); one of a statement could write what nothing checks.
+        named = t_[w].up + QStringLiteral(" TRIGGER");
       } else if (isWord(w, "VACUUM")) {
         for (size_t n = w + 1; n < t_.size() && !isOp(n, ";"); ++n) {
           if (isWord(n, "INTO")) named = QStringLiteral("VACUUM INTO");
@@ -516,7 +793,8 @@ class Translator {
       }
       if (!named.isEmpty())
         throw Fail{QStringLiteral("%1 is not permitted: the statements of the program and its reports never change "
-                                  "how the server keeps its data (PRAGMA, ATTACH, DETACH, VACUUM INTO)")
+                                  "how the server keeps its data (PRAGMA, ATTACH, DETACH, VACUUM INTO, CREATE "
+                                  "TRIGGER, DROP TRIGGER)")
                        .arg(named),
                    ado::ErrorKind::NotPermitted};
     }
@@ -634,7 +912,7 @@ class Translator {
   // by, so a column's declared type can be found. Read before translating,
   // since a select list names columns before its FROM names their tables.
   void scanTables() {
-    if (!ctx_ || !ctx_->columnType) return;
+    if (!ctx_ || !ctx_->column) return;
     for (size_t k = 0; k + 1 < t_.size(); ++k) {
       const Tok& x = t_[k];
       if (x.type != T::Word) continue;
@@ -682,25 +960,42 @@ class Translator {
     }
   }
 
-  // What the statement's tables declare a column to be.
+  // What the statement's tables declare a column to be (or, in a table
+  // being made, its own columns).
   void declareColumn(Ex& e, const QStringList& parts) const {
-    if (!ctx_ || !ctx_->columnType) return;
+    const auto declare = [&e](const ColumnInfo& info) {
+      e.decl = info.type;
+      e.num = info.number;
+      e.bounded = info.number.kind != NumberKind::None;
+    };
+    if (parts.size() == 1 && newColumns_.contains(parts.last().toLower())) {
+      declare(newColumns_.value(parts.last().toLower()));
+      return;
+    }
+    if (!ctx_ || !ctx_->column) return;
     const QString column = parts.last();
     if (parts.size() >= 2) {
       const QString table = tablesByAlias_.value(parts[parts.size() - 2].toLower());
-      if (!table.isEmpty()) e.decl = ctx_->columnType(table, column);
+      if (!table.isEmpty()) declare(ctx_->column(table, column));
       return;
     }
     QSet<QString> seen;
+    ColumnInfo found;
+    bool any = false, numbersDiffer = false;
     for (const QString& table : tablesByAlias_) {
       if (seen.contains(table)) continue;
       seen.insert(table);
-      const ColumnType t = ctx_->columnType(table, column);
-      if (t == ColumnType::Unknown) continue;
-      if (e.decl != ColumnType::Unknown && e.decl != t) e.declConflict = true;
-      e.decl = t;
+      const ColumnInfo info = ctx_->column(table, column);
+      if (info.type == ColumnType::Unknown) continue;
+      if (any && found.type != info.type) e.declConflict = true;
+      if (any && found.number != info.number) numbersDiffer = true;
+      found = info;
+      any = true;
     }
-    if (e.declConflict) e.decl = ColumnType::Unknown;
+    if (e.declConflict) return;
+    // Which table's number it is, only SQLite knows: none is assumed.
+    if (numbersDiffer) found.number = {};
+    declare(found);
   }
 
   QString columnOnly() {
@@ -738,6 +1033,8 @@ class Translator {
   }
 
   QString withStatement() {
+    // The WITH tables' selects write nothing; the statement's own may.
+    const std::vector<NumberType>* targets = std::exchange(insertTargets_, nullptr);
     expectWord("WITH");
     QStringList ctes;
     do {
@@ -759,6 +1056,7 @@ class Translator {
       expectOp(")");
       ctes << one;
     } while (takeOp(","));
+    insertTargets_ = targets;
     QString body;
     if (word("INSERT"))
       body = insertStatement();
@@ -782,17 +1080,19 @@ class Translator {
   // from a sub-select, since SQLite allows LIMIT only at the end.
   QString selectCompound() {
     Nest nest(depth_);
+    const std::vector<NumberType>* targets = std::exchange(insertTargets_, nullptr);
     std::vector<Member> members;
     QStringList ops;
     for (;;) {
       Member m;
       if (op("(")) {
         ++i_;
+        insertTargets_ = targets;
         m.text = selectCompound();
         m.paren = true;
         expectOp(")");
       } else {
-        m = selectCore();
+        m = selectCore(targets);
       }
       members.push_back(m);
       if (takeWord("UNION")) {
@@ -842,7 +1142,8 @@ class Translator {
     return out + order;
   }
 
-  Member selectCore() {
+  // `targets`: the number columns its items are written into, in order.
+  Member selectCore(const std::vector<NumberType>* targets = nullptr) {
     expectWord("SELECT");
     QString out = QStringLiteral("SELECT");
     if (takeWord("DISTINCT"))
@@ -864,7 +1165,8 @@ class Translator {
     }
     QStringList items;
     do {
-      items << selectItem();
+      const size_t k = size_t(items.size());
+      items << (targets ? selectItem(k < targets->size() ? (*targets)[k] : NumberType{}, true) : selectItem());
     } while (takeOp(","));
     out += QLatin1Char(' ') + items.join(QStringLiteral(", "));
     if (word("INTO")) fail(QStringLiteral("SELECT ... INTO is not supported"));
@@ -883,42 +1185,47 @@ class Translator {
     return m;
   }
 
-  QString selectItem() {
+  // "t.*" or "DB..t.*" next.
+  bool starItemAhead() const {
+    if (!nameTok()) return false;
+    size_t k = 1;
+    while (op(".", k)) {
+      if (op("*", k + 1)) return true;
+      if (op(".", k + 1)) {
+        k += 1;
+      } else if (nameTok(k + 1)) {
+        k += 2;
+      } else {
+        break;
+      }
+    }
+    return false;
+  }
+
+  // `writing`: the item is written into a column of `target` (INSERT ... SELECT).
+  QString selectItem(const NumberType& target = {}, bool writing = false) {
+    if (writing && (op("*") || starItemAhead())) throw StarTargets{};
     if (takeOp("*")) return QStringLiteral("*");
-    // t.* and DB..t.*
-    {
-      bool star = false;
-      if (nameTok()) {
-        size_t k = 1;
-        while (op(".", k)) {
-          if (op("*", k + 1)) {
-            star = true;
-            break;
-          }
-          if (op(".", k + 1)) {
-            k += 1;
-          } else if (nameTok(k + 1)) {
-            k += 2;
-          } else {
-            break;
-          }
-        }
-      }
-      if (star) {
-        // "t.*", "DB..t.*": the table by the name the statement knows it by.
-        const QStringList parts = nameParts();
-        i_ += 2;  // ". *"
-        if (parts.last().isEmpty()) unexpected();
-        return detail::SqlName(parts.last()) + QStringLiteral(".*");
-      }
+    if (starItemAhead()) {
+      // "t.*", "DB..t.*": the table by the name the statement knows it by.
+      const QStringList parts = nameParts();
+      i_ += 2;  // ". *"
+      if (parts.last().isEmpty()) unexpected();
+      return detail::SqlName(parts.last()) + QStringLiteral(".*");
     }
     // The server's "Alias = expression" form (a select list holds no comparisons).
     if (aliasAhead() && op("=", 1)) {
       const QString alias = cur().text;
       i_ += 2;
-      return collated(expr()) + QStringLiteral(" AS ") + quoteAlias(alias);
+      const Ex e = expr();
+      return (target.kind != NumberKind::None ? written(e, target) : collated(e)) + QStringLiteral(" AS ") +
+             quoteAlias(alias);
     }
-    const Ex e = expr();
+    Ex e = expr();
+    if (target.kind != NumberKind::None) {
+      const QString sql = written(e, target);
+      if (sql != e.sql) e = composite(sql, Ty::Number, true);
+    }
     QString alias;
     bool hasAlias = false;
     if (takeWord("AS")) {
@@ -1024,30 +1331,60 @@ class Translator {
       ++i_;
     }
     takeWord("INTO");
-    QString out = QStringLiteral("INSERT") + conflict + QStringLiteral(" INTO ") + plainTable(objectName());
+    const QString stored = storedName(objectName());
+    QString out = QStringLiteral("INSERT") + conflict + QStringLiteral(" INTO ") + detail::SqlName(stored);
+    // The columns written, in order: those named, or the table's own.
+    QStringList names;
     if (op("(") && !word("SELECT", 1)) {
       ++i_;
       QStringList cols;
       do {
-        cols << columnOnly();
+        names << nameParts().last();
+        cols << detail::SqlName(names.last());
       } while (takeOp(","));
       expectOp(")");
       out += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+    } else if (ctx_ && ctx_->insertColumns) {
+      names = ctx_->insertColumns(stored);
     }
+    const std::vector<NumberType> types = numberTypes(stored, names);
+    const auto typeAt = [&types](size_t k) { return k < types.size() ? types[k] : NumberType{}; };
     if (takeWord("VALUES")) {
       QStringList rows;
       do {
         expectOp("(");
         QStringList v;
         do {
-          v << expr().sql;
+          v << written(expr(), typeAt(size_t(v.size())));
         } while (takeOp(","));
         expectOp(")");
         rows << QLatin1Char('(') + v.join(QStringLiteral(", ")) + QLatin1Char(')');
       } while (takeOp(","));
       out += QStringLiteral(" VALUES ") + rows.join(QStringLiteral(", "));
     } else if (word("SELECT") || op("(") || word("WITH")) {
-      out += QLatin1Char(' ') + (word("WITH") ? withStatement() : selectCompound());
+      const bool numbers =
+          std::any_of(types.begin(), types.end(), [](const NumberType& t) { return t.kind != NumberKind::None; });
+      const size_t start = i_;
+      const std::vector<NumberType> boundBefore = bound_;
+      try {
+        insertTargets_ = numbers ? &types : nullptr;
+        out += QLatin1Char(' ') + (word("WITH") ? withStatement() : selectCompound());
+      } catch (const StarTargets&) {
+        // A '*' among the items: the rows are numbered into a WITH table's
+        // columns, and those are checked one by one.
+        i_ = start;
+        bound_ = boundBefore;
+        insertTargets_ = nullptr;
+        const QString select = word("WITH") ? withStatement() : selectCompound();
+        QStringList values, items;
+        for (qsizetype k = 0; k < names.size(); ++k) {
+          values << QStringLiteral("rrs_v%1").arg(k + 1);
+          items << written(composite(values.last(), Ty::Unknown, true), typeAt(size_t(k)));
+        }
+        out += QStringLiteral(" WITH rrs_values (%1) AS (%2) SELECT %3 FROM rrs_values")
+                   .arg(values.join(QStringLiteral(", ")), select, items.join(QStringLiteral(", ")));
+      }
+      insertTargets_ = nullptr;
     } else if (word("DEFAULT") && word("VALUES", 1)) {
       i_ += 2;
       out += QStringLiteral(" DEFAULT VALUES");
@@ -1072,15 +1409,17 @@ class Translator {
     expectWord("UPDATE");
     const QString top = topClause();
     QString alias;
-    QString target = targetTable(objectName(), &alias);
+    const ObjName table = objectName();
+    const QString stored = storedName(table);
+    QString target = targetTable(table, &alias);
     if (!alias.isEmpty()) target += QStringLiteral(" AS ") + detail::SqlName(alias);
     tableHints();
     expectWord("SET");
     QStringList sets;
     do {
-      const QString col = columnOnly();
+      const QString column = nameParts().last();
       expectOp("=");
-      sets << col + QStringLiteral(" = ") + expr().sql;
+      sets << detail::SqlName(column) + QStringLiteral(" = ") + written(expr(), numberTypes(stored, {column}).front());
     } while (takeOp(","));
     QString from;
     if (takeWord("FROM")) from = QStringLiteral(" FROM ") + fromList();
@@ -1118,47 +1457,81 @@ class Translator {
     return out + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
   }
 
-  // Statements SQLite shares with the server (DDL, PRAGMA): the names of the
-  // tables and indexes they make, drop or change are the stored names, other
-  // names of a database ("DB..t") too; everything else goes as written.
+  // Statements SQLite shares with the server that change the schema, and no
+  // value: the names of the tables and indexes they make, drop or change are
+  // the stored names, other names of a database ("DB..t") too; everything
+  // else goes as written. CREATE TABLE and ALTER TABLE are translated
+  // (tableStatement); anything else is refused by name.
   QString passthrough() {
     if (word("BEGIN") || word("COMMIT") || word("ROLLBACK") || word("SAVE") || word("SAVEPOINT") || word("RELEASE") ||
         word("END"))
       fail(
           QStringLiteral("transactions are begun and ended through the connection (BeginTrans, CommitTrans, "
                          "RollbackTrans), not by statement text"));
-    bool createTable = false;
-    QString out = ddlHead(&createTable);
-    while (!end()) {
-      const Tok& x = cur();
-      if (x.space && !out.isEmpty()) out += QLatin1Char(' ');
-      if (nameTok() && op(".", 1)) {
-        const QStringList parts = nameParts();
-        if (parts.size() == 3 && (parts[1].isEmpty() || isDbo(parts[1]))) {
-          ObjName o;
-          o.db = parts[0];
-          o.name = parts.last();
-          out += plainTable(o);
-          continue;
-        }
-        QStringList kept;
-        for (const QString& part : parts) {
-          if (!part.isEmpty()) kept << detail::SqlName(part);
-        }
-        out += kept.join(QLatin1Char('.'));
-        continue;
-      }
-      switch (x.type) {
-        case T::Str: out += quoteText(x.text); break;
-        case T::Name: out += quoteAlias(x.text); break;
-        case T::Param:
-          out += QLatin1Char('?') + QString::number(x.param);
-          break;
-        default: out += x.text;
-      }
-      ++i_;
+    if ((word("CREATE") || word("ALTER")) && word("TABLE", 1)) return tableStatement();
+    if (word("CREATE") && (word("TEMP", 1) || word("TEMPORARY", 1)))
+      fail(QStringLiteral("temporary tables (CREATE TEMP ...) are not supported"));
+    const bool runs = (word("CREATE") && (word("INDEX", 1) || (word("UNIQUE", 1) && word("INDEX", 2)))) ||
+                      (word("DROP") && (word("TABLE", 1) || word("INDEX", 1))) || word("VACUUM") || word("ANALYZE") ||
+                      word("REINDEX");
+    if (!runs) {
+      if (cur().type != T::Word || !statementWord(cur().up)) unexpected(QStringLiteral("syntax error"));
+      QString what = cur().up;
+      if ((word("CREATE") || word("DROP")) && at(1).type == T::Word) what += QLatin1Char(' ') + at(1).up;
+      fail(QStringLiteral("%1 statements are not supported").arg(what));
     }
-    return createTable ? detail::WithTextCollation(out) : out;
+    QString out = ddlHead();
+    while (!end()) rawToken(out);
+    return out;
+  }
+
+  // The current token as SQLite takes it (a name of a database as the
+  // stored name), after a blank where one stood; moves past it.
+  void rawToken(QString& out) {
+    const Tok& x = cur();
+    if (x.space && !out.isEmpty()) out += QLatin1Char(' ');
+    if (nameTok() && op(".", 1)) {
+      const QStringList parts = nameParts();
+      if (parts.size() == 3 && (parts[1].isEmpty() || isDbo(parts[1]))) {
+        ObjName o;
+        o.db = parts[0];
+        o.name = parts.last();
+        out += plainTable(o);
+        return;
+      }
+      QStringList kept;
+      for (const QString& part : parts) {
+        if (!part.isEmpty()) kept << detail::SqlName(part);
+      }
+      out += kept.join(QLatin1Char('.'));
+      return;
+    }
+    switch (x.type) {
+      case T::Str:
+        out += quoteText(x.text);
+        break;
+      case T::Name:
+        out += quoteAlias(x.text);
+        break;
+      case T::Param:
+        out += QLatin1Char('?') + QString::number(x.param);
+        break;
+      default:
+        out += x.text;
+    }
+    ++i_;
+  }
+
+  // Tokens as SQLite takes them up to the ',' or ')' that ends a column's
+  // definition or constraint (not inside parentheses).
+  void rawUntilDefinitionEnds(QString& out) {
+    int depth = 0;
+    while (!end()) {
+      if (depth == 0 && (op(",") || op(")"))) return;
+      if (op("(")) ++depth;
+      if (op(")")) --depth;
+      rawToken(out);
+    }
   }
 
   QString defaultDatabase() const {
@@ -1171,68 +1544,45 @@ class Translator {
     return dot > 0 ? detail::CanonicalDatabase(stored.left(dot)) : QString();
   }
 
-  // The head of CREATE TABLE / CREATE INDEX / DROP / ALTER TABLE, with the
-  // object's stored name; "" (nothing read) for any other statement. A new
-  // table without a database goes to the default database, an index to its
-  // table's database.
-  QString ddlHead(bool* createTable) {
+  // The stored name of a table a statement makes: without a database, in
+  // the default one.
+  QString newTable(const ObjName& o) const {
+    ObjName placed = o;
+    if (placed.db.isEmpty() && storedName(o) == o.name && !ctes_.contains(o.name.toLower()))
+      placed.db = defaultDatabase();
+    return plainTable(placed);
+  }
+
+  // The head of CREATE INDEX and DROP TABLE / INDEX, with the object's
+  // stored name; "" (nothing read) for any other statement. An index goes to
+  // its table's database.
+  QString ddlHead() {
     QStringList head;
-    auto words = [&](std::initializer_list<const char*> ws) {
-      for (const char* w : ws) {
-        if (!takeWord(w)) return false;
-        head << QString::fromLatin1(w);
-      }
-      return true;
-    };
     auto ifExists = [&](bool notExists) {
       if (word("IF") && (notExists ? (word("NOT", 1) && word("EXISTS", 2)) : word("EXISTS", 1))) {
         head << (notExists ? QStringLiteral("IF NOT EXISTS") : QStringLiteral("IF EXISTS"));
         i_ += notExists ? 3 : 2;
       }
     };
-    auto newTable = [&](const ObjName& o) {
-      ObjName placed = o;
-      if (placed.db.isEmpty() && storedName(o) == o.name && !ctes_.contains(o.name.toLower()))
-        placed.db = defaultDatabase();
-      return plainTable(placed);
-    };
-    const size_t start = i_;
-    if (word("CREATE")) {
-      ++i_;
+    if (takeWord("CREATE")) {
       head << QStringLiteral("CREATE");
-      const bool temp = word("TEMP") || word("TEMPORARY");
-      if (temp) {
-        head << QStringLiteral("TEMP");
-        ++i_;
-      }
-      const bool unique = takeWord("UNIQUE");
-      if (unique) head << QStringLiteral("UNIQUE");
-      if (!unique && takeWord("TABLE")) {
-        head << QStringLiteral("TABLE");
-        ifExists(true);
-        const ObjName o = objectName();
-        head << (temp ? detail::SqlName(o.name) : newTable(o));
-        *createTable = true;
-        return head.join(QLatin1Char(' '));
-      }
-      if (!temp && takeWord("INDEX")) {
-        head << QStringLiteral("INDEX");
-        ifExists(true);
-        const ObjName index = objectName();
-        expectWord("ON");
-        const ObjName table = objectName();
-        const QString stored = storedName(table);
-        QString db = databaseOf(stored);
-        if (db.isEmpty()) db = index.db.isEmpty() ? defaultDatabase() : detail::CanonicalDatabase(index.db);
-        head << detail::SqlName(StoredTableName(db, index.name)) << QStringLiteral("ON") << detail::SqlName(stored);
-        return head.join(QLatin1Char(' '));
-      }
-      i_ = start;
-      return {};
+      if (takeWord("UNIQUE")) head << QStringLiteral("UNIQUE");
+      expectWord("INDEX");
+      head << QStringLiteral("INDEX");
+      ifExists(true);
+      const ObjName index = objectName();
+      expectWord("ON");
+      const ObjName table = objectName();
+      const QString stored = storedName(table);
+      QString db = databaseOf(stored);
+      if (db.isEmpty()) db = index.db.isEmpty() ? defaultDatabase() : detail::CanonicalDatabase(index.db);
+      head << detail::SqlName(StoredTableName(db, index.name)) << QStringLiteral("ON") << detail::SqlName(stored);
+      return head.join(QLatin1Char(' '));
     }
     if (word("DROP") && (word("TABLE", 1) || word("INDEX", 1))) {
       const bool table = word("TABLE", 1);
-      words({"DROP", table ? "TABLE" : "INDEX"});
+      head << QStringLiteral("DROP") << (table ? QStringLiteral("TABLE") : QStringLiteral("INDEX"));
+      i_ += 2;
       ifExists(false);
       const ObjName o = objectName();
       if (table) {
@@ -1244,20 +1594,207 @@ class Translator {
       }
       return head.join(QLatin1Char(' '));
     }
-    if (word("ALTER") && word("TABLE", 1)) {
-      words({"ALTER", "TABLE"});
-      const ObjName o = objectName();
-      const QString stored = storedName(o);
-      head << detail::SqlName(stored);
-      if (word("RENAME") && word("TO", 1)) {
-        words({"RENAME", "TO"});
-        const ObjName to = objectName();
-        const QString db = databaseOf(stored);
-        head << detail::SqlName(db.isEmpty() ? to.name : StoredTableName(db, to.name));
-      }
-      return head.join(QLatin1Char(' '));
-    }
     return {};
+  }
+
+  // CREATE TABLE and ALTER TABLE, translated: what they make a column hold
+  // is what writes into it hold. A number column's default is checked as a
+  // value written into it; a computed column ("Total AS (Qty * Price)")
+  // computes with the server's checked arithmetic and holds only what its
+  // kind holds (PERSISTED: computed, and refused, as a row is written;
+  // otherwise as it is read). Text columns compare as the server compares
+  // them. What the server's dialect has no words for (a table made from a
+  // SELECT, SQLite's GENERATED ... STORED) is refused by name.
+  QString tableStatement() {
+    if (takeWord("ALTER")) return alterTable();
+    expectWord("CREATE");
+    expectWord("TABLE");
+    QString out = QStringLiteral("CREATE TABLE ");
+    if (word("IF") && word("NOT", 1) && word("EXISTS", 2)) {
+      i_ += 3;
+      out += QStringLiteral("IF NOT EXISTS ");
+    }
+    out += newTable(objectName());
+    if (word("AS")) fail(QStringLiteral("CREATE TABLE ... AS SELECT is not supported"));
+    expectOp("(");
+    // Every column's type first: a computed column may name a later one.
+    newColumns_ = columnsAhead();
+    QStringList parts;
+    do {
+      if (cur().type == T::Word && tableConstraintWord(cur().up)) {
+        QString constraint;
+        rawUntilDefinitionEnds(constraint);
+        parts << constraint;
+      } else {
+        parts << columnDefinition(false);
+      }
+    } while (takeOp(","));
+    expectOp(")");
+    newColumns_.clear();
+    out += QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (word("AS")) fail(QStringLiteral("CREATE TABLE ... AS SELECT is not supported"));
+    while (!end()) rawToken(out);  // WITHOUT ROWID
+    return out;
+  }
+
+  QString alterTable() {
+    expectWord("TABLE");
+    const ObjName o = objectName();
+    const QString stored = storedName(o);
+    QString out = QStringLiteral("ALTER TABLE ") + detail::SqlName(stored);
+    if (word("RENAME") && word("TO", 1)) {
+      i_ += 2;
+      const ObjName to = objectName();
+      const QString db = databaseOf(stored);
+      out += QStringLiteral(" RENAME TO ") + detail::SqlName(db.isEmpty() ? to.name : StoredTableName(db, to.name));
+    } else if (takeWord("ADD")) {
+      // Its computed column reads the table's columns.
+      tablesByAlias_.insert(o.name.toLower(), stored);
+      takeWord("COLUMN");
+      out += QStringLiteral(" ADD COLUMN ") + columnDefinition(true);
+      if (op(",")) fail(QStringLiteral("ALTER TABLE ... ADD takes one column at a time"));
+    } else if (cur().type == T::Word) {
+      out += QLatin1Char(' ') + cur().up;
+      ++i_;
+    }
+    while (!end()) rawToken(out);
+    return out;
+  }
+
+  // The type of a column's definition, as written ("NUMERIC(12, 2)",
+  // "VARCHAR(40)"); moves past it.
+  QString columnType() {
+    QString type;
+    while (cur().type == T::Word && !columnConstraintWord(cur().up)) {
+      if (!type.isEmpty()) type += QLatin1Char(' ');
+      type += cur().up;
+      ++i_;
+      if (op("(")) {
+        type += QLatin1Char('(');
+        ++i_;
+        // Lengths, precisions and scales: numbers (or MAX) only.
+        while (!end() && !op(")")) {
+          if (op(","))
+            type += QStringLiteral(", ");
+          else if (cur().type == T::Num || word("MAX"))
+            type += cur().text;
+          else
+            unexpected(QStringLiteral("a length expected"));
+          ++i_;
+        }
+        expectOp(")");
+        type += QLatin1Char(')');
+      }
+    }
+    return type;
+  }
+
+  // The declared columns of a CREATE TABLE's list ahead, by name in lower case.
+  QHash<QString, ColumnInfo> columnsAhead() {
+    QHash<QString, ColumnInfo> columns;
+    const size_t start = i_;
+    for (;;) {
+      if (nameTok() && !(cur().type == T::Word && tableConstraintWord(cur().up))) {
+        const QString name = cur().text.toLower();
+        ++i_;
+        const QByteArray type = columnType().toUtf8();
+        if (!type.isEmpty()) columns.insert(name, {detail::ColumnTypeOf(type), detail::NumberTypeOf(type)});
+      }
+      int depth = 0;
+      while (!end() && !(depth == 0 && (op(",") || op(")")))) {
+        if (op("(")) ++depth;
+        if (op(")")) --depth;
+        ++i_;
+      }
+      if (!takeOp(",")) break;
+    }
+    i_ = start;
+    return columns;
+  }
+
+  // One column's definition; `adding`: by ALTER TABLE ... ADD.
+  QString columnDefinition(bool adding) {
+    if (!nameTok()) unexpected(QStringLiteral("a column name expected"));
+    QString out = detail::SqlName(cur().text);
+    ++i_;
+    const QString type = columnType();
+    const NumberType number = detail::NumberTypeOf(type.toUtf8());
+    const bool text = type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT")) ||
+                      type.contains(QLatin1String("CLOB"));
+    if (!type.isEmpty()) out += QLatin1Char(' ') + type;
+    bool collation = false;
+    while (!end() && !op(",") && !op(")")) {
+      if (word("GENERATED") || word("STORED") || word("VIRTUAL"))
+        fail(QStringLiteral("'%1' is not supported (a computed column is written \"name AS (expression)\")")
+                 .arg(cur().up));
+      if (takeWord("AS")) {
+        expectOp("(");
+        const Ex e = expr();
+        expectOp(")");
+        const bool persisted = takeWord("PERSISTED");
+        // Of the kind declared, or the one its value has on the server.
+        const NumberType kind = number.kind != NumberKind::None ? number : e.num;
+        if (type.isEmpty() && kind.kind != NumberKind::None) out += QLatin1Char(' ') + detail::DeclarationOf(kind);
+        out += QStringLiteral(" AS (") + written(e, kind) + QLatin1Char(')') +
+               (persisted ? QStringLiteral(" STORED") : QStringLiteral(" VIRTUAL"));
+        continue;
+      }
+      if (takeWord("DEFAULT")) {
+        out += QStringLiteral(" DEFAULT ") + defaultValue(number, adding);
+        continue;
+      }
+      if (takeWord("COLLATE")) {
+        if (!nameTok()) unexpected(QStringLiteral("a collation expected"));
+        const QString name = cur().text;
+        ++i_;
+        out += QStringLiteral(" COLLATE ") + (name.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0
+                                                  ? QLatin1String(kTextCollation)
+                                                  : detail::SqlName(name));
+        collation = true;
+        continue;
+      }
+      if (op("(")) {
+        // CHECK (...), REFERENCES t (...): as written.
+        int depth = 0;
+        do {
+          if (op("(")) ++depth;
+          if (op(")")) --depth;
+          rawToken(out);
+        } while (!end() && depth > 0);
+        continue;
+      }
+      rawToken(out);
+    }
+    // The server compares text ignoring case and trailing blanks.
+    if (text && !collation) out += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+    return out;
+  }
+
+  // A column's DEFAULT: a value written (a literal, in parentheses or not)
+  // is checked into a number column here; an expression ("GETDATE()") is
+  // translated, and checked as it is written. A column added to a table
+  // with rows takes a written value only (SQLite's rule).
+  QString defaultValue(const NumberType& number, bool adding) {
+    size_t parens = 0;
+    while (op("(", parens)) ++parens;
+    size_t k = parens;
+    if (op("-", k) || op("+", k)) ++k;
+    const bool literal =
+        (at(k).type == T::Num || at(k).type == T::Str || (at(k).type == T::Word && at(k).up == "NULL")) && [&] {
+          for (size_t p = 1; p <= parens; ++p) {
+            if (!op(")", k + p)) return false;
+          }
+          return true;
+        }();
+    if (literal) {
+      i_ += parens;
+      const Ex e = unary();
+      i_ += parens;
+      return number.kind != NumberKind::None ? written(e, number) : e.sql;
+    }
+    if (adding) fail(QStringLiteral("a column added to a table takes a written value as its DEFAULT"));
+    const Ex e = unary();
+    return QLatin1Char('(') + written(e, number) + QLatin1Char(')');
   }
 
   // --- procedure calls ---
@@ -1372,9 +1909,20 @@ class Translator {
       Ex out = combine(l, r);
       int op = out.calc;
       if (!op && (calling_ || (!first && !out.sql.startsWith(hole())))) op = calcOfInfix(out.infix);
+      if (first) callOnly_ = op != 0;
       if (op) {
+        // A first side that is one rrs_calc call (a chain of a level above:
+        // "a * b + c") takes this chain's operators too, computed after its own.
+        if (first && head_.calcPairs > 0 && head_.calcPairs < kMergedPairs &&
+            core_.startsWith(QLatin1String("rrs_calc(")) && core_.endsWith(QLatin1Char(')'))) {
+          core_.chop(1);
+          calling_ = true;
+          merged_ = head_.calcPairs;
+          ++run_;
+        }
         addOperand(op, r.sql);
       } else {
+        callOnly_ = false;
         const qsizetype at = out.sql.indexOf(hole());
         const QStringView after = QStringView(out.sql).mid(at + hole().size());
         endCall();
@@ -1393,6 +1941,8 @@ class Translator {
 
     Ex take() {
       if (!grown_) return head_;
+      // The whole chain one call of a few operators: another may join it.
+      const int pairs = callOnly_ && calling_ ? int(pairs_.size()) + merged_ : 0;
       endCall();
       closeGroup();
       Ex e = head_;
@@ -1400,6 +1950,7 @@ class Translator {
       for (qsizetype k = beforeReversed_.size(); k-- > 0;) e.sql += beforeReversed_[k];
       e.sql += core_;
       e.sql += after_;
+      e.calcPairs = pairs < kMergedPairs ? pairs : 0;
       return e;
     }
 
@@ -1410,6 +1961,8 @@ class Translator {
     static constexpr int kCallItems = 60;
     static constexpr int kRunPairs = 60;
     static constexpr int kRunItems = 120;
+    // Operators of a call that another chain's may join (taking fewer of its own).
+    static constexpr int kMergedPairs = 20;
 
     // Stands for the left side while an operator writes its text; no
     // operator writes it of its own, and the left side comes before the
@@ -1471,7 +2024,7 @@ class Translator {
       calling_ = false;
       QStringList items = std::move(pairs_);
       pairs_ = {};
-      for (int per = kRunPairs; items.size() > kCallItems; per = kRunItems) {
+      for (int per = kRunPairs; items.size() > kCallItems - merged_; per = kRunItems) {
         QStringList runs;
         for (qsizetype k = 0; k < items.size(); k += per)
           runs << QStringLiteral("rrs_operands(") + items.mid(k, per).join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -1480,6 +2033,7 @@ class Translator {
       after_ += QStringLiteral(", ");
       after_ += items.join(QStringLiteral(", "));
       after_ += QLatin1Char(')');
+      merged_ = 0;
     }
 
     Ex head_;                 // the result so far; once an operator is applied, without its text
@@ -1493,6 +2047,8 @@ class Translator {
     int groups_ = 0;          // groups opened
     bool calling_ = false;    // an rrs_calc call is open: its operators are still to be written
     QStringList pairs_;       // its operators, "op, right"
+    int merged_ = 0;          // operators the first side's call brought into it
+    bool callOnly_ = false;   // every operator so far went into the one call
   };
 
   Ex expr() {
@@ -1543,6 +2099,7 @@ class Translator {
     const bool param = x.kind == K::Param && other.ty != Ty::Number;
     const bool text = x.kind == K::Other && x.ty == Ty::Text && (x.dateText || other.ty == Ty::Date);
     if (param || text) {
+      x.calcPairs = 0;
       x.sql = QStringLiteral("rrs_dt(") + x.sql + QLatin1Char(')');
       x.simple = true;
       x.wrapped = true;
@@ -1567,6 +2124,7 @@ class Translator {
   }
   static void collate(Ex& e) {
     if (e.hasCollation) return;
+    e.calcPairs = 0;
     e.sql = paren(e) + kCollate;
     e.simple = true;  // COLLATE binds tighter than any operator
     e.hasCollation = true;
@@ -1705,14 +2263,18 @@ class Translator {
   static Ex plus(const Ex& l, const Ex& r) {
     using detail::CalcOp;
     if (l.ty == Ty::Date || r.ty == Ty::Date) return calcOf(CalcOp::AddDays, Ty::Date);
-    // A number and a text add as numbers on the server (the text converted,
-    // or a conversion error), never join.
-    if ((l.ty == Ty::Number && r.ty == Ty::Text) || (l.ty == Ty::Text && r.ty == Ty::Number))
-      return calcOf(CalcOp::AddAny, Ty::Number);
+    // A number and a text add as numbers on the server (the text converted
+    // to the number's kind, or a conversion error, also for a text that
+    // holds a date), never join.
+    const bool numberL = isNumber(l), numberR = isNumber(r);
+    if ((numberL && r.ty == Ty::Text) || (l.ty == Ty::Text && numberR)) return arith(CalcOp::Add, l, r);
     if (l.ty == Ty::Text || r.ty == Ty::Text) return concat(l, r);
-    if (l.ty == Ty::Number && r.ty == Ty::Number) return calcOf(CalcOp::Add, Ty::Number);
-    return calcOf(CalcOp::AddAny, Ty::Unknown);
+    if (numberL && numberR) return arith(CalcOp::Add, l, r);
+    return arith(CalcOp::AddAny, l, r, Ty::Unknown);
   }
+
+  // A number: written as one, or a number column.
+  static bool isNumber(const Ex& e) { return e.ty == Ty::Number || e.num.kind != NumberKind::None; }
 
   // The server's `-`: a date-time less a number or a date-time is a
   // date-time ("date - date" is the time between them on the base day, as on
@@ -1721,8 +2283,8 @@ class Translator {
   static Ex minus(const Ex& l, const Ex& r) {
     using detail::CalcOp;
     if (l.ty == Ty::Date || r.ty == Ty::Date) return calcOf(CalcOp::SubtractDays, Ty::Date);
-    const auto known = [](const Ex& e) { return e.ty == Ty::Number || e.ty == Ty::Text; };
-    return calcOf(known(l) && known(r) ? CalcOp::Subtract : CalcOp::SubtractAny, Ty::Number);
+    const auto known = [](const Ex& e) { return isNumber(e) || e.ty == Ty::Text; };
+    return arith(known(l) && known(r) ? CalcOp::Subtract : CalcOp::SubtractAny, l, r);
   }
 
   // "l o r" for an operator SQLite writes as the server does (o binding as `prec`).
@@ -1731,7 +2293,7 @@ class Translator {
   }
   // An operator of numbers that rrs_calc applies.
   static auto numbers(detail::CalcOp op) {
-    return [op](const Ex&, const Ex&) { return calcOf(op, Ty::Number); };
+    return [op](const Ex& l, const Ex& r) { return arith(op, l, r); };
   }
 
   Ex additive() {
@@ -1790,6 +2352,7 @@ class Translator {
     Ex e = primary();
     if (takeWord("COLLATE")) {
       if (!nameTok()) unexpected();
+      e.calcPairs = 0;
       e.sql = paren(e) + QStringLiteral(" COLLATE ") + collationName(cur().text);
       e.simple = false;
       e.prec = 0;
@@ -1833,6 +2396,8 @@ class Translator {
         e.sql = x.text;
         e.ty = Ty::Number;
         e.kind = K::Num;
+        e.num = literalType(x.text);
+        e.bounded = true;
         return e;
       }
       case T::Param: {
@@ -1840,6 +2405,7 @@ class Translator {
         Ex e;
         e.sql = QLatin1Char('?') + QString::number(x.param);
         e.kind = K::Param;
+        e.param = x.param;
         return e;
       }
       case T::Op:
@@ -1854,6 +2420,7 @@ class Translator {
           expectOp(")");
           e.sql = QLatin1Char('(') + e.sql + QLatin1Char(')');
           e.simple = true;
+          e.calcPairs = 0;
           if (e.kind != K::Column) e.kind = K::Other;
           return e;
         }
@@ -2021,8 +2588,10 @@ class Translator {
       kind = NumberKind::TinyInt;
     else if (u == QLatin1String("BIT"))
       kind = NumberKind::Bit;
-    else if (u == QLatin1String("MONEY") || u == QLatin1String("SMALLMONEY"))
+    else if (u == QLatin1String("MONEY"))
       kind = NumberKind::Money;
+    else if (u == QLatin1String("SMALLMONEY"))
+      kind = NumberKind::SmallMoney;
     else if (u == QLatin1String("DECIMAL") || u == QLatin1String("NUMERIC"))
       kind = NumberKind::Decimal;
     else if (u == QLatin1String("FLOAT") || u == QLatin1String("REAL"))
@@ -2033,11 +2602,17 @@ class Translator {
     if (x.ty == Ty::Date) {
       // A date-time as a number is its day count from 1900-01-01 (a float
       // keeps the time as a fraction, an integer rounds to the nearest day).
-      if (kind == NumberKind::Bit || kind == NumberKind::Money || kind == NumberKind::Decimal)
+      if (kind == NumberKind::Bit || kind == NumberKind::Money || kind == NumberKind::SmallMoney ||
+          kind == NumberKind::Decimal)
         fail(QStringLiteral("converting a date-time to '%1' is not supported (FLOAT or INT is)").arg(ts.up.toLower()));
       return composite(QStringLiteral("rrs_daynumber(%1, %2)").arg(x.sql).arg(int(kind)), Ty::Number, true);
     }
-    return composite(QStringLiteral("rrs_tonumber(%1, %2, %3)").arg(x.sql).arg(int(kind)).arg(scale), Ty::Number, true);
+    Ex e = composite(QStringLiteral("rrs_tonumber(%1, %2, %3)").arg(x.sql).arg(int(kind)).arg(scale), Ty::Number, true);
+    // Of that kind, and within its range but for a numeric's precision, which
+    // the conversion does not check.
+    e.num = {kind, kind == NumberKind::Decimal ? 38 : 0, scale};
+    e.bounded = kind != NumberKind::Decimal;
+    return e;
   }
 
   QString datePartArg() {
@@ -2120,8 +2695,9 @@ class Translator {
       e.sql += QStringLiteral(" OVER (") + w + QLatin1Char(')');
       e.simple = false;
     }
-    // A sum past the range of a float is an error on the server, not infinity.
-    if (up == QLatin1String("SUM") || up == QLatin1String("AVG")) {
+    // A sum past the range of a float is an error on the server, not
+    // infinity; SQLite's TOTAL sums as SUM does.
+    if (up == QLatin1String("SUM") || up == QLatin1String("AVG") || up == QLatin1String("TOTAL")) {
       e.sql = QStringLiteral("rrs_checked(") + e.sql + QLatin1Char(')');
       e.simple = true;
     }
@@ -2305,8 +2881,11 @@ QString SqlName(const QString& name) {
     }
   }
   if (plain) {
-    const QByteArray a = name.toLatin1();
-    if (!sqlite3_keyword_check(a.constData(), int(a.size()))) return name;
+    // Plain: ASCII letters, digits and '_' only.
+    char a[64];
+    if (name.size() > qsizetype(sizeof a)) return name;  // longer than any keyword
+    for (qsizetype k = 0; k < name.size(); ++k) a[k] = char(name[k].unicode());
+    if (!sqlite3_keyword_check(a, int(name.size()))) return name;
   }
   return quoteAlias(name);
 }
@@ -2328,16 +2907,6 @@ std::vector<Edit> textCollationEdits(const std::vector<Tok>& t) {
   while (i < t.size() && !(t[i].type == T::Op && t[i].text == QLatin1String("("))) ++i;
   if (i >= t.size()) return edits;
   ++i;
-  static const QSet<QString> constraintWords = {
-      QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"),
-      QStringLiteral("CHECK"),      QStringLiteral("FOREIGN"),
-  };
-  static const QSet<QString> stopWords = {
-      QStringLiteral("NOT"),     QStringLiteral("NULL"),      QStringLiteral("PRIMARY"),
-      QStringLiteral("UNIQUE"),  QStringLiteral("CHECK"),     QStringLiteral("DEFAULT"),
-      QStringLiteral("COLLATE"), QStringLiteral("REFERENCES"), QStringLiteral("CONSTRAINT"),
-      QStringLiteral("GENERATED"), QStringLiteral("AS"),
-  };
   while (i < t.size() && t[i].type != T::End) {
     // One column definition or table constraint, up to "," or ")" at this depth.
     const size_t start = i;
@@ -2353,13 +2922,13 @@ std::vector<Edit> textCollationEdits(const std::vector<Tok>& t) {
       if (depth == 0 && x.type == T::Op && x.text == QLatin1String(",")) break;
       ++stop;
     }
-    const bool isConstraint = t[start].type == T::Word && constraintWords.contains(t[start].up);
+    const bool isConstraint = t[start].type == T::Word && tableConstraintWord(t[start].up);
     if (!isConstraint && stop > start + 1) {
       QString type;
       int typeEnd = -1;
       bool hasCollate = false;
       size_t k = start + 1;
-      while (k < stop && t[k].type == T::Word && !stopWords.contains(t[k].up)) {
+      while (k < stop && t[k].type == T::Word && !columnConstraintWord(t[k].up)) {
         type += t[k].up + QLatin1Char(' ');
         typeEnd = t[k].end;
         ++k;
@@ -2396,14 +2965,6 @@ QString applyEdits(QString text, std::vector<Edit> edits) {
 }
 
 }  // namespace
-
-QString WithTextCollation(const QString& createTable) {
-  try {
-    return applyEdits(createTable, textCollationEdits(lex(createTable)));
-  } catch (const Fail&) {
-    return createTable;  // SQLite will say what is wrong with it
-  }
-}
 
 QString SchemaTableName(const QString& ddl) {
   std::vector<Tok> t;

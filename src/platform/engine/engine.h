@@ -34,6 +34,28 @@ class Clock {
 // What a column is declared as, as far as the translation cares.
 enum class ColumnType { Unknown, Text, DateTime, Integer, Real, Bit };
 
+// The kinds of number the server holds (what CAST/CONVERT turn a value
+// into, and what a number column is declared as); None for no number.
+enum class NumberKind : quint8 { None = 0, Int, BigInt, SmallInt, TinyInt, Float, Money, Decimal, Bit, SmallMoney };
+
+// A number column's kind, with the precision and scale of a numeric/decimal
+// one (18, 0 when the declaration gives none, as on the server).
+struct NumberType {
+  NumberKind kind = NumberKind::None;
+  int precision = 0;
+  int scale = 0;
+  bool operator==(const NumberType&) const = default;
+};
+
+// What the translation knows of a column: its type, and the number it holds
+// when it is a number column (declared INT, INTEGER, BIGINT, SMALLINT,
+// TINYINT, BIT, MONEY, SMALLMONEY, NUMERIC/DECIMAL(p, s), FLOAT, REAL or
+// DOUBLE).
+struct ColumnInfo {
+  ColumnType type = ColumnType::Unknown;
+  NumberType number;
+};
+
 class Session;
 namespace detail {
 class FolderLock;
@@ -187,8 +209,10 @@ class Session {
   [[noreturn]] void afterFailure(const ado::Error& e);
   ado::ExecResult runTranslated(const QString& original, const QString& sql, const QVariantList& params);
   Entry& entry(const QString& statement);
+  void forget(Entry& e);
   sqlite3_stmt* prepare(const QString& sql, const QString& original);
-  ado::ExecResult run(sqlite3_stmt* st, const QString& original, const QVariantList& params, int* rowsHint = nullptr);
+  ado::ExecResult run(sqlite3_stmt* st, const QString& original, const QVariantList& params, int* rowsHint = nullptr,
+                      const QVector<NumberType>* boundInto = nullptr);
   ado::ExecResult runEntry(Entry& e, const QString& sql, const QVariantList& params);
   ado::ExecResult invoke(const Procedure& fn, const QVariantList& args, std::vector<ado::Parameter>* params,
                          const QString& statement);
@@ -196,13 +220,16 @@ class Session {
   void execRaw(const QString& sql);
   void refreshSchema(bool markGuarded);
   void createViews();
-  void installTriggers(const QString& db, const QString& table);
-  void addNumberChecks();
+  bool installDateTriggers(const QString& db, const QString& table);
+  void dropNumberTriggers();
+  QList<QPair<QString, QString>> triggersOf(const char* prefix) const;
   void afterSchemaChange();
   bool objectExists(const QString& db, const QString& name) const;
   int columnKind(const QString& column);
-  ColumnType columnType(const QString& table, const QString& column);
-  const QHash<QString, ColumnType>& columnTypesOf(const QString& table);
+  struct TableColumns;
+  const TableColumns& columnsOf(const QString& table);
+  const TableColumns& findColumns(const QString& table);
+  ColumnInfo columnInfo(const QString& table, const QString& column);
 
   Options options_;
   sqlite3* db_ = nullptr;
@@ -260,7 +287,18 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 // - `+` joins text when either side is text (a literal, CONVERT/CAST to a
 //   character type, LTRIM, UPPER, SUBSTRING, ISNULL over text, ...), adds days
 //   to a date-time when the other side is a number, adds numbers when both are;
-//   otherwise the values decide when the statement runs.
+//   otherwise the values decide when the statement runs. A text and a number
+//   (written, or a number column) add, subtract, multiply ... as numbers, the
+//   text converted to the number's kind as the server converts it: '7' + 1 is
+//   8, '2.5' + 1 and '2014-05-13' + 1 are the server's conversion error to
+//   int, '' + 1.5 its "Error converting data type varchar to numeric."; the
+//   error names the kind (int, numeric, float, money). Where neither side's
+//   kind shows in the statement, the number's value decides it (a whole
+//   number an int, a fraction a float).
+// - Two ints (int, smallint, tinyint, bit, and numbers written that fit an
+//   int) make an int, as on the server: one past its range is an arithmetic
+//   overflow (2147483647 + 1); a number written past an int is a numeric, and
+//   a bigint stays a bigint.
 // - A date text ("mm/dd/yyyy[ hh:mm:ss AM/PM]", "yyyy/mm/dd", "yyyy-mm-dd[ ...]")
 //   compared with something (=, <>, <, >, <=, >=, BETWEEN, IN) is the stored form,
 //   unless the other side is a column the schema never declares a date-time;
@@ -268,7 +306,8 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   same way when the statement runs. Elsewhere texts stay as typed.
 // - A column declared DATETIME/DATE keeps the stored form whatever text is
 //   written to it (a trigger converts; a text that is no date-time is refused;
-//   a blank text is 1900-01-01, as on the server).
+//   a blank text is 1900-01-01, as on the server); a table made again under
+//   a name dropped or renamed away gets its triggers too.
 // - TOP n becomes LIMIT n; UPDATE/DELETE TOP (n) write the first n rows in the
 //   order they were written. A computed column without alias has no name.
 // - Text compares as on the server, ignoring case and trailing blanks
@@ -282,20 +321,53 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   type is a conversion error, and / or % by zero an arithmetic error. No
 //   number is infinite or not a number: "1e999" written in a statement, a
 //   text such as 'inf' or 'NaN' converted or added, and such a number bound
-//   to a '?' are conversion errors; so is such a text (or one past the range
-//   of a double, as '1e999') written into a number column, however it comes
-//   (the table's triggers check every write). Arithmetic past the range
-//   (+, -, *, /, %, SUM, AVG, POWER, EXP, SQUARE) and what is no number
-//   (SQRT(-1), LOG(0)) are arithmetic errors, read or written.
+//   to a '?' are conversion errors. Arithmetic past the range (+, -, *, /, %,
+//   SUM, AVG, TOTAL, POWER, EXP, SQUARE) and what is no number (SQRT(-1),
+//   LOG(0)) are arithmetic errors, read or written.
+// - A number column (ColumnInfo::number) holds only what its kind holds on
+//   the server, whichever statement or procedure writes it, however the
+//   value comes: a number past the range (money +-922,337,203,685,477.5807,
+//   smallmoney, bigint, int, smallint, tinyint 0-255, a numeric's precision
+//   once rounded to its scale; a float finite) is the server's arithmetic
+//   overflow; a text is the number it names, converted as the server
+//   converts it to the column's kind (' 1250.50 ' is 1250.5 in a money
+//   column; a blank is 0, but no numeric), or the server's conversion error
+//   ('abc', '12abc', '1 2'); a blob or a date-time is no number. Nothing of
+//   the statement is kept, and a value within the range is kept as it is.
+//   The translation checks what a statement writes where it writes it
+//   (INSERT ... VALUES and SELECT, UPDATE ... SET, a column's DEFAULT, a
+//   computed column): a value written in the statement as it translates, a
+//   '?' value as it is bound (Translation::boundInto), a column of a kind no
+//   wider and arithmetic that checks its kind's range as they stand, and
+//   anything else by rrs_num when the statement runs. The columns' types are
+//   read as the station stands when the session opens and after each schema
+//   change it makes (a column added, a table made again under a name dropped
+//   or renamed away), so the checks follow the schema, whichever build of
+//   the program made it. (A schema change another connection makes while
+//   this one stands shows here after its next own schema change, or when it
+//   opens again; the program changes no schema while it runs.)
+// - CREATE TABLE and ALTER TABLE ... ADD are translated: a number column's
+//   DEFAULT is checked as a value written into it; a computed column
+//   ("Total AS (Qty * Price)", PERSISTED or not) computes with the checked
+//   arithmetic and holds only what its kind holds (a row whose value would
+//   hold more is not written; a column added to rows that stand fails as it
+//   is read); text columns compare as the server compares text.
 // - A statement is translated exactly or refused by name: more than one
-//   statement in a text, variables, temporary tables, transaction statements
-//   (BeginTrans does those), statements nested too deeply and other T-SQL the
-//   program does not use are refused with an error naming the text.
+//   statement in a text, variables, temporary tables (#t, CREATE TEMP),
+//   transaction statements (BeginTrans does those), statements nested too
+//   deeply, what the server's dialect has no words for (CREATE TABLE ... AS
+//   SELECT, GENERATED ... STORED) and other statements the program does not
+//   use (CREATE VIEW, REPLACE, ...) are refused with an error naming the
+//   text. Besides SELECT, INSERT, UPDATE, DELETE and TRUNCATE TABLE, what
+//   runs is CREATE/ALTER/DROP TABLE, CREATE/DROP INDEX, VACUUM, ANALYZE and
+//   REINDEX.
 // - PRAGMA, ATTACH, DETACH and VACUUM INTO change how the server keeps its
-//   data (journal, synchronisation, locks, other files): anywhere in a text,
-//   also behind EXPLAIN, they are refused with ado::ErrorKind::NotPermitted
-//   naming them. The session sets what it needs of SQLite itself. Plain
-//   VACUUM, which rebuilds the data file in place, runs.
+//   data (journal, synchronisation, locks, other files), and CREATE TRIGGER
+//   and DROP TRIGGER what keeps the columns' values (the date-time
+//   triggers): anywhere in a text, also behind EXPLAIN, they are refused
+//   with ado::ErrorKind::NotPermitted naming them. The session sets what it
+//   needs of SQLite itself. Plain VACUUM, which rebuilds the data file in
+//   place, runs.
 // - A chain of operators of one level ("a + b - c ...", "a * b / c % d",
 //   "a + b | c", date-time + days, AND, OR) is translated in time in
 //   proportion to its length, and written so that SQLite takes it however
@@ -311,6 +383,10 @@ struct Translation {
   QVariantList args;     // procedure values, parsed as SQL literals
   QVector<int> argMarkers;  // per value: the 0-based '?' marker it stands for, -1 for a literal
   QString written;       // the procedure or bare name as the statement spells it
+  // Per '?' marker (0-based, kind Sql): the number column the value bound to
+  // it is written into, as a value of its own (kind None: none, or not
+  // alone). The session converts and checks such a value when it binds it.
+  QVector<NumberType> boundInto;
 };
 // What the translation needs to know of a session: its views, tables and columns.
 struct TranslateContext {
@@ -324,9 +400,12 @@ struct TranslateContext {
   // The database holding the table `name` given without one: the default
   // database first, then STATION, then the others; "" when none holds it.
   std::function<QString(const QString& name)> tableDatabase;
-  // The declared type of `column` of the SQLite table or view `table`
-  // (StoredTableName, or a view's name in the temp schema).
-  std::function<ColumnType(const QString& table, const QString& column)> columnType;
+  // What `column` of the SQLite table or view `table` (StoredTableName, or
+  // a view's name in the temp schema) is declared as.
+  std::function<ColumnInfo(const QString& table, const QString& column)> column;
+  // The columns an INSERT without a column list fills, in order (a computed
+  // column is none of them); empty when `table` is unknown.
+  std::function<QStringList(const QString& table)> insertColumns;
   // Where a table made without a database goes ("" : STATION).
   QString defaultDatabase;
 };

@@ -4,6 +4,7 @@
 // date texts and the server's day numbers (days since 1900-01-01).
 
 #include <QSysInfo>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -641,6 +642,7 @@ void fnFloor(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 const char* numberTypeName(NumberKind k) {
   switch (k) {
+    case NumberKind::None:
     case NumberKind::Int:
       return "int";
     case NumberKind::BigInt:
@@ -653,6 +655,8 @@ const char* numberTypeName(NumberKind k) {
       return "float";
     case NumberKind::Money:
       return "money";
+    case NumberKind::SmallMoney:
+      return "smallmoney";
     case NumberKind::Decimal:
       return "numeric";
     case NumberKind::Bit:
@@ -675,15 +679,19 @@ bool fitsKind(NumberKind k, qint64 v) {
       return v >= 0 && v <= 255;
     case NumberKind::Money:
       return v >= -922337203685477LL && v <= 922337203685477LL;
+    case NumberKind::SmallMoney:
+      return v >= -214748 && v <= 214748;
     default:
       return true;
   }
 }
 
-void overflowTo(sqlite3_context* ctx, NumberKind k) {
-  resultError(ctx, QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
-                       .arg(QLatin1String(numberTypeName(k))));
+QString overflowMessage(NumberKind k) {
+  return QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+      .arg(QLatin1String(numberTypeName(k)));
 }
+
+void overflowTo(sqlite3_context* ctx, NumberKind k) { resultError(ctx, overflowMessage(k)); }
 
 void resultInteger(sqlite3_context* ctx, NumberKind k, qint64 v) {
   if (!fitsKind(k, v)) {
@@ -696,6 +704,7 @@ void resultInteger(sqlite3_context* ctx, NumberKind k, qint64 v) {
       return;
     case NumberKind::Float:
     case NumberKind::Money:
+    case NumberKind::SmallMoney:
     case NumberKind::Decimal:
       sqlite3_result_double(ctx, double(v));
       return;
@@ -730,12 +739,15 @@ void resultReal(sqlite3_context* ctx, NumberKind k, int scale, double d) {
       sqlite3_result_int(ctx, d != 0);
       return;
     case NumberKind::Money:
-      if (std::fabs(d) > 922337203685477.0) {
-        overflowTo(ctx, k);
+    case NumberKind::SmallMoney: {
+      QString error;
+      if (!NumberFits(NumberType{k}, Number{false, 0, d}, &error)) {
+        resultError(ctx, error);
         return;
       }
       sqlite3_result_double(ctx, roundTo(d, 4));
       return;
+    }
     case NumberKind::Decimal:
       sqlite3_result_double(ctx, roundTo(d, scale));
       return;
@@ -744,11 +756,11 @@ void resultReal(sqlite3_context* ctx, NumberKind k, int scale, double d) {
   }
 }
 
-bool integerText(const QString& s, qint64* out, bool* overflow) {
-  int i = 0;
+bool integerText(QStringView s, qint64* out, bool* overflow) {
+  qsizetype i = 0;
   if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
   if (i == s.size()) return false;
-  for (int k = i; k < s.size(); ++k) {
+  for (qsizetype k = i; k < s.size(); ++k) {
     if (s[k] < QLatin1Char('0') || s[k] > QLatin1Char('9')) return false;
   }
   bool ok = false;
@@ -756,6 +768,9 @@ bool integerText(const QString& s, qint64* out, bool* overflow) {
   *overflow = !ok;
   return true;
 }
+
+const char kBinaryToNumber[] =
+    "Implicit conversion from data type varbinary to %1 is not allowed. Use the CONVERT function to run this query.";
 
 // rrs_tonumber(value, kind, scale): CAST/CONVERT to a number type, refusing
 // a text that is no number of that type, as the server does.
@@ -780,56 +795,52 @@ void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
                            .arg(QLatin1String(numberTypeName(kind))));
       return;
   }
-  const QString raw = textOf(v);
-  const QString s = raw.trimmed();
-  const QString type = QLatin1String(numberTypeName(kind));
-  const QString failed =
-      QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.").arg(raw, type);
-  if (integerKind(kind) || kind == NumberKind::Bit) {
-    if (s.isEmpty()) {
-      resultInteger(ctx, kind, 0);
-      return;
-    }
-    if (kind == NumberKind::Bit) {
-      if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return sqlite3_result_int(ctx, 1);
-      if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return sqlite3_result_int(ctx, 0);
-    }
-    qint64 n = 0;
-    bool overflow = false;
-    if (!integerText(s, &n, &overflow)) {
-      resultError(ctx, failed);
-      return;
-    }
-    if (overflow || !fitsKind(kind, n)) {
-      resultError(ctx,
-                  QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.").arg(raw, type));
-      return;
-    }
-    resultInteger(ctx, kind, n);
+  Number n;
+  QString error;
+  if (!TextToNumber(textOf(v), kind, &n, &error)) {
+    resultError(ctx, error);
     return;
   }
-  double d = 0;
-  bool ok = false;
-  if (kind == NumberKind::Money) {
-    QString m = s;
-    m.remove(QLatin1Char(','));
-    ok = m.isEmpty() || numericText(m, &d);
-    if (!ok) {
-      resultError(ctx, QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."));
+  if (n.whole)
+    resultInteger(ctx, kind, n.i);
+  else
+    resultReal(ctx, kind, scale, n.d);
+}
+
+// rrs_num(type, value): a value written into a number column of `type`
+// (NumberCode), as the server converts it and refuses it (CheckWritten).
+// A number within the range is kept as it is.
+void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_value* v = argv[1];
+  const NumberType type = NumberTypeOfCode(sqlite3_value_int(argv[0]));
+  Number n;
+  QString error;
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      sqlite3_result_null(ctx);
       return;
-    }
-  } else {
-    // A blank text is 0 as a float, and no number at all as a decimal.
-    if (s.isEmpty())
-      ok = kind == NumberKind::Float;
-    else
-      d = s.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) {
-      resultError(ctx, QStringLiteral("Error converting data type varchar to %1.").arg(type));
-      return;
-    }
+    case SQLITE_INTEGER:
+      n.i = sqlite3_value_int64(v);
+      if (NumberFits(type, n, &error)) return sqlite3_result_value(ctx, v);
+      break;
+    case SQLITE_FLOAT:
+      n.whole = false;
+      n.d = sqlite3_value_double(v);
+      if (NumberFits(type, n, &error)) return sqlite3_result_value(ctx, v);
+      break;
+    case SQLITE_TEXT:
+      if (TextToNumber(textOf(v), type.kind, &n, &error) && NumberFits(type, n, &error)) {
+        if (n.whole)
+          sqlite3_result_int64(ctx, n.i);
+        else
+          sqlite3_result_double(ctx, n.d);
+        return;
+      }
+      break;
+    default:
+      error = QString::fromLatin1(kBinaryToNumber).arg(QLatin1String(numberTypeName(type.kind)));
   }
-  resultReal(ctx, kind, scale, d);
+  resultError(ctx, error);
 }
 
 // --- Arithmetic ----------------------------------------------------------------
@@ -887,29 +898,37 @@ struct Term {
   }
 };
 
-// A term as a number: a number as it is, a text holding one converted (a
-// blank text is 0, as the server converts it). False, with the server's
-// message, for any other text.
-bool asNumber(const Term& v, Term* out, QString* error) {
+// A term as a number: a number as it is, a text converted to `kind` as the
+// server converts it (TextToNumber). False, with the server's message, for
+// a text that is no such number.
+bool asNumber(const Term& v, NumberKind kind, Term* out, QString* error) {
   if (v.number()) {
     *out = v;
     return true;
   }
-  const QString s = v.s.trimmed();
-  qint64 i = 0;
-  bool overflow = false;
-  double d = 0;
-  if (s.isEmpty()) {
-    out->setInt(0);
-  } else if (integerText(s, &i, &overflow) && !overflow) {
-    out->setInt(i);
-  } else if (numericText(s, &d)) {
-    out->setReal(d);
-  } else {
-    *error = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(v.s);
-    return false;
-  }
+  Number n;
+  if (!TextToNumber(v.s, kind, &n, error)) return false;
+  if (n.whole)
+    out->setInt(n.i);
+  else
+    out->setReal(n.d);
   return true;
+}
+
+// What a number of the statement is when the translation could not tell:
+// what it holds (a whole number an int, or a bigint past its range; a
+// fraction a float, as a bound double is on the server).
+NumberKind kindOfValue(const Term& t) {
+  if (t.type == SQLITE_FLOAT) return NumberKind::Float;
+  if (t.type == SQLITE_INTEGER) return t.i >= INT_MIN && t.i <= INT_MAX ? NumberKind::Int : NumberKind::BigInt;
+  return NumberKind::None;
+}
+
+// The kind a text side of operator `code` is converted to: the one the
+// translation chose, or the number's on the other side.
+NumberKind textKindOf(int code, const Term& other) {
+  const auto chosen = NumberKind((code / kCalcTextKind) & 15);
+  return chosen != NumberKind::None ? chosen : kindOfValue(other);
 }
 
 bool finiteInto(Term& a, double r, QString* error) {
@@ -921,60 +940,74 @@ bool finiteInto(Term& a, double r, QString* error) {
   return true;
 }
 
-// a = a op b for the operators of numbers (+ - * / %).
-bool numeric(CalcOp op, Term& a, const Term& b, QString* error) {
+// r = x op y of two whole numbers (+ - * / %), y not 0: false on an overflow,
+// of SQLite's integers or, for an operator of two ints (kCalcIntResult), of
+// the server's int.
+bool wholeArith(int code, qint64 x, qint64 y, qint64* r) {
+  bool overflow = false;
+  switch (CalcOp(code & kCalcOpMask)) {
+    case CalcOp::Add:
+    case CalcOp::AddAny:
+      overflow = __builtin_add_overflow(x, y, r);
+      break;
+    case CalcOp::Subtract:
+    case CalcOp::SubtractAny:
+      overflow = __builtin_sub_overflow(x, y, r);
+      break;
+    case CalcOp::Multiply:
+      overflow = __builtin_mul_overflow(x, y, r);
+      break;
+    // The one quotient that does not fit.
+    case CalcOp::Divide:
+      overflow = x == LLONG_MIN && y == -1;
+      if (!overflow) *r = x / y;
+      break;
+    case CalcOp::Modulo:
+      *r = y == -1 ? 0 : x % y;
+      break;
+    default:
+      break;
+  }
+  return !overflow && (!(code & kCalcIntResult) || (*r >= INT_MIN && *r <= INT_MAX));
+}
+
+// p op q of two numbers, one of them a float.
+double realArith(int code, double p, double q) {
+  switch (CalcOp(code & kCalcOpMask)) {
+    case CalcOp::Subtract:
+    case CalcOp::SubtractAny:
+      return p - q;
+    case CalcOp::Multiply:
+      return p * q;
+    case CalcOp::Divide:
+      return p / q;
+    case CalcOp::Modulo:
+      return std::fmod(p, q);
+    default:
+      return p + q;
+  }
+}
+
+// a = a op b for the operators of numbers (+ - * / %); a text side is
+// converted first (textKindOf).
+bool numeric(int code, Term& a, const Term& b, QString* error) {
   Term x, y;
-  if (!asNumber(a, &x, error) || !asNumber(b, &y, error)) return false;
+  if (!asNumber(a, textKindOf(code, b), &x, error) || !asNumber(b, textKindOf(code, a), &y, error)) return false;
+  const auto op = CalcOp(code & kCalcOpMask);
   if ((op == CalcOp::Divide || op == CalcOp::Modulo) && y.real() == 0) {
     *error = QLatin1String(kDivideByZero);
     return false;
   }
   if (x.type == SQLITE_INTEGER && y.type == SQLITE_INTEGER) {
     qint64 r = 0;
-    bool overflow = false;
-    switch (op) {
-      case CalcOp::Add:
-        overflow = __builtin_add_overflow(x.i, y.i, &r);
-        break;
-      case CalcOp::Subtract:
-        overflow = __builtin_sub_overflow(x.i, y.i, &r);
-        break;
-      case CalcOp::Multiply:
-        overflow = __builtin_mul_overflow(x.i, y.i, &r);
-        break;
-      // The one quotient that does not fit.
-      case CalcOp::Divide:
-        overflow = x.i == LLONG_MIN && y.i == -1;
-        if (!overflow) r = x.i / y.i;
-        break;
-      case CalcOp::Modulo:
-        r = y.i == -1 ? 0 : x.i % y.i;
-        break;
-      default:
-        break;
-    }
-    if (overflow) {
+    if (!wholeArith(code, x.i, y.i, &r)) {
       *error = QLatin1String(kIntOverflow);
       return false;
     }
     a.setInt(r);
     return true;
   }
-  const double p = x.real(), q = y.real();
-  switch (op) {
-    case CalcOp::Add:
-      return finiteInto(a, p + q, error);
-    case CalcOp::Subtract:
-      return finiteInto(a, p - q, error);
-    case CalcOp::Multiply:
-      return finiteInto(a, p * q, error);
-    case CalcOp::Divide:
-      return finiteInto(a, p / q, error);
-    case CalcOp::Modulo:
-      return finiteInto(a, std::fmod(p, q), error);
-    default:
-      return finiteInto(a, p, error);
-  }
+  return finiteInto(a, realArith(code, x.real(), y.real()), error);
 }
 
 bool dateText(const Term& t, QDateTime* dt) {
@@ -1043,20 +1076,14 @@ void fnDayNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // `+` where the translator could not tell numbers from text: numbers add,
 // texts join, a date-time and a number add days, and a text that holds a
 // number adds to a number (as the server converts it).
-bool addAny(Term& a, const Term& b, QString* error) {
-  if (a.number() && b.number()) return numeric(CalcOp::Add, a, b, error);
+bool addAny(int code, Term& a, const Term& b, QString* error) {
   if (!a.number() && !b.number()) {
     a.s += b.s;
     return true;
   }
-  const Term& num = a.number() ? a : b;
-  const Term& text = a.number() ? b : a;
   QDateTime dt;
-  if (dateText(text, &dt)) return dateArith(a, b, 1, error);
-  Term n;
-  if (!asNumber(text, &n, error)) return false;
-  a = num;
-  return numeric(CalcOp::Add, a, n, error);
+  if (dateText(a.number() ? b : a, &dt)) return dateArith(a, b, 1, error);
+  return numeric(code, a, b, error);
 }
 
 // A term as SQLite's || writes it.
@@ -1082,21 +1109,35 @@ qint64 wholeOf(const Term& t) {
   return qint64(t.d);
 }
 
+// a written into a number column of `type` (rrs_num's check).
+bool written(const NumberType& type, Term& a, QString* error) {
+  if (a.number()) return NumberFits(type, Number{a.type == SQLITE_INTEGER, a.i, a.d}, error);
+  Number n;
+  if (!TextToNumber(a.s, type.kind, &n, error) || !NumberFits(type, n, error)) return false;
+  if (n.whole)
+    a.setInt(n.i);
+  else
+    a.setReal(n.d);
+  return true;
+}
+
 // a = a op b, neither Null; false with the server's message when it fails.
-bool apply(int op, Term& a, const Term& b, QString* error) {
-  switch (CalcOp(op)) {
+bool apply(int code, Term& a, const Term& b, QString* error) {
+  switch (CalcOp(code & kCalcOpMask)) {
+    case CalcOp::Written:
+      return written(NumberTypeOfCode(int(b.i)), a, error);
     case CalcOp::Add:
     case CalcOp::Subtract:
     case CalcOp::Multiply:
     case CalcOp::Divide:
     case CalcOp::Modulo:
-      return numeric(CalcOp(op), a, b, error);
+      return numeric(code, a, b, error);
     case CalcOp::AddAny:
-      return addAny(a, b, error);
+      return addAny(code, a, b, error);
     case CalcOp::SubtractAny: {
       QDateTime dt;
       if (dateText(a, &dt) || dateText(b, &dt)) return dateArith(a, b, -1, error);
-      return numeric(CalcOp::Subtract, a, b, error);
+      return numeric(code, a, b, error);
     }
     case CalcOp::AddDays:
       return dateArith(a, b, 1, error);
@@ -1111,12 +1152,12 @@ bool apply(int op, Term& a, const Term& b, QString* error) {
     case CalcOp::BitAnd:
     case CalcOp::BitOr: {
       Term x, y;
-      if (!asNumber(a, &x, error) || !asNumber(b, &y, error)) return false;
-      a.setInt(CalcOp(op) == CalcOp::BitAnd ? wholeOf(x) & wholeOf(y) : wholeOf(x) | wholeOf(y));
+      if (!asNumber(a, NumberKind::None, &x, error) || !asNumber(b, NumberKind::None, &y, error)) return false;
+      a.setInt(CalcOp(code & kCalcOpMask) == CalcOp::BitAnd ? wholeOf(x) & wholeOf(y) : wholeOf(x) | wholeOf(y));
       return true;
     }
   }
-  *error = QStringLiteral("Unknown operator %1 in a calculation.").arg(op);
+  *error = QStringLiteral("Unknown operator %1 in a calculation.").arg(code);
   return false;
 }
 
@@ -1164,19 +1205,87 @@ void fnOperands(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_pointer(ctx, run, kSteps, [](void* p) { delete static_cast<Steps*>(p); });
 }
 
+// The operators of numbers that rrs_calc applies without a Term.
+bool plainArith(int code) {
+  switch (CalcOp(code & kCalcOpMask)) {
+    case CalcOp::Add:
+    case CalcOp::AddAny:
+    case CalcOp::Subtract:
+    case CalcOp::SubtractAny:
+    case CalcOp::Multiply:
+    case CalcOp::Divide:
+    case CalcOp::Modulo:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // rrs_calc(a, op, b, op, c, ...): the server's operators of one level (CalcOp)
 // from left to right, with runs of them (rrs_operands) in place of pairs. A
 // Null anywhere makes the result Null, and what failed before a Null failed
 // first.
+//
+// Numbers and their operators, what nearly every call holds, are worked in
+// plain integers and doubles; from the first value or operator of any other
+// kind on (a text, a Null, a date-time's days, a run), in Terms.
 void fnCalc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  Term acc(argv[0]);
-  if (acc.type == SQLITE_NULL) {
-    sqlite3_result_null(ctx);
-    return;
+  int k = 1;
+  Term acc;
+  const int first = sqlite3_value_type(argv[0]);
+  if (first == SQLITE_INTEGER || first == SQLITE_FLOAT) {
+    bool whole = first == SQLITE_INTEGER;
+    qint64 i = whole ? sqlite3_value_int64(argv[0]) : 0;
+    double d = whole ? 0 : sqlite3_value_double(argv[0]);
+    for (; k + 1 < argc; k += 2) {
+      // A run of operands is a pointer, which reads as Null.
+      if (sqlite3_value_type(argv[k]) != SQLITE_INTEGER) break;
+      const int type = sqlite3_value_type(argv[k + 1]);
+      if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) break;
+      const int code = sqlite3_value_int(argv[k]);
+      const auto op = CalcOp(code & kCalcOpMask);
+      if (op == CalcOp::Written) {
+        QString error;
+        if (!NumberFits(NumberTypeOfCode(sqlite3_value_int(argv[k + 1])), Number{whole, i, d}, &error))
+          return resultError(ctx, error);
+        continue;
+      }
+      if (!plainArith(code)) break;
+      const bool byZero = op == CalcOp::Divide || op == CalcOp::Modulo;
+      if (whole && type == SQLITE_INTEGER) {
+        const qint64 y = sqlite3_value_int64(argv[k + 1]);
+        if (byZero && y == 0) return sqlite3_result_error(ctx, kDivideByZero, -1);
+        if (!wholeArith(code, i, y, &i)) return sqlite3_result_error(ctx, kIntOverflow, -1);
+        continue;
+      }
+      const double p = whole ? double(i) : d;
+      const double q = sqlite3_value_double(argv[k + 1]);
+      if (byZero && q == 0) return sqlite3_result_error(ctx, kDivideByZero, -1);
+      d = realArith(code, p, q);
+      whole = false;
+      if (!std::isfinite(d)) return sqlite3_result_error(ctx, kFloatOverflow, -1);
+    }
+    if (k >= argc) {
+      if (whole)
+        sqlite3_result_int64(ctx, i);
+      else
+        sqlite3_result_double(ctx, d);
+      return;
+    }
+    if (whole)
+      acc.setInt(i);
+    else
+      acc.setReal(d);
+  } else {
+    acc = Term(argv[0]);
+    if (acc.type == SQLITE_NULL) {
+      sqlite3_result_null(ctx);
+      return;
+    }
   }
   QString error;
   bool failed = false;
-  const bool whole = walkSteps(argc, argv, 1, [&](int op, const Term& v) {
+  const bool complete = walkSteps(argc, argv, k, [&](int op, const Term& v) {
     if (v.type == SQLITE_NULL) {
       acc = Term();
       return false;
@@ -1185,7 +1294,7 @@ void fnCalc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     failed = true;
     return false;
   });
-  if (!whole) {
+  if (!complete) {
     sqlite3_result_error(ctx, "rrs_calc: an operator without its value", -1);
   } else if (failed) {
     resultError(ctx, error);
@@ -1213,7 +1322,7 @@ bool mathArg(sqlite3_context* ctx, sqlite3_value* v, double* out) {
   }
   Term n;
   QString error;
-  if (!asNumber(Term(v), &n, &error)) {
+  if (!asNumber(Term(v), NumberKind::Float, &n, &error)) {
     resultError(ctx, error);
     return false;
   }
@@ -1278,45 +1387,259 @@ void fnLog10(sqlite3_context* ctx, int, sqlite3_value** argv) {
   resultMath(ctx, std::log10(x));
 }
 
-// A text that reads as no finite number: 'inf', 'Infinity', 'NaN', or a
-// number past the range of a double ('1e999').
-bool nonFiniteText(const QString& text) {
-  const QString t = text.trimmed();
-  bool ok = false;
-  if (!std::isfinite(t.toDouble(&ok))) return true;
-  QStringView w(t);
-  if (w.startsWith(QLatin1Char('+')) || w.startsWith(QLatin1Char('-'))) w = w.mid(1);
-  return w.compare(QLatin1String("infinity"), Qt::CaseInsensitive) == 0;
-}
-
-// rrs_stored_numbers(kinds, value, ...): what the triggers of a table's
-// number columns check after each write. A value that is no finite number is
-// refused as the server refuses to convert it: infinity (what SQLite makes of
-// a text past the range of a double, such as '1e999') or a text such as 'inf'
-// or 'NaN' that SQLite keeps as it is. `kinds` holds each column's NumberKind,
-// one digit a column.
-void fnStoredNumbers(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  const auto* kinds = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  const int known = sqlite3_value_bytes(argv[0]);
-  for (int k = 1; k < argc; ++k) {
-    sqlite3_value* v = argv[k];
-    const int type = sqlite3_value_type(v);
-    const bool refused = (type == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(v))) ||
-                         (type == SQLITE_TEXT && nonFiniteText(textOf(v)));
-    if (!refused) continue;
-    const auto kind = NumberKind(k - 1 < known ? kinds[k - 1] - '0' : int(NumberKind::Float));
-    resultError(ctx,
-                QStringLiteral("Error converting data type varchar to %1.").arg(QLatin1String(numberTypeName(kind))));
-    return;
-  }
-  sqlite3_result_null(ctx);
-}
-
 int collateText(void*, int na, const void* a, int nb, const void* b) {
   return CompareText(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
 }
 
 }  // namespace
+
+// --- Numbers written and converted -------------------------------------------
+
+NumberType NumberTypeOf(QByteArrayView declared) {
+  const QByteArray d = declared.toByteArray().toUpper().trimmed();
+  // In this order: the first that fits.
+  static const struct {
+    const char* word;
+    bool anywhere;  // anywhere in the type, or at its start
+    NumberKind kind;
+  } kinds[] = {
+      {"BIT", false, NumberKind::Bit},
+      {"BOOL", false, NumberKind::Bit},
+      {"BIGINT", false, NumberKind::BigInt},
+      {"SMALLINT", false, NumberKind::SmallInt},
+      {"TINYINT", false, NumberKind::TinyInt},
+      {"INT", true, NumberKind::Int},
+      {"SMALLMONEY", false, NumberKind::SmallMoney},
+      {"MONEY", true, NumberKind::Money},
+      {"NUMERIC", false, NumberKind::Decimal},
+      {"DEC", false, NumberKind::Decimal},
+      {"REAL", false, NumberKind::Float},
+      {"FLOAT", false, NumberKind::Float},
+      {"DOUBLE", false, NumberKind::Float},
+  };
+  NumberType t;
+  for (const auto& k : kinds) {
+    if (k.anywhere ? d.contains(k.word) : d.startsWith(k.word)) {
+      t.kind = k.kind;
+      break;
+    }
+  }
+  if (t.kind != NumberKind::Decimal) return t;
+  // NUMERIC(p[, s]): the server's 18 and 0 where they are not given.
+  t.precision = 18;
+  const qsizetype open = d.indexOf('('), close = d.indexOf(')');
+  if (open > 0 && close > open) {
+    const QList<QByteArray> parts = d.mid(open + 1, close - open - 1).split(',');
+    bool ok = false;
+    const int p = parts.value(0).trimmed().toInt(&ok);
+    if (ok) t.precision = qBound(1, p, 38);
+    const int sc = parts.size() > 1 ? parts[1].trimmed().toInt(&ok) : 0;
+    if (ok) t.scale = qBound(0, sc, t.precision);
+  }
+  return t;
+}
+
+ColumnType ColumnTypeOf(QByteArrayView declared) {
+  const QByteArray d = declared.toByteArray().toUpper();
+  if (d.startsWith("BIT") || d.startsWith("BOOL")) return ColumnType::Bit;
+  if (d.contains("INT")) return ColumnType::Integer;
+  if (d.contains("MONEY") || d.startsWith("NUMERIC") || d.startsWith("DEC") || d.startsWith("REAL") ||
+      d.startsWith("FLOAT") || d.startsWith("DOUBLE"))
+    return ColumnType::Real;
+  if (d.startsWith("DATE") || d.startsWith("SMALLDATETIME") || d.startsWith("TIMESTAMP")) return ColumnType::DateTime;
+  if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB")) return ColumnType::Text;
+  return ColumnType::Unknown;
+}
+
+QString DeclarationOf(const NumberType& type) {
+  if (type.kind == NumberKind::Decimal) return QStringLiteral("NUMERIC(%1, %2)").arg(type.precision).arg(type.scale);
+  return type.kind == NumberKind::None ? QString() : QString::fromLatin1(numberTypeName(type.kind)).toUpper();
+}
+
+bool TextToNumber(QStringView text, NumberKind kind, Number* out, QString* error) {
+  const QStringView s = text.trimmed();
+  *out = Number{};
+  const QString type = QLatin1String(numberTypeName(kind));
+  switch (kind) {
+    case NumberKind::Int:
+    case NumberKind::BigInt:
+    case NumberKind::SmallInt:
+    case NumberKind::TinyInt:
+    case NumberKind::Bit: {
+      if (s.isEmpty()) return true;
+      if (kind == NumberKind::Bit) {
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return out->i = 1, true;
+        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return true;
+      }
+      bool overflow = false;
+      if (!integerText(s, &out->i, &overflow)) {
+        *error = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+                     .arg(text.toString(), type);
+        return false;
+      }
+      if (overflow || !fitsKind(kind, out->i)) {
+        *error = QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.")
+                     .arg(text.toString(), type);
+        return false;
+      }
+      if (kind == NumberKind::Bit) out->i = out->i != 0;
+      return true;
+    }
+    case NumberKind::Money:
+    case NumberKind::SmallMoney: {
+      QString m = s.toString();
+      m.remove(QLatin1Char(','));
+      if (m.isEmpty()) return true;
+      out->whole = false;
+      if (numericText(m, &out->d)) return true;
+      *error = QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax.");
+      return false;
+    }
+    case NumberKind::Float:
+    case NumberKind::Decimal: {
+      // A blank text is 0 as a float, and no number at all as a numeric.
+      if (s.isEmpty() && kind == NumberKind::Float) return true;
+      bool ok = false;
+      out->whole = false;
+      if (!s.isEmpty()) out->d = s.toDouble(&ok);
+      if (ok && std::isfinite(out->d)) return true;
+      *error = QStringLiteral("Error converting data type varchar to %1.").arg(type);
+      return false;
+    }
+    case NumberKind::None:
+      break;
+  }
+  // Any number: whole where it is one.
+  bool overflow = false;
+  if (s.isEmpty() || (integerText(s, &out->i, &overflow) && !overflow)) return true;
+  out->i = 0;
+  out->whole = false;
+  if (numericText(s.toString(), &out->d)) return true;
+  *error =
+      QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text.toString());
+  return false;
+}
+
+bool NumberFits(const NumberType& type, const Number& n, QString* error) {
+  bool fits = true;
+  if (!n.whole && !std::isfinite(n.d)) {
+    fits = false;
+  } else {
+    switch (type.kind) {
+      case NumberKind::None:
+      case NumberKind::Float:
+      case NumberKind::Bit:
+        break;
+      case NumberKind::BigInt:
+        // The whole part of a float, which the server keeps.
+        fits = n.whole || (n.d > -9223372036854775809.0 && n.d < 9223372036854775808.0);
+        break;
+      case NumberKind::Int:
+      case NumberKind::SmallInt:
+      case NumberKind::TinyInt:
+        fits =
+            n.whole ? fitsKind(type.kind, n.i) : fitsKind(type.kind, qint64(std::clamp(std::trunc(n.d), -1e12, 1e12)));
+        break;
+      case NumberKind::Money:
+        fits = n.whole ? fitsKind(type.kind, n.i) : (n.d >= -922337203685477.5808 && n.d <= 922337203685477.5807);
+        break;
+      case NumberKind::SmallMoney:
+        fits = n.whole ? fitsKind(type.kind, n.i) : (n.d >= -214748.3648 && n.d <= 214748.3647);
+        break;
+      case NumberKind::Decimal: {
+        // At most precision - scale digits before the point, once rounded to the scale.
+        const int digits = type.precision - type.scale;
+        if (n.whole) {
+          qint64 limit = 1;
+          for (int k = 0; k < digits && k < 19; ++k) limit *= 10;
+          fits = digits >= 19 || (n.i > -limit && n.i < limit);
+        } else {
+          fits = std::fabs(roundTo(n.d, type.scale)) < std::pow(10.0, digits);
+        }
+        break;
+      }
+    }
+  }
+  if (!fits) *error = overflowMessage(type.kind == NumberKind::None ? NumberKind::Float : type.kind);
+  return fits;
+}
+
+bool CheckWritten(const NumberType& type, const QVariant& value, QVariant* converted, QString* error) {
+  if (type.kind == NumberKind::None || value.isNull()) return true;
+  Number n;
+  switch (value.typeId()) {
+    // What the program binds most, read without a conversion.
+    case QMetaType::Int:
+      n.i = *static_cast<const int*>(value.constData());
+      break;
+    case QMetaType::LongLong:
+      n.i = *static_cast<const qlonglong*>(value.constData());
+      break;
+    case QMetaType::Double:
+      n.whole = false;
+      n.d = *static_cast<const double*>(value.constData());
+      break;
+    case QMetaType::Bool:
+      n.i = value.toBool() ? 1 : 0;
+      break;
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+      n.i = value.toLongLong();
+      break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+      if (value.toULongLong() <= quint64(LLONG_MAX)) {
+        n.i = value.toLongLong();
+      } else {
+        n.whole = false;
+        n.d = value.toDouble();
+      }
+      break;
+    case QMetaType::Float:
+      n.whole = false;
+      n.d = value.toDouble();
+      break;
+    case QMetaType::QByteArray:
+      *error = QString::fromLatin1(kBinaryToNumber).arg(QLatin1String(numberTypeName(type.kind)));
+      return false;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+      *error = QStringLiteral(
+                   "Implicit conversion from data type datetime to %1 is not allowed. Use the CONVERT function to run "
+                   "this query.")
+                   .arg(QLatin1String(numberTypeName(type.kind)));
+      return false;
+    default:
+      if (!TextToNumber(value.toString(), type.kind, &n, error) || !NumberFits(type, n, error)) return false;
+      *converted = n.whole ? QVariant(qlonglong(n.i)) : QVariant(n.d);
+      return true;
+  }
+  return NumberFits(type, n, error);
+}
+
+int NumberCode(const NumberType& type) { return int(type.kind) + 16 * type.precision + 1024 * type.scale; }
+
+NumberType NumberTypeOfCode(int code) {
+  return NumberType{NumberKind(code & 15), (code / 16) & 63, (code / 1024) & 63};
+}
+
+ado::ErrorKind ErrorKindOf(const QString& msg) {
+  if (msg.startsWith(QLatin1String("Divide by zero")) || msg.startsWith(QLatin1String("Arithmetic overflow")) ||
+      msg.contains(QLatin1String("caused an overflow")) ||
+      msg.startsWith(QLatin1String("The datediff function resulted in an overflow")) ||
+      msg.startsWith(QLatin1String("An invalid floating point operation")) || msg == QLatin1String("integer overflow"))
+    return ado::ErrorKind::Arithmetic;
+  if (msg.startsWith(QLatin1String("Conversion failed")) || msg.startsWith(QLatin1String("Error converting")) ||
+      msg.startsWith(QLatin1String("Cannot convert")) || msg.startsWith(QLatin1String("The conversion of")) ||
+      msg.startsWith(QLatin1String("Explicit conversion")) || msg.startsWith(QLatin1String("Implicit conversion")))
+    return ado::ErrorKind::Conversion;
+  return ado::ErrorKind::General;
+}
 
 int CompareText(const char* a, int na, const char* b, int nb) {
   while (na > 0 && a[na - 1] == ' ') --na;
@@ -1386,7 +1709,7 @@ void RegisterFunctions(sqlite3* db) {
       {"rrs_log", 1, fnLog, true},
       {"rrs_log", 2, fnLog, true},
       {"rrs_log10", 1, fnLog10, true},
-      {"rrs_stored_numbers", -1, fnStoredNumbers, true},
+      {"rrs_num", 2, fnNum, true},
   };
   for (const Def& d : defs) {
     int flags = SQLITE_UTF8;

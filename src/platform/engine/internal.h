@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 #include "platform/engine/engine.h"
@@ -39,20 +40,61 @@ QString SqlName(const QString& name);
 // names none (and in place of NOCASE), as the suite's server compares text
 // ignoring case and trailing blanks.
 QString SchemaDdl(const QString& db, const QString& ddl);
-// A CREATE TABLE of the dialect (sent through Execute) with the same collation rule.
-QString WithTextCollation(const QString& createTable);
 
 // The database's name as DatabaseNames() spells it; "" when it is none of them.
 QString CanonicalDatabase(const QString& name);
 
-// What CAST/CONVERT turn a value into (rrs_tonumber, rrs_daynumber).
-enum class NumberKind { Int = 1, BigInt, SmallInt, TinyInt, Float, Money, Decimal, Bit };
+// What CAST/CONVERT turn a value into (rrs_tonumber, rrs_daynumber), and
+// what a number column holds (rrs_num).
+using engine::NumberKind;
+
+// The number a column declared `declared` holds (kind None for a column that
+// holds none), and what kind of value it is otherwise.
+NumberType NumberTypeOf(QByteArrayView declared);
+ColumnType ColumnTypeOf(QByteArrayView declared);
+// The declaration of a column holding `type` ("MONEY", "NUMERIC(12, 2)").
+QString DeclarationOf(const NumberType& type);
+
+// A number as the server's conversions give it: a whole one or a float.
+struct Number {
+  bool whole = true;
+  qint64 i = 0;
+  double d = 0;
+  double real() const { return whole ? double(i) : d; }
+};
+
+// Text converted to a number of `kind` as the server converts it (CAST and
+// CONVERT, a text written into a number column, a text in arithmetic with
+// a number of that kind): blanks around it are no matter; a blank text is 0,
+// but no numeric; whole numbers only for the integer kinds; thousands
+// separators and a currency sign for money. Kind None takes any number (a
+// text in arithmetic with a value whose kind shows only when the statement
+// runs). False, with the server's message, for a text that is no number of
+// the kind (or too large for an integer kind).
+bool TextToNumber(QStringView text, NumberKind kind, Number* out, QString* error);
+// Whether `n` is a value a column of `type` holds: within the kind's range
+// (an integer kind's once the fraction is dropped, a numeric's once rounded
+// to its scale) and finite. False with the server's overflow message.
+bool NumberFits(const NumberType& type, const Number& n, QString* error);
+// A value written into a number column of `type` (bound to a '?' that
+// stands for it): Null as it is, a number within the range as it is, a text
+// converted as TextToNumber does (into *converted; left as it is otherwise);
+// false, with the server's message, for what the column cannot hold (a text
+// that is no number, a number past the range, a blob, a date-time).
+bool CheckWritten(const NumberType& type, const QVariant& value, QVariant* converted, QString* error);
+// The one number rrs_num takes for a type, and back.
+int NumberCode(const NumberType& type);
+NumberType NumberTypeOfCode(int code);
+// What kind of error the server's message tells (arithmetic, conversion),
+// General for any other.
+ado::ErrorKind ErrorKindOf(const QString& message);
 
 // The operators rrs_calc applies from left to right, one level of the
 // server's at a time, as the translation chose them: + and - of numbers;
 // + and - whose sides' types show only when the statement runs (a text
 // holding a date-time counts days, other texts join or convert); days added
-// to or taken from a date-time; texts joined; bits.
+// to or taken from a date-time; texts joined; bits; and, last, the check of
+// what the chain writes into a number column.
 enum class CalcOp {
   Add = 1,
   AddAny,
@@ -65,8 +107,19 @@ enum class CalcOp {
   SubtractDays,
   Join,
   BitAnd,
-  BitOr
+  BitOr,
+  // The result so far, written into a number column of the type its value
+  // stands for (NumberCode): checked as rrs_num checks it.
+  Written
 };
+// What the translation adds to an operator's number (kCalcOpMask): the
+// operator of two ints, whose result is an int on the server (one past the
+// range is an overflow there, where SQLite's integers go on); and the kind
+// a text is converted to when it meets a number (its NumberKind times
+// kCalcTextKind; none: the other value's kind when the statement runs).
+constexpr int kCalcOpMask = 15;
+constexpr int kCalcIntResult = 16;
+constexpr int kCalcTextKind = 32;
 
 // The table a CREATE TABLE statement of the registry makes ("" for any other statement).
 QString SchemaTableName(const QString& ddl);

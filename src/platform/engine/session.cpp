@@ -34,19 +34,6 @@ const int kCacheSize = 512;
 
 QString canonicalDb(const QString& name) { return detail::CanonicalDatabase(name); }
 
-// What a declared column type is to the translation.
-ColumnType typeOfDeclared(const QByteArray& declared) {
-  const QByteArray d = declared.toUpper();
-  if (d.startsWith("BIT") || d.startsWith("BOOL")) return ColumnType::Bit;
-  if (d.contains("INT")) return ColumnType::Integer;
-  if (d.contains("MONEY") || d.startsWith("NUMERIC") || d.startsWith("DECIMAL") || d.startsWith("REAL") ||
-      d.startsWith("FLOAT") || d.startsWith("DOUBLE"))
-    return ColumnType::Real;
-  if (d.startsWith("DATE") || d.startsWith("SMALLDATETIME") || d.startsWith("TIMESTAMP")) return ColumnType::DateTime;
-  if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB")) return ColumnType::Text;
-  return ColumnType::Unknown;
-}
-
 QString viewName(const QString& db, const QString& name) {
   return QStringLiteral("rrs_view_") + db.toUpper() + QLatin1Char('_') + name;
 }
@@ -476,18 +463,28 @@ struct Session::Entry {
   int lastRows = 0;
 };
 
+struct Session::TableColumns {
+  QHash<QString, ColumnInfo> byName;  // column name, in lower case and as declared -> what it is declared as
+  QStringList inserted;               // what an INSERT without a column list fills, in order
+};
+
 struct Session::Cache {
   std::list<Entry> lru;  // most recently used first
   QHash<QString, std::list<Entry>::iterator> index;
   QHash<QString, QSet<QString>> tables;  // database -> its table names in lower case
   QHash<QString, QString> views;         // "db.name" in lower case -> name in the temp schema
   QSet<QString> baseTables;              // "db.table" in lower case
-  QSet<QString> guarded;                 // "db.table" in lower case whose triggers stand
+  // "db.table" in lower case -> the table's definition when its date-time
+  // triggers were made (or found needless), and whether it has any
+  QHash<QString, QPair<QByteArray, bool>> guarded;
+  QHash<QString, QByteArray> tableSql;   // "db.table" in lower case -> its definition
   QHash<QString, int> columnKinds;       // column name in lower case -> TranslateContext::columnKind
   bool columnsKnown = false;
   QByteArray tablesDigest;               // of every table's name and definition, as refreshSchema read them
-  // SQLite table or view name in lower case -> column name in lower case -> declared type
-  QHash<QString, QHash<QString, ColumnType>> columnTypes;
+  // SQLite table or view name, in lower case and as statements spell it -> its columns
+  QHash<QString, std::shared_ptr<const TableColumns>> columns;
+  QString lastColumnsOf;                      // the table columnsOf found last
+  const TableColumns* lastColumns = nullptr;  // and its columns
   TranslateContext context;
 
   ~Cache() {
@@ -574,16 +571,15 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
       return {};
     };
     cache_->context.columnKind = [this](const QString& column) { return columnKind(column); };
-    cache_->context.columnType = [this](const QString& table, const QString& column) {
-      return columnType(table, column);
-    };
+    cache_->context.column = [this](const QString& table, const QString& column) { return columnInfo(table, column); };
+    cache_->context.insertColumns = [this](const QString& table) { return columnsOf(table).inserted; };
     cache_->context.defaultDatabase = defaultDb;
     refreshSchema(true);
     createViews();
     if (memory)
       createStation();
     else
-      addNumberChecks();
+      dropNumberTriggers();
   } catch (...) {
     cache_.reset();
     sqlite3_close_v2(db_);
@@ -616,25 +612,6 @@ void Session::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
 
 bool Session::inTransaction() const { return !sqlite3_get_autocommit(db_); }
 
-namespace {
-
-// Errors a caller can tell apart: the server's arithmetic and conversion
-// failures (raised by the rrs_* functions and the date-time triggers).
-ado::ErrorKind kindOfMessage(const QString& msg) {
-  if (msg.startsWith(QLatin1String("Divide by zero")) || msg.startsWith(QLatin1String("Arithmetic overflow")) ||
-      msg.contains(QLatin1String("caused an overflow")) ||
-      msg.startsWith(QLatin1String("The datediff function resulted in an overflow")) ||
-      msg.startsWith(QLatin1String("An invalid floating point operation")) || msg == QLatin1String("integer overflow"))
-    return ado::ErrorKind::Arithmetic;
-  if (msg.startsWith(QLatin1String("Conversion failed")) || msg.startsWith(QLatin1String("Error converting")) ||
-      msg.startsWith(QLatin1String("Cannot convert")) || msg.startsWith(QLatin1String("The conversion of")) ||
-      msg.startsWith(QLatin1String("Explicit conversion")))
-    return ado::ErrorKind::Conversion;
-  return ado::ErrorKind::General;
-}
-
-}  // namespace
-
 void Session::raiseSqlite(const QString& statement) const {
   const int ext = sqlite3_extended_errcode(db_);
   const int rc = ext & 0xff;
@@ -645,7 +622,7 @@ void Session::raiseSqlite(const QString& statement) const {
                                                   "folder and did not finish in time. Try again in a moment"),
                                    statement),
                      statement, options_.defaultDatabase);
-  ado::ErrorKind kind = kindOfMessage(msg);
+  ado::ErrorKind kind = detail::ErrorKindOf(msg);
   if (kind == ado::ErrorKind::General && rc == SQLITE_CONSTRAINT && ext != SQLITE_CONSTRAINT_TRIGGER)
     kind = ado::ErrorKind::Constraint;
   throw ado::Error(kind, withStatement(msg, statement), statement, options_.defaultDatabase);
@@ -721,7 +698,8 @@ void Session::checkTransaction(const QString& statement, bool ran) {
 
 void Session::refreshSchema(bool markGuarded) {
   cache_->columnsKnown = false;
-  cache_->columnTypes.clear();
+  cache_->lastColumns = nullptr;
+  cache_->columns.clear();
   // Translations read the schema (views, column types): made again from now on.
   for (auto it = cache_->lru.begin(); it != cache_->lru.end();) {
     if (it->busy) {
@@ -734,6 +712,7 @@ void Session::refreshSchema(bool markGuarded) {
   }
   cache_->tables.clear();
   cache_->baseTables.clear();
+  cache_->tableSql.clear();
   for (const QString& db : DatabaseNames()) cache_->tables[db];
   cache_->tablesDigest.clear();
   QCryptographicHash digest(QCryptographicHash::Sha1);
@@ -756,8 +735,10 @@ void Session::refreshSchema(bool markGuarded) {
     cache_->tables[db].insert(name);
     const QString key = db.toLower() + QLatin1Char('.') + name;
     cache_->baseTables.insert(key);
+    const QByteArray sql(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+    cache_->tableSql.insert(key, sql);
     // Tables found at opening got their triggers when they were made.
-    if (markGuarded) cache_->guarded.insert(key);
+    if (markGuarded) cache_->guarded.insert(key, {sql, true});
   }
   sqlite3_finalize(st);
   cache_->tablesDigest = digest.result();
@@ -831,21 +812,13 @@ void Session::createViews() {
   viewsMade().insert(key, std::move(making));
 }
 
-// What the triggers of a table stand for, made with the table (or, for a
-// table of an earlier build of the program, when the session opens):
-// - A date-time column keeps the stored form whatever text the program writes
-//   ("5/13/2014 10:30:00 AM" as typed on the workstation), and refuses a text
-//   that is no date-time, as the server does.
-// - A number column holds only finite numbers, as on the server. What a
-//   statement writes into one is checked after the write (rrs_stored_numbers),
-//   whichever statement or procedure wrote it, and refused with everything
-//   the statement wrote: a text past the range of a double ('1e999'), which
-//   SQLite would keep as infinity, or 'inf' and 'NaN', which it keeps as text.
-//   Arithmetic is checked where it is computed (rrs_calc, rrs_checked).
-void Session::installTriggers(const QString& db, const QString& table) {
-  const QString key = db.toLower() + QLatin1Char('.') + table.toLower();
-  if (cache_->guarded.contains(key)) return;
-  cache_->guarded.insert(key);
+// What the date-time triggers of a table stand for, made with the table: a
+// date-time column keeps the stored form whatever text the program writes
+// ("5/13/2014 10:30:00 AM" as typed on the workstation), and refuses a text
+// that is no date-time, as the server does. True when the table has such a
+// column. (What a number column holds is checked where a statement writes
+// it: see the dialect.)
+bool Session::installDateTriggers(const QString& db, const QString& table) {
   const QString stored = StoredTableName(db, table);
   const QByteArray storedUtf8 = stored.toUtf8();
   bool rowid = true;
@@ -853,121 +826,96 @@ void Session::installTriggers(const QString& db, const QString& table) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
                            -1, &st, nullptr) != SQLITE_OK)
-      return;
+      return false;
     sqlite3_bind_text(st, 1, storedUtf8.constData(), int(storedUtf8.size()), SQLITE_TRANSIENT);
     QString ddl;
     if (sqlite3_step(st) == SQLITE_ROW) ddl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     rowid = !ddl.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
   }
-  QStringList dated, numbers;
-  QString kinds;
+  QStringList dated;
   {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_,
-                           "SELECT name, type, pk, (SELECT count(*) FROM pragma_table_info(?1, 'main') WHERE pk > 0) "
-                           "FROM pragma_table_info(?1, 'main')",
-                           -1, &st, nullptr) != SQLITE_OK)
-      return;
+    if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1, 'main')", -1, &st, nullptr) != SQLITE_OK)
+      return false;
     sqlite3_bind_text(st, 1, storedUtf8.constData(), int(storedUtf8.size()), SQLITE_TRANSIENT);
     while (sqlite3_step(st) == SQLITE_ROW) {
-      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-      const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-      const QByteArray type = QByteArray(declared).toUpper();
-      if (type.startsWith("DATE") || type.startsWith("SMALLDATETIME")) {
-        dated << name;
-        continue;
-      }
-      // The rowid itself holds nothing but whole numbers.
-      if (rowid && type == "INTEGER" && sqlite3_column_int(st, 2) == 1 && sqlite3_column_int(st, 3) == 1) continue;
-      Mode mode;
-      ado::DataTypeEnum adoType;
-      planColumn(declared, &mode, &adoType);
-      using detail::NumberKind;
-      static const std::pair<ado::DataTypeEnum, NumberKind> kKinds[] = {
-          {ado::adBoolean, NumberKind::Bit},       {ado::adBigInt, NumberKind::BigInt},
-          {ado::adSmallInt, NumberKind::SmallInt}, {ado::adInteger, NumberKind::Int},
-          {ado::adCurrency, NumberKind::Money},    {ado::adNumeric, NumberKind::Decimal},
-          {ado::adDouble, NumberKind::Float},
-      };
-      const auto* kind =
-          std::find_if(std::begin(kKinds), std::end(kKinds), [adoType](const auto& k) { return k.first == adoType; });
-      if (kind == std::end(kKinds)) continue;
-      numbers << name;
-      kinds += QChar(QLatin1Char('0' + int(kind->second)));
+      const QByteArray type = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper();
+      if (type.startsWith("DATE") || type.startsWith("SMALLDATETIME"))
+        dated << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     }
     sqlite3_finalize(st);
   }
+  if (!rowid) return false;
   const QString target = detail::SqlName(stored);
-  if (rowid) {
-    for (const QString& col : dated) {
-      const QString c = detail::SqlName(col);
-      const QString check =
-          QStringLiteral(
-              "WHEN typeof(NEW.%1) = 'text' AND rrs_dt_store(NEW.%1) IS NOT NEW.%1 BEGIN "
-              "SELECT RAISE(ABORT, 'Conversion failed when converting date and/or time from character "
-              "string.') WHERE rrs_dt_store(NEW.%1) IS NULL; "
-              "UPDATE %2 SET %1 = rrs_dt_store(NEW.%1) WHERE rowid = NEW.rowid; END")
-              .arg(c, target);
-      const QString base = QStringLiteral("rrs_dt_") + stored + QLatin1Char('_') + col;
-      execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER INSERT ON %2 FOR EACH ROW %3")
-                  .arg(detail::SqlName(base + QStringLiteral("_ins")), target, check));
-      execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW %4")
-                  .arg(detail::SqlName(base + QStringLiteral("_upd")), c, target, check));
+  for (const QString& col : dated) {
+    const QString c = detail::SqlName(col);
+    const QString check = QStringLiteral(
+                              "WHEN typeof(NEW.%1) = 'text' AND rrs_dt_store(NEW.%1) IS NOT NEW.%1 BEGIN "
+                              "SELECT RAISE(ABORT, 'Conversion failed when converting date and/or time from character "
+                              "string.') WHERE rrs_dt_store(NEW.%1) IS NULL; "
+                              "UPDATE %2 SET %1 = rrs_dt_store(NEW.%1) WHERE rowid = NEW.rowid; END")
+                              .arg(c, target);
+    const QString base = QStringLiteral("rrs_dt_") + stored + QLatin1Char('_') + col;
+    execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER INSERT ON %2 FOR EACH ROW %3")
+                .arg(detail::SqlName(base + QStringLiteral("_ins")), target, check));
+    execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW %4")
+                .arg(detail::SqlName(base + QStringLiteral("_upd")), c, target, check));
+  }
+  return !dated.isEmpty();
+}
+
+// The triggers of the file whose names begin with `prefix`, with their tables.
+QList<QPair<QString, QString>> Session::triggersOf(const char* prefix) const {
+  QList<QPair<QString, QString>> triggers;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT name, tbl_name FROM main.sqlite_master WHERE type = 'trigger'", -1, &st,
+                         nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      if (name.startsWith(QLatin1String(prefix)))
+        triggers.append({name, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))});
     }
   }
-  if (numbers.isEmpty()) return;
-  // One call a row for all of them, in calls of at most 120 columns (SQLite
-  // takes 127 values in a call).
-  QString body;
-  QStringList columns;
-  for (qsizetype from = 0; from < numbers.size(); from += 120) {
-    QStringList values;
-    for (const QString& col : numbers.mid(from, 120)) values << QStringLiteral("NEW.") + detail::SqlName(col);
-    body += QStringLiteral("SELECT rrs_stored_numbers('%1', %2); ")
-                .arg(kinds.mid(from, 120), values.join(QStringLiteral(", ")));
-  }
-  for (const QString& col : numbers) columns << detail::SqlName(col);
-  const QString base = QStringLiteral("rrs_num_") + stored;
-  execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER INSERT ON %2 FOR EACH ROW BEGIN %3END")
-              .arg(detail::SqlName(base + QStringLiteral("_ins")), target, body));
-  execRaw(QStringLiteral("CREATE TRIGGER IF NOT EXISTS main.%1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW BEGIN %4END")
-              .arg(detail::SqlName(base + QStringLiteral("_upd")), columns.join(QStringLiteral(", ")), target, body));
+  sqlite3_finalize(st);
+  return triggers;
 }
 
+// After a statement changed the schema, or a station was made: every table
+// has its date-time triggers, also one made again under the name of a table
+// dropped or renamed (whose triggers went, or went with it). A trigger that
+// a renamed table took along is made again under its new name.
 void Session::afterSchemaChange() {
   refreshSchema(false);
+  QSet<QString> triggered;  // stored table names in lower case
+  for (const auto& [name, table] : triggersOf("rrs_dt_")) {
+    if (name.startsWith(QStringLiteral("rrs_dt_") + table + QLatin1Char('_'), Qt::CaseInsensitive))
+      triggered.insert(table.toLower());
+    else
+      execRaw(QStringLiteral("DROP TRIGGER main.%1").arg(detail::SqlName(name)));
+  }
   for (const QString& key : std::as_const(cache_->baseTables)) {
-    if (cache_->guarded.contains(key)) continue;
+    const QByteArray sql = cache_->tableSql.value(key);
+    const auto guard = cache_->guarded.constFind(key);
+    if (guard != cache_->guarded.constEnd() && guard->first == sql && (!guard->second || triggered.contains(key)))
+      continue;
     const int dot = int(key.indexOf(QLatin1Char('.')));
-    installTriggers(canonicalDb(key.left(dot)), key.mid(dot + 1));
+    cache_->guarded.insert(key, {sql, installDateTriggers(canonicalDb(key.left(dot)), key.mid(dot + 1))});
   }
 }
 
-// A station made by an earlier build of the program has no number checks:
-// its tables get them once, in one transaction, when a session opens the
-// file at this version (a folder of another version is rebuilt or refused,
-// and never changed here).
-void Session::addNumberChecks() {
-  if (cache_->baseTables.isEmpty()) return;
-  const Marker m = marker();
-  if (m.version != registry().version || m.format != detail::kStorageFormat) return;
-  sqlite3_stmt* st = nullptr;
-  bool found = false;
-  if (sqlite3_prepare_v2(db_,
-                         "SELECT 1 FROM main.sqlite_master WHERE type = 'trigger' AND name LIKE 'rrs\\_num\\_%' "
-                         "ESCAPE '\\' LIMIT 1",
-                         -1, &st, nullptr) == SQLITE_OK)
-    found = sqlite3_step(st) == SQLITE_ROW;
-  sqlite3_finalize(st);
-  if (found) return;
-  // A file the program may only read takes no write of any statement either.
-  if (sqlite3_db_readonly(db_, "main") == 1) return;
+// A station that an earlier build of the program opened holds the per-row
+// triggers that checked its number columns then (rrs_num_*): they cost every
+// write, and the statements check what they write now. They go once, in
+// one transaction, when a session opens the file; a file the program may
+// only read keeps them (and takes no write anyway).
+void Session::dropNumberTriggers() {
+  const QList<QPair<QString, QString>> triggers = triggersOf("rrs_num_");
+  if (triggers.isEmpty() || sqlite3_db_readonly(db_, "main") == 1) return;
   execRaw(QStringLiteral("BEGIN IMMEDIATE"));
   try {
-    cache_->guarded.clear();
-    // The date-time triggers stand already: made again only if missing.
-    afterSchemaChange();
+    for (const auto& trigger : triggers)
+      execRaw(QStringLiteral("DROP TRIGGER IF EXISTS main.%1").arg(detail::SqlName(trigger.first)));
     execRaw(QStringLiteral("COMMIT"));
   } catch (...) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -980,10 +928,10 @@ int Session::columnKind(const QString& column) {
   if (!c.columnsKnown) {
     c.columnKinds.clear();
     auto add = [&](const QString& table) {
-      const QHash<QString, ColumnType>& cols = columnTypesOf(table);
+      const QHash<QString, ColumnInfo>& cols = columnsOf(table).byName;
       for (auto it = cols.cbegin(); it != cols.cend(); ++it) {
         int& kind = c.columnKinds[it.key()];
-        kind = qMax(kind, it.value() == ColumnType::DateTime ? 2 : 1);
+        kind = qMax(kind, it.value().type == ColumnType::DateTime ? 2 : 1);
       }
     };
     for (auto it = c.tables.cbegin(); it != c.tables.cend(); ++it) {
@@ -995,29 +943,56 @@ int Session::columnKind(const QString& column) {
   return c.columnKinds.value(column, 0);
 }
 
-const QHash<QString, ColumnType>& Session::columnTypesOf(const QString& table) {
+const Session::TableColumns& Session::columnsOf(const QString& table) {
+  // Every translation asks for the columns it writes, one by one: the table
+  // asked for last first, then as the statement spells it, without folding
+  // its case.
+  if (cache_->lastColumns && table == cache_->lastColumnsOf) return *cache_->lastColumns;
+  const TableColumns& columns = findColumns(table);
+  cache_->lastColumnsOf = table;
+  cache_->lastColumns = &columns;
+  return columns;
+}
+
+const Session::TableColumns& Session::findColumns(const QString& table) {
+  auto found = cache_->columns.constFind(table);
+  if (found != cache_->columns.constEnd()) return *found.value();
   const QString key = table.toLower();
-  auto found = cache_->columnTypes.constFind(key);
-  if (found != cache_->columnTypes.constEnd()) return found.value();
-  QHash<QString, ColumnType>& cols = cache_->columnTypes[key];
+  found = cache_->columns.constFind(key);
+  if (found != cache_->columns.constEnd()) {
+    const auto columns = found.value();
+    cache_->columns.insert(table, columns);
+    return *columns;
+  }
+  auto cols = std::make_shared<TableColumns>();
   sqlite3_stmt* st = nullptr;
+  // Computed columns too (hidden 2 and 3), which an INSERT does not fill.
   if (sqlite3_prepare_v2(db_,
-                         "SELECT name, type FROM pragma_table_info(?1, 'main') UNION ALL "
-                         "SELECT name, type FROM pragma_table_info(?1, 'temp')",
+                         "SELECT name, type, hidden FROM pragma_table_xinfo(?1, 'main') UNION ALL "
+                         "SELECT name, type, hidden FROM pragma_table_xinfo(?1, 'temp')",
                          -1, &st, nullptr) == SQLITE_OK) {
     const QByteArray t = table.toUtf8();
     sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     while (sqlite3_step(st) == SQLITE_ROW) {
-      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
-      cols.insert(name, typeOfDeclared(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))));
+      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      const QByteArrayView declared(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                    sqlite3_column_bytes(st, 1));
+      const ColumnInfo info{detail::ColumnTypeOf(declared), detail::NumberTypeOf(declared)};
+      cols->byName.insert(name.toLower(), info);
+      cols->byName.insert(name, info);
+      if (sqlite3_column_int(st, 2) == 0) cols->inserted << name;
     }
   }
   sqlite3_finalize(st);
-  return cols;
+  cache_->columns.insert(key, cols);
+  cache_->columns.insert(table, cols);
+  return *cols;
 }
 
-ColumnType Session::columnType(const QString& table, const QString& column) {
-  return columnTypesOf(table).value(column.toLower(), ColumnType::Unknown);
+ColumnInfo Session::columnInfo(const QString& table, const QString& column) {
+  const QHash<QString, ColumnInfo>& byName = columnsOf(table).byName;
+  const auto found = byName.constFind(column);
+  return found != byName.constEnd() ? found.value() : byName.value(column.toLower());
 }
 
 Session::Marker Session::marker() {
@@ -1134,6 +1109,15 @@ Session::Entry& Session::entry(const QString& statement) {
   return c.lru.front();
 }
 
+void Session::forget(Entry& e) {
+  const auto found = cache_->index.find(e.text);
+  if (found == cache_->index.end() || &*found.value() != &e) return;
+  const auto it = found.value();
+  sqlite3_finalize(it->stmt);
+  cache_->index.erase(found);
+  cache_->lru.erase(it);
+}
+
 sqlite3_stmt* Session::prepare(const QString& sql, const QString& original) {
   sqlite3_stmt* st = nullptr;
   const QByteArray u = sql.toUtf8();
@@ -1151,7 +1135,8 @@ sqlite3_stmt* Session::prepare(const QString& sql, const QString& original) {
   return st;
 }
 
-ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QVariantList& params, int* rowsHint) {
+ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QVariantList& params, int* rowsHint,
+                             const QVector<NumberType>* boundInto) {
   const int markers = sqlite3_bind_parameter_count(st);
   if (markers != params.size()) {
     sqlite3_reset(st);
@@ -1174,7 +1159,19 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
                         original),
           original, options_.defaultDatabase);
     }
-    if (!bindValue(st, k + 1, v)) {
+    // A value written into a number column as it stands: converted and
+    // checked here, as the server converts and checks it.
+    QVariant converted;
+    if (boundInto && k < boundInto->size() && (*boundInto)[k].kind != NumberKind::None) {
+      QString error;
+      if (!detail::CheckWritten((*boundInto)[k], v, &converted, &error)) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        throw ado::Error(detail::ErrorKindOf(error), withStatement(error, original), original,
+                         options_.defaultDatabase);
+      }
+    }
+    if (!bindValue(st, k + 1, converted.isValid() ? converted : v)) {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
       raiseSqlite(original);
@@ -1242,15 +1239,24 @@ ado::ExecResult Session::runEntry(Entry& e, const QString& sql, const QVariantLi
       sqlite3_stmt* st;
       ~Finalize() { sqlite3_finalize(st); }
     } fin{st};
-    return run(st, e.text, params);
+    return run(st, e.text, params, nullptr, &e.tr.boundInto);
   }
-  if (!e.stmt) e.stmt = prepare(sql, e.text);
+  if (!e.stmt) {
+    try {
+      e.stmt = prepare(sql, e.text);
+    } catch (...) {
+      // Translated against a schema SQLite does not take: translated again
+      // next time (the table may be made meanwhile, and its columns checked).
+      forget(e);
+      throw;
+    }
+  }
   e.busy = true;
   struct Release {
     Entry& e;
     ~Release() { e.busy = false; }
   } release{e};
-  return run(e.stmt, e.text, params, &e.lastRows);
+  return run(e.stmt, e.text, params, &e.lastRows, &e.tr.boundInto);
 }
 
 ado::ExecResult Session::runTranslated(const QString& original, const QString& sql, const QVariantList& params) {

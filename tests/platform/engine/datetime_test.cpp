@@ -128,6 +128,26 @@ TEST(DateTimeColumns, KeepTheStoredForm) {
   EXPECT_EQ(query(*conn, "SELECT Stamp FROM STATION..tbX WHERE ID = 1"), "2014-05-03 13:05:00");
 }
 
+// A table made again under the name of one dropped, or renamed away, gets
+// the same keeping of its date-time columns, and the renamed one keeps its.
+TEST(DateTimeColumns, KeepTheStoredFormInTablesMadeAgain) {
+  auto conn = enginetest::memoryConnection();
+  // As the file holds them (a record set reads a typed text as a date-time too).
+  const auto stamps = [&](const char* table) {
+    conn->Execute(QStringLiteral("INSERT INTO STATION..%1 (Stamp) VALUES ('5/13/2014 10:30:00 AM')").arg(table));
+    return enginetest::engineQuery(*conn, QStringLiteral("SELECT Stamp FROM \"STATION.%1\"").arg(table).toUtf8());
+  };
+  conn->Execute("CREATE TABLE STATION..tbVisits (Stamp DATETIME)");
+  EXPECT_EQ(stamps("tbVisits"), "2014-05-13 10:30:00");
+  conn->Execute("DROP TABLE STATION..tbVisits");
+  conn->Execute("CREATE TABLE STATION..tbVisits (Stamp DATETIME)");
+  EXPECT_EQ(stamps("tbVisits"), "2014-05-13 10:30:00");
+  conn->Execute("ALTER TABLE STATION..tbVisits RENAME TO tbOldVisits");
+  conn->Execute("CREATE TABLE STATION..tbVisits (Stamp DATETIME)");
+  EXPECT_EQ(stamps("tbVisits"), "2014-05-13 10:30:00");
+  EXPECT_EQ(stamps("tbOldVisits"), "2014-05-13 10:30:00;2014-05-13 10:30:00");
+}
+
 TEST(ServerClock, GetDateFollowsTheTestClock) {
   auto conn = enginetest::memoryConnection();
   engine::Clock::set(kTuesdayMorning);

@@ -348,19 +348,18 @@ TEST(Translation, KindsOfText) {
       {"STATION..spRR_LoadDischargeNoticeCount ", K::BareName, "STATION", "spRR_LoadDischargeNoticeCount", 0},
       {"exec STATION..spRR_LoadDischargeNoticeCount", K::ProcedureCall, "STATION", "spRR_LoadDischargeNoticeCount", 0},
       {"EXECUTE sp_x 1", K::ProcedureCall, "", "sp_x", 1},
-      {"Patient_data..sp_Get_OPD_Classification 'A1'", K::ProcedureCall, "Patient_data", "sp_Get_OPD_Classification", 1},
+      {"Patient_data..sp_Get_OPD_Classification 'A1'", K::ProcedureCall, "Patient_data", "sp_Get_OPD_Classification",
+       1},
       {"[STATION]..[sp x] 'a', -1.5", K::ProcedureCall, "STATION", "sp x", 2},
       {"STATION..LaboratoryExams", K::BareName, "STATION", "LaboratoryExams", 0},
       {"SELECT 1", K::Sql, "", "", 0},
       {"Delete STATION..tbRRChargePrint", K::Sql, "", "", 0},
-      {"tbX where 1 = 1", K::Sql, "", "", 0},
   };
   for (const T& c : cases) {
     engine::Translation t;
     try {
       t = engine::Translate(QString::fromUtf8(c.text));
     } catch (const ado::Error&) {
-      // "tbX where 1 = 1" is no call: it goes to SQLite (which refuses it) as text.
       ADD_FAILURE() << c.text;
       continue;
     }
@@ -375,6 +374,14 @@ TEST(Translation, KindsOfText) {
   EXPECT_EQ(t.args.value(2), QVariant(2.5));
   EXPECT_TRUE(t.args.value(3).isNull());
   EXPECT_EQ(t.argMarkers, (QVector<int>{-1, -1, -1, -1, 0}));
+  // A name with more after it than values is no call, and no statement either.
+  try {
+    engine::Translate("tbX where 1 = 1");
+    ADD_FAILURE() << "translated: tbX where 1 = 1";
+  } catch (const ado::Error& e) {
+    EXPECT_EQ(e.kind(), ado::ErrorKind::Syntax) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains("near 'tbX'")) << e.message().toStdString();
+  }
 }
 
 }  // namespace

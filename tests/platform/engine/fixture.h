@@ -40,6 +40,10 @@ inline void schema(engine::Registry& r) {
   r.addSchema("STATION",
               "CREATE TABLE tbNumbers (ID INTEGER PRIMARY KEY, F FLOAT, R REAL, M MONEY, N NUMERIC(12, 2), I INT, "
               "G INTEGER, B BIT, Big FLOAT)");
+  // The other kinds of number the server holds, each at the top of its range.
+  r.addSchema("STATION",
+              "CREATE TABLE tbRanges (ID INTEGER PRIMARY KEY, S SMALLINT, T TINYINT, L BIGINT, SM SMALLMONEY, "
+              "D DECIMAL(5, 2))");
   // The same column name as tbTwins, declared as text.
   r.addSchema("STATION", "CREATE TABLE tbQtyText (Code TEXT, Qty TEXT)");
   r.addSchema("PATIENT_DATA",
@@ -105,9 +109,12 @@ inline void procedures(engine::Registry& r) {
   });
   // Writes its second value, as given, into the number column its first value names.
   r.addProcedure("STATION", "sp_StoreNumber", [](engine::ProcContext& c) {
-    const QStringList columns = {"F", "R", "M", "N", "I", "G", "B"};
-    if (!columns.contains(c.text(0))) c.raise(QStringLiteral("No number column %1.").arg(c.text(0)));
-    c.exec(QStringLiteral("UPDATE STATION..tbNumbers SET %1 = ? WHERE ID = 1").arg(c.text(0)), {c.value(1)});
+    const QStringList numbers = {"F", "R", "M", "N", "I", "G", "B"}, ranges = {"S", "T", "L", "SM", "D"};
+    if (!numbers.contains(c.text(0)) && !ranges.contains(c.text(0)))
+      c.raise(QStringLiteral("No number column %1.").arg(c.text(0)));
+    c.exec(QStringLiteral("UPDATE STATION..%1 SET %2 = ? WHERE ID = 1")
+               .arg(numbers.contains(c.text(0)) ? "tbNumbers" : "tbRanges", c.text(0)),
+           {c.value(1)});
   });
   // Typed call: doubles its input into the output parameter.
   r.addProcedure("INVENTORY", "Drug_Double", [](engine::ProcContext& c) {
@@ -152,6 +159,7 @@ inline void demo(ado::Connection& conn) {
   conn.Execute("INSERT INTO STATION..tbTwins VALUES ('T', 1), ('T', 1), ('U', 2)");
   conn.Execute("INSERT INTO STATION..tbQtyText VALUES ('T', NULL)");
   conn.Execute("INSERT INTO STATION..tbNumbers VALUES (1, 1.5, 2.5, 3.25, 4.5, 5, 6, 1, 1e308)");
+  conn.Execute("INSERT INTO STATION..tbRanges VALUES (1, 32767, 255, 9223372036854775807, 214748.3647, 999.99)");
   conn.Execute("INSERT INTO STATION..tbNurseNotes VALUES (7, 'A1', 'U1', '2014-05-13 09:15:00', '6AM-2PM', "
                "'Patient`s wife; \"calm\"'), (8, 'A1', 'U2', '2014-05-13 16:00:00', '2PM-10PM', 'Ambulated.')");
   conn.Execute("INSERT INTO RADIOLOGY..tbXRResult VALUES ('XR1', '{\\rtf1 Clear.}')");

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <limits>
 
 #include "platform/engine/fixture.h"
@@ -18,6 +19,78 @@ namespace {
 const char* const kNumberColumns[] = {"F", "R", "M", "N", "I", "G", "B"};
 
 QString everyNumber(ado::Connection& conn) { return query(conn, "SELECT * FROM STATION..tbNumbers ORDER BY ID"); }
+
+// The rows of both tables of numbers.
+QString everyRow(ado::Connection& conn) {
+  return everyNumber(conn) + " / " + query(conn, "SELECT * FROM STATION..tbRanges ORDER BY ID");
+}
+
+// The error of a statement that must fail, as its kind and the server's
+// message without the statement it names ("arithmetic: Arithmetic overflow
+// ..."); "taken" when it ran.
+QString refusal(ado::Connection& conn, const QString& sql, const QVariantList& values = {}) {
+  try {
+    conn.Execute(sql, values);
+  } catch (const ado::Error& e) {
+    const QString message = e.message().section(QStringLiteral(" in the statement: "), 0, 0);
+    switch (e.kind()) {
+      case ado::ErrorKind::Arithmetic:
+        return QStringLiteral("arithmetic: ") + message;
+      case ado::ErrorKind::Conversion:
+        return QStringLiteral("conversion: ") + message;
+      case ado::ErrorKind::NotPermitted:
+        return QStringLiteral("not permitted: ") + message;
+      case ado::ErrorKind::Syntax:
+        return QStringLiteral("syntax: ") + message;
+      default:
+        return QStringLiteral("other: ") + message;
+    }
+  }
+  return QStringLiteral("taken");
+}
+
+// A number written in a statement as a value bound to a '?': a whole one as
+// such, any other as a double.
+QVariant boundNumber(const QString& written) {
+  bool whole = false;
+  const qlonglong n = written.toLongLong(&whole);
+  return whole ? QVariant(n) : QVariant(written.toDouble());
+}
+
+// The table of the fixture that holds a column ("tbNumbers" or "tbRanges").
+QString tableOf(const QString& column) {
+  return QStringList{"S", "T", "L", "SM", "D"}.contains(column) ? QStringLiteral("tbRanges")
+                                                                : QStringLiteral("tbNumbers");
+}
+
+// Every way a value reaches a column: a statement writing into column %2 of
+// row 1 (or a new row 9) of table %1 the value %3, as SQL text or, where the
+// route binds it, a '?' with the value bound.
+struct Route {
+  const char* name;
+  const char* sql;
+  bool bound;
+
+  QPair<QString, QVariantList> send(const QString& column, const QString& value, const QVariant& boundValue) const {
+    const QString text = QString::fromLatin1(sql)
+                             .replace("%1", tableOf(column))
+                             .replace("%2", column)
+                             .replace("%3", bound ? QStringLiteral("?") : value);
+    return qMakePair(text, bound ? QVariantList{boundValue} : QVariantList{});
+  }
+  bool inserts() const { return QByteArrayView(sql).startsWith("INSERT"); }
+};
+
+const Route kRoutes[] = {
+    {"UPDATE with the value written", "UPDATE STATION..%1 SET %2 = %3 WHERE ID = 1", false},
+    {"UPDATE with the value bound", "UPDATE STATION..%1 SET %2 = %3 WHERE ID = 1", true},
+    {"INSERT ... VALUES", "INSERT INTO STATION..%1 (ID, %2) VALUES (9, %3)", false},
+    {"INSERT ... SELECT", "INSERT INTO STATION..%1 (ID, %2) SELECT 9, %3", false},
+    {"INSERT ... SELECT with the value bound", "INSERT INTO STATION..%1 (ID, %2) SELECT 9, %3", true},
+    {"computed when the statement runs", "UPDATE STATION..%1 SET %2 = CASE WHEN ID = 1 THEN %3 END WHERE ID = 1",
+     false},
+    {"by a procedure", "STATION..sp_StoreNumber '%2', %3", true},
+};
 
 // The error kind of a statement that must fail; "taken" when it did not.
 QString failure(ado::Connection& conn, const QString& sql, const QVariantList& values = {}) {
@@ -181,35 +254,433 @@ TEST(NumberColumns, ReadsThatLeaveTheRangeFail) {
   }
 }
 
-// A station made by an earlier build of the program, whose number columns
-// had no check, gets the check when the program opens it.
-TEST(NumberColumns, AStationOfAnEarlierBuildIsCheckedOnceOpened) {
+// A number past what its column's kind holds is the server's arithmetic
+// overflow, however it is written and whoever writes it, and nothing of the
+// statement is kept; the largest and smallest each kind holds are kept as
+// they are.
+TEST(NumberColumns, PastTheirKindsRangeIsTheServersOverflow) {
+  auto conn = enginetest::memoryConnection();
+  const QString before = everyRow(*conn);
+  struct Past {
+    const char* column;
+    const char* value;
+    const char* type;  // as the server's message names it
+  } const past[] = {
+      {"M", "1e15", "money"},
+      {"M", "922337203685478", "money"},
+      {"M", "-922337203685478", "money"},
+      {"M", "922337203685477.7", "money"},
+      {"I", "2147483648", "int"},
+      {"I", "-2147483649", "int"},
+      {"G", "2147483648", "int"},
+      {"S", "32768", "smallint"},
+      {"S", "-32769", "smallint"},
+      {"T", "256", "tinyint"},
+      {"T", "-1", "tinyint"},
+      {"L", "9223372036854775808", "bigint"},
+      {"L", "-1e19", "bigint"},
+      {"SM", "214748.3648", "smallmoney"},
+      {"SM", "-214748.3649", "smallmoney"},
+      {"N", "10000000000", "numeric"},
+      {"N", "9999999999.999", "numeric"},
+      {"D", "1000", "numeric"},
+      {"D", "-1000", "numeric"},
+  };
+  for (const Past& p : past) {
+    for (const Route& r : kRoutes) {
+      SCOPED_TRACE(std::string(p.value) + " into " + p.column + ", " + r.name);
+      const auto [sql, values] = r.send(p.column, p.value, boundNumber(p.value));
+      EXPECT_EQ(refusal(*conn, sql, values),
+                QStringLiteral("arithmetic: Arithmetic overflow error converting expression to data type %1.")
+                    .arg(QLatin1String(p.type)));
+      EXPECT_EQ(everyRow(*conn), before);
+    }
+  }
+  // A record set's row written back.
+  for (const char* value : {"1e15", "abc"}) {
+    SCOPED_TRACE(std::string(value) + " into M, a record set's Update");
+    ado::Recordset rs;
+    rs.Open("SELECT ID, M FROM STATION..tbNumbers", conn, ado::adOpenStatic, ado::adLockOptimistic);
+    rs.Fields("M") = QString::fromLatin1(value);
+    try {
+      rs.Update();
+      ADD_FAILURE() << "taken";
+    } catch (const ado::Error& e) {
+      EXPECT_EQ(e.kind(), value[0] == 'a' ? ado::ErrorKind::Conversion : ado::ErrorKind::Arithmetic)
+          << e.message().toStdString();
+    }
+    EXPECT_EQ(everyRow(*conn), before);
+  }
+  // The ends of each range, kept exactly.
+  struct Kept {
+    const char* column;
+    const char* value;
+    const char* reads;
+  } const kept[] = {
+      {"M", "922337203685477", "922337203685477"},
+      {"M", "-922337203685477", "-922337203685477"},
+      {"I", "2147483647", "2147483647"},
+      {"I", "-2147483648", "-2147483648"},
+      {"S", "-32768", "-32768"},
+      {"T", "0", "0"},
+      {"L", "9223372036854775807", "9223372036854775807"},
+      {"SM", "-214748.3648", "-214748.3648"},
+      {"N", "9999999999.99", "9999999999.99"},
+      {"D", "-999.99", "-999.99"},
+      {"F", "1.5e308", "1.5e+308"},
+  };
+  for (const Kept& k : kept) {
+    for (const Route& r : kRoutes) {
+      if (r.inserts()) continue;
+      SCOPED_TRACE(std::string(k.value) + " into " + k.column + ", " + r.name);
+      const auto [sql, values] = r.send(k.column, k.value, boundNumber(k.value));
+      EXPECT_EQ(refusal(*conn, sql, values), "taken");
+      EXPECT_EQ(query(*conn, QStringLiteral("SELECT %1 FROM STATION..%2").arg(k.column, tableOf(k.column))), k.reads);
+    }
+  }
+}
+
+// Two ints make an int on the server, and one past its range is the same
+// overflow; a number written past an int is a numeric, and a bigint stays one.
+TEST(NumberColumns, ArithmeticOfIntsStaysAnInt) {
+  auto conn = enginetest::memoryConnection();
+  const QString overflow = "arithmetic: Arithmetic overflow error converting expression to data type int.";
+  struct Case {
+    const char* sql;
+    QString answer;
+  } const cases[] = {
+      {"SELECT 2147483647 + 1", overflow},
+      {"SELECT -2147483647 - 2", overflow},
+      {"SELECT 46341 * 46341", overflow},
+      {"SELECT I * 1000000000 FROM STATION..tbNumbers", overflow},
+      {"SELECT 1 + I + 2147483647 FROM STATION..tbNumbers", overflow},
+      {"SELECT S * S * T FROM STATION..tbRanges", overflow},
+      {"SELECT -2147483647 - 1", "-2147483648"},
+      {"SELECT 2147483648 + 1", "2147483649"},
+      {"SELECT 2147483647 + 1.0", "2147483648"},
+      {"SELECT L - 1 FROM STATION..tbRanges", "9223372036854775806"},
+      {"SELECT CONVERT(bigint, 2147483647) + 1", "2147483648"},
+      {"SELECT S * S FROM STATION..tbRanges", "1073676289"},
+      {"SELECT G + I + 2147483636 FROM STATION..tbNumbers", "2147483647"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const QString refused = refusal(*conn, c.sql);
+    EXPECT_EQ(refused == "taken" ? query(*conn, c.sql) : refused, c.answer);
+  }
+  const QString before = everyRow(*conn);
+  EXPECT_EQ(refusal(*conn, "UPDATE STATION..tbNumbers SET G = G + 1, I = I + 2147483647"), overflow);
+  EXPECT_EQ(everyRow(*conn), before);
+}
+
+// A text written into a number column is the number it names, converted as
+// the server converts it to the column's kind (a blank is 0, but no
+// numeric); a text that names none is the server's conversion error, and
+// nothing of the statement is kept.
+TEST(NumberColumns, TextIsTheNumberItNamesOrTheServersConversionError) {
+  auto conn = enginetest::memoryConnection();
+  const auto notInt = [](const char* text, const char* type = "int") {
+    return QStringLiteral("conversion: Conversion failed when converting the varchar value '%1' to data type %2.")
+        .arg(QLatin1String(text), QLatin1String(type));
+  };
+  struct Case {
+    const char* column;
+    const char* text;
+    QString result;  // as it reads back, or the refusal
+  };
+  std::vector<Case> cases;
+  for (const char* text : {"abc", "12abc", "1 2", "-0x1p1025"}) {
+    cases.push_back(
+        {"M", text, "conversion: Cannot convert a char value to money. The char value has incorrect syntax."});
+    cases.push_back({"F", text, "conversion: Error converting data type varchar to float."});
+    cases.push_back({"R", text, "conversion: Error converting data type varchar to float."});
+    cases.push_back({"N", text, "conversion: Error converting data type varchar to numeric."});
+    cases.push_back({"I", text, notInt(text)});
+    cases.push_back({"T", text, notInt(text, "tinyint")});
+    cases.push_back({"B", text, notInt(text, "bit")});
+  }
+  for (const char* column : {"M", "F", "N", "SM", "D"}) cases.push_back({column, " 12.50 ", "12.5"});
+  cases.push_back({"M", " 1250.50 ", "1250.5"});
+  cases.push_back({"M", "1,250.50", "1250.5"});
+  cases.push_back({"I", " 1250 ", "1250"});
+  cases.push_back({"L", "-12", "-12"});
+  cases.push_back({"I", " 1250.50 ", notInt(" 1250.50 ")});
+  cases.push_back(
+      {"I", "3000000000", "conversion: The conversion of the varchar value '3000000000' overflowed an int column."});
+  cases.push_back({"M", "1e20", "arithmetic: Arithmetic overflow error converting expression to data type money."});
+  for (const char* column : {"I", "F", "M", "T"}) cases.push_back({column, "", "0"});
+  cases.push_back({"N", "", "conversion: Error converting data type varchar to numeric."});
+  cases.push_back({"D", " ", "conversion: Error converting data type varchar to numeric."});
+  for (const Case& c : cases) {
+    const QString column = QString::fromLatin1(c.column);
+    for (const Route& r : kRoutes) {
+      SCOPED_TRACE("'" + std::string(c.text) + "' into " + c.column + ", " + r.name);
+      const auto [sql, values] = r.send(column, ado::Quote(QString::fromLatin1(c.text)), QString::fromLatin1(c.text));
+      const QString before = everyRow(*conn);
+      const QString refused = refusal(*conn, sql, values);
+      if (c.result.contains(':')) {
+        EXPECT_EQ(refused, c.result);
+        EXPECT_EQ(everyRow(*conn), before);
+        continue;
+      }
+      EXPECT_EQ(refused, "taken");
+      // Stored as a number, not as the text.
+      const QString read = QStringLiteral("SELECT %1, typeof(%1) FROM STATION..%2 WHERE ID = %3")
+                               .arg(column, tableOf(column), r.inserts() ? "9" : "1");
+      const QString row = query(*conn, read);
+      EXPECT_EQ(row.section('|', 0, 0), c.result);
+      EXPECT_NE(row.section('|', 1, 1), "text");
+      conn->Execute(QStringLiteral("DELETE FROM STATION..%1 WHERE ID = 9").arg(tableOf(column)));
+    }
+  }
+}
+
+// Text in arithmetic with a number is converted to that number's kind, as
+// the server converts it: a text holding a date is no number of any kind,
+// and the error names the kind.
+TEST(NumberColumns, TextInArithmeticIsConvertedToTheNumbersKind) {
+  auto conn = enginetest::memoryConnection();
+  struct Case {
+    const char* sql;
+    const char* answer;
+  } const cases[] = {
+      {"SELECT '2014-05-13' + 1",
+       "conversion: Conversion failed when converting the varchar value '2014-05-13' to "
+       "data type int."},
+      {"SELECT '2014-05-13' - 1",
+       "conversion: Conversion failed when converting the varchar value '2014-05-13' to "
+       "data type int."},
+      {"SELECT 1 + '05/13/2014'",
+       "conversion: Conversion failed when converting the varchar value '05/13/2014' to "
+       "data type int."},
+      {"SELECT '' + 1.5", "conversion: Error converting data type varchar to numeric."},
+      {"SELECT 'abc' * 2.5", "conversion: Error converting data type varchar to numeric."},
+      {"SELECT 'abc' + F FROM STATION..tbNumbers", "conversion: Error converting data type varchar to float."},
+      {"SELECT 2e0 - 'abc'", "conversion: Error converting data type varchar to float."},
+      {"SELECT M - 'abc' FROM STATION..tbNumbers",
+       "conversion: Cannot convert a char value to money. The char value has incorrect syntax."},
+      {"SELECT 'abc' + I FROM STATION..tbNumbers",
+       "conversion: Conversion failed when converting the varchar value 'abc' to data type int."},
+      {"SELECT '2.5' + 1", "conversion: Conversion failed when converting the varchar value '2.5' to data type int."},
+      // Texts that are numbers of the kind.
+      {"SELECT '2.5' + 1.0", "3.5"},
+      {"SELECT ' 7 ' + 1", "8"},
+      {"SELECT '' + 1", "1"},
+      {"SELECT '1,250.50' + M FROM STATION..tbNumbers", "1253.75"},
+      {"SELECT '1e3' * F FROM STATION..tbNumbers", "1500"},
+      // A date-time adds days.
+      {"SELECT CONVERT(datetime, '2014-05-13') + 1", "2014-05-14 00:00:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const QString refused = refusal(*conn, c.sql);
+    EXPECT_EQ(refused == "taken" ? query(*conn, c.sql) : refused, c.answer);
+  }
+}
+
+// The checks follow the schema as it stands: a column added, a table made
+// again under a name that was dropped or renamed away, a table made by a
+// later statement, and each column is checked as what it is now.
+TEST(NumberColumns, ChecksFollowTheSchema) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  engine::EnsureDataFolder(dir.path(), &enginetest::registry());
+  auto conn = enginetest::folderConnection(dir.path());
+  const QString intPast = "arithmetic: Arithmetic overflow error converting expression to data type int.";
+  const QString tinyPast = "arithmetic: Arithmetic overflow error converting expression to data type tinyint.";
+  const QString moneyPast = "arithmetic: Arithmetic overflow error converting expression to data type money.";
+  // A column added, then after the program starts again.
+  conn->Execute("ALTER TABLE STATION..tbNumbers ADD Extra INT");
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start ? "started again" : "as added");
+    EXPECT_EQ(refusal(*conn, "UPDATE STATION..tbNumbers SET Extra = 2147483648"), intPast);
+    EXPECT_EQ(refusal(*conn, "UPDATE STATION..tbNumbers SET Extra = ?", {QStringLiteral("abc")}),
+              "conversion: Conversion failed when converting the varchar value 'abc' to data type int.");
+    EXPECT_EQ(refusal(*conn, "UPDATE STATION..tbNumbers SET Extra = ' 12 '"), "taken");
+    EXPECT_EQ(query(*conn, "SELECT Extra, typeof(Extra) FROM STATION..tbNumbers"), "12|integer");
+    conn.reset();
+    conn = enginetest::folderConnection(dir.path());
+  }
+  // A table made, dropped and made again with other kinds; one renamed and made again.
+  conn->Execute("CREATE TABLE STATION..tbAgain (ID INTEGER PRIMARY KEY, V TINYINT)");
+  EXPECT_EQ(refusal(*conn, "INSERT INTO STATION..tbAgain VALUES (1, 300)"), tinyPast);
+  conn->Execute("DROP TABLE STATION..tbAgain");
+  conn->Execute("CREATE TABLE STATION..tbAgain (ID INTEGER PRIMARY KEY, V MONEY)");
+  EXPECT_EQ(refusal(*conn, "INSERT INTO STATION..tbAgain VALUES (1, 300)"), "taken");
+  EXPECT_EQ(refusal(*conn, "INSERT INTO STATION..tbAgain VALUES (2, 1e15)"), moneyPast);
+  conn->Execute("ALTER TABLE STATION..tbAgain RENAME TO tbMoved");
+  conn->Execute("CREATE TABLE STATION..tbAgain (ID INTEGER PRIMARY KEY, V TINYINT)");
+  EXPECT_EQ(refusal(*conn, "INSERT INTO STATION..tbAgain SELECT * FROM STATION..tbMoved"), tinyPast);
+  EXPECT_EQ(refusal(*conn, "INSERT INTO STATION..tbMoved (ID, V) VALUES (2, 1e15)"), moneyPast);
+  EXPECT_EQ(query(*conn, "SELECT count(*) FROM STATION..tbAgain"), "0");
+  // A default is a value written into its column.
+  EXPECT_EQ(refusal(*conn, "CREATE TABLE STATION..tbDefaults (ID INTEGER PRIMARY KEY, V MONEY DEFAULT 1e20)"),
+            moneyPast);
+  EXPECT_EQ(refusal(*conn, "CREATE TABLE STATION..tbDefaults (ID INTEGER PRIMARY KEY, V MONEY DEFAULT (1e308 * 10))"),
+            "taken");
+  EXPECT_EQ(refusal(*conn, "INSERT INTO STATION..tbDefaults (ID) VALUES (1)"),
+            "arithmetic: Arithmetic overflow error converting expression to data type float.");
+  EXPECT_EQ(refusal(*conn, "ALTER TABLE STATION..tbAgain ADD W INT DEFAULT 3000000000"), intPast);
+  EXPECT_EQ(refusal(*conn, "ALTER TABLE STATION..tbAgain ADD W SMALLINT DEFAULT '12'"), "taken");
+  conn->Execute("INSERT INTO STATION..tbAgain (ID, V) VALUES (1, 2)");
+  EXPECT_EQ(query(*conn, "SELECT W, typeof(W) FROM STATION..tbAgain"), "12|integer");
+  // A later build that adds a number column to the station, while no program has it open.
+  conn.reset();
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(engine::DataFile(dir.path())).constData(), &db), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'rrs_num_%'",
-                                 -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE \"STATION.tbX\" ADD COLUMN Later SMALLINT", nullptr, nullptr, nullptr),
               SQLITE_OK);
-    QStringList triggers;
-    while (sqlite3_step(st) == SQLITE_ROW)
-      triggers << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    EXPECT_FALSE(triggers.isEmpty());
-    for (const QString& t : triggers) {
-      const QByteArray drop = "DROP TRIGGER \"" + t.toUtf8() + "\"";
-      ASSERT_EQ(sqlite3_exec(db, drop.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    }
     sqlite3_close(db);
   }
-  auto conn = enginetest::folderConnection(dir.path());
-  const QString before = everyNumber(*conn);
-  EXPECT_EQ(failure(*conn, "UPDATE STATION..tbNumbers SET M = '1e999'"), "conversion");
-  EXPECT_EQ(failure(*conn, "INSERT INTO STATION..tbNumbers (ID, F) VALUES (2, 'inf')"), "conversion");
-  EXPECT_EQ(everyNumber(*conn), before);
+  conn = enginetest::folderConnection(dir.path());
+  EXPECT_EQ(refusal(*conn, "UPDATE STATION..tbX SET Later = 40000"),
+            "arithmetic: Arithmetic overflow error converting expression to data type smallint.");
+}
+
+// A computed column computes with the server's checked arithmetic and holds
+// only what its kind holds: a row whose computed value would hold more is
+// not written (PERSISTED or not), and a column added to rows that stand
+// fails as it is read. What the server's dialect has no words for is
+// refused by name.
+TEST(NumberColumns, ComputedColumnsHoldWhatTheirKindHolds) {
+  auto conn = enginetest::memoryConnection();
+  conn->Execute(
+      "CREATE TABLE STATION..tbComputed (ID INTEGER PRIMARY KEY, A FLOAT, B AS (A * 10), Q INT, R AS (Q * 1000), "
+      "C MONEY, D AS (C * 1000) PERSISTED)");
+  EXPECT_EQ(refusal(*conn, "INSERT INTO STATION..tbComputed (ID, A, Q, C) VALUES (1, 1.5, 7, 2.5)"), "taken");
+  EXPECT_EQ(query(*conn, "SELECT B, R, D FROM STATION..tbComputed"), "15|7000|2500");
+  const QString before = query(*conn, "SELECT * FROM STATION..tbComputed");
+  const struct {
+    const char* sql;
+    const char* type;
+  } past[] = {
+      {"INSERT INTO STATION..tbComputed (ID, C) VALUES (2, 922337203685477)", "money"},
+      {"UPDATE STATION..tbComputed SET C = 922337203685477", "money"},
+      {"UPDATE STATION..tbComputed SET A = 1e308", "float"},
+      {"INSERT INTO STATION..tbComputed (ID, A) VALUES (2, -1e308)", "float"},
+      {"UPDATE STATION..tbComputed SET Q = 3000000", "int"},
+  };
+  for (const auto& p : past) {
+    SCOPED_TRACE(p.sql);
+    EXPECT_EQ(
+        refusal(*conn, p.sql),
+        QStringLiteral("arithmetic: Arithmetic overflow error converting expression to data type %1.").arg(p.type));
+    EXPECT_EQ(query(*conn, "SELECT * FROM STATION..tbComputed"), before);
+  }
+  // Added to a row that stands: its value is the server's error as it is read.
+  conn->Execute("ALTER TABLE STATION..tbComputed ADD E AS (A * 1e308 * 10)");
+  EXPECT_EQ(refusal(*conn, "SELECT E FROM STATION..tbComputed"),
+            "arithmetic: Arithmetic overflow error converting expression to data type float.");
+  EXPECT_EQ(query(*conn, "SELECT ID, D FROM STATION..tbComputed"), "1|2500");
+  // What the server has no words for.
+  const struct {
+    const char* sql;
+    const char* says;
+  } refused[] = {
+      {"CREATE TABLE STATION..tbCopy AS SELECT 1e308 * 10 AS V", "CREATE TABLE ... AS SELECT is not supported"},
+      {"CREATE TABLE STATION..tbCopy (A FLOAT, B FLOAT GENERATED ALWAYS AS (A * 10) STORED)", "'GENERATED'"},
+      {"CREATE TABLE STATION..tbCopy (A FLOAT, B AS (A * 10) STORED)", "'STORED'"},
+      {"CREATE TEMP TABLE tbCopy (V FLOAT)", "temporary tables"},
+      {"CREATE VIEW STATION..vCopy AS SELECT 1e308 * 10 AS V", "CREATE VIEW statements are not supported"},
+      {"REPLACE INTO STATION..tbComputed (ID, A) VALUES (1, 'inf')", "REPLACE statements are not supported"},
+      // A type's length is a number, never text passed on as SQL.
+      {"CREATE TABLE STATION..tbCopy (A NUMERIC('1), B FLOAT DEFAULT (1e308 * 10'))", "a length expected"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.sql);
+    const QString refusedWith = refusal(*conn, r.sql);
+    EXPECT_TRUE(refusedWith.startsWith("syntax: ")) << refusedWith.toStdString();
+    EXPECT_TRUE(refusedWith.contains(r.says)) << refusedWith.toStdString();
+  }
+  EXPECT_EQ(refusal(*conn, "SELECT count(*) FROM STATION..tbCopy"), "syntax: no such table: STATION.tbCopy");
+}
+
+// No statement removes what the engine keeps: its triggers are neither
+// dropped nor joined by one of a statement's (NotPermitted, as a PRAGMA is);
+// TOTAL is checked as SUM is; a blob is no number.
+TEST(NumberColumns, NoStatementRemovesTheChecks) {
+  auto conn = enginetest::memoryConnection();
+  const QString trigger = enginetest::engineQuery(
+      *conn,
+      "SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'STATION.tbX' COLLATE NOCASE LIMIT 1");
+  ASSERT_FALSE(trigger.isEmpty());
+  const struct {
+    QString sql;
+    const char* named;
+  } refused[] = {
+      {"DROP TRIGGER \"" + trigger + "\"", "DROP TRIGGER"},
+      {"drop trigger if exists [" + trigger + "]", "DROP TRIGGER"},
+      {"CREATE TRIGGER tbX_inf AFTER INSERT ON STATION..tbNumbers BEGIN UPDATE STATION..tbNumbers SET F = 'inf'; END",
+       "CREATE TRIGGER"},
+      {"create temp trigger t AFTER INSERT ON tbNumbers BEGIN SELECT 1; END", "CREATE TRIGGER"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.sql.toStdString());
+    const QString refusedWith = refusal(*conn, r.sql);
+    EXPECT_TRUE(refusedWith.startsWith(QStringLiteral("not permitted: %1 is not permitted").arg(r.named)))
+        << refusedWith.toStdString();
+  }
+  // The date-time trigger still keeps the stored form.
+  conn->Execute("UPDATE STATION..tbX SET Stamp = '5/13/2014 10:30:00 AM' WHERE ID = 2");
+  EXPECT_EQ(enginetest::engineQuery(*conn, "SELECT Stamp FROM \"STATION.tbX\" WHERE ID = 2"), "2014-05-13 10:30:00");
+  EXPECT_EQ(refusal(*conn, "SELECT TOTAL(Big) FROM STATION..tbNumbers, STATION..tbTwins"),
+            "arithmetic: Arithmetic overflow error converting expression to data type float.");
+  EXPECT_EQ(query(*conn, "SELECT TOTAL(F) FROM STATION..tbNumbers"), "1.5");
+  const QString before = everyRow(*conn);
+  const QString blob =
+      "conversion: Implicit conversion from data type varbinary to %1 is not allowed. Use the "
+      "CONVERT function to run this query.";
+  EXPECT_EQ(refusal(*conn, "UPDATE STATION..tbNumbers SET F = ?", {QByteArray("\x01\x02")}), blob.arg("float"));
+  EXPECT_EQ(refusal(*conn, "INSERT INTO STATION..tbNumbers (ID, M) VALUES (2, ?)", {QByteArray("x")}),
+            blob.arg("money"));
+  EXPECT_EQ(refusal(*conn, "UPDATE STATION..tbRanges SET S = randomblob(4)"), blob.arg("smallint"));
+  EXPECT_EQ(everyRow(*conn), before);
+}
+
+// A station that an earlier build of the program opened holds the per-row
+// triggers that build checked number columns with: they go when the program
+// opens it (calling a function that is no more, they would fail every
+// write), and what a statement writes is checked all the same.
+TEST(NumberColumns, AStationOfAnEarlierBuildLosesItsNumberTriggersAndIsChecked) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  engine::EnsureDataFolder(dir.path(), &enginetest::registry());
+  const auto raw = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(engine::DataFile(dir.path())).constData(), &db), SQLITE_OK);
+    QStringList rows;
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(
+                  db, sql,
+                  [](void* out, int, char** values, char**) {
+                    static_cast<QStringList*>(out)->append(QString::fromUtf8(values[0] ? values[0] : "NULL"));
+                    return 0;
+                  },
+                  &rows, &error),
+              SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return rows.join(';');
+  };
+  raw("CREATE TRIGGER \"rrs_num_STATION.tbNumbers_ins\" AFTER INSERT ON \"STATION.tbNumbers\" FOR EACH ROW "
+      "BEGIN SELECT rrs_stored_numbers('55', NEW.M, NEW.F); END; "
+      "CREATE TRIGGER \"rrs_num_STATION.tbNumbers_upd\" AFTER UPDATE OF M, F ON \"STATION.tbNumbers\" FOR EACH "
+      "ROW BEGIN SELECT rrs_stored_numbers('55', NEW.M, NEW.F); END");
+  {
+    auto conn = enginetest::folderConnection(dir.path());
+    const QString before = everyRow(*conn);
+    EXPECT_EQ(refusal(*conn, "UPDATE STATION..tbNumbers SET M = '1e999'"),
+              "conversion: Cannot convert a char value to money. The char value has incorrect syntax.");
+    EXPECT_EQ(refusal(*conn, "INSERT INTO STATION..tbNumbers (ID, F) VALUES (2, 'inf')"),
+              "conversion: Error converting data type varchar to float.");
+    EXPECT_EQ(everyRow(*conn), before);
+    EXPECT_EQ(refusal(*conn, "UPDATE STATION..tbNumbers SET M = 12.5, F = 2"), "taken");
+    EXPECT_EQ(refusal(*conn, "INSERT INTO STATION..tbNumbers (ID, M) VALUES (2, 7)"), "taken");
+  }
+  EXPECT_EQ(raw("SELECT count(*) FROM sqlite_master WHERE name LIKE 'rrs_num%'"), "0");
+  // The date-time triggers stand.
+  EXPECT_NE(raw("SELECT count(*) FROM sqlite_master WHERE name LIKE 'rrs_dt%'"), "0");
 }
 
 }  // namespace

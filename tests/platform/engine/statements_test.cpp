@@ -218,7 +218,7 @@ const Case kCases[] = {
      nullptr, "41770.4375|41770|41771|41770"},
     // Numbers as the server computes them.
     {"division and remainder", "SELECT 7 / 2, 7.0 / 2, 7 % 3, -7 / 2, '9' / 3", nullptr, "3|3.5|1|-3|3"},
-    {"a number and a text add as numbers", "SELECT 1 + '2', '2.5' + 1, count(*) + '1' FROM STATION..tbTwins", nullptr,
+    {"a number and a text add as numbers", "SELECT 1 + '2', '2.5' + 1.0, count(*) + '1' FROM STATION..tbTwins", nullptr,
      "3|3.5|4"},
     {"conversions to numbers",
      "SELECT CONVERT(int, ' 12 '), CONVERT(int, ''), CONVERT(bit, 'TRUE'), CONVERT(money, "
@@ -446,7 +446,8 @@ int nesting(const QString& sql, const QString& opening = QStringLiteral("(")) {
 // than any statement of the program run, to the value the server's reading
 // from left to right gives.
 TEST(StatementResults, ChainsOfOneOperator) {
-  EXPECT_EQ(engine::Translate("SELECT 1 + 2 - 3 + 4").sql, "SELECT rrs_calc(1, 1, 2, 3, 3, 1, 4) AS \"\"");
+  // Ints: 16 on each operator (Add 1, Subtract 3) checks an int's range.
+  EXPECT_EQ(engine::Translate("SELECT 1 + 2 - 3 + 4").sql, "SELECT rrs_calc(1, 17, 2, 19, 3, 17, 4) AS \"\"");
   EXPECT_EQ(engine::Translate("SELECT 1 WHERE 1 = 1 AND 2 = 2 AND 3 = 3").sql,
             "SELECT 1 AS \"\" WHERE (1 = 1) AND (2 = 2) AND (3 = 3)");
   const int n = 10000;

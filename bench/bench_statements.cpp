@@ -1,0 +1,356 @@
+// What the embedded server's checks of numbers cost the statements the program
+// sends most: each statement through ado::Connection on the embedded server,
+// beside raw SQLite running the same statements (in SQLite's own words, with
+// its own operators) on the same schema in the same run. The table has five
+// number columns (ID INTEGER PRIMARY KEY, Qty INT, Price MONEY, Rate REAL,
+// Amount MONEY); both sides run in memory, so the figures are the work of the
+// statements and not of the disk, and write in transactions of their own.
+//
+//   quoted INSERT      5,000 INSERTs, each with its values quoted into the text
+//                      (as the program writes them: every text prepared anew)
+//   bound INSERT       5,000 INSERTs of one text with five '?' values
+//   one-row UPDATE     5,000 UPDATEs of one row with arithmetic, quoted
+//   100,000-row UPDATE one UPDATE of 100,000 rows without arithmetic
+//   SELECT             300,000 rows of "Qty * Price + Amount - Rate"
+//   SUM                SUM(Qty * Price + Amount - Rate) over 300,000 rows
+//
+// Raw and engine take turns in each iteration, so both meet the same load of
+// the machine, and their medians are compared. Target: each statement at most
+// its ratio to the raw figure (kFigures); a miss ends the benchmark in error.
+// Every timed run is a function of its own, so a profiler can count one alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*engineSum*'
+// with --benchmark_filter=BM_Statement/5/).
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QString>
+#include <QVariant>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "bench_support.h"
+#include "platform/ado/ado.h"
+#include "platform/engine/engine.h"
+
+namespace {
+
+constexpr int kRows = 300000;           // the table read and updated
+constexpr int kUpdated = 100000;        // rows of the large UPDATE
+constexpr int kStatements = 5000;       // single-row statements per run
+constexpr int kFirstWritten = 1000000;  // IDs of the rows the INSERTs write
+
+const char kColumns[] = "(ID INTEGER PRIMARY KEY, Qty INT, Price MONEY, Rate REAL, Amount MONEY)";
+
+// The rows of the table: whole and fractional amounts, as a station holds them.
+const char kFill[] =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+    "INSERT INTO %1 (ID, Qty, Price, Rate, Amount) "
+    "SELECT i, i % 50 + 1, (i % 1000) * 1.25, (i % 7) * 0.5, i % 5000 FROM n";
+
+enum Statement { QuotedInsert, BoundInsert, RowUpdate, LargeUpdate, Select, Sum, kStatementCount };
+
+struct Figure {
+  const char* name;
+  double target;  // engine / raw, at most
+};
+// About 15 % above what a machine of this kind measures (quoted INSERT 2.8,
+// bound INSERT 5.0, one-row UPDATE 4.9, 100,000-row UPDATE 1.0, SELECT 1.27,
+// SUM 1.35 times raw SQLite), and below what checking the numbers with
+// per-row triggers cost (3.8, 6.0, 6.3, 3.3, 1.7 and 2.1 times).
+const Figure kFigures[kStatementCount] = {
+    {"quoted INSERT", 3.3},      {"bound INSERT", 5.9}, {"one-row UPDATE", 5.7},
+    {"100,000-row UPDATE", 1.2}, {"SELECT", 1.45},      {"SUM", 1.55},
+};
+
+// One INSERT's values, quoted as the program quotes numbers.
+QString insertValues(int id) {
+  return QStringLiteral("(%1, %2, %3, %4, %5)")
+      .arg(id)
+      .arg(id % 40 + 1)
+      .arg(QString::number(12.5 + (id % 300) * 0.25))
+      .arg(QString::number((id % 9) * 0.125))
+      .arg(QString::number(id % 700 + 0.75));
+}
+
+QVariantList boundValues(int id) {
+  return {id, id % 40 + 1, 12.5 + (id % 300) * 0.25, (id % 9) * 0.125, id % 700 + 0.75};
+}
+
+// The same statements, as each side writes them: the table's name differs.
+QString statementText(Statement s, const QString& table, int id = 0) {
+  switch (s) {
+    case QuotedInsert:
+      return QStringLiteral("INSERT INTO %1 (ID, Qty, Price, Rate, Amount) VALUES ").arg(table) + insertValues(id);
+    case BoundInsert:
+      return QStringLiteral("INSERT INTO %1 (ID, Qty, Price, Rate, Amount) VALUES (?, ?, ?, ?, ?)").arg(table);
+    case RowUpdate:
+      return QStringLiteral("UPDATE %1 SET Qty = Qty + 1, Amount = Price * Qty - 0.5 WHERE ID = %2").arg(table).arg(id);
+    case LargeUpdate:
+      return QStringLiteral("UPDATE %1 SET Amount = Price, Rate = 0.25 WHERE ID <= %2").arg(table).arg(kUpdated);
+    case Select:
+      return QStringLiteral("SELECT ID, Qty * Price + Amount - Rate AS Net FROM %1").arg(table);
+    case Sum:
+      return QStringLiteral("SELECT SUM(Qty * Price + Amount - Rate) AS Net FROM %1").arg(table);
+    case kStatementCount:
+      break;
+  }
+  return {};
+}
+
+struct Station {
+  engine::Registry registry;
+  ado::ConnectionPtr conn;
+  sqlite3* raw = nullptr;
+
+  Station() {
+    registry.addSchema("STATION", QStringLiteral("CREATE TABLE tbFigures ") + kColumns);
+    registry.addSchema("STATION", QStringLiteral("CREATE TABLE tbWritten ") + kColumns);
+    engine::Session::Options o;
+    o.registry = &registry;  // no data folder: in memory
+    conn = std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
+    conn->log().enabled = false;
+    sqlite3* engineDb = static_cast<engine::EmbeddedBackend*>(conn->backend())->session().handle();
+    exec(engineDb, QString::fromLatin1(kFill).arg(QStringLiteral("\"STATION.tbFigures\"")));
+
+    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    exec(raw, QStringLiteral("CREATE TABLE tbFigures ") + kColumns);
+    exec(raw, QStringLiteral("CREATE TABLE tbWritten ") + kColumns);
+    exec(raw, QString::fromLatin1(kFill).arg(QStringLiteral("tbFigures")));
+  }
+  ~Station() { sqlite3_close_v2(raw); }
+
+  static void exec(sqlite3* db, const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+      std::fprintf(stderr, "%s: %s\n", qPrintable(sql), error ? error : "");
+    sqlite3_free(error);
+  }
+};
+
+Station& station() {
+  static Station s;
+  return s;
+}
+
+const QString kEngineTable = QStringLiteral("STATION..tbFigures");
+const QString kEngineWritten = QStringLiteral("STATION..tbWritten");
+const QString kRawTable = QStringLiteral("tbFigures");
+const QString kRawWritten = QStringLiteral("tbWritten");
+
+// --- Raw SQLite ------------------------------------------------------------------
+
+void rawStep(sqlite3* db, const QString& sql) {
+  const QByteArray u = sql.toUtf8();
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
+  sqlite3_step(st);
+  sqlite3_finalize(st);
+}
+
+void bindRaw(sqlite3_stmt* st, const QVariantList& values) {
+  for (int k = 0; k < values.size(); ++k) {
+    if (values[k].typeId() == QMetaType::Int)
+      sqlite3_bind_int64(st, k + 1, values[k].toLongLong());
+    else
+      sqlite3_bind_double(st, k + 1, values[k].toDouble());
+  }
+}
+
+// A cell as a record set holds it: the statements read numbers only.
+QVariant rawCell(sqlite3_stmt* st, int c) {
+  switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_INTEGER:
+      return int(sqlite3_column_int64(st, c));
+    default:
+      return sqlite3_column_double(st, c);
+  }
+}
+
+// Every cell of the rows into `cells`; the rows read.
+int readRaw(sqlite3_stmt* st, std::vector<QVariant>& cells) {
+  const int nc = sqlite3_column_count(st);
+  int rows = 0;
+  for (; sqlite3_step(st) == SQLITE_ROW; ++rows) {
+    for (int c = 0; c < nc; ++c) cells.push_back(rawCell(st, c));
+  }
+  return rows;
+}
+
+// The single-row statements with their values quoted in: each text prepared anew.
+[[gnu::noinline]] void rawQuoted(sqlite3* db, Statement s) {
+  rawStep(db, QStringLiteral("BEGIN"));
+  for (int k = 0; k < kStatements; ++k) rawStep(db, statementText(s, kRawWritten, kFirstWritten + k));
+  rawStep(db, QStringLiteral("COMMIT"));
+}
+
+[[gnu::noinline]] void rawBoundInsert(sqlite3* db) {
+  rawStep(db, QStringLiteral("BEGIN"));
+  sqlite3_stmt* st = nullptr;
+  const QByteArray u = statementText(BoundInsert, kRawWritten).toUtf8();
+  sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
+  for (int k = 0; k < kStatements; ++k) {
+    bindRaw(st, boundValues(kFirstWritten + k));
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  rawStep(db, QStringLiteral("COMMIT"));
+}
+
+[[gnu::noinline]] void rawLargeUpdate(sqlite3* db) {
+  rawStep(db, QStringLiteral("BEGIN"));
+  rawStep(db, statementText(LargeUpdate, kRawTable));
+  rawStep(db, QStringLiteral("COMMIT"));
+}
+
+[[gnu::noinline]] int rawRead(sqlite3* db, Statement s) {
+  const QByteArray u = statementText(s, kRawTable).toUtf8();
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
+  std::vector<QVariant> cells;
+  cells.reserve(s == Select ? size_t(kRows) * 2 : 1);
+  const int rows = readRaw(st, cells);
+  sqlite3_finalize(st);
+  benchmark::DoNotOptimize(cells.data());
+  return rows;
+}
+
+// --- The embedded server ---------------------------------------------------------
+
+[[gnu::noinline]] void engineQuoted(ado::Connection& conn, Statement s) {
+  ado::Transaction t(conn);
+  for (int k = 0; k < kStatements; ++k) conn.Execute(statementText(s, kEngineWritten, kFirstWritten + k));
+  t.Commit();
+}
+
+[[gnu::noinline]] void engineBoundInsert(ado::Connection& conn) {
+  ado::Transaction t(conn);
+  const QString sql = statementText(BoundInsert, kEngineWritten);
+  for (int k = 0; k < kStatements; ++k) conn.Execute(sql, boundValues(kFirstWritten + k));
+  t.Commit();
+}
+
+[[gnu::noinline]] void engineLargeUpdate(ado::Connection& conn) {
+  ado::Transaction t(conn);
+  conn.Execute(statementText(LargeUpdate, kEngineTable));
+  t.Commit();
+}
+
+[[gnu::noinline]] int engineSelect(ado::Connection& conn) {
+  auto rs = conn.Execute(statementText(Select, kEngineTable));
+  return rs->RecordCount();
+}
+
+[[gnu::noinline]] int engineSum(ado::Connection& conn) {
+  auto rs = conn.Execute(statementText(Sum, kEngineTable));
+  return rs->RecordCount();
+}
+
+// --- The runs --------------------------------------------------------------------
+
+// The medians of the last run of each statement, raw and engine, in seconds.
+std::map<int, std::pair<double, double>>& medians() {
+  // Never destroyed: the summary reads it while the program ends.
+  static auto* m = new std::map<int, std::pair<double, double>>;
+  return *m;
+}
+
+template <class F>
+double seconds(const F& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// What each statement needs before a run (untimed), and the run of each side.
+struct Runs {
+  std::function<void()> before;
+  std::function<void()> raw, engine;
+};
+
+Runs runsOf(Statement s) {
+  Station& st = station();
+  ado::Connection& conn = *st.conn;
+  sqlite3* raw = st.raw;
+  // The rows the single-row statements write or update, on both sides.
+  const auto emptyWritten = [&conn, raw] {
+    conn.Execute(QStringLiteral("DELETE FROM STATION..tbWritten"));
+    Station::exec(raw, QStringLiteral("DELETE FROM tbWritten"));
+  };
+  const auto fillWritten = [&conn, raw, emptyWritten] {
+    emptyWritten();
+    ado::Transaction t(conn);
+    const QString sql = statementText(BoundInsert, kEngineWritten);
+    for (int k = 0; k < kStatements; ++k) conn.Execute(sql, boundValues(kFirstWritten + k));
+    t.Commit();
+    rawBoundInsert(raw);
+  };
+  switch (s) {
+    case QuotedInsert:
+      return {emptyWritten, [raw] { rawQuoted(raw, QuotedInsert); }, [&conn] { engineQuoted(conn, QuotedInsert); }};
+    case BoundInsert:
+      return {emptyWritten, [raw] { rawBoundInsert(raw); }, [&conn] { engineBoundInsert(conn); }};
+    case RowUpdate:
+      return {fillWritten, [raw] { rawQuoted(raw, RowUpdate); }, [&conn] { engineQuoted(conn, RowUpdate); }};
+    case LargeUpdate:
+      return {{}, [raw] { rawLargeUpdate(raw); }, [&conn] { engineLargeUpdate(conn); }};
+    case Select:
+      return {{},
+              [raw] { benchmark::DoNotOptimize(rawRead(raw, Select)); },
+              [&conn] {
+                if (engineSelect(conn) != kRows) std::fprintf(stderr, "the SELECT missed rows\n");
+              }};
+    case Sum:
+      return {{},
+              [raw] { benchmark::DoNotOptimize(rawRead(raw, Sum)); },
+              [&conn] { benchmark::DoNotOptimize(engineSum(conn)); }};
+    case kStatementCount:
+      break;
+  }
+  return {};
+}
+
+void BM_Statement(benchmark::State& state) {
+  const auto s = Statement(state.range(0));
+  state.SetLabel(kFigures[s].name);
+  const Runs runs = runsOf(s);
+  std::vector<double> raw, engine;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (runs.before) runs.before();
+    raw.push_back(seconds(runs.raw));
+    if (runs.before) runs.before();
+    state.ResumeTiming();
+    engine.push_back(seconds(runs.engine));
+  }
+  const double r = benchsupport::Median(raw), e = benchsupport::Median(engine);
+  medians()[s] = {r, e};
+  const double ratio = e / r;
+  state.counters["raw_ms"] = r * 1e3;
+  state.counters["engine_ms"] = e * 1e3;
+  state.counters["x_raw"] = ratio;
+  char message[160];
+  std::snprintf(message, sizeof message, "%s: %.2f ms, %.2f times raw SQLite's %.2f ms: target %.2f", kFigures[s].name,
+                e * 1e3, ratio, r * 1e3, kFigures[s].target);
+  benchsupport::Target(state, ratio <= kFigures[s].target, message);
+}
+BENCHMARK(BM_Statement)->DenseRange(0, kStatementCount - 1)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void PrintSummary() {
+  for (const auto& [s, figures] : medians()) {
+    const double ratio = figures.second / figures.first;
+    std::printf("%-20s %9.2f ms, raw SQLite %8.2f ms: %.2f times: %s\n", kFigures[s].name, figures.second * 1e3,
+                figures.first * 1e3, ratio,
+                benchsupport::Verdict(ratio <= kFigures[s].target, "within its target", "OVER its target"));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchsupport::Run(argc, argv, PrintSummary); }
