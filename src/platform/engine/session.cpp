@@ -534,7 +534,10 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     detail::RegisterFunctions(db_);
     sqlite3_set_authorizer(db_, authorizer, nullptr);
-    sqlite3_exec(db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    // Temporary storage stays SQLite's own (memory, spilling to a file only
+    // past the page cache): held in memory whatever its size, an ORDER BY's
+    // rows would each be allocated apart instead of in the sorter's own
+    // blocks, and a sorted list of thousands read slower.
     if (!memory) {
       // WAL lets readers go on while one program writes, each reading one
       // snapshot of every database; FULL makes a commit reach the disk before
