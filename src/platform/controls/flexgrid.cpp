@@ -1281,7 +1281,7 @@ int FlexGrid::TextWidth(int row, int col) const {
   const QString& text = model_->text(row, col);
   if (isBlank(text)) return 0;
   // What the view itself would size the column to: the style's margins and the grid line included.
-  if (row < model_->headerRows()) return view_->horizontalHeader()->sectionSizeHint(col);
+  if (row < model_->headerRows()) return headingWidth(col);
   const int line = view_->showGrid() ? 1 : 0;
   const QModelIndex index = model_->index(model_->toModelRow(row), col);
   // A cell of text alone, drawn by the grid's own cells, is measured without
@@ -1294,6 +1294,32 @@ int FlexGrid::TextWidth(int row, int col) const {
     if (width >= 0) return width + line;
   }
   return view_->sizeHintForIndex(index).width() + line;
+}
+
+int FlexGrid::headingWidth(int col) const {
+  const QHeaderView* header = view_->horizontalHeader();
+  if (header->isSectionHidden(col)) return header->sectionSizeHint(col);
+  HeadingWidth now;
+  now.text = model_->text(0, col);
+  // The font the header measures a heading in: the cell's own bold one, or its own.
+  const FlexGridModel::Cell* cell = model_->ownedCell(0, col);
+  now.font = cell && cell->bold ? model_->boldFont() : header->font();
+  now.style = header->style();
+  now.dpi = header->logicalDpiX();
+  // The header makes room for the indicator in every section while it shows one.
+  now.sort = header->isSortIndicatorShown()
+                 ? 1 + 2 * (header->sortIndicatorSection() + 1) + int(header->sortIndicatorOrder())
+                 : 0;
+  now.least = header->minimumSectionSize();
+  now.most = header->maximumSectionSize();
+  if (headingWidths_.size() < Cols()) headingWidths_.resize(Cols());
+  HeadingWidth& known = headingWidths_[col];
+  if (known.width < 0 || known.text != now.text || known.font != now.font || known.style != now.style ||
+      known.dpi != now.dpi || known.sort != now.sort || known.least != now.least || known.most != now.most) {
+    now.width = header->sectionSizeHint(col);
+    known = std::move(now);
+  }
+  return known.width;
 }
 
 int FlexGrid::fittedWidth(int col) const {
