@@ -294,9 +294,20 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
   }
 
   // A cell's colours as data() gives them; invalid for none.
-  QColor background(int r, int c, const Cell& cell) const {
+  QColor background(int r, int c, const Cell& cell) const { return background(r, c, cell.hasBack, cell.back); }
+  // The same found without making the row's cells its own (a list's rows
+  // bound and coloured whole): the background is an opaque colour, so what
+  // lies under the cell does not show.
+  bool opaqueBackground(int r, int c) const {
+    if (r < 0 || r >= rows_.size() || c < 0 || c >= cols_) return false;
+    QRgb rgb = 0;
+    const bool given = backOf(r, c, &rgb);
+    const QColor back = background(r, c, given, rgb);
+    return back.isValid() && back.alpha() == 255;
+  }
+  QColor background(int r, int c, bool hasBack, QRgb back) const {
     if (grid_->isHighlighted(r, c)) return backSel();
-    if (cell.hasBack) return QColor::fromRgb(cell.back);
+    if (hasBack) return QColor::fromRgb(back);
     if (isFixed(r, c)) return QApplication::palette().color(QPalette::Button);
     return back_;
   }
@@ -784,7 +795,7 @@ class FlexGridView : public QTableView {
           for (const auto& [col, colX] : columns) {
             const QModelIndex index = model()->index(row, col, rootIndex());
             const bool covered = index.isValid() && itemDelegateForIndex(index) == &cells_ &&
-                                 !(selection && selection->isSelected(index)) && CellDelegate::FillsWhole(index);
+                                 !(selection && selection->isSelected(index)) && fillsWhole(index);
             if (covered) {
               fillRun();
               continue;
@@ -798,6 +809,14 @@ class FlexGridView : public QTableView {
       }
       if (y <= area.bottom()) painter.fillRect(QRect(area.left(), y, area.width(), area.bottom() - y + 1), color);
     }
+  }
+
+  // CellDelegate::FillsWhole(index), asked of the grid's cells without a
+  // value made for each role of each cell on show.
+  bool fillsWhole(const QModelIndex& index) const {
+    const detail::FlexGridModel* cells = grid_->model_;
+    if (index.model() != cells) return CellDelegate::FillsWhole(index);
+    return cells->opaqueBackground(cells->toGridRow(index.row()), index.column());
   }
 
   static int button(Qt::MouseButton b) {
