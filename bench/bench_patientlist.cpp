@@ -2,7 +2,7 @@
 // (the list procedure through ado, the grid bound, every row coloured, the
 // first row entered and the window painted) against reading the same rows
 // with the same query straight through the SQLite C API into QVariants.
-// Target: at most 1.3 times the raw read, both timed in turns in one run (the
+// Target: at most 1.2 times the raw read, both timed in turns in one run (the
 // medians compared); a miss ends the benchmark in error.
 
 #include <benchmark/benchmark.h>
@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int kAdmissions = 5000;
-constexpr double kTargetRatio = 1.3;
+constexpr double kTargetRatio = 1.2;
 
 struct Station {
   QTemporaryDir dir;
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     const double ratio = listSeconds() / rawSeconds();
     std::printf("patient list of %d rows: %.2f ms (raw read %.2f ms, medians), %.2f times the raw read: %s\n",
                 station().rows, listSeconds() * 1e3, rawSeconds() * 1e3, ratio,
-                benchsupport::Verdict(ratio <= kTargetRatio, "within 1.3 times", "OVER 1.3 times"));
+                benchsupport::Verdict(ratio <= kTargetRatio, "within 1.2 times", "OVER 1.2 times"));
   }
   return benchsupport::ExitStatus();
 }

@@ -26,6 +26,9 @@ void failOnWarnings(QtMsgType type, const QMessageLogContext& ctx, const QString
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The zone setting the program gives itself (app/main.cpp), so that the
+  // local date-times the server returns are made as in the program.
+  if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);

@@ -14,6 +14,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -187,9 +188,15 @@ struct CellTextWidths::Font {
   QFont font;
   QHash<QString, qreal> texts;
   std::array<qreal, 256> chars;
+  // The same in 64ths of a pixel, the unit widths are laid out in; -1 until
+  // known, -2 for a width that is no whole number of them.
+  std::array<qint32, 256> chars64;
   // The widest of the Latin-1 characters AtMost adds up; -1 until known.
   qreal widestChar = -1;
-  explicit Font(const QFont& f) : font(f) { chars.fill(-1); }
+  explicit Font(const QFont& f) : font(f) {
+    chars.fill(-1);
+    chars64.fill(-1);
+  }
 };
 
 CellTextWidths::Font& CellTextWidths::known(const QFont& font) {
@@ -226,22 +233,32 @@ qreal CellTextWidths::charWidth(char16_t u) const {
   // Beyond Latin-1, or a line break or tab: not known so.
   if (u >= 256 || u < 32 || (u >= 127 && u < 160)) return -1;
   qreal& w = font_.chars[u];
-  if (w < 0) w = laidOutWidth(QString(QChar(u)), font_.font);
+  if (w < 0) {
+    w = laidOutWidth(QString(QChar(u)), font_.font);
+    const qreal in64ths = w * 64;
+    font_.chars64[u] = in64ths == std::round(in64ths) && in64ths < 1e9 ? qint32(in64ths) : -2;
+  }
   return w;
 }
 
 int CellTextWidths::AtMost(QStringView text) const {
   if (!usable_) return -1;
-  // A list's names are read character by character: the widths known are looked up in place.
-  const qreal* known = font_.chars.data();
-  qreal sum = 0;
+  // A list's names are read character by character: the widths known are
+  // looked up in place, and added up in whole 64ths of a pixel, as they are
+  // laid out (exactly, and quicker than in floating point).
+  const qint32* known = font_.chars64.data();
+  qint64 sum = 0;
   for (const QChar c : text) {
     const char16_t u = c.unicode();
-    qreal w = u < 256 ? known[u] : -1;
-    if (w < 0 && (w = charWidth(u)) < 0) return -1;
+    qint32 w = u < 256 ? known[u] : -1;
+    if (w == -1) {
+      if (charWidth(u) < 0) return -1;
+      w = known[u];
+    }
+    if (w < 0) return -1;
     sum += w;
   }
-  return qCeil(sum) + margins_;
+  return int((sum + 63) / 64) + margins_;
 }
 
 bool CellTextWidths::AddsUp(QStringView text) {

@@ -294,9 +294,20 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
   }
 
   // A cell's colours as data() gives them; invalid for none.
-  QColor background(int r, int c, const Cell& cell) const {
+  QColor background(int r, int c, const Cell& cell) const { return background(r, c, cell.hasBack, cell.back); }
+  // The same found without making the row's cells its own (a list's rows
+  // bound and coloured whole): the background is an opaque colour, so what
+  // lies under the cell does not show.
+  bool opaqueBackground(int r, int c) const {
+    if (r < 0 || r >= rows_.size() || c < 0 || c >= cols_) return false;
+    QRgb rgb = 0;
+    const bool given = backOf(r, c, &rgb);
+    const QColor back = background(r, c, given, rgb);
+    return back.isValid() && back.alpha() == 255;
+  }
+  QColor background(int r, int c, bool hasBack, QRgb back) const {
     if (grid_->isHighlighted(r, c)) return backSel();
-    if (cell.hasBack) return QColor::fromRgb(cell.back);
+    if (hasBack) return QColor::fromRgb(back);
     if (isFixed(r, c)) return QApplication::palette().color(QPalette::Button);
     return back_;
   }
@@ -784,7 +795,7 @@ class FlexGridView : public QTableView {
           for (const auto& [col, colX] : columns) {
             const QModelIndex index = model()->index(row, col, rootIndex());
             const bool covered = index.isValid() && itemDelegateForIndex(index) == &cells_ &&
-                                 !(selection && selection->isSelected(index)) && CellDelegate::FillsWhole(index);
+                                 !(selection && selection->isSelected(index)) && fillsWhole(index);
             if (covered) {
               fillRun();
               continue;
@@ -798,6 +809,14 @@ class FlexGridView : public QTableView {
       }
       if (y <= area.bottom()) painter.fillRect(QRect(area.left(), y, area.width(), area.bottom() - y + 1), color);
     }
+  }
+
+  // CellDelegate::FillsWhole(index), asked of the grid's cells without a
+  // value made for each role of each cell on show.
+  bool fillsWhole(const QModelIndex& index) const {
+    const detail::FlexGridModel* cells = grid_->model_;
+    if (index.model() != cells) return CellDelegate::FillsWhole(index);
+    return cells->opaqueBackground(cells->toGridRow(index.row()), index.column());
   }
 
   static int button(Qt::MouseButton b) {
@@ -1281,7 +1300,7 @@ int FlexGrid::TextWidth(int row, int col) const {
   const QString& text = model_->text(row, col);
   if (isBlank(text)) return 0;
   // What the view itself would size the column to: the style's margins and the grid line included.
-  if (row < model_->headerRows()) return view_->horizontalHeader()->sectionSizeHint(col);
+  if (row < model_->headerRows()) return headingWidth(col);
   const int line = view_->showGrid() ? 1 : 0;
   const QModelIndex index = model_->index(model_->toModelRow(row), col);
   // A cell of text alone, drawn by the grid's own cells, is measured without
@@ -1294,6 +1313,32 @@ int FlexGrid::TextWidth(int row, int col) const {
     if (width >= 0) return width + line;
   }
   return view_->sizeHintForIndex(index).width() + line;
+}
+
+int FlexGrid::headingWidth(int col) const {
+  const QHeaderView* header = view_->horizontalHeader();
+  if (header->isSectionHidden(col)) return header->sectionSizeHint(col);
+  HeadingWidth now;
+  now.text = model_->text(0, col);
+  // The font the header measures a heading in: the cell's own bold one, or its own.
+  const FlexGridModel::Cell* cell = model_->ownedCell(0, col);
+  now.font = cell && cell->bold ? model_->boldFont() : header->font();
+  now.style = header->style();
+  now.dpi = header->logicalDpiX();
+  // The header makes room for the indicator in every section while it shows one.
+  now.sort = header->isSortIndicatorShown()
+                 ? 1 + 2 * (header->sortIndicatorSection() + 1) + int(header->sortIndicatorOrder())
+                 : 0;
+  now.least = header->minimumSectionSize();
+  now.most = header->maximumSectionSize();
+  if (headingWidths_.size() < Cols()) headingWidths_.resize(Cols());
+  HeadingWidth& known = headingWidths_[col];
+  if (known.width < 0 || known.text != now.text || known.font != now.font || known.style != now.style ||
+      known.dpi != now.dpi || known.sort != now.sort || known.least != now.least || known.most != now.most) {
+    now.width = header->sectionSizeHint(col);
+    known = std::move(now);
+  }
+  return known.width;
 }
 
 int FlexGrid::fittedWidth(int col) const {

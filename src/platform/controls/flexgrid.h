@@ -319,6 +319,21 @@ class FlexGrid : public QWidget {
     QVector<int> rowHeadingWidths;  // twips, one per row heading
   };
   std::optional<MeasuredFormat> measuredFormat_;
+  // Each column's heading as the header last sized it: measured again only
+  // when the heading, its font, the style, the screen, the sort indicator or
+  // the header's bounds on a section differ. A list laid out again at each
+  // search sizes the same headings, each measurement laying the text out anew.
+  struct HeadingWidth {
+    QString text;
+    QFont font;
+    const QStyle* style = nullptr;
+    int dpi = 0;
+    int sort = 0;
+    int least = 0, most = 0;
+    int width = -1;  // none measured
+  };
+  mutable QVector<HeadingWidth> headingWidths_;
+  int headingWidth(int col) const;
 };
 
 }  // namespace controls

@@ -6,6 +6,11 @@
 #include <QMutex>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -246,6 +251,134 @@ bool parseParts(const QString& text, QDate* date, QTime* time, bool loose, bool 
 
 inline bool digit(char c) { return c >= '0' && c <= '9'; }
 
+// The parts of the stored form "yyyy-MM-dd hh:mm:ss": year, month, day,
+// hour, minute, second; false for a text of another form, or a time or
+// month out of range.
+struct StoredParts {
+  int y, mo, d, h, mi, se;
+};
+bool storedParts(const char* s, int len, StoredParts* out) {
+  if (!detail::LooksStored(s, len)) return false;
+  auto two = [s](int i) { return (s[i] - '0') * 10 + (s[i + 1] - '0'); };
+  const StoredParts p{two(0) * 100 + two(2), two(5), two(8), two(11), two(14), two(17)};
+  if (p.mo < 1 || p.mo > 12 || p.d < 1 || p.d > 31 || p.h > 23 || p.mi > 59 || p.se > 59) return false;
+  *out = p;
+  return true;
+}
+
+// False for a day the calendar has not.
+bool makeLocal(const StoredParts& p, QDateTime* out) {
+  if (!QDate::isValid(p.y, p.mo, p.d)) return false;
+  *out = QDateTime(QDate(p.y, p.mo, p.d), QTime(p.h, p.mi, p.se));
+  return true;
+}
+
+// The local date-times of the stored form a statement's rows bring. Making
+// one costs the system's conversion from the zone's wall clock (mktime),
+// most of what reading a date-time cell costs; and a list read again, or
+// another window's list of the same stays, brings the same ones back. Each
+// one made is kept, by its parts, while the zone setting stays, and copied
+// after: a copy is the same date-time as one made anew.
+//
+// Kept only where making it anew could give nothing else:
+// - while TZ names the zone. The system takes the zone from TZ when TZ
+//   changes, and from nothing else meanwhile; without TZ it reads its zone
+//   file again whenever the file changes, and nothing is kept.
+// - on days whose offset from UTC is the same a day either side. On a day
+//   the clocks change, an hour they repeat is made as the system's last
+//   conversion leaves it, and an hour they skip is no date-time: such a day's
+//   times are made anew each time, as ever.
+class LocalStamps {
+ public:
+  // `kept` tells whether the date-time was found kept.
+  bool make(const char* zone, const StoredParts& p, QDateTime* out, bool* kept) {
+    *kept = false;
+    if (!known_ || zone_ != zone) restart(zone);
+    const quint64 key = quint64(p.y) << 26 | quint64(p.mo) << 22 | quint64(p.d) << 17 | quint64(p.h) << 12 |
+                        quint64(p.mi) << 6 | quint64(p.se);
+    Set& set = sets_[size_t((key * 0x9E3779B97F4A7C15ull) >> 52) & (kSets - 1)];
+    for (const Stamp& stamp : set.ways) {
+      if (stamp.key == key) {
+        *out = stamp.value;
+        *kept = true;
+        return true;
+      }
+    }
+    if (!makeLocal(p, out)) return false;
+    if (steadyDay(QDate(p.y, p.mo, p.d).toJulianDay())) {
+      // The one kept longest makes room.
+      std::move(set.ways + 1, set.ways + kWays, set.ways);
+      set.ways[kWays - 1] = Stamp{key, *out};
+    }
+    return true;
+  }
+
+ private:
+  // Sets of four, each set one line of the processor's cache: a list of
+  // thousands of date-times is kept whole, and one kept no longer makes room
+  // for one made without a table to clear.
+  static constexpr size_t kSets = size_t(1) << 12;
+  static constexpr int kWays = 4;
+  static constexpr size_t kDays = 1024;
+  struct Stamp {
+    quint64 key = 0;  // none; a stored date-time has a month, so no key is 0
+    QDateTime value;
+  };
+  struct alignas(64) Set {
+    Stamp ways[kWays];
+  };
+  struct Day {
+    qint64 julian = 0;  // none: no stored date-time falls on the calendar's day 0
+    bool steady = false;
+  };
+
+  void restart(const char* zone) {
+    zone_ = zone;
+    known_ = true;
+    sets_.assign(kSets, Set());
+    days_.assign(kDays, Day());
+  }
+
+  bool steadyDay(qint64 julian) {
+    Day& day = days_[size_t(julian) & (kDays - 1)];
+    if (day.julian != julian) day = Day{julian, steadyOffset(julian)};
+    return day.steady;
+  }
+
+  // Whether the zone's offset (and its daylight-saving state) is the same a
+  // day before the day, at its noon and a day after it: the moments whose
+  // wall-clock time falls on the day lie between the first and the last,
+  // whatever the offset.
+  static bool steadyOffset(qint64 julian) {
+    constexpr qint64 kUnixDay0 = 2440588;  // the Julian day of 1970-01-01
+    constexpr qint64 kHour = 3600;
+    // The day's midnight as if its wall clock were UTC.
+    const qint64 midnight = (julian - kUnixDay0) * 24 * kHour;
+    const qint64 moments[] = {midnight - 26 * kHour, midnight + 12 * kHour, midnight + 50 * kHour};
+    long offset = 0;
+    int dst = 0;
+    for (int k = 0; k < 3; ++k) {
+      const auto at = std::time_t(moments[k]);
+      std::tm parts{};
+      if (!localtime_r(&at, &parts)) return false;
+      if (k > 0 && (parts.tm_gmtoff != offset || parts.tm_isdst != dst)) return false;
+      offset = parts.tm_gmtoff;
+      dst = parts.tm_isdst;
+    }
+    return true;
+  }
+
+  bool known_ = false;
+  std::string zone_;
+  std::vector<Set> sets_;
+  std::vector<Day> days_;
+};
+
+LocalStamps& localStamps() {
+  thread_local LocalStamps stamps;
+  return stamps;
+}
+
 }  // namespace
 
 namespace detail {
@@ -258,12 +391,25 @@ bool LooksStored(const char* s, int len) {
 }
 
 bool ParseStored(const char* s, int len, QDateTime* out) {
-  if (!LooksStored(s, len)) return false;
-  auto two = [s](int i) { return (s[i] - '0') * 10 + (s[i + 1] - '0'); };
-  const int y = two(0) * 100 + two(2);
-  const int mo = two(5), d = two(8), h = two(11), mi = two(14), se = two(17);
-  if (!QDate::isValid(y, mo, d) || h > 23 || mi > 59 || se > 59) return false;
-  *out = QDateTime(QDate(y, mo, d), QTime(h, mi, se));
+  StoredParts p;
+  return storedParts(s, len, &p) && makeLocal(p, out);
+}
+
+StoredDateTimes::StoredDateTimes() : zone_(std::getenv("TZ")) {}
+
+bool StoredDateTimes::parse(const char* s, int len, QDateTime* out) {
+  StoredParts p;
+  if (!storedParts(s, len, &p)) return false;
+  if (!zone_ || !keeping_) return makeLocal(p, out);
+  bool kept = false;
+  if (!localStamps().make(zone_, p, out, &kept)) return false;
+  // Rows whose date-times are seldom read again (a long list of moments each
+  // its own) would pay for keeping each one: past its first rows, a statement
+  // of which not a quarter were kept before makes the rest anew.
+  constexpr int kJudgedAfter = 256;
+  ++read_;
+  found_ += kept ? 1 : 0;
+  if (read_ >= kJudgedAfter && found_ * 4 < read_) keeping_ = false;
   return true;
 }
 

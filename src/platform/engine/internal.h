@@ -19,6 +19,21 @@ bool ParseStored(const char* s, int len, QDateTime* out);
 bool ParseStored(const QString& s, QDateTime* out);
 bool LooksStored(const char* s, int len);
 
+// ParseStored for the rows of one statement, the local date-times kept
+// (datetime.cpp says when) and copied when they come again: the zone setting
+// (TZ) they are made in is looked up once, not for each cell.
+class StoredDateTimes {
+ public:
+  StoredDateTimes();
+  bool parse(const char* s, int len, QDateTime* out);
+
+ private:
+  const char* zone_;
+  bool keeping_ = true;
+  int read_ = 0;   // date-times read so far
+  int found_ = 0;  // of them, found kept
+};
+
 // Every date-time text the server accepts, in the order it tries them. `loose`
 // adds the forms that only conversions take ("20140513", "May 13 2014 10:30AM",
 // day-first styles when `dayFirst`).

@@ -115,7 +115,8 @@ inline QVariant textValue(sqlite3_stmt* st, int c, const QVariant* above) {
 }
 
 // `above` is the same column's value in the row before, or null.
-inline QVariant readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* dynamicType, const QVariant* above) {
+inline QVariant readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* dynamicType, const QVariant* above,
+                         detail::StoredDateTimes& dates) {
   const int t = sqlite3_column_type(st, c);
   if (t == SQLITE_NULL) return QVariant();
   switch (mode) {
@@ -135,7 +136,7 @@ inline QVariant readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* 
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
       const int n = sqlite3_column_bytes(st, c);
       QDateTime dt;
-      if (detail::ParseStored(p, n, &dt)) return QVariant(dt);
+      if (dates.parse(p, n, &dt)) return QVariant(dt);
       const QString s = QString::fromUtf8(p, n);
       if (detail::ParseDateTime(s, &dt, true)) return QVariant(dt);
       return QVariant(s);
@@ -154,7 +155,7 @@ inline QVariant readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* 
           const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
           const int n = sqlite3_column_bytes(st, c);
           QDateTime dt;
-          if (n == 19 && detail::ParseStored(p, n, &dt)) {
+          if (n == 19 && dates.parse(p, n, &dt)) {
             if (*dynamicType == ado::adVarChar) *dynamicType = ado::adDBTimeStamp;
             return QVariant(dt);
           }
@@ -533,7 +534,10 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     detail::RegisterFunctions(db_);
     sqlite3_set_authorizer(db_, authorizer, nullptr);
-    sqlite3_exec(db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    // Temporary storage stays SQLite's own (memory, spilling to a file only
+    // past the page cache): held in memory whatever its size, an ORDER BY's
+    // rows would each be allocated apart instead of in the sorter's own
+    // blocks, and a sorted list of thousands read slower.
     if (!memory) {
       // WAL lets readers go on while one program writes, each reading one
       // snapshot of every database; FULL makes a commit reach the disk before
@@ -1203,6 +1207,7 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
     planColumn(sqlite3_column_decltype(st, c), &modes[size_t(c)], &rs->types[c]);
   }
   QVector<ado::DataTypeEnum> dynamicTypes(nc, ado::adVarChar);
+  detail::StoredDateTimes dates;
   int rows = 0;
   int rc;
   QVector<QVariant>& cells = rs->cells;
@@ -1215,7 +1220,7 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
     const qsizetype above = cells.size() - nc;
     for (int c = 0; c < nc; ++c) {
       const QVariant* cellAbove = rows > 0 ? cells.constData() + above + c : nullptr;
-      cells.emplaceBack(readCell(st, c, modes[size_t(c)], &dynamicTypes[c], cellAbove));
+      cells.emplaceBack(readCell(st, c, modes[size_t(c)], &dynamicTypes[c], cellAbove, dates));
     }
     ++rows;
   }

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -626,6 +627,52 @@ TEST(FlexGridTest, TextWidthIsWhatTheViewSizesTheCellTo) {
     EXPECT_EQ(grid.ColumnTextWidth(c), widest) << c;
   }
   EXPECT_EQ(grid.TextWidth(1, 0), 0);
+}
+
+// A heading is as wide as the header sizes it, whatever changed since it was
+// last measured: its text, its font (the header's, or the cell's own bold
+// one), the sort indicator over it, the style, the header's bounds.
+TEST(FlexGridTest, HeadingWidthFollowsWhatTheHeaderSizesItBy) {
+  struct WideMargins : QProxyStyle {
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+      const int size = QProxyStyle::pixelMetric(metric, option, widget);
+      return metric == PM_HeaderMargin ? size + 10 : size;
+    }
+  };
+  FlexGrid grid;
+  grid.setFormatString(QStringLiteral("  |<Hospital #|<Patient Name"));
+  QHeaderView& header = *grid.view()->horizontalHeader();
+  int before = 0;
+  const auto measured = [&](const char* after, bool wider) {
+    for (int c = 1; c < grid.Cols(); ++c)
+      EXPECT_EQ(grid.TextWidth(0, c), header.sectionSizeHint(c)) << after << ", column " << c;
+    if (wider) EXPECT_GT(grid.TextWidth(0, 1), before) << after;
+    before = grid.TextWidth(0, 1);
+  };
+  measured("at first", false);
+  measured("again", false);
+  QFont larger = header.font();
+  larger.setPointSize(larger.pointSize() + 6);
+  header.setFont(larger);
+  measured("in a larger font", true);
+  grid.setTextMatrix(0, 1, QStringLiteral("Hospital Number"));
+  measured("a longer heading", true);
+  // A bold heading is in the grid's font.
+  QFont largest = larger;
+  largest.setPointSize(larger.pointSize() + 6);
+  grid.setFont(largest);
+  grid.setCellFontBold(0, 1, true);
+  measured("bold in the grid's font", true);
+  header.setSortIndicatorShown(true);
+  header.setSortIndicator(1, Qt::AscendingOrder);
+  measured("sorted by it", false);
+  WideMargins style;
+  header.setStyle(&style);
+  measured("in a style of wider margins", true);
+  header.setMaximumSectionSize(before - 5);
+  measured("bounded", false);
+  EXPECT_EQ(grid.TextWidth(0, 1), before);
+  header.setStyle(nullptr);
 }
 
 // A bound record set's column is as wide as its widest text: its values are

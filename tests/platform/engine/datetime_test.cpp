@@ -1,6 +1,9 @@
 // Date-times: the texts the workstations send, how they compare with stored
 // values, the server clock, and the date functions.
 
+#include <ctime>
+#include <iterator>
+
 #include "platform/engine/fixture.h"
 
 using enginetest::FixedClock;
@@ -146,6 +149,132 @@ TEST(DateTimeColumns, KeepTheStoredFormInTablesMadeAgain) {
   conn->Execute("CREATE TABLE STATION..tbVisits (Stamp DATETIME)");
   EXPECT_EQ(stamps("tbVisits"), "2014-05-13 10:30:00");
   EXPECT_EQ(stamps("tbOldVisits"), "2014-05-13 10:30:00;2014-05-13 10:30:00");
+}
+
+// The program's time zone (TZ) for the length of a test: a rule of its own,
+// so that no zone file is needed, and the one before it after.
+class ZoneSetting {
+ public:
+  ZoneSetting() : had_(qEnvironmentVariableIsSet("TZ")), before_(qgetenv("TZ")) {}
+  ~ZoneSetting() {
+    if (had_)
+      qputenv("TZ", before_);
+    else
+      qunsetenv("TZ");
+    tzset();
+  }
+  void set(const char* zone) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+
+ private:
+  bool had_;
+  QByteArray before_;
+};
+
+// A date-time read is the local one its stored form names in the zone the
+// program stands in at that reading, whatever was read before in another
+// zone, on the days the clocks change too, read once or again.
+TEST(DateTimeColumns, ReadInTheZoneOfTheReading) {
+  struct Stamp {
+    const char* stored;
+    bool repeated;  // an hour the clocks repeat in one of the zones: either moment is that time
+  };
+  const Stamp stamps[] = {
+      {"2026-07-01 12:00:00", false}, {"2026-01-15 08:30:00", false}, {"2026-03-08 02:30:00", false},
+      {"2026-03-08 00:00:00", false}, {"2026-03-29 02:30:00", false}, {"2026-11-01 01:30:00", true},
+      {"2026-10-25 02:30:00", true},  {"1958-03-21 00:00:00", false}, {"9999-12-31 00:00:00", false},
+  };
+  auto conn = enginetest::memoryConnection();
+  for (int i = 0; i < int(std::size(stamps)); ++i) {
+    conn->Execute("INSERT INTO STATION..tbX (ID, Name, Stamp) VALUES (?, ?, ?)",
+                  {100 + i, QStringLiteral("stamp %1").arg(i), QString::fromLatin1(stamps[i].stored)});
+  }
+  ZoneSetting zone;
+  // New York's rules and Berlin's, then New York's again, and UTC.
+  for (const char* rule : {"EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0", "UTC0"}) {
+    zone.set(rule);
+    for (const char* order : {"ASC", "DESC", "ASC"}) {
+      auto rs =
+          conn->Execute(QStringLiteral("SELECT ID, Stamp FROM STATION..tbX WHERE ID >= 100 ORDER BY ID %1").arg(order));
+      for (; !rs->Eof(); rs->MoveNext()) {
+        const Stamp& stamp = stamps[rs->Fields("ID").Value().toInt() - 100];
+        const QString what = QStringLiteral("%1 in %2").arg(stamp.stored, rule);
+        const QDateTime read = rs->Fields("Stamp").Value().toDateTime();
+        const QDateTime stored = QDateTime::fromString(QString::fromLatin1(stamp.stored), "yyyy-MM-dd HH:mm:ss");
+        const QDateTime made(stored.date(), stored.time());
+        ASSERT_EQ(read.isValid(), made.isValid()) << what.toStdString();
+        if (!made.isValid()) continue;  // an hour the clocks skip
+        EXPECT_EQ(read.timeSpec(), Qt::LocalTime) << what.toStdString();
+        EXPECT_EQ(read.date(), made.date()) << what.toStdString();
+        EXPECT_EQ(read.time(), made.time()) << what.toStdString();
+        if (!stamp.repeated) {
+          EXPECT_EQ(read.toMSecsSinceEpoch(), made.toMSecsSinceEpoch()) << what.toStdString();
+          EXPECT_EQ(read.offsetFromUtc(), made.offsetFromUtc()) << what.toStdString();
+        }
+      }
+    }
+  }
+}
+
+// A long list of date-times read again and again reads as made, while the
+// date-times kept fill up and make room for others.
+TEST(DateTimeColumns, ALongListReadAgainReadsAsMade) {
+  auto conn = enginetest::memoryConnection();
+  conn->Execute("CREATE TABLE STATION..tbStamps (ID INTEGER PRIMARY KEY, Stamp DATETIME)");
+  // Wall-clock times 1187 seconds apart, through the days the clocks change.
+  const QDateTime first(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+  const auto wallClock = [&](int i) { return first.addSecs(qint64(i) * 1187); };
+  constexpr int kStamps = 20000;
+  {
+    ado::Transaction t(*conn);
+    for (int i = 0; i < kStamps; ++i) {
+      conn->Execute("INSERT INTO STATION..tbStamps (ID, Stamp) VALUES (?, ?)",
+                    {i, wallClock(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    }
+    t.Commit();
+  }
+  ZoneSetting zone;
+  zone.set("EST5EDT,M3.2.0,M11.1.0");
+  for (int round = 0; round < 6; ++round) {
+    // The first rows only, then all of them.
+    const int rows = round < 3 ? 3000 : kStamps;
+    auto rs = conn->Execute("SELECT ID, Stamp FROM STATION..tbStamps WHERE ID < ? ORDER BY ID", {rows});
+    int wrong = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const QDateTime stored = wallClock(rs->Fields(0).Value().toInt());
+      const QDateTime made(stored.date(), stored.time());
+      const QDateTime read = rs->Fields(1).Value().toDateTime();
+      // The hour the clocks repeat (New York's, 1 AM on 1 November) is either moment; any other, the one made.
+      const bool repeated = stored.date() == QDate(2026, 11, 1) && stored.time().hour() == 1;
+      if (read.isValid() != made.isValid() ||
+          (made.isValid() && (read.date() != made.date() || read.time() != made.time() ||
+                              (!repeated && read.toMSecsSinceEpoch() != made.toMSecsSinceEpoch()))))
+        ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "round " << round;
+  }
+}
+
+// The hour the clocks repeat is either of two moments; which one the system
+// makes of it depends on the conversion it made before. Read again, it is
+// made again as the system makes it then, not kept from the first reading.
+TEST(DateTimeColumns, AnHourTheClocksRepeatIsMadeAsTheSystemMakesIt) {
+  auto conn = enginetest::memoryConnection();
+  conn->Execute("UPDATE STATION..tbX SET Stamp = '2026-11-01 01:30:00' WHERE ID = 1");
+  ZoneSetting zone;
+  zone.set("EST5EDT,M3.2.0,M11.1.0");
+  const QDateTime repeated(QDate(2026, 11, 1), QTime(1, 30));
+  for (const QDate before : {QDate(2026, 7, 1), QDate(2026, 1, 15), QDate(2026, 7, 1)}) {
+    // The system's conversion of a time of that day comes just before each of the two.
+    const auto convertBefore = [&] { return QDateTime(before, QTime(12, 0)).toMSecsSinceEpoch(); };
+    convertBefore();
+    const QDateTime read = conn->Execute("SELECT Stamp FROM STATION..tbX WHERE ID = 1")->Fields(0).Value().toDateTime();
+    convertBefore();
+    const QDateTime made(repeated.date(), repeated.time());
+    EXPECT_EQ(read.offsetFromUtc(), made.offsetFromUtc()) << "after " << before.toString().toStdString();
+  }
 }
 
 TEST(ServerClock, GetDateFollowsTheTestClock) {
