@@ -1698,7 +1698,7 @@ class Translator {
         const QString name = cur().text.toLower();
         ++i_;
         const QByteArray type = columnType().toUtf8();
-        if (!type.isEmpty()) columns.insert(name, {detail::ColumnTypeOf(type), detail::NumberTypeOf(type)});
+        if (!type.isEmpty()) columns.insert(name, detail::ColumnInfoOf(type));
       }
       int depth = 0;
       while (!end() && !(depth == 0 && (op(",") || op(")")))) {

@@ -1395,8 +1395,10 @@ int collateText(void*, int na, const void* a, int nb, const void* b) {
 
 // --- Numbers written and converted -------------------------------------------
 
-NumberType NumberTypeOf(QByteArrayView declared) {
-  const QByteArray d = declared.toByteArray().toUpper().trimmed();
+namespace {
+
+// NumberTypeOf for a declaration in upper case, its blanks trimmed.
+NumberType numberTypeOfUpper(const QByteArray& d) {
   // In this order: the first that fits.
   static const struct {
     const char* word;
@@ -1439,16 +1441,40 @@ NumberType NumberTypeOf(QByteArrayView declared) {
   return t;
 }
 
-ColumnType ColumnTypeOf(QByteArrayView declared) {
-  const QByteArray d = declared.toByteArray().toUpper();
-  if (d.startsWith("BIT") || d.startsWith("BOOL")) return ColumnType::Bit;
-  if (d.contains("INT")) return ColumnType::Integer;
-  if (d.contains("MONEY") || d.startsWith("NUMERIC") || d.startsWith("DEC") || d.startsWith("REAL") ||
-      d.startsWith("FLOAT") || d.startsWith("DOUBLE"))
-    return ColumnType::Real;
-  if (d.startsWith("DATE") || d.startsWith("SMALLDATETIME") || d.startsWith("TIMESTAMP")) return ColumnType::DateTime;
-  if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB")) return ColumnType::Text;
-  return ColumnType::Unknown;
+}  // namespace
+
+NumberType NumberTypeOf(QByteArrayView declared) {
+  return numberTypeOfUpper(declared.toByteArray().toUpper().trimmed());
+}
+
+ColumnInfo ColumnInfoOf(QByteArrayView declared) {
+  const QByteArray d = declared.toByteArray().toUpper().trimmed();
+  ColumnInfo info;
+  info.number = numberTypeOfUpper(d);
+  switch (info.number.kind) {
+    case NumberKind::Bit:
+      info.type = ColumnType::Bit;
+      break;
+    case NumberKind::Int:
+    case NumberKind::BigInt:
+    case NumberKind::SmallInt:
+    case NumberKind::TinyInt:
+      info.type = ColumnType::Integer;
+      break;
+    case NumberKind::Float:
+    case NumberKind::Money:
+    case NumberKind::SmallMoney:
+    case NumberKind::Decimal:
+      info.type = ColumnType::Real;
+      break;
+    case NumberKind::None:
+      if (d.startsWith("DATE") || d.startsWith("SMALLDATETIME") || d.startsWith("TIMESTAMP"))
+        info.type = ColumnType::DateTime;
+      else if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
+        info.type = ColumnType::Text;
+      break;
+  }
+  return info;
 }
 
 QString DeclarationOf(const NumberType& type) {

@@ -64,9 +64,10 @@ QString CanonicalDatabase(const QString& name);
 using engine::NumberKind;
 
 // The number a column declared `declared` holds (kind None for a column that
-// holds none), and what kind of value it is otherwise.
+// holds none); and with it what kind of value the column is, the one reading
+// of a declaration that the translation, the checks and the record sets share.
 NumberType NumberTypeOf(QByteArrayView declared);
-ColumnType ColumnTypeOf(QByteArrayView declared);
+ColumnInfo ColumnInfoOf(QByteArrayView declared);
 // The declaration of a column holding `type` ("MONEY", "NUMERIC(12, 2)").
 QString DeclarationOf(const NumberType& type);
 

@@ -46,39 +46,27 @@ QString withStatement(const QString& message, const QString& statement) {
 enum class Mode : quint8 { Int, Bool, Double, DateTime, Text, Dynamic };
 
 void planColumn(const char* decl, Mode* mode, ado::DataTypeEnum* type) {
-  if (!decl) {
-    *mode = Mode::Dynamic;
-    *type = ado::adVarChar;
-    return;
+  const auto plan = [&](Mode m, ado::DataTypeEnum t) {
+    *mode = m;
+    *type = t;
+  };
+  plan(Mode::Dynamic, ado::adVarChar);
+  if (!decl) return;
+  const ColumnInfo column = detail::ColumnInfoOf(decl);
+  switch (column.number.kind) {
+    case NumberKind::Bit: return plan(Mode::Bool, ado::adBoolean);
+    case NumberKind::Int: return plan(Mode::Int, ado::adInteger);
+    case NumberKind::BigInt: return plan(Mode::Int, ado::adBigInt);
+    case NumberKind::SmallInt:
+    case NumberKind::TinyInt: return plan(Mode::Int, ado::adSmallInt);
+    case NumberKind::Money:
+    case NumberKind::SmallMoney: return plan(Mode::Double, ado::adCurrency);
+    case NumberKind::Decimal: return plan(Mode::Double, ado::adNumeric);
+    case NumberKind::Float: return plan(Mode::Double, ado::adDouble);
+    case NumberKind::None: break;
   }
-  const QByteArray d = QByteArray(decl).toUpper();
-  if (d.startsWith("BIT") || d.startsWith("BOOL")) {
-    *mode = Mode::Bool;
-    *type = ado::adBoolean;
-  } else if (d.contains("INT")) {
-    *mode = Mode::Int;
-    *type = d.startsWith("BIGINT")                                  ? ado::adBigInt
-            : (d.startsWith("SMALLINT") || d.startsWith("TINYINT")) ? ado::adSmallInt
-                                                                    : ado::adInteger;
-  } else if (d.contains("MONEY")) {
-    *mode = Mode::Double;
-    *type = ado::adCurrency;
-  } else if (d.startsWith("NUMERIC") || d.startsWith("DECIMAL")) {
-    *mode = Mode::Double;
-    *type = ado::adNumeric;
-  } else if (d.startsWith("REAL") || d.startsWith("FLOAT") || d.startsWith("DOUBLE")) {
-    *mode = Mode::Double;
-    *type = ado::adDouble;
-  } else if (d.startsWith("DATE") || d.startsWith("SMALLDATETIME") || d.startsWith("TIMESTAMP")) {
-    *mode = Mode::DateTime;
-    *type = ado::adDBTimeStamp;
-  } else if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB")) {
-    *mode = Mode::Text;
-    *type = ado::adVarChar;
-  } else {
-    *mode = Mode::Dynamic;
-    *type = ado::adVarChar;
-  }
+  if (column.type == ColumnType::DateTime) plan(Mode::DateTime, ado::adDBTimeStamp);
+  if (column.type == ColumnType::Text) plan(Mode::Text, ado::adVarChar);
 }
 
 inline QVariant intValue(qint64 v) {
@@ -981,7 +969,7 @@ const Session::TableColumns& Session::findColumns(const QString& table) {
       const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
       const QByteArrayView declared(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
                                     sqlite3_column_bytes(st, 1));
-      const ColumnInfo info{detail::ColumnTypeOf(declared), detail::NumberTypeOf(declared)};
+      const ColumnInfo info = detail::ColumnInfoOf(declared);
       cols->byName.insert(name.toLower(), info);
       cols->byName.insert(name, info);
       if (sqlite3_column_int(st, 2) == 0) cols->inserted << name;
