@@ -127,12 +127,13 @@ bool CashEntry::doctorsFee(int row, const QString& text) {
     case charges::DoctorFeeLookUp::NotFound:
       return false;
     case charges::DoctorFeeLookUp::NoFeeList:
-    case charges::DoctorFeeLookUp::NotPicked:
-      // The line starts again rather than carry an earlier fee.
       grid_.RestartLine(row);
       return false;
     case charges::DoctorFeeLookUp::Rated:
     case charges::DoctorFeeLookUp::Picked:
+    // A list closed without a pick is a fee of 0 (never an earlier one's),
+    // which the zero-price check then takes as any unpriced line.
+    case charges::DoctorFeeLookUp::NotPicked:
       break;
   }
   grid_.SetCell(row, col::UnitPrice, NumberText(fee.fee));

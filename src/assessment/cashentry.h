@@ -13,7 +13,8 @@
 //   at its rate for the room class; "PH" under the client ORVAN always at
 //   the out-patient price (CashItemPrice);
 // - a doctor: his rate for the class (DoctorRateClass) when he has no fees of
-//   his own and amounts are shown, else the fee picked in frmDoctorsFee;
+//   his own and amounts are shown, else the fee picked in frmDoctorsFee (0
+//   when she closes the list without a pick);
 // - a service: its rate for the room's class, "A" for the room "ER/OPD"
 //   (CashServiceRateClass); a class without a rate leaves no price.
 // A line priced 0 while amounts are hidden is told and started again; with

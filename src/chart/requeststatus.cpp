@@ -12,6 +12,7 @@
 #include "core/meanwhile.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
+#include "core/savegates.h"
 #include "core/validateduser.h"
 #include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
@@ -93,8 +94,11 @@ void information(const QString& text, const QString& title) { forms::MsgBox(text
 // Inside the revocation's transaction, after the question and the
 // validation: the request must still be pending as the server now holds it.
 // Its department may have processed it, or another workstation revoked it,
-// while the nurse was answering.
-void RequireStillPending(const QString& requestNum) {
+// while the nurse was answering. And when its revocation would credit its
+// direct charge, billing must not have closed the account meanwhile: a
+// credit on a bill that is final is refused as Post Charges' reversal
+// refuses it.
+void RequireStillRevocable(const QString& requestNum) {
   ado::Recordset rs;
   rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Check_Request"), {requestNum}), modGlobals::Conn(),
           ado::adOpenForwardOnly, ado::adLockReadOnly);
@@ -117,8 +121,11 @@ void RequireStillPending(const QString& requestNum) {
     else if (!status.isEmpty())
       change = QStringLiteral("This request is no longer pending; it can no longer be revoked.");
   }
+  const bool creditDue = !rs.Eof() && rs.value(QStringLiteral("CreditDue")).toInt() != 0;
+  const QString admission = rs.Eof() ? QString() : forms::VbText(rs.value(QStringLiteral("IDNum")));
   rs.Close();
   if (!change.isEmpty()) throw core::ChangedMeanwhile(change);
+  if (creditDue) core::RequireAccountOpen(admission, core::Revoking(QStringLiteral("the request")));
 }
 
 // The revocation of the request the nurse double-clicked in the pending
@@ -154,7 +161,7 @@ bool revokeCurrentRequest(frmFinal& chart) {
       [&] {
         // Rolled back when the call fails, before the error is reported.
         ado::Transaction transaction(modGlobals::Conn());
-        RequireStillPending(requestNum);
+        RequireStillRevocable(requestNum);
         modGlobals::Conn().Execute(
             ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
                           {requestNum, modGlobals::ValidatedUserID, modGlobals::ValidationRemarks}));

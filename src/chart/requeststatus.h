@@ -41,7 +41,10 @@ void LoadAssessmentList(frmFinal& chart);
 // Errors are reported here (a revocation's transaction is rolled back first).
 // A request no longer pending when the revocation's transaction reads it
 // (processed or revoked at another workstation while the nurse answered) is
-// left as it is; she is told what happened and the lists are reloaded.
+// left as it is; she is told what happened and the lists are reloaded. So is
+// a request whose revocation would credit its direct charge when billing has
+// closed the account meanwhile (Post Charges' reversal refuses the same
+// credit): the request stays pending and the bill as it was.
 void mshflexProcessed_DblClick(frmFinal& chart, int index);
 
 // "Refresh" (0) reloads the lists; "&Exit" (1) is the chart's back button.

@@ -78,29 +78,35 @@ QString RequireStay(engine::ProcContext& c, const QString& id) {
   return stay->at(0, 0).toString();
 }
 
-void CreditBillLine(engine::ProcContext& c, const BillCredit& credit) {
-  const QString bill = BillTable(credit.stay);
-  const ado::ResultSetPtr posted =
+bool BilledLine::Spent() const { return amount < 0.005 && quantity < 1e-9; }
+
+BilledLine BillLineLeft(engine::ProcContext& c, const BillCredit& line) {
+  const ado::ResultSetPtr rows =
       c.query(QStringLiteral("SELECT count(*), ifnull(sum(Amount), 0), ifnull(sum(Quantity), 0), "
                              "(SELECT Description FROM %1 WHERE IDNum = ? AND RefNum = ? AND ItemID = ? "
                              "AND RevenueID = ? ORDER BY rowid LIMIT 1) "
                              "FROM %1 WHERE IDNum = ? AND RefNum = ? AND ItemID = ? AND RevenueID = ?")
-                  .arg(bill),
-              {credit.stay, credit.slip, credit.item, credit.dept, credit.stay, credit.slip, credit.item, credit.dept});
-  if (posted->at(0, 0).toLongLong() == 0)
+                  .arg(BillTable(line.stay)),
+              {line.stay, line.slip, line.item, line.dept, line.stay, line.slip, line.item, line.dept});
+  return {.posted = rows->at(0, 0).toLongLong() > 0,
+          .amount = rows->at(0, 1).toDouble(),
+          .quantity = rows->at(0, 2).toDouble(),
+          .description = rows->at(0, 3)};
+}
+
+void CreditBillLine(engine::ProcContext& c, const BillCredit& credit) {
+  const BilledLine left = BillLineLeft(c, credit);
+  if (!left.posted)
     c.raise(QStringLiteral("The charge %1 of %2 under %3 was not posted to %4.")
                 .arg(credit.item, credit.dept, credit.slip, credit.stay));
   // A line priced at nothing still has its quantity to give back.
-  const double amountLeft = posted->at(0, 1).toDouble();
-  const double quantityLeft = posted->at(0, 2).toDouble();
-  if ((amountLeft < 0.005 && quantityLeft < 1e-9) || credit.amount > amountLeft + 0.005 ||
-      credit.quantity > quantityLeft + 1e-9)
+  if (left.Spent() || credit.amount > left.amount + 0.005 || credit.quantity > left.quantity + 1e-9)
     c.raise(QStringLiteral("The charge %1 under %2 was already revoked.").arg(credit.item, credit.slip));
   c.exec(QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, TransDate, "
                         "UserID, TransType, SupervisorID, Remarks) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'C', ?, ?)")
-             .arg(bill),
+             .arg(BillTable(credit.stay)),
          {credit.stay, credit.slip, credit.dept, credit.item,
-          posted->at(0, 3).isNull() ? QVariant(QString()) : posted->at(0, 3), -credit.quantity, -credit.amount,
+          left.description.isNull() ? QVariant(QString()) : left.description, -credit.quantity, -credit.amount,
           engine::StoreDateTime(credit.when), credit.user, credit.supervisor, credit.remarks});
 }
 

@@ -90,6 +90,18 @@ struct BillCredit {
   QString supervisor;  // who approved; empty when nobody had to
   QString remarks;     // why, as typed
 };
+// What is left of a line billed to a stay (the credit's stay, slip,
+// department and item): its charges and every credit of it together, by
+// whoever wrote them. `posted` is false when the bill has no such line.
+struct BilledLine {
+  bool posted = false;
+  double amount = 0;
+  double quantity = 0;
+  QVariant description;  // the first line's
+  // Nothing left to credit: no amount, and no quantity to give back either.
+  bool Spent() const;
+};
+BilledLine BillLineLeft(engine::ProcContext& c, const BillCredit& line);
 // Credits a line of the stay's bill: a line of its own under the same slip,
 // department and item, the amount and quantity negated (TransType "C"), with
 // the posted line's description, so that the line nets to what is left of it.

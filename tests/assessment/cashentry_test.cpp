@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "assessment/frmCashAssessment.h"
 #include "assessment/register.h"
@@ -157,6 +158,20 @@ class CashEntryTest : public chargetest::ChargeTest {
       psi.txtLastReading->setText(QString::fromLatin1(last));
       psi.lblExit_Click(1);
     });
+  }
+  // What the zero-price check leaves of line `row`: with amounts shown the
+  // line as given (columns 1 to 8), not complete, the box on its quantity;
+  // with amounts hidden the line started again, the box empty on its department.
+  void expectZeroPriced(int row, bool shown, const QStringList& line) {
+    if (shown) {
+      EXPECT_EQ(cells(row), line);
+      EXPECT_FALSE(cashEntry().CompleteRow(row));
+      EXPECT_EQ(where(), std::make_pair(row, int(col::Quantity)));
+    } else {
+      EXPECT_FALSE(cashEntry().QualifiedRow(row));
+      EXPECT_EQ(where(), std::make_pair(row, int(col::Dept)));
+      EXPECT_EQ(cashBox().text(), QString());
+    }
   }
   static void pick(QWidget& w, const QString& code) {
     auto& picker = static_cast<components::frmPickList&>(w);
@@ -353,7 +368,7 @@ TEST_F(CashEntryTest, DoctorsAreChargedTheirRateOrTheFeePicked) {
     EXPECT_EQ(where(), std::make_pair(1, int(col::Quantity)));
   }
 
-  // A doctor with fees: the fee picked; closed without a pick, the line starts again.
+  // A doctor with fees: the fee picked (closed without a pick: ADoctorsFeeListClosedWithoutAPick...).
   openCash(kCash);
   type(QStringLiteral("MD"));
   script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& w) {
@@ -364,12 +379,6 @@ TEST_F(CashEntryTest, DoctorsAreChargedTheirRateOrTheFeePicked) {
   type(QStringLiteral("D0001"));
   EXPECT_EQ(cell(1, col::UnitPrice), QStringLiteral("2500"));
   EXPECT_EQ(cell(1, col::Amount), QStringLiteral("2500"));
-  type(QStringLiteral("1"));
-  type(QStringLiteral("MD"));
-  script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& w) { forms::SendKeys(QStringLiteral("{ESC}"), &w); });
-  type(QStringLiteral("D0001"));
-  EXPECT_FALSE(cashEntry().QualifiedRow(2));
-  EXPECT_EQ(where(), std::make_pair(2, int(col::Dept)));
 
   // No active fee, amounts hidden: told, and the line starts again.
   showAmounts(false);
@@ -390,6 +399,52 @@ TEST_F(CashEntryTest, DoctorsAreChargedTheirRateOrTheFeePicked) {
   type(text(QStringLiteral("SELECT LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = 'D0004'")).left(3));
   EXPECT_EQ(cells(1), list({"MD", "", "", "", "", "", "", ""}));
   EXPECT_EQ(where(), std::make_pair(1, int(col::Code)));
+}
+
+// She closes a doctor's fee list without picking a fee, by Esc or Close: his
+// fee is 0, never the fee picked on the line before. With amounts hidden the
+// zero-price check tells her and the line starts again; with amounts shown
+// the doctor stays on the line at 0, not complete, and the box moves on.
+TEST_F(CashEntryTest, ADoctorsFeeListClosedWithoutAPickIsAFeeOfZero) {
+  struct Case {
+    const char* name;
+    bool shown;
+    bool escape;  // else the Close button
+  };
+  const Case cases[] = {
+      {"amounts shown, Esc", true, true},
+      {"amounts shown, Close", true, false},
+      {"amounts hidden, Esc", false, true},
+      {"amounts hidden, Close", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    showAmounts(c.shown);
+    openCash(kCash);
+    // A fee picked on the line before.
+    type(QStringLiteral("MD"));
+    script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& w) {
+      QTest::keyClick(static_cast<frmDoctorsFee&>(w).mshFlexDoctorsFee->view(), Qt::Key_Return);
+    });
+    type(QStringLiteral("D0001"));
+    ASSERT_EQ(cell(1, col::UnitPrice), QStringLiteral("2500"));
+    type(QStringLiteral("1"));
+
+    type(QStringLiteral("MD"));
+    script().onModal(QStringLiteral("frmDoctorsFee"), [&c](QWidget& w) {
+      if (c.escape)
+        QTest::keyClick(&w, Qt::Key_Escape);
+      else
+        QTest::mouseClick(static_cast<frmDoctorsFee&>(w).cmdClose, Qt::LeftButton);
+    });
+    if (!c.shown) tell(kZeroPrice, QStringLiteral("Message"), vbCritical);
+    type(QStringLiteral("D0001"));
+    EXPECT_TRUE(script().verifyDone());
+    const QString name = cell(2, col::Description);
+    if (c.shown) EXPECT_TRUE(name.contains(QStringLiteral(", ")));
+    expectZeroPriced(2, c.shown, list({"MD", "D0001", qPrintable(name), "1", "0", "0", "", ""}));
+    EXPECT_EQ(cells(1).mid(3, 3), list({"1", "2500", "2500"}));
+  }
 }
 
 // --- Services ----------------------------------------------------------------------------------------
@@ -511,15 +566,7 @@ TEST_F(CashEntryTest, AZeroPriceIsRefusedOnlyWhileAmountsAreHidden) {
     openCash(kCash);
     if (!shown) tell(kZeroPrice, QStringLiteral("Message"), vbCritical);
     typeLine(QStringLiteral("RR"), QStringLiteral("RR90"));
-    if (shown) {
-      EXPECT_EQ(cells(1), list({"RR", "RR90", "COURTESY RECOVERY ROOM OBSERVATION", "1", "0", "0", "", "110-31"}));
-      EXPECT_FALSE(cashEntry().CompleteRow(1));
-      EXPECT_EQ(where(), std::make_pair(1, int(col::Quantity)));
-    } else {
-      EXPECT_FALSE(cashEntry().QualifiedRow(1));
-      EXPECT_EQ(where(), std::make_pair(1, int(col::Dept)));
-      EXPECT_EQ(cashBox().text(), QString());
-    }
+    expectZeroPriced(1, shown, list({"RR", "RR90", "COURTESY RECOVERY ROOM OBSERVATION", "1", "0", "0", "", "110-31"}));
   }
 }
 

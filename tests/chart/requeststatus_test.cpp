@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 #include "chart_fixture.h"
 #include "components/nurserequest.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/engine.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
+#include "support/workstation.h"
 
 namespace requeststatus_test {
 namespace {
@@ -775,6 +777,124 @@ TEST_F(RequestStatusTest, AFailureWhileCreditingLeavesTheRequestPendingAndNothin
   EXPECT_EQ(requestRow(number).value(0), "");
   EXPECT_EQ(billLines(slip), QStringList{"CXPA|1|450.00||1001|"});
   EXPECT_EQ(conn->TransactionLevel(), 0);
+}
+
+// Her double-click with the mouse on the pending request `number` of the chart on show.
+void doubleClickRequest(frmFinal& f, const QString& number) {
+  f.show();
+  f.tabSSTab1->setCurrentIndex(1);
+  FlexGrid& pending = *f.mshflexProcessed[chart::PendingList];
+  int row = 0;
+  for (int r = 1; r < pending.Rows(); ++r)
+    if (pending.TextMatrix(r, 12) == number) row = r;
+  ASSERT_GT(row, 0) << number.toStdString();
+  QTableView* view = pending.view();
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                     view->viewport()->mapFrom(&pending, pending.cellRect(row, 1).center()));
+}
+
+// Billing closes the account while the nurse revokes a request charged
+// directly: its credit would fall on a bill that is final. The revocation is
+// refused in the words Post Charges' reversal uses, writes nothing (the
+// request stays pending, the bill as it was) and the lists are reloaded.
+// Billing's change lands while she types her code, or commits only as the
+// revocation's transaction begins, so a gate asked outside it cannot see it.
+TEST_F(RequestStatusTest, ARevocationThatWouldCreditAnAccountBillingClosedMeanwhileIsRefused) {
+  const QString closeAccount =
+      QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-05-04 15:10:00' WHERE IDNum = '900101'");
+  xrayDirectCharging(true);
+  for (const bool whileSheTypes : {true, false}) {
+    SCOPED_TRACE(whileSheTypes ? "while she types her code" : "as the revocation begins");
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = ?"), {kAdmission});
+    frmFinal& f = chart();
+    const QString number = sendXray(f, {{"CXPA", "CHEST PA", "450.00"}}).value(0);
+    const QString slip = slipOf(number);
+    const QStringList bill = billLines(slip);
+    ASSERT_EQ(bill, QStringList{"CXPA|1|450.00||1001|"});
+    const QStringList before = requestRow(number);
+    clearLog();
+
+    std::optional<testsupport::OtherWorkstation> billing;
+    expectConfirm(QStringLiteral("CHEST PA"), vbYes);
+    if (whileSheTypes) {
+      script().onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QWidget& w) {
+        station->connect()->Execute(closeAccount);
+        auto& d = static_cast<frmTransaction_UserValidation&>(w);
+        d.txtUserID->setText(QStringLiteral("2001"));
+        d.txtAccessCode->setText(QStringLiteral("super"));
+        d.txtRemarks->setPlainText(QStringLiteral("Wrong patient"));
+        d.cmdOK->click();
+      });
+    } else {
+      billing.emplace(*station, [&closeAccount](ado::Connection& c) { c.Execute(closeAccount); });
+      validateAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("Wrong patient"));
+    }
+    script().expectMessage(QStringLiteral("Billing closed the patient's account while the request was being revoked. "
+                                          "Nothing was revoked."),
+                           QStringLiteral("Notification"), vbInformation, vbOK);
+    doubleClickRequest(f, number);
+    if (billing) billing->finish();
+    EXPECT_TRUE(script().verifyDone());
+
+    const QStringList log = statements();
+    EXPECT_TRUE(log.filter(QStringLiteral("sp_Nurse_Revoke_Request")).isEmpty());
+    EXPECT_EQ(log.filter(QStringLiteral("TRANSACTION")), (QStringList{"BEGIN TRANSACTION", "ROLLBACK TRANSACTION"}));
+    EXPECT_EQ(requestRow(number), before);
+    EXPECT_EQ(billLines(slip), bill);
+    // Reloaded: the request is still pending, for the billing office to settle.
+    EXPECT_EQ(loadsIn(log), 1);
+    QStringList pending;
+    for (int r = 1; r < list(chart::PendingList).Rows(); ++r) pending << list(chart::PendingList).TextMatrix(r, 12);
+    EXPECT_TRUE(pending.contains(number)) << pending.join(QLatin1Char(' ')).toStdString();
+  }
+}
+
+// The direct charge of a request was credited already, by the billing office
+// or any other credit of that line: the request is revoked all the same, and
+// its charge is never credited a second time. What is left of the line (a
+// part credited) is all that its revocation gives back; with nothing left it
+// writes no credit, and so needs no open account.
+TEST_F(RequestStatusTest, ARequestWhoseDirectChargeWasCreditedAlreadyIsRevokedWithoutASecondCredit) {
+  struct Case {
+    const char* name;
+    double quantity, amount;  // the billing office's credit of the line
+    bool accountClosed;
+    QStringList credits;  // what the revocation credits
+  };
+  const Case cases[] = {
+      {"credited whole", -1, -450, false, {}},
+      {"credited whole, the account since closed", -1, -450, true, {}},
+      {"part of it credited", 0, -100, false, {"CXPA|-1|-350.00|C|2001|Wrong exam"}},
+  };
+  xrayDirectCharging(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IDNum = ?"), {kAdmission});
+    frmFinal& f = chart();
+    const QString number = sendXray(f, {{"CXPA", "CHEST PA", "450.00"}}).value(0);
+    const QString slip = slipOf(number);
+    exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Description, "
+                        "Quantity, Amount, TransDate, UserID, TransType, Remarks) VALUES (?, ?, 'XR', 'CXPA', "
+                        "'CHEST PA', ?, ?, '2026-05-04 15:05:00', '5001', 'C', 'Billing adjustment')"),
+         {kAdmission, slip, c.quantity, c.amount});
+    if (c.accountClosed)
+      exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-05-04 15:10:00' WHERE IDNum = ?"),
+           {kAdmission});
+    const QStringList bill = billLines(slip);
+    ASSERT_EQ(bill.size(), 2);
+    clearLog();
+    expectConfirm(QStringLiteral("CHEST PA"), vbYes);
+    validateAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("Wrong exam"));
+    doubleClickRequest(f, number);
+    EXPECT_TRUE(script().verifyDone());
+
+    EXPECT_EQ(requestRow(number).value(0), "R");
+    EXPECT_EQ(billLines(slip), bill + c.credits);
+    EXPECT_EQ(statements().filter(QStringLiteral("TRANSACTION")),
+              (QStringList{"BEGIN TRANSACTION", "COMMIT TRANSACTION"}));
+    for (int r = 1; r < list(chart::PendingList).Rows(); ++r)
+      EXPECT_NE(list(chart::PendingList).TextMatrix(r, 12), number);
+  }
 }
 
 TEST_F(RequestStatusTest, DoubleClickOnTheOtherListsAndRefreshOnlyReload) {

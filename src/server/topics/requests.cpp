@@ -3,6 +3,9 @@
 // and the revocation of one request, and the clinical departments'
 // assessment lines of an admission.
 
+#include <algorithm>
+#include <optional>
+
 #include "server/topic.h"
 #include "server/topics/topics.h"
 
@@ -20,15 +23,46 @@ QString userName(const QString& column) {
       .arg(column);
 }
 
-// One request by its number: where it was sent from and what became of it.
-// No row when the number is unknown.
+// What revoking the request would credit of the charge its department wrote
+// at its save (its ChargeSlip): the request's own amount and quantity, no
+// more than the bill line still holds. The billing office, or any other
+// credit of the line, may have given part or all of it back already; a
+// revocation never credits it a second time. None when the request was not
+// charged directly or nothing of its charge is left. A line the bill lacks is
+// left for CreditBillLine to refuse.
+std::optional<BillCredit> directChargeCredit(engine::ProcContext& c, const QString& number) {
+  auto row = c.query(QStringLiteral("SELECT IDNum, RevenueID, ItemID, ifnull(Amount, 0), ifnull(Quantity, 0), "
+                                    "ifnull(ChargeSlip, '') FROM STATION..tbNurseCommunicationFile "
+                                    "WHERE Requestnum = ?"),
+                     {number});
+  if (!row || row->rowCount == 0) return std::nullopt;
+  BillCredit credit{.stay = row->at(0, 0).toString().trimmed(),
+                    .slip = row->at(0, 5).toString().trimmed(),
+                    .dept = row->at(0, 1).toString().trimmed(),
+                    .item = row->at(0, 2).toString().trimmed(),
+                    .amount = row->at(0, 3).toDouble(),
+                    .quantity = row->at(0, 4).toDouble()};
+  if (credit.slip.isEmpty()) return std::nullopt;
+  const BilledLine left = BillLineLeft(c, credit);
+  if (!left.posted) return credit;
+  if (left.Spent()) return std::nullopt;
+  credit.amount = std::max(0.0, std::min(credit.amount, left.amount));
+  credit.quantity = std::max(0.0, std::min(credit.quantity, left.quantity));
+  return credit;
+}
+
+// One request by its number: where it was sent from and what became of it,
+// its admission, and whether revoking it would write a credit on the
+// admission's bill (CreditDue 1). No row when the number is unknown.
 void checkRequest(engine::ProcContext& c) {
+  const QString number = c.text(0).trimmed();
+  const bool creditDue = directChargeCredit(c, number).has_value();
   c.returnQuery(QStringLiteral("SELECT R.Requestnum, R.StationID, ifnull(R.RecordStatus,'') AS RecordStatus, "
                                "CASE WHEN R.RevokeBy IS NULL THEN NULL ELSE %1 END AS RevokeBy, R.RevokeDate, "
-                               "R.ProcessBy, R.ProcessDate, R.Description "
+                               "R.ProcessBy, R.ProcessDate, R.Description, R.IDNum, ? AS CreditDue "
                                "FROM STATION..tbNurseCommunicationFile R WHERE R.Requestnum = ?")
                     .arg(userName(QStringLiteral("R.RevokeBy"))),
-                {c.text(0).trimmed()});
+                {creditDue ? 1 : 0, number});
 }
 
 // Revokes a pending request: status "R", the validated user, the server
@@ -38,16 +72,17 @@ void checkRequest(engine::ProcContext& c) {
 // request whose department charged it directly at its save (its ChargeSlip)
 // takes its charge back with it: the bill's credit of that line, as a posted
 // charge's reversal writes it, so that the patient owes nothing for a request
-// nobody will carry out. A charge the bill no longer holds refuses the
-// revocation, which then leaves nothing written.
+// nobody will carry out; what was credited of it already is not credited
+// again. A charge the bill no longer holds refuses the revocation, which then
+// leaves nothing written. Whether the account is still open for the credit is
+// the caller's to ask, inside the same transaction (CreditDue of the check).
 void revokeRequest(engine::ProcContext& c) {
   const QString number = c.text(0).trimmed();
   const QString user = c.text(1).trimmed();
   if (number.isEmpty()) c.raise(QStringLiteral("No request number was given."));
   if (user.isEmpty()) c.raise(QStringLiteral("The user who revokes the request was not given."));
-  auto row = c.query(QStringLiteral("SELECT ifnull(RecordStatus,''), IDNum, RevenueID, ItemID, ifnull(Amount, 0), "
-                                    "ifnull(Quantity, 0), ifnull(ChargeSlip, '') "
-                                    "FROM STATION..tbNurseCommunicationFile WHERE Requestnum = ?"),
+  auto row = c.query(QStringLiteral("SELECT ifnull(RecordStatus,'') FROM STATION..tbNurseCommunicationFile "
+                                    "WHERE Requestnum = ?"),
                      {number});
   if (!row || row->rowCount == 0) c.raise(QStringLiteral("Request %1 does not exist.").arg(number));
   const QString status = row->at(0, 0).toString().trimmed().toUpper();
@@ -59,18 +94,13 @@ void revokeRequest(engine::ProcContext& c) {
   c.exec(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'R', RevokeBy = ?, "
                         "RevokeDate = ?, RevokeRemarks = ? WHERE Requestnum = ? AND ifnull(RecordStatus,'') = ''"),
          {user, engine::StoreDateTime(now), reason, number});
-  const QString slip = row->at(0, 6).toString().trimmed();
-  if (slip.isEmpty()) return;
-  CreditBillLine(c, {.stay = RequireStay(c, row->at(0, 1).toString().trimmed()),
-                     .slip = slip,
-                     .dept = row->at(0, 2).toString().trimmed(),
-                     .item = row->at(0, 3).toString().trimmed(),
-                     .amount = row->at(0, 4).toDouble(),
-                     .quantity = row->at(0, 5).toDouble(),
-                     .when = now,
-                     .user = user,
-                     .supervisor = QString(),
-                     .remarks = reason});
+  std::optional<BillCredit> credit = directChargeCredit(c, number);
+  if (!credit) return;
+  credit->stay = RequireStay(c, credit->stay);
+  credit->when = now;
+  credit->user = user;
+  credit->remarks = reason;
+  CreditBillLine(c, *credit);
 }
 
 // The clinical departments' assessment lines of an admission (of one
