@@ -220,29 +220,58 @@ TEST_F(RequestingDoctorTest, EnterInEitherBoxPressesOK) {
   }
 }
 
-// A wrong code and Enter, then Enter again to dismiss the message she
-// expects: the dialog's own message alone, no list, and no doctor nobody chose.
-TEST_F(RequestingDoctorTest, AWrongCodeThenEnterTwiceTakesNoDoctor) {
-  g::AttendingDoctor1Code = QString();
-  script().expectMessage(kNotExist, QStringLiteral("Notification"), vbInformation, forms::Script::kEnter);
-  bool open = false;
-  QString codeAfter, nameAfter, handed;
-  show([&](frmRequestingDoctor& d) {
-    code(d)->setFocus();
-    forms::SendKeys(QStringLiteral("zzz9~"), code(d));
-    open = d.isVisible();
-    codeAfter = code(d)->text();
-    nameAfter = name(d)->text();
-    handed = g::RequestingDoctorCode;
-    d.close();
-  });
-  EXPECT_TRUE(script().verifyDone());
-  EXPECT_EQ(script().modalWindows(), QStringList{QStringLiteral("frmRequestingDoctor")});
-  EXPECT_TRUE(open);
-  EXPECT_EQ(codeAfter, QStringLiteral("ZZZ9"));
-  EXPECT_EQ(nameAfter, QString());
-  EXPECT_EQ(handed, QString());
-  EXPECT_EQ(g::RequestingDoctorCode, QString());
+// Enter in the code box, then a reflex Enter, takes no doctor nobody chose,
+// and the dialog stays with nothing handed back:
+// - a wrong code: the dialog's own message alone, no list; the second Enter
+//   dismisses it;
+// - no attending doctor, the code empty: every doctor in a list, none of them
+//   hers; the second Enter takes none and the list waits. Closed, the dialog
+//   says that no doctor has the code.
+TEST_F(RequestingDoctorTest, EnterThenAReflexEnterTakesNoDoctor) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    bool list;
+    const char* codeAfter;
+  };
+  const Case cases[] = {{"a wrong code", "zzz9~", false, "ZZZ9"}, {"an empty code", "~", true, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g::AttendingDoctor1Code = QString();
+    const qsizetype shownBefore = script().modalWindows().size();
+    bool listOpen = false;
+    if (c.list) {
+      script().onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+        auto& list = static_cast<frmCodeSearchList&>(w);
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("List of Doctors"));
+        forms::SendKeys(QStringLiteral("{ENTER}"), list.txtSearch);
+        listOpen = list.isVisible();
+        forms::SendKeys(QStringLiteral("{ESC}"), list.txtSearch);
+      });
+    }
+    script().expectMessage(kNotExist, QStringLiteral("Notification"), vbInformation, forms::Script::kEnter);
+    bool open = false;
+    QString codeAfter, nameAfter, handed;
+    show([&](frmRequestingDoctor& d) {
+      code(d)->setFocus();
+      forms::SendKeys(QLatin1String(c.keys), code(d));
+      open = d.isVisible();
+      codeAfter = code(d)->text();
+      nameAfter = name(d)->text();
+      handed = g::RequestingDoctorCode;
+      d.close();
+    });
+    EXPECT_TRUE(script().verifyDone());
+    QStringList shown{QStringLiteral("frmRequestingDoctor")};
+    if (c.list) shown << QStringLiteral("frmCodeSearchList");
+    EXPECT_EQ(script().modalWindows().mid(shownBefore), shown);
+    if (c.list) EXPECT_TRUE(listOpen) << "Enter took a doctor she never chose";
+    EXPECT_TRUE(open) << "the dialog closed on a doctor nobody chose";
+    EXPECT_EQ(codeAfter, QLatin1String(c.codeAfter));
+    EXPECT_EQ(nameAfter, QString());
+    EXPECT_EQ(handed, QString());
+    EXPECT_EQ(g::RequestingDoctorCode, QString());
+  }
 }
 
 TEST_F(RequestingDoctorTest, OKRightAfterTypingANewCodeTakesThatDoctor) {
