@@ -2,6 +2,7 @@
 // (known, unknown, none), the code "0" with a typed name, Enter in the boxes,
 // the search button, OK and its refusals, the keys, and the window's ways out.
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -30,6 +31,10 @@ const QString kSearchNotFound = QStringLiteral("Doctor code does not exist!");
 
 class RequestingDoctorTest : public requeststest::DialogTest {
  protected:
+  void TearDown() override {
+    script().setShowsMessageBoxes(false);
+    DialogTest::TearDown();
+  }
   // Shows the dialog as a save does; `act` is the nurse, who must end with OK accepted.
   void show(const std::function<void(frmRequestingDoctor&)>& act) {
     script().onModal(QStringLiteral("frmRequestingDoctor"),
@@ -274,6 +279,62 @@ TEST_F(RequestingDoctorTest, EnterThenAReflexEnterTakesNoDoctor) {
   }
 }
 
+// A doctor she takes from the list with Enter is shown to her in the dialog,
+// code and name, before anything is handed back: OK, or Enter again on his
+// code, accepts him. (An exact code and Enter goes straight through:
+// EnterInEitherBoxPressesOK.)
+TEST_F(RequestingDoctorTest, ADoctorTakenFromTheListWaitsForOK) {
+  g::AttendingDoctor1Code = QString();
+  const QString lastName = text(QStringLiteral("SELECT LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = 'D0003'"));
+  struct Case {
+    const char* name;
+    QString keysInCode;
+    QString keysInList;
+    bool acceptWithOK;  // else Enter again in the code box
+  };
+  const Case cases[] = {
+      {"an empty code, Down and Enter in the list, then OK", QStringLiteral("~"), QStringLiteral("{DOWN}{ENTER}"),
+       true},
+      {"a name's first letters, Enter in the list, then Enter", lastName.left(3).toLower() + QLatin1Char('~'),
+       QStringLiteral("{ENTER}"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString chosen;
+    script().onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+      auto& list = static_cast<frmCodeSearchList&>(w);
+      forms::SendKeys(c.keysInList.left(c.keysInList.indexOf(QStringLiteral("{ENTER}"))), list.txtSearch);
+      chosen = list.grdList->currentIndex().siblingAtColumn(0).data().toString();
+      forms::SendKeys(QStringLiteral("{ENTER}"), list.txtSearch);
+    });
+    bool open = false;
+    QString codeShown, nameShown, handedMeanwhile;
+    show([&](frmRequestingDoctor& d) {
+      code(d)->setFocus();
+      forms::SendKeys(c.keysInCode, code(d));
+      open = d.isVisible();
+      codeShown = code(d)->text();
+      nameShown = name(d)->text();
+      handedMeanwhile = g::RequestingDoctorCode;
+      if (!open) return;
+      if (c.acceptWithOK)
+        d.cmdOption->click();
+      else
+        forms::SendKeys(QStringLiteral("~"), code(d));
+      if (d.isVisible()) d.close();
+    });
+    EXPECT_TRUE(script().verifyDone());
+    ASSERT_FALSE(chosen.isEmpty());
+    EXPECT_TRUE(open) << "OK was pressed for her";
+    EXPECT_EQ(codeShown, chosen);
+    EXPECT_EQ(nameShown, doctor(chosen));
+    EXPECT_EQ(handedMeanwhile, QString());
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(g::RequestingDoctorCode, chosen);
+    EXPECT_EQ(g::RequestingDoctorName, doctor(chosen));
+  }
+}
+
 TEST_F(RequestingDoctorTest, OKRightAfterTypingANewCodeTakesThatDoctor) {
   g::AttendingDoctor1Code = QStringLiteral("D0002");
   show([&](frmRequestingDoctor& d) {
@@ -344,6 +405,34 @@ TEST_F(RequestingDoctorTest, LeavingABoxChecksTheCodeAndAFailureKeepsTheFocus) {
   EXPECT_EQ(afterZero, QStringLiteral("txtRequestingDoctor_0"));
   EXPECT_NE(afterGoodCode, QStringLiteral("txtRequestingDoctor_1"));
   EXPECT_EQ(goodName, doctor(QStringLiteral("D0001")));
+  EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0001"));
+}
+
+// Tab out of a code the catalogue lacks, the message standing on screen for
+// a moment as the nurse's does: the last doctor's name goes, and once the
+// window is active again the cursor is back in the code box with its text
+// selected, so what she types next replaces the wrong code.
+TEST_F(RequestingDoctorTest, TabOutOfAWrongCodeKeepsHerOnTheCodeWithNoName) {
+  g::AttendingDoctor1Code = QStringLiteral("D0002");
+  script().setShowsMessageBoxes(true);
+  expect(kNotExist, vbInformation);
+  QString nameAfter, focusAfter, selectedAfter;
+  show([&](frmRequestingDoctor& d) {
+    activate(d);
+    code(d)->setFocus();
+    code(d)->selectAll();
+    forms::SendKeys(QStringLiteral("d9999{TAB}"), code(d));
+    activate(d);  // the window manager's, once the message box is gone
+    nameAfter = name(d)->text();
+    focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    selectedAfter = code(d)->selectedText();
+    forms::SendKeys(QStringLiteral("d0001~"), QApplication::focusWidget());
+    if (d.isVisible()) d.close();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(nameAfter, QString());
+  EXPECT_EQ(focusAfter, QStringLiteral("txtRequestingDoctor_1"));
+  EXPECT_EQ(selectedAfter, QStringLiteral("D9999"));
   EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0001"));
 }
 
