@@ -61,10 +61,13 @@ frmRequestingDoctor::frmRequestingDoctor() {
     }
     KeyAscii = 0;
     // A new code never stands beside the last doctor's name; a code that
-    // names a doctor is taken at once, as OK takes it.
+    // names a doctor is taken at once, as OK takes it. A doctor she took
+    // from the list is shown to her first: OK, or Enter again on his code,
+    // accepts him.
+    const QString typed = code()->text().trimmed();
     name()->clear();
-    forms::Trapped([this] {
-      if (LeaveCheck()) cmdOption_Click();
+    forms::Trapped([this, typed] {
+      if (LeaveCheck() && code()->text().trimmed().compare(typed, Qt::CaseInsensitive) == 0) cmdOption_Click();
     });
   });
   connect(forms::KeyEvents::of(name()), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
@@ -109,6 +112,8 @@ bool frmRequestingDoctor::LeaveCheck() {
   }
   name()->setEnabled(false);
   if (chart::FindDoctor(typed, code(), name())) return true;
+  // No doctor's name stands beside a code that names none.
+  name()->clear();
   forms::MsgBox(QStringLiteral("Doctor code not exist!"), forms::vbInformation, frmrequestingdoctor_cpp::kNotification);
   return false;
 }

@@ -14,8 +14,12 @@
 //
 // Leaving either box (or OK) checks the code first: "0" needs a typed name,
 // any other code must be a catalogue doctor, whose code and name then fill
-// the boxes; a failed check keeps the focus where it was. Enter in either box
-// presses OK (in the code box once the code has been looked up afresh).
+// the boxes; a code that names no doctor empties the name box. A failed
+// check keeps the focus in the box being left (its text selected),
+// or sends it to the name box that "0" wants filled. Enter in either box
+// presses OK (in the code box once the code has been looked up afresh), save
+// after a doctor taken from the list: the dialog then stays, code and name
+// filled, for OK or Enter again.
 
 #include <QDialog>
 

@@ -20,16 +20,20 @@
 //   narrows (or widens) the list the same way. A double-click, Enter or
 //   "Select" picks the current row: true. Esc or "Close" picks nothing: false.
 //   A doctor's name is the last name, or "LAST, FIRST" as the list shows it.
+//   For a text, its first row is current when the list opens.
 // - A text that no code and no name begins with opens the same list on the
 //   whole catalogue, its box empty, under the words "No item of LB begins
 //   with "CBC". ..." (the section of kind 21, else the list's caption), so
 //   the nurse learns that nothing matches and can choose or close; an empty
-//   catalogue opens it empty, saying so ("There is no item of LB."). No row
-//   of that list is current until she moves to one or types: the Enter that
-//   follows her code takes nothing. With codesearch::NoMatch::Quiet (a
-//   caller that says in its own words that the code does not exist, or a
-//   first search that another catalogue's search follows) such a text gives
-//   false at once, without a window.
+//   catalogue opens it empty, saying so ("There is no item of LB."). With
+//   codesearch::NoMatch::Quiet (a caller that says in its own words that the
+//   code does not exist, or a first search that another catalogue's search
+//   follows) such a text gives false at once, without a window; an empty
+//   text still opens the whole list.
+// - A whole list, shown for an empty text or for a text nothing begins with,
+//   has no current row until the nurse moves to one (arrow or page keys, a
+//   click) or types: the Enter that follows her code, or a reflex Enter in
+//   the list, takes nothing.
 // - After true the record of the kind holds the record found; after false
 //   every record is as it was before the call.
 // - Kind 21 searches only the other revenue of the section (department code)

@@ -55,7 +55,12 @@ frmCodeSearchList::frmCodeSearchList(const QString& caption, const QStringList& 
 
   // The box shows the text the list was opened with; narrowing starts from there.
   txtSearch->setText(text.trimmed());
-  selectFirst();
+  // The first row answers her text; the whole catalogue answers nothing she
+  // typed, so a reflex Enter over it must not take its first row.
+  if (text.trimmed().isEmpty())
+    clearCurrent();
+  else
+    selectFirst();
   showCount();
 
   forms::On(txtSearch, &QLineEdit::textChanged, this, [this] { txtSearch_Change(); });

@@ -24,14 +24,17 @@ class frmCodeSearchList : public QDialog {
 
   // `rows` are the records of `text`; `fetch` is asked again only when the
   // nurse's text no longer begins with the one the rows were fetched for.
+  // The first row is current when the list opens on a text, and again each
+  // time she types. Opened on an empty text (the whole catalogue) no row is
+  // current, and Enter, Select or the default button take nothing, until she
+  // moves to a row (arrow or page keys, a click) or types.
   frmCodeSearchList(const QString& caption, const QStringList& headings, int nameColumn, const QString& text,
                     QVector<components::ListRow> rows, Fetch fetch, QWidget* parent = nullptr);
 
   // Words over the list (why it shows what it shows); hidden when empty, and
   // once the nurse types, since the list then answers her text. A list shown
-  // with words is not an answer to her text: no row of it is current, and
-  // Enter, Select or the default button take nothing, until she moves to a
-  // row (arrow or page keys, a click) or types.
+  // with words is not an answer to her text either: no row of it is current
+  // until she moves to one or types, as for the whole catalogue.
   void setNotice(const QString& notice);
 
   // Shows the list modally; the source row of the record picked, -1 when none.

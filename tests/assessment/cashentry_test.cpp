@@ -540,23 +540,27 @@ TEST_F(CashEntryTest, AServiceNothingBeginsWithIsToldOverTheSectionsWholeList) {
   EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
 }
 
-// The out-patient's "CBC" under LB, then a reflex Enter over the whole list:
-// no row of it is hers, so nothing is taken and the list waits for her.
+// The out-patient's "CBC" under LB, or Enter in the empty item code, then a
+// reflex Enter over the whole list: no row of it is hers, so nothing is taken
+// and the list waits for her.
 TEST_F(CashEntryTest, EnterOverTheWholeListChargesNothingSheDidNotChoose) {
-  openCash(QStringLiteral("900201B"));
-  type(QStringLiteral("LB"));
-  bool open = false;
-  script().onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
-    auto& shown = static_cast<frmCodeSearchList&>(w);
-    forms::SendKeys(QStringLiteral("{ENTER}"), shown.txtSearch);
-    open = shown.isVisible();
-    forms::SendKeys(QStringLiteral("{ESC}"), shown.txtSearch);
-  });
-  type(QStringLiteral("CBC"));
-  EXPECT_TRUE(open) << "Enter took a row she never chose";
-  EXPECT_TRUE(script().messages().isEmpty());
-  EXPECT_EQ(cells(1), list({"LB", "", "", "", "", "", "", ""}));
-  EXPECT_EQ(where(), std::make_pair(1, int(col::Code)));
+  for (const QString& code : {QStringLiteral("CBC"), QString()}) {
+    SCOPED_TRACE(code.isEmpty() ? "an empty code" : "a code nothing begins with");
+    openCash(QStringLiteral("900201B"));
+    type(QStringLiteral("LB"));
+    bool open = false;
+    script().onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+      auto& shown = static_cast<frmCodeSearchList&>(w);
+      forms::SendKeys(QStringLiteral("{ENTER}"), shown.txtSearch);
+      open = shown.isVisible();
+      forms::SendKeys(QStringLiteral("{ESC}"), shown.txtSearch);
+    });
+    type(code);
+    EXPECT_TRUE(open) << "Enter took a row she never chose";
+    EXPECT_TRUE(script().messages().isEmpty());
+    EXPECT_EQ(cells(1), list({"LB", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(where(), std::make_pair(1, int(col::Code)));
+  }
 }
 
 TEST_F(CashEntryTest, AZeroPriceIsRefusedOnlyWhileAmountsAreHidden) {

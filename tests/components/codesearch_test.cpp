@@ -368,13 +368,17 @@ TEST_F(CodeSearchTest, TheListNarrowsAndWidensAsTheNurseTypesAndEnterPicks) {
   EXPECT_EQ(search.HSExamRecord.HSExam, QStringLiteral("ECG WITH RHYTHM STRIP"));
 }
 
-// The whole list that a text nothing begins with opens is no answer to her
-// text: no row of it is current, and a reflex Enter (in the box, on the grid,
-// on the dialog's default button) or Select takes nothing while the list
-// waits. Once she moves to a row or types, the current row is taken as ever.
-TEST_F(CodeSearchTest, TheWholeListShownForNothingTakesNoRowUntilTheNurseMovesToOne) {
+// The whole list, opened for a text nothing begins with or for an empty
+// code, is no answer to her text: no row of it is current, and a reflex Enter
+// (in the box, on the grid, on the dialog's default button) or Select takes
+// nothing while the list waits. Once she moves to a row or types, the current
+// row is taken as ever.
+class WholeList : public CodeSearchTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WholeList, TakesNoRowUntilTheNurseMovesToOne) {
   auto& script = Script::instance();
   search.OtherSectionID = QStringLiteral("LB");
+  const QString typed = QLatin1String(GetParam());
   using Act = std::function<void(frmCodeSearchList&)>;
   auto enterIn = [](QWidget* w) { forms::SendKeys(QStringLiteral("{ENTER}"), w); };
   auto shown = [](frmCodeSearchList& list) {
@@ -403,14 +407,14 @@ TEST_F(CodeSearchTest, TheWholeListShownForNothingTakesNoRowUntilTheNurseMovesTo
     script.onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
       auto& list = static_cast<frmCodeSearchList&>(w);
       shown(list);
-      EXPECT_TRUE(list.lblNotice->isVisible());
+      EXPECT_EQ(list.lblNotice->isVisible(), !typed.isEmpty());
       r.act(list);
       open = list.isVisible();
       current = list.grdList->currentIndex().isValid() || list.grdList->selectionModel()->hasSelection();
       selectOn = list.cmdSelect->isEnabled();
       list.cmdClose->click();
     });
-    EXPECT_FALSE(search.SearchListing(QStringLiteral("CBC"), codesearch::OtherRevenue));
+    EXPECT_FALSE(search.SearchListing(typed, codesearch::OtherRevenue));
     EXPECT_TRUE(open) << "a row was taken that she never chose";
     EXPECT_FALSE(current);
     EXPECT_FALSE(selectOn);
@@ -455,11 +459,15 @@ TEST_F(CodeSearchTest, TheWholeListShownForNothingTakesNoRowUntilTheNurseMovesTo
                        [&chosen](const QModelIndex& now) { chosen = now.siblingAtColumn(0).data().toString(); });
       c.act(list);
     });
-    ASSERT_TRUE(search.SearchListing(QStringLiteral("CBC"), codesearch::OtherRevenue));
+    ASSERT_TRUE(search.SearchListing(typed, codesearch::OtherRevenue));
     EXPECT_FALSE(chosen.isEmpty());
     EXPECT_EQ(search.OtherRevenueRecord.ResultCode.trimmed(), chosen);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Openings, WholeList, ::testing::Values("CBC", ""), [](const auto& info) {
+  return std::string(*info.param ? "ForACodeNothingBeginsWith" : "ForAnEmptyCode");
+});
 
 TEST_F(CodeSearchTest, DoctorsAreFoundByLastNameOrAsLastCommaFirst) {
   exec(

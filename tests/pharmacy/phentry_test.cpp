@@ -453,6 +453,28 @@ TEST_F(PHEntryTest, AWrongDosageCodeIsToldAloneAndTakesNoDosage) {
   EXPECT_EQ(row(1).mid(2, 3), (QStringList{"BID", "2", "13"}));
 }
 
+// Enter in an empty dosage brings every dosage, none of them hers: a reflex
+// Enter over the list takes none, and the list waits. Closed, the dosage is
+// still missing, and the column says so in its own words.
+TEST_F(PHEntryTest, EnterOverEveryDosageTakesNoDosage) {
+  openEntry();
+  enter(QStringLiteral("101"));
+  bool open = false;
+  script().onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+    auto& list = static_cast<frmCodeSearchList&>(w);
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("List of Dosages"));
+    forms::SendKeys(QStringLiteral("{ENTER}"), list.txtSearch);
+    open = list.isVisible();
+    forms::SendKeys(QStringLiteral("{ESC}"), list.txtSearch);
+  });
+  expect(QStringLiteral("Dosage code does not exist!"), vbInformation);
+  enter(QString());
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(open) << "Enter took a dosage she never chose";
+  EXPECT_EQ(row(1).mid(2, 3), (QStringList{"", "", "6.5"}));
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Dosage)));
+}
+
 TEST_F(PHEntryTest, WithoutTheStockSettingNoStockIsChecked) {
   openEntry(QStringLiteral("900105"));
   enter(QStringLiteral("110"));  // MORPHINE: none in stock

@@ -2,6 +2,7 @@
 // (known, unknown, none), the code "0" with a typed name, Enter in the boxes,
 // the search button, OK and its refusals, the keys, and the window's ways out.
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -30,6 +31,10 @@ const QString kSearchNotFound = QStringLiteral("Doctor code does not exist!");
 
 class RequestingDoctorTest : public requeststest::DialogTest {
  protected:
+  void TearDown() override {
+    script().setShowsMessageBoxes(false);
+    DialogTest::TearDown();
+  }
   // Shows the dialog as a save does; `act` is the nurse, who must end with OK accepted.
   void show(const std::function<void(frmRequestingDoctor&)>& act) {
     script().onModal(QStringLiteral("frmRequestingDoctor"),
@@ -220,29 +225,114 @@ TEST_F(RequestingDoctorTest, EnterInEitherBoxPressesOK) {
   }
 }
 
-// A wrong code and Enter, then Enter again to dismiss the message she
-// expects: the dialog's own message alone, no list, and no doctor nobody chose.
-TEST_F(RequestingDoctorTest, AWrongCodeThenEnterTwiceTakesNoDoctor) {
+// Enter in the code box, then a reflex Enter, takes no doctor nobody chose,
+// and the dialog stays with nothing handed back:
+// - a wrong code: the dialog's own message alone, no list; the second Enter
+//   dismisses it;
+// - no attending doctor, the code empty: every doctor in a list, none of them
+//   hers; the second Enter takes none and the list waits. Closed, the dialog
+//   says that no doctor has the code.
+TEST_F(RequestingDoctorTest, EnterThenAReflexEnterTakesNoDoctor) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    bool list;
+    const char* codeAfter;
+  };
+  const Case cases[] = {{"a wrong code", "zzz9~", false, "ZZZ9"}, {"an empty code", "~", true, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g::AttendingDoctor1Code = QString();
+    const qsizetype shownBefore = script().modalWindows().size();
+    bool listOpen = false;
+    if (c.list) {
+      script().onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+        auto& list = static_cast<frmCodeSearchList&>(w);
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("List of Doctors"));
+        forms::SendKeys(QStringLiteral("{ENTER}"), list.txtSearch);
+        listOpen = list.isVisible();
+        forms::SendKeys(QStringLiteral("{ESC}"), list.txtSearch);
+      });
+    }
+    script().expectMessage(kNotExist, QStringLiteral("Notification"), vbInformation, forms::Script::kEnter);
+    bool open = false;
+    QString codeAfter, nameAfter, handed;
+    show([&](frmRequestingDoctor& d) {
+      code(d)->setFocus();
+      forms::SendKeys(QLatin1String(c.keys), code(d));
+      open = d.isVisible();
+      codeAfter = code(d)->text();
+      nameAfter = name(d)->text();
+      handed = g::RequestingDoctorCode;
+      d.close();
+    });
+    EXPECT_TRUE(script().verifyDone());
+    QStringList shown{QStringLiteral("frmRequestingDoctor")};
+    if (c.list) shown << QStringLiteral("frmCodeSearchList");
+    EXPECT_EQ(script().modalWindows().mid(shownBefore), shown);
+    if (c.list) EXPECT_TRUE(listOpen) << "Enter took a doctor she never chose";
+    EXPECT_TRUE(open) << "the dialog closed on a doctor nobody chose";
+    EXPECT_EQ(codeAfter, QLatin1String(c.codeAfter));
+    EXPECT_EQ(nameAfter, QString());
+    EXPECT_EQ(handed, QString());
+    EXPECT_EQ(g::RequestingDoctorCode, QString());
+  }
+}
+
+// A doctor she takes from the list with Enter is shown to her in the dialog,
+// code and name, before anything is handed back: OK, or Enter again on his
+// code, accepts him. (An exact code and Enter goes straight through:
+// EnterInEitherBoxPressesOK.)
+TEST_F(RequestingDoctorTest, ADoctorTakenFromTheListWaitsForOK) {
   g::AttendingDoctor1Code = QString();
-  script().expectMessage(kNotExist, QStringLiteral("Notification"), vbInformation, forms::Script::kEnter);
-  bool open = false;
-  QString codeAfter, nameAfter, handed;
-  show([&](frmRequestingDoctor& d) {
-    code(d)->setFocus();
-    forms::SendKeys(QStringLiteral("zzz9~"), code(d));
-    open = d.isVisible();
-    codeAfter = code(d)->text();
-    nameAfter = name(d)->text();
-    handed = g::RequestingDoctorCode;
-    d.close();
-  });
-  EXPECT_TRUE(script().verifyDone());
-  EXPECT_EQ(script().modalWindows(), QStringList{QStringLiteral("frmRequestingDoctor")});
-  EXPECT_TRUE(open);
-  EXPECT_EQ(codeAfter, QStringLiteral("ZZZ9"));
-  EXPECT_EQ(nameAfter, QString());
-  EXPECT_EQ(handed, QString());
-  EXPECT_EQ(g::RequestingDoctorCode, QString());
+  const QString lastName = text(QStringLiteral("SELECT LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = 'D0003'"));
+  struct Case {
+    const char* name;
+    QString keysInCode;
+    QString keysInList;
+    bool acceptWithOK;  // else Enter again in the code box
+  };
+  const Case cases[] = {
+      {"an empty code, Down and Enter in the list, then OK", QStringLiteral("~"), QStringLiteral("{DOWN}{ENTER}"),
+       true},
+      {"a name's first letters, Enter in the list, then Enter", lastName.left(3).toLower() + QLatin1Char('~'),
+       QStringLiteral("{ENTER}"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString chosen;
+    script().onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+      auto& list = static_cast<frmCodeSearchList&>(w);
+      forms::SendKeys(c.keysInList.left(c.keysInList.indexOf(QStringLiteral("{ENTER}"))), list.txtSearch);
+      chosen = list.grdList->currentIndex().siblingAtColumn(0).data().toString();
+      forms::SendKeys(QStringLiteral("{ENTER}"), list.txtSearch);
+    });
+    bool open = false;
+    QString codeShown, nameShown, handedMeanwhile;
+    show([&](frmRequestingDoctor& d) {
+      code(d)->setFocus();
+      forms::SendKeys(c.keysInCode, code(d));
+      open = d.isVisible();
+      codeShown = code(d)->text();
+      nameShown = name(d)->text();
+      handedMeanwhile = g::RequestingDoctorCode;
+      if (!open) return;
+      if (c.acceptWithOK)
+        d.cmdOption->click();
+      else
+        forms::SendKeys(QStringLiteral("~"), code(d));
+      if (d.isVisible()) d.close();
+    });
+    EXPECT_TRUE(script().verifyDone());
+    ASSERT_FALSE(chosen.isEmpty());
+    EXPECT_TRUE(open) << "OK was pressed for her";
+    EXPECT_EQ(codeShown, chosen);
+    EXPECT_EQ(nameShown, doctor(chosen));
+    EXPECT_EQ(handedMeanwhile, QString());
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(g::RequestingDoctorCode, chosen);
+    EXPECT_EQ(g::RequestingDoctorName, doctor(chosen));
+  }
 }
 
 TEST_F(RequestingDoctorTest, OKRightAfterTypingANewCodeTakesThatDoctor) {
@@ -315,6 +405,34 @@ TEST_F(RequestingDoctorTest, LeavingABoxChecksTheCodeAndAFailureKeepsTheFocus) {
   EXPECT_EQ(afterZero, QStringLiteral("txtRequestingDoctor_0"));
   EXPECT_NE(afterGoodCode, QStringLiteral("txtRequestingDoctor_1"));
   EXPECT_EQ(goodName, doctor(QStringLiteral("D0001")));
+  EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0001"));
+}
+
+// Tab out of a code the catalogue lacks, the message standing on screen for
+// a moment as the nurse's does: the last doctor's name goes, and once the
+// window is active again the cursor is back in the code box with its text
+// selected, so what she types next replaces the wrong code.
+TEST_F(RequestingDoctorTest, TabOutOfAWrongCodeKeepsHerOnTheCodeWithNoName) {
+  g::AttendingDoctor1Code = QStringLiteral("D0002");
+  script().setShowsMessageBoxes(true);
+  expect(kNotExist, vbInformation);
+  QString nameAfter, focusAfter, selectedAfter;
+  show([&](frmRequestingDoctor& d) {
+    activate(d);
+    code(d)->setFocus();
+    code(d)->selectAll();
+    forms::SendKeys(QStringLiteral("d9999{TAB}"), code(d));
+    activate(d);  // the window manager's, once the message box is gone
+    nameAfter = name(d)->text();
+    focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    selectedAfter = code(d)->selectedText();
+    forms::SendKeys(QStringLiteral("d0001~"), QApplication::focusWidget());
+    if (d.isVisible()) d.close();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(nameAfter, QString());
+  EXPECT_EQ(focusAfter, QStringLiteral("txtRequestingDoctor_1"));
+  EXPECT_EQ(selectedAfter, QStringLiteral("D9999"));
   EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0001"));
 }
 

@@ -4,12 +4,19 @@
 // validation in its taller cancellation mode (then dragged to the screen's
 // corner, as a nurse may leave it), the same dialog in its shorter posting
 // mode, and the requesting doctor's dialog, which stands on the screen's
-// middle. Best run with a window manager (openbox here), so the frames show:
+// middle. Then the doctor's dialog once more: a doctor's code and Tab, Shift+Tab
+// back, a code the catalogue lacks typed over his and Tab, the message box
+// that says so answered with Enter, and the nurse's next code typed wherever
+// the focus then is. Best run with a window manager (openbox here), so the frames
+// show and the activation goes back as it does for her:
 //   xvfb-run -a -s "-screen 0 1366x768x24" sh -c \
 //     'openbox & sleep 1; build/tests/shell/dialogs_screenshot /tmp/dialogs.png'
-// writes /tmp/dialogs-1-cancellation.png, -2-posting.png, -3-doctor.png and
-// prints where each dialog stands beside the middle of the screen and of the main window.
+// writes /tmp/dialogs-1-cancellation.png, -2-posting.png, -3-doctor.png,
+// -4-wrong-code.png (the message on show), -5-after-the-message.png and
+// prints where each dialog stands beside the middle of the screen and of the
+// main window, and where the focus is after the message.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,8 +24,10 @@
 #include <functional>
 
 #include "chart/frmRequestingDoctor.h"
+#include "core/modGlobals.h"
 #include "core/validation.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/look.h"
 #include "platform/forms/script.h"
 #include "screenshot_start.h"
@@ -63,6 +72,70 @@ void showAndSave(QWidget& dialog, const QString& file, const QWidget& main, cons
   forms::ShowModal(dialog);
 }
 
+QString nameOf(const QWidget* w) { return w ? w->objectName() : QStringLiteral("nothing"); }
+
+// Keys as the nurse types them, to whatever has the focus at the time.
+void typeKeys(const QString& keys) {
+  QWidget* focus = QApplication::focusWidget();
+  std::printf("  typing %s into %s\n", qPrintable(keys), qPrintable(nameOf(focus)));
+  if (focus) forms::SendKeys(keys, focus);
+}
+
+// Shift+Tab, as the nurse presses it, to whatever has the focus.
+void backTab() {
+  QWidget* focus = QApplication::focusWidget();
+  std::printf("  Shift+Tab from %s\n", qPrintable(nameOf(focus)));
+  if (!focus) return;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(focus, &press);
+}
+
+// The doctor's dialog: a doctor's code and Tab fill his name; Shift+Tab back
+// to the code, a code the catalogue lacks typed over it and Tab. The message
+// box is saved and answered with Enter; once the window manager has handed
+// the dialog back, the screen is saved, where the focus is printed, and the
+// nurse's next code typed.
+void wrongCodeThenTab(const QString& out, const QWidget& main) {
+  auto& doctor = forms::Form<frmRequestingDoctor>::instance();
+  QTimer::singleShot(900, &doctor, [&doctor, out, &main] {
+    typeKeys(QStringLiteral("d0002{TAB}"));
+    std::printf("  code \"%s\", name \"%s\"\n", qPrintable(doctor.txtRequestingDoctor[1]->text()),
+                qPrintable(doctor.txtRequestingDoctor[0]->text()));
+    backTab();
+    // Answered from inside the message box's own loop.
+    QTimer::singleShot(900, &doctor, [out, &main] {
+      const QWidget* box = QApplication::activeModalWidget();
+      const bool saved =
+          QGuiApplication::primaryScreen()->grabWindow(0).save(named(out, QStringLiteral("4-wrong-code")));
+      std::printf("%s the message box \"%s\" on show\n", saved ? "saved" : "could not save",
+                  box ? qPrintable(box->windowTitle()) : "(none)");
+      typeKeys(QStringLiteral("{ENTER}"));
+      QTimer::singleShot(900, &main, [out] {
+        auto* d = forms::Form<frmRequestingDoctor>::loaded();
+        const bool saved =
+            QGuiApplication::primaryScreen()->grabWindow(0).save(named(out, QStringLiteral("5-after-the-message")));
+        std::printf("%s after the message: the active window %s, the focus in %s\n", saved ? "saved" : "could not save",
+                    qPrintable(nameOf(QApplication::activeWindow())), qPrintable(nameOf(QApplication::focusWidget())));
+        if (d)
+          std::printf("  code \"%s\" (selected \"%s\"), name \"%s\"\n", qPrintable(d->txtRequestingDoctor[1]->text()),
+                      qPrintable(d->txtRequestingDoctor[1]->selectedText()),
+                      qPrintable(d->txtRequestingDoctor[0]->text()));
+        typeKeys(QStringLiteral("d0001~"));
+        QTimer::singleShot(600, qApp, [] {
+          auto* d = forms::Form<frmRequestingDoctor>::loaded();
+          if (!d || !d->isVisible()) return;
+          std::printf("  the dialog still open: closed\n");
+          d->close();
+        });
+      });
+    });
+    typeKeys(QStringLiteral("d9999{TAB}"));
+  });
+  forms::ShowModal(doctor);
+  std::printf("  handed back \"%s\" \"%s\"\n", qPrintable(modGlobals::RequestingDoctorCode),
+              qPrintable(modGlobals::RequestingDoctorName));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +164,7 @@ int main(int argc, char** argv) {
     validation.setPostOrCancel(0);
     showAndSave(validation, named(out, QStringLiteral("2-posting")), main);
     showAndSave(forms::Form<frmRequestingDoctor>::instance(), named(out, QStringLiteral("3-doctor")), main);
+    wrongCodeThenTab(out, main);
     app.exit(0);
   });
   return app.exec();

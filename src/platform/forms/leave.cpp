@@ -1,7 +1,7 @@
 #include "platform/forms/leave.h"
 
-#include <QApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,15 +31,28 @@ class LeaveCheck : public QObject {
       default:
         return false;
     }
-    // Where the focus is going; a check that sends it elsewhere itself (to the box it wants filled) is obeyed.
-    const QPointer<QWidget> going = QApplication::focusWidget();
+    // Where the focus is going, as the window holds it. A message box the
+    // check shows takes the application's focus; under a window manager the
+    // window gets it back only later, when it is made active again, and then
+    // gives it to its own focus widget. So the window's, not the
+    // application's, tells whether the check sent the focus elsewhere itself
+    // (to the box it wants filled), which is obeyed.
+    QWidget* const window = box_->window();
+    const QPointer<QWidget> going = window->focusWidget();
     running_ = true;
     bool passed = false;
     Trapped([&] { passed = check_(); });
     running_ = false;
-    if (!passed && box_ && box_->isEnabled() && box_->isVisible() && QApplication::focusWidget() == going)
-      box_->setFocus();
-    return false;
+    if (passed || !box_ || !box_->isEnabled() || !box_->isVisible()) return false;
+    const QWidget* now = box_->window()->focusWidget();
+    if (now != going && now != box_) return false;
+    // At once in an active window, else when the window is active again.
+    box_->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(box_.data())) line->selectAll();
+    // The box never lost the focus for good: its own focus-out handling
+    // (dropping the selection, hiding its cursor) must not run after it has
+    // the focus back.
+    return true;
   }
 
  private:
