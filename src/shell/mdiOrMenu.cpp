@@ -108,6 +108,7 @@ namespace {
 constexpr int kBalloonRoom = 130;
 // The characters' own place at the right of the work area: wide enough for a
 // speech balloon, so neither a character nor its balloon ever covers a window.
+// It takes that room from the windows only while a character is on show.
 constexpr int kCharacterStageWidth = 260;
 constexpr int kCharacterStageMargin = 12;
 
@@ -219,7 +220,10 @@ mdiOrMenu::mdiOrMenu() {
   // The characters stand in their strip as part of this window: every other
   // window of the program comes over them, so none of its controls is ever
   // hidden by a character or loses a click to one.
+  // The strip is on show only while a character is (the control shows and
+  // hides it); meanwhile the MDI area has the whole width.
   Agent1->SetStage(fraCharacters);
+  fraCharacters->installEventFilter(this);
   connect(Agent1, &agent::Characters::DblClick, this, &mdiOrMenu::Agent1_DblClick);
 
   // Every timer starts disabled; the load handler and the watches switch them
@@ -608,9 +612,20 @@ void mdiOrMenu::placeCharacters() {
   }
 }
 
-void mdiOrMenu::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  placeCharacters();
+bool mdiOrMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fraCharacters) {
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+      // The MDI area gives the strip its room, or takes it back, at once: a
+      // character shown now stands on the strip as it is laid out.
+      if (QLayout* row = centralWidget()->layout()) {
+        row->invalidate();
+        row->activate();
+      }
+    } else if (event->type() == QEvent::Resize) {
+      placeCharacters();
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void mdiOrMenu::changeEvent(QEvent* event) {

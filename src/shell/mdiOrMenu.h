@@ -130,7 +130,8 @@ class mdiOrMenu : public QMainWindow {
   QMdiArea* mdiArea = nullptr;
   // Where the assistant characters stand: a strip at the right of the work
   // area, beside the MDI area. The characters are part of this window there,
-  // so any other window of the program comes over them.
+  // so any other window of the program comes over them. The strip is on show
+  // only while a character is; otherwise the MDI area has the whole width.
   QFrame* fraCharacters = nullptr;
   controls::StatusBar* StbEr = nullptr;
   controls::ToolBar* Toolbar1 = nullptr;
@@ -158,7 +159,8 @@ class mdiOrMenu : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  // The characters' strip: laid out at once as it comes and goes, its characters placed as it resizes.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct StartupEnded {};

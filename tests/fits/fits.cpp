@@ -455,6 +455,18 @@ class Checker {
       outer = sub->geometry();
       area = sub->mdiArea()->viewport()->rect();
       where = QStringLiteral("MDI area");
+      // A scroll bar in the area: some window in it lies past the area's edge,
+      // out of sight until the nurse scrolls.
+      const QMdiArea& mdi = *sub->mdiArea();
+      for (const auto& [bar, across] :
+           {std::pair{mdi.horizontalScrollBar(), true}, std::pair{mdi.verticalScrollBar(), false}})
+        if (bar->isVisible())
+          cut(w,
+              QStringLiteral(" (%1scroll bar %2 the MDI area)")
+                  .arg(restored ? QStringLiteral("restored, ") : QString(),
+                       across ? QStringLiteral("across") : QStringLiteral("down")),
+              w.windowTitle(), (across ? area.width() : area.height()) + bar->maximum(),
+              across ? area.width() : area.height());
     } else {
       return;
     }
@@ -706,12 +718,17 @@ void Session::SetUp() {
   modGlobals::SetProgramFolder(testsupport::SourceDir());
   // The program's own main window, as the program shows it: maximised on the
   // work area, less the title bar the desktop gives it. It makes itself the
-  // main window and its MDI area the one MDI children open in.
+  // main window and its MDI area the one MDI children open in. The offscreen
+  // platform draws no title bar: it gives a maximised window the whole work
+  // area and keeps it there. So once shown maximised, the window is put where
+  // a desktop puts a maximised window's client area, below its title bar,
+  // which leaves its MDI area as large as the nurse's and no larger.
   mdiOrMenu& main = forms::Form<mdiOrMenu>::instance();
   QRect maximised = QGuiApplication::primaryScreen()->availableGeometry();
   maximised.setTop(maximised.top() + kTitleBar);
   forms::MaximizeOnScreen(main);
   main.show();
+  Settle();
   main.setGeometry(maximised);
   Settle();
   main_ = &main;

@@ -46,9 +46,11 @@
 //     Restored, a maximised window comes back where and as large as the
 //     program had it before: that frame lies wholly inside (RestoredCuts).
 //   - the main window is maximised: its client area is the work area less the
-//     title bar, and in it the menu bar, toolbar, status bar and the
-//     characters' stage at the right leave the MDI area (about 1100x560 at
-//     1366x768). An MDI child's frame fits that area and lies inside it.
+//     title bar, and in it the menu bar, toolbar and status bar leave the MDI
+//     area (about 1366x600 at 1366x768; the characters' strip at the right
+//     takes room only while a character shows, and none shows here). An MDI
+//     child's frame fits that area and lies inside it, and the area shows no
+//     scroll bar: every window in it is whole in sight.
 //   - a control lies wholly inside its parent (so inside its window), unless
 //     it is content scrolled inside a scroll area: a grid or form wider than
 //     its window scrolls inside itself.
@@ -108,8 +110,8 @@ void UseScreen();
 // than their controls, one line each: "lblMeter: \"Loading Patient Records\" needs 180 px, has 150".
 // Also cut:
 //   - a window whose frame is larger than the work area (or an MDI child's
-//     than the MDI area), one placed partly off it, a control lying outside
-//     its parent;
+//     than the MDI area), one placed partly off it, a scroll bar in the MDI
+//     area around an MDI child, a control lying outside its parent;
 //   - controls of one parent lying over one another (save a panel floated
 //     over them for a moment, forms::FloatOver, and a notice over an empty
 //     list);

@@ -238,6 +238,30 @@ TEST(CutTexts, FindsWindowsTooLargeOrOffTheWorkAreaAndControlsOutsideTheirWindow
   EXPECT_TRUE(HasCut(cuts, "frmChild (off the MDI area)")) << cuts.join(QLatin1Char('\n')).toStdString();
 }
 
+// An MDI area that scrolls to a window in it past its edge, as the main
+// window's does: the scroll bars are cut too, for the window out of sight
+// behind them; a window whole in the area makes none.
+TEST(CutTexts, FindsScrollBarsInTheMdiArea) {
+  MdiChild mdi;
+  mdi.area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi.area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi.sub->setGeometry(0, 0, 400, 300);
+  mdi.sub->show();
+  fits::Settle();
+  QStringList cuts = fits::CutTexts(*mdi.child);
+  EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
+  mdi.sub->setGeometry(0, 200, 400, mdi.area->viewport()->height());
+  fits::Settle();
+  cuts = fits::CutTexts(*mdi.child);
+  EXPECT_TRUE(HasCut(cuts, "frmChild (scroll bar down the MDI area): \"Chart\""))
+      << cuts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(HasCut(cuts, "frmChild (scroll bar across the MDI area)")) << cuts.join(QLatin1Char('\n')).toStdString();
+  mdi.sub->setGeometry(0, 0, mdi.area->width() + 100, 300);
+  fits::Settle();
+  cuts = fits::CutTexts(*mdi.child);
+  EXPECT_TRUE(HasCut(cuts, "frmChild (scroll bar across the MDI area)")) << cuts.join(QLatin1Char('\n')).toStdString();
+}
+
 // A window shown maximised is checked once more as the nurse finds it when
 // she restores it: where and as large as the program had it before it was
 // maximised. One given the whole work area (its title bar above the screen's

@@ -1116,6 +1116,98 @@ TEST_F(MainWindowTest, TheCharactersStandInTheMainWindowsStripUnderEveryOtherWin
   forms::FlushUnloaded();
 }
 
+// The characters' strip takes its room from the MDI area only while a
+// character is on show: with none, the MDI area has the main window's whole
+// width; as one shows the strip comes at once, and the character, balloon and
+// all, stands on it clear of every control of the main window and of the
+// windows in its area; when the last one hides, the room goes back.
+TEST_F(MainWindowTest, TheCharactersStripTakesRoomOnlyWhileACharacterShowsAndCoversNoControl) {
+  readyForDischarge(QDateTime::currentDateTime().addSecs(-3600));
+  ASSERT_TRUE(startUp());
+  mdiOrMenu& w = window();
+  forms::MaximizeOnScreen(w);
+  w.show();
+  runStartTimer();
+  QApplication::processEvents();
+  ASSERT_TRUE(forms::Form<frmSearch>::isLoaded());
+  agent::Character* merlin = w.Merlin();
+  agent::Character* genie = w.Genie();
+  ASSERT_TRUE(merlin && genie);
+  const QWidget* work = w.centralWidget();
+
+  auto onScreen = [](const QWidget* c) { return QRect(c->mapToGlobal(QPoint(0, 0)), c->size()); };
+  // Where a control shows: as far as each widget holding it shows it (a
+  // window in the MDI area is cut at the area's edge).
+  auto inSight = [&](const QWidget* control) {
+    QRect r = onScreen(control);
+    for (const QWidget* p = control->parentWidget(); p && p != &w; p = p->parentWidget()) r &= onScreen(p);
+    return r;
+  };
+  // The controls on show that a character could cover: every widget of the
+  // main window (the windows in its area too) but the strip, what holds it,
+  // and what stands on it.
+  auto covered = [&](const agent::Character* c) {
+    QStringList under;
+    for (const QWidget* control : w.findChildren<QWidget*>()) {
+      if (!control->isVisible() || control->isWindow() || control == w.fraCharacters ||
+          control->isAncestorOf(w.fraCharacters) || w.fraCharacters->isAncestorOf(control))
+        continue;
+      if (inSight(control).intersects(onScreen(c)))
+        under << (control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                                  : control->objectName());
+    }
+    return under.join(QStringLiteral(", ")).toStdString();
+  };
+  auto noneShown = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_FALSE(w.fraCharacters->isVisible());
+    EXPECT_EQ(w.mdiArea->geometry(), work->rect());
+  };
+  auto shown = [&](agent::Character* c) {
+    SCOPED_TRACE(c->Name().toStdString());
+    ASSERT_TRUE(c->isVisible());
+    // Its balloon out at once, as it is once the announcement has played.
+    c->Stop();
+    c->Speak(QStringLiteral("There are available patients ready to be discharge."));
+    EXPECT_TRUE(w.fraCharacters->isVisible());
+    EXPECT_EQ(w.fraCharacters->width(), 260);
+    EXPECT_EQ(w.mdiArea->width(), work->width() - 260);
+    EXPECT_FALSE(c->BalloonText().isEmpty());
+    EXPECT_TRUE(onScreen(w.fraCharacters).contains(onScreen(c)));
+    EXPECT_EQ(covered(c), "");
+  };
+
+  noneShown("after the start-up");
+  // The notice count finds a notice: "merlin" speaks.
+  w.tmrNotice_Timer();
+  shown(merlin);
+  // The discharge watch finds a patient past his time: "genie" speaks too.
+  w.tmrChkDischarge_Timer();
+  shown(genie);
+  shown(merlin);
+  EXPECT_FALSE(onScreen(genie).intersects(onScreen(merlin)));
+
+  // No notice waits: "merlin" goes, "genie" keeps the strip.
+  conn->Execute(QStringLiteral("UPDATE STATION..TBNURSEDISCHARGENOTICE SET ClearDate = ?"),
+                {engine::StoreDateTime(QDateTime::currentDateTime())});
+  w.tmrNotice_Timer();
+  EXPECT_FALSE(merlin->isVisible());
+  shown(genie);
+  // No patient waits: "genie" goes, and the strip with it.
+  readyForDischarge(QDateTime());
+  w.tmrChkDischarge_Timer();
+  EXPECT_FALSE(genie->isVisible());
+  noneShown("once both have hidden");
+
+  // Restored, the main window lends none of its narrower width to the strip either.
+  w.showNormal();
+  QApplication::processEvents();
+  noneShown("restored");
+  readyForDischarge(QDateTime::currentDateTime().addSecs(-3600));
+  w.tmrNotice_Timer();
+  shown(merlin);
+}
+
 // --- The server's side of the watches ------------------------------------------------------------
 
 TEST_F(MainWindowTest, TheServerListsReadyPatientsAndCountsWaitingNotices) {

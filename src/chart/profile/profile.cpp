@@ -433,9 +433,11 @@ QGroupBox* boxFrame(QWidget* parent, const QString& title, forms::ControlArray<Q
                     chart::ProfileList list, int columns) {
   auto* frame = forms::Frame(parent, {}, title);
   auto* g = new QGridLayout(frame);
-  // Close under the title, as designed: the profile's histories stand in one column of the chart's height.
+  // Close under the title and row under row, as designed: the profile's
+  // histories stand in one column of the chart's height, and the chart opens
+  // whole in the main window of a laptop.
   g->setContentsMargins(6, 2, 6, 3);
-  g->setVerticalSpacing(2);
+  g->setVerticalSpacing(0);
   const QStringList& captions = chart::InfoOf(list).captions;
   const int rows = (int(captions.size()) + columns - 1) / columns;
   for (int i = 0; i < captions.size(); ++i) {

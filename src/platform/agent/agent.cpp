@@ -353,8 +353,30 @@ void Character::mouseDoubleClickEvent(QMouseEvent* event) {
 
 Characters::Characters(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("Agent1")); }
 
+void Characters::SetStage(QWidget* stage) {
+  stage_ = stage;
+  FitStage();
+}
+
+void Characters::FitStage() {
+  if (!stage_) return;
+  const bool anyShown = std::any_of(loaded_.begin(), loaded_.end(), [this](const auto& entry) {
+    return entry.second->parentWidget() == stage_ && entry.second->Visible();
+  });
+  if (stage_->isHidden() == anyShown) stage_->setVisible(anyShown);
+}
+
+bool Characters::eventFilter(QObject* watched, QEvent* event) {
+  // A character on the stage shown or hidden, whatever asked it (Show, Hide, Unload).
+  if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) FitStage();
+  return QObject::eventFilter(watched, event);
+}
+
 Characters::~Characters() {
-  for (auto& [key, c] : loaded_) c->disconnect(this);
+  for (auto& [key, c] : loaded_) {
+    c->disconnect(this);
+    c->removeEventFilter(this);
+  }
   loaded_.clear();
 }
 
@@ -366,6 +388,7 @@ void Characters::Load(const QString& name, const QString& file) {
   auto c = std::make_unique<::agent::Character>(name, ReadCharacterFile(file), stage_);
   c->MoveTo(DefaultPosition(c->File().frameSize));
   connect(c.get(), &::agent::Character::DblClick, this, &Characters::DblClick);
+  if (stage_) c->installEventFilter(this);
   // A character on a stage goes with the stage's window, should that go first.
   connect(c.get(), &QObject::destroyed, this, [this, key](QObject* gone) {
     const auto it = loaded_.find(key);

@@ -14,8 +14,11 @@
 // A window that keeps a place for its characters hands it to the control
 // before loading them (agents.SetStage(strip)): they then stand in that place
 // as part of the window, under every other window of the program, and never
-// over a control of another window. Without a stage each character is a
-// small window of its own, on top of the others.
+// over a control of another window. The place is on show only while one of
+// its characters is: the control hides it when the last one hides (or goes)
+// and shows it again when one shows, so a window that lays the place out
+// beside its work gives that room back to its work meanwhile. Without a stage
+// each character is a small window of its own, on top of the others.
 
 #include <QLabel>
 #include <QObject>
@@ -174,8 +177,10 @@ class Characters : public QObject {
   explicit Characters(QObject* parent = nullptr);
   ~Characters() override;
 
-  // The place characters loaded from now on stand on; null: each its own window.
-  void SetStage(QWidget* stage) { stage_ = stage; }
+  // The place characters loaded from now on stand on; null: each its own
+  // window. From now on the stage is on show exactly while one of its
+  // characters is (Character::Visible); with none on show it is hidden at once.
+  void SetStage(QWidget* stage);
   QWidget* Stage() const { return stage_; }
 
   // Throws Error(MissingFile/BadFile) for the file, Error(AlreadyLoaded) when
@@ -196,8 +201,13 @@ class Characters : public QObject {
  Q_SIGNALS:
   void DblClick(const QString& characterName);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QPoint DefaultPosition(const QSize& picture) const;
+  // Shows the stage while one of its characters is on show, hides it otherwise.
+  void FitStage();
 
   QPointer<QWidget> stage_;
   std::map<QString, std::unique_ptr<::agent::Character>> loaded_;  // keyed by lower-case name

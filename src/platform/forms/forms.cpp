@@ -192,6 +192,10 @@ namespace {
 // minimum) and inside it, so that nothing of it opens out of sight.
 void fitInArea(const QMdiArea& area, QMdiSubWindow& sub) {
   if (sub.isMaximized()) return;
+  // The frame's least size as the window stands now: until events run, the
+  // frame keeps the window's least size as it last measured it, from before
+  // the window was filled (its lines loaded, a panel hidden).
+  if (QWidget* inside = sub.widget()) inside->updateGeometry();
   const QSize room = area.viewport()->size();
   const QSize size = sub.size().boundedTo(room).expandedTo(sub.minimumSizeHint());
   if (size != sub.size()) sub.resize(size);

@@ -5,6 +5,7 @@
 
 #include "fits/fits.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/widgets.h"
 #include "shell/mdiOrMenu.h"
 
 FITS_WINDOW(mdiOrMenu) {
@@ -26,7 +27,8 @@ FITS_WINDOW(mdiOrMenu) {
     mdiOrMenu::SetStartOptions({});
   });
   mdiOrMenu& w = forms::Form<mdiOrMenu>::instance();
-  // Maximised on the work area, as the session shows it and as the program does.
   if (!w.Form_Load()) return nullptr;
+  // Maximised on the work area, as the program shows it.
+  forms::MaximizeOnScreen(w);
   return &w;
 }

@@ -45,6 +45,17 @@ void DoubleClick(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
   Send(w, QEvent::MouseButtonRelease, local, global, button, Qt::NoButton);
 }
 
+// A window on show with a place at its right for its characters to stand on.
+struct StagedWindow {
+  StagedWindow() {
+    window.resize(700, 500);
+    stage->setGeometry(440, 0, 260, 500);
+    window.show();
+  }
+  QWidget window;
+  QWidget* stage = new QWidget(&window);
+};
+
 class CharactersTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -140,11 +151,9 @@ TEST_F(CharactersTest, CharacterIsASmallFramelessToolWindowOnTop) {
 // other window: shown only when asked, kept whole on the stage, its balloon
 // too, and gone with the stage should the stage's window go first.
 TEST(StagedCharactersTest, ACharacterOnAStageIsPartOfTheStagesWindow) {
-  QWidget window;
-  window.resize(700, 500);
-  auto* stage = new QWidget(&window);
-  stage->setGeometry(440, 0, 260, 500);
-  window.show();
+  StagedWindow staged;
+  QWidget& window = staged.window;
+  QWidget* stage = staged.stage;
   auto agents = std::make_unique<agent::Characters>();
   agents->SetStage(stage);
   agents->Load(QStringLiteral("merlin"), Shipped(QStringLiteral("merlin.acs")));
@@ -169,6 +178,41 @@ TEST(StagedCharactersTest, ACharacterOnAStageIsPartOfTheStagesWindow) {
   EXPECT_EQ(agents->Find(QStringLiteral("merlin")), nullptr);
   EXPECT_TRUE(agents->Names().isEmpty());
   agents.reset();  // nothing left to let go twice
+}
+
+// The stage is on show exactly while one of its characters is: its window
+// lends it room only meanwhile, whatever shows or hides the characters.
+TEST(StagedCharactersTest, TheStageIsOnShowOnlyWhileOneOfItsCharactersIs) {
+  StagedWindow staged;
+  QWidget* stage = staged.stage;
+  agent::Characters agents;
+  agents.SetStage(stage);
+  EXPECT_FALSE(stage->isVisible()) << "no character yet";
+  agents.Load(QStringLiteral("merlin"), Shipped(QStringLiteral("merlin.acs")));
+  agents.Load(QStringLiteral("genie"), Shipped(QStringLiteral("genie.acs")));
+  agent::Character* merlin = agents.Character(QStringLiteral("merlin"));
+  agent::Character* genie = agents.Character(QStringLiteral("genie"));
+  EXPECT_FALSE(stage->isVisible()) << "loaded, none shown";
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool stageShown;
+  };
+  const Step steps[] = {
+      {"merlin shows", [&] { merlin->Show(); }, true},
+      {"genie shows too", [&] { genie->Show(); }, true},
+      {"merlin hides, genie stays", [&] { merlin->Hide(); }, true},
+      {"genie stops, still on show", [&] { genie->Stop(); }, true},
+      {"genie hides", [&] { genie->Hide(); }, false},
+      {"genie speaks again", [&] { genie->Show(); }, true},
+      {"genie is let go", [&] { agents.Unload(QStringLiteral("genie")); }, false},
+      {"merlin hidden once more", [&] { merlin->Hide(); }, false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(stage->isVisible(), step.stageShown) << step.what;
+  }
 }
 
 // What the discharge-notice announcement does: show, play, speak.
