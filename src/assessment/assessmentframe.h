@@ -84,8 +84,9 @@ class AssessmentFrame : public QWidget, public charges::EntryWindowParts {
   // Errors reach the caller.
   void Get_Charges();
 
-  // A click on the status list: the line is her choice, what Reprint and
-  // Revoke act on; it arms Reprint (with IsPrintChargeSlip) and Revoke.
+  // A click on the status list (or her arrow keys in it): the line is her
+  // choice, what Reprint, Revoke and Enter act on; it arms Reprint (with
+  // IsPrintChargeSlip) and Revoke.
   void mshflexList_Click();
   // Command1(1): one empty line left.
   void Ignore();

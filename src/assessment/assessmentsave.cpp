@@ -22,6 +22,7 @@
 #include "platform/controls/grideditor.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/trap.h"
 
@@ -337,6 +338,12 @@ void InstallSave(AssessmentFrame& w) {
   // The line double-clicked is hers, whatever row a reload left current.
   forms::On(w.mshflexList, &controls::FlexGrid::DblClick, &w, [&w] {
     if (w.chosenLine->ChooseDoubleClicked()) RevokeAssessment(w);
+  });
+  // As the list's note tells her: the arrow keys choose a line, then Enter revokes it.
+  forms::On(w.mshflexList, &controls::FlexGrid::KeyPress, &w, [&w](int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    KeyAscii = 0;
+    RevokeAssessment(w);
   });
 }
 

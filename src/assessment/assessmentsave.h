@@ -43,14 +43,14 @@ namespace assessment {
 class AssessmentFrame;
 
 // Wires Save (Command1(0)), Reprint (cmdOption(0)), Revoke (cmdOption(1))
-// and the status list's double-click (Revoke) of a window.
+// and the status list's double-click and Enter (Revoke) of a window.
 void InstallSave(AssessmentFrame& window);
 
 // Command1(0); true when the lines were saved.
 bool SaveAssessment(AssessmentFrame& window);
 // cmdOption(0).
 void ReprintAssessment(AssessmentFrame& window);
-// cmdOption(1) and the status list's double-click.
+// cmdOption(1), the status list's double-click and Enter in it.
 void RevokeAssessment(AssessmentFrame& window);
 
 struct AssessmentSlip {

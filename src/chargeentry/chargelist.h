@@ -5,9 +5,11 @@
 //
 // The list is reloaded on every activation of the window, by Refresh, after a
 // save and after a revocation. A click on a line makes it the nurse's choice
-// and enables Reprint (only where slips are printed) and Revoke; a move of
-// hers with the keys chooses too, and a double-click chooses the line under
-// the pointer. Reprint, Revoke and Enter act on her chosen line only: a
+// and enables Reprint (only where slips are printed) and Revoke; an arrow key
+// of hers in the list chooses the line it leaves her on, whether or not it
+// moved (one line alone), as a click does, and a double-click chooses the
+// line under the pointer. Only her line shows as chosen, none before she
+// chooses. Reprint, Revoke and Enter act on her chosen line only: a
 // reload finds it again by its texts and keeps it current, and where it is
 // gone (or a revocation has done with it) both buttons go off until she
 // chooses again. Reprint refills the slip's print lines and prints it as a
@@ -103,7 +105,7 @@ struct RevocationRules {
 // Reloads the list from the server (Get_Charges), her chosen line found
 // again or the buttons off. Errors reach the caller.
 void LoadChargeList(const PostedChargesView& view);
-// A click: the current line is hers; Reprint by IsPrintChargeSlip, and Revoke.
+// A click (her arrow keys' too): the current line is hers; Reprint by IsPrintChargeSlip, and Revoke.
 void ChargeListClicked(const PostedChargesView& view);
 // Revokes her chosen line by the window's rules; true when it was revoked.
 // Nothing without a line of hers.

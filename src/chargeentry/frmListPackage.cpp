@@ -14,6 +14,7 @@
 #include "core/lookups_charge.h"
 #include "core/modGlobals.h"
 #include "platform/ado/ado.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/listview.h"
 #include "platform/controls/pictures.h"
@@ -129,6 +130,8 @@ frmListPackage::frmListPackage() {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(border);
 
+  // A package is known by its code.
+  chosen_ = new controls::ChosenRow(*mshflexPackage, [this] { cmdOption(1)->setEnabled(false); }, {1});
   forms::On(mshflexPackage, &controls::FlexGrid::Click, this, [this] { mshflexPackage_Click(); });
   connect(mshflexPackageItems, &controls::FlexGrid::Click, this, [this] {
     // A slip of the click (a row gone, say) is of no consequence here.
@@ -152,7 +155,7 @@ void frmListPackage::showEvent(QShowEvent* event) {
 void frmListPackage::Form_Load() {
   lblInfo(1)->clear();
   lblInfo(2)->clear();
-  cmdOption(1)->setEnabled(false);
+  chosen_->Forget();
   packageRow_ = 0;
   locked_.clear();
   controls::FlexGrid& list = *mshflexPackage;
@@ -189,6 +192,8 @@ void frmListPackage::Form_Load() {
 
 void frmListPackage::mshflexPackage_Click() {
   controls::FlexGrid& list = *mshflexPackage;
+  // The package clicked, or the one the keys left her on; none on the heading or below the last.
+  if (!chosen_->Choose()) return;
   const int row = list.Row();
   if (row < 1 || row >= list.Rows()) return;
   lblInfo(1)->clear();

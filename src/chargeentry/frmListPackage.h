@@ -21,6 +21,10 @@
 // 0, cannot be taken in. A click on an item toggles it in or out (not under
 // NoPackageItemExclude, which also hides the picture column);
 // HidePackageItemPrice hides the amounts. Each showing starts afresh.
+//
+// The package is the one the nurse chose (controls::ChosenRow): a click on
+// it, or the arrow keys standing on it, shows its items and turns "Accept "
+// on, as a click does; until then no package shows as chosen.
 
 #include <QDialog>
 #include <QSet>
@@ -32,6 +36,7 @@ class QLabel;
 class QPushButton;
 
 namespace controls {
+class ChosenRow;
 class FlexGrid;
 class ImageList;
 }  // namespace controls
@@ -84,6 +89,8 @@ class frmListPackage : public QDialog {
   controls::FlexGrid* sourceGrid_ = nullptr;
   controls::FlexGrid* packageGrid_ = nullptr;
   int packageRow_ = 0;
+  // The package she chose in mshflexPackage.
+  controls::ChosenRow* chosen_;
   // Item rows that may not be taken in (no stock, no quantity).
   QSet<int> locked_;
 };

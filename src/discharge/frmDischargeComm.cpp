@@ -251,6 +251,8 @@ void frmDischargeComm::Form_Load() {
 
 void frmDischargeComm::LoadDischargeList() {
   controls::FlexGrid& grid = *mshFlexDcrList;
+  // Read anew, the list shows no patient as hers until she picks one.
+  controls::ChosenRow::Of(grid)->Forget();
   grid.setRedraw(false);
   grid.Clear();
   grid.setRows(2);

@@ -16,6 +16,10 @@
 // writes both facts of the chosen medicine back, so it writes nothing over
 // what another nurse stored since the medicine was chosen: it says who and
 // when, keeps what the nurse entered and reads the list again.
+//
+// A medicine is chosen by her click on it, or by the arrow keys leaving her
+// on it (controls::ChosenRow); the list shows it alone as chosen, and none
+// when the window opens, whatever row is current.
 
 #include <QDateTime>
 #include <QDialog>

@@ -174,6 +174,8 @@ void frmListPosted::Form_Load() {
 }
 
 void frmListPosted::FormatListGrid() {
+  // A list laid out anew holds no line of hers: Reprint CM waits for her choice in what is read next.
+  chosen_->Forget();
   const QString kind = isCSRMode_ ? QStringLiteral("Supplies") : QStringLiteral("Medicines");
   flexMSHList->Clear();
   setWindowTitle(QStringLiteral("List of Posted ") + kind);

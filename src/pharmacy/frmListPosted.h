@@ -8,10 +8,11 @@
 // The grid (flexMSHList) shows the drug data component's list field by field:
 // column 1 the reference (the credit memo of a return), 5 the kind ("ISSUED",
 // "ADJUSTED", "Returned"), 7 the amount, 13 a note shown as the tool tip of
-// the row under the mouse. A click on a "Returned" row enables Reprint CM,
-// which reprints the memo of the row the nurse chose (a click, a move of
-// hers), never of a row the list's reading made current; the window read
-// again (opened again) waits for a new choice.
+// the row under the mouse. A click on a "Returned" row enables Reprint CM (as
+// the arrow keys leaving her on it do), which reprints the memo of the row
+// the nurse chose (a click, her keys), never of a row the list's reading made
+// current; only her row shows as chosen, and the window read again (opened
+// again) shows none and waits for a new choice.
 //
 // The find box and the Print List and Drug Profile buttons are hidden: the
 // window only ever lists the admission it was opened for.

@@ -11,6 +11,7 @@
 #include "core/validateduser.h"
 #include "pharmacy/requestlines.h"
 #include "platform/ado/ado.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
@@ -70,12 +71,15 @@ frmRequestReprint::frmRequestReprint() {
   layout->addLayout(buttons);
   resize(forms::TwipsToPixels(12200), forms::TwipsToPixels(7600));
 
+  // A transaction is known by its number (column 4); none chosen, no items shown.
+  chosen_ = new controls::ChosenRow(*mshPerTransaction, [this] { clearDetails(); }, {4});
   forms::On(mshPerTransaction, &controls::FlexGrid::Click, this, [this] { mshPerTransaction_Click(); });
   forms::On(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
   connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void frmRequestReprint::layOutTransactions() {
+  chosen_->Forget();
   mshPerTransaction->Clear();
   mshPerTransaction->setCols(4);
   mshPerTransaction->setFormatString(kTransactionsFormat);
@@ -115,6 +119,8 @@ void frmRequestReprint::readTransactions() {
 }
 
 void frmRequestReprint::mshPerTransaction_Click() {
+  // The transaction clicked, or the one the keys left her on.
+  if (!chosen_->Choose()) return;
   const int row = mshPerTransaction->Row();
   if (row < 1) return;
   const QString transaction = mshPerTransaction->TextMatrix(row, 4);

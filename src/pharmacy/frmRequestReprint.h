@@ -1,10 +1,12 @@
 #pragma once
 // "REQUEST FORM REPRINTING": the medicine ("PH") or supply ("CS") request
 // transactions of the chart's admission, newest first, and the items of the
-// one clicked; Reprint validates a user and prints that transaction's request
-// form again as a "DUPLICATE COPY". The form printed is always the one whose
-// items are on screen: reading the list again, or a transaction without
-// items, empties the detail list, and Reprint then asks for a selection.
+// one the nurse chose (a click, or the arrow keys standing on it:
+// controls::ChosenRow); Reprint validates a user and prints that transaction's
+// request form again as a "DUPLICATE COPY". The form printed is always the one
+// whose items are on screen: reading the list again, or a transaction without
+// items, empties the detail list and shows no transaction chosen, and Reprint
+// then asks for a selection.
 //
 // Opened modally by the pharmacy and supplies menu (RevenueID, then Load).
 
@@ -18,6 +20,7 @@ class QPushButton;
 class QGroupBox;
 
 namespace controls {
+class ChosenRow;
 class FlexGrid;
 }  // namespace controls
 
@@ -55,4 +58,6 @@ class frmRequestReprint : public QDialog {
 
   QPointer<frmFinal> chart_;
   QString shown_;
+  // The transaction she chose in mshPerTransaction.
+  controls::ChosenRow* chosen_;
 };

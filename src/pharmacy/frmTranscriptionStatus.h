@@ -3,9 +3,9 @@
 // status; a line the pharmacy has neither processed (status "OR...") nor
 // seen revoked can be revoked (double-click or Revoke, after a question),
 // and the list is read again. Revoke acts on the line the nurse chose (a
-// click, a move of hers, a double-click), never on a row the list's reading
+// click, her arrow keys, a double-click), never on a row the list's reading
 // made current: it is off until she chooses one, and off again after a
-// revocation. A failing read or revocation is reported and
+// revocation; only her line shows as chosen. A failing read or revocation is reported and
 // the list read again. The revocation decides on the line as the server lists
 // it inside the revocation's transaction: a line processed or revoked
 // meanwhile, or a revocation that changed nothing, is told in plain words.
@@ -39,7 +39,7 @@ class frmTranscriptionStatus : public QDialog {
   // Reads the list again; the grid is enabled only with rows, Revoke only
   // while the line she chose is still listed.
   void LoadList();
-  // A click on the list: the line is her choice, and Revoke is on.
+  // A click on the list (or her arrow keys in it): the line is her choice, and Revoke is on.
   void MSHFlexAssess_Click();
   // Revokes the line she chose; nothing without one.
   void Revoke();

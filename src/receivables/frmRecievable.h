@@ -67,7 +67,7 @@ class frmRecievable : public QWidget, public charges::EntryWindowParts {
   void Command1_Click(int Index);
   void mshflexList_Click();
   // Reloads the charges posted to the header's patient; Reprint and Revoke
-  // wait for a line to be clicked again.
+  // wait for a line to be chosen again (a click, her arrow keys).
   void Get_Charges();
   // Cancels the line the nurse chose in the list (double click, Enter, Revoke).
   bool CancelCharge();

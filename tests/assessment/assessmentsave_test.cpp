@@ -20,6 +20,7 @@
 #include "platform/forms/format.h"
 #include "requests/chartdialogs.h"
 #include "chart/frmRequestingDoctor.h"
+#include "support/chosenlines.h"
 #include "support/reference.h"
 #include "support/workstation.h"
 
@@ -903,6 +904,50 @@ TEST_F(SaveTest, AStatusListReadAgainKeepsHerLineUntilSheRevokesIt) {
     f.cmdOption(0)->click();
     f.cmdOption(1)->click();
     EXPECT_TRUE(script().verifyDone());
+  }
+}
+
+// "Use the Arrow Keys to choose and then press the Enter Key": in either
+// window's list the arrow keys choose the line they leave her on as a click
+// does (Revoke comes on, the line alone shows as chosen), also where they
+// cannot move, and Enter revokes it; before a key, nothing shows as chosen
+// and Enter takes nothing.
+TEST_F(SaveTest, InEitherStatusListTheArrowKeysChooseALineAndEnterRevokesIt) {
+  exec(QStringLiteral("INSERT INTO STATION..tbRRAssessment (AssessNum, RevenueID, ItemID, Description, IDNum, "
+                      "Clinical, StationID, AssessDate, Quantity, Amount, AssessmentStatus) VALUES ('RR910', 'LB', "
+                      "'CBC', 'COMPLETE BLOOD COUNT', '900101', 1, 'RR', ?, 1, 100, '')"),
+       {engine::StoreDateTime(QDateTime(QDate(2026, 5, 4), QTime(10, 0)))});
+  struct Case {
+    const char* window;
+    std::function<AssessmentFrame&()> open;
+    QString number, item;
+    int icon;
+  };
+  const Case cases[] = {
+      {"cash", [this]() -> AssessmentFrame& { return openCash(); }, QStringLiteral("RR5006"), QStringLiteral("RR02"),
+       vbQuestion},
+      {"clinical", [this]() -> AssessmentFrame& { return openClinical(); }, QStringLiteral("RR910"),
+       QStringLiteral("CBC"), vbInformation},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    AssessmentFrame& a = c.open();
+    controls::FlexGrid& l = list();
+    EXPECT_EQ(testsupport::HighlightedRows(l), QList<int>{});
+    QTest::keyClick(l.view(), Qt::Key_Return);
+    EXPECT_TRUE(script().verifyDone());
+
+    QTest::keyClick(l.view(), Qt::Key_Up);
+    EXPECT_EQ(testsupport::HighlightedRows(l), QList<int>{1});
+    EXPECT_TRUE(a.cmdOption(1)->isEnabled());
+    const int row = rowOf(c.number, c.item);
+    for (int r = 1; r < row; ++r) QTest::keyClick(l.view(), Qt::Key_Down);
+    EXPECT_EQ(testsupport::HighlightedRows(l), QList<int>{row});
+    expect(QStringLiteral("Are you sure you want to revoke ") + l.TextMatrix(row, 5) + QStringLiteral("?"),
+           kConfirmation, c.icon, vbNo);
+    QTest::keyClick(l.view(), Qt::Key_Return);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(calls(), QStringList());
   }
 }
 

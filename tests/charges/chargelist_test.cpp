@@ -17,6 +17,7 @@
 #include "charges/chargewindow.h"
 #include "core/validation.h"
 #include "platform/forms/vb.h"
+#include "support/chosenlines.h"
 #include "support/workstation.h"
 
 namespace chargelist_test {
@@ -118,6 +119,9 @@ class ChargeListTest : public ChargeTest {
   void clickAt(const QPoint& at) { QTest::mouseClick(list().view()->viewport(), Qt::LeftButton, {}, at); }
   void doubleClickAt(const QPoint& at) { QTest::mouseDClick(list().view()->viewport(), Qt::LeftButton, {}, at); }
   void pressEnterInTheList() { QTest::keyClick(list().view(), Qt::Key_Return); }
+  void pressInTheList(Qt::Key key) { QTest::keyClick(list().view(), key); }
+  // The lines the list shows as chosen.
+  QList<int> shownAsChosen() { return testsupport::HighlightedRows(list()); }
   // The walk: CARDIAC MONITOR first, the oxygen, ZOFRAN last.
   void wardPostings() {
     service(QStringLiteral("900101"), QStringLiteral("C510R"), QStringLiteral("RR04"),
@@ -992,6 +996,67 @@ TEST_F(ChargeListTest, AfterAReversalTheListWaitsForHerNextChoice) {
   doubleClickAt(lineAt(rowOf(QStringLiteral("OX01"))));
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(list().TextMatrix(list().Row(), listcol::Code), QStringLiteral("OX01"));
+}
+
+// "Use the Arrow Keys to choose and then press the Enter Key": with one
+// posted line, Down and Up cannot move, yet the line they stand on becomes
+// hers as a click makes it: it shows as chosen, Reprint and Revoke come on,
+// and Enter revokes it. Before a key, no line shows as chosen and Enter takes
+// nothing.
+TEST_F(ChargeListTest, WithOnePostedLineAnArrowKeyChoosesItAndEnterRevokesIt) {
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  service(QStringLiteral("900101"), QStringLiteral("C520R"), QStringLiteral("RR04"),
+          QStringLiteral("CARDIAC MONITOR, PER HOUR"), 2, 700, QStringLiteral("2026-05-04 08:00:00"));
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+    SCOPED_TRACE(key == Qt::Key_Down ? "Down" : "Up");
+    forms::Form<frmCharge>::unload();
+    frmCharge& w = openCharge(QStringLiteral("900101"));
+    w.Get_Charges();
+    ASSERT_EQ(list().Rows(), 2);
+    EXPECT_EQ(shownAsChosen(), QList<int>{});
+    pressEnterInTheList();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(revocation().filter(QStringLiteral("sp_VerifyRR_Charges")), QStringList());
+
+    pressInTheList(key);
+    EXPECT_EQ(list().Row(), 1);
+    EXPECT_EQ(shownAsChosen(), QList<int>{1});
+    EXPECT_TRUE(w.cmdOption(0)->isEnabled());
+    EXPECT_TRUE(w.cmdOption(1)->isEnabled());
+    askRevoke(QStringLiteral("CARDIAC MONITOR, PER HOUR"), vbNo);
+    pressEnterInTheList();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(statement("sp_VerifyRR_Charges").contains(QStringLiteral("'900101','RR04','C520R','RR'")));
+  }
+}
+
+// The list read again shows the line she chose as chosen, where it now
+// stands, and no line where she chose none.
+TEST_F(ChargeListTest, AListReadAgainShowsHerLineAsChosenAndNoneWhereSheChoseNone) {
+  wardPostings();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  w.Get_Charges();
+  EXPECT_EQ(shownAsChosen(), QList<int>{}) << "read, row 1 current, nothing chosen";
+  refresh();
+  EXPECT_EQ(shownAsChosen(), QList<int>{});
+
+  clickAt(lineAt(2));
+  EXPECT_EQ(shownAsChosen(), QList<int>{2});
+  refresh();
+  EXPECT_EQ(shownAsChosen(), QList<int>{2});
+  pressInTheList(Qt::Key_Down);
+  EXPECT_EQ(shownAsChosen(), QList<int>{3});
+  // A line posted meanwhile before hers: hers is read one line lower.
+  service(QStringLiteral("900101"), QStringLiteral("C513R"), QStringLiteral("RR01"),
+          QStringLiteral("PATIENT'S RECOVERY ROOM USE"), 1, 2500, QStringLiteral("2026-05-04 07:30:00"));
+  refresh();
+  EXPECT_EQ(shownAsChosen(), QList<int>{4});
+  EXPECT_EQ(list().TextMatrix(4, listcol::Code), QStringLiteral("000106"));
+  // Her line gone: none.
+  exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE Refnum = 'C512R'"));
+  refresh();
+  EXPECT_EQ(shownAsChosen(), QList<int>{});
+  EXPECT_FALSE(w.cmdOption(1)->isEnabled());
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include "chargeentry/frmListPackage.h"
 #include "charges_fixture.h"
+#include "support/chosenlines.h"
 
 namespace listpackage_test {
 namespace {
@@ -238,6 +241,24 @@ TEST_F(ListPackageTest, CloseAndTheLegendPicturesWriteNothing) {
   }
   EXPECT_FALSE(entry().QualifiedRow(1));
   EXPECT_EQ(grid().Rows(), 2);
+}
+
+// The arrow keys choose the package they leave her on as a click does, also
+// where they cannot move: its items show, "Accept " comes on, and it alone
+// shows as chosen; opened, the list shows none.
+TEST_F(ListPackageTest, TheArrowKeysChooseAPackageAsAClickDoes) {
+  openCharge(QStringLiteral("900101"));
+  frmListPackage& p = picker();
+  controls::FlexGrid& list = *p.mshflexPackage;
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{});
+  EXPECT_FALSE(p.cmdOption(1)->isEnabled());
+  QTest::keyClick(list.view(), Qt::Key_Up);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
+  EXPECT_EQ(p.lblInfo(1)->text(), QStringLiteral("MINOR SURGERY RECOVERY"));
+  EXPECT_TRUE(p.cmdOption(1)->isEnabled());
+  QTest::keyClick(list.view(), Qt::Key_Down);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{2});
+  EXPECT_EQ(p.lblInfo(1)->text(), list.TextMatrix(2, 2));
 }
 
 }  // namespace

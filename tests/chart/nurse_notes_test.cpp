@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QTableView>
+#include <QTest>
 #include <algorithm>
 
 #include "chart_fixture.h"
@@ -783,6 +785,28 @@ TEST_F(NurseNotesPrintTest, AMissingTemplateIsReported) {
   print()->click();
   EXPECT_TRUE(script().verifyDone());
   EXPECT_TRUE(viewers().isEmpty());
+}
+
+// The arrow keys show the note they leave her on as a click does, also where
+// they cannot move: its row alone looks selected, and Print and Edit come on.
+TEST_F(NurseNotesTest, TheArrowKeysShowTheNoteTheyLeaveHerOnAsAClickDoes) {
+  add(kAdmission, QStringLiteral("2026-05-03 23:30:00"), QStringLiteral("10PM-6AM"), QStringLiteral("2001"),
+      QStringLiteral("Slept at intervals."));
+  add(kAdmission, QStringLiteral("2026-05-03 07:00:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),
+      QStringLiteral("Bowel sounds present."));
+  frmFinal& f = tab();
+  f.SSNotebookNotes->setCurrentIndex(1);
+  EXPECT_EQ(looksSelected(), QList<int>{});
+  QTest::keyClick(list().view(), Qt::Key_Up);
+  EXPECT_EQ(looksSelected(), QList<int>{1});
+  EXPECT_EQ(f.txtPrevNotes->text(), "Slept at intervals.");
+  EXPECT_TRUE(f.cmdNotesPrint->isEnabled());
+  QTest::keyClick(list().view(), Qt::Key_Down);
+  EXPECT_EQ(looksSelected(), QList<int>{2});
+  EXPECT_EQ(f.txtPrevNotes->text(), "Bowel sounds present.");
+  QTest::keyClick(list().view(), Qt::Key_Down);
+  EXPECT_EQ(looksSelected(), QList<int>{2});
+  EXPECT_TRUE(f.cmdNotesPrint->isEnabled());
 }
 
 }  // namespace

@@ -360,8 +360,8 @@ TEST_F(RadiologyTest, TheBlankRowOfAPageWithoutResultsEmptiesEverythingAndDisabl
   ASSERT_TRUE(button(XrayPage, 2)->isEnabled());
   f.txtId->setText(QStringLiteral("900103"));
   chart::LoadRadiologyResults(f, XrayPage);
-  // A load leaves View as it was.
-  EXPECT_TRUE(button(XrayPage, 2)->isEnabled());
+  // The examination she chose is not in the list as it is now read: View waits for her next choice.
+  EXPECT_FALSE(button(XrayPage, 2)->isEnabled());
   clearLog();
   click(XrayPage, 1);
   EXPECT_TRUE(statements().isEmpty());

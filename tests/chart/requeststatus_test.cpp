@@ -21,6 +21,7 @@
 #include "platform/engine/engine.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
+#include "support/chosenlines.h"
 #include "support/workstation.h"
 
 namespace requeststatus_test {
@@ -1037,6 +1038,28 @@ TEST_F(RequestStatusTest, ADoubleClickTakesTheRequestUnderThePointerOnly) {
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(requestRow(QStringLiteral("TP1")).value(0), QString());
   EXPECT_EQ(requestRow(QStringLiteral("TP2")).value(0), QString());
+}
+
+// The pending list's arrow keys choose the request they leave her on, also
+// where they cannot move, and it alone shows as chosen; the lists read again
+// (Refresh) show her request where it stands, and none where she chose none.
+TEST_F(RequestStatusTest, TheArrowKeysChooseAPendingRequestThatAReadingStillShows) {
+  seedEveryState();
+  frmFinal& f = chart();
+  f.tabSSTab1->setCurrentIndex(1);
+  FlexGrid& pending = list(chart::PendingList);
+  ASSERT_EQ(pending.Rows(), 4);
+  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{});
+  chart::cmdView_Click(f, 0);
+  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{}) << "read again, nothing chosen";
+  QTest::keyClick(pending.view(), Qt::Key_Up);
+  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{1});
+  QTest::keyClick(pending.view(), Qt::Key_Down);
+  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{2});
+  const QString hers = pending.TextMatrix(2, pending.Cols() - 1);
+  chart::cmdView_Click(f, 0);
+  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{2});
+  EXPECT_EQ(pending.TextMatrix(pending.Row(), pending.Cols() - 1), hers);
 }
 
 }  // namespace

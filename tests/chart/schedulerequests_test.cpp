@@ -7,11 +7,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include "chart_fixture.h"
 #include "core/rights.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/msgbox.h"
+#include "support/chosenlines.h"
 
 namespace schedulerequests_test {
 namespace {
@@ -199,6 +202,39 @@ TEST_F(ScheduleRequestsTest, ARequestConfirmedMeanwhileIsReportedAndTheListShows
     EXPECT_EQ(conn->TransactionLevel(), 0);
   });
   EXPECT_EQ(statusOf(QStringLiteral("900105")), "Confirmed");
+}
+
+// The arrow keys choose the request they leave her on as a click does, also
+// where they cannot move: Revoke comes on and acts on it, and it alone shows
+// as chosen; opened, the list shows none and Revoke waits.
+TEST_F(ScheduleRequestsTest, TheArrowKeysChooseARequestThatRevokeTakes) {
+  const QString number = numberOf(QStringLiteral("900105"));
+  openList([&](frmScheduleRequestStatus& list) {
+    controls::FlexGrid& grid = *list.mshflexPending;
+    EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{});
+    EXPECT_FALSE(list.cmdPending[1]->isEnabled());
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{3});
+    EXPECT_TRUE(list.cmdPending[1]->isEnabled());
+    script().expectMessage(QStringLiteral("Can't Revoke this Request! It is already been CONFIRMED.."),
+                           QStringLiteral("Message"), vbExclamation, vbOK);
+    list.cmdPending[1]->click();
+    EXPECT_TRUE(script().verifyDone());
+
+    QTest::keyClick(grid.view(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(grid.view(), Qt::Key_Up);
+    EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{1});
+    script().expectMessage(kSure, QStringLiteral("Message"), vbQuestion, vbYes);
+    script().expectMessage(kRevoked, QStringLiteral("Message"), vbExclamation, vbOK);
+    list.cmdPending[1]->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(statements().filter(QStringLiteral("sp_Revoke")),
+              QStringList{QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request '%1','900105','1001'").arg(number)});
+    // Read again after the revocation: nothing chosen.
+    EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{});
+    EXPECT_FALSE(list.cmdPending[1]->isEnabled());
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "discharge/frmDischargeComm.h"
 #include "platform/controls/flexgrid.h"
 #include "shell/mdiOrMenu.h"
+#include "support/chosenlines.h"
 
 namespace dischargelist_test {
 namespace {
@@ -578,6 +579,23 @@ TEST_F(DischargeButtonTest, TheDischargeButtonAndGenieOpenTheList) {
   forms::FlushUnloaded();
   forms::SetMdiArea(nullptr);
   forms::SetMainWindow(nullptr);
+}
+
+// The arrow keys choose the patient they leave her on, also where they cannot
+// move, and only that patient shows as chosen; opened, the list shows none
+// although its first row is current.
+TEST_F(DischargeListTest, TheArrowKeysChooseAPatientThatAloneShowsAsChosen) {
+  readyBoth();
+  openList([&](frmDischargeComm& w) {
+    controls::FlexGrid& list = *w.mshFlexDcrList;
+    ASSERT_EQ(list.Rows(), 3);
+    EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{});
+    QTest::keyClick(list.view(), Qt::Key_Up);
+    EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
+    QTest::keyClick(list.view(), Qt::Key_Down);
+    EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{2});
+    exitWindow(w);
+  });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "discharge/frmNotificationforHemodialysis.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/widgets.h"
+#include "support/chosenlines.h"
 #include "support/workstation.h"
 
 namespace hemodialysis_test {
@@ -607,6 +608,23 @@ TEST_F(HemodialysisTest, ADoubleClickRevokesTheRequestUnderThePointerOnly) {
     w.cmdOption(1)->click();
   });
   EXPECT_TRUE(pendingNumber(kServicePatient).isEmpty());
+}
+
+// The arrow keys choose the request they leave her on, also where they cannot
+// move, and only that request shows as chosen; listed, none does although
+// the first row is current.
+TEST_F(HemodialysisTest, TheArrowKeysChooseARequestThatAloneShowsAsChosen) {
+  openNotification(kPatient, [&](Window& w) {
+    w.cmdList->click();
+    controls::FlexGrid& grid = *w.mshflexLsitHemodialysis;
+    ASSERT_GT(grid.Rows(), 2);
+    EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{});
+    QTest::keyClick(grid.view(), Qt::Key_Up);
+    EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{1});
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{2});
+    w.cmdOption(1)->click();
+  });
 }
 
 }  // namespace

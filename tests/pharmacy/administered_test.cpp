@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include "chart/actions.h"
@@ -28,6 +30,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/report.h"
+#include "support/chosenlines.h"
 
 namespace administered_test {
 namespace {
@@ -220,6 +223,34 @@ TEST_F(AdministeredMedsTest, ChoosingAMedicineShowsItsPostingsAdministrationsAnd
   EXPECT_FALSE(w.cmdUpdate->isEnabled());
   EXPECT_EQ(w.mshflexList->cellForeColor(2, 2), QColor(Qt::red));
   EXPECT_NE(w.mshflexList->cellForeColor(1, 2), QColor(Qt::red));
+}
+
+// Opened, the list chooses no medicine for her, and none shows as chosen
+// although row 1 is current. The arrow keys choose one as a click does, also
+// where they cannot move (Up on row 1), and move along the list although its
+// current cell stands in the hidden code column: the medicine alone shows as
+// chosen, with its postings and administrations.
+TEST_F(AdministeredMedsTest, ItOpensWithNoMedicineShownAsChosenAndTheKeysChooseOne) {
+  frmAdministeredMeds& w = openFor();
+  ASSERT_EQ(w.mshflexList->Rows(), 3);
+  ASSERT_EQ(w.mshflexList->Row(), 1);
+  EXPECT_EQ(testsupport::HighlightedRows(*w.mshflexList), QList<int>{});
+  EXPECT_TRUE(w.lblMed[5]->text().trimmed().isEmpty());
+  EXPECT_FALSE(w.cmdUpdate->isEnabled());
+
+  QTest::keyClick(w.mshflexList->view(), Qt::Key_Up);
+  EXPECT_EQ(testsupport::HighlightedRows(*w.mshflexList), QList<int>{1});
+  EXPECT_EQ(w.ChosenRequestNum, QStringLiteral("TA00000001"));
+  EXPECT_EQ(w.lblMed[5]->text(), QStringLiteral(" TORADOL"));
+  EXPECT_EQ(w.mshflexMeds->TextMatrix(1, 3).trimmed(), QStringLiteral("000104"));
+  QTest::keyClick(w.mshflexList->view(), Qt::Key_Down);
+  EXPECT_EQ(testsupport::HighlightedRows(*w.mshflexList), QList<int>{2});
+  EXPECT_EQ(w.lblMed[5]->text(), QStringLiteral(" ZOFRAN"));
+
+  // Opened again: nothing chosen, nothing shown as chosen.
+  w.tabAdministered_Click();
+  EXPECT_EQ(testsupport::HighlightedRows(*w.mshflexList), QList<int>{});
+  EXPECT_TRUE(w.lblMed[5]->text().trimmed().isEmpty());
 }
 
 // On the demo station: every medicine the pharmacy issued to a patient in

@@ -22,6 +22,7 @@
 #include "platform/report/reportview.h"
 #include "returns_fixture.h"
 #include "support/base.h"
+#include "support/chosenlines.h"
 
 namespace posted_list_test {
 namespace {
@@ -291,6 +292,26 @@ TEST_F(PostedListTest, ReprintCMWaitsForARowSheChoseInTheListAsItIsReadNow) {
   clearLog();
   w.cmdPrint_Click();
   EXPECT_EQ(statements(), QStringList());
+}
+
+// The arrow keys choose the row they leave her on as a click does: Reprint CM
+// comes on for a returned line and that line alone shows as chosen; opened,
+// the list shows none.
+TEST_F(PostedListTest, TheArrowKeysChooseARowAsAClickDoes) {
+  frmListPosted& w = list(false, kAdmission);
+  controls::FlexGrid& grid = *w.flexMSHList;
+  const int returned = rowOfKind(w, QStringLiteral("Returned"));
+  ASSERT_GT(returned, 1);
+  EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{});
+  for (int r = 1; r < returned; ++r) QTest::keyClick(grid.view(), Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), returned);
+  EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{returned});
+  EXPECT_TRUE(w.cmdPrint->isEnabled());
+  QTest::keyClick(grid.view(), Qt::Key_Up);
+  EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{returned - 1});
+  EXPECT_FALSE(w.cmdPrint->isEnabled()) << "not a returned line";
+  list(false, kAdmission);
+  EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{});
 }
 
 }  // namespace

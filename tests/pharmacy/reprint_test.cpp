@@ -6,9 +6,12 @@
 #include "pharmacy/frmRequestReprint.h"
 #include "pharmacy_fixture.h"
 #include "platform/report/reportview.h"
+#include "support/chosenlines.h"
 
 #include <QDir>
 #include <QGroupBox>
+#include <QTableView>
+#include <QTest>
 
 namespace reprint_test {
 namespace {
@@ -192,6 +195,25 @@ TEST_F(ReprintTest, TheMenuOpensItOnItsDepartment) {
   EXPECT_EQ(title, QStringLiteral("REQUEST FORM REPRINTING"));
   EXPECT_EQ(rows, 3);
   EXPECT_FALSE(forms::Form<frmRequestReprint>::isLoaded());
+}
+
+// The arrow keys choose the transaction they leave her on as a click does,
+// also where they cannot move: its items show, and it alone shows as chosen;
+// opened, the list shows none.
+TEST_F(ReprintTest, TheArrowKeysChooseATransactionAsAClickDoes) {
+  frmRequestReprint& r = openReprint(QStringLiteral("PH"));
+  controls::FlexGrid& list = *r.mshPerTransaction;
+  ASSERT_EQ(list.Rows(), 3);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{});
+  QTest::keyClick(list.view(), Qt::Key_Down);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{2});
+  EXPECT_EQ(r.ShownTransaction(), QStringLiteral("TDEMO0001"));
+  EXPECT_EQ(r.mshDetailed->TextMatrix(2, 1), QStringLiteral("000104"));
+  QTest::keyClick(list.view(), Qt::Key_Down);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{2});
+  QTest::keyClick(list.view(), Qt::Key_Up);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
+  EXPECT_EQ(r.ShownTransaction(), QStringLiteral("TDEMO0002"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "pharmacy/frmTranscriptionStatus.h"
 #include "pharmacy_fixture.h"
 #include "platform/engine/engine.h"
+#include "support/chosenlines.h"
 #include "support/workstation.h"
 
 namespace transcription_test {
@@ -556,6 +557,26 @@ TEST_F(StatusTest, RevokeWaitsForALineSheChose) {
             QStringList{QStringLiteral("STATION..sp_Nurse_RevokeTranscriptionNotes '900103','000103','AS1003'")});
   EXPECT_EQ(list.TextMatrix(rowOf(s, QStringLiteral("000103")), 7), QStringLiteral("REVOKED"));
   EXPECT_FALSE(s.cmdOption[0]->isEnabled());
+  s.cmdOption[0]->click();
+  EXPECT_TRUE(script().verifyDone());
+}
+
+// The arrow keys choose the line they leave her on as a click does, also
+// where they cannot move: Revoke comes on and takes it, and it alone shows as
+// chosen; opened, the list shows none.
+TEST_F(StatusTest, TheArrowKeysChooseALineThatRevokeTakes) {
+  frmTranscriptionStatus& s = openStatus(QStringLiteral("900103"));
+  controls::FlexGrid& list = *s.MSHFlexAssess;
+  const int pending = rowOf(s, QStringLiteral("000103"));
+  ASSERT_GT(pending, 1);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{});
+  QTest::keyClick(list.view(), Qt::Key_Up);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
+  EXPECT_TRUE(s.cmdOption[0]->isEnabled());
+  for (int r = 1; r < pending; ++r) QTest::keyClick(list.view(), Qt::Key_Down);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{pending});
+  expect(QStringLiteral("Are you sure to revoke this transcription?"), forms::vbYesNo | forms::vbQuestion, forms::vbNo,
+         QStringLiteral("Confirmation"));
   s.cmdOption[0]->click();
   EXPECT_TRUE(script().verifyDone());
 }

@@ -10,6 +10,7 @@
 
 #include "chargeentry/chargelist.h"
 #include "late_fixture.h"
+#include "support/chosenlines.h"
 
 namespace latecharges_test {
 namespace {
@@ -577,6 +578,36 @@ TEST_F(LateChargesTest, AListReadAgainWaitsForHerNextChoice) {
   EXPECT_TRUE(statements()
                   .join(QLatin1Char('\n'))
                   .contains(QStringLiteral("STATION..sp_VerifyRR_Charges '900551','000106','C100150R','PH'")));
+}
+
+// "Use the Arrow Keys to choose and then press the Enter Key": with one late
+// charge listed, Down and Up cannot move, yet the line they stand on becomes
+// hers as a click makes it: it shows as chosen, Revoke comes on, and Enter
+// cancels it. Before a key, no line shows as chosen and Enter takes nothing.
+TEST_F(LateChargesTest, WithOneLineListedAnArrowKeyChoosesItAndEnterCancelsIt) {
+  exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = '900551' AND ItemID <> 'RR01'"));
+  exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE IDNum = '900551'"));
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+    SCOPED_TRACE(key == Qt::Key_Down ? "Down" : "Up");
+    frmRecievable& w = openFor(QStringLiteral("900551"));
+    w.Command1(5)->click();
+    ASSERT_EQ(posted().Rows(), 2);
+    ASSERT_EQ(posted().TextMatrix(1, listcol::Code), QStringLiteral("RR01"));
+    EXPECT_EQ(testsupport::HighlightedRows(posted()), QList<int>{});
+    pressEnterInTheList();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(cancellation().filter(QStringLiteral("sp_VerifyRR_Charges")), QStringList());
+
+    QTest::keyClick(posted().view(), key);
+    EXPECT_EQ(posted().Row(), 1);
+    EXPECT_EQ(testsupport::HighlightedRows(posted()), QList<int>{1});
+    EXPECT_TRUE(w.cmdOption(1)->isEnabled());
+    confirm(vbNo);
+    pressEnterInTheList();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(statement("sp_VerifyRR_Charges").contains(QStringLiteral("'900551','RR01','C100150R','RR'")));
+    clearLog();
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "core/rights.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridfit.h"
 #include "platform/forms/toolkit.h"
@@ -111,7 +112,12 @@ frmScheduleRequestStatus::frmScheduleRequestStatus() {
   forms::ResizeOnScreen(*this, {width + 60, 520});
 
   cmdPending.onEach(&QPushButton::clicked, this, [this](int Index) { cmdPending_Click(Index); });
-  forms::On(mshflexPending, &controls::FlexGrid::Click, this, [this] { cmdPending[1]->setEnabled(true); });
+  // A request is known by its number.
+  chosen_ = new controls::ChosenRow(*mshflexPending, [this] { cmdPending[1]->setEnabled(false); },
+                                    {chart::kRequestNumberColumn});
+  forms::On(mshflexPending, &controls::FlexGrid::Click, this, [this] {
+    if (chosen_->Choose()) cmdPending[1]->setEnabled(true);
+  });
   forms::On(mshflexPending, &controls::FlexGrid::EnterCell, this, [this] { mshflexPending_EnterCell(); });
 }
 
@@ -130,6 +136,7 @@ void frmScheduleRequestStatus::reject() {
 
 void frmScheduleRequestStatus::Form_Load() {
   controls::FlexGrid& grid = *mshflexPending;
+  chosen_->Forget();
   grid.setRedraw(false);
   grid.Clear();
   grid.setCols(10);
@@ -168,6 +175,7 @@ void frmScheduleRequestStatus::cmdPending_Click(int Index) {
 
 void frmScheduleRequestStatus::revoke() {
   controls::FlexGrid& grid = *mshflexPending;
+  if (!chosen_->Holds()) return;
   const int row = grid.Row();
   const QString refusal = chart::RevokeRefusal(grid.TextMatrix(row, chart::kRequestStatusColumn));
   if (!refusal.isEmpty()) {

@@ -4,6 +4,11 @@
 // revoked), and the revocation of a request that is neither confirmed nor
 // revoked. The schedule tab's "List of Requests Entered" shows it modally,
 // loaded anew each time.
+//
+// Revoke acts on the request the nurse chose in the list (controls::ChosenRow):
+// a click on it or the arrow keys standing on it turn Revoke on; the list as
+// it is read (at opening, after a revocation or a refusal) shows none chosen
+// and Revoke off.
 
 #include <QDialog>
 #include <QString>
@@ -15,8 +20,9 @@ class QLabel;
 class QPushButton;
 
 namespace controls {
+class ChosenRow;
 class FlexGrid;
-}
+}  // namespace controls
 
 class frmScheduleRequestStatus : public QDialog {
   Q_OBJECT
@@ -31,7 +37,7 @@ class frmScheduleRequestStatus : public QDialog {
   QLabel* lblInstructions;
   QLabel* imgMaouse;
 
-  // Lays the list out and fills it with the station's requests; Revoke disabled.
+  // Lays the list out and fills it with the station's requests; none chosen, Revoke disabled.
   void Form_Load();
 
  protected:
@@ -42,6 +48,9 @@ class frmScheduleRequestStatus : public QDialog {
   void cmdPending_Click(int Index);
   void mshflexPending_EnterCell();
   void revoke();
+
+  // The request she chose: what Revoke takes.
+  controls::ChosenRow* chosen_;
 };
 
 namespace chart {

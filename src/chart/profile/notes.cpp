@@ -147,8 +147,8 @@ bool shownNoteIsCurrent(const frmFinal& chart) {
 }
 
 // The grid always has a current row; it looks selected only while its note is
-// the one shown, so a load (nothing shown yet) or a move by the keys marks no
-// row. Otherwise the selection is drawn in the colours of any other row.
+// the one shown, so a load (nothing shown yet) or a move by the program marks
+// no row. Otherwise the selection is drawn in the colours of any other row.
 void markShownRow(frmFinal& chart) {
   controls::FlexGrid& list = *chart.mshflexPrevNotes;
   if (shownNoteIsCurrent(chart)) {
@@ -160,8 +160,9 @@ void markShownRow(frmFinal& chart) {
   }
 }
 
-// The current row moved (the keys, a click): the buttons of the shown note
-// and the row's mark wait until a click shows the new row's note.
+// The current row moved (the keys, a click, the program): the buttons of the
+// shown note and the row's mark wait until the new row's note is shown (her
+// click or her keys show it).
 void currentRowMoved(frmFinal& chart) {
   if (!shownNoteIsCurrent(chart)) offerShownNote(chart, false);
   markShownRow(chart);
@@ -330,6 +331,8 @@ void WireNurseNotes(frmFinal& chart) {
   forms::On(chart.cmdSaveNotes[notes::UpdateButton], &QPushButton::clicked, &chart, [&chart] { UpdatePastNote(chart); });
   forms::On(chart.mshflexPrevNotes, &controls::FlexGrid::RowColChange, &chart, [&chart] { notes::currentRowMoved(chart); });
   forms::On(chart.mshflexPrevNotes, &controls::FlexGrid::Click, &chart, [&chart] { ShowPastNote(chart); });
+  // The note the arrow keys leave her on is shown as a clicked one is, also where they cannot move.
+  forms::On(chart.mshflexPrevNotes, &controls::FlexGrid::NavigatedByKey, &chart, [&chart] { ShowPastNote(chart); });
   forms::On(chart.cmdNotesPrint, &QPushButton::clicked, &chart, [&chart] { PrintPastNote(chart); });
 }
 

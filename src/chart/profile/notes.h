@@ -56,10 +56,12 @@ void LoadNurseNotes(frmFinal& chart);
 // failure is rolled back and reaches the caller; the text stays.
 void SaveNurseNote(frmFinal& chart);
 
-// A click in the list: "Update" disabled, then the current row's note read
-// from the server and shown with its author, its row marked selected, "Print"
-// and "Edit" enabled. On the empty list nothing happens; a note no longer on
-// the server leaves the fields as they were and disables "Print" and "Edit".
+// A click in the list, or a moving key of hers in it (an arrow, Page Up or
+// Down, Home, End, also where it cannot move): "Update" disabled, then the
+// current row's note read from the server and shown with its author, its row
+// marked selected, "Print" and "Edit" enabled. On the empty list nothing
+// happens; a note no longer on the server leaves the fields as they were and
+// disables "Print" and "Edit".
 void ShowPastNote(frmFinal& chart);
 
 // Edit: the user validation, then the author check on the current row's note;

@@ -28,6 +28,7 @@
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridfit.h"
 #include "platform/forms/format.h"
@@ -449,6 +450,8 @@ void LoadClinicalSummary(frmFinal& chart) {
   using namespace summary_tab;
   chart.rtbClinical->clear();
   controls::FlexGrid& grid = *chart.mshflexClin;
+  // Read anew (its first visit, Refresh), the list holds no confinement of hers.
+  if (controls::ChosenRow* chosen = controls::ChosenRow::Of(grid)) chosen->Forget();
   PrepareResultGrid(grid, kColumns);
 
   PatientSearchComponent& search = core::SharedPatientSearch();
@@ -481,6 +484,8 @@ void LoadClinicalSummary(frmFinal& chart) {
 }
 
 void ClinicalRowClick(frmFinal& chart) {
+  // The confinement clicked, or the one the keys left her on; none on the heading or below the last.
+  if (!controls::ChosenRow::Of(*chart.mshflexClin)->Choose()) return;
   chart.cmdClinicalOption[1]->setEnabled(false);
   chart.SummaryIDNum.clear();
   chart.SummaryIDNum = chart.mshflexClin->TextMatrix(chart.mshflexClin->Row(), 1);
@@ -523,12 +528,15 @@ void ClinicalOptionClick(frmFinal& chart, int index) {
       chart.cmdClinicalOption[1]->setEnabled(false);
     } else if (index == 1) {
       ShowClinicalSummaryReport(chart.SummaryIDNum);
-      chart.cmdClinicalOption[1]->setEnabled(false);
+      // Printed: Print waits for her next choice.
+      controls::ChosenRow::Of(*chart.mshflexClin)->Forget();
     }
   });
 }
 
 void WireClinicalSummary(frmFinal& chart) {
+  // Print acts on the confinement she chose.
+  new controls::ChosenRow(*chart.mshflexClin, [&chart] { chart.cmdClinicalOption[1]->setEnabled(false); });
   forms::On(chart.mshflexClin, &controls::FlexGrid::Click, &chart, [&chart] { ClinicalRowClick(chart); });
   chart.cmdClinicalOption.onEach(&QPushButton::clicked, &chart,
                                  [&chart](int index) { ClinicalOptionClick(chart, index); });

@@ -81,12 +81,13 @@ QWidget* BuildSummaryPage(frmFinal& chart);
 // server; the admission list laid out anew and filled, one row per admission
 // or visit of the patient begun by the chart's admission date, newest first
 // (a blank row 1 without any). The list and View are enabled when there is a
-// row, disabled otherwise. SummaryIDNum and Print keep their state. Errors
-// reach the caller.
+// row, disabled otherwise. The list shows no row chosen: her choice ends and
+// Print goes off; SummaryIDNum keeps its value. Errors reach the caller.
 void LoadClinicalSummary(frmFinal& chart);
 
-// A click on the list: the admission of the current row becomes SummaryIDNum
-// and Print is enabled.
+// A click on the list (or the arrow keys leaving her on a row): the row is her
+// choice (controls::ChosenRow), its admission becomes SummaryIDNum and Print
+// is enabled. None on the heading or below the last row.
 void ClinicalRowClick(frmFinal& chart);
 
 // The summary of the admission in the list's current row, written into
@@ -101,8 +102,8 @@ void BuildClinicalSummary(frmFinal& chart);
 void ShowClinicalSummaryReport(const QString& admission);
 
 // The tab's buttons: Refresh (0) reloads and disables Print; Print (1) shows
-// the report of SummaryIDNum and disables Print. Errors are reported here
-// (ShowErrorMessage); Print then keeps its state.
+// the report of SummaryIDNum, disables Print and ends her choice of the row.
+// Errors are reported here (ShowErrorMessage); Print then keeps its state.
 void ClinicalOptionClick(frmFinal& chart, int index);
 
 // Connects the list's click, the buttons "Print", "Refresh", "&View" and the

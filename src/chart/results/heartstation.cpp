@@ -11,6 +11,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "platform/ado/ado.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridfit.h"
 #include "platform/forms/format.h"
@@ -116,18 +117,21 @@ QString copyCall(const char* procedure, const QStringList& values, const QMap<in
 
 bool LoadDepartmentGrid(controls::FlexGrid& grid, const QVector<ResultColumn>& columns, const QString& call,
                         const QString& format) {
-  PrepareResultGrid(grid, columns);
-  if (!format.isEmpty()) {
-    grid.setFormatString(format);
-    grid.setColWidth(0, 1);
-    for (int c = 0; c < columns.size(); ++c) grid.setColWidth(c + 1, grid.ColWidth(0) + columns[c].widthAddend);
-  }
-  ado::Recordset rs;
-  rs.Open(call, modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
-  const bool any = !rs.Eof();
-  grid.setEnabled(any);
-  if (any) FillResultGrid(grid, columns, rs);
-  rs.Close();
+  bool any = false;
+  RefillResultGrid(grid, [&] {
+    PrepareResultGrid(grid, columns);
+    if (!format.isEmpty()) {
+      grid.setFormatString(format);
+      grid.setColWidth(0, 1);
+      for (int c = 0; c < columns.size(); ++c) grid.setColWidth(c + 1, grid.ColWidth(0) + columns[c].widthAddend);
+    }
+    ado::Recordset rs;
+    rs.Open(call, modGlobals::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    any = !rs.Eof();
+    grid.setEnabled(any);
+    if (any) FillResultGrid(grid, columns, rs);
+    rs.Close();
+  });
   return any;
 }
 
@@ -165,6 +169,8 @@ void LoadHeartResults(frmFinal& chart) {
 
 void HeartRowClick(frmFinal& chart) {
   using namespace heart_page;
+  // The examination clicked, or the one the keys left her on; none on the heading or below the last.
+  if (!controls::ChosenRow::Of(*chart.mshflexHeart)->Choose()) return;
   for (int element = RequestLabel; element <= CardiologistLabel; ++element) chart.lblHEart[element]->clear();
   const controls::FlexGrid& grid = *chart.mshflexHeart;
   const int row = grid.Row();
@@ -181,6 +187,8 @@ void HeartDoubleClick(frmFinal& chart) {
   using namespace heart_page;
   forms::Trapped([&chart] {
     const controls::FlexGrid& grid = *chart.mshflexHeart;
+    // The examination under the pointer, whatever row the list's reading left current.
+    if (!controls::ChosenRow::Of(grid)->ChooseDoubleClicked()) return;
     const int row = grid.Row();
     if (grid.Cols() <= kCodeColumn) return;
     const QString code = grid.TextMatrix(row, kCodeColumn).trimmed();
@@ -274,7 +282,8 @@ void PrintHeartResult(frmFinal& chart) {
     const QString firstRowCode = grid.Rows() > 1 && grid.Cols() > kCodeColumn ? grid.TextMatrix(1, kCodeColumn) : QString();
     if (auto form = HeartFormOf(letter, true, modGlobals::ClientName, firstRowCode)) printForm(chart, *form, key);
   }
-  chart.cmdExitResultE[2]->setEnabled(false);
+  // Printed: Print waits for her next choice.
+  controls::ChosenRow::Of(grid)->Forget();
 }
 
 void PrintHeartPackage(frmFinal& chart, const QString& IDNum, const QString& RequestNum) {
@@ -297,7 +306,8 @@ void HeartButtonClick(frmFinal& chart, int index) {
   forms::Trapped([&chart, index] {
     if (index == 1) {
       LoadHeartResults(chart);
-      chart.cmdExitResultE[2]->setEnabled(false);
+      // Refreshed, the list waits for her next choice.
+      controls::ChosenRow::Of(*chart.mshflexHeart)->Forget();
     } else if (index == 2) {
       PrintHeartResult(chart);
     }
@@ -328,6 +338,8 @@ void WireHeartStation(frmFinal& chart) {
   static const char* const kWired = "heartStationWired";
   if (chart.property(kWired).toBool()) return;
   chart.setProperty(kWired, true);
+  // Print acts on the examination she chose.
+  new controls::ChosenRow(*chart.mshflexHeart, [&chart] { chart.cmdExitResultE[2]->setEnabled(false); });
   forms::On(chart.mshflexHeart, &controls::FlexGrid::Click, &chart, [&chart] { HeartRowClick(chart); });
   QObject::connect(chart.mshflexHeart, &controls::FlexGrid::DblClick, &chart, [&chart] { HeartDoubleClick(chart); });
   for (int index : {1, 2})

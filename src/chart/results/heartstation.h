@@ -33,7 +33,9 @@ namespace chart {
 // grid keeps its heading row and one blank row and is disabled, so that it
 // cannot be clicked; with records it is enabled. Returns whether there were
 // records. A `format` replaces the columns' own FormatString (the widths are
-// set again after it). Errors reach the caller with the rows written so far.
+// set again after it). Where the nurse chooses the result a button acts on
+// (controls::ChosenRow), her line is found again or her choice ends
+// (RefillResultGrid). Errors reach the caller with the rows written so far.
 bool LoadDepartmentGrid(controls::FlexGrid& grid, const QVector<ResultColumn>& columns, const QString& call,
                         const QString& format = QString());
 
@@ -54,8 +56,10 @@ void AddInfoLabels(forms::ControlArray<QLabel>& labels, QWidget* parent, QGridLa
 // View keeps its state.
 void LoadHeartResults(frmFinal& chart);
 
-// A click on a heart-station row: its request number, dates, exam and doctors
-// in lblHEart(6) to (11) as the cells hold them; View enabled.
+// A click on a heart-station row (or the arrow keys leaving her on it): the
+// row is her choice (controls::ChosenRow), its request number, dates, exam
+// and doctors in lblHEart(6) to (11) as the cells hold them; View enabled.
+// None on the heading or below the last row.
 void HeartRowClick(frmFinal& chart);
 
 // A double-click on a heart-station row: with "E" (an ECG) or "R" (a
@@ -82,8 +86,9 @@ std::optional<HeartForm> HeartFormOf(const QString& letter, bool single, const Q
 
 // View: the result of the selected row printed by its form letter, each
 // template in a modeless viewer of its own; a row without a letter is a
-// package (PrintHeartPackage). View is then disabled. Errors of the single
-// print reach the caller with View as it was.
+// package (PrintHeartPackage). View is then disabled and the row is no
+// longer her choice. Errors of the single print reach the caller with View as
+// it was.
 void PrintHeartResult(frmFinal& chart);
 
 // Prints every examination of the package `RequestNum` of admission `IDNum`
@@ -92,8 +97,9 @@ void PrintHeartResult(frmFinal& chart);
 // there and is reported here.
 void PrintHeartPackage(frmFinal& chart, const QString& IDNum, const QString& RequestNum);
 
-// A press of cmdExitResultE: "Refresh" (1) reloads and disables View,
-// "View" (2) prints; errors are reported here. "Exit" (0) is the chart's own.
+// A press of cmdExitResultE: "Refresh" (1) reloads, ends her choice and
+// disables View, "View" (2) prints; errors are reported here. "Exit" (0) is
+// the chart's own.
 void HeartButtonClick(frmFinal& chart, int index);
 
 // The page's frame of particulars above the list and its heading.

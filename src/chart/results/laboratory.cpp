@@ -12,6 +12,7 @@
 #include "components/usersession.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/toolkit.h"
@@ -71,6 +72,8 @@ void LoadLabResults(frmFinal& chart) {
   setViewButtons(chart, false);
   chart.LabLineSelected = false;
   controls::FlexGrid& list = *chart.mshflexLab;
+  // Read anew, the list holds no result of hers until she chooses one.
+  if (controls::ChosenRow* chosen = controls::ChosenRow::Of(list)) chosen->Forget();
   PrepareResultGrid(list, kColumns);
   ado::RecordsetPtr records = ResultsComponent().GetResults(modGlobals::Conn().ConnectionString, chart.txtId->text(),
                                                             QStringLiteral("4"));
@@ -99,6 +102,8 @@ void LoadLabResults(frmFinal& chart) {
 void LabListClick(frmFinal& chart) {
   using namespace laboratory_page;
   controls::FlexGrid& list = *chart.mshflexLab;
+  // The result clicked, or the one the keys left her on; none on the heading or below the last.
+  if (!controls::ChosenRow::Of(list)->Choose()) return;
   const int row = list.Row();
   if (row < 1 || row >= list.Rows()) return;
   // The blank row of a list without results is no line.
@@ -166,6 +171,11 @@ void WireLaboratory(frmFinal& chart) {
   static const char* const kWired = "laboratoryWired";
   if (chart.property(kWired).toBool()) return;
   chart.setProperty(kWired, true);
+  // The View buttons act on the result she chose, and wait for her next choice once it is gone.
+  new controls::ChosenRow(*chart.mshflexLab, [&chart] {
+    laboratory_page::setViewButtons(chart, false);
+    chart.LabLineSelected = false;
+  });
   forms::On(chart.mshflexLab, &controls::FlexGrid::Click, &chart, [&chart] { LabListClick(chart); });
   forms::On(chart.mshflexLabTabular, &controls::FlexGrid::Click, &chart, [&chart] { LabTabularClick(chart); });
   forms::On(chart.cmdTabular, &QPushButton::clicked, &chart, [&chart] { LabTabularToggle(chart); });

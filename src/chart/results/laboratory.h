@@ -24,16 +24,19 @@ namespace chart {
 QColor LabSectionColor(const QString& sectionName);
 
 // Loads both views of the admission in txtId: the view buttons are disabled
-// and no line is selected; the list is laid out anew (7 columns, one row per
-// result, a blank row 1 and disabled without any) and coloured by section;
+// and no line is selected or shown as chosen; the list is laid out anew (7
+// columns, one row per result, a blank row 1 and disabled without any) and
+// coloured by section;
 // the table is rebuilt through modGlobals::LabTabularFormat (made on first
 // use); "View Tabular Format" is enabled when the table holds an exam (row 2).
 // Whichever view shows keeps showing. Errors reach the caller.
 void LoadLabResults(frmFinal& chart);
 
-// A click on a list line selects it: its charge slip becomes
-// SelectedLabReference, its request number SelectedLabRequest, and both view
-// buttons are enabled (the blank row of an empty list selects nothing).
+// A click on a list line, or the arrow keys leaving her on it, selects it as
+// her choice (controls::ChosenRow; none on the heading or below the last
+// line): its charge slip becomes SelectedLabReference, its request number
+// SelectedLabRequest, and both view buttons are enabled (the blank row of an
+// empty list selects nothing).
 void LabListClick(frmFinal& chart);
 
 // "View Result Per Exam" (0) or "View Result Per ChargeSlip" (1): the result

@@ -15,6 +15,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "platform/ado/ado.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridfit.h"
 #include "platform/controls/textarea.h"
@@ -137,7 +138,10 @@ void PulmonaryRowClick(frmFinal& chart) {
   other_results::readRowClick(*chart.mshflexPulmo, chart.lblPulmoInfo, *chart.txtPulmoInterpretation);
 }
 
-void NeurologyRowClick(frmFinal& chart) { chart.cmdNeuro[1]->setEnabled(true); }
+void NeurologyRowClick(frmFinal& chart) {
+  // The examination clicked, or the one the keys left her on; none on the heading or below the last.
+  if (controls::ChosenRow::Of(*chart.mshflexNeuro)->Choose()) chart.cmdNeuro[1]->setEnabled(true);
+}
 
 void PrintNeurologyResult(frmFinal& chart) {
   using namespace other_results;
@@ -270,6 +274,8 @@ void WireOtherResults(frmFinal& chart) {
   forms::On(chart.mshflexPT, &controls::FlexGrid::Click, &chart, [&chart] { TherapyRowClick(chart); });
   forms::On(chart.mshflexNuclear, &controls::FlexGrid::Click, &chart, [&chart] { NuclearRowClick(chart); });
   forms::On(chart.mshflexPulmo, &controls::FlexGrid::Click, &chart, [&chart] { PulmonaryRowClick(chart); });
+  // Print acts on the examination she chose.
+  new controls::ChosenRow(*chart.mshflexNeuro, [&chart] { chart.cmdNeuro[1]->setEnabled(false); });
   forms::On(chart.mshflexNeuro, &controls::FlexGrid::Click, &chart, [&chart] { NeurologyRowClick(chart); });
   // The nuclear page's Refresh has no trap of its own: the chart's reports its error.
   forms::On(chart.cmdNuclear[0], &QPushButton::clicked, &chart, [&chart] { NuclearButtonClick(chart, 0); });

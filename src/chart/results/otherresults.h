@@ -28,7 +28,8 @@ void LoadNeurologyResults(frmFinal& chart);
 // in txtPT(0) to (2). Nuclear and pulmonary: the labels and interpretation
 // box blanked, then (unless the grid holds its heading row alone) the row's
 // number, dates, exam, the doctor as "last , first middle" and the
-// interpretation. Neurology: View enabled.
+// interpretation. Neurology: the row is her choice (a click, or the arrow
+// keys leaving her on it; controls::ChosenRow) and View enabled.
 void TherapyRowClick(frmFinal& chart);
 void NuclearRowClick(frmFinal& chart);
 void PulmonaryRowClick(frmFinal& chart);

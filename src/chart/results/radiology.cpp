@@ -13,6 +13,7 @@
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/rights.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
 #include "platform/forms/richtext.h"
@@ -129,11 +130,13 @@ void LoadRadiologyResults(frmFinal& chart, RadiologyPage page) {
   }
   (chart.*p.box)->clear();
   controls::FlexGrid& grid = *(chart.*p.grid);
-  PrepareResultGrid(grid, kColumns);
-  ado::RecordsetPtr records =
-      ResultsComponent().GetResults(modGlobals::Conn().ConnectionString, chart.txtId->text(), QLatin1String(p.kind));
-  FillResultGrid(grid, kColumns, *records);
-  records->Close();
+  RefillResultGrid(grid, [&] {
+    PrepareResultGrid(grid, kColumns);
+    ado::RecordsetPtr records =
+        ResultsComponent().GetResults(modGlobals::Conn().ConnectionString, chart.txtId->text(), QLatin1String(p.kind));
+    FillResultGrid(grid, kColumns, *records);
+    records->Close();
+  });
 }
 
 void RadiologyRowClick(frmFinal& chart, RadiologyPage page) {
@@ -145,6 +148,8 @@ void RadiologyRowClick(frmFinal& chart, RadiologyPage page) {
   box.clear();
   controls::FlexGrid& grid = *(chart.*p.grid);
   QPushButton* view = (chart.*p.buttons)[2];
+  // The examination clicked, or the one the keys left her on; none on the heading or below the last.
+  if (!controls::ChosenRow::Of(grid)->Choose()) return;
   const int row = grid.Row();
   if (grid.Rows() == 2 && grid.TextMatrix(row, 1).isEmpty()) {
     view->setEnabled(false);
@@ -220,7 +225,8 @@ void PrintRadiologyResult(frmFinal& chart, RadiologyPage page) {
     modGlobals::ShowReport(false, QLatin1String(p.caption), false, false);
   }
   rs.Close();
-  (chart.*p.buttons)[2]->setEnabled(false);
+  // Printed (or nothing to print): Print waits for her next choice.
+  controls::ChosenRow::Of(grid)->Forget();
 }
 
 void RadiologyButtonClick(frmFinal& chart, RadiologyPage page, int index) {
@@ -270,6 +276,9 @@ void WireRadiology(frmFinal& chart) {
   chart.setProperty(kWired, true);
   for (RadiologyPage page : {XrayPage, UltrasoundPage, CTPage}) {
     const PageSpec& p = kPages[page];
+    // Print acts on the examination she chose.
+    QPushButton* print = (chart.*p.buttons)[2];
+    new controls::ChosenRow(*(chart.*p.grid), [print] { print->setEnabled(false); });
     forms::On(chart.*p.grid, &controls::FlexGrid::Click, &chart, [&chart, page] { RadiologyRowClick(chart, page); });
     for (const auto& [index, button] : (chart.*p.buttons).elements()) {
       const int i = index;

@@ -31,12 +31,16 @@ NurseResultsComponent& ResultsComponent();
 // order the results component gives them: the grid is laid out anew (nine
 // columns, the heading row, one row per result, a blank row 1 without any),
 // the page's interpretation box is emptied and, for the X-ray page, the value
-// labels of all three pages. The labels and boxes of the other pages and
-// every View button keep their state. Errors reach the caller; the rows
+// labels of all three pages. The labels and boxes of the other pages keep
+// their state; the examination she chose is found again in the page's grid
+// and stays hers, or, gone, the page's View goes off (the other pages' View
+// keep their state). Errors reach the caller; the rows
 // written before one stay.
 void LoadRadiologyResults(frmFinal& chart, RadiologyPage page);
 
-// A click on a row of the page's grid: its particulars in the page's value
+// A click on a row of the page's grid, or the arrow keys leaving her on it,
+// makes it her choice (controls::ChosenRow; none on the heading or below the
+// last row): its particulars in the page's value
 // labels (request, dates, exam, the doctor as "last , first middle") and its
 // interpretation, read from the section's result table, in the page's box
 // with its formatting; View is enabled. On the blank row of a page without
@@ -54,7 +58,8 @@ void RadiologyButtonClick(frmFinal& chart, RadiologyPage page, int index);
 // server by its request number and the section's print code; then, in one
 // transaction, the user's print rows of the admission replaced by this
 // result's; then RadioResult.Rpt in a modeless viewer. View is disabled at the
-// end, printed or not (a request without a released result prints nothing).
+// end and the row is no longer her choice, printed or not (a request without
+// a released result prints nothing).
 // Errors reach the caller: a failing write leaves the old print rows, and View
 // keeps its state.
 void PrintRadiologyResult(frmFinal& chart, RadiologyPage page);

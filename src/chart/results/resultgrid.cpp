@@ -1,6 +1,7 @@
 #include "chart/results/resultgrid.h"
 
 #include "platform/ado/ado.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
 
@@ -19,6 +20,13 @@ void PrepareResultGrid(controls::FlexGrid& grid, const QVector<ResultColumn>& co
   grid.setFormatString(ResultFormatString(columns));
   grid.setColWidth(0, 1);
   for (int c = 0; c < columns.size(); ++c) grid.setColWidth(c + 1, grid.ColWidth(0) + columns[c].widthAddend);
+}
+
+void RefillResultGrid(controls::FlexGrid& grid, const std::function<void()>& load) {
+  if (controls::ChosenRow* chosen = controls::ChosenRow::Of(grid))
+    chosen->Refill(load);
+  else
+    load();
 }
 
 void FillResultGrid(controls::FlexGrid& grid, const QVector<ResultColumn>& columns, ado::Recordset& records) {

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 
 namespace ado {
 class Recordset;
@@ -37,6 +38,12 @@ QString ResultFormatString(const QVector<ResultColumn>& columns);
 // column 0 one twip wide and each data column as wide as column 0 then reports
 // plus its addend.
 void PrepareResultGrid(controls::FlexGrid& grid, const QVector<ResultColumn>& columns);
+
+// Runs `load`, which lays `grid` out and fills it anew. Where the nurse
+// chooses the result a button acts on (controls::ChosenRow), the line she
+// chose is found again in the list as it is now read, or her choice ends and
+// the button goes off.
+void RefillResultGrid(controls::FlexGrid& grid, const std::function<void()>& load);
 
 // Fills a prepared grid from `records`, read to its end: record n (from 1) in
 // row n, its columns from their fields as text (Null gives an empty text), so

@@ -7,8 +7,20 @@ namespace controls {
 
 ChosenRow::ChosenRow(FlexGrid& list, std::function<void()> ended, std::vector<int> keyColumns)
     : QObject(&list), list_(list), ended_(std::move(ended)), keyColumns_(std::move(keyColumns)) {
+  list_.ShowChoice(-1);
   connect(&list_, &FlexGrid::MovedByUser, this, [this] {
     if (!refilling_) take(list_.Row());
+  });
+  // A moving key chooses the line it leaves her on, moved or not, and counts
+  // as her click on it: the window turns on what a click turns on.
+  connect(&list_, &FlexGrid::NavigatedByKey, this, [this] {
+    const int row = list_.Row();
+    if (refilling_ || row < list_.FixedRows() || row >= list_.Rows()) return;
+    take(row);
+    Q_EMIT list_.Click();
+  });
+  connect(&list_, &FlexGrid::RowColChange, this, [this] {
+    if (!refilling_) show();
   });
 }
 
@@ -42,6 +54,7 @@ void ChosenRow::Forget() {
   row_ = -1;
   key_.clear();
   occurrence_ = 0;
+  list_.ShowChoice(-1);
   ended_();
 }
 
@@ -65,6 +78,7 @@ void ChosenRow::Refill(const std::function<void()>& fill) {
   }
   row_ = row;
   if (list_.Row() != row) list_.setRow(row);
+  show();
   if (list_.isVisible()) list_.ensureVisible(row, list_.Col());
 }
 
@@ -73,7 +87,10 @@ void ChosenRow::take(int row) {
   row_ = row;
   key_ = keyOf(row);
   occurrence_ = occurrence(row);
+  show();
 }
+
+void ChosenRow::show() { list_.ShowChoice(Holds() ? row_ : -1); }
 
 std::vector<int> ChosenRow::columns() const {
   if (keyColumn_) return {keyColumn_(list_)};

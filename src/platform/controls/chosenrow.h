@@ -1,18 +1,30 @@
 #pragma once
 // The line a nurse chose in a list whose lines she acts on (Revoke, Reprint,
-// Cancel, a double-click): what those actions take, and nothing else.
+// Cancel, Print, a double-click, Enter): what those actions take, and nothing
+// else.
 //
 // A list's current row is not her choice by itself: a fill makes row 1
 // current, and so may the window. A line becomes hers when she clicks it
 // (the window's click handler calls Choose), double-clicks it
-// (ChooseDoubleClicked) or moves to it with the keys or the mouse (seen
-// here). The choice is kept by the line's key, the texts of its key columns:
-// when the list is read again (Refill), the line is found again and made the
-// current row, still hers; when it is gone, or a fill fails, the choice ends.
-// Whenever a fill leaves no line of hers, `ended` runs: the window turns its
-// row actions off, and they wait for her next choice. A window's own rules
-// end a choice too (Forget): an action done or refused, a list that starts
-// afresh.
+// (ChooseDoubleClicked), moves to it with the mouse, or presses a key in the
+// list that moves (an arrow, Page Up, Page Down, Home, End, a first letter
+// that takes her to a line): the line the key leaves her on is hers, whether
+// the key moved or could not (Down on the last line, Up on the first, one
+// line alone). A choice by the keys is a click: the list's Click is raised
+// (by the program, so Choose takes the current row), and the window's click
+// handler turns on what a click turns on, also what a reading turned off.
+// The choice is kept by the line's key, the
+// texts of its key columns: when the list is read again (Refill), the line
+// is found again and made the current row, still hers; when it is gone, or a
+// fill fails, the choice ends. Whenever a fill leaves no line of hers,
+// `ended` runs: the window turns its row actions off, and they wait for her
+// next choice. A window's own rules end a choice too (Forget): an action done
+// or refused, a list that starts afresh.
+//
+// The list shows her line alone in the selection colours, as long as it is
+// the current row; a list where she chose nothing (or whose current row the
+// program moved off her line) shows no line as chosen, whatever its
+// SelectionMode (FlexGrid::ShowChoice).
 //
 //   chosen = new controls::ChosenRow(*mshflexList, [this] {
 //     cmdOption(0)->setEnabled(false);
@@ -25,7 +37,9 @@
 //
 // A click or double-click by the mouse takes the line under the pointer
 // (none on the heading or below the last line), whatever row the last fill
-// made current; one raised otherwise takes the current row.
+// made current; one raised otherwise (the keys' among them) takes the
+// current row. Every fill of the list goes through Refill or follows a
+// Forget, so that what it shows as chosen is what the actions take.
 
 #include <QObject>
 #include <QString>
@@ -54,13 +68,14 @@ class ChosenRow : public QObject {
   // A click (the list's Click): the line clicked is hers now and current. A
   // click raised by the mouse falls on the line under the pointer, and on
   // none below the last line or on the heading (any choice made before
-  // stands); one raised otherwise on the current row. False when it fell on no line.
+  // stands); one raised otherwise (by her keys, by the program) on the
+  // current row. False when it fell on no line.
   bool Choose();
   // A double-click (the list's DblClick), taken as a click is.
   bool ChooseDoubleClicked() { return Choose(); }
   // Whether the current row is the line she chose.
   bool Holds() const;
-  // Her choice ends; `ended` runs.
+  // Her choice ends and the list shows none; `ended` runs.
   void Forget();
 
   // Runs `fill`, which reads the list again, then finds her line again by its
@@ -70,6 +85,8 @@ class ChosenRow : public QObject {
 
  private:
   void take(int row);
+  // The list shows her line while it is the current row, else none.
+  void show();
   bool matches(int row) const;
   // The row whose key is hers, the `occurrence_`-th of that key; -1 when none.
   int find() const;

@@ -595,8 +595,12 @@ class FlexGridView : public QTableView {
       Q_EMIT grid_->KeyPress(keyAscii);
       if (keyAscii == 0) return;
     }
-    const ByHand byHand(*grid_);
-    QTableView::keyPressEvent(e);
+    const int row = grid_->row_, col = grid_->col_;
+    {
+      const ByHand byHand(*grid_);
+      QTableView::keyPressEvent(e);
+    }
+    if (movesCell(e->key()) || grid_->row_ != row || grid_->col_ != col) Q_EMIT grid_->NavigatedByKey();
   }
   // The grid lines, where the view would draw them with a solid pen of the
   // style's grid colour, one pixel wide: the last pixel row of each row, the
@@ -667,6 +671,60 @@ class FlexGridView : public QTableView {
   void showEvent(QShowEvent* e) override {
     grid_->attach();
     QTableView::showEvent(e);
+  }
+  // A current cell in a hidden column (a list's key column, current where
+  // the list puts it) moves up and down the lines as any other: the view
+  // would find no cell to go to, and the arrow keys would do nothing.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const QModelIndex current = currentIndex();
+    const bool vertical = action == MoveUp || action == MoveDown || action == MovePageUp || action == MovePageDown;
+    if (!vertical || !current.isValid() || !isColumnHidden(current.column()) || !model())
+      return QTableView::moveCursor(action, modifiers);
+    const int rows = model()->rowCount();
+    int row = current.row();
+    const auto shownFrom = [&](int from, int step) {
+      for (int r = from; r >= 0 && r < rows; r += step)
+        if (!isRowHidden(r)) return r;
+      return -1;
+    };
+    if (action == MoveUp || action == MoveDown) {
+      const int next = shownFrom(row + (action == MoveUp ? -1 : 1), action == MoveUp ? -1 : 1);
+      if (next >= 0) row = next;
+    } else {
+      const int page = viewport()->height();
+      const int y = rowViewportPosition(row) + (action == MovePageUp ? -page : page);
+      const int at = rowAt(y);
+      row = at >= 0 ? at : (action == MovePageUp ? shownFrom(0, 1) : shownFrom(rows - 1, -1));
+    }
+    return row >= 0 ? model()->index(row, current.column()) : QModelIndex();
+  }
+
+ public:
+  // Such a cell's line is scrolled into sight as any other's.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+    if (index.isValid() && model() && isColumnHidden(index.column()) && !isRowHidden(index.row())) {
+      const int shown = columnAt(0);
+      if (shown >= 0) QTableView::scrollTo(model()->index(index.row(), shown), hint);
+      return;
+    }
+    QTableView::scrollTo(index, hint);
+  }
+
+ protected:
+  static bool movesCell(int key) {
+    switch (key) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+      case Qt::Key_Home:
+      case Qt::Key_End:
+        return true;
+      default:
+        return false;
+    }
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     const int code = forms::VbKeyCode(e->key());
@@ -1169,6 +1227,7 @@ void FlexGrid::setCurrentCell(int row, int col) {
 
 bool FlexGrid::isHighlighted(int row, int col) const {
   if (row < model_->fixedRows_ || col < model_->fixedCols_) return false;
+  if (showsChoice_) return row == choiceShown_;
   const int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
   const int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
   switch (selectionMode_) {
@@ -1212,6 +1271,20 @@ void FlexGrid::setColSel(int col) {
   colSel_ = col;
   model_->rowsChanged(std::min(row_, rowSel_), std::max(row_, rowSel_));
   Q_EMIT SelChange();
+}
+
+void FlexGrid::ShowChoice(int row) {
+  row = std::max(row, -1);
+  if (showsChoice_ && row == choiceShown_) return;
+  if (!showsChoice_) {
+    // The selection's highlight gives way to the choice's.
+    showsChoice_ = true;
+    model_->rowsChanged(std::min(row_, rowSel_), std::max(row_, rowSel_));
+  }
+  const int old = choiceShown_;
+  choiceShown_ = row;
+  model_->rowsChanged(old, old);
+  model_->rowsChanged(row, row);
 }
 
 int FlexGrid::SelectionMode() const { return selectionMode_; }

@@ -8,11 +8,14 @@
 // Rows, columns and cells outside the grid are errors (GridError), as a
 // subscript out of range is: a window's error trap reports them.
 //
-// The current cell (Row, Col) moves by the nurse's clicks and arrow keys or by
+// The current cell (Row, Col) moves by the nurse's clicks and arrow keys (up
+// and down the lines also from a hidden column, where a list keeps it) or by
 // setting Row/Col; either way LeaveCell, EnterCell and RowColChange follow
-// (MovedByUser after them, for her moves only).
+// (MovedByUser after them, for her moves only; NavigatedByKey after every
+// moving key of hers, moved or not).
 // Setting Row or Col collapses the selection (RowSel, ColSel) onto the current
-// cell.
+// cell. The selection shows in the selection colours, as SelectionMode
+// highlights it, unless the grid shows a choice instead (ShowChoice).
 
 #include <QColor>
 #include <QPixmap>
@@ -159,6 +162,11 @@ class FlexGrid : public QWidget {
   void setFormatString(const QString& format);
   int SelectionMode() const;
   void setSelectionMode(int mode);
+  // From the first call on, the grid shows `row` alone in the selection
+  // colours, and no row for -1 (or a row it does not hold), whatever
+  // SelectionMode and the current cell say: a list whose lines the nurse
+  // chooses shows the line she chose (ChosenRow keeps it so).
+  void ShowChoice(int row);
 
   // Empties every cell (text and colours); rows, columns, widths and alignments stay.
   void Clear();
@@ -249,6 +257,12 @@ class FlexGrid : public QWidget {
   // After RowColChange, when the nurse moved the current cell herself (a
   // click, a drag, a key), not the program by setting Row or Col.
   void MovedByUser();
+  // After a key of hers went through the grid that moved the current cell
+  // (an arrow, a first letter), or that moves it (an arrow, Page Up, Page
+  // Down, Home, End) where the cell stood at the edge of the list (Down on
+  // the last line, Up on the first); not after a key a KeyDown or KeyPress
+  // handler took.
+  void NavigatedByKey();
   void SelChange();
   void Scroll();
 
@@ -301,6 +315,8 @@ class FlexGrid : public QWidget {
   int mouseRow_ = 0;
   int mouseCol_ = 0;
   int selectionMode_ = flexSelectionFree;
+  bool showsChoice_ = false;
+  int choiceShown_ = -1;
   bool syncing_ = false;
   bool pressed_ = false;
   bool byHand_ = false;

@@ -1,6 +1,7 @@
 // The line a nurse chose in a list: what makes a row hers (her clicks,
-// double-clicks and keys, not a row the program made current), and how her
-// choice outlives the list's reloads (found again by its key, or ended).
+// double-clicks and keys, not a row the program made current), what the list
+// shows as chosen, and how her choice outlives the list's reloads (found
+// again by its key, or ended).
 
 #include "platform/controls/chosenrow.h"
 
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/controls/flexgrid.h"
+#include "support/chosenlines.h"
 
 namespace chosenrow_test {
 namespace {
@@ -46,6 +48,7 @@ class ChosenRowTest : public ::testing::Test {
   void click(int row) { QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, cell(row)); }
   void doubleClick(const QPoint& at) { QTest::mouseDClick(list.view()->viewport(), Qt::LeftButton, {}, at); }
   QString current() const { return list.TextMatrix(list.Row(), 1); }
+  QList<int> shownAsChosen() { return testsupport::HighlightedRows(list); }
 
   FlexGrid list;
   int ended = 0;
@@ -158,6 +161,133 @@ TEST_F(ChosenRowTest, AReloadFindsHerLineAgainByItsKeyOrEndsTheChoice) {
   EXPECT_THROW(chosen->Refill([] { throw std::runtime_error("the server went away"); }), std::runtime_error);
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(chosen->Holds());
+}
+
+// The list's notes say "Use the Arrow Keys to choose and then press the Enter
+// Key": a moving key makes the line it leaves her on hers, also where it
+// cannot move (one line alone, the last line, the first), and counts as her
+// click on it. Enter, a key that leaves her where she was, or a key a handler
+// took, chooses nothing.
+TEST_F(ChosenRowTest, AMovingKeyChoosesTheLineItLeavesHerOnAsAClickMovedOrNot) {
+  int clicks = 0;
+  bool byMouse = true;
+  QObject::connect(&list, &FlexGrid::Click, [&] {
+    ++clicks;
+    byMouse = list.RaisedByMouse();
+    chosen->Choose();
+  });
+  bool takeTheKey = false;
+  QObject::connect(&list, &FlexGrid::KeyDown, [&](int& keyCode, int) {
+    if (takeTheKey) keyCode = 0;
+  });
+  struct Case {
+    const char* what;
+    QStringList lines;
+    int from;
+    Qt::Key key;
+    int at;  // 0: nothing chosen
+  };
+  const Case cases[] = {
+      {"one line alone, Down", {"A"}, 1, Qt::Key_Down, 1},
+      {"one line alone, Up", {"A"}, 1, Qt::Key_Up, 1},
+      {"the last line, Down", {"A", "B", "C"}, 3, Qt::Key_Down, 3},
+      {"the first line, Up", {"A", "B", "C"}, 1, Qt::Key_Up, 1},
+      {"the first line, Page Up", {"A", "B", "C"}, 1, Qt::Key_PageUp, 1},
+      {"Down to the next line", {"A", "B", "C"}, 1, Qt::Key_Down, 2},
+      {"Right, along the line", {"A", "B", "C"}, 2, Qt::Key_Right, 2},
+      {"End", {"A", "B", "C"}, 2, Qt::Key_End, 2},
+      {"Enter", {"A", "B", "C"}, 2, Qt::Key_Return, 0},
+      {"a first letter, to its line", {"A", "B", "C"}, 1, Qt::Key_C, 3},
+      {"a letter no line begins with", {"A", "B", "C"}, 2, Qt::Key_Q, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fill(c.lines);
+    chosen->Forget();
+    list.setCurrentCell(c.from, 1);
+    clicks = 0;
+    byMouse = true;
+    ASSERT_FALSE(chosen->Holds());
+    ASSERT_EQ(shownAsChosen(), QList<int>{});
+    QTest::keyClick(list.view(), c.key);
+    if (c.at == 0) {
+      EXPECT_FALSE(chosen->Holds());
+      EXPECT_EQ(clicks, 0);
+      EXPECT_EQ(shownAsChosen(), QList<int>{});
+      continue;
+    }
+    EXPECT_EQ(list.Row(), c.at);
+    EXPECT_TRUE(chosen->Holds());
+    EXPECT_EQ(clicks, 1) << "her choice by the keys is a click";
+    EXPECT_FALSE(byMouse) << "on the current row, not under the pointer";
+    EXPECT_EQ(shownAsChosen(), QList<int>{c.at});
+  }
+
+  // The current cell in a hidden column (the list's key column): the keys
+  // move along the lines as well.
+  fill({"A", "B", "C"});
+  chosen->Forget();
+  list.setColWidth(1, 0);
+  list.setCurrentCell(1, 1);
+  clicks = 0;
+  QTest::keyClick(list.view(), Qt::Key_Down);
+  EXPECT_EQ(list.Row(), 2);
+  EXPECT_EQ(list.Col(), 1);
+  EXPECT_TRUE(chosen->Holds());
+  EXPECT_EQ(clicks, 1);
+  QTest::keyClick(list.view(), Qt::Key_Up);
+  EXPECT_EQ(list.Row(), 1);
+  QTest::keyClick(list.view(), Qt::Key_PageDown);
+  EXPECT_EQ(list.Row(), 3);
+  list.setColWidth(1, -1);
+
+  // A key the window's KeyDown took never reached the list: nothing is chosen.
+  fill({"A"});
+  chosen->Forget();
+  clicks = 0;
+  takeTheKey = true;
+  QTest::keyClick(list.view(), Qt::Key_Down);
+  EXPECT_FALSE(chosen->Holds());
+  EXPECT_EQ(clicks, 0);
+}
+
+// The line she chose shows as chosen, alone; a list where she chose nothing
+// shows none, whatever its selection mode highlights and whatever row the
+// program made current. A list without a choice of hers keeps its highlight.
+TEST_F(ChosenRowTest, TheListShowsTheLineSheChoseAndNoneWhereSheChoseNone) {
+  QObject::connect(&list, &FlexGrid::Click, [&] { chosen->Choose(); });
+  list.setSelectionMode(controls::flexSelectionByRow);
+  ASSERT_EQ(list.Row(), 1);
+  EXPECT_EQ(shownAsChosen(), QList<int>{}) << "row 1 made current by the fill";
+
+  click(2);
+  EXPECT_EQ(shownAsChosen(), QList<int>{2});
+  list.setRow(4);
+  EXPECT_EQ(shownAsChosen(), QList<int>{}) << "the program moved off her line: the actions take nothing";
+  list.setRow(2);
+  EXPECT_EQ(shownAsChosen(), QList<int>{2});
+
+  // Read again: her line where it now stands, or none once it is gone.
+  chosen->Refill([&] { fill({"Z", "A", "B", "C"}); });
+  EXPECT_EQ(shownAsChosen(), QList<int>{3});
+  chosen->Refill([&] { fill({"A", "C", "D"}); });
+  EXPECT_EQ(shownAsChosen(), QList<int>{});
+  QTest::keyClick(list.view(), Qt::Key_Down);
+  EXPECT_EQ(shownAsChosen(), QList<int>{list.Row()});
+  chosen->Forget();
+  EXPECT_EQ(shownAsChosen(), QList<int>{});
+  chosen->Refill([&] { fill({"A", "B"}); });
+  EXPECT_EQ(shownAsChosen(), QList<int>{}) << "read again where she chose none";
+
+  // A list without such choices highlights its current row, as before.
+  FlexGrid plain;
+  plain.resize(300, 200);
+  plain.setCols(3);
+  plain.setRows(3);
+  plain.setSelectionMode(controls::flexSelectionByRow);
+  plain.show();
+  plain.setRow(2);
+  EXPECT_EQ(testsupport::HighlightedRows(plain), QList<int>{2});
 }
 
 }  // namespace
