@@ -117,12 +117,14 @@ TEST_F(ProcedureNumbers, NoFiniteNumberIsAConversionErrorAndNothingIsKept) {
 
 // An amount past what its column holds (money) is the server's overflow,
 // however it reaches the procedure, and nothing of the call is kept: a bill
-// line of 1e20 from a quantity typed with twenty nines is never written.
+// line of 1e20 from a quantity typed with twenty nines is never written, nor
+// one of a ten-thousandth past money's edge.
 TEST_F(ProcedureNumbers, AnAmountPastItsColumnIsTheServersOverflowAndNothingIsKept) {
   for (const Procedure& p : kProcedures) {
     const QString before = state(p);
-    for (const QVariant& amount : {QVariant(QStringLiteral("1e20")), QVariant(1e20),
-                                   QVariant(QStringLiteral("99999999999999999999")), QVariant(922337203685478.0)}) {
+    for (const QVariant& amount :
+         {QVariant(QStringLiteral("1e20")), QVariant(1e20), QVariant(QStringLiteral("99999999999999999999")),
+          QVariant(922337203685478.0), QVariant(QStringLiteral("922337203685477.5808"))}) {
       SCOPED_TRACE(std::string(p.name) + ", amount " + amount.toString().toStdString());
       try {
         conn->Execute(ado::ProcCall(QString::fromLatin1(p.name), p.values(amount, 2)));

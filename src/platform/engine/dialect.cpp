@@ -410,18 +410,11 @@ int digitsOf(const NumberType& t) {
   }
 }
 int decimalsOf(const NumberType& t) {
-  switch (t.kind) {
-    case NumberKind::Money:
-    case NumberKind::SmallMoney:
-      return 4;
-    case NumberKind::Decimal:
-      return t.scale;
-    default:
-      return intLike(t.kind) || t.kind == NumberKind::BigInt ? 0 : 309;
-  }
+  return t.kind == NumberKind::Float || t.kind == NumberKind::None ? 309 : detail::ScaleOf(t);
 }
 
-// Whether every value of `from` is one a column of `to` holds.
+// Whether every value of `from` is one a column of `to` holds as it is:
+// within its range, and with no more decimals than it keeps.
 bool holds(const NumberType& to, const NumberType& from) {
   if (from.kind == NumberKind::None) return false;
   if (to.kind == NumberKind::Float) return true;
@@ -431,12 +424,12 @@ bool holds(const NumberType& to, const NumberType& from) {
   if ((to.kind == NumberKind::Money || to.kind == NumberKind::SmallMoney) &&
       (from.kind == NumberKind::Money || from.kind == NumberKind::SmallMoney))
     return precedenceOf(from.kind) <= precedenceOf(to.kind);
+  // A number of more decimals is rounded to the column's scale.
+  if (decimalsOf(from) > decimalsOf(to)) return false;
   // Digits before the point that every number of them has room for: money
-  // stops short of its last digit's nines; a numeric rounds to its scale,
-  // and nines after it may carry into one more.
+  // stops short of its last digit's nines.
   const int room = to.kind == NumberKind::Money ? 14 : to.kind == NumberKind::SmallMoney ? 5 : digitsOf(to);
-  const int before = digitsOf(from);
-  return before < room || (before == room && decimalsOf(from) <= decimalsOf(to));
+  return digitsOf(from) <= room;
 }
 
 // What a number written in a statement is on the server: a whole number that
@@ -483,6 +476,18 @@ detail::Number literalNumber(const QString& text) {
   n.whole = false;
   n.d = text.toDouble();
   return n;
+}
+
+// Whether a literal has no more digits than a double holds exactly (15), so
+// that SQLite reads it as the number it is.
+bool doubleHolds(const QString& literal) {
+  if (literal.size() <= 15) return true;
+  int digits = 0;
+  for (const QChar c : literal) {
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && (digits > 0 || c != QLatin1Char('0'))) ++digits;
+    if (c == QLatin1Char('e') || c == QLatin1Char('E')) break;
+  }
+  return digits <= 15;
 }
 
 // A number as SQL text that SQLite reads back as the same number.
@@ -625,8 +630,21 @@ class Translator {
   size_t i_ = 0;
   const TranslateContext* ctx_;
   int depth_ = 0;
-  QSet<QString> ctes_;                     // names of the statement's WITH tables, lower case
-  QHash<QString, QString> tablesByAlias_;  // alias or table name (lower case) -> SQLite table name
+  QSet<QString> ctes_;  // names of the statement's WITH tables, lower case
+  // A table a statement or SELECT reads, by the name it is known by there.
+  struct Source {
+    QString name;   // lower case
+    QString table;  // the SQLite table or view; "" when its columns are no table's
+  };
+  // The tables one SELECT, UPDATE or DELETE reads, found by scanTables in
+  // the order of their first words (`at`: the token), and those open while
+  // the translation stands in them, innermost last (-1: none found).
+  struct Scope {
+    size_t at = 0;
+    std::vector<Source> sources;
+  };
+  std::vector<Scope> scopes_;
+  std::vector<int> open_;
   std::vector<NumberType> bound_;          // per '?' marker: the number column it is written into alone
   // The columns of the table a CREATE TABLE makes, by name in lower case.
   QHash<QString, ColumnInfo> newColumns_;
@@ -640,24 +658,36 @@ class Translator {
 
   [[noreturn]] static void failValue(const QString& error) { throw Fail{error, detail::ErrorKindOf(error)}; }
 
-  // The value `e` written into a column of `target`: a literal checked (and a
-  // text converted) here, a '?' value when it is bound, a value sure to fit
-  // (a column of a kind no wider, arithmetic that checks its kind's range,
-  // Null) as it is, and anything else by rrs_num when the statement runs.
+  // The value `e` written into a column of `target`: a literal converted
+  // and checked here, a '?' value when it is bound, a value the column holds
+  // as it is (a column of a kind no wider and no finer, arithmetic that
+  // checks its kind's range, Null) as it is, and anything else converted
+  // and checked by rrs_num when the statement runs.
   QString written(const Ex& e, const NumberType& target) {
     if (target.kind == NumberKind::None) return e.sql;
     QString error;
     switch (e.kind) {
       case K::Null:
         return e.sql;
-      case K::Num:
-        // Its digits tell where they can, as a rule.
-        if (!holds(target, e.num) && !detail::NumberFits(target, literalNumber(e.sql), &error)) failValue(error);
-        return e.sql;
+      case K::Num: {
+        // Its digits tell where they can, as a rule, and SQLite reads it
+        // as the number it is where a double holds its digits.
+        if (holds(target, e.num) && doubleHolds(e.sql)) return e.sql;
+        // With an exponent it is a float on the server, otherwise exact.
+        detail::Number n;
+        bool ok = false;
+        if (e.sql.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+          n = literalNumber(e.sql);
+          ok = detail::NumberWritten(target, &n, &error);
+        } else {
+          ok = detail::DigitsWritten(e.sql, target, &n, &error);
+        }
+        if (!ok) failValue(error);
+        return numberText(n);
+      }
       case K::Str: {
         detail::Number n;
-        if (!detail::TextToNumber(e.str, target.kind, &n, &error) || !detail::NumberFits(target, n, &error))
-          failValue(error);
+        if (!detail::TextWritten(e.str, target, &n, &error)) failValue(error);
         return numberText(n);
       }
       case K::Param:
@@ -908,60 +938,194 @@ class Translator {
     return detail::SqlName(stored);
   }
 
-  // Which tables the statement reads and writes, by the names it knows them
-  // by, so a column's declared type can be found. Read before translating,
-  // since a select list names columns before its FROM names their tables.
+  // Which tables each SELECT (its FROM), UPDATE (its table and FROM) and
+  // DELETE of the statement reads, by the names it knows them by, so that a
+  // column's declared type can be found where it is named. Read before
+  // translating, since a select list names columns before its FROM names
+  // their tables. A table an INSERT writes is none of them: the SELECT that
+  // fills it does not see its columns.
   void scanTables() {
     if (!ctx_ || !ctx_->column) return;
+    // Per parenthesis that opens a SELECT, UPDATE or DELETE (its depth): its
+    // scope, and whether a ',' there stands between its tables. A statement
+    // without one (INSERT ... VALUES) keeps none.
+    struct Level {
+      int depth = 0;
+      int scope = -1;
+      bool tables = false;
+    };
+    std::vector<Level> levels;
+    int depth = 0;
+    const auto here = [&]() -> Level* {
+      return levels.empty() || levels.back().depth != depth ? nullptr : &levels.back();
+    };
     for (size_t k = 0; k + 1 < t_.size(); ++k) {
       const Tok& x = t_[k];
-      if (x.type != T::Word) continue;
-      const bool from = x.up == QLatin1String("FROM") || x.up == QLatin1String("JOIN");
-      if (!from && x.up != QLatin1String("UPDATE") && x.up != QLatin1String("INTO") && x.up != QLatin1String("DELETE"))
+      if (x.type == T::Op) {
+        if (x.text == QLatin1String("(")) {
+          ++depth;
+        } else if (x.text == QLatin1String(")")) {
+          if (here()) levels.pop_back();
+          --depth;
+        } else if (x.text == QLatin1String(",") && here() && here()->tables) {
+          readSource(k + 1, here()->scope);
+        }
         continue;
-      i_ = k + 1;
-      if (x.up == QLatin1String("UPDATE") || x.up == QLatin1String("DELETE")) {
-        if (word("TOP")) {
-          ++i_;
-          int paren = 0;
-          do {
-            if (op("(")) ++paren;
-            if (op(")")) --paren;
-            if (end()) break;
-            ++i_;
-          } while (paren > 0);
-        }
-        if (x.up == QLatin1String("DELETE")) takeWord("FROM");
       }
-      for (;;) {
-        if (!nameTok() || (cur().type == T::Word && reserved(cur().up))) break;
-        ObjName o;
-        try {
-          o = objectName();
-        } catch (const Fail&) {
+      if (x.type != T::Word) continue;
+      const Clause clause = clauseOf(x.up);
+      if (clause == Clause::None) continue;
+      if (clause == Clause::Select || clause == Clause::Target) {
+        if (!here()) levels.push_back({depth});
+        *here() = {depth, openScope(k), false};
+      }
+      Level* level = here();
+      switch (clause) {
+        case Clause::Tables:
+          if (!level) break;
+          level->tables = true;
+          readSource(k + 1, level->scope);
           break;
-        }
-        QString sqliteName;
-        QString implicitAlias;
-        try {
-          tableSql(o, &implicitAlias, &sqliteName);
-        } catch (const Fail&) {
+        case Clause::Target:
+          i_ = k + 1;
+          if (word("TOP") && op("(", 1)) i_ = afterClosing(i_ + 1);
+          if (x.up == QLatin1String("DELETE") && word("FROM")) break;  // read as a FROM next
+          readSource(i_, level->scope);
           break;
-        }
-        tablesByAlias_.insert(o.name.toLower(), sqliteName);
-        if (takeWord("AS") || (aliasAhead() && cur().type != T::Str)) {
-          if (nameTok() || cur().type == T::Str) {
-            tablesByAlias_.insert(cur().text.toLower(), sqliteName);
-            ++i_;
-          }
-        }
-        if (!from || !takeOp(",")) break;
+        case Clause::With:
+          withNames(k);
+          break;
+        case Clause::Other:
+          if (level) level->tables = false;
+          break;
+        default:
+          break;
       }
     }
   }
 
-  // What the statement's tables declare a column to be (or, in a table
-  // being made, its own columns).
+  // What a word opens for scanTables: a SELECT; a list of tables (FROM,
+  // JOIN); a statement and its table (UPDATE, DELETE); WITH tables; another
+  // clause, where a ',' no longer stands between tables. Most words are
+  // none, told by their first letter.
+  enum class Clause { None, Select, Tables, Target, With, Other };
+  static Clause clauseOf(const QString& w) {
+    if (w.size() < 3 || w.size() > 9) return Clause::None;
+    const auto is = [&w](const char* word) { return w == QLatin1String(word); };
+    switch (w.front().unicode()) {
+      case 'S':
+        return is("SELECT") ? Clause::Select : is("SET") ? Clause::Other : Clause::None;
+      case 'F':
+        return is("FROM") ? Clause::Tables : Clause::None;
+      case 'J':
+        return is("JOIN") ? Clause::Tables : Clause::None;
+      case 'U':
+        return is("UPDATE") ? Clause::Target : is("UNION") ? Clause::Other : Clause::None;
+      case 'D':
+        return is("DELETE") ? Clause::Target : Clause::None;
+      case 'W':
+        return is("WITH") ? Clause::With : is("WHERE") ? Clause::Other : Clause::None;
+      case 'G':
+        return is("GROUP") ? Clause::Other : Clause::None;
+      case 'H':
+        return is("HAVING") ? Clause::Other : Clause::None;
+      case 'O':
+        return is("ORDER") ? Clause::Other : Clause::None;
+      case 'E':
+        return is("EXCEPT") ? Clause::Other : Clause::None;
+      case 'I':
+        return is("INTERSECT") ? Clause::Other : Clause::None;
+      case 'L':
+        return is("LIMIT") ? Clause::Other : Clause::None;
+      default:
+        return Clause::None;
+    }
+  }
+
+  // A new scope for the statement or SELECT whose first word is token `k`.
+  int openScope(size_t k) {
+    scopes_.push_back({k, {}});
+    return int(scopes_.size() - 1);
+  }
+
+  // The token after the parenthesis opened at token `k` closes (the end,
+  // when none closes it).
+  size_t afterClosing(size_t k) const {
+    int depth = 0;
+    for (; k + 1 < t_.size(); ++k) {
+      if (t_[k].type != T::Op) continue;
+      if (t_[k].text == QLatin1String("(")) ++depth;
+      if (t_[k].text == QLatin1String(")") && --depth == 0) return k + 1;
+    }
+    return t_.size() - 1;
+  }
+
+  // The names of the WITH tables after the WITH at token `k` ("WITH name
+  // [(columns)] AS (...), ..."), which the statement's tables may name. A
+  // WITH of table hints ("WITH (NOLOCK)") names none.
+  void withNames(size_t k) {
+    i_ = k + 1;
+    while (nameTok() && (word("AS", 1) || op("(", 1))) {
+      ctes_.insert(cur().text.toLower());
+      ++i_;
+      if (op("(")) i_ = afterClosing(i_);
+      if (!takeWord("AS") || !op("(")) return;
+      i_ = afterClosing(i_);
+      if (!takeOp(",")) return;
+    }
+  }
+
+  // The table at token `k` of a FROM, JOIN or UPDATE, with its alias, into
+  // scope `scope`. A derived table, a WITH table, tables joined in
+  // parentheses and a table the session knows no columns of are read with
+  // columns of their own, which no table declares.
+  void readSource(size_t k, int scope) {
+    if (scope < 0) return;
+    i_ = k;
+    Source source;
+    if (op("(")) {
+      i_ = afterClosing(i_);
+    } else {
+      if (!nameTok() || (cur().type == T::Word && reserved(cur().up))) return;
+      try {
+        const ObjName o = objectName();
+        source.name = o.name.toLower();
+        if (!(o.db.isEmpty() && ctes_.contains(source.name))) tableSql(o, nullptr, &source.table);
+        if (op("(") || (!source.table.isEmpty() && ctx_->insertColumns && ctx_->insertColumns(source.table).isEmpty()))
+          source.table.clear();
+        tableHints();
+      } catch (const Fail&) {
+        source.table.clear();
+      }
+    }
+    if (takeWord("AS") || (aliasAhead() && cur().type != T::Str)) {
+      if (nameTok() || cur().type == T::Str) source.name = cur().text.toLower();
+    }
+    scopes_[size_t(scope)].sources.push_back(std::move(source));
+  }
+
+  // The scope found for the statement or SELECT whose first word is token
+  // `k` (-1: none), open while it is translated.
+  struct InScope {
+    InScope(Translator& t, size_t k) : open(t.open_) {
+      const auto found =
+          std::lower_bound(t.scopes_.begin(), t.scopes_.end(), k, [](const Scope& s, size_t at) { return s.at < at; });
+      open.push_back(found != t.scopes_.end() && found->at == k ? int(found - t.scopes_.begin()) : -1);
+    }
+    InScope(Translator& t, int scope) : open(t.open_) { open.push_back(scope); }
+    ~InScope() { open.pop_back(); }
+    InScope(const InScope&) = delete;
+    InScope& operator=(const InScope&) = delete;
+    std::vector<int>& open;
+  };
+
+  // What a column named where the open scopes stand is declared as (or, in
+  // a table being made, its own columns): `t.col` in the innermost scope
+  // that has a table known as t; `col` in the innermost scope with a table
+  // that has such a column, unless a scope on the way reads a table whose
+  // columns no table declares (which may be the one). No declared type is
+  // assumed where the statement does not tell which column it is: the
+  // number written is then checked as it comes.
   void declareColumn(Ex& e, const QStringList& parts) const {
     const auto declare = [&e](const ColumnInfo& info) {
       e.decl = info.type;
@@ -975,27 +1139,45 @@ class Translator {
     if (!ctx_ || !ctx_->column) return;
     const QString column = parts.last();
     if (parts.size() >= 2) {
-      const QString table = tablesByAlias_.value(parts[parts.size() - 2].toLower());
-      if (!table.isEmpty()) declare(ctx_->column(table, column));
+      const QString table = parts[parts.size() - 2].toLower();
+      for (auto s = open_.rbegin(); s != open_.rend(); ++s) {
+        if (*s < 0) continue;
+        for (const Source& source : scopes_[size_t(*s)].sources) {
+          if (source.name != table) continue;
+          if (!source.table.isEmpty()) declare(ctx_->column(source.table, column));
+          return;
+        }
+      }
       return;
     }
-    QSet<QString> seen;
-    ColumnInfo found;
-    bool any = false, numbersDiffer = false;
-    for (const QString& table : tablesByAlias_) {
-      if (seen.contains(table)) continue;
-      seen.insert(table);
-      const ColumnInfo info = ctx_->column(table, column);
-      if (info.type == ColumnType::Unknown) continue;
-      if (any && found.type != info.type) e.declConflict = true;
-      if (any && found.number != info.number) numbersDiffer = true;
-      found = info;
-      any = true;
+    for (auto s = open_.rbegin(); s != open_.rend(); ++s) {
+      if (*s < 0) continue;
+      ColumnInfo found;
+      bool any = false, numbersDiffer = false, unknown = false;
+      for (const Source& source : scopes_[size_t(*s)].sources) {
+        if (source.table.isEmpty()) {
+          unknown = true;
+          continue;
+        }
+        const ColumnInfo info = ctx_->column(source.table, column);
+        if (info.type == ColumnType::Unknown && info.number.kind == NumberKind::None &&
+            !(ctx_->hasColumn && ctx_->hasColumn(source.table, column)))
+          continue;
+        if (any && found.type != info.type) e.declConflict = true;
+        if (any && found.number != info.number) numbersDiffer = true;
+        found = info;
+        any = true;
+      }
+      if (!any) {
+        if (unknown) return;
+        continue;  // a column of an outer statement's table
+      }
+      if (e.declConflict) return;
+      // Which table's number it is, only SQLite knows: none is assumed.
+      if (numbersDiffer) found.number = {};
+      declare(found);
+      return;
     }
-    if (e.declConflict) return;
-    // Which table's number it is, only SQLite knows: none is assumed.
-    if (numbersDiffer) found.number = {};
-    declare(found);
   }
 
   QString columnOnly() {
@@ -1073,6 +1255,7 @@ class Translator {
     QString text;
     QString limit;
     bool paren = false;
+    int scope = -1;  // its tables
   };
 
   // SELECT ... [UNION [ALL] | EXCEPT | INTERSECT SELECT ...] [ORDER BY ...].
@@ -1109,6 +1292,8 @@ class Translator {
     QString order;
     if (takeWord("ORDER")) {
       expectWord("BY");
+      // A lone SELECT's ORDER BY names the columns of its tables.
+      const InScope in(*this, members.size() == 1 && !members.front().paren ? members.front().scope : -1);
       order = QStringLiteral(" ORDER BY ") + orderItems();
     }
     // SQLite's own LIMIT (procedures of server/ may write it) goes as written.
@@ -1144,6 +1329,7 @@ class Translator {
 
   // `targets`: the number columns its items are written into, in order.
   Member selectCore(const std::vector<NumberType>* targets = nullptr) {
+    const InScope in(*this, i_);
     expectWord("SELECT");
     QString out = QStringLiteral("SELECT");
     if (takeWord("DISTINCT"))
@@ -1182,6 +1368,7 @@ class Translator {
     }
     if (takeWord("HAVING")) out += QStringLiteral(" HAVING ") + expr().sql;
     m.text = out;
+    m.scope = open_.back();
     return m;
   }
 
@@ -1406,6 +1593,7 @@ class Translator {
   }
 
   QString updateStatement() {
+    const InScope in(*this, i_);
     expectWord("UPDATE");
     const QString top = topClause();
     QString alias;
@@ -1439,6 +1627,7 @@ class Translator {
 
   // DELETE [TOP (n)] [FROM] table [WHERE ...]: the server lets FROM out.
   QString deleteStatement() {
+    const InScope in(*this, i_);
     expectWord("DELETE");
     const QString top = topClause();
     takeWord("FROM");
@@ -1649,7 +1838,8 @@ class Translator {
       out += QStringLiteral(" RENAME TO ") + detail::SqlName(db.isEmpty() ? to.name : StoredTableName(db, to.name));
     } else if (takeWord("ADD")) {
       // Its computed column reads the table's columns.
-      tablesByAlias_.insert(o.name.toLower(), stored);
+      scopes_.push_back({t_.size(), {Source{o.name.toLower(), stored}}});
+      const InScope in(*this, int(scopes_.size() - 1));
       takeWord("COLUMN");
       out += QStringLiteral(" ADD COLUMN ") + columnDefinition(true);
       if (op(",")) fail(QStringLiteral("ALTER TABLE ... ADD takes one column at a time"));

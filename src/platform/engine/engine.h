@@ -326,26 +326,57 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   LOG(0)) are arithmetic errors, read or written.
 // - A number column (ColumnInfo::number) holds only what its kind holds on
 //   the server, whichever statement or procedure writes it, however the
-//   value comes: a number past the range (money +-922,337,203,685,477.5807,
-//   smallmoney, bigint, int, smallint, tinyint 0-255, a numeric's precision
-//   once rounded to its scale; a float finite) is the server's arithmetic
-//   overflow; a text is the number it names, converted as the server
-//   converts it to the column's kind (' 1250.50 ' is 1250.5 in a money
-//   column; a blank is 0, but no numeric), or the server's conversion error
-//   ('abc', '12abc', '1 2'); a blob or a date-time is no number. Nothing of
-//   the statement is kept, and a value within the range is kept as it is.
+//   value comes and whatever its source. A number is converted into the
+//   column's kind as the server converts it: an integer kind drops the
+//   fraction (12.5 is 12, -0.5 is 0), money rounds half away from zero to
+//   four places and a numeric to its scale (123.456 is 123.46 in a
+//   DECIMAL(5, 2)), a bit is 1 for any number but 0; then past the range
+//   (money +-922,337,203,685,477.5807, smallmoney, bigint, int, smallint,
+//   tinyint 0-255, a numeric's precision; a float finite) is the server's
+//   arithmetic overflow. The range is decided exactly, on the number as it
+//   comes (its digits, an integer, or a double's own value), never on a
+//   double that rounds it: the edge is kept, one past it is the overflow. A
+//   text is the number it names, converted as the server converts it to the
+//   column's kind (' 1250.50 ' is 1250.5 in a money column; a blank is 0,
+//   but no numeric; money and numerics take digits, no exponent: '1e3' is
+//   the conversion error naming the kind, where a float takes it), or the
+//   server's conversion error ('abc', '12abc', '1 2'); a blob or a
+//   date-time is no number. Nothing of the statement is kept.
 //   The translation checks what a statement writes where it writes it
 //   (INSERT ... VALUES and SELECT, UPDATE ... SET, a column's DEFAULT, a
 //   computed column): a value written in the statement as it translates, a
 //   '?' value as it is bound (Translation::boundInto), a column of a kind no
-//   wider and arithmetic that checks its kind's range as they stand, and
-//   anything else by rrs_num when the statement runs. The columns' types are
+//   wider and no finer (no more decimals) and arithmetic that checks its
+//   kind's range as they stand, and anything else (converted and checked)
+//   by rrs_num when the statement runs. A column is what the table the
+//   statement reads it from declares: a column named with its table, of the
+//   table known by that name where it is named; one named alone, of the
+//   table that has it among those the SELECT (UPDATE, DELETE) reads, or an
+//   outer one's. A column that may be one of a derived table, a WITH table
+//   or a table the session knows no columns of is no table's, and a value
+//   read from it is checked as it comes. The columns' types are
 //   read as the station stands when the session opens and after each schema
 //   change it makes (a column added, a table made again under a name dropped
 //   or renamed away), so the checks follow the schema, whichever build of
 //   the program made it. (A schema change another connection makes while
 //   this one stands shows here after its next own schema change, or when it
 //   opens again; the program changes no schema while it runs.)
+// - The station keeps a number as SQLite does, a 64-bit integer or a
+//   double. A whole number is kept exactly (bigint's range, a numeric of up
+//   to 18 digits with none after the point); any other money or numeric
+//   value is the nearest double, exact to four places only up to about
+//   900,719,925,474 and to a numeric's scale only up to 15 digits. A legal
+//   value whose nearest double lies past the range is kept as the next
+//   double toward zero (money's edge 922,337,203,685,477.5807 as
+//   922,337,203,685,477.5, a NUMERIC(18, 2)'s 9,999,999,999,999,999.99 as
+//   9,999,999,999,999,998), so that a column holds what its kind holds. A
+//   number that reaches the check as a double (bound as one, read by a
+//   procedure as one with ProcContext::number, or read by SQLite before it
+//   is written: a number written in digits in a derived or WITH table or a
+//   CASE) is that double's own value, as a float is on the server: there
+//   money's edge, and a numeric's of more than 15 digits, is the same double
+//   as the number one past it, past the range, and both are the overflow.
+//   Record sets read money and numerics as doubles.
 // - CREATE TABLE and ALTER TABLE ... ADD are translated: a number column's
 //   DEFAULT is checked as a value written into it; a computed column
 //   ("Total AS (Qty * Price)", PERSISTED or not) computes with the checked
@@ -403,6 +434,9 @@ struct TranslateContext {
   // What `column` of the SQLite table or view `table` (StoredTableName, or
   // a view's name in the temp schema) is declared as.
   std::function<ColumnInfo(const QString& table, const QString& column)> column;
+  // Whether that table or view has a column `column` at all (a column
+  // declared with no type the translation knows has none it can tell).
+  std::function<bool(const QString& table, const QString& column)> hasColumn;
   // The columns an INSERT without a column list fills, in order (a computed
   // column is none of them); empty when `table` is unknown.
   std::function<QStringList(const QString& table)> insertColumns;

@@ -5,8 +5,12 @@
 
 #include <QSysInfo>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/engine/internal.h"
@@ -691,68 +695,34 @@ QString overflowMessage(NumberKind k) {
       .arg(QLatin1String(numberTypeName(k)));
 }
 
-void overflowTo(sqlite3_context* ctx, NumberKind k) { resultError(ctx, overflowMessage(k)); }
+// A number as SQLite holds it: a whole one as an integer, any other as a double.
+void resultNumber(sqlite3_context* ctx, const Number& n) {
+  if (n.whole)
+    sqlite3_result_int64(ctx, n.i);
+  else
+    sqlite3_result_double(ctx, n.d);
+}
 
-void resultInteger(sqlite3_context* ctx, NumberKind k, qint64 v) {
-  if (!fitsKind(k, v)) {
-    overflowTo(ctx, k);
+// `n` converted by CAST/CONVERT to `k` (a numeric of scale `scale`, whose
+// precision the conversion does not check), as the server converts it: the
+// integer kinds drop the fraction, money and numerics round to their scale,
+// a bit is 1 for any number but 0; past the range is the server's overflow.
+// Money, numerics and floats come as doubles.
+void resultConverted(sqlite3_context* ctx, NumberKind k, int scale, Number n) {
+  QString error;
+  if (!NumberWritten(NumberType{k, k == NumberKind::Decimal ? 38 : 0, scale}, &n, &error)) {
+    resultError(ctx, error);
     return;
   }
   switch (k) {
-    case NumberKind::Bit:
-      sqlite3_result_int(ctx, v != 0);
-      return;
     case NumberKind::Float:
     case NumberKind::Money:
     case NumberKind::SmallMoney:
     case NumberKind::Decimal:
-      sqlite3_result_double(ctx, double(v));
+      sqlite3_result_double(ctx, n.real());
       return;
     default:
-      sqlite3_result_int64(ctx, v);
-  }
-}
-
-double roundTo(double d, int decimals) {
-  const double p = std::pow(10.0, decimals);
-  const double scaled = d * p;
-  return std::isfinite(scaled) ? std::round(scaled) / p : d;
-}
-
-void resultReal(sqlite3_context* ctx, NumberKind k, int scale, double d) {
-  if (!std::isfinite(d)) {
-    overflowTo(ctx, k);
-    return;
-  }
-  if (integerKind(k)) {
-    // The server drops the fraction when a number becomes an integer.
-    const double whole = std::trunc(d);
-    if (whole < -9.2e18 || whole > 9.2e18) {
-      overflowTo(ctx, k);
-      return;
-    }
-    resultInteger(ctx, k, qint64(whole));
-    return;
-  }
-  switch (k) {
-    case NumberKind::Bit:
-      sqlite3_result_int(ctx, d != 0);
-      return;
-    case NumberKind::Money:
-    case NumberKind::SmallMoney: {
-      QString error;
-      if (!NumberFits(NumberType{k}, Number{false, 0, d}, &error)) {
-        resultError(ctx, error);
-        return;
-      }
-      sqlite3_result_double(ctx, roundTo(d, 4));
-      return;
-    }
-    case NumberKind::Decimal:
-      sqlite3_result_double(ctx, roundTo(d, scale));
-      return;
-    default:
-      sqlite3_result_double(ctx, d);
+      resultNumber(ctx, n);
   }
 }
 
@@ -783,10 +753,10 @@ void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
       sqlite3_result_null(ctx);
       return;
     case SQLITE_INTEGER:
-      resultInteger(ctx, kind, sqlite3_value_int64(v));
+      resultConverted(ctx, kind, scale, Number{true, sqlite3_value_int64(v), 0});
       return;
     case SQLITE_FLOAT:
-      resultReal(ctx, kind, scale, sqlite3_value_double(v));
+      resultConverted(ctx, kind, scale, Number{false, 0, sqlite3_value_double(v)});
       return;
     case SQLITE_TEXT:
       break;
@@ -797,19 +767,26 @@ void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
   }
   Number n;
   QString error;
+  // Money and numerics take the text's digits exactly.
+  if (kind == NumberKind::Money || kind == NumberKind::SmallMoney || kind == NumberKind::Decimal) {
+    if (!TextWritten(textOf(v), NumberType{kind, kind == NumberKind::Decimal ? 38 : 0, scale}, &n, &error)) {
+      resultError(ctx, error);
+      return;
+    }
+    sqlite3_result_double(ctx, n.real());
+    return;
+  }
   if (!TextToNumber(textOf(v), kind, &n, &error)) {
     resultError(ctx, error);
     return;
   }
-  if (n.whole)
-    resultInteger(ctx, kind, n.i);
-  else
-    resultReal(ctx, kind, scale, n.d);
+  resultConverted(ctx, kind, scale, n);
 }
 
 // rrs_num(type, value): a value written into a number column of `type`
-// (NumberCode), as the server converts it and refuses it (CheckWritten).
-// A number within the range is kept as it is.
+// (NumberCode), converted as the server converts it and refused where the
+// column cannot hold it (CheckWritten). A value the conversion leaves as
+// it is goes on as it came.
 void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_value* v = argv[1];
   const NumberType type = NumberTypeOfCode(sqlite3_value_int(argv[0]));
@@ -821,22 +798,18 @@ void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv) {
       return;
     case SQLITE_INTEGER:
       n.i = sqlite3_value_int64(v);
-      if (NumberFits(type, n, &error)) return sqlite3_result_value(ctx, v);
-      break;
+      if (!NumberWritten(type, &n, &error)) break;
+      if (n.whole && n.i == sqlite3_value_int64(v)) return sqlite3_result_value(ctx, v);
+      return resultNumber(ctx, n);
     case SQLITE_FLOAT:
       n.whole = false;
       n.d = sqlite3_value_double(v);
-      if (NumberFits(type, n, &error)) return sqlite3_result_value(ctx, v);
-      break;
+      if (!NumberWritten(type, &n, &error)) break;
+      if (!n.whole && n.d == sqlite3_value_double(v)) return sqlite3_result_value(ctx, v);
+      return resultNumber(ctx, n);
     case SQLITE_TEXT:
-      if (TextToNumber(textOf(v), type.kind, &n, &error) && NumberFits(type, n, &error)) {
-        if (n.whole)
-          sqlite3_result_int64(ctx, n.i);
-        else
-          sqlite3_result_double(ctx, n.d);
-        return;
-      }
-      break;
+      if (!TextWritten(textOf(v), type, &n, &error)) break;
+      return resultNumber(ctx, n);
     default:
       error = QString::fromLatin1(kBinaryToNumber).arg(QLatin1String(numberTypeName(type.kind)));
   }
@@ -1067,7 +1040,7 @@ void fnDayNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return;
   }
   if (integerKind(kind)) {
-    resultInteger(ctx, kind, qint64(std::floor(days + 0.5)));
+    resultConverted(ctx, kind, 0, Number{false, 0, std::floor(days + 0.5)});
     return;
   }
   sqlite3_result_double(ctx, days);
@@ -1109,11 +1082,11 @@ qint64 wholeOf(const Term& t) {
   return qint64(t.d);
 }
 
-// a written into a number column of `type` (rrs_num's check).
+// a written into a number column of `type`: converted and checked as
+// rrs_num converts and checks it.
 bool written(const NumberType& type, Term& a, QString* error) {
-  if (a.number()) return NumberFits(type, Number{a.type == SQLITE_INTEGER, a.i, a.d}, error);
-  Number n;
-  if (!TextToNumber(a.s, type.kind, &n, error) || !NumberFits(type, n, error)) return false;
+  Number n{a.type == SQLITE_INTEGER, a.i, a.d};
+  if (a.number() ? !NumberWritten(type, &n, error) : !TextWritten(a.s, type, &n, error)) return false;
   if (n.whole)
     a.setInt(n.i);
   else
@@ -1246,8 +1219,10 @@ void fnCalc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
       const auto op = CalcOp(code & kCalcOpMask);
       if (op == CalcOp::Written) {
         QString error;
-        if (!NumberFits(NumberTypeOfCode(sqlite3_value_int(argv[k + 1])), Number{whole, i, d}, &error))
+        Number n{whole, i, d};
+        if (!NumberWritten(NumberTypeOfCode(sqlite3_value_int(argv[k + 1])), &n, &error))
           return resultError(ctx, error);
+        whole = n.whole, i = n.i, d = n.d;
         continue;
       }
       if (!plainArith(code)) break;
@@ -1477,10 +1452,286 @@ ColumnInfo ColumnInfoOf(QByteArrayView declared) {
   return info;
 }
 
+int ScaleOf(const NumberType& type) {
+  switch (type.kind) {
+    case NumberKind::Money:
+    case NumberKind::SmallMoney:
+      return 4;
+    case NumberKind::Decimal:
+      return type.scale;
+    default:
+      return 0;
+  }
+}
+
 QString DeclarationOf(const NumberType& type) {
   if (type.kind == NumberKind::Decimal) return QStringLiteral("NUMERIC(%1, %2)").arg(type.precision).arg(type.scale);
   return type.kind == NumberKind::None ? QString() : QString::fromLatin1(numberTypeName(type.kind)).toUpper();
 }
+
+namespace {
+
+// --- Exact numbers ---
+//
+// Money and numerics are exact on the server: their range is decided on
+// their digits, never on a double that rounds them (money's edge and the
+// number one past it are the same double). A number is taken exactly as it
+// comes: written in digits, as an integer, or as a double (whose value is
+// exact too), then cut to its column's scale and compared with the range
+// as a whole number of units of that scale.
+
+using Wide = unsigned __int128;
+
+// 10^0 .. 10^38: a numeric holds up to 38 digits.
+constexpr std::array<Wide, 39> kPow10 = [] {
+  std::array<Wide, 39> p{};
+  p[0] = 1;
+  for (size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+  return p;
+}();
+
+// 10^0 .. 10^22, each exact as a double.
+constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A number at a scale: `coef` units of 10^-scale, with its sign.
+struct Exact {
+  bool negative = false;
+  bool past = false;     // more than 38 digits: past every kind's range
+  bool dropped = false;  // digits past the scale were dropped (or rounded)
+  Wide coef = 0;
+  int scale = 0;
+};
+
+// Digits past a column's scale: money and numerics round them half away
+// from zero, the integer kinds drop them.
+enum class Cut { Round, Truncate };
+
+// The most units of its scale a kind holds, for a number of that sign.
+Wide limitOf(const NumberType& t, bool negative) {
+  constexpr Wide kInt = Wide(1) << 31, kBig = Wide(1) << 63;
+  switch (t.kind) {
+    case NumberKind::TinyInt:
+      return negative ? 0 : 255;
+    case NumberKind::SmallInt:
+      return negative ? 32768 : 32767;
+    case NumberKind::Int:
+    case NumberKind::SmallMoney:
+      return negative ? kInt : kInt - 1;
+    case NumberKind::BigInt:
+    case NumberKind::Money:
+      return negative ? kBig : kBig - 1;
+    case NumberKind::Decimal:
+      return kPow10[size_t(qBound(1, t.precision, 38))] - 1;
+    default:
+      return ~Wide(0);
+  }
+}
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Whether `s` is a number in digits: [sign] digits [. [digits]] or [sign] . digits.
+bool decimalDigits(QStringView s) {
+  qsizetype p = 0;
+  if (p < s.size() && (s[p] == QLatin1Char('+') || s[p] == QLatin1Char('-'))) ++p;
+  int digits = 0;
+  for (; p < s.size() && isDigit(s[p]); ++p) ++digits;
+  if (p < s.size() && s[p] == QLatin1Char('.')) {
+    for (++p; p < s.size() && isDigit(s[p]); ++p) ++digits;
+  }
+  return digits > 0 && p == s.size();
+}
+
+// A number in digits (decimalDigits) at `scale`, exactly.
+Exact exactOfDigits(QStringView s, int scale, Cut cut) {
+  Exact x;
+  x.scale = scale;
+  qsizetype p = 0;
+  if (p < s.size() && (s[p] == QLatin1Char('+') || s[p] == QLatin1Char('-'))) x.negative = s[p++] == QLatin1Char('-');
+  int significant = 0;
+  const auto take = [&](int digit) {
+    if (x.coef == 0 && digit == 0) return true;
+    if (++significant > 38) return x.past = true, false;
+    x.coef = x.coef * 10 + Wide(digit);
+    return true;
+  };
+  for (; p < s.size() && isDigit(s[p]); ++p) {
+    if (!take(s[p].unicode() - '0')) return x;
+  }
+  if (p < s.size() && s[p] == QLatin1Char('.')) ++p;
+  for (int f = 0; f < scale; ++f) {
+    const int digit = p < s.size() && isDigit(s[p]) ? s[p++].unicode() - '0' : 0;
+    if (!take(digit)) return x;
+  }
+  // What is left are digits past the scale: the first decides the rounding.
+  for (qsizetype q = p; q < s.size() && !x.dropped; ++q) x.dropped = s[q] != QLatin1Char('0');
+  if (cut == Cut::Round && p < s.size() && s[p] >= QLatin1Char('5')) ++x.coef;
+  return x;
+}
+
+// A whole number at `scale`.
+Exact exactOfWhole(qint64 i, int scale) {
+  Exact x;
+  x.scale = scale;
+  x.negative = i < 0;
+  const Wide magnitude = i < 0 ? Wide(-(i + 1)) + 1 : Wide(i);
+  if (magnitude > kPow10[size_t(38 - scale)]) {
+    x.past = true;
+    return x;
+  }
+  x.coef = magnitude * kPow10[size_t(scale)];
+  return x;
+}
+
+// A finite double at `scale`, exactly: a double is a whole number of 53 bits
+// times a power of two.
+Exact exactOfDouble(double d, int scale, Cut cut) {
+  Exact x;
+  x.scale = scale;
+  x.negative = d < 0;
+  const double a = std::fabs(d);
+  if (a == 0) return x;
+  if (a >= 0x1p127) {
+    x.past = true;
+    return x;
+  }
+  // a = mantissa * 2^e
+  const auto bits = std::bit_cast<quint64>(a);
+  const int biased = int(bits >> 52);
+  quint64 mantissa = bits & ((quint64(1) << 52) - 1);
+  int e = -1074;
+  if (biased > 0) {
+    mantissa |= quint64(1) << 52;
+    e = biased - 1075;
+  }
+  if (e >= 0) {
+    const Wide whole = Wide(mantissa) << e;
+    if (whole > kPow10[size_t(38 - scale)]) {
+      x.past = true;
+      return x;
+    }
+    x.coef = whole * kPow10[size_t(scale)];
+    return x;
+  }
+  const int k = -e;
+  if (scale > 22) {
+    // mantissa * 10^scale would not fit: the double's own digits, all of
+    // them (k after the point), read as digits.
+    char buf[1200];
+    std::snprintf(buf, sizeof buf, "%.*f", k, a);
+    x = exactOfDigits(QString::fromLatin1(buf), scale, cut);
+    x.negative = d < 0;
+    return x;
+  }
+  const Wide n = Wide(mantissa) * kPow10[size_t(scale)];  // < 2^53 * 10^22 < 2^127
+  if (k >= 128) {
+    x.dropped = true;  // less than half a unit
+    return x;
+  }
+  x.coef = n >> k;
+  const Wide rest = n - (x.coef << k);
+  x.dropped = rest != 0;
+  if (cut == Cut::Round && rest >= (Wide(1) << (k - 1))) ++x.coef;
+  return x;
+}
+
+QString overflowOf(const NumberType& type) {
+  return overflowMessage(type.kind == NumberKind::None ? NumberKind::Float : type.kind);
+}
+
+// The exact number `x` as a column of `type` holds it: false, with the
+// server's overflow, past the range. A whole number stays one; any other is
+// the nearest double (`same` when it is `x` exactly), and where a double
+// holds fewer digits than the number (money past 2^53 units, a numeric of
+// more than 15 digits) and the nearest one lies past the range, the next
+// one toward zero, so that what a column holds is always within its range.
+bool exactWritten(const NumberType& type, const Exact& x, const double* same, Number* out, QString* error) {
+  if (x.past || x.coef > limitOf(type, x.negative)) {
+    *error = overflowOf(type);
+    return false;
+  }
+  const Wide unit = kPow10[size_t(x.scale)];
+  const Wide whole = x.scale == 0 ? x.coef : x.coef / unit;
+  if (whole * unit == x.coef && whole <= (Wide(1) << 63) - (x.negative ? 0 : 1)) {
+    out->whole = true;
+    out->i = qint64(x.negative ? -static_cast<__int128>(whole) : static_cast<__int128>(whole));
+    return true;
+  }
+  out->whole = false;
+  if (same && !x.dropped) {
+    out->d = *same;
+    return true;
+  }
+  double r = 0;
+  if (x.coef < (Wide(1) << 53) && x.scale <= 22) {
+    // Both exact as doubles: one correctly rounded division.
+    r = double(quint64(x.coef)) / kTens[x.scale];
+  } else {
+    char digits[48];
+    int n = 0;
+    for (Wide c = x.coef; c > 0 || n == 0; c /= 10) digits[n++] = char('0' + int(c % 10));
+    char text[64];
+    int t = 0;
+    while (n > 0) text[t++] = digits[--n];
+    std::snprintf(text + t, sizeof text - size_t(t), "e-%d", x.scale);
+    r = std::strtod(text, nullptr);
+  }
+  if (x.negative) r = -r;
+  if (x.coef >= kPow10[15]) {
+    for (;;) {
+      const Exact back = exactOfDouble(r, x.scale, Cut::Round);
+      if (!back.past && back.coef <= limitOf(type, x.negative)) break;
+      r = std::nextafter(r, 0.0);
+    }
+  }
+  out->d = r;
+  return true;
+}
+
+// Whether a whole number of a numeric's digits before the point fits it.
+bool wholeFitsDecimal(const NumberType& type, qint64 i) {
+  const int digits = type.precision - type.scale;
+  if (digits >= 19) return true;
+  const Wide magnitude = i < 0 ? Wide(-(i + 1)) + 1 : Wide(i);
+  return magnitude < kPow10[size_t(qMax(0, digits))];
+}
+
+// Whether digits (decimalDigits) are more than a numeric's 38.
+bool pastNumeric(QStringView s) {
+  int significant = 0;
+  for (const QChar c : s) {
+    if (isDigit(c) && (significant > 0 || c != QLatin1Char('0')) && ++significant > 38) return true;
+  }
+  return false;
+}
+
+// The digits of a text written into money or a numeric, as the server reads
+// them: blanks around them are no matter, money takes a currency sign and
+// thousands separators; no exponent, and no more digits than a numeric's.
+// A blank text is no digits (0 in money, no numeric at all). False, with
+// the server's conversion error.
+bool exactText(QStringView text, NumberKind kind, QString* digits, QString* error) {
+  QStringView s = text.trimmed();
+  if (kind == NumberKind::Decimal) {
+    if (!s.isEmpty() && decimalDigits(s) && !pastNumeric(s)) {
+      *digits = s.toString();
+      return true;
+    }
+    *error = QStringLiteral("Error converting data type varchar to numeric.");
+    return false;
+  }
+  if (s.startsWith(QLatin1Char('$'))) s = s.mid(1).trimmed();
+  QString m = s.toString();
+  m.remove(QLatin1Char(','));
+  if (m.isEmpty() || (decimalDigits(m) && !pastNumeric(m))) {
+    *digits = m;
+    return true;
+  }
+  *error = QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax.");
+  return false;
+}
+
+}  // namespace
 
 bool TextToNumber(QStringView text, NumberKind kind, Number* out, QString* error) {
   const QStringView s = text.trimmed();
@@ -1512,22 +1763,21 @@ bool TextToNumber(QStringView text, NumberKind kind, Number* out, QString* error
       return true;
     }
     case NumberKind::Money:
-    case NumberKind::SmallMoney: {
-      QString m = s.toString();
-      m.remove(QLatin1Char(','));
-      if (m.isEmpty()) return true;
-      out->whole = false;
-      if (numericText(m, &out->d)) return true;
-      *error = QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax.");
-      return false;
-    }
-    case NumberKind::Float:
+    case NumberKind::SmallMoney:
     case NumberKind::Decimal: {
-      // A blank text is 0 as a float, and no number at all as a numeric.
-      if (s.isEmpty() && kind == NumberKind::Float) return true;
+      QString digits;
+      if (!exactText(text, kind, &digits, error)) return false;
+      if (digits.isEmpty()) return true;
+      out->whole = false;
+      out->d = digits.toDouble();
+      return true;
+    }
+    case NumberKind::Float: {
+      // A blank text is 0 as a float.
+      if (s.isEmpty()) return true;
       bool ok = false;
       out->whole = false;
-      if (!s.isEmpty()) out->d = s.toDouble(&ok);
+      out->d = s.toDouble(&ok);
       if (ok && std::isfinite(out->d)) return true;
       *error = QStringLiteral("Error converting data type varchar to %1.").arg(type);
       return false;
@@ -1546,48 +1796,150 @@ bool TextToNumber(QStringView text, NumberKind kind, Number* out, QString* error
   return false;
 }
 
-bool NumberFits(const NumberType& type, const Number& n, QString* error) {
-  bool fits = true;
-  if (!n.whole && !std::isfinite(n.d)) {
-    fits = false;
-  } else {
+// NumberWritten, every case.
+[[gnu::noinline]] static bool writtenExactly(const NumberType& type, Number* n, QString* error) {
+  if (n->whole) {
     switch (type.kind) {
       case NumberKind::None:
       case NumberKind::Float:
-      case NumberKind::Bit:
-        break;
       case NumberKind::BigInt:
-        // The whole part of a float, which the server keeps.
-        fits = n.whole || (n.d > -9223372036854775809.0 && n.d < 9223372036854775808.0);
-        break;
-      case NumberKind::Int:
-      case NumberKind::SmallInt:
-      case NumberKind::TinyInt:
-        fits =
-            n.whole ? fitsKind(type.kind, n.i) : fitsKind(type.kind, qint64(std::clamp(std::trunc(n.d), -1e12, 1e12)));
-        break;
-      case NumberKind::Money:
-        fits = n.whole ? fitsKind(type.kind, n.i) : (n.d >= -922337203685477.5808 && n.d <= 922337203685477.5807);
-        break;
-      case NumberKind::SmallMoney:
-        fits = n.whole ? fitsKind(type.kind, n.i) : (n.d >= -214748.3648 && n.d <= 214748.3647);
-        break;
-      case NumberKind::Decimal: {
-        // At most precision - scale digits before the point, once rounded to the scale.
-        const int digits = type.precision - type.scale;
-        if (n.whole) {
-          qint64 limit = 1;
-          for (int k = 0; k < digits && k < 19; ++k) limit *= 10;
-          fits = digits >= 19 || (n.i > -limit && n.i < limit);
-        } else {
-          fits = std::fabs(roundTo(n.d, type.scale)) < std::pow(10.0, digits);
-        }
-        break;
-      }
+        return true;
+      case NumberKind::Bit:
+        n->i = n->i != 0;
+        return true;
+      case NumberKind::Decimal:
+        if (wholeFitsDecimal(type, n->i)) return true;
+        return exactWritten(type, exactOfWhole(n->i, type.scale), nullptr, n, error);
+      default:
+        if (fitsKind(type.kind, n->i)) return true;
+        *error = overflowOf(type);
+        return false;
     }
   }
-  if (!fits) *error = overflowMessage(type.kind == NumberKind::None ? NumberKind::Float : type.kind);
-  return fits;
+  const double d = n->d;
+  if (!std::isfinite(d)) {
+    *error = overflowOf(type);
+    return false;
+  }
+  switch (type.kind) {
+    case NumberKind::None:
+    case NumberKind::Float:
+      return true;
+    case NumberKind::Bit:
+      *n = Number{true, d != 0, 0};
+      return true;
+    case NumberKind::Int:
+    case NumberKind::BigInt:
+    case NumberKind::SmallInt:
+    case NumberKind::TinyInt:
+      // The fraction dropped, as a conversion to an integer drops it.
+      if (std::fabs(d) < 0x1p62) {
+        *n = Number{true, qint64(d), 0};
+        if (fitsKind(type.kind, n->i)) return true;
+        *error = overflowOf(type);
+        return false;
+      }
+      return exactWritten(type, exactOfDouble(d, 0, Cut::Truncate), &d, n, error);
+    case NumberKind::Money:
+    case NumberKind::SmallMoney:
+    case NumberKind::Decimal:
+      break;
+  }
+  const int scale = type.kind == NumberKind::Decimal ? type.scale : 4;
+  // What nearly every double written is (money of cents), taken without the
+  // exact reckoning: d times 10^scale comes out a whole number of units
+  // below 2^52, and the exact value lies within a quarter unit of it, so
+  // that is the number of units it rounds to.
+  if (scale <= 15) {
+    const double units = d * kTens[scale];
+    if (std::fabs(units) < 0x1p52 && units == double(qint64(units))) {
+      bool fits = true;  // money holds every such number
+      if (type.kind == NumberKind::SmallMoney) fits = units >= -0x1p31 && units < 0x1p31;
+      if (type.kind == NumberKind::Decimal) fits = type.precision > 15 || std::fabs(units) < kTens[type.precision];
+      if (!fits) {
+        *error = overflowOf(type);
+        return false;
+      }
+      n->d = units / kTens[scale];
+      return true;
+    }
+  }
+  return exactWritten(type, exactOfDouble(d, scale, Cut::Round), &d, n, error);
+}
+
+bool NumberWritten(const NumberType& type, Number* n, QString* error) {
+  // What nearly every value written is, decided at once: a whole number
+  // within an int's or money's range, a finite float, money of whole
+  // ten-thousandths (cents) below 2^52 of them.
+  if (n->whole) {
+    const qint64 i = n->i;
+    switch (type.kind) {
+      case NumberKind::None:
+      case NumberKind::Float:
+      case NumberKind::BigInt:
+        return true;
+      case NumberKind::Int:
+        if (i >= INT_MIN && i <= INT_MAX) return true;
+        break;
+      case NumberKind::Money:
+        if (i >= -922337203685477LL && i <= 922337203685477LL) return true;
+        break;
+      default:
+        break;
+    }
+  } else if (type.kind == NumberKind::Float || type.kind == NumberKind::None) {
+    if (std::isfinite(n->d)) return true;
+  } else if (type.kind == NumberKind::Money) {
+    const double units = n->d * 1e4;
+    if (std::fabs(units) < 0x1p52 && units == double(qint64(units))) {
+      n->d = units / 1e4;
+      return true;
+    }
+  }
+  return writtenExactly(type, n, error);
+}
+
+bool DigitsWritten(QStringView digits, const NumberType& type, Number* out, QString* error) {
+  switch (type.kind) {
+    case NumberKind::None:
+    case NumberKind::Float: {
+      bool overflow = false;
+      *out = Number{};
+      if (integerText(digits, &out->i, &overflow) && !overflow) return true;
+      *out = Number{false, 0, digits.toDouble()};
+      return NumberWritten(type, out, error);
+    }
+    case NumberKind::Bit: {
+      *out = Number{};
+      for (const QChar c : digits) out->i = out->i || (c >= QLatin1Char('1') && c <= QLatin1Char('9'));
+      return true;
+    }
+    default: {
+      const Exact x = exactOfDigits(digits, ScaleOf(type), integerKind(type.kind) ? Cut::Truncate : Cut::Round);
+      if (!x.past) return exactWritten(type, x, nullptr, out, error);
+      // More digits than a numeric holds: a float, as on the server.
+      *out = Number{false, 0, digits.toDouble()};
+      return NumberWritten(type, out, error);
+    }
+  }
+}
+
+bool TextWritten(QStringView text, const NumberType& type, Number* out, QString* error) {
+  switch (type.kind) {
+    case NumberKind::Money:
+    case NumberKind::SmallMoney:
+    case NumberKind::Decimal: {
+      QString digits;
+      if (!exactText(text, type.kind, &digits, error)) return false;
+      if (digits.isEmpty()) {
+        *out = Number{};
+        return true;
+      }
+      return DigitsWritten(digits, type, out, error);
+    }
+    default:
+      return TextToNumber(text, type.kind, out, error) && NumberWritten(type, out, error);
+  }
 }
 
 bool CheckWritten(const NumberType& type, const QVariant& value, QVariant* converted, QString* error) {
@@ -1641,11 +1993,17 @@ bool CheckWritten(const NumberType& type, const QVariant& value, QVariant* conve
                    .arg(QLatin1String(numberTypeName(type.kind)));
       return false;
     default:
-      if (!TextToNumber(value.toString(), type.kind, &n, error) || !NumberFits(type, n, error)) return false;
+      if (!TextWritten(value.toString(), type, &n, error)) return false;
       *converted = n.whole ? QVariant(qlonglong(n.i)) : QVariant(n.d);
       return true;
   }
-  return NumberFits(type, n, error);
+  // A whole number changes only into a bit (to 0 or 1).
+  if (n.whole && type.kind != NumberKind::Bit) return NumberWritten(type, &n, error);
+  const Number given = n;
+  if (!NumberWritten(type, &n, error)) return false;
+  if (n.whole != given.whole || (n.whole ? n.i != given.i : n.d != given.d))
+    *converted = n.whole ? QVariant(qlonglong(n.i)) : QVariant(n.d);
+  return true;
 }
 
 int NumberCode(const NumberType& type) { return int(type.kind) + 16 * type.precision + 1024 * type.scale; }

@@ -68,6 +68,10 @@ using engine::NumberKind;
 // of a declaration that the translation, the checks and the record sets share.
 NumberType NumberTypeOf(QByteArrayView declared);
 ColumnInfo ColumnInfoOf(QByteArrayView declared);
+// How many digits after the point a number of `type` keeps: money 4, a
+// numeric its scale, the integer kinds and a bit none (a float: as many as
+// it has).
+int ScaleOf(const NumberType& type);
 // The declaration of a column holding `type` ("MONEY", "NUMERIC(12, 2)").
 QString DeclarationOf(const NumberType& type);
 
@@ -80,23 +84,39 @@ struct Number {
 };
 
 // Text converted to a number of `kind` as the server converts it (CAST and
-// CONVERT, a text written into a number column, a text in arithmetic with
-// a number of that kind): blanks around it are no matter; a blank text is 0,
-// but no numeric; whole numbers only for the integer kinds; thousands
-// separators and a currency sign for money. Kind None takes any number (a
-// text in arithmetic with a value whose kind shows only when the statement
-// runs). False, with the server's message, for a text that is no number of
-// the kind (or too large for an integer kind).
+// CONVERT, a text in arithmetic with a number of that kind): blanks around
+// it are no matter; a blank text is 0, but no numeric; whole numbers only
+// for the integer kinds; digits only for money and numerics (no exponent:
+// '1e3' is the conversion error naming the kind; at most a numeric's 38
+// digits), and thousands separators and a currency sign for money. Kind
+// None takes any number (a text in arithmetic with a value whose kind shows
+// only when the statement runs). False, with the server's message, for a
+// text that is no number of the kind (or too large for an integer kind).
 bool TextToNumber(QStringView text, NumberKind kind, Number* out, QString* error);
-// Whether `n` is a value a column of `type` holds: within the kind's range
-// (an integer kind's once the fraction is dropped, a numeric's once rounded
-// to its scale) and finite. False with the server's overflow message.
-bool NumberFits(const NumberType& type, const Number& n, QString* error);
+// `n` as a column of `type` holds it, converted as the server converts a
+// number into the column's kind: the integer kinds drop the fraction (12.5
+// is 12, -0.5 is 0), money and numerics round half away from zero to their
+// scale (4 for money), a bit is 1 for any number but 0, a float stays as it
+// is. The range is decided after the conversion, exactly (on the number's
+// digits, never on a double that rounds them): past it, or a double that is
+// no finite number, is false with the server's overflow. The result is a
+// whole number where it is one, otherwise the nearest double; where the
+// nearest double lies past the range (money's edge: 922,337,203,685,477.5807
+// is no double, and the nearest is past it), the next one toward zero.
+bool NumberWritten(const NumberType& type, Number* n, QString* error);
+// A number written in digits ("-12.345", a statement's numeric literal) into
+// a column of `type`: NumberWritten on the digits as they stand, exact
+// however many there are (more than a numeric's 38: a float).
+bool DigitsWritten(QStringView digits, const NumberType& type, Number* out, QString* error);
+// A text written into a column of `type`: converted as TextToNumber does
+// (money and numerics exactly, on their digits), then as NumberWritten.
+bool TextWritten(QStringView text, const NumberType& type, Number* out, QString* error);
 // A value written into a number column of `type` (bound to a '?' that
-// stands for it): Null as it is, a number within the range as it is, a text
-// converted as TextToNumber does (into *converted; left as it is otherwise);
-// false, with the server's message, for what the column cannot hold (a text
-// that is no number, a number past the range, a blob, a date-time).
+// stands for it): Null as it is; a number or a text converted as
+// NumberWritten and TextWritten do, into *converted where it changes (left
+// as it is otherwise); false, with the server's message, for what the
+// column cannot hold (a text that is no number, a number past the range, a
+// blob, a date-time).
 bool CheckWritten(const NumberType& type, const QVariant& value, QVariant* converted, QString* error);
 // The one number rrs_num takes for a type, and back.
 int NumberCode(const NumberType& type);
@@ -125,7 +145,7 @@ enum class CalcOp {
   BitAnd,
   BitOr,
   // The result so far, written into a number column of the type its value
-  // stands for (NumberCode): checked as rrs_num checks it.
+  // stands for (NumberCode): converted and checked as rrs_num does it.
   Written
 };
 // What the translation adds to an operator's number (kCalcOpMask): the

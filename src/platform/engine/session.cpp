@@ -564,6 +564,10 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
     };
     cache_->context.columnKind = [this](const QString& column) { return columnKind(column); };
     cache_->context.column = [this](const QString& table, const QString& column) { return columnInfo(table, column); };
+    cache_->context.hasColumn = [this](const QString& table, const QString& column) {
+      const auto& byName = columnsOf(table).byName;
+      return byName.contains(column) || byName.contains(column.toLower());
+    };
     cache_->context.insertColumns = [this](const QString& table) { return columnsOf(table).inserted; };
     cache_->context.defaultDatabase = defaultDb;
     refreshSchema(true);

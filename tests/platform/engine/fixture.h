@@ -44,6 +44,12 @@ inline void schema(engine::Registry& r) {
   r.addSchema("STATION",
               "CREATE TABLE tbRanges (ID INTEGER PRIMARY KEY, S SMALLINT, T TINYINT, L BIGINT, SM SMALLMONEY, "
               "D DECIMAL(5, 2))");
+  // A column of each kind of number the server holds, beside a key: row 'r'
+  // stands, with no numbers.
+  r.addSchema("STATION",
+              "CREATE TABLE tbNt (k VARCHAR(10) PRIMARY KEY, Tiny TINYINT, Small SMALLINT, Whole INT, Big BIGINT, "
+              "Flag BIT, Cash MONEY, Petty SMALLMONEY, Amount NUMERIC(18, 2), Units DECIMAL, Fine DECIMAL(5, 2), "
+              "Ratio FLOAT)");
   // The same column name as tbTwins, declared as text.
   r.addSchema("STATION", "CREATE TABLE tbQtyText (Code TEXT, Qty TEXT)");
   r.addSchema("PATIENT_DATA",
@@ -107,9 +113,16 @@ inline void procedures(engine::Registry& r) {
     c.exec("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum) VALUES ('HALF')");
     c.raise("The slip cannot be printed.");
   });
-  // Writes its second value, as given, into the number column its first value names.
+  // Writes its second value, as given, into the number column its first value names
+  // (of tbNt: into row 'r').
   r.addProcedure("STATION", "sp_StoreNumber", [](engine::ProcContext& c) {
     const QStringList numbers = {"F", "R", "M", "N", "I", "G", "B"}, ranges = {"S", "T", "L", "SM", "D"};
+    const QStringList nt = {"Tiny",  "Small",  "Whole", "Big",  "Flag", "Cash",
+                            "Petty", "Amount", "Units", "Fine", "Ratio"};
+    if (nt.contains(c.text(0))) {
+      c.exec(QStringLiteral("UPDATE STATION..tbNt SET %1 = ? WHERE k = 'r'").arg(c.text(0)), {c.value(1)});
+      return;
+    }
     if (!numbers.contains(c.text(0)) && !ranges.contains(c.text(0)))
       c.raise(QStringLiteral("No number column %1.").arg(c.text(0)));
     c.exec(QStringLiteral("UPDATE STATION..%1 SET %2 = ? WHERE ID = 1")
@@ -160,6 +173,7 @@ inline void demo(ado::Connection& conn) {
   conn.Execute("INSERT INTO STATION..tbQtyText VALUES ('T', NULL)");
   conn.Execute("INSERT INTO STATION..tbNumbers VALUES (1, 1.5, 2.5, 3.25, 4.5, 5, 6, 1, 1e308)");
   conn.Execute("INSERT INTO STATION..tbRanges VALUES (1, 32767, 255, 9223372036854775807, 214748.3647, 999.99)");
+  conn.Execute("INSERT INTO STATION..tbNt (k) VALUES ('r')");
   conn.Execute("INSERT INTO STATION..tbNurseNotes VALUES (7, 'A1', 'U1', '2014-05-13 09:15:00', '6AM-2PM', "
                "'Patient`s wife; \"calm\"'), (8, 'A1', 'U2', '2014-05-13 16:00:00', '2PM-10PM', 'Ambulated.')");
   conn.Execute("INSERT INTO RADIOLOGY..tbXRResult VALUES ('XR1', '{\\rtf1 Clear.}')");

@@ -297,7 +297,7 @@ TEST(NumberColumns, PastTheirKindsRangeIsTheServersOverflow) {
     }
   }
   // A record set's row written back.
-  for (const char* value : {"1e15", "abc"}) {
+  for (const char* value : {"1000000000000000", "abc"}) {
     SCOPED_TRACE(std::string(value) + " into M, a record set's Update");
     ado::Recordset rs;
     rs.Open("SELECT ID, M FROM STATION..tbNumbers", conn, ado::adOpenStatic, ado::adLockOptimistic);
@@ -407,7 +407,11 @@ TEST(NumberColumns, TextIsTheNumberItNamesOrTheServersConversionError) {
   cases.push_back({"I", " 1250.50 ", notInt(" 1250.50 ")});
   cases.push_back(
       {"I", "3000000000", "conversion: The conversion of the varchar value '3000000000' overflowed an int column."});
-  cases.push_back({"M", "1e20", "arithmetic: Arithmetic overflow error converting expression to data type money."});
+  cases.push_back({"M", "100000000000000000000",
+                   "arithmetic: Arithmetic overflow error converting expression to data type money."});
+  // Money and numerics take digits only.
+  cases.push_back(
+      {"M", "1e20", "conversion: Cannot convert a char value to money. The char value has incorrect syntax."});
   for (const char* column : {"I", "F", "M", "T"}) cases.push_back({column, "", "0"});
   cases.push_back({"N", "", "conversion: Error converting data type varchar to numeric."});
   cases.push_back({"D", " ", "conversion: Error converting data type varchar to numeric."});
@@ -681,6 +685,144 @@ TEST(NumberColumns, AStationOfAnEarlierBuildLosesItsNumberTriggersAndIsChecked) 
   EXPECT_EQ(raw("SELECT count(*) FROM sqlite_master WHERE name LIKE 'rrs_num%'"), "0");
   // The date-time triggers stand.
   EXPECT_NE(raw("SELECT count(*) FROM sqlite_master WHERE name LIKE 'rrs_dt%'"), "0");
+}
+
+// A value written into a number column is converted and checked by the kind
+// of the column written, whatever its source and whichever route writes it,
+// as the server converts it: an integer kind drops a fraction and then
+// checks its range, money and numerics round to their scale (half away from
+// zero), a bit is 1 for any number but 0, and a text is digits to money and
+// numerics (no exponent). The range is decided on the number's digits: the
+// edge is kept (as the nearest double within the range where a double holds
+// fewer digits), one past it is the overflow, and nothing of a refused
+// statement is kept. A number SQLite reads before it is written (from a
+// derived or WITH table, a CASE) is a double, and the double's own value
+// decides.
+TEST(NumberColumns, EveryRouteConvertsAndChecksByTheColumnWritten) {
+  auto conn = enginetest::memoryConnection();
+  struct WriteRoute {
+    const char* name;
+    const char* sql;  // %1 the column, %2 the value ('?' where it is bound); none: a record set's row
+    bool bound;
+    const char* key;  // the row written
+    // SQLite reads the value before it is written (a derived or WITH table,
+    // a CASE): a number written in digits comes as a double.
+    bool readBySqlite;
+  };
+  const WriteRoute routes[] = {
+      {"INSERT ... VALUES", "INSERT INTO STATION..tbNt (k, %1) VALUES ('w', %2)", false, "w", false},
+      {"INSERT ... VALUES, bound", "INSERT INTO STATION..tbNt (k, %1) VALUES ('w', %2)", true, "w", false},
+      {"INSERT OR REPLACE", "INSERT OR REPLACE INTO STATION..tbNt (k, %1) VALUES ('r', %2)", false, "r", false},
+      {"UPDATE", "UPDATE STATION..tbNt SET %1 = %2 WHERE k = 'r'", false, "r", false},
+      {"UPDATE, bound", "UPDATE STATION..tbNt SET %1 = %2 WHERE k = 'r'", true, "r", false},
+      {"UPDATE ... FROM a derived table", "UPDATE STATION..tbNt SET %1 = v.%1 FROM (SELECT %2 AS %1) v WHERE k = 'r'",
+       false, "r", true},
+      {"computed as the statement runs", "UPDATE STATION..tbNt SET %1 = CASE WHEN k = 'r' THEN %2 END WHERE k = 'r'",
+       false, "r", true},
+      {"INSERT ... SELECT", "INSERT INTO STATION..tbNt (k, %1) SELECT 'w', %2", false, "w", false},
+      {"INSERT ... SELECT, bound", "INSERT INTO STATION..tbNt (k, %1) SELECT 'w', %2", true, "w", false},
+      {"INSERT ... SELECT from a derived table",
+       "INSERT INTO STATION..tbNt (k, %1) SELECT 'w', %1 FROM (SELECT %2 AS %1) x", false, "w", true},
+      {"INSERT ... SELECT from a UNION",
+       "INSERT INTO STATION..tbNt (k, %1) SELECT 'w', %1 FROM (SELECT %2 AS %1 UNION ALL SELECT NULL WHERE 1 = 0) x",
+       false, "w", true},
+      {"INSERT ... SELECT from a WITH table",
+       "WITH w AS (SELECT %2 AS %1) INSERT INTO STATION..tbNt (k, %1) SELECT 'w', %1 FROM w", false, "w", true},
+      {"INSERT ... SELECT from a WITH table named like a station table",
+       "WITH tbNt AS (SELECT %2 AS %1) INSERT INTO STATION..tbNt (k, %1) SELECT 'w', %1 FROM tbNt", false, "w", true},
+      {"a record set's row written", nullptr, true, "r", false},
+      {"by a procedure", "STATION..sp_StoreNumber '%1', %2", true, "r", false},
+  };
+  const QString past = QStringLiteral("arithmetic: Arithmetic overflow error converting expression to data type %1.");
+  const QString noMoney =
+      QStringLiteral("conversion: Cannot convert a char value to money. The char value has incorrect syntax.");
+  struct Case {
+    const char* column;
+    const char* value;  // as a statement writes it
+    QVariant bound;     // as it is bound, set in a record set or handed to a procedure
+    QString result;     // as it reads back, or the refusal
+    QString asDouble;   // where SQLite reads it first, when that differs
+  };
+  const Case cases[] = {
+      // Whatever the source, the column written decides.
+      {"Tiny", "300", 300, past.arg("tinyint")},
+      {"Whole", "3000000000", 3000000000LL, past.arg("int")},
+      {"Big", "1e20", 1e20, past.arg("bigint")},
+      {"Cash", "'1e999'", QStringLiteral("1e999"), noMoney},
+      {"Whole", "'abc'", QStringLiteral("abc"),
+       "conversion: Conversion failed when converting the varchar value 'abc' to data type int."},
+      // Exact at the edges: one past is the overflow, the edge is kept.
+      {"Cash", "922337203685477.5808", QStringLiteral("922337203685477.5808"), past.arg("money")},
+      {"Cash", "-922337203685477.5809", QStringLiteral("-922337203685477.5809"), past.arg("money")},
+      {"Cash", "922337203685477.5807", QStringLiteral("922337203685477.5807"), "922337203685477.5", past.arg("money")},
+      {"Cash", "-922337203685477.5808", QStringLiteral("-922337203685477.5808"), "-922337203685477.5",
+       past.arg("money")},
+      {"Amount", "9999999999999999.99", QStringLiteral("9999999999999999.99"), "9999999999999998", past.arg("numeric")},
+      {"Units", "999999999999999999", QStringLiteral("999999999999999999"), "999999999999999999"},
+      {"Big", "-9223372036854775808.0", -0x1p63, "-9223372036854775808"},
+      {"Fine", "1.005", QStringLiteral("1.005"), "1.01", "1"},
+      // Converted as the server converts a number into the column's kind.
+      {"Flag", "2", 2, "1"},
+      {"Flag", "-1", -1, "1"},
+      {"Flag", "0.5", 0.5, "1"},
+      {"Tiny", "-0.5", -0.5, "0"},
+      {"Tiny", "255.9", 255.9, "255"},
+      {"Whole", "12.5", 12.5, "12"},
+      {"Small", "-12.9", -12.9, "-12"},
+      {"Big", "12.5", 12.5, "12"},
+      {"Fine", "123.456", 123.456, "123.46"},
+      {"Cash", "1.23456", 1.23456, "1.2346"},
+      {"Petty", "-1.23455", QStringLiteral("-1.23455"), "-1.2346"},
+      {"Cash", "'1e3'", QStringLiteral("1e3"), noMoney},
+      {"Amount", "'1e3'", QStringLiteral("1e3"), "conversion: Error converting data type varchar to numeric."},
+  };
+  const auto attempt = [](const std::function<void()>& write) {
+    try {
+      write();
+    } catch (const ado::Error& e) {
+      const QString message = e.message().section(QStringLiteral(" in the statement: "), 0, 0);
+      return (e.kind() == ado::ErrorKind::Arithmetic   ? QStringLiteral("arithmetic: ")
+              : e.kind() == ado::ErrorKind::Conversion ? QStringLiteral("conversion: ")
+                                                       : QStringLiteral("other: ")) +
+             message;
+    }
+    return QStringLiteral("taken");
+  };
+  const auto everyRow = [&conn] { return query(*conn, "SELECT * FROM STATION..tbNt ORDER BY k"); };
+  for (const Case& c : cases) {
+    const QString column = QString::fromLatin1(c.column);
+    for (const WriteRoute& r : routes) {
+      SCOPED_TRACE(std::string(c.value) + " into " + c.column + ", " + r.name);
+      conn->Execute("DELETE FROM STATION..tbNt");
+      conn->Execute("INSERT INTO STATION..tbNt (k) VALUES ('r')");
+      const QString before = everyRow();
+      const QString refused = attempt([&] {
+        if (!r.sql) {
+          ado::Recordset rs;
+          rs.Open("SELECT k, " + column + " FROM STATION..tbNt WHERE k = 'r'", conn, ado::adOpenStatic,
+                  ado::adLockOptimistic);
+          rs.Fields(column) = c.bound;
+          rs.Update();
+          return;
+        }
+        const QString sql =
+            QString::fromLatin1(r.sql).arg(column, r.bound ? QStringLiteral("?") : QString::fromLatin1(c.value));
+        conn->Execute(sql, r.bound ? QVariantList{c.bound} : QVariantList{});
+      });
+      const QString expected = r.readBySqlite && !c.asDouble.isEmpty() ? c.asDouble : c.result;
+      if (expected.contains(QLatin1String(": "))) {
+        EXPECT_EQ(refused, expected);
+        EXPECT_EQ(everyRow(), before);
+        continue;
+      }
+      EXPECT_EQ(refused, "taken");
+      EXPECT_EQ(query(*conn, QStringLiteral("SELECT %1 + 0 FROM STATION..tbNt WHERE k = '%2'").arg(column, r.key)),
+                expected);
+    }
+  }
+  // A float takes what a number in a text may be.
+  EXPECT_EQ(attempt([&] { conn->Execute("UPDATE STATION..tbNt SET Ratio = '1e3' WHERE k = 'r'"); }), "taken");
+  EXPECT_EQ(query(*conn, "SELECT Ratio FROM STATION..tbNt WHERE k = 'r'"), "1000");
 }
 
 }  // namespace
