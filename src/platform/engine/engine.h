@@ -205,6 +205,7 @@ class Session {
   struct Entry;
   struct Cache;
   ado::ExecResult executeOne(const QString& sql, const QVariantList& params);
+  ado::ExecResult executeEntry(Entry& e, const QString& sql, const QVariantList& params);
   void checkTransaction(const QString& statement, bool ran);
   [[noreturn]] void afterFailure(const ado::Error& e);
   ado::ExecResult runTranslated(const QString& original, const QString& sql, const QVariantList& params);
@@ -212,13 +213,16 @@ class Session {
   void forget(Entry& e);
   sqlite3_stmt* prepare(const QString& sql, const QString& original);
   ado::ExecResult run(sqlite3_stmt* st, const QString& original, const QVariantList& params, int* rowsHint = nullptr,
-                      const QVector<NumberType>* boundInto = nullptr);
+                      const QVector<NumberType>* boundInto = nullptr, bool watched = true);
   ado::ExecResult runEntry(Entry& e, const QString& sql, const QVariantList& params);
   ado::ExecResult invoke(const Procedure& fn, const QVariantList& args, std::vector<ado::Parameter>* params,
                          const QString& statement);
   [[noreturn]] void raiseSqlite(const QString& statement) const;
   void execRaw(const QString& sql);
   void refreshSchema(bool markGuarded);
+  int readSchemaCookie();
+  bool schemaStands();
+  void forgetSchemaState();
   void createViews();
   bool installDateTriggers(const QString& db, const QString& table);
   void dropNumberTriggers();
@@ -340,12 +344,16 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   '?' value as it is bound (Translation::boundInto), a column of a kind no
 //   wider and arithmetic that checks its kind's range as they stand, and
 //   anything else by rrs_num when the statement runs. The columns' types are
-//   read as the station stands when the session opens and after each schema
-//   change it makes (a column added, a table made again under a name dropped
-//   or renamed away), so the checks follow the schema, whichever build of
-//   the program made it. (A schema change another connection makes while
-//   this one stands shows here after its next own schema change, or when it
-//   opens again; the program changes no schema while it runs.)
+//   read again whenever the schema changes, whoever changes it: this
+//   connection (a column added, a table made again under a name dropped or
+//   renamed away), or another program while this one stands (a later build
+//   adds its columns when it opens the station), as SQLite's schema cookie
+//   tells. A statement translated, prepared or refused on the columns as
+//   they were is translated again on the columns as they are, before it
+//   reads or writes anything; so every statement's checks stand on the
+//   schema as it is when the statement runs, whichever build of the program
+//   made it. A statement that another program's schema changes overtake
+//   again and again is refused as busy (ado::ErrorKind::Busy), not run.
 // - CREATE TABLE and ALTER TABLE ... ADD are translated: a number column's
 //   DEFAULT is checked as a value written into it; a computed column
 //   ("Total AS (Qty * Price)", PERSISTED or not) computes with the checked
