@@ -205,6 +205,7 @@ class Session {
   struct Entry;
   struct Cache;
   ado::ExecResult executeOne(const QString& sql, const QVariantList& params);
+  ado::ExecResult executeEntry(Entry& e, const QString& sql, const QVariantList& params);
   void checkTransaction(const QString& statement, bool ran);
   [[noreturn]] void afterFailure(const ado::Error& e);
   ado::ExecResult runTranslated(const QString& original, const QString& sql, const QVariantList& params);
@@ -212,13 +213,16 @@ class Session {
   void forget(Entry& e);
   sqlite3_stmt* prepare(const QString& sql, const QString& original);
   ado::ExecResult run(sqlite3_stmt* st, const QString& original, const QVariantList& params, int* rowsHint = nullptr,
-                      const QVector<NumberType>* boundInto = nullptr);
+                      const QVector<NumberType>* boundInto = nullptr, bool watched = true);
   ado::ExecResult runEntry(Entry& e, const QString& sql, const QVariantList& params);
   ado::ExecResult invoke(const Procedure& fn, const QVariantList& args, std::vector<ado::Parameter>* params,
                          const QString& statement);
   [[noreturn]] void raiseSqlite(const QString& statement) const;
   void execRaw(const QString& sql);
   void refreshSchema(bool markGuarded);
+  int readSchemaCookie();
+  bool schemaStands();
+  void forgetSchemaState();
   void createViews();
   bool installDateTriggers(const QString& db, const QString& table);
   void dropNumberTriggers();
@@ -354,13 +358,17 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   table that has it among those the SELECT (UPDATE, DELETE) reads, or an
 //   outer one's. A column that may be one of a derived table, a WITH table
 //   or a table the session knows no columns of is no table's, and a value
-//   read from it is checked as it comes. The columns' types are
-//   read as the station stands when the session opens and after each schema
-//   change it makes (a column added, a table made again under a name dropped
-//   or renamed away), so the checks follow the schema, whichever build of
-//   the program made it. (A schema change another connection makes while
-//   this one stands shows here after its next own schema change, or when it
-//   opens again; the program changes no schema while it runs.)
+//   read from it is checked as it comes. The columns' types are read again
+//   whenever the schema changes, whoever changes it: this connection (a
+//   column added, a table made again under a name dropped or renamed
+//   away), or another program while this one stands (a later build adds
+//   its columns when it opens the station), as SQLite's schema cookie
+//   tells. A statement translated, prepared or refused on the columns as
+//   they were is translated again on the columns as they are, before it
+//   reads or writes anything; so every statement's checks stand on the
+//   schema as it is when the statement runs, whichever build of the program
+//   made it. A statement that another program's schema changes overtake
+//   again and again is refused as busy (ado::ErrorKind::Busy), not run.
 // - The station keeps a number as SQLite does, a 64-bit integer or a
 //   double. A whole number is kept exactly (bigint's range, a numeric of up
 //   to 18 digits with none after the point); any other money or numeric

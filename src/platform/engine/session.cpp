@@ -13,6 +13,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/engine/internal.h"
 
@@ -200,14 +201,104 @@ bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
   }
 }
 
+}  // namespace
+
+namespace detail {
+
+// What a session knows of the schema its translations stand on: the column
+// kinds their number checks were written for were read as the file stood at
+// SQLite's schema cookie `cookie`. Any program may change the schema (a later
+// build adds its columns when it opens the station, a table is made again),
+// and each statement then stands on the columns as they are:
+// - one prepared before the change: SQLite finds the cookie changed as the
+//   statement starts and compiles it again, which the authorizer stops;
+// - one prepared after a column read of this connection saw the change (so
+//   SQLite's schema is the new one, the translation's the old): prepare()
+//   finds the cookie changed (Session::schemaStands);
+// - one refused on the columns as they were: the refusal finds it changed.
+// Each is translated again on the schema as it is (Session::executeOne).
+struct SchemaState {
+  sqlite3* db = nullptr;
+  int cookie = -1;  // -1: to be read again
+  // The cookie was found the same, and since then SQLite has read the schema
+  // only for the program's statements (which the authorizer watches): a read
+  // of the session's own (the columns of a table) clears it.
+  bool checked = false;
+  // The file's data version (SQLITE_FCNTL_DATA_VERSION) then: while it stays
+  // the same, no transaction of this connection has seen the file change.
+  unsigned checkedVersion = 0;
+  bool ownChange = false;   // this connection changed the schema in the transaction that stands
+  bool running = false;     // one of the program's statements is running (sqlite3_step)
+  bool recompiled = false;  // and SQLite compiled it again: it was stopped
+  // SQLite compiles a statement again for reasons of its own too (a value
+  // bound to a LIKE pattern): the cookie was found the same, so it may.
+  bool recompileAllowed = false;
+
+  // Whether SQLite's schema is no newer than the translations'.
+  bool trusted() const { return checked && !ownChange; }
+  // Whether the cookie surely stands, without reading it.
+  bool unchanged() const {
+    unsigned version = 0;
+    sqlite3_file_control(db, nullptr, SQLITE_FCNTL_DATA_VERSION, &version);  // null: the main database
+    return trusted() && version == checkedVersion;
+  }
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::SchemaState;
+
+// Thrown where a statement would stand on a schema that is no more:
+// Session::executeOne reads the schema again and runs the text anew.
+struct SchemaMoved {};
+
 // The databases are the tables of one file: nothing is attached or detached.
 // VACUUM attaches a database of no file ('') to rebuild the data file in, and
 // takes it away itself; statement texts that attach anything are refused
 // before they reach SQLite.
-int authorizer(void*, int action, const char* file, const char*, const char*, const char*) {
-  if (action == SQLITE_ATTACH && file && !*file) return SQLITE_OK;
-  if (action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
+int authorizeAttach(int action, const char* file) {
+  if (action == SQLITE_ATTACH || action == SQLITE_DETACH)
+    return action == SQLITE_ATTACH && file && !*file ? SQLITE_OK : SQLITE_DENY;
   return SQLITE_OK;
+}
+
+// SQLite compiles a statement when it is prepared, and again while it runs
+// (`running`) when the schema changed since, or for reasons of its own (a
+// value bound to a LIKE pattern): unless the schema surely stands, the
+// statement is stopped before it reads or writes anything, and run again
+// once the cookie is read (Session::executeOne). A pragma's table
+// (pragma_table_info) compiles its own statement as it runs.
+int authorizer(void* state, int action, const char* file, const char*, const char*, const char*) {
+  auto* schema = static_cast<SchemaState*>(state);
+  if (!schema->running || action == SQLITE_PRAGMA || schema->recompileAllowed) return authorizeAttach(action, file);
+  if (schema->unchanged()) return authorizeAttach(action, file);
+  schema->recompiled = true;
+  return SQLITE_DENY;
+}
+
+// Once the session's state is gone (the file closing).
+int authorizerAlone(void*, int action, const char* file, const char*, const char*, const char*) {
+  return authorizeAttach(action, file);
+}
+
+// A transaction rolled back took the schema changes this connection made in
+// it: the cookie read after them may come again with another program's
+// change, so it is read again before it counts.
+void rolledBack(void* state) {
+  auto* schema = static_cast<SchemaState*>(state);
+  if (!schema->ownChange) return;
+  schema->ownChange = false;
+  schema->cookie = -1;
+  schema->checked = false;
+}
+
+// VACUUM and ANALYZE compile statements of their own as they run.
+bool compilesAsItRuns(const QString& sql) {
+  const char16_t first = sql.isEmpty() ? 0 : sql.front().unicode() | 0x20;  // in lower case
+  return (first == u'v' && sql.startsWith(QLatin1String("VACUUM"), Qt::CaseInsensitive)) ||
+         (first == u'a' && sql.startsWith(QLatin1String("ANALYZE"), Qt::CaseInsensitive));
 }
 
 // A connection of ado over a session it does not own, for the demo rows:
@@ -449,6 +540,7 @@ struct Session::Entry {
   Translation tr;
   sqlite3_stmt* stmt = nullptr;
   bool busy = false;
+  bool watched = true;  // stopped when SQLite compiles it again as it runs
   int lastRows = 0;
 };
 
@@ -475,9 +567,12 @@ struct Session::Cache {
   QString lastColumnsOf;                      // the table columnsOf found last
   const TableColumns* lastColumns = nullptr;  // and its columns
   TranslateContext context;
+  detail::SchemaState schema;
+  sqlite3_stmt* cookieStmt = nullptr;  // PRAGMA main.schema_version
 
   ~Cache() {
     for (Entry& e : lru) sqlite3_finalize(e.stmt);
+    sqlite3_finalize(cookieStmt);
   }
 };
 
@@ -521,7 +616,9 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     detail::RegisterFunctions(db_);
-    sqlite3_set_authorizer(db_, authorizer, nullptr);
+    cache_->schema.db = db_;
+    sqlite3_set_authorizer(db_, authorizer, &cache_->schema);
+    sqlite3_rollback_hook(db_, rolledBack, &cache_->schema);
     // Temporary storage stays SQLite's own (memory, spilling to a file only
     // past the page cache): held in memory whatever its size, an ORDER BY's
     // rows would each be allocated apart instead of in the sorter's own
@@ -577,6 +674,7 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
     else
       dropNumberTriggers();
   } catch (...) {
+    forgetSchemaState();
     cache_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -586,9 +684,38 @@ Session::Session(const Options& options) : options_(options), cache_(std::make_u
 }
 
 Session::~Session() {
+  if (db_) forgetSchemaState();
   cache_.reset();  // finalizes the statements first
   if (db_) sqlite3_close_v2(db_);
   folderLock_.reset();  // only once the file is closed
+}
+
+// The callbacks point into the cache: closing the file may still roll back.
+void Session::forgetSchemaState() {
+  sqlite3_set_authorizer(db_, authorizerAlone, nullptr);
+  sqlite3_rollback_hook(db_, nullptr, nullptr);
+}
+
+int Session::readSchemaCookie() {
+  Cache& c = *cache_;
+  if (!c.cookieStmt && sqlite3_prepare_v3(db_, "PRAGMA main.schema_version", -1, SQLITE_PREPARE_PERSISTENT,
+                                          &c.cookieStmt, nullptr) != SQLITE_OK)
+    return -1;
+  const int cookie = sqlite3_step(c.cookieStmt) == SQLITE_ROW ? sqlite3_column_int(c.cookieStmt, 0) : -1;
+  sqlite3_reset(c.cookieStmt);
+  return cookie;
+}
+
+bool Session::schemaStands() {
+  SchemaState& s = cache_->schema;
+  if (s.unchanged()) return true;
+  if (readSchemaCookie() != s.cookie || s.cookie < 0) return false;
+  // Outside a transaction its own changes are committed: the cookie stands for them.
+  if (!inTransaction()) s.ownChange = false;
+  s.checked = true;
+  s.checkedVersion = 0;
+  sqlite3_file_control(db_, nullptr, SQLITE_FCNTL_DATA_VERSION, &s.checkedVersion);
+  return true;
 }
 
 const Registry& Session::registry() const { return options_.registry ? *options_.registry : Registry::global(); }
@@ -693,6 +820,11 @@ void Session::checkTransaction(const QString& statement, bool ran) {
 }
 
 void Session::refreshSchema(bool markGuarded) {
+  // Read before the tables: a change landing between shows as a cookie changed.
+  SchemaState& schema = cache_->schema;
+  schema.cookie = readSchemaCookie();
+  schema.checked = schema.cookie >= 0;
+  sqlite3_file_control(db_, nullptr, SQLITE_FCNTL_DATA_VERSION, &schema.checkedVersion);
   cache_->columnsKnown = false;
   cache_->lastColumns = nullptr;
   cache_->columns.clear();
@@ -883,6 +1015,7 @@ QList<QPair<QString, QString>> Session::triggersOf(const char* prefix) const {
 // a renamed table took along is made again under its new name.
 void Session::afterSchemaChange() {
   refreshSchema(false);
+  if (inTransaction()) cache_->schema.ownChange = true;
   QSet<QString> triggered;  // stored table names in lower case
   for (const auto& [name, table] : triggersOf("rrs_dt_")) {
     if (name.startsWith(QStringLiteral("rrs_dt_") + table + QLatin1Char('_'), Qt::CaseInsensitive))
@@ -898,6 +1031,8 @@ void Session::afterSchemaChange() {
     const int dot = int(key.indexOf(QLatin1Char('.')));
     cache_->guarded.insert(key, {sql, installDateTriggers(canonicalDb(key.left(dot)), key.mid(dot + 1))});
   }
+  // Triggers made or dropped changed the cookie the translations stand on.
+  if (readSchemaCookie() != cache_->schema.cookie) refreshSchema(false);
 }
 
 // A station that an earlier build of the program opened holds the per-row
@@ -917,6 +1052,7 @@ void Session::dropNumberTriggers() {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+  refreshSchema(false);  // at the cookie after them
 }
 
 int Session::columnKind(const QString& column) {
@@ -980,6 +1116,8 @@ const Session::TableColumns& Session::findColumns(const QString& table) {
     }
   }
   sqlite3_finalize(st);
+  // Read as the file stands now, which may be past the cookie.
+  cache_->schema.checked = false;
   cache_->columns.insert(key, cols);
   cache_->columns.insert(table, cols);
   return *cols;
@@ -1090,6 +1228,7 @@ Session::Entry& Session::entry(const QString& statement) {
   Entry e;
   e.text = statement;
   e.tr = Translate(statement, c.context);
+  e.watched = !compilesAsItRuns(e.tr.sql);
   c.lru.push_front(std::move(e));
   c.index.insert(statement, c.lru.begin());
   // Forget the least recently used, never one that is running.
@@ -1128,11 +1267,18 @@ sqlite3_stmt* Session::prepare(const QString& sql, const QString& original) {
   if (!st)
     throw ado::Error(ado::ErrorKind::Syntax, withStatement(QStringLiteral("The statement is empty"), original), original,
                      options_.defaultDatabase);
+  // Translated from the columns as they stood when the session read them;
+  // SQLite's schema may be a newer one (a column read meanwhile saw another
+  // program's change), against which the statement would run unstopped.
+  if (!cache_->schema.trusted() && !schemaStands()) {
+    sqlite3_finalize(st);
+    throw SchemaMoved{};
+  }
   return st;
 }
 
 ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QVariantList& params, int* rowsHint,
-                             const QVector<NumberType>* boundInto) {
+                             const QVector<NumberType>* boundInto, bool watched) {
   const int markers = sqlite3_bind_parameter_count(st);
   if (markers != params.size()) {
     sqlite3_reset(st);
@@ -1181,12 +1327,24 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
       if (bound) sqlite3_clear_bindings(st);
     }
   } reset{st, !params.isEmpty()};
+  SchemaState& schema = cache_->schema;
+  struct Running {
+    SchemaState& schema;
+    bool was;
+    ~Running() { schema.running = was; }
+  } running{schema, schema.running};
+  schema.running = watched;
+  schema.recompiled = false;
+  const auto failed = [&] {
+    if (schema.recompiled) throw SchemaMoved{};
+    raiseSqlite(original);
+  };
 
   ado::ExecResult result;
   const int nc = sqlite3_column_count(st);
   if (nc == 0) {
     const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) raiseSqlite(original);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) failed();
     result.rowsAffected = sqlite3_changes64(db_);
     return result;
   }
@@ -1216,7 +1374,7 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
     }
     ++rows;
   }
-  if (rc != SQLITE_DONE) raiseSqlite(original);
+  if (rc != SQLITE_DONE) failed();
   for (int c = 0; c < nc; ++c) {
     if (modes[size_t(c)] == Mode::Dynamic) rs->types[c] = dynamicTypes[c];
   }
@@ -1236,7 +1394,7 @@ ado::ExecResult Session::runEntry(Entry& e, const QString& sql, const QVariantLi
       sqlite3_stmt* st;
       ~Finalize() { sqlite3_finalize(st); }
     } fin{st};
-    return run(st, e.text, params, nullptr, &e.tr.boundInto);
+    return run(st, e.text, params, nullptr, &e.tr.boundInto, e.watched);
   }
   if (!e.stmt) {
     try {
@@ -1253,7 +1411,7 @@ ado::ExecResult Session::runEntry(Entry& e, const QString& sql, const QVariantLi
     Entry& e;
     ~Release() { e.busy = false; }
   } release{e};
-  return run(e.stmt, e.text, params, &e.lastRows, &e.tr.boundInto);
+  return run(e.stmt, e.text, params, &e.lastRows, &e.tr.boundInto, e.watched);
 }
 
 ado::ExecResult Session::runTranslated(const QString& original, const QString& sql, const QVariantList& params) {
@@ -1366,7 +1524,49 @@ void Session::afterFailure(const ado::Error& e) {
 }
 
 ado::ExecResult Session::executeOne(const QString& sql, const QVariantList& params) {
-  Entry& e = entry(sql);
+  // A statement that would stand on a schema that is no more was not run:
+  // translated again from the schema as it stands, it runs. Another program
+  // changing the schema again and again meanwhile is told as a busy station.
+  constexpr int kAttempts = 4;
+  SchemaState& schema = cache_->schema;
+  bool recompile = false;
+  for (int attempt = 1;; ++attempt) {
+    Translation::Kind kind = Translation::Sql;
+    struct Allowed {
+      SchemaState& schema;
+      ~Allowed() { schema.recompileAllowed = false; }
+    } allowed{schema};
+    schema.recompileAllowed = std::exchange(recompile, false);
+    try {
+      Entry& e = entry(sql);
+      kind = e.tr.kind;
+      return executeEntry(e, sql, params);
+    } catch (const SchemaMoved&) {
+      if (attempt == kAttempts)
+        throw ado::Error(ado::ErrorKind::Busy,
+                         withStatement(QStringLiteral("Another program was changing the tables of the data folder; "
+                                                      "the statement was not run. Try again in a moment"),
+                                       sql),
+                         sql, options_.defaultDatabase);
+      if (schemaStands()) {
+        recompile = true;
+        continue;
+      }
+    } catch (const ado::Error&) {
+      // A refusal stands on the columns as the translation or a bound value's
+      // check read them, which another program may have changed since this
+      // connection last read the file. A statement that failed wrote nothing,
+      // unless its failure ended the transaction it ran in; a procedure's
+      // statements are each their own.
+      const bool ended = (explicit_ || ownTransactions_ > 0) && !inTransaction();
+      if (attempt == kAttempts || kind != Translation::Sql || ended || readSchemaCookie() == cache_->schema.cookie)
+        throw;
+    }
+    refreshSchema(false);
+  }
+}
+
+ado::ExecResult Session::executeEntry(Entry& e, const QString& sql, const QVariantList& params) {
   switch (e.tr.kind) {
     case Translation::Sql: {
       const bool ddl = e.tr.sql.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) ||

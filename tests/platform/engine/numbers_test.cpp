@@ -541,6 +541,98 @@ TEST(NumberColumns, ChecksFollowTheSchema) {
             "arithmetic: Arithmetic overflow error converting expression to data type smallint.");
 }
 
+// Another program changes the schema while this one has the station open (a
+// later build adds its columns when it opens the station; a table is made
+// again): what this program writes next is checked by the columns as they
+// stand now, whether its statement's text ran here before the change or not,
+// on its own or as the first statement of a transaction.
+TEST(NumberColumns, ChecksFollowAnotherProgramsSchemaChange) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto here = enginetest::folderConnection(dir.path());
+  auto other = enginetest::folderConnection(dir.path());
+  const QString tinyPast = "arithmetic: Arithmetic overflow error converting expression to data type tinyint.";
+  const QString notMoney = "conversion: Cannot convert a char value to money. The char value has incorrect syntax.";
+  // A statement on table %t, and what becomes of it.
+  struct Write {
+    const char* sql;
+    QVariantList values;
+    QString outcome;
+  };
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "each write in a transaction of its own" : "each write on its own");
+    const auto on = [&](const char* table, const char* sql) {
+      return QString::fromLatin1(sql).replace("%t",
+                                              QStringLiteral("STATION..%1%2").arg(table, inTransaction ? "2" : "1"));
+    };
+    const auto write = [&](const char* table, const Write& w, const QString& outcome) {
+      SCOPED_TRACE(w.sql);
+      if (inTransaction) here->BeginTrans();
+      const QString written = refusal(*here, on(table, w.sql), w.values);
+      if (inTransaction) {
+        if (written == "taken")
+          here->CommitTrans();
+        else
+          here->RollbackTrans();
+      }
+      EXPECT_EQ(written, outcome);
+    };
+    const auto change = [&](const char* table, std::initializer_list<const char*> statements) {
+      for (const char* sql : statements) other->Execute(on(table, sql));
+    };
+
+    // Columns added to a table this program has written.
+    change("tbAdded", {"CREATE TABLE %t (Code TEXT, Qty INT)"});
+    write("tbAdded", {"INSERT INTO %t (Code, Qty) VALUES ('a', 1)"}, "taken");
+    change("tbAdded", {"ALTER TABLE %t ADD t TINYINT", "ALTER TABLE %t ADD m MONEY"});
+    for (const Write& w : std::vector<Write>{
+             // First: the translation reads another table's columns, and with them the schema as it is now.
+             {"UPDATE %t SET t = (SELECT MAX(Category) FROM STATION..tbRemarks) + 289", {}, tinyPast},
+             {"UPDATE %t SET t = 300", {}, tinyPast},
+             {"UPDATE %t SET t = ?", {300}, tinyPast},
+             {"INSERT INTO %t (Code, t) VALUES ('b', 300)", {}, tinyPast},
+             {"INSERT INTO %t (Code, t) SELECT 'b', 300", {}, tinyPast},
+             {"UPDATE %t SET m = '1e999'", {}, notMoney},
+             {"UPDATE %t SET m = ?", {QStringLiteral("1e999")}, notMoney},
+             {"UPDATE %t SET t = 255, m = '12.50'", {}, "taken"},
+         })
+      write("tbAdded", w, w.outcome);
+    EXPECT_EQ(query(*here, on("tbAdded", "SELECT Code, Qty, t, m FROM %t")), "a|1|255|12.5");
+
+    // A table dropped and made again, narrower or wider: the texts this
+    // program ran before stand for other columns now.
+    const Write again[] = {
+        {"INSERT INTO %t (Code, V) VALUES (?, ?)", {QStringLiteral("a"), 300}},
+        {"UPDATE %t SET V = 300"},
+        {"UPDATE %t SET V = V + 100"},
+    };
+    change("tbNarrower", {"CREATE TABLE %t (Code TEXT, V INT)"});
+    for (const Write& w : again) write("tbNarrower", w, "taken");
+    change("tbNarrower",
+           {"DROP TABLE %t", "CREATE TABLE %t (Code TEXT, V TINYINT)", "INSERT INTO %t (Code, V) VALUES ('b', 200)"});
+    for (const Write& w : again) write("tbNarrower", w, tinyPast);
+    write("tbNarrower", {"INSERT INTO %t (Code, V) VALUES ('c', 300)"}, tinyPast);
+    EXPECT_EQ(query(*here, on("tbNarrower", "SELECT Code, V FROM %t")), "b|200");
+
+    change("tbWider", {"CREATE TABLE %t (Code TEXT, V TINYINT)", "INSERT INTO %t (Code, V) VALUES ('b', 200)"});
+    for (const Write& w : again) write("tbWider", w, tinyPast);
+    change("tbWider", {"DROP TABLE %t", "CREATE TABLE %t (Code TEXT, V INT)"});
+    for (const Write& w : again) write("tbWider", w, "taken");
+    EXPECT_EQ(query(*here, on("tbWider", "SELECT Code, V FROM %t")), "a|400");
+  }
+
+  // A column this program added in a transaction it rolled back, and the
+  // same column added by another program after it, of another kind.
+  here->BeginTrans();
+  here->Execute("ALTER TABLE STATION..tbAdded1 ADD w TINYINT");
+  here->Execute("UPDATE STATION..tbAdded1 SET w = 200");
+  here->RollbackTrans();
+  other->Execute("ALTER TABLE STATION..tbAdded1 ADD w MONEY");
+  EXPECT_EQ(refusal(*here, "UPDATE STATION..tbAdded1 SET w = 300"), "taken");
+  EXPECT_EQ(refusal(*here, "UPDATE STATION..tbAdded1 SET w = 1e15"),
+            "arithmetic: Arithmetic overflow error converting expression to data type money.");
+}
+
 // A computed column computes with the server's checked arithmetic and holds
 // only what its kind holds: a row whose computed value would hold more is
 // not written (PERSISTED or not), and a column added to rows that stand
