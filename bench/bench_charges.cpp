@@ -2,10 +2,13 @@
 // each: from the chart's opener to the grid ready for the first department
 // (the window made, the settings read, the grid laid out, the hand-over
 // applied, shown), and a service line entered by its exact code, from Enter
-// to the line priced. Targets: under 150 ms and under 30 ms.
+// to the line priced. Targets: under 150 ms and under 30 ms. And a long
+// shift's 15,000 such lines in one window: the last thousand Enters no
+// slower than 1.5 times the first thousand.
 
 #include <QLineEdit>
 #include <chrono>
+#include <vector>
 
 #include "bench_entry_support.h"
 #include "bench_support.h"
@@ -88,8 +91,53 @@ void BM_ServiceLineByExactCode(benchmark::State& state) {
   forms::FlushUnloaded();
 }
 
+// A long shift in one window: kShiftEnters service lines entered one after
+// the other, each Enter as above and the window's events delivered after it,
+// as the program's event loop delivers them between keys. What one Enter
+// leaves behind must not make the next slower: the middle Enter of the last
+// thousand against that of the first thousand, each timed by the processor
+// time it took (on a machine busy with other work, the time on the clock
+// moves by more than the target's room over the run). Measured 0.94 to 1.08
+// times on a busy machine of this kind; 1.5 leaves room for its noise.
+constexpr int kShiftEnters = 15000;
+constexpr int kShiftBlock = 1000;
+constexpr double kShiftGrowth = 1.5;
+
+double& shiftGrowth() {
+  static double g = 0;
+  return g;
+}
+
+void BM_ServiceLinesOfALongShift(benchmark::State& state) {
+  Station& s = station();
+  charges::OpenCharge(s.handOver);
+  frmCharge& w = *forms::Form<frmCharge>::loaded();
+  charges::ChargeEntryGrid& entry = w.Entry();
+  for (auto _ : state) {
+    std::vector<double> seconds;
+    seconds.reserve(kShiftEnters);
+    int wrong = 0;
+    for (int k = 0; k < kShiftEnters; ++k) {
+      bool priced = false;
+      seconds.push_back(benchsupport::EnterServiceLine(entry, QStringLiteral("250"), priced, true));
+      if (!priced) ++wrong;
+      QApplication::processEvents();
+    }
+    if (wrong) state.SkipWithError("a line was not priced");
+    const double first = benchsupport::Median({seconds.begin(), seconds.begin() + kShiftBlock});
+    const double last = benchsupport::Median({seconds.end() - kShiftBlock, seconds.end()});
+    shiftGrowth() = last / first;
+    state.counters["first_ms"] = first * 1e3;
+    state.counters["last_ms"] = last * 1e3;
+    state.counters["growth"] = shiftGrowth();
+  }
+  forms::Form<frmCharge>::unload();
+  forms::FlushUnloaded();
+}
+
 BENCHMARK(BM_OpenerToGridReady)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ServiceLineByExactCode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ServiceLinesOfALongShift)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -101,5 +149,9 @@ int main(int argc, char** argv) {
     if (lineSeconds() > 0)
       std::printf("a service line by exact code among %d, Enter to priced: %.2f ms: %s\n", station().otherRevenue,
                   lineSeconds() * 1e3, benchsupport::Verdict(lineSeconds() < 0.030, "within 30 ms", "OVER 30 ms"));
+    if (shiftGrowth() > 0)
+      std::printf("the last %d of %d service lines against the first, Enter to priced: %.2f times: %s\n", kShiftBlock,
+                  kShiftEnters, shiftGrowth(),
+                  benchsupport::Verdict(shiftGrowth() < kShiftGrowth, "within 1.5 times", "OVER 1.5 times"));
   });
 }

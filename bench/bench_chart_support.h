@@ -3,6 +3,8 @@
 // it, for the benchmarks of the chart's tabs.
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
@@ -14,7 +16,9 @@
 
 namespace benchsupport {
 
-// Opens the chart of `admission` on its first tab, header loaded, at 1500x950, painted.
+// Opens the chart of `admission` on its first tab, header loaded, at 1500x950, painted: inside the
+// main window's area when the benchmark set one (forms::SetMdiArea), as the program opens it, the area
+// grown to hold it; else as a window of its own.
 inline frmFinal& OpenInPatientChart(UserSessionComponent& session, const QString& admission) {
   modGlobals::IDNum = admission;
   modGlobals::HospNum =
@@ -28,7 +32,14 @@ inline frmFinal& OpenInPatientChart(UserSessionComponent& session, const QString
   chart::OpenChart(chart::ChartTab::SendRequests);
   frmFinal& f = forms::Form<frmFinal>::instance();
   f.Timer1_Timer();
-  f.resize(1500, 950);
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(f.parentWidget()); frame && forms::MdiArea()) {
+    QMdiArea& area = *forms::MdiArea();
+    frame->resize(frame->size() + QSize(1500, 950) - f.size());
+    area.resize(area.size() + (frame->size() - area.viewport()->size()).expandedTo(QSize(0, 0)));
+    frame->move(0, 0);
+  } else {
+    f.resize(1500, 950);
+  }
   f.show();
   QApplication::processEvents();
   return f;

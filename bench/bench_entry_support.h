@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 
 #include "bench_support.h"
@@ -68,25 +69,45 @@ struct EntryStation : LoggedInStation {
   }
 };
 
-// The benchmark's iterations of a recovery-room service entered on line 1 of
-// `entry` by its exact code ("RR03"), each timed from Enter to the line
-// priced and the line then emptied again; `price` is the unit price the line
-// must show ("": any above 0). Returns the mean seconds.
+// The seconds of processor time this thread has taken so far: what the
+// machine's other work does not add to, unlike the time on the clock.
+inline double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// A recovery-room service entered on line 1 of `entry` by its exact code
+// ("RR03"), timed from Enter to the line priced, and the line then emptied
+// again; `price` is the unit price the line must show ("": any above 0).
+// Returns the seconds on the clock (or of the thread's processor time with
+// `processorTime`), and whether the line was priced in `priced`.
+inline double EnterServiceLine(charges::ChargeEntryGrid& entry, const QString& price, bool& priced,
+                               bool processorTime = false) {
+  entry.SetCell(1, charges::col::Dept, QStringLiteral("RR"));
+  entry.grid()->setCurrentCell(1, charges::col::Code);
+  entry.editor()->setText(QStringLiteral("RR03"));
+  const auto t0 = std::chrono::steady_clock::now();
+  const double c0 = processorTime ? ThreadSeconds() : 0;
+  forms::SendKeys(QStringLiteral("{ENTER}"), entry.editor());
+  const double seconds = processorTime ? ThreadSeconds() - c0
+                                       : std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  priced = (price.isEmpty() ? entry.Number(1, charges::col::UnitPrice) > 0
+                            : entry.Cell(1, charges::col::UnitPrice) == price) &&
+           entry.Cell(1, charges::col::Code) == QLatin1String("RR03");
+  entry.RestartLine(1);
+  return seconds;
+}
+
+// The benchmark's iterations of EnterServiceLine. Returns the mean seconds.
 inline double TimeServiceLine(benchmark::State& state, charges::ChargeEntryGrid& entry, const EntryStation& station,
                               int items, const QString& price = QString()) {
   double seconds = 0;
   int wrong = 0;
   for (auto _ : state) {
-    entry.SetCell(1, charges::col::Dept, QStringLiteral("RR"));
-    entry.grid()->setCurrentCell(1, charges::col::Code);
-    entry.editor()->setText(QStringLiteral("RR03"));
-    const auto t0 = std::chrono::steady_clock::now();
-    forms::SendKeys(QStringLiteral("{ENTER}"), entry.editor());
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const bool priced = price.isEmpty() ? entry.Number(1, charges::col::UnitPrice) > 0
-                                        : entry.Cell(1, charges::col::UnitPrice) == price;
-    if (!priced || entry.Cell(1, charges::col::Code) != QLatin1String("RR03")) ++wrong;
-    entry.RestartLine(1);
+    bool priced = false;
+    seconds += EnterServiceLine(entry, price, priced);
+    if (!priced) ++wrong;
   }
   if (wrong) state.SkipWithError("the line was not priced");
   if (station.otherRevenue < items) state.SkipWithError("the catalogue is smaller than asked for");

@@ -58,11 +58,14 @@ struct Figure {
   double target;  // engine / raw, at most
 };
 // About 15 % above what a machine of this kind measures (quoted INSERT 2.8,
-// bound INSERT 5.0, one-row UPDATE 4.9, 100,000-row UPDATE 1.0, SELECT 1.27,
-// SUM 1.35 times raw SQLite), and below what checking the numbers with
-// per-row triggers cost (3.8, 6.0, 6.3, 3.3, 1.7 and 2.1 times).
+// one-row UPDATE 4.9, 100,000-row UPDATE 1.0, SELECT 1.27, SUM 1.35 times raw
+// SQLite), and below what checking the numbers with per-row triggers cost
+// (3.8, 6.0, 6.3, 3.3, 1.7 and 2.1 times). The bound INSERT measures 1.7 to
+// 2.0 times on a busy machine of this kind; its target leaves it more room,
+// and fails the build that rendered every statement's values for a log that
+// was off (4.6 to 5.3 times).
 const Figure kFigures[kStatementCount] = {
-    {"quoted INSERT", 3.3},      {"bound INSERT", 5.9}, {"one-row UPDATE", 5.7},
+    {"quoted INSERT", 3.3},      {"bound INSERT", 2.6}, {"one-row UPDATE", 5.7},
     {"100,000-row UPDATE", 1.2}, {"SELECT", 1.45},      {"SUM", 1.55},
 };
 

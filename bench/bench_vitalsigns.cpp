@@ -3,17 +3,24 @@
 // boxes emptied, the readings read through the request component and the list
 // filled and painted), target under 50 ms; and a save (the validation answered,
 // the server's time, the reading written in its transaction) to the refilled
-// list on screen, target under 100 ms.
+// list on screen, target under 100 ms. Each makes its own station and chart
+// (in the main window, as the program opens it) and lets them go; run one
+// after the other, the second may raise the program's peak memory by less
+// than 2 MB over the first's: what the first left behind would show there.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "bench_chart_support.h"
 #include "bench_verdict.h"
@@ -91,6 +98,19 @@ struct Station {
   }
 };
 
+// The program's peak memory so far, in MB.
+double PeakMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024;
+}
+
+// The peak after each benchmark, in the order they ran.
+std::vector<std::pair<const char*, double>>& peaks() {
+  static std::vector<std::pair<const char*, double>> p;
+  return p;
+}
+
 double& loadMs() {
   static double ms = 0;
   return ms;
@@ -116,6 +136,7 @@ void BM_VitalSignsTabLoad(benchmark::State& state) {
   if (rows != kPerAdmission) state.SkipWithError("the list does not hold the admission's readings");
   state.counters["rows"] = rows;
   loadMs() = total / runs;
+  peaks().emplace_back("the tab load", PeakMb());
 }
 BENCHMARK(BM_VitalSignsTabLoad)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -150,6 +171,7 @@ void BM_VitalSignSaveToRefilledList(benchmark::State& state) {
   if (rows != kPerAdmission + runs) state.SkipWithError("a save did not reach the list");
   state.counters["rows"] = rows;
   saveMs() = total / runs;
+  peaks().emplace_back("the save", PeakMb());
 }
 BENCHMARK(BM_VitalSignSaveToRefilledList)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -164,6 +186,14 @@ int main(int argc, char** argv) {
   script.setActive(true);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // The charts open in the main window, as the program opens them: each
+  // painted in the one image the main window keeps. A chart shown as a
+  // window of its own is painted in an image of its own (5.7 MB), which the
+  // second chart cannot make where the first's was once its own first
+  // blocks took part of that place, and the peak rises by as much.
+  QMdiArea mainWindowArea;
+  mainWindowArea.show();
+  forms::SetMdiArea(&mainWindowArea);
   benchsupport::RunBenchmarks();
   if (loadMs() > 0)
     std::printf("vital-signs tab load, %d readings of %d: %.2f ms on average: %s\n", kPerAdmission,
@@ -172,5 +202,11 @@ int main(int argc, char** argv) {
   if (saveMs() > 0)
     std::printf("vital-sign save to the refilled list: %.2f ms on average: %s\n", saveMs(),
                 benchsupport::Verdict(saveMs() < 100, "within 100 ms", "OVER 100 ms"));
+  if (peaks().size() == 2) {
+    const double rise = peaks()[1].second - peaks()[0].second;
+    std::printf("peak memory after %s %.1f MB, after %s %.1f MB: %.1f MB more: %s\n", peaks()[0].first,
+                peaks()[0].second, peaks()[1].first, peaks()[1].second, rise,
+                benchsupport::Verdict(rise < 2, "within 2 MB", "OVER 2 MB"));
+  }
   return benchsupport::ExitStatus();
 }

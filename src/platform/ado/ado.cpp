@@ -120,14 +120,33 @@ void Connection::noticeServerEnd(const Backend& b, const QString& why) {
     aborted_ = why.isEmpty() ? QStringLiteral("the server ended it") : why;
 }
 
-// The text the log keeps of a statement. Rendering writes every value as a
-// literal, so a value that no literal stands for (a number that is not
-// finite) stops the statement here, before the server sees it, bound or not;
-// the error then names the statement.
+// No literal stands for a number that is not finite, and any number written
+// in its place (an infinite amount as 0) would be stored as if it were the value.
+static Error notFinite(double value) {
+  return Error(ErrorKind::Conversion,
+               QStringLiteral("The number %1 is not finite, so it cannot be sent to the server.").arg(value));
+}
+
+// Refuses a value that no literal stands for, as Literal does.
+static void refuseUnwritable(const QVariantList& values) {
+  for (const QVariant& v : values) {
+    if (v.isNull() || (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)) continue;
+    if (const double d = v.toDouble(); !std::isfinite(d)) throw notFinite(d);
+  }
+}
+
+// The statement sent, into the log with its values rendered while the log is
+// on (the rendering costs more than the server's work on a bound statement,
+// so it is not done for a log that is off). Either way a value that no
+// literal stands for (a number that is not finite) stops the statement here,
+// before the server sees it, bound or not; the error then names the statement.
 template <class Render>
-static QString rendered(const Render& render, const QString& statement, const StatementLog& log) {
+static void logSent(StatementLog& log, const QString& statement, const QVariantList& values, const Render& render) {
   try {
-    return render();
+    if (log.enabled)
+      log.add(render());
+    else
+      refuseUnwritable(values);
   } catch (const Error& e) {
     throw Error(e.kind(), e.message(), log.mask(statement));
   }
@@ -136,7 +155,7 @@ static QString rendered(const Render& render, const QString& statement, const St
 ExecResult Connection::run(const QString& sql, const QVariantList& params) {
   Backend& b = requireOpen(sql);
   refuseWhileAborted(sql);
-  log_.add(params.isEmpty() ? sql : rendered([&] { return RenderWithParams(sql, params); }, sql, log_));
+  logSent(log_, sql, params, [&] { return params.isEmpty() ? sql : RenderWithParams(sql, params); });
   try {
     ExecResult r = b.execute(sql, params);
     noticeServerEnd(b, {});
@@ -154,7 +173,7 @@ ExecResult Connection::runProcedure(const QString& name, std::vector<Parameter>&
   for (const Parameter& p : params) {
     if (p.Direction != adParamReturnValue) values.append(p.Value);
   }
-  log_.add(rendered([&] { return ProcCall(name, values); }, name, log_));
+  logSent(log_, name, values, [&] { return ProcCall(name, values); });
   try {
     ExecResult r = b.callProcedure(name, params);
     noticeServerEnd(b, {});
@@ -625,11 +644,7 @@ QString LikeStartsWith(const QString& text) {
 QString LikeContains(const QString& text) { return QLatin1Char('%') + LikeStartsWith(text); }
 
 QString Number(double value) {
-  // No literal stands for it, and any number written in its place (an
-  // infinite amount as 0) would be stored as if it were the value.
-  if (!std::isfinite(value))
-    throw Error(ErrorKind::Conversion,
-                QStringLiteral("The number %1 is not finite, so it cannot be sent to the server.").arg(value));
+  if (!std::isfinite(value)) throw notFinite(value);
   if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qlonglong(value));
   return QString::number(value, 'g', 15);
 }

@@ -134,6 +134,8 @@ class StatementLog {
   void removeSecret(const QString& secret);
   // `text` with every secret masked, also where quoting doubled its apostrophes.
   QString mask(const QString& text) const;
+  // Off, nothing is kept and no statement's values are rendered (the values
+  // are still checked as rendering checks them).
   bool enabled = true;
   // A station runs for days: the log keeps the most recent statements only,
   // and no more text than this all told; a very long statement (a large

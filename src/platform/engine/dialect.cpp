@@ -320,21 +320,15 @@ QString quoteAlias(const QString& s) {
 
 bool isDbo(const QString& part) { return part.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0; }
 
-enum class Ty { Unknown, Text, Number, Date };
-enum class K { Other, Str, Num, Null, Param, Column, DateLit };
+enum class Ty : quint8 { Unknown, Text, Number, Date };
+enum class K : quint8 { Other, Str, Num, Null, Param, Column, DateLit };
 
+// Moved by value through every level of the descent: its members stand
+// largest first, so that it packs without holes.
 struct Ex {
   QString sql;
-  Ty ty = Ty::Unknown;
-  K kind = K::Other;
   QString str;            // K::Str: the literal's value
   QString column;         // K::Column: the column's own name, lower case
-  ColumnType decl = ColumnType::Unknown;  // K::Column: its declared type, when the statement's tables tell
-  bool declConflict = false;              // K::Column: unqualified, and its tables declare it differently
-  bool hasCollation = false;              // COLLATE given (by the statement or the translation)
-  bool simple = true;     // needs no parentheses as an operand
-  bool dateText = false;  // a text that may hold a date-time (CONVERT with a style, ...)
-  bool wrapped = false;   // already normalised for a date comparison
   // Written as "left <infix> right" (an operator of a chain, its left side
   // bare): the operator and how tightly SQLite binds it (Prec).
   QString infix;
@@ -345,13 +339,21 @@ struct Ex {
   // The number it is on the server, where the statement tells (a literal, a
   // number column, arithmetic of those, a conversion), and whether it is
   // sure to hold only what that kind holds (a column, a literal, or what
-  // rrs_calc and the conversions check as they compute it).
+  // rrs_calc and the conversions check as they compute it): `bounded` below.
   NumberType num;
-  bool bounded = false;
   int param = 0;  // K::Param: the marker's number
   // Written as one rrs_calc call of this many operators, which more of a
   // chain may join (its closing parenthesis last).
   int calcPairs = 0;
+  ColumnType decl = ColumnType::Unknown;  // K::Column: its declared type, when the statement's tables tell
+  Ty ty = Ty::Unknown;
+  K kind = K::Other;
+  bool declConflict = false;  // K::Column: unqualified, and its tables declare it differently
+  bool hasCollation = false;  // COLLATE given (by the statement or the translation)
+  bool simple = true;         // needs no parentheses as an operand
+  bool dateText = false;      // a text that may hold a date-time (CONVERT with a style, ...)
+  bool wrapped = false;       // already normalised for a date comparison
+  bool bounded = false;
 };
 
 // Where a number kind stands in the server's order of precedence: an
@@ -2094,9 +2096,9 @@ class Translator {
       const bool first = !grown_;
       if (first) core_ = std::move(head_.sql);
       grown_ = true;
-      Ex l = head_;
-      l.sql = hole();
-      Ex out = combine(l, r);
+      // The left side is the head itself, its text the hole.
+      head_.sql = hole();
+      Ex out = combine(head_, r);
       int op = out.calc;
       if (!op && (calling_ || (!first && !out.sql.startsWith(hole())))) op = calcOfInfix(out.infix);
       if (first) callOnly_ = op != 0;
@@ -2129,13 +2131,14 @@ class Translator {
       head_ = std::move(out);
     }
 
+    // The chain's result; the chain is done with.
     Ex take() {
-      if (!grown_) return head_;
+      if (!grown_) return std::move(head_);
       // The whole chain one call of a few operators: another may join it.
       const int pairs = callOnly_ && calling_ ? int(pairs_.size()) + merged_ : 0;
       endCall();
       closeGroup();
-      Ex e = head_;
+      Ex e = std::move(head_);
       e.sql.reserve(beforeReversed_.size() + core_.size() + after_.size());
       for (qsizetype k = beforeReversed_.size(); k-- > 0;) e.sql += beforeReversed_[k];
       e.sql += core_;

@@ -13,6 +13,9 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/engine/internal.h"
@@ -46,7 +49,7 @@ QString withStatement(const QString& message, const QString& statement) {
 // How a column's values are read, decided once per statement from its declared type.
 enum class Mode : quint8 { Int, Bool, Double, DateTime, Text, Dynamic };
 
-void planColumn(const char* decl, Mode* mode, ado::DataTypeEnum* type) {
+void planOf(const char* decl, Mode* mode, ado::DataTypeEnum* type) {
   const auto plan = [&](Mode m, ado::DataTypeEnum t) {
     *mode = m;
     *type = t;
@@ -68,6 +71,29 @@ void planColumn(const char* decl, Mode* mode, ado::DataTypeEnum* type) {
   }
   if (column.type == ColumnType::DateTime) plan(Mode::DateTime, ado::adDBTimeStamp);
   if (column.type == ColumnType::Text) plan(Mode::Text, ado::adVarChar);
+}
+
+struct DeclaredTypeHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// planOf by the declared type's text: the schema's few types come back in
+// every statement's columns, and reading one anew costs more than the rest
+// of the plan.
+void planColumn(const char* decl, Mode* mode, ado::DataTypeEnum* type) {
+  if (!decl) return planOf(decl, mode, type);
+  thread_local std::unordered_map<std::string, std::pair<Mode, ado::DataTypeEnum>, DeclaredTypeHash, std::equal_to<>>
+      plans;
+  auto known = plans.find(std::string_view(decl));
+  if (known == plans.end()) {
+    if (plans.size() >= 1024) plans.clear();  // types made up by statements: kept in bounds
+    std::pair<Mode, ado::DataTypeEnum> plan;
+    planOf(decl, &plan.first, &plan.second);
+    known = plans.emplace(decl, plan).first;
+  }
+  *mode = known->second.first;
+  *type = known->second.second;
 }
 
 inline QVariant intValue(qint64 v) {

@@ -25,37 +25,53 @@ QString refusedAsNotFinite(const std::function<void()>& send) {
   return {};
 }
 
+// With the statement log on or off: off, no value is rendered, and the values
+// are checked all the same.
 TEST(Quoting, ANumberThatIsNotFiniteIsAConversionError) {
-  auto conn = enginetest::memoryConnection();
-  const QString before = query(*conn, "SELECT * FROM STATION..tbX ORDER BY ID");
-  const double inf = std::numeric_limits<double>::infinity();
-  const QVariant values[] = {std::numeric_limits<double>::quiet_NaN(), inf, -inf,
-                             std::numeric_limits<float>::infinity()};
-  for (const QVariant& v : values) {
-    SCOPED_TRACE(v.toString().toStdString());
-    EXPECT_EQ(refusedAsNotFinite([&] { ado::Literal(v); }), "");
-    EXPECT_EQ(refusedAsNotFinite([&] { ado::Number(v.toDouble()); }), "");
-    EXPECT_EQ(refusedAsNotFinite([&] { ado::ProcCall(QStringLiteral("STATION..sp_Echo"), {1, v}); }), "");
-    // Bound, it stops before the server too (SQLite would keep NaN as Null).
-    const QString insert = QStringLiteral("INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (9, 'nine', ?)");
-    EXPECT_EQ(refusedAsNotFinite([&] { conn->Execute(insert, {v}); }), insert);
-    EXPECT_EQ(refusedAsNotFinite([&] {
-                ado::Command cmd;
-                cmd.ActiveConnection = conn;
-                cmd.CommandText = QStringLiteral("STATION..sp_Echo");
-                cmd.CommandType = ado::adCmdStoredProc;
-                cmd.Append(cmd.CreateParameter("@amount", ado::adDouble, ado::adParamInput, 0, v));
-                cmd.Execute();
-              }),
-              "STATION..sp_Echo");
-    // An amount written back through a record set.
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM STATION..tbX WHERE ID = 1"), conn, ado::adOpenDynamic, ado::adLockOptimistic);
-    rs.Fields("Amount") = v;
-    EXPECT_TRUE(refusedAsNotFinite([&] { rs.Update(); }).startsWith("UPDATE TOP (1) STATION..tbX SET Amount = ?"));
+  for (const bool logged : {true, false}) {
+    SCOPED_TRACE(logged ? "log on" : "log off");
+    auto conn = enginetest::memoryConnection();
+    conn->log().enabled = logged;
+    const QString before = query(*conn, "SELECT * FROM STATION..tbX ORDER BY ID");
+    const double inf = std::numeric_limits<double>::infinity();
+    const QVariant values[] = {std::numeric_limits<double>::quiet_NaN(), inf, -inf,
+                               std::numeric_limits<float>::infinity()};
+    for (const QVariant& v : values) {
+      SCOPED_TRACE(v.toString().toStdString());
+      EXPECT_EQ(refusedAsNotFinite([&] { ado::Literal(v); }), "");
+      EXPECT_EQ(refusedAsNotFinite([&] { ado::Number(v.toDouble()); }), "");
+      EXPECT_EQ(refusedAsNotFinite([&] { ado::ProcCall(QStringLiteral("STATION..sp_Echo"), {1, v}); }), "");
+      // Past the markers a value is sent all the same.
+      EXPECT_EQ(refusedAsNotFinite([&] { conn->Execute(QStringLiteral("SELECT ?"), {1, v}); }), "SELECT ?");
+      // Bound, it stops before the server too (SQLite would keep NaN as Null).
+      const QString insert = QStringLiteral("INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (9, 'nine', ?)");
+      EXPECT_EQ(refusedAsNotFinite([&] { conn->Execute(insert, {v}); }), insert);
+      EXPECT_EQ(refusedAsNotFinite([&] {
+                  ado::Command cmd;
+                  cmd.ActiveConnection = conn;
+                  cmd.CommandText = QStringLiteral("STATION..sp_Echo");
+                  cmd.CommandType = ado::adCmdStoredProc;
+                  cmd.Append(cmd.CreateParameter("@amount", ado::adDouble, ado::adParamInput, 0, v));
+                  cmd.Execute();
+                }),
+                "STATION..sp_Echo");
+      // An amount written back through a record set.
+      ado::Recordset rs;
+      rs.Open(QStringLiteral("SELECT * FROM STATION..tbX WHERE ID = 1"), conn, ado::adOpenDynamic,
+              ado::adLockOptimistic);
+      rs.Fields("Amount") = v;
+      EXPECT_TRUE(refusedAsNotFinite([&] { rs.Update(); }).startsWith("UPDATE TOP (1) STATION..tbX SET Amount = ?"));
+    }
+    EXPECT_EQ(query(*conn, "SELECT * FROM STATION..tbX ORDER BY ID"), before);
+    for (const QString& entry : conn->log().entries()) EXPECT_FALSE(entry.contains("nine")) << entry.toStdString();
+    // Finite numbers are sent as ever.
+    conn->Execute(QStringLiteral("INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (9, 'nine', ?)"), {2.5});
+    if (logged)
+      EXPECT_EQ(conn->log().entries().last(), "INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (9, 'nine', 2.5)");
+    else
+      EXPECT_TRUE(conn->log().entries().isEmpty()) << conn->log().entries().join("\n").toStdString();
+    EXPECT_EQ(query(*conn, "SELECT Amount FROM STATION..tbX WHERE ID = 9"), "2.5");
   }
-  EXPECT_EQ(query(*conn, "SELECT * FROM STATION..tbX ORDER BY ID"), before);
-  for (const QString& entry : conn->log().entries()) EXPECT_FALSE(entry.contains("nine")) << entry.toStdString();
   // Finite numbers are written as ever, the largest too.
   EXPECT_EQ(ado::Literal(2.5), "2.5");
   EXPECT_EQ(ado::Literal(-0.125f), "-0.125");
