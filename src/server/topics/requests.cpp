@@ -36,12 +36,14 @@ std::optional<BillCredit> directChargeCredit(engine::ProcContext& c, const QStri
                                     "WHERE Requestnum = ?"),
                      {number});
   if (!row || row->rowCount == 0) return std::nullopt;
-  BillCredit credit{.stay = row->at(0, 0).toString().trimmed(),
-                    .slip = row->at(0, 5).toString().trimmed(),
-                    .dept = row->at(0, 1).toString().trimmed(),
-                    .item = row->at(0, 2).toString().trimmed(),
-                    .amount = row->at(0, 3).toDouble(),
-                    .quantity = row->at(0, 4).toDouble()};
+  // Who credits it, when and why are the revocation's to give.
+  BillCredit credit;
+  credit.stay = row->at(0, 0).toString().trimmed();
+  credit.slip = row->at(0, 5).toString().trimmed();
+  credit.dept = row->at(0, 1).toString().trimmed();
+  credit.item = row->at(0, 2).toString().trimmed();
+  credit.amount = row->at(0, 3).toDouble();
+  credit.quantity = row->at(0, 4).toDouble();
   if (credit.slip.isEmpty()) return std::nullopt;
   const BilledLine left = BillLineLeft(c, credit);
   if (!left.posted) return credit;
