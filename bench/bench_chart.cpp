@@ -3,7 +3,10 @@
 // on screen with its header filled (the chart's load, the opener, the header
 // timer and the header load with its look-ups, painted; the load rebuilds the
 // order entry with its eleven lists). Target: under 50 ms (the median of the
-// opens); a miss ends the benchmark in error.
+// opens); a miss ends the benchmark in error. A quiet machine of the
+// project's kind (2026-12-15) opens it in 35 to 41 ms (median of the opens,
+// six runs); the target is an absolute time, so a slower machine of the kind
+// has less room than that.
 
 #include <benchmark/benchmark.h>
 

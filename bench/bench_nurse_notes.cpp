@@ -2,7 +2,10 @@
 // admissions of 1,000 notes each): the tab's load for one admission (the
 // server's time, the list laid out, read and filled, painted), target under
 // 60 ms; and a click that shows a note (read by its number, shown in the
-// page's fields, painted), target under 10 ms.
+// page's fields, painted), target under 10 ms. A quiet machine of the
+// project's kind (2026-12-15) measures 6.7 to 8.0 ms for the click, most of
+// it painting the chart; the targets are absolute times, so a slower machine
+// of the kind has less room than that.
 
 #include <QApplication>
 #include <QTabWidget>

@@ -57,16 +57,28 @@ struct Figure {
   const char* name;
   double target;  // engine / raw, at most
 };
-// About 15 % above what a machine of this kind measures (quoted INSERT 2.8,
-// one-row UPDATE 4.9, 100,000-row UPDATE 1.0, SELECT 1.27, SUM 1.35 times raw
-// SQLite), and below what checking the numbers with per-row triggers cost
-// (3.8, 6.0, 6.3, 3.3, 1.7 and 2.1 times). The bound INSERT measures 1.7 to
-// 2.0 times on a busy machine of this kind; its target leaves it more room,
-// and fails the build that rendered every statement's values for a log that
-// was off (4.6 to 5.3 times).
+// What the targets stand on: the medians of five runs of each build side by
+// side, in turns, on a quiet machine of the project's kind (2026-12-15):
+//
+//   statement            today  before the checks  per-row triggers  target
+//                                  (e20bbdd)          (bb5bcbc)
+//   quoted INSERT         2.38       2.68               3.66            3.3
+//   bound INSERT          1.80       4.61               5.88            2.6
+//   one-row UPDATE        4.19       4.01               5.85            5.2
+//   100,000-row UPDATE    1.01       1.00               3.40            1.3
+//   SELECT                1.20       1.23               1.68            1.5
+//   SUM                   1.26       1.26               1.91            1.55
+//
+// Such a ratio moves by about 20 % from one machine of the kind to another;
+// each target lies about that far above today's slowest run (quoted INSERT
+// 2.48, bound 1.86, one-row UPDATE 4.29, SELECT 1.24, SUM 1.26), and below
+// what the per-row triggers cost on this machine and on the one that measured
+// them highest (4.02, 5.14, 7.48, 3.56, 1.78 and 2.22), so that build fails
+// every one. The bound INSERT's target also fails every build that rendered
+// a statement's values for a log that was off (4.6 to 5.3 times).
 const Figure kFigures[kStatementCount] = {
-    {"quoted INSERT", 3.3},      {"bound INSERT", 2.6}, {"one-row UPDATE", 5.7},
-    {"100,000-row UPDATE", 1.2}, {"SELECT", 1.45},      {"SUM", 1.55},
+    {"quoted INSERT", 3.3},      {"bound INSERT", 2.6}, {"one-row UPDATE", 5.2},
+    {"100,000-row UPDATE", 1.3}, {"SELECT", 1.5},       {"SUM", 1.55},
 };
 
 // One INSERT's values, quoted as the program quotes numbers.

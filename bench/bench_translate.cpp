@@ -1,6 +1,15 @@
 // Translating statements with long chains of one operator ("1+1+...", text
 // joined with +, conditions joined with AND or OR) into SQLite. Target: a
 // chain of 200,000 terms in under 1 s; a run over it is reported as an error.
+//
+// And the chain of 200,000 conditions or-ed run whole on the embedded server
+// (a SELECT of a three-row table, read, translated, prepared and stepped).
+// Target: under 3 s. It stands on a quiet machine of the project's kind
+// (2026-12-15), which runs it in 1.74-1.80 s: a third of it the
+// translation, the rest SQLite's own preparing of the chain (the builds of
+// cdf8e27 and e20bbdd ran it in 1.87-1.89 s and 1.97-2.10 s there). The
+// target leaves a machine of the kind that runs such ratios 20 % slower its
+// room, and a run 70 % slower than today's misses it.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +24,7 @@ namespace {
 
 constexpr int kTerms = 200000;
 constexpr double kTargetSeconds = 1.0;
+constexpr double kRunTargetSeconds = 3.0;
 
 struct Chain {
   const char* name;
@@ -73,6 +83,35 @@ void BM_TranslateChain(benchmark::State& state) {
 }
 BENCHMARK(BM_TranslateChain)->DenseRange(0, int(std::size(kChains)) - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The chain of conditions or-ed, run whole on the embedded server: read, translated, prepared by SQLite and its rows found.
+double& orRunSeconds() {
+  static double s = 0;
+  return s;
+}
+
+void BM_RunOrChain(benchmark::State& state) {
+  engine::Registry registry;
+  engine::Session::Options o;
+  o.registry = &registry;
+  ado::Connection conn(std::make_unique<engine::EmbeddedBackend>(o));
+  conn.log().enabled = false;
+  conn.Execute(QStringLiteral("CREATE TABLE STATION..tbX (ID INT, Name VARCHAR(20))"));
+  conn.Execute(QStringLiteral("INSERT INTO STATION..tbX (ID, Name) VALUES (1, 'alpha'), (2, 'beta'), (3, 'gamma')"));
+  QString text = QStringLiteral("SELECT Name FROM STATION..tbX WHERE ");
+  for (int i = 0; i < kTerms - 1; ++i) text += QStringLiteral("ID = 9 OR ");
+  text += QStringLiteral("ID = 3");
+  double worst = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const ado::RecordsetPtr rs = conn.Execute(text);
+    worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (rs->Fields(0).Value().toString() != QLatin1String("gamma")) state.SkipWithError("the chain found the wrong row");
+  }
+  orRunSeconds() = worst;
+  if (worst >= kRunTargetSeconds) state.SkipWithError("a chain of 200,000 conditions took 3 s or more to run");
+}
+BENCHMARK(BM_RunOrChain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,5 +119,7 @@ int main(int argc, char** argv) {
     for (const auto& [which, seconds] : slowest())
       std::printf("%s, %d terms: %.3f s at worst: %s\n", kChains[which].name, kTerms, seconds,
                   seconds < kTargetSeconds ? "within 1 s" : "OVER 1 s");
+    std::printf("conditions or-ed, %d terms, run: %.3f s at worst: %s\n", kTerms, orRunSeconds(),
+                benchsupport::Verdict(orRunSeconds() < kRunTargetSeconds, "within 3 s", "OVER 3 s"));
   });
 }
