@@ -3,13 +3,14 @@
 // chain of 200,000 terms in under 1 s; a run over it is reported as an error.
 //
 // And the chain of 200,000 conditions or-ed run whole on the embedded server
-// (a SELECT of a three-row table, read, translated, prepared and stepped).
-// Target: under 3 s. It stands on a quiet machine of the project's kind
-// (2026-12-15), which runs it in 1.74-1.80 s: a third of it the
-// translation, the rest SQLite's own preparing of the chain (the builds of
-// cdf8e27 and e20bbdd ran it in 1.87-1.89 s and 1.97-2.10 s there). The
-// target leaves a machine of the kind that runs such ratios 20 % slower its
-// room, and a run 70 % slower than today's misses it.
+// (a SELECT of a three-row table, read, translated, prepared and stepped),
+// each run a statement not seen before. Target: under 2.5 s at worst. SQLite
+// walks a condition's subtree at every OR it writes code for, so the time
+// stands mostly on the shape the translation gives the chain. On a quiet
+// machine of the project's kind (2026-12-15), runs at worst took 1.12-1.56 s
+// (0.6-0.75 s of it SQLite's preparing); the build of cdf8e27, whose groups
+// made one long run, took 1.94-3.07 s there, 2.0 s of it preparing. The
+// target leaves a machine of the kind 60 % slower than that one its room.
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kTerms = 200000;
 constexpr double kTargetSeconds = 1.0;
-constexpr double kRunTargetSeconds = 3.0;
+constexpr double kRunTargetSeconds = 2.5;
 
 struct Chain {
   const char* name;
@@ -97,18 +98,21 @@ void BM_RunOrChain(benchmark::State& state) {
   conn.log().enabled = false;
   conn.Execute(QStringLiteral("CREATE TABLE STATION..tbX (ID INT, Name VARCHAR(20))"));
   conn.Execute(QStringLiteral("INSERT INTO STATION..tbX (ID, Name) VALUES (1, 'alpha'), (2, 'beta'), (3, 'gamma')"));
-  QString text = QStringLiteral("SELECT Name FROM STATION..tbX WHERE ");
-  for (int i = 0; i < kTerms - 1; ++i) text += QStringLiteral("ID = 9 OR ");
-  text += QStringLiteral("ID = 3");
+  QString chain;
+  for (int i = 0; i < kTerms - 2; ++i) chain += QStringLiteral("ID = 9 OR ");
+  chain += QStringLiteral("ID = 3");
   double worst = 0;
+  int run = 0;
   for (auto _ : state) {
+    // A statement of its own each time, so that none is found translated and prepared already.
+    const QString text = QStringLiteral("SELECT Name FROM STATION..tbX WHERE ID = %1 OR ").arg(-++run) + chain;
     const auto t0 = std::chrono::steady_clock::now();
     const ado::RecordsetPtr rs = conn.Execute(text);
     worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (rs->Fields(0).Value().toString() != QLatin1String("gamma")) state.SkipWithError("the chain found the wrong row");
   }
   orRunSeconds() = worst;
-  if (worst >= kRunTargetSeconds) state.SkipWithError("a chain of 200,000 conditions took 3 s or more to run");
+  if (worst >= kRunTargetSeconds) state.SkipWithError("a chain of 200,000 conditions took 2.5 s or more to run");
 }
 BENCHMARK(BM_RunOrChain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -120,6 +124,6 @@ int main(int argc, char** argv) {
       std::printf("%s, %d terms: %.3f s at worst: %s\n", kChains[which].name, kTerms, seconds,
                   seconds < kTargetSeconds ? "within 1 s" : "OVER 1 s");
     std::printf("conditions or-ed, %d terms, run: %.3f s at worst: %s\n", kTerms, orRunSeconds(),
-                benchsupport::Verdict(orRunSeconds() < kRunTargetSeconds, "within 3 s", "OVER 3 s"));
+                benchsupport::Verdict(orRunSeconds() < kRunTargetSeconds, "within 2.5 s", "OVER 2.5 s"));
   });
 }

@@ -2067,10 +2067,15 @@ class Translator {
   // Operators SQLite writes as the server reads them (AND, OR, texts joined,
   // bits) are written as they stand. SQLite's expression tree is limited in
   // depth as well, so past kRun of them in a row the rest goes in
-  // parenthesised groups ("a || b || ... || (c || d ...) || (e ...)"), each a
-  // little longer than the one before it (the later a group, the nearer the
-  // top of the tree it stands), where the group gives what the server's
-  // reading from left to right gives.
+  // parenthesised groups ("a || b || ... || ((c || d ...) || (e ...)) || ..."),
+  // where a group gives what the server's reading from left to right gives:
+  // each of these operators is associative, and the terms keep their order.
+  // A group is a tree of kFan groups of kFan ... terms, taller every kFan
+  // groups (the later a group, the nearer the top of the tree it stands).
+  // SQLite walks a condition's whole subtree at every AND and OR it writes
+  // code for, so its work grows with the sum of the terms' depths: trees of
+  // a few short runs keep that sum near the chain's length times its
+  // logarithm, where one long run of groups would make it the square.
   //
   // Arithmetic (and an operator whose left side SQLite would read otherwise
   // than the server, after the first) goes into one rrs_calc call, which
@@ -2149,6 +2154,10 @@ class Translator {
 
    private:
     static constexpr int kRun = 200;
+    // A group's terms: kFan to the power of its height, which grows by one
+    // every kFan groups up to kMaxHeight (parentheses nest as deep).
+    static constexpr int kFan = 8;
+    static constexpr int kMaxHeight = 6;
     // SQLite takes at most 127 values in a call: a call's first value and 60
     // operators or runs, a run's 60 operators or 120 runs.
     static constexpr int kCallItems = 60;
@@ -2168,9 +2177,8 @@ class Translator {
     // " op right" after a left side written bare.
     void flat(const QString& op, QStringView tail) {
       if (!group_.isEmpty()) {
-        if (group_ == op && groupOps_ < kRun + groups_) {
-          after_ += tail;
-          ++groupOps_;
+        if (group_ == op) {
+          groupTerm(op, tail);
           return;
         }
         closeGroup();
@@ -2180,18 +2188,35 @@ class Translator {
         after_ += tail;
         return;
       }
-      // " op (right"
-      after_ += tail.left(op.size() + 2);
-      after_ += QLatin1Char('(');
-      after_ += tail.mid(op.size() + 2);
       group_ = op;
-      groupOps_ = 0;
+      groupTerms_ = 0;
+      groupHeight_ = std::min(1 + groups_ / kFan, kMaxHeight);
       ++groups_;
+      groupTerm(op, tail);
+    }
+
+    // The next term of the open group: " op ((right" opening the groups it
+    // starts, and the groups it fills closed after it. A full group ends.
+    void groupTerm(const QString& op, QStringView tail) {
+      int opens = 0;
+      for (int level = 0, span = kFan; level < groupHeight_ && groupTerms_ % span == 0; ++level, span *= kFan)
+        ++opens;
+      ++groupTerms_;
+      int closes = 0;
+      for (int level = 0, span = kFan; level < groupHeight_ && groupTerms_ % span == 0; ++level, span *= kFan)
+        ++closes;
+      after_ += tail.left(op.size() + 2);
+      after_ += QString(opens, QLatin1Char('('));
+      after_ += tail.mid(op.size() + 2);
+      after_ += QString(closes, QLatin1Char(')'));
+      openGroups_ += opens - closes;
+      if (openGroups_ == 0) group_.clear();
     }
 
     void closeGroup() {
       if (group_.isEmpty()) return;
-      after_ += QLatin1Char(')');
+      after_ += QString(openGroups_, QLatin1Char(')'));
+      openGroups_ = 0;
       group_.clear();
     }
 
@@ -2236,7 +2261,9 @@ class Translator {
     QString after_;           // and after it, in order
     int run_ = 0;             // operators written after one another, a group or call counted as one
     QString group_;           // the operator that opened the group being written ("" none)
-    int groupOps_ = 0;        // operators written in it after the first
+    int groupTerms_ = 0;      // terms written in it
+    int groupHeight_ = 0;     // its levels of groups
+    int openGroups_ = 0;      // parentheses it has open
     int groups_ = 0;          // groups opened
     bool calling_ = false;    // an rrs_calc call is open: its operators are still to be written
     QStringList pairs_;       // its operators, "op, right"

@@ -453,7 +453,10 @@ TEST(StatementResults, ChainsOfOneOperator) {
   const int n = 10000;
   // Arithmetic goes into one call, its operators in runs of runs: a few levels deep however long.
   EXPECT_LE(nesting(engine::Translate("SELECT " + chainOf("1", " + ", "1", n)).sql), 3);
-  EXPECT_LE(nesting(engine::Translate("SELECT 1 WHERE " + chainOf("1 = 1", " OR ", "1 = 0", n)).sql), 2);
+  // Conditions go in groups of groups, a few levels however long (and each
+  // condition in its own parentheses).
+  EXPECT_LE(nesting(engine::Translate("SELECT 1 WHERE " + chainOf("1 = 1", " OR ", "1 = 0", n)).sql), 7);
+  EXPECT_LE(nesting(engine::Translate("SELECT 1 WHERE " + chainOf("1 = 1", " OR ", "1 = 0", 20 * n)).sql), 7);
   EXPECT_LE(nesting(engine::Translate("SELECT " + chainOf("?", "+", "?", n)).sql, "rrs_calc("), 1);
 
   auto conn = enginetest::memoryConnection();
@@ -520,7 +523,7 @@ TEST(StatementResults, ChainsOfOneOperator) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(query(*conn, c.sql), c.expected) << c.sql.left(60).toStdString();
-    EXPECT_LE(nesting(engine::Translate(c.sql).sql), 4) << c.sql.left(60).toStdString();
+    EXPECT_LE(nesting(engine::Translate(c.sql).sql), 7) << c.sql.left(60).toStdString();
   }
   for (const int values : {30, n}) {
     QVariantList ones;
