@@ -410,8 +410,11 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 // - A chain of operators of one level ("a + b - c ...", "a * b / c % d",
 //   "a + b | c", date-time + days, AND, OR) is translated in time in
 //   proportion to its length, and written so that SQLite takes it however
-//   long it is (tens of thousands of terms), computing what the server's
-//   reading from left to right computes.
+//   long it is (tens of thousands of terms) and prepares it in time near
+//   its length, computing what the server's reading from left to right
+//   computes. A chain that switches between & and | at every term is the
+//   exception: past about a thousand switches SQLite refuses it as too
+//   deep.
 
 // What a statement text turned out to be.
 struct Translation {
