@@ -2198,19 +2198,22 @@ class Translator {
     // The next term of the open group: " op ((right" opening the groups it
     // starts, and the groups it fills closed after it. A full group ends.
     void groupTerm(const QString& op, QStringView tail) {
-      int opens = 0;
-      for (int level = 0, span = kFan; level < groupHeight_ && groupTerms_ % span == 0; ++level, span *= kFan)
-        ++opens;
-      ++groupTerms_;
-      int closes = 0;
-      for (int level = 0, span = kFan; level < groupHeight_ && groupTerms_ % span == 0; ++level, span *= kFan)
-        ++closes;
+      const int opens = groupsAt(groupTerms_);
+      const int closes = groupsAt(++groupTerms_);
       after_ += tail.left(op.size() + 2);
       after_ += QString(opens, QLatin1Char('('));
       after_ += tail.mid(op.size() + 2);
       after_ += QString(closes, QLatin1Char(')'));
       openGroups_ += opens - closes;
       if (openGroups_ == 0) group_.clear();
+    }
+
+    // How many of the open group's levels start (or end) after `terms` of its
+    // terms: a level's groups span kFan times the terms of the level below.
+    int groupsAt(int terms) const {
+      int levels = 0;
+      for (int span = kFan; levels < groupHeight_ && terms % span == 0; span *= kFan) ++levels;
+      return levels;
     }
 
     void closeGroup() {
