@@ -261,5 +261,39 @@ TEST_F(ListPackageTest, TheArrowKeysChooseAPackageAsAClickDoes) {
   EXPECT_EQ(p.lblInfo(1)->text(), list.TextMatrix(2, 2));
 }
 
+// A key that leaves her on the package she chose reads nothing anew: the
+// item she left out stays out, and Accept charges the others alone. A key
+// to another package chooses it.
+TEST_F(ListPackageTest, AKeyThatLeavesHerOnHerPackageKeepsTheItemSheLeftOut) {
+  openCharge(QStringLiteral("900101"));
+  frmListPackage& p = picker();
+  controls::FlexGrid& list = *p.mshflexPackage;
+  int rrp02 = 0;
+  for (int r = 1; r < list.Rows(); ++r)
+    if (list.TextMatrix(r, 1) == QStringLiteral("RRP02")) rrp02 = r;
+  ASSERT_GT(rrp02, 1);
+  ASSERT_LT(rrp02, list.Rows() - 1);
+  testsupport::ClickCell(list, rrp02, 2);
+  controls::FlexGrid& items = *p.mshflexPackageItems;
+  ASSERT_GT(items.Rows(), 2);
+  const QString leftOut = items.TextMatrix(2, 2);
+  testsupport::ClickCell(items, 2, 4);
+  ASSERT_EQ(state(p, 2), charges::kItemLeftOut);
+  clearLog();
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Home, Qt::Key_Left, Qt::Key_End}) {
+    SCOPED_TRACE(QTest::toString(key));
+    QTest::keyClick(list.view(), key);
+    EXPECT_EQ(list.Row(), rrp02);
+    EXPECT_EQ(state(p, 2), charges::kItemLeftOut);
+  }
+  EXPECT_EQ(statements(), QStringList()) << "the items are not read again";
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{rrp02});
+
+  p.cmdOption(1)->click();
+  ASSERT_FALSE(p.isVisible());
+  for (int r = 1; r < grid().Rows(); ++r) EXPECT_NE(grid().TextMatrix(r, col::Code), leftOut) << r;
+  EXPECT_NE(grid().TextMatrix(1, col::Code), QString()) << "the other items are charged";
+}
+
 }  // namespace
 }  // namespace listpackage_test

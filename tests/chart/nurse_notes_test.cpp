@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 #include <algorithm>
 
 #include "chart_fixture.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/engine.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
+#include "support/chosenlines.h"
 #include "support/reference.h"
 #include "support/workstation.h"
 
@@ -807,6 +809,44 @@ TEST_F(NurseNotesTest, TheArrowKeysShowTheNoteTheyLeaveHerOnAsAClickDoes) {
   QTest::keyClick(list().view(), Qt::Key_Down);
   EXPECT_EQ(looksSelected(), QList<int>{2});
   EXPECT_TRUE(f.cmdNotesPrint->isEnabled());
+}
+
+// Her keys start from the first note where none is shown. A key that leaves
+// her on the note shown (along its line, past the end of the list) shows
+// nothing anew: the correction she is typing stays, and Update with it.
+TEST_F(NurseNotesTest, AKeyThatLeavesHerOnTheNoteShownKeepsHerCorrection) {
+  add(kAdmission, QStringLiteral("2026-05-03 23:30:00"), QStringLiteral("10PM-6AM"), QStringLiteral("2001"),
+      QStringLiteral("Slept at intervals."));
+  add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),
+      QStringLiteral("Bowel sounds presnt."));
+  frmFinal& f = tab();
+  f.SSNotebookNotes->setCurrentIndex(1);
+  EXPECT_FALSE(testsupport::FramesCurrentCell(list())) << "no note shown: no row looks current";
+  QTest::keyClick(list().view(), Qt::Key_Down);
+  EXPECT_EQ(looksSelected(), QList<int>{1}) << "the first note, not the second";
+  EXPECT_EQ(f.txtPrevNotes->text(), "Bowel sounds presnt.");
+
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  edit()->click();
+  ASSERT_TRUE(script().verifyDone());
+  ASSERT_TRUE(openForCorrection());
+  f.txtPrevNotes->moveCursor(QTextCursor::End);
+  QTest::keyClicks(f.txtPrevNotes, QStringLiteral(" on all four quadrants"));
+  const QString correction = QStringLiteral("Bowel sounds presnt. on all four quadrants");
+  ASSERT_EQ(f.txtPrevNotes->text(), correction);
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_PageUp}) {
+    SCOPED_TRACE(QTest::toString(key));
+    QTest::keyClick(list().view(), key);
+    EXPECT_EQ(list().Row(), 1);
+    EXPECT_EQ(f.txtPrevNotes->text(), correction);
+    EXPECT_TRUE(update()->isEnabled());
+  }
+
+  // A key that takes her to another note shows it, and Update waits for a new Edit.
+  QTest::keyClick(list().view(), Qt::Key_Down);
+  EXPECT_EQ(looksSelected(), QList<int>{2});
+  EXPECT_EQ(f.txtPrevNotes->text(), "Slept at intervals.");
+  EXPECT_FALSE(update()->isEnabled());
 }
 
 }  // namespace

@@ -1052,8 +1052,8 @@ TEST_F(RequestStatusTest, TheArrowKeysChooseAPendingRequestThatAReadingStillShow
   EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{});
   chart::cmdView_Click(f, 0);
   EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{}) << "read again, nothing chosen";
-  QTest::keyClick(pending.view(), Qt::Key_Up);
-  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{1});
+  QTest::keyClick(pending.view(), Qt::Key_Down);
+  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{1}) << "her first Down: the first request";
   QTest::keyClick(pending.view(), Qt::Key_Down);
   EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{2});
   const QString hers = pending.TextMatrix(2, pending.Cols() - 1);

@@ -95,7 +95,8 @@ TEST_F(ResultListsTest, TheArrowKeysChooseALineAsAClickDoesOnEveryList) {
     EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{}) << "read, nothing chosen";
     EXPECT_FALSE(c.button()->isEnabled());
 
-    QTest::keyClick(list.view(), Qt::Key_Up);
+    // Her first Down takes her to the first line, not past it.
+    QTest::keyClick(list.view(), Qt::Key_Down);
     EXPECT_EQ(list.Row(), 1);
     EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
     EXPECT_TRUE(c.button()->isEnabled());

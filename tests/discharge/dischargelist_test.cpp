@@ -590,8 +590,8 @@ TEST_F(DischargeListTest, TheArrowKeysChooseAPatientThatAloneShowsAsChosen) {
     controls::FlexGrid& list = *w.mshFlexDcrList;
     ASSERT_EQ(list.Rows(), 3);
     EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{});
-    QTest::keyClick(list.view(), Qt::Key_Up);
-    EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
+    QTest::keyClick(list.view(), Qt::Key_Down);
+    EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1}) << "her first Down: the first patient";
     QTest::keyClick(list.view(), Qt::Key_Down);
     EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{2});
     exitWindow(w);

@@ -10,6 +10,7 @@
 #include <QTreeWidgetItem>
 
 #include "discharge_fixture.h"
+#include "support/chosenlines.h"
 #include "support/workstation.h"
 #include "platform/agent/agent.h"
 #include "platform/controls/listview.h"
@@ -221,6 +222,18 @@ TEST_F(NoticeTest, EveryWayOfClosingTheListLeavesItsChoiceAndTurnsTheNoticeCount
          w.close();
        },
        false, QString()},
+      {"her first Down, then select: the newest notice",
+       [](frmDischargeNotice& w) {
+         QTest::keyClick(w.lvwRequest, Qt::Key_Down);
+         w.cmdSelect->click();
+       },
+       true, QStringLiteral("900102")},
+      {"End, then select: the oldest notice",
+       [](frmDischargeNotice& w) {
+         QTest::keyClick(w.lvwRequest, Qt::Key_End);
+         w.cmdSelect->click();
+       },
+       true, QStringLiteral("900101")},
       {"Esc", [](frmDischargeNotice& w) { QTest::keyClick(w.lvwRequest, Qt::Key_Escape); }, false, QString()},
       {"a double-click takes nothing",
        [](frmDischargeNotice& w) {
@@ -251,6 +264,32 @@ TEST_F(NoticeTest, EveryWayOfClosingTheListLeavesItsChoiceAndTurnsTheNoticeCount
     EXPECT_FALSE(forms::Form<frmDischargeNotice>::isLoaded());
     forms::FlushUnloaded();
   }
+}
+
+// Opened, the list frames no notice as current, so nothing looks taken
+// while Select takes nothing; her first key frames and chooses the first.
+TEST_F(NoticeTest, OpenedTheListFramesNoNoticeUntilHerKeyChoosesOne) {
+  add({QStringLiteral("900101"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:00:00")});
+  add({QStringLiteral("900102"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:45:00")});
+  bool framedAtOpening = true, framedOnceChosen = false, openAfterSelect = false;
+  const core::DischargeNoticeChoice choice = openList([&](frmDischargeNotice& w) {
+    controls::ListView& list = *w.lvwRequest;
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QRect first = list.visualItemRect(list.topLevelItem(0));
+    framedAtOpening = testsupport::FramesCurrentItem(list, first);
+    w.cmdSelect->click();
+    openAfterSelect = w.isVisible();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.SelectedItem(), 0);
+    framedOnceChosen = testsupport::FramesCurrentItem(list, first);
+    w.cmdSelect->click();
+  });
+  EXPECT_FALSE(framedAtOpening);
+  EXPECT_TRUE(openAfterSelect);
+  EXPECT_TRUE(framedOnceChosen);
+  EXPECT_TRUE(choice.Valid);
+  EXPECT_EQ(choice.IDNum, QStringLiteral("900102"));
 }
 
 TEST_F(NoticeTest, AFailingLoadIsReportedAndTheListStaysOpen) {

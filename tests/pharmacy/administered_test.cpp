@@ -253,6 +253,42 @@ TEST_F(AdministeredMedsTest, ItOpensWithNoMedicineShownAsChosenAndTheKeysChooseO
   EXPECT_TRUE(w.lblMed[5]->text().trimmed().isEmpty());
 }
 
+// Opened, no medicine shows as hers: her first Down
+// takes her to the first medicine, not the second. A key that then leaves her
+// on it reads nothing anew: the quantity she typed and the order date she
+// set stay, and Update with them; a key to another medicine chooses it.
+TEST_F(AdministeredMedsTest, HerFirstKeyTakesTheFirstMedicineAndAKeyThatLeavesHerOnItKeepsWhatSheEntered) {
+  frmAdministeredMeds& w = openFor();
+  controls::FlexGrid& list = *w.mshflexList;
+  QTest::keyClick(list.view(), Qt::Key_Down);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
+  EXPECT_EQ(w.lblMed[5]->text(), QStringLiteral(" TORADOL"));
+
+  w.chkFromPx->setChecked(true);
+  w.txtRecievedFromPx->clear();
+  QTest::keyClicks(w.txtRecievedFromPx, QStringLiteral("3"));
+  w.chkOrder->setChecked(true);
+  const QDateTime ordered(QDate(2026, 5, 4), QTime(21, 30));
+  w.dtpOrder->setValue(ordered);
+  ASSERT_TRUE(w.cmdUpdate->isEnabled());
+  clearLog();
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_Up}) {
+    SCOPED_TRACE(QTest::toString(key));
+    QTest::keyClick(list.view(), key);
+    EXPECT_EQ(list.Row(), 1);
+    EXPECT_EQ(w.txtRecievedFromPx->text(), QStringLiteral("3"));
+    EXPECT_TRUE(w.chkOrder->isChecked());
+    EXPECT_EQ(w.dtpOrder->Value(), ordered);
+    EXPECT_TRUE(w.cmdUpdate->isEnabled());
+  }
+  EXPECT_EQ(statements(), QStringList()) << "nothing read again";
+
+  QTest::keyClick(list.view(), Qt::Key_Down);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{2});
+  EXPECT_EQ(w.lblMed[5]->text(), QStringLiteral(" ZOFRAN"));
+  EXPECT_NE(w.txtRecievedFromPx->text(), QStringLiteral("3"));
+}
+
 // On the demo station: every medicine the pharmacy issued to a patient in
 // the house is on his list, with its postings, and may be recorded as given.
 TEST_F(AdministeredMedsTest, TheMedicinesIssuedToADemoPatientAreListedWithTheirPostings) {

@@ -199,12 +199,15 @@ TEST_F(ReprintTest, TheMenuOpensItOnItsDepartment) {
 
 // The arrow keys choose the transaction they leave her on as a click does,
 // also where they cannot move: its items show, and it alone shows as chosen;
-// opened, the list shows none.
+// opened, the list shows none, and her first Down takes her to the first.
 TEST_F(ReprintTest, TheArrowKeysChooseATransactionAsAClickDoes) {
   frmRequestReprint& r = openReprint(QStringLiteral("PH"));
   controls::FlexGrid& list = *r.mshPerTransaction;
   ASSERT_EQ(list.Rows(), 3);
   EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{});
+  QTest::keyClick(list.view(), Qt::Key_Down);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
+  EXPECT_EQ(r.ShownTransaction(), QStringLiteral("TDEMO0002"));
   QTest::keyClick(list.view(), Qt::Key_Down);
   EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{2});
   EXPECT_EQ(r.ShownTransaction(), QStringLiteral("TDEMO0001"));

@@ -146,18 +146,12 @@ bool shownNoteIsCurrent(const frmFinal& chart) {
          list.TextMatrix(row, kNumberColumn).trimmed() == chart.NoteShown;
 }
 
-// The grid always has a current row; it looks selected only while its note is
+// The grid always has a current row; it shows as hers only while its note is
 // the one shown, so a load (nothing shown yet) or a move by the program marks
-// no row. Otherwise the selection is drawn in the colours of any other row.
+// no row, and her keys start from the first line.
 void markShownRow(frmFinal& chart) {
   controls::FlexGrid& list = *chart.mshflexPrevNotes;
-  if (shownNoteIsCurrent(chart)) {
-    list.setBackColorSel(QColor());
-    list.setForeColorSel(QColor());
-  } else {
-    list.setBackColorSel(list.BackColor());
-    list.setForeColorSel(list.view()->palette().color(QPalette::Text));
-  }
+  list.ShowChoice(shownNoteIsCurrent(chart) ? list.Row() : -1);
 }
 
 // The current row moved (the keys, a click, the program): the buttons of the
@@ -331,7 +325,9 @@ void WireNurseNotes(frmFinal& chart) {
   forms::On(chart.cmdSaveNotes[notes::UpdateButton], &QPushButton::clicked, &chart, [&chart] { UpdatePastNote(chart); });
   forms::On(chart.mshflexPrevNotes, &controls::FlexGrid::RowColChange, &chart, [&chart] { notes::currentRowMoved(chart); });
   forms::On(chart.mshflexPrevNotes, &controls::FlexGrid::Click, &chart, [&chart] { ShowPastNote(chart); });
-  // The note the arrow keys leave her on is shown as a clicked one is, also where they cannot move.
+  // The note the arrow keys leave her on is shown as a clicked one is, also
+  // where they cannot move; a key that leaves her on the note shown shows
+  // nothing anew, so a correction she is typing stays.
   forms::On(chart.mshflexPrevNotes, &controls::FlexGrid::NavigatedByKey, &chart, [&chart] { ShowPastNote(chart); });
   forms::On(chart.cmdNotesPrint, &QPushButton::clicked, &chart, [&chart] { PrintPastNote(chart); });
 }

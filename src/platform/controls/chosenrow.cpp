@@ -12,7 +12,8 @@ ChosenRow::ChosenRow(FlexGrid& list, std::function<void()> ended, std::vector<in
     if (!refilling_) take(list_.Row());
   });
   // A moving key chooses the line it leaves her on, moved or not, and counts
-  // as her click on it: the window turns on what a click turns on.
+  // as her click on it: the window turns on what a click turns on. The grid
+  // passes on no key that leaves her on the line she holds.
   connect(&list_, &FlexGrid::NavigatedByKey, this, [this] {
     const int row = list_.Row();
     if (refilling_ || row < list_.FixedRows() || row >= list_.Rows()) return;

@@ -9,10 +9,13 @@
 // (ChooseDoubleClicked), moves to it with the mouse, or presses a key in the
 // list that moves (an arrow, Page Up, Page Down, Home, End, a first letter
 // that takes her to a line): the line the key leaves her on is hers, whether
-// the key moved or could not (Down on the last line, Up on the first, one
-// line alone). A choice by the keys is a click: the list's Click is raised
-// (by the program, so Choose takes the current row), and the window's click
-// handler turns on what a click turns on, also what a reading turned off.
+// the key moved or could not (one line alone). Where she has chosen nothing
+// her first key takes her to the first line (End to the last). A choice by
+// the keys is a click: the list's Click is raised (by the program, so Choose
+// takes the current row), and the window's click handler turns on what a
+// click turns on, also what a reading turned off. A key that leaves her on
+// the line she holds (along it, Down on the last line, Up on the first)
+// raises nothing: what she did on her line stays.
 // The choice is kept by the line's key, the
 // texts of its key columns: when the list is read again (Refill), the line
 // is found again and made the current row, still hers; when it is gone, or a

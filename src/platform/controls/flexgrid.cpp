@@ -319,6 +319,8 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
   }
 
   // Every role data() gives, at once, for the cells without a picture.
+  // A list of choices where none shows as hers frames no cell either.
+  bool framesCurrent() const override { return !grid_->showsChoice_ || grid_->choiceShown_ >= 0; }
   bool plainCell(const QModelIndex& index, PlainCell& out) const override {
     const int r = toGridRow(index.row());
     const int c = index.column();
@@ -596,11 +598,17 @@ class FlexGridView : public QTableView {
       if (keyAscii == 0) return;
     }
     const int row = grid_->row_, col = grid_->col_;
+    // A list of choices: the line shown as hers before the key (her own
+    // move, taken during the key, shows it at once).
+    const int chosen = grid_->showsChoice_ ? grid_->choiceShown_ : -1;
     {
       const ByHand byHand(*grid_);
       QTableView::keyPressEvent(e);
     }
-    if (movesCell(e->key()) || grid_->row_ != row || grid_->col_ != col) Q_EMIT grid_->NavigatedByKey();
+    if (!movesCell(e->key()) && grid_->row_ == row && grid_->col_ == col) return;
+    // A key that leaves her on the line she already chose chooses nothing anew.
+    if (grid_->showsChoice_ && chosen >= 0 && grid_->row_ == chosen) return;
+    Q_EMIT grid_->NavigatedByKey();
   }
   // The grid lines, where the view would draw them with a solid pen of the
   // style's grid colour, one pixel wide: the last pixel row of each row, the
@@ -677,16 +685,24 @@ class FlexGridView : public QTableView {
   // would find no cell to go to, and the arrow keys would do nothing.
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
     const QModelIndex current = currentIndex();
-    const bool vertical = action == MoveUp || action == MoveDown || action == MovePageUp || action == MovePageDown;
-    if (!vertical || !current.isValid() || !isColumnHidden(current.column()) || !model())
-      return QTableView::moveCursor(action, modifiers);
-    const int rows = model()->rowCount();
-    int row = current.row();
+    const int rows = model() ? model()->rowCount() : 0;
     const auto shownFrom = [&](int from, int step) {
       for (int r = from; r >= 0 && r < rows; r += step)
         if (!isRowHidden(r)) return r;
       return -1;
     };
+    // In a list of choices where none shows as hers, the current row is none
+    // she can see: as in a list on her desktop with nothing selected, the
+    // first key takes her to the first line, End to the last.
+    if (grid_->showsChoice_ && grid_->choiceShown_ < 0 && rows > 0 && current.isValid() && movesCursor(action)) {
+      const int first = std::max(0, grid_->model_->toModelRow(grid_->model_->fixedRows_));
+      const int row = action == MoveEnd ? shownFrom(rows - 1, -1) : shownFrom(first, 1);
+      return row >= first ? model()->index(row, current.column()) : current;
+    }
+    const bool vertical = action == MoveUp || action == MoveDown || action == MovePageUp || action == MovePageDown;
+    if (!vertical || !current.isValid() || !isColumnHidden(current.column()) || !model())
+      return QTableView::moveCursor(action, modifiers);
+    int row = current.row();
     if (action == MoveUp || action == MoveDown) {
       const int next = shownFrom(row + (action == MoveUp ? -1 : 1), action == MoveUp ? -1 : 1);
       if (next >= 0) row = next;
@@ -711,6 +727,21 @@ class FlexGridView : public QTableView {
   }
 
  protected:
+  static bool movesCursor(CursorAction action) {
+    switch (action) {
+      case MoveUp:
+      case MoveDown:
+      case MoveLeft:
+      case MoveRight:
+      case MoveHome:
+      case MoveEnd:
+      case MovePageUp:
+      case MovePageDown:
+        return true;
+      default:
+        return false;
+    }
+  }
   static bool movesCell(int key) {
     switch (key) {
       case Qt::Key_Up:

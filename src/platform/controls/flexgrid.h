@@ -11,8 +11,9 @@
 // The current cell (Row, Col) moves by the nurse's clicks and arrow keys (up
 // and down the lines also from a hidden column, where a list keeps it) or by
 // setting Row/Col; either way LeaveCell, EnterCell and RowColChange follow
-// (MovedByUser after them, for her moves only; NavigatedByKey after every
-// moving key of hers, moved or not).
+// (MovedByUser after them, for her moves only; NavigatedByKey after a
+// moving key of hers, moved or not, unless it leaves her on the line shown as
+// her choice).
 // Setting Row or Col collapses the selection (RowSel, ColSel) onto the current
 // cell. The selection shows in the selection colours, as SelectionMode
 // highlights it, unless the grid shows a choice instead (ShowChoice).
@@ -165,7 +166,10 @@ class FlexGrid : public QWidget {
   // From the first call on, the grid shows `row` alone in the selection
   // colours, and no row for -1 (or a row it does not hold), whatever
   // SelectionMode and the current cell say: a list whose lines the nurse
-  // chooses shows the line she chose (ChosenRow keeps it so).
+  // chooses shows the line she chose (ChosenRow keeps it so). While it shows
+  // none, no cell is framed as current either, and her first moving key
+  // takes her to the first line (End to the last), wherever the current row
+  // stood: she cannot see a line to start from.
   void ShowChoice(int row);
 
   // Empties every cell (text and colours); rows, columns, widths and alignments stay.
@@ -261,7 +265,8 @@ class FlexGrid : public QWidget {
   // (an arrow, a first letter), or that moves it (an arrow, Page Up, Page
   // Down, Home, End) where the cell stood at the edge of the list (Down on
   // the last line, Up on the first); not after a key a KeyDown or KeyPress
-  // handler took.
+  // handler took, nor, in a grid that shows a choice, after a key that leaves
+  // her on the line shown as chosen (along it, or past an end of the list).
   void NavigatedByKey();
   void SelChange();
   void Scroll();

@@ -47,6 +47,37 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
   header()->setSectionsMovable(false);
   ClearColumnHeaders();
   connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { Q_EMIT DblClick(); });
+  // A current row that is not chosen would be framed as hers: none is current then.
+  connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (selectedItems().isEmpty() && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+  });
+}
+
+void ListView::focusInEvent(QFocusEvent* event) {
+  // The view makes its first row current as it takes the focus.
+  QTreeWidget::focusInEvent(event);
+  if (selectedItems().isEmpty() && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+}
+
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const int rows = topLevelItemCount();
+  if (selectedItems().isEmpty() && rows > 0) {
+    switch (action) {
+      case MoveUp:
+      case MoveDown:
+      case MoveLeft:
+      case MoveRight:
+      case MoveHome:
+      case MovePageUp:
+      case MovePageDown:
+        return indexFromItem(topLevelItem(0));
+      case MoveEnd:
+        return indexFromItem(topLevelItem(rows - 1));
+      default:
+        break;
+    }
+  }
+  return QTreeWidget::moveCursor(action, modifiers);
 }
 
 void ListView::ClearColumnHeaders() {

@@ -49,7 +49,10 @@ class ImageList : public QObject {
 
 // A list view in report view: one row per item, the item's text in the first
 // column and its sub-items in the others, a small icon before the text. A row
-// is chosen by clicking it; nothing is chosen after the rows are cleared.
+// is chosen by clicking it or by the keys; nothing is chosen after the rows
+// are cleared. While nothing is chosen no row shows as current (no frame), and
+// the first key takes her to the first row (End to the last), as a list on
+// her desktop with nothing selected does.
 class ListView : public QTreeWidget {
   Q_OBJECT
  public:
@@ -94,6 +97,8 @@ class ListView : public QTreeWidget {
   void DblClick();
 
  private:
+  void focusInEvent(QFocusEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void noteWidth(int column, const QString& text);
   QPointer<ImageList> smallIcons_;
   int columnCount_ = 0;

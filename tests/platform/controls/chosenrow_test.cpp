@@ -165,10 +165,14 @@ TEST_F(ChosenRowTest, AReloadFindsHerLineAgainByItsKeyOrEndsTheChoice) {
 
 // The list's notes say "Use the Arrow Keys to choose and then press the Enter
 // Key": a moving key makes the line it leaves her on hers, also where it
-// cannot move (one line alone, the last line, the first), and counts as her
-// click on it. Enter, a key that leaves her where she was, or a key a handler
-// took, chooses nothing.
-TEST_F(ChosenRowTest, AMovingKeyChoosesTheLineItLeavesHerOnAsAClickMovedOrNot) {
+// cannot move (one line alone), and counts as her click on it. Where she has
+// chosen nothing, the list shows no line she could start from: her first
+// key takes her to the first line (End to the last), wherever the program
+// left the current row. Once a line is hers, the keys move from it, and a
+// key that leaves her on it (along the line, past an end) chooses nothing
+// anew: what she did on it stays. Enter, or a key a handler took, chooses
+// nothing.
+TEST_F(ChosenRowTest, AMovingKeyChoosesTheLineItLeavesHerOnAsAClick) {
   int clicks = 0;
   bool byMouse = true;
   QObject::connect(&list, &FlexGrid::Click, [&] {
@@ -183,43 +187,58 @@ TEST_F(ChosenRowTest, AMovingKeyChoosesTheLineItLeavesHerOnAsAClickMovedOrNot) {
   struct Case {
     const char* what;
     QStringList lines;
-    int from;
+    int chosenLine;  // 0: none chosen
+    int current;     // the current row as the program or her choice left it
     Qt::Key key;
-    int at;  // 0: nothing chosen
+    int at;  // the line chosen after the key; 0: none
+    int clicks;
   };
+  const QStringList abc{"A", "B", "C"};
   const Case cases[] = {
-      {"one line alone, Down", {"A"}, 1, Qt::Key_Down, 1},
-      {"one line alone, Up", {"A"}, 1, Qt::Key_Up, 1},
-      {"the last line, Down", {"A", "B", "C"}, 3, Qt::Key_Down, 3},
-      {"the first line, Up", {"A", "B", "C"}, 1, Qt::Key_Up, 1},
-      {"the first line, Page Up", {"A", "B", "C"}, 1, Qt::Key_PageUp, 1},
-      {"Down to the next line", {"A", "B", "C"}, 1, Qt::Key_Down, 2},
-      {"Right, along the line", {"A", "B", "C"}, 2, Qt::Key_Right, 2},
-      {"End", {"A", "B", "C"}, 2, Qt::Key_End, 2},
-      {"Enter", {"A", "B", "C"}, 2, Qt::Key_Return, 0},
-      {"a first letter, to its line", {"A", "B", "C"}, 1, Qt::Key_C, 3},
-      {"a letter no line begins with", {"A", "B", "C"}, 2, Qt::Key_Q, 0},
+      {"none chosen, one line alone, Down", {"A"}, 0, 1, Qt::Key_Down, 1, 1},
+      {"none chosen, Down: the first line, not the second", abc, 0, 1, Qt::Key_Down, 1, 1},
+      {"none chosen, Up", abc, 0, 1, Qt::Key_Up, 1, 1},
+      {"none chosen, Home", abc, 0, 2, Qt::Key_Home, 1, 1},
+      {"none chosen, End: the last line", abc, 0, 1, Qt::Key_End, 3, 1},
+      {"none chosen, Page Down", abc, 0, 1, Qt::Key_PageDown, 1, 1},
+      {"none chosen, Right", abc, 0, 2, Qt::Key_Right, 1, 1},
+      {"none chosen, the program left the last line current, Down", abc, 0, 3, Qt::Key_Down, 1, 1},
+      {"hers, Down to the next line", abc, 1, 1, Qt::Key_Down, 2, 1},
+      {"hers, Up to the line before", abc, 3, 3, Qt::Key_Up, 2, 1},
+      {"hers, End", abc, 1, 1, Qt::Key_End, 1, 0},
+      {"hers, Right, along the line", abc, 2, 2, Qt::Key_Right, 2, 0},
+      {"hers, Left", abc, 2, 2, Qt::Key_Left, 2, 0},
+      {"hers, Home", abc, 2, 2, Qt::Key_Home, 2, 0},
+      {"hers, the last line, Down", abc, 3, 3, Qt::Key_Down, 3, 0},
+      {"hers, the first line, Up", abc, 1, 1, Qt::Key_Up, 1, 0},
+      {"hers, the first line, Page Up", abc, 1, 1, Qt::Key_PageUp, 1, 0},
+      {"hers, one line alone, Down", {"A"}, 1, 1, Qt::Key_Down, 1, 0},
+      {"the program moved off her line, Down: the first line", abc, 2, 3, Qt::Key_Down, 1, 1},
+      {"hers, Enter", abc, 2, 2, Qt::Key_Return, 2, 0},
+      {"none chosen, Enter", abc, 0, 2, Qt::Key_Return, 0, 0},
+      {"none chosen, a first letter, to its line", abc, 0, 1, Qt::Key_C, 3, 1},
+      {"hers, a first letter, to her own line", abc, 3, 3, Qt::Key_C, 3, 0},
+      {"none chosen, a letter no line begins with", abc, 0, 2, Qt::Key_Q, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fill(c.lines);
     chosen->Forget();
-    list.setCurrentCell(c.from, 1);
+    if (c.chosenLine) click(c.chosenLine);
+    list.setCurrentCell(c.current, 1);
     clicks = 0;
     byMouse = true;
-    ASSERT_FALSE(chosen->Holds());
-    ASSERT_EQ(shownAsChosen(), QList<int>{});
+    ASSERT_EQ(chosen->Holds(), c.chosenLine == c.current);
     QTest::keyClick(list.view(), c.key);
+    EXPECT_EQ(clicks, c.clicks);
     if (c.at == 0) {
       EXPECT_FALSE(chosen->Holds());
-      EXPECT_EQ(clicks, 0);
       EXPECT_EQ(shownAsChosen(), QList<int>{});
       continue;
     }
     EXPECT_EQ(list.Row(), c.at);
     EXPECT_TRUE(chosen->Holds());
-    EXPECT_EQ(clicks, 1) << "her choice by the keys is a click";
-    EXPECT_FALSE(byMouse) << "on the current row, not under the pointer";
+    if (c.clicks) EXPECT_FALSE(byMouse) << "on the current row, not under the pointer";
     EXPECT_EQ(shownAsChosen(), QList<int>{c.at});
   }
 
@@ -228,13 +247,15 @@ TEST_F(ChosenRowTest, AMovingKeyChoosesTheLineItLeavesHerOnAsAClickMovedOrNot) {
   fill({"A", "B", "C"});
   chosen->Forget();
   list.setColWidth(1, 0);
-  list.setCurrentCell(1, 1);
+  list.setCurrentCell(2, 1);
   clicks = 0;
   QTest::keyClick(list.view(), Qt::Key_Down);
-  EXPECT_EQ(list.Row(), 2);
+  EXPECT_EQ(list.Row(), 1) << "none chosen: the first line";
   EXPECT_EQ(list.Col(), 1);
   EXPECT_TRUE(chosen->Holds());
   EXPECT_EQ(clicks, 1);
+  QTest::keyClick(list.view(), Qt::Key_Down);
+  EXPECT_EQ(list.Row(), 2);
   QTest::keyClick(list.view(), Qt::Key_Up);
   EXPECT_EQ(list.Row(), 1);
   QTest::keyClick(list.view(), Qt::Key_PageDown);
@@ -257,11 +278,15 @@ TEST_F(ChosenRowTest, AMovingKeyChoosesTheLineItLeavesHerOnAsAClickMovedOrNot) {
 TEST_F(ChosenRowTest, TheListShowsTheLineSheChoseAndNoneWhereSheChoseNone) {
   QObject::connect(&list, &FlexGrid::Click, [&] { chosen->Choose(); });
   list.setSelectionMode(controls::flexSelectionByRow);
+  list.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
   ASSERT_EQ(list.Row(), 1);
   EXPECT_EQ(shownAsChosen(), QList<int>{}) << "row 1 made current by the fill";
+  EXPECT_FALSE(testsupport::FramesCurrentCell(list)) << "no frame shows a line she could take for hers";
 
   click(2);
   EXPECT_EQ(shownAsChosen(), QList<int>{2});
+  EXPECT_TRUE(testsupport::FramesCurrentCell(list)) << "her line has the focus";
   list.setRow(4);
   EXPECT_EQ(shownAsChosen(), QList<int>{}) << "the program moved off her line: the actions take nothing";
   list.setRow(2);
@@ -288,6 +313,9 @@ TEST_F(ChosenRowTest, TheListShowsTheLineSheChoseAndNoneWhereSheChoseNone) {
   plain.show();
   plain.setRow(2);
   EXPECT_EQ(testsupport::HighlightedRows(plain), QList<int>{2});
+  plain.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&plain));
+  EXPECT_TRUE(testsupport::FramesCurrentCell(plain));
 }
 
 }  // namespace
