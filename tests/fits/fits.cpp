@@ -37,6 +37,7 @@
 #include "chart/chart_fixture.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
+#include "platform/agent/agent.h"
 #include "platform/controls/dayview.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
@@ -687,6 +688,15 @@ int Inspect(const Entry& entry, Session& session, const std::function<void(QWidg
 
 void Session::inspect(QWidget& window) {
   Settle();
+  // The character comes on show with the window already open, as merlin's
+  // count announces a notice over whatever the nurse has open: the area
+  // narrows under the windows in it.
+  if (character_ && !character_->isVisible()) {
+    character_->Show();
+    Settle();
+    if (!static_cast<mdiOrMenu*>(main_.data())->fraCharacters->isVisible())
+      ADD_FAILURE() << "the characters' strip is not on show";
+  }
   if (inspect_) inspect_(window);
   ++inspected_;
 }
@@ -731,6 +741,15 @@ void Session::SetUp() {
   Settle();
   main.setGeometry(maximised);
   Settle();
+  // With RRS_FITS_CHARACTER=merlin the windows are checked beside merlin on
+  // show, as a ward sees them for most of a shift: his strip takes its room
+  // from the MDI area (inspect shows him).
+  const QString character = qEnvironmentVariable("RRS_FITS_CHARACTER");
+  if (!character.isEmpty()) {
+    main.Agent1->Load(character, testsupport::SourceDir() + QStringLiteral("/assets/characters/") + character +
+                                     QStringLiteral(".acs"));
+    character_ = main.Agent1->Character(character);
+  }
   main_ = &main;
 }
 

@@ -48,9 +48,11 @@
 //   - the main window is maximised: its client area is the work area less the
 //     title bar, and in it the menu bar, toolbar and status bar leave the MDI
 //     area (about 1366x600 at 1366x768; the characters' strip at the right
-//     takes room only while a character shows, and none shows here). An MDI
-//     child's frame fits that area and lies inside it, and the area shows no
-//     scroll bar: every window in it is whole in sight.
+//     takes room only while a character shows). An MDI child's frame fits
+//     that area and lies inside it, and the area shows no scroll bar: every
+//     window in it is whole in sight. With RRS_FITS_CHARACTER=merlin (a run of
+//     its own on the laptop) merlin comes on show once each window is open,
+//     and his strip narrows the area under it: the same holds beside him.
 //   - a control lies wholly inside its parent (so inside its window), unless
 //     it is content scrolled inside a scroll area: a grid or form wider than
 //     its window scrolls inside itself.
@@ -61,6 +63,9 @@
 #include <QWidget>
 
 class QTabWidget;
+namespace agent {
+class Character;
+}
 
 #include <functional>
 #include <ostream>
@@ -190,6 +195,8 @@ class Session : public testsupport::LoggedInTest {
   friend int Inspect(const Entry&, Session&, const std::function<void(QWidget&)>&);
   void inspect(QWidget& window);
   QPointer<QWidget> main_;
+  // The character shown beside the windows checked (RRS_FITS_CHARACTER); null for none.
+  QPointer<agent::Character> character_;
   std::vector<std::function<void()>> atEnd_;
   std::function<void(QWidget&)> inspect_;
   int inspected_ = 0;

@@ -171,7 +171,25 @@ class HideWatcher : public QObject {
 
 }  // namespace
 
-void SetMdiArea(QMdiArea* area) { g_mdiArea = area; }
+namespace {
+void refitInArea(const QMdiArea& area);
+}  // namespace
+
+void SetMdiArea(QMdiArea* area) {
+  g_mdiArea = area;
+  if (!area || area->property("rrsFitsChildren").toBool()) return;
+  area->setProperty("rrsFitsChildren", true);
+  // The area changes size with the characters' strip shown or hidden and the
+  // main window maximised or restored: its windows are fitted to it again.
+  struct Refit : QObject {
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Resize) refitInArea(*static_cast<QMdiArea*>(watched));
+      return false;
+    }
+  };
+  area->installEventFilter(new Refit(area));
+}
 QMdiArea* MdiArea() { return g_mdiArea; }
 
 void SetMainWindow(QWidget* window) { g_mainWindow = window; }
@@ -188,20 +206,37 @@ QString AppTitle() {
 
 namespace {
 
+// What a child was fitted from and to, so that an area that grows again gives
+// back what a smaller one took; a size set otherwise since is the window's own.
+constexpr char kOwnSize[] = "rrsOwnSize";
+constexpr char kFittedSize[] = "rrsFittedSize";
+
 // A child's frame no larger than the MDI area (though never below its
-// minimum) and inside it, so that nothing of it opens out of sight.
+// minimum) and inside it, so that nothing of it opens out of sight. The room
+// is the area's without scroll bars: the area shows them only where a window
+// cannot be made small enough.
 void fitInArea(const QMdiArea& area, QMdiSubWindow& sub) {
-  if (sub.isMaximized()) return;
+  if (sub.isMaximized() || sub.isMinimized()) return;
   // The frame's least size as the window stands now: until events run, the
   // frame keeps the window's least size as it last measured it, from before
   // the window was filled (its lines loaded, a panel hidden).
   if (QWidget* inside = sub.widget()) inside->updateGeometry();
-  const QSize room = area.viewport()->size();
-  const QSize size = sub.size().boundedTo(room).expandedTo(sub.minimumSizeHint());
+  const QSize room = area.contentsRect().size();
+  const QSize fitted = sub.property(kFittedSize).toSize();
+  const QSize own = fitted == sub.size() && sub.property(kOwnSize).isValid() ? sub.property(kOwnSize).toSize()
+                                                                             : sub.size();
+  const QSize size = own.boundedTo(room).expandedTo(sub.minimumSizeHint());
   if (size != sub.size()) sub.resize(size);
+  sub.setProperty(kOwnSize, own);
+  sub.setProperty(kFittedSize, sub.size());
   const QPoint at(std::clamp(sub.x(), 0, std::max(0, room.width() - size.width())),
                   std::clamp(sub.y(), 0, std::max(0, room.height() - size.height())));
   if (at != sub.pos()) sub.move(at);
+}
+
+void refitInArea(const QMdiArea& area) {
+  for (QMdiSubWindow* sub : area.subWindowList())
+    if (sub->isVisible()) fitInArea(area, *sub);
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "platform/forms/script.h"
@@ -180,6 +183,85 @@ TEST_F(FormsTest, MdiChildSitsInTheAreaAndUnloadTakesItsFrameAlong) {
   EXPECT_FALSE(forms::Form<frmAlpha>::isLoaded());
   forms::FlushUnloaded();
   EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+// The area narrows and widens under the windows in it (a strip beside it
+// shown and hidden, the main window restored): each is fitted to the room the
+// area has without scroll bars, down to its least size, and given back its
+// own size when the room comes back. Only a window that cannot be made small
+// enough leaves the area a scroll bar.
+TEST_F(FormsTest, AWindowInTheAreaIsFittedToTheRoomTheAreaHasWheneverItChanges) {
+  QMainWindow main;
+  auto* central = new QWidget(&main);
+  auto* row = new QHBoxLayout(central);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* area = new QMdiArea(central);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  row->addWidget(area, 1);
+  auto* strip = new QWidget(central);
+  row->addWidget(strip);
+  strip->hide();
+  main.setCentralWidget(central);
+  main.resize(1000, 700);
+  main.show();
+  QApplication::processEvents();
+  forms::SetMdiArea(area);
+
+  frmAlpha& a = forms::Form<frmAlpha>::instance();
+  a.setMinimumSize(400, 300);
+  forms::ShowMdiChild(&a);
+  QMdiSubWindow* sub = area->subWindowList().first();
+  // As large as the window lays itself out.
+  sub->resize(850, 500);
+  const QSize own = sub->size();
+  const auto scrollBars = [&] {
+    QApplication::processEvents();
+    return QList<bool>{area->horizontalScrollBar()->isVisible(), area->verticalScrollBar()->isVisible()};
+  };
+  const QList<bool> none{false, false};
+  ASSERT_EQ(scrollBars(), none);
+
+  struct Step {
+    const char* what;
+    int strip;     // the strip's width; 0: hidden
+    int expected;  // the frame's width; 0: its own
+    bool across;   // a scroll bar across the area
+  };
+  const int least = sub->minimumSizeHint().width();
+  const Step steps[] = {
+      {"a strip narrows the area below the window's width", 400, 1000 - 400, false},
+      {"the strip goes: the window's own width again", 0, 0, false},
+      {"an area narrower than the window's least size", 800, least, true},
+      {"the strip narrower again", 300, 1000 - 300, false},
+      {"and gone", 0, 0, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.strip) {
+      strip->setFixedWidth(step.strip);
+      strip->show();
+    } else {
+      strip->hide();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(sub->width(), step.expected ? step.expected : own.width());
+    EXPECT_EQ(sub->height(), own.height()) << "the area's height did not change";
+    EXPECT_EQ(scrollBars(), (QList<bool>{step.across, false}));
+    EXPECT_GE(sub->x(), 0);
+    if (!step.across) EXPECT_LE(sub->geometry().right(), area->viewport()->width() - 1);
+  }
+
+  // A size the window is given meanwhile is its own from then on.
+  sub->resize(600, own.height());
+  strip->setFixedWidth(300);
+  strip->show();
+  QApplication::processEvents();
+  EXPECT_EQ(sub->width(), 600);
+  strip->hide();
+  QApplication::processEvents();
+  EXPECT_EQ(sub->width(), 600);
 }
 
 TEST_F(FormsTest, ModalWindowRunsItsScriptHandlerAndReturnsTheDialogsResult) {
