@@ -41,7 +41,9 @@ const QString kGiven = QStringLiteral("Given");
 
 // The columns of the status lists the actions read.
 namespace listcol {
-enum : int { Line = 1, Dept = 3, Named = 5, Number = 6, Date = 9, Status = 11, Remarks = 12 };
+// The revoke question names the line by its item description, which the list
+// shows whether or not amounts are (the amount's column is hidden then).
+enum : int { Line = 1, Dept = 3, Number = 6, Named = 8, Date = 9, Status = 11, Remarks = 12 };
 }
 
 // What one window says where the other says it differently.

@@ -605,9 +605,8 @@ TEST_F(SaveTest, CashRevocation) {
          vbExclamation);
   w().cmdOption(1)->click();
 
-  const QString question = QStringLiteral("Are you sure you want to revoke ") +
-                           list().TextMatrix(rowOf(QStringLiteral("RR5006"), QStringLiteral("RR02")), 5) +
-                           QStringLiteral("?");
+  // The line named by its item, as the list shows it whether or not amounts are.
+  const QString question = QStringLiteral("Are you sure you want to revoke RECOVERY ROOM FEE, SUCCEEDING HOUR?");
   choose(QStringLiteral("RR5006"), QStringLiteral("RR02"));
   expect(question, kConfirmation, vbQuestion, vbNo);
   w().cmdOption(1)->click();
@@ -642,9 +641,7 @@ TEST_F(SaveTest, ClinicalRevocationAndALineGivenMeanwhile) {
                         "'CBC', 'COMPLETE BLOOD COUNT', '900101', 1, 'RR', ?, 1, 100, '')"),
          {QString::fromLatin1(number), engine::StoreDateTime(QDateTime(QDate(2026, 5, 4), QTime(10, 0)))});
   openClinical();
-  const QString question = QStringLiteral("Are you sure you want to revoke ") +
-                           list().TextMatrix(rowOf(QStringLiteral("RR910"), QStringLiteral("CBC")), 5) +
-                           QStringLiteral("?");
+  const QString question = QStringLiteral("Are you sure you want to revoke COMPLETE BLOOD COUNT?");
   // No reloads the list.
   choose(QStringLiteral("RR910"), QStringLiteral("CBC"));
   clearLog();
@@ -878,7 +875,7 @@ TEST_F(SaveTest, AStatusListReadAgainKeepsHerLineUntilSheRevokesIt) {
                       view->viewport()->mapFrom(&list(), list().cellRect(row, 3).center()));
     ASSERT_EQ(list().Row(), row);
     const QString question =
-        QStringLiteral("Are you sure you want to revoke ") + list().TextMatrix(row, 5) + QStringLiteral("?");
+        QStringLiteral("Are you sure you want to revoke ") + list().TextMatrix(row, 8) + QStringLiteral("?");
     QEvent activate(QEvent::WindowActivate);
     const std::function<void()> readAgain[] = {[&] { QApplication::sendEvent(&f, &activate); },
                                                [&] { f.Command1(3)->click(); }};
@@ -943,7 +940,7 @@ TEST_F(SaveTest, InEitherStatusListTheArrowKeysChooseALineAndEnterRevokesIt) {
     const int row = rowOf(c.number, c.item);
     for (int r = 1; r < row; ++r) QTest::keyClick(l.view(), Qt::Key_Down);
     EXPECT_EQ(testsupport::HighlightedRows(l), QList<int>{row});
-    expect(QStringLiteral("Are you sure you want to revoke ") + l.TextMatrix(row, 5) + QStringLiteral("?"),
+    expect(QStringLiteral("Are you sure you want to revoke ") + l.TextMatrix(row, 8) + QStringLiteral("?"),
            kConfirmation, c.icon, vbNo);
     QTest::keyClick(l.view(), Qt::Key_Return);
     EXPECT_TRUE(script().verifyDone());
