@@ -1,14 +1,11 @@
 #include "discharge/frmDischargeMenu.h"
 
 #include <QCheckBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "chart/frmFinal.h"
@@ -24,6 +21,7 @@
 #include "platform/controls/pickers.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/leave.h"
 #include "platform/forms/toolkit.h"
 
 namespace dischargemenu_file {
@@ -93,33 +91,17 @@ frmDischargeMenu::frmDischargeMenu() {
     forms::Trapped([this] { txtNewRoom_Validate(); });
   });
   discharge::UpperCaseKeys(txtNewRoom);
-  txtNewRoom->installEventFilter(this);
-  dtpTimeTransfer->installEventFilter(this);
+  // Leaving the new room or the transfer time for another control checks it
+  // (a room accepted as it stands is not asked for again); Cancel closes the
+  // window unchecked.
+  forms::OnLeave(txtNewRoom, this, [this] { return txtNewRoom->text() == acceptedRoom_ || txtNewRoom_Validate(); });
+  forms::OnLeave(dtpTimeTransfer, this, [this] { return dtpTimeTransfer_Validate(); });
+  forms::WayOut(cmdTransfer(1));
 
   forms::DiscardApostrophe(this);
 }
 
 QString frmDischargeMenu::admissionNumber() const { return Chart ? Chart->txtId->text() : QString(); }
-
-// Leaving the new room or the transfer time validates it; a refused room keeps the focus.
-bool frmDischargeMenu::eventFilter(QObject* watched, QEvent* event) {
-  // Focus that leaves with the window itself (another window, a menu) is no leaving of the box.
-  const auto leaving = [event] {
-    if (event->type() != QEvent::FocusOut) return false;
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-    return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
-  };
-  if (!validating_ && isVisible() && leaving()) {
-    if (watched == txtNewRoom && txtNewRoom->text() != acceptedRoom_) {
-      bool accepted = true;
-      forms::Trapped([&] { accepted = txtNewRoom_Validate(); });
-      if (!accepted) QTimer::singleShot(0, txtNewRoom, [box = txtNewRoom] { box->setFocus(); });
-    } else if (watched == dtpTimeTransfer) {
-      forms::Trapped([this] { dtpTimeTransfer_Validate(); });
-    }
-  }
-  return discharge::ModalDialog::eventFilter(watched, event);
-}
 
 void frmDischargeMenu::Form_Load() {
   if (!Chart) throw std::runtime_error("The room transfer needs the patient's chart.");
@@ -157,11 +139,6 @@ void frmDischargeMenu::LoadMaintainedRoom() {
 
 bool frmDischargeMenu::txtNewRoom_Validate() {
   if (!Chart) return false;
-  validating_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{validating_};
   PatientSearchComponent& search = core::SharedPatientSearch();
   if (!search.ValidateRoom(txtNewRoom->text())) return false;
   txtNewRoom->setText(search.Room.RoomID);
@@ -189,12 +166,10 @@ bool frmDischargeMenu::dtpTimeTransfer_Validate() {
   const QTime picked = dtpTimeTransfer->Value().time();
   const QDateTime moment(ServerDateTime.date(), QTime(picked.hour(), picked.minute(), picked.second()));
   if (moment <= ServerDateTime && (!admitted_.isValid() || moment >= admitted_)) return true;
-  validating_ = true;
   forms::MsgBox(QStringLiteral("Invalid Transfer Time !"), forms::vbCritical, dischargemenu_file::kMessage);
   GetServerDate();
   dtpTimeTransfer->setValue(ServerDateTime);
   dtpTimeTransfer->setFocus();
-  validating_ = false;
   return false;
 }
 

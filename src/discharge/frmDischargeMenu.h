@@ -21,6 +21,10 @@
 // request of the patient pending at a department when the room is another
 // station's, refuses the transfer; the nurse is told, the new room is
 // emptied and the chart's request lists are read again.
+//
+// The new room is checked when the nurse leaves it for another control, on
+// Enter and at the save; Cancel, Esc and the close box close the window at
+// once, with nothing checked, shown or written.
 
 #include <QDateTime>
 #include <QPointer>
@@ -71,9 +75,6 @@ class frmDischargeMenu : public discharge::ModalDialog {
   bool dtpTimeTransfer_Validate();
   void cmdTransfer_Click(int Index);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void SaveNewRoom();
   // Refuses the transfer (ChangedMeanwhile) unless the room and the
@@ -86,5 +87,4 @@ class frmDischargeMenu : public discharge::ModalDialog {
   QDateTime admitted_;
   // The room text the last validation accepted; a different text is validated before a save.
   QString acceptedRoom_;
-  bool validating_ = false;
 };

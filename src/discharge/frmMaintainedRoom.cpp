@@ -1,13 +1,11 @@
 #include "discharge/frmMaintainedRoom.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "components/patientsearch.h"
@@ -18,6 +16,7 @@
 #include "discharge/shared.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/leave.h"
 #include "platform/forms/toolkit.h"
 
 namespace discharge {
@@ -38,6 +37,7 @@ MaintainedRoomWindow::MaintainedRoomWindow(const QString& name, const QString& c
 
   cmdOption.add(0, forms::Button(this, {}, action));
   cmdOption.add(1, forms::Button(this, {}, QStringLiteral("&Exit")));
+  forms::WayOut(cmdOption(1));
 
   rows = new QGridLayout;
   rows->setColumnStretch(1, 1);
@@ -105,20 +105,9 @@ frmMaintainedRoom::frmMaintainedRoom()
       if (!txtRoom_Validate()) txtRoom->setFocus();
     });
   });
-  txtRoom->installEventFilter(this);
-}
-
-bool frmMaintainedRoom::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txtRoom && event->type() == QEvent::FocusOut && !validating_ && isVisible() &&
-      txtRoom->text() != accepted_) {
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-    if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
-      bool accepted = true;
-      forms::Trapped([&] { accepted = txtRoom_Validate(); });
-      if (!accepted) QTimer::singleShot(0, txtRoom, [box = txtRoom] { box->setFocus(); });
-    }
-  }
-  return MaintainedRoomWindow::eventFilter(watched, event);
+  // Leaving the room for another control checks it (a room accepted as it
+  // stands is not asked for again); Exit closes the window unchecked.
+  forms::OnLeave(txtRoom, this, [this] { return txtRoom->text() == accepted_ || txtRoom_Validate(); });
 }
 
 void frmMaintainedRoom::Form_Load() {
@@ -148,19 +137,9 @@ bool frmMaintainedRoom::takeRoom(bool found) {
   return true;
 }
 
-void frmMaintainedRoom::cmdRoom_Click() {
-  validating_ = true;
-  const bool found = core::SharedPatientSearch().ValidateRoom(QString());
-  validating_ = false;
-  takeRoom(found);
-}
+void frmMaintainedRoom::cmdRoom_Click() { takeRoom(core::SharedPatientSearch().ValidateRoom(QString())); }
 
 bool frmMaintainedRoom::txtRoom_Validate() {
-  validating_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{validating_};
   return takeRoom(core::SharedPatientSearch().ValidateRoom(txtRoom->text()));
 }
 

@@ -13,7 +13,9 @@
 // A failing load, change or revocation is reported and the window stays open.
 // Neither writes when the maintained room was changed, revoked or released at
 // another workstation since the window showed it: the nurse is told who did
-// it and when, and the window stays open.
+// it and when, and the window stays open. Exit, Esc and the close box close
+// it at once: the typed room is checked only when she leaves it for another
+// control, on Enter and at the save.
 
 #include <QString>
 
@@ -81,12 +83,8 @@ class frmMaintainedRoom : public discharge::MaintainedRoomWindow {
   bool txtRoom_Validate();
   void cmdOption_Click(int Index);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   bool takeRoom(bool found);
   QString oldRoom_, station_, accepted_;
   double rate_ = 0;
-  bool validating_ = false;
 };

@@ -126,6 +126,16 @@ class ChartWindowsTest : public charttest::ChartTest {
     ASSERT_TRUE(forms::Open(window, chart, chart::HandOver{}));
   }
 
+  // `window` on screen and active, so that the nurse's keys and clicks move the focus in it.
+  static void activate(QWidget& window) {
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+  }
+  // The name of the control that has the focus in `window`.
+  static QString focusIn(const QWidget& window) {
+    return window.focusWidget() ? window.focusWidget()->objectName() : QString();
+  }
+
   template <class T = QWidget>
   static T* childOf(QWidget& w, const QString& name) {
     T* c = w.findChild<T*>(name);

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QTableWidget>
+#include <functional>
 
 #include "chartwindows_fixture.h"
 #include "core/lookups_room.h"
@@ -161,6 +162,86 @@ TEST_F(MaintainedRoomTest, ExitWritesNothingAndTheRevocationAsksFirst) {
   EXPECT_EQ(kept(QStringLiteral("UpdatedBy"), kPatient).toString(), "1001");
   // The patient list's next pick finds none: its menu stays disabled.
   EXPECT_FALSE(modGlobals::CheckMaintainedRoom(kPatient));
+}
+
+// She took a room, then emptied the box: leaving it for another control opens
+// the room list for another room. Leaving the window is no such leaving:
+// Exit, its access key, Esc and the close box close it at once, with no list,
+// no look-up and nothing written.
+TEST_F(MaintainedRoomTest, ExitEscAndTheCloseBoxCloseAtOnceWithTheRoomUnchecked) {
+  const QString before = modGlobals::ReadMaintainedRoom(kPatient)->OldRoomID;
+  struct Case {
+    const char* way;
+    std::function<void(frmMaintainedRoom&)> leave;
+  };
+  const Case cases[] = {
+      {"a click on Exit", [](frmMaintainedRoom& w) { QTest::mouseClick(w.cmdOption(1), Qt::LeftButton); }},
+      {"Exit's access key",
+       [](frmMaintainedRoom& w) {
+         QTest::keyClick(w.txtRoom, Qt::Key_E, Qt::AltModifier);
+         EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000));
+       }},
+      {"Esc", [](frmMaintainedRoom& w) { QTest::keyClick(w.txtRoom, Qt::Key_Escape); }},
+      {"the close box", [](frmMaintainedRoom& w) { w.close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    bool closed = false;
+    QString accepted;
+    openFor<frmMaintainedRoom>(kPatient, [&](frmMaintainedRoom& w) {
+      activate(w);
+      w.txtRoom->setFocus();
+      w.txtRoom->selectAll();
+      QTest::keyClicks(w.txtRoom, QStringLiteral("icu-50"));
+      QTest::keyClick(w.txtRoom, Qt::Key_Return);
+      accepted = w.txtRoom->text();
+      w.txtRoom->selectAll();
+      QTest::keyClick(w.txtRoom, Qt::Key_Backspace);
+      clearLog();
+      c.leave(w);
+      closed = !w.isVisible();
+    });
+    forms::FlushUnloaded();
+    EXPECT_EQ(accepted, "ICU-50");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(script().modalWindows(), QStringList{QStringLiteral("frmMaintainedRoom")});
+    EXPECT_TRUE(script().messages().isEmpty());
+    EXPECT_EQ(statements(), QStringList());
+    EXPECT_EQ(modGlobals::ReadMaintainedRoom(kPatient)->OldRoomID, before);
+    script().reset();
+  }
+}
+
+TEST_F(MaintainedRoomTest, LeavingTheRoomForAnotherControlStillChecksIt) {
+  QString unknownStays, listed, station;
+  bool open = false;
+  openFor<frmMaintainedRoom>(kPatient, [&](frmMaintainedRoom& w) {
+    activate(w);
+    // A room the component does not know: the focus stays, without a message.
+    w.txtRoom->setFocus();
+    w.txtRoom->selectAll();
+    QTest::keyClicks(w.txtRoom, QStringLiteral("NO-SUCH"));
+    QTest::keyClick(w.txtRoom, Qt::Key_Tab);
+    unknownStays = focusIn(w);
+    // Emptied after a room was taken: the room list offers another.
+    QTest::keyClicks(w.txtRoom, QStringLiteral("icu-50"));
+    QTest::keyClick(w.txtRoom, Qt::Key_Return);
+    w.txtRoom->selectAll();
+    QTest::keyClick(w.txtRoom, Qt::Key_Backspace);
+    pickFromList(QStringLiteral("3F-50"));
+    QTest::keyClick(w.txtRoom, Qt::Key_Tab);
+    listed = w.txtRoom->text();
+    station = w.lblMaintainedRoom(2)->text();
+    open = w.isVisible();
+    QTest::mouseClick(w.cmdOption(1), Qt::LeftButton);
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(script().messages().isEmpty());
+  EXPECT_EQ(unknownStays, "txtRoom");
+  EXPECT_EQ(listed, "3F-50");
+  EXPECT_FALSE(station.isEmpty());
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(sent(QStringLiteral("STATION..sp_Nurse_Change")).isEmpty());
 }
 
 // Another workstation revokes or changes the maintained room at the moment

@@ -5,6 +5,8 @@
 // room released in the same transaction, and the chart's button 4 and F8.
 
 #include <QTabWidget>
+#include <optional>
+#include <string>
 
 #include "chartwindows_fixture.h"
 #include "core/lookups_room.h"
@@ -159,6 +161,122 @@ TEST_F(RoomTransferTest, ARoomTheComponentDoesNotKnowKeepsTheFocusWithoutAMessag
     w.cmdTransfer(1)->click();
   });
   EXPECT_TRUE(script().messages().isEmpty());
+}
+
+// --- Ways out ---------------------------------------------------------------------------
+
+// 900101 goes back to her maintained room, on another station, while a
+// request of hers is pending at a department: leaving the new room for
+// another control refuses it. Leaving the window is no such leaving.
+class RoomTransferWaysOutTest : public RoomTransferTest {
+ protected:
+  void SetUp() override {
+    RoomTransferTest::SetUp();
+    addPending(kPatient);
+    kept = modGlobals::ReadMaintainedRoom(kPatient);
+    ASSERT_TRUE(kept);
+    ASSERT_NE(kept->Station, modGlobals::StationName);
+  }
+  std::optional<modGlobals::MaintainedRoom> kept;
+};
+
+using Leave = std::function<void(frmDischargeMenu&)>;
+
+TEST_F(RoomTransferWaysOutTest, CancelEscAndTheCloseBoxCloseAtOnceWithNothingCheckedShownOrWritten) {
+  struct Case {
+    const char* way;
+    const char* from;  // the control she stands on
+    Leave leave;
+  };
+  const Leave cancel = [](frmDischargeMenu& w) { QTest::mouseClick(w.cmdTransfer(1), Qt::LeftButton); };
+  const Leave esc = [](frmDischargeMenu& w) { QTest::keyClick(w.focusWidget(), Qt::Key_Escape); };
+  const Leave closeBox = [](frmDischargeMenu& w) { w.close(); };
+  const Case cases[] = {
+      {"a click on Cancel", "txtNewRoom", cancel},
+      {"Esc", "txtNewRoom", esc},
+      {"the close box", "txtNewRoom", closeBox},
+      // A transfer time later than the server's is not checked on the way out either.
+      {"a click on Cancel", "dtpTimeTransfer", cancel},
+      {"Esc", "dtpTimeTransfer", esc},
+      {"the close box", "dtpTimeTransfer", closeBox},
+  };
+  for (const Case& c : cases) {
+    const bool fromTime = QLatin1String(c.from) == QLatin1String("dtpTimeTransfer");
+    // 900102 has no room filled in: the click into the picker leaves nothing to check.
+    const QString id = fromTime ? kFree : kPatient;
+    SCOPED_TRACE(std::string(c.way) + " from " + c.from);
+    bool closed = false;
+    QString startedOn, leftFrom;
+    openTransfer(id, [&](frmDischargeMenu& w) {
+      activate(w);
+      startedOn = focusIn(w);
+      if (fromTime) {
+        QTest::mouseClick(w.dtpTimeTransfer, Qt::LeftButton);
+        transferAt(w, kServerNow.time().addSecs(60));
+      }
+      leftFrom = focusIn(w);
+      clearLog();
+      c.leave(w);
+      closed = !w.isVisible();
+    });
+    forms::FlushUnloaded();
+    EXPECT_EQ(startedOn, QLatin1String("txtNewRoom"));
+    EXPECT_EQ(leftFrom, QLatin1String(c.from));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(script().messages().isEmpty()) << script().messages().value(0).text.toStdString();
+    // Not even looked up: no room, no request list, no clock read.
+    EXPECT_EQ(statements(), QStringList());
+    EXPECT_EQ(transfers(id), 0);
+    EXPECT_EQ(maintainedStatus(kPatient), "");
+    EXPECT_FALSE(forms::Form<frmDischargeMenu>::isLoaded());
+    script().reset();
+  }
+  // Opened again, the window starts as it did the first time.
+  QString room, station, startedOn;
+  openTransfer(kPatient, [&](frmDischargeMenu& w) {
+    activate(w);
+    room = w.txtNewRoom->text();
+    station = w.txtNewStation->text();
+    startedOn = focusIn(w);
+    QTest::mouseClick(w.cmdTransfer(1), Qt::LeftButton);
+  });
+  EXPECT_EQ(room, kept->OldRoomID);
+  EXPECT_EQ(station, kept->Station);
+  EXPECT_EQ(startedOn, QLatin1String("txtNewRoom"));
+  EXPECT_TRUE(script().messages().isEmpty());
+}
+
+TEST_F(RoomTransferWaysOutTest, LeavingTheNewRoomOrTheTimeForAnotherControlStillChecksIt) {
+  script().expectMessage(kPending, QStringLiteral("Message"), vbCritical, vbOK);
+  script().expectMessage(QStringLiteral("Invalid Transfer Time !"), QStringLiteral("Message"), vbCritical, vbOK);
+  QString room, station, timeLeftFor;
+  bool open = false, closedByCancel = false;
+  QTime time;
+  openTransfer(kPatient, [&](frmDischargeMenu& w) {
+    activate(w);
+    ASSERT_EQ(focusIn(w), QLatin1String("txtNewRoom"));
+    QTest::keyClick(w.txtNewRoom, Qt::Key_Tab);
+    room = w.txtNewRoom->text();
+    station = w.txtNewStation->text();
+    open = w.isVisible();
+    // The time: a click on "Addition Beds" leaves the picker for it.
+    transferAt(w, kServerNow.time().addSecs(60));
+    w.dtpTimeTransfer->setFocus();
+    QTest::mouseClick(w.chkAdditionBeds, Qt::LeftButton);
+    time = w.dtpTimeTransfer->Value().time();
+    timeLeftFor = focusIn(w);
+    // Cancel then closes, with nothing more to say.
+    QTest::mouseClick(w.cmdTransfer(1), Qt::LeftButton);
+    closedByCancel = !w.isVisible();
+  });
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(room, "");
+  EXPECT_EQ(station, "");
+  EXPECT_TRUE(open);
+  EXPECT_EQ(time, kServerNow.time());
+  EXPECT_EQ(timeLeftFor, QLatin1String("dtpTimeTransfer"));
+  EXPECT_TRUE(closedByCancel);
+  EXPECT_EQ(transfers(kPatient), 0);
 }
 
 // --- The transfer time ------------------------------------------------------------------

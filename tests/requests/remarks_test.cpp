@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 
@@ -655,6 +656,51 @@ TEST_F(RemarksTest, TheReaderIsLookedUpButHandedToNobody) {
   EXPECT_FALSE(g::RemarksCancelled);
   EXPECT_EQ(g::RequestRemarks, QString());
   for (const QString& s : statements()) EXPECT_FALSE(s.contains(QStringLiteral("CALL DR."))) << s.toStdString();
+}
+
+// A reader's code the catalogue lacks, typed: leaving the box for another
+// control tells her so and keeps her there; Esc and the close box drop the
+// pick at once, with nothing looked up and nothing said.
+TEST_F(RemarksTest, OnlyLeavingTheReaderForAnotherControlChecksIt) {
+  g::ClientName = QStringLiteral("WJD");
+  struct Case {
+    const char* way;
+    std::function<void(frmRemarks&)> leave;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"Esc", [](frmRemarks& r) { QTest::keyClick(r.txtRequestingDoctor[2], Qt::Key_Escape); }, true},
+      {"the close box", [](frmRemarks& r) { r.close(); }, true},
+      {"Tab on", [](frmRemarks& r) { QTest::keyClick(r.txtRequestingDoctor[2], Qt::Key_Tab); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    if (!c.closed)
+      script().expectMessage(QStringLiteral("Doctor code does not exist!"), QStringLiteral("Notification"),
+                             vbInformation, vbOK);
+    bool closed = false;
+    QString focus;
+    show(PickList(QStringLiteral("HS")), [&](frmRemarks& r) {
+      requeststest::DialogTest::activate(r);
+      r.txtRequestingDoctor[2]->setFocus();
+      QTest::keyClicks(r.txtRequestingDoctor[2], QStringLiteral("zzz9"));
+      clearLog();
+      c.leave(r);
+      closed = !r.isVisible();
+      focus = r.focusWidget() ? r.focusWidget()->objectName() : QString();
+      if (r.isVisible()) forms::SendKeys(QStringLiteral("{ESC}"), r.txtRemarks);
+    });
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(script().messages().size(), c.closed ? 0 : 1);
+    EXPECT_EQ(closed, c.closed);
+    if (c.closed) {
+      EXPECT_EQ(statements(), QStringList());
+    } else {
+      EXPECT_EQ(focus, QStringLiteral("txtRequestingDoctor_2"));
+    }
+    EXPECT_TRUE(g::RemarksCancelled);
+    script().reset();
+  }
 }
 
 TEST_F(RemarksTest, KeysUpperCaseDropTheApostropheAndEnterStartsALine) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <string>
@@ -468,6 +469,46 @@ TEST_F(RequestingDoctorTest, KeysEscAndTheWindowSystemsClose) {
   });
   EXPECT_EQ(again, QStringLiteral("D0002"));
   EXPECT_EQ(g::RequestingDoctorCode, QStringLiteral("D0002"));
+}
+
+// A code the catalogue lacks, typed: leaving the box for another control
+// tells her so and keeps her there; Esc (which leaves the dialog open) and the
+// window system's close check nothing and say nothing.
+TEST_F(RequestingDoctorTest, OnlyLeavingTheCodeForAnotherControlChecksIt) {
+  g::AttendingDoctor1Code = QString();
+  struct Case {
+    const char* way;
+    std::function<void(frmRequestingDoctor&)> leave;
+    bool closed;
+    bool told;
+  };
+  const Case cases[] = {
+      {"Esc", [](frmRequestingDoctor& d) { QTest::keyClick(code(d), Qt::Key_Escape); }, false, false},
+      {"the window system's close", [](frmRequestingDoctor& d) { d.close(); }, true, false},
+      {"Tab to the search button", [](frmRequestingDoctor& d) { QTest::keyClick(code(d), Qt::Key_Tab); }, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    if (c.told) expect(kNotExist, vbInformation);
+    bool closed = false;
+    QString focus;
+    show([&](frmRequestingDoctor& d) {
+      activate(d);
+      code(d)->setFocus();
+      QTest::keyClicks(code(d), QStringLiteral("d9999"));
+      c.leave(d);
+      closed = !d.isVisible();
+      focus = d.focusWidget() ? d.focusWidget()->objectName() : QString();
+      if (d.isVisible()) d.close();
+    });
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(script().messages().size(), c.told ? 1 : 0);
+    EXPECT_EQ(closed, c.closed);
+    if (!c.closed) EXPECT_EQ(focus, QStringLiteral("txtRequestingDoctor_1"));
+    EXPECT_EQ(g::RequestingDoctorCode, QString());
+    EXPECT_FALSE(loaded());
+    script().reset();
+  }
 }
 
 TEST_F(RequestingDoctorTest, NoCloseBoxAndTheTitleFits) {

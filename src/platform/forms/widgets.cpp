@@ -16,6 +16,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/forms/leave.h"
+
 namespace forms {
 
 QLabel* Label(QWidget* parent, const QString& caption, const QString& name) {
@@ -231,6 +233,7 @@ QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, QPushButton*& cancel
   ok->setDefault(true);
   cancel = Make<QPushButton>(parent, QStringLiteral("cmdCancel"));
   cancel->setText(cancelCaption);
+  WayOut(cancel);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   row->addWidget(ok);

@@ -138,7 +138,7 @@ QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which);
 // Buttons in a row at the right.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 // The OK/Cancel row of a small dialog: OK (the default button) and Cancel at the
-// right, named cmdOK and cmdCancel.
+// right, named cmdOK and cmdCancel. Cancel is the dialog's way out (leave.h).
 QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, QPushButton*& cancel, const QString& okCaption,
                          const QString& cancelCaption);
 

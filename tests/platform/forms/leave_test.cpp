@@ -1,6 +1,8 @@
 // The check a box runs when the focus leaves it: where the focus is after a
 // failed check, also when a message box of the check took the window's
-// activation and the window manager gives it back only later.
+// activation and the window manager gives it back only later; no check on the
+// way out of the window (its Cancel, Esc, the close box), one put off while
+// she stands on Cancel and goes on elsewhere.
 
 #include "platform/forms/leave.h"
 
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <string>
 
 namespace leave_test {
 namespace {
@@ -100,6 +103,129 @@ TEST(LeaveTest, AFailedCheckKeepsTheFocusInTheBoxItsTextSelected) {
     // What she types next goes where the focus is, in place of the selection.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("D1"));
     if (QLatin1String(c.focus) == QLatin1String("txtCode")) EXPECT_EQ(w.txtCode->text(), QStringLiteral("D1"));
+  }
+}
+
+// A dialog with a code box and its check, "&Cancel" (its way out, which
+// rejects it) next in the tab order, then OK and a name box.
+struct Dialog {
+  QDialog dialog;
+  QLineEdit* txtCode = new QLineEdit(&dialog);
+  QPushButton* cmdCancel = new QPushButton(QStringLiteral("&Cancel"), &dialog);
+  QPushButton* cmdOK = new QPushButton(QStringLiteral("OK"), &dialog);
+  QLineEdit* txtName = new QLineEdit(&dialog);
+  int checks = 0;
+  bool passes = false;
+  Dialog() {
+    txtCode->setObjectName(QStringLiteral("txtCode"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    txtName->setObjectName(QStringLiteral("txtName"));
+    cmdOK->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(&dialog);
+    for (QWidget* w : {static_cast<QWidget*>(txtCode), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(cmdOK),
+                       static_cast<QWidget*>(txtName)})
+      layout->addWidget(w);
+    QObject::connect(cmdCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    forms::WayOut(cmdCancel);
+    forms::OnLeave(txtCode, &dialog, [this] {
+      ++checks;
+      return passes;
+    });
+  }
+  // On screen and active, the code typed, the cursor in the code box.
+  void open() {
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    txtCode->setFocus();
+    txtCode->setText(QStringLiteral("D9999"));
+  }
+  QString focus() const {
+    const QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName() : QString();
+  }
+};
+
+TEST(LeaveTest, LeavingTheWindowRunsNoCheckLeavingForAnotherControlDoes) {
+  struct Case {
+    const char* way;
+    std::function<void(Dialog&)> act;
+    bool closed;
+    int checks;
+  };
+  const Case cases[] = {
+      {"a click on Cancel", [](Dialog& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); }, true, 0},
+      {"Cancel's access key",
+       [](Dialog& d) {
+         QTest::keyClick(d.txtCode, Qt::Key_C, Qt::AltModifier);
+         EXPECT_TRUE(QTest::qWaitFor([&] { return !d.dialog.isVisible(); }, 2000));
+       },
+       true, 0},
+      {"Tab to Cancel and Space",
+       [](Dialog& d) {
+         QTest::keyClick(d.txtCode, Qt::Key_Tab);
+         QTest::keyClick(d.cmdCancel, Qt::Key_Space);
+       },
+       true, 0},
+      {"Esc", [](Dialog& d) { QTest::keyClick(d.txtCode, Qt::Key_Escape); }, true, 0},
+      {"the close box", [](Dialog& d) { d.dialog.close(); }, true, 0},
+      {"reject", [](Dialog& d) { d.dialog.reject(); }, true, 0},
+      {"a click on OK", [](Dialog& d) { QTest::mouseClick(d.cmdOK, Qt::LeftButton); }, false, 1},
+      {"Shift+Tab to the name box", [](Dialog& d) { QTest::keyClick(d.txtCode, Qt::Key_Backtab); }, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    Dialog d;
+    d.open();
+    ASSERT_EQ(d.focus(), QLatin1String("txtCode"));
+    c.act(d);
+    EXPECT_EQ(!d.dialog.isVisible(), c.closed);
+    EXPECT_EQ(d.checks, c.checks);
+    if (!c.closed) EXPECT_EQ(d.focus(), QLatin1String("txtCode"));
+  }
+}
+
+TEST(LeaveTest, ACheckPutOffOnCancelRunsWhenSheGoesOnToAnotherControl) {
+  struct Case {
+    const char* way;
+    std::function<void(Dialog&)> onFromCancel;
+    bool passes;
+    int checks;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {"Tab on to OK, refused", [](Dialog& d) { QTest::keyClick(d.cmdCancel, Qt::Key_Tab); }, false, 1, "txtCode"},
+      {"Tab on to OK, passed", [](Dialog& d) { QTest::keyClick(d.cmdCancel, Qt::Key_Tab); }, true, 1, "cmdOK"},
+      {"a click in the name box, refused", [](Dialog& d) { QTest::mouseClick(d.txtName, Qt::LeftButton); }, false, 1,
+       "txtCode"},
+      // Back in the box: checked when she leaves it again, not before.
+      {"Shift+Tab back to the box", [](Dialog& d) { QTest::keyClick(d.cmdCancel, Qt::Key_Backtab); }, false, 0,
+       "txtCode"},
+      {"the window closed and shown again, then Tab on",
+       [](Dialog& d) {
+         d.dialog.hide();
+         d.dialog.show();
+         QApplication::setActiveWindow(&d.dialog);
+         d.cmdCancel->setFocus();
+         QTest::keyClick(d.cmdCancel, Qt::Key_Tab);
+       },
+       false, 0, "cmdOK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    Dialog d;
+    d.passes = c.passes;
+    d.open();
+    QTest::keyClick(d.txtCode, Qt::Key_Tab);
+    ASSERT_EQ(d.focus(), QLatin1String("cmdCancel"));
+    ASSERT_EQ(d.checks, 0);
+    c.onFromCancel(d);
+    EXPECT_EQ(d.checks, c.checks);
+    EXPECT_EQ(d.focus(), QLatin1String(c.focus));
+    EXPECT_TRUE(d.dialog.isVisible());
+    if (QLatin1String(c.focus) == QLatin1String("txtCode") && c.checks)
+      EXPECT_EQ(d.txtCode->selectedText(), QStringLiteral("D9999"));
   }
 }
 
