@@ -504,7 +504,9 @@ struct DataFolderStatus {
 // used but whose data file is gone or empty) is refused with an ado::Error of
 // kind Connection naming what is wrong, and the folder is left byte for byte
 // as found (the file is read as it lies, or, beside a killed program's log,
-// on copies of the two). A new folder, absent or empty, gets the demo station.
+// on copies of the two). A new folder, absent or empty, gets the demo station;
+// a program that finds another one making it waits for that one (up to a
+// minute) and opens the station it made.
 DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registry = nullptr);
 
 }  // namespace engine

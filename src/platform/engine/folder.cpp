@@ -98,36 +98,63 @@ Inspection inspectWith(const QString& path, const char* select, int openFlags, b
   return in;
 }
 
-Inspection inspect(const QString& path, const char* select) {
+// How long a look at a folder waits for another program that holds its lock
+// alone for a moment: one looking at the folder too, or rebuilding it.
+constexpr int kLookWaitMs = 2000;
+// How long a first start tries to give the data file its header.
+constexpr int kHeaderWaitMs = 10000;
+
+// `heldAlone`: the caller holds the folder's lock alone (a rebuild).
+Inspection inspect(const QString& path, const char* select, bool heldAlone = false) {
   if (QFileInfo(path).size() == 0) return {};
+  const QString folder = QFileInfo(path).absolutePath();
   const QString wal = path + QLatin1String("-wal");
   bool needsWrite = false;
-  if (!QFileInfo::exists(wal)) {
-    // No log beside the file, so nothing to replay: read the file as it
-    // lies. Opened otherwise, even read-only, SQLite makes a log and its
-    // index beside it, and leaves them there when the file proves damaged.
-    const Inspection in = inspectWith(immutable(path), select, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &needsWrite);
-    // Unless another program began to write it meanwhile: then as below.
-    if (in.unreadable.isEmpty() || !QFileInfo::exists(wal)) return in;
+  // Read without a session, the file is read as it lies (or beside a killed
+  // program's log, on copies of the two), without SQLite's locks; a file read
+  // while another program writes it, a station being made or a log being
+  // folded in, reads half old and half new, and a new folder would look
+  // damaged. So it is read so only while no program can write it. Every
+  // program that opens the folder takes its lock first, making the lock's
+  // file where it is missing, and holds it shared for as long as it has the
+  // file open: the file is read as it lies while this program holds the lock
+  // alone, or, in a folder without the lock's file, when there is still none
+  // once the reading is done. Where programs have the folder open, the file
+  // is read as they read it, beside its log, with SQLite's locks.
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    const auto alone = heldAlone ? nullptr : detail::FolderLock::take(folder, true, 0, false);
+    if (heldAlone || alone) {
+      if (!QFileInfo::exists(wal) || QFileInfo(wal).size() == 0) {
+        // No log beside the file, so nothing to replay. Opened otherwise,
+        // even read-only, SQLite makes a log and its index beside the file,
+        // and leaves them there when the file proves damaged.
+        const Inspection in = inspectWith(immutable(path), select, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &needsWrite);
+        if (heldAlone || alone->holds() || !QFileInfo::exists(QDir(folder).filePath(kLockFileName))) return in;
+        continue;  // a program opened the folder while it was read
+      }
+      // The log of a program that was killed, with its index. Read beside the
+      // log, even read-only, SQLite rewrites the index; so the file is read as
+      // the log leaves it on copies of the two, and the folder stays as it
+      // was found. Opened for writing, the log's committed transactions are
+      // replayed and the others dropped, as the next session would do.
+      QTemporaryDir copies;
+      const QString copy = QDir(copies.path()).filePath(QFileInfo(path).fileName());
+      if (copies.isValid() && QFile::copy(path, copy) && QFile::copy(wal, copy + QLatin1String("-wal"))) {
+        const Inspection in = inspectWith(copy, select, SQLITE_OPEN_READWRITE, &needsWrite);
+        if (heldAlone || alone->holds() || !QFileInfo::exists(QDir(folder).filePath(kLockFileName))) return in;
+        continue;
+      }
+      break;  // no room for the copies: read beside the log after all
+    }
+    // Held shared: programs have the folder open.
+    if (detail::FolderLock::take(folder, false, 0, false)) break;
+    // Held alone by another program, for a moment.
+    if (waited.elapsed() >= kLookWaitMs) break;
+    QThread::msleep(5);
   }
-  // A log beside the file, with its index: of a program that has the folder
-  // open, or of one that was killed. Read beside the log, even read-only,
-  // SQLite rewrites the index. So where no program has the folder open (and,
-  // while this holds its lock, none opens it), the file is read as the log
-  // leaves it on copies of the two, and the folder stays as it was found.
-  if (const auto alone = detail::FolderLock::take(QFileInfo(path).absolutePath(), true, 0, false)) {
-    if (QFileInfo(wal).size() == 0)
-      return inspectWith(immutable(path), select, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &needsWrite);
-    QTemporaryDir copies;
-    const QString copy = QDir(copies.path()).filePath(QFileInfo(path).fileName());
-    // Opened for writing, the log's committed transactions are replayed
-    // and the others dropped, as the next session would do. Where there is
-    // no room for the copies, the file is read beside its log after all.
-    if (copies.isValid() && QFile::copy(path, copy) && QFile::copy(wal, copy + QLatin1String("-wal")))
-      return inspectWith(copy, select, SQLITE_OPEN_READWRITE, &needsWrite);
-  }
-  // Another program has the folder open (or the copies found no room): read
-  // beside the log, as that program reads.
+  // Read beside the log, as the programs that have the folder open read.
   Inspection in = inspectWith(path, select, SQLITE_OPEN_READONLY, &needsWrite);
   // Read-only, SQLite refuses a log that only a writer may recover.
   if (needsWrite) in = inspectWith(path, select, SQLITE_OPEN_READWRITE, &needsWrite);
@@ -161,7 +188,7 @@ bool rebuild(const QString& folder, const Session::Options& options, const QStri
                           "other program and start again; nothing in the folder was changed.")
                .arg(folder, why));
   const Registry& reg = options.registry ? *options.registry : Registry::global();
-  const Session::Marker m = inspect(DataFile(folder), kSelectMarker).marker;
+  const Session::Marker m = inspect(DataFile(folder), kSelectMarker, true).marker;
   if (m.version == reg.version && m.format == detail::kStorageFormat) return false;
 
   const QString fresh = QDir(folder).filePath(kRebuildFolder);
@@ -220,16 +247,34 @@ void refuseLostDataFile(const QString& folder) {
 // stopped at any point leaves no lock, or a lock beside a data file with its
 // header (made afresh at the next start), never a lock beside a missing or
 // empty data file, which is what a used folder that lost its file looks
-// like. Where this fails, the session that follows says why.
-void makeDataFile(const QString& folder) {
-  if (!QDir().mkpath(folder)) return;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(DataFile(folder)).constData(), &db,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+// like, and every later start would refuse it. Two programs giving the file
+// its header at once each read it empty and then want to write it; SQLite
+// refuses one of them at once instead of letting each wait for the other. So
+// this tries again until the header is there, whoever wrote it, and where it
+// never is, the start is refused before any lock is taken: the refusal's
+// message, empty once the file has its header.
+QString makeDataFile(const QString& folder) {
+  if (!QDir().mkpath(folder)) return QStringLiteral("The data folder %1 cannot be created.").arg(folder);
+  QString error;
+  QElapsedTimer tried;
+  tried.start();
+  for (;;) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(DataFile(folder)).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      if (sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+      error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    }
+    sqlite3_close_v2(db);
+    if (QFileInfo(DataFile(folder)).size() > 0) return {};
+    if (tried.elapsed() >= kHeaderWaitMs)
+      return QStringLiteral("The data file %1 cannot be made: %2.")
+          .arg(DataFile(folder), error.isEmpty() ? QStringLiteral("it stays empty") : error);
+    QThread::msleep(10);
   }
-  sqlite3_close_v2(db);
 }
 
 QString listed(const QStringList& items) {
@@ -364,7 +409,10 @@ DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registr
   }
 
   refuseLostDataFile(path);
-  if (QFileInfo(DataFile(path)).size() == 0) makeDataFile(path);
+  if (QFileInfo(DataFile(path)).size() == 0) {
+    const QString unmade = makeDataFile(path);
+    if (!unmade.isEmpty()) refuse(unmade);
+  }
 
   // A file that is not this program's is looked at before a session opens it
   // (a session turns the file to WAL).
@@ -391,18 +439,26 @@ DataFolderStatus EnsureDataFolder(const QString& folder, const Registry* registr
     Session s(options);
     m = s.marker();
     if (m.version < 0) {
-      // Never finished: a station is made whole in one transaction, so a
-      // start that was stopped left no tables behind. A file with tables but
-      // no marker was not made by this program.
-      if (s.hasTables())
+      // A station is made whole in one transaction whose last row is the
+      // marker, so a file without the marker and without tables holds no
+      // station yet: never made, stopped halfway (which leaves nothing), or
+      // being made by another program right now. Making it waits for that
+      // program's transaction (within the busy time-out) and makes nothing
+      // when that program has made it.
+      if (!s.hasTables()) {
+        status.created = s.createStation();
+        s.checkpoint();
+        if (status.created) status.message = QStringLiteral("Created the demo station in %1.").arg(path);
+      }
+      // Asked after the tables: a station that another program finished
+      // meanwhile shows its marker now. Tables without it were not made by
+      // this program.
+      m = s.marker();
+      if (m.version < 0)
         refuse(QStringLiteral("The data folder %1 cannot be used: its data file %2 holds tables but no station marker, "
                               "so it was not made by this program. Nothing in the folder was changed; move it away to "
                               "start afresh.")
                    .arg(path, kDataFileName));
-      status.created = s.createStation();
-      s.checkpoint();
-      m = s.marker();
-      if (status.created) status.message = QStringLiteral("Created the demo station in %1.").arg(path);
     }
     if (m.version == reg.version && m.format == detail::kStorageFormat) {
       refuseMissingTables(path, s.missingTables());

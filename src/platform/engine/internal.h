@@ -174,6 +174,9 @@ class FolderLock {
   // has it open, and the lock returned holds nothing.
   static std::unique_ptr<FolderLock> take(const QString& folder, bool exclusive, int waitMs, bool make = true);
   ~FolderLock();
+  // False for a lock that holds nothing: a folder without the lock's file
+  // (`make` false), or one where no lock can be taken.
+  bool holds() const { return fd_ >= 0; }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 

@@ -1183,12 +1183,24 @@ bool Session::hasTables() const {
 }
 
 QStringList Session::missingTables() const {
+  // Read from the file as it stands, not from the tables read when the
+  // session opened: another program may have made the station since (a
+  // first start that waited for it), and its tables are there.
+  QSet<QString> present;  // "db.table", in lower case
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT name FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr) ==
+      SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW)
+      present.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
+  }
+  sqlite3_finalize(st);
   QStringList missing;
   for (const auto& [db, ddl] : registry().schema()) {
     const QString table = detail::SchemaTableName(ddl);
     if (table.isEmpty()) continue;
     const QString canonical = canonicalDb(db);
-    if (!cache_->tables.value(canonical).contains(table.toLower())) missing << canonical + QStringLiteral("..") + table;
+    if (!present.contains(StoredTableName(canonical, table).toLower()))
+      missing << canonical + QStringLiteral("..") + table;
   }
   missing.removeDuplicates();
   return missing;

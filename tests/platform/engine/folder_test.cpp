@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QThread>
 #include <functional>
+#include <thread>
 
 #include "platform/engine/fixture.h"
 #include "support/support.h"
@@ -205,6 +207,41 @@ TEST_F(Folder, AnUnfinishedFirstStartIsMadeAfresh) {
   EXPECT_FALSE(st.rebuilt);
   auto conn = enginetest::folderConnection(path());
   EXPECT_EQ(query(*conn, "SELECT version FROM STATION.._meta"), "1");
+}
+
+// A first start that finds another program giving the new data file its
+// header (holding the file's write lock, which makes SQLite refuse this one
+// at once rather than wait) waits for it, and takes the folder's lock only
+// once the file has its header: a lock beside an empty data file is what a
+// folder that lost its file looks like, and every later start refuses it.
+TEST_F(Folder, AFirstStartWaitsForAnotherGivingTheDataFileItsHeader) {
+  const QString data = engine::DataFile(path()), lock = QDir(path()).filePath("server.lock");
+  {
+    QFile file(data);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(data).constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  bool lockBesideEmptyFile = false;
+  std::thread writing([&] {
+    QThread::msleep(300);
+    lockBesideEmptyFile = QFile::exists(lock) && QFileInfo(data).size() == 0;
+    sqlite3_exec(other, "COMMIT; PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  });
+  QString refused;
+  engine::DataFolderStatus st;
+  try {
+    st = engine::EnsureDataFolder(path(), &enginetest::registry());
+  } catch (const ado::Error& e) {
+    refused = e.message();
+  }
+  writing.join();
+  EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+  EXPECT_FALSE(lockBesideEmptyFile);
+  EXPECT_TRUE(st.created);
+  EXPECT_EQ(query(*enginetest::folderConnection(path()), "SELECT ChargeSlip FROM STATION..tbRRChargeSlip"), "1001");
 }
 
 // Every entry of a folder, the lock and sub-folders included, with a digest
