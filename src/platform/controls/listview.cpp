@@ -60,23 +60,10 @@ void ListView::focusInEvent(QFocusEvent* event) {
 }
 
 QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  // With none current (nothing chosen) the view takes her to the first row
+  // whatever the key; End takes her to the last.
   const int rows = topLevelItemCount();
-  if (selectedItems().isEmpty() && rows > 0) {
-    switch (action) {
-      case MoveUp:
-      case MoveDown:
-      case MoveLeft:
-      case MoveRight:
-      case MoveHome:
-      case MovePageUp:
-      case MovePageDown:
-        return indexFromItem(topLevelItem(0));
-      case MoveEnd:
-        return indexFromItem(topLevelItem(rows - 1));
-      default:
-        break;
-    }
-  }
+  if (action == MoveEnd && rows > 0 && !currentIndex().isValid()) return indexFromItem(topLevelItem(rows - 1));
   return QTreeWidget::moveCursor(action, modifiers);
 }
 
