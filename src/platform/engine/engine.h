@@ -365,10 +365,12 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   its columns when it opens the station), as SQLite's schema cookie
 //   tells. A statement translated, prepared or refused on the columns as
 //   they were is translated again on the columns as they are, before it
-//   reads or writes anything; so every statement's checks stand on the
-//   schema as it is when the statement runs, whichever build of the program
-//   made it. A statement that another program's schema changes overtake
-//   again and again is refused as busy (ado::ErrorKind::Busy), not run.
+//   reads or writes anything (also one that SQLite, finding a name its
+//   schema lacks, prepared on the schema it read again); so every
+//   statement's checks stand on the schema as it is when the statement
+//   runs, whichever build of the program made it. A statement that another
+//   program's schema changes overtake again and again is refused as busy
+//   (ado::ErrorKind::Busy), not run.
 // - The station keeps a number as SQLite does, a 64-bit integer or a
 //   double. A whole number is kept exactly (bigint's range, a numeric of up
 //   to 18 digits with none after the point); any other money or numeric

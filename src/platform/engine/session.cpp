@@ -1294,9 +1294,12 @@ sqlite3_stmt* Session::prepare(const QString& sql, const QString& original) {
     throw ado::Error(ado::ErrorKind::Syntax, withStatement(QStringLiteral("The statement is empty"), original), original,
                      options_.defaultDatabase);
   // Translated from the columns as they stood when the session read them;
-  // SQLite's schema may be a newer one (a column read meanwhile saw another
-  // program's change), against which the statement would run unstopped.
-  if (!cache_->schema.trusted() && !schemaStands()) {
+  // SQLite's schema may be a newer one, against which the statement would run
+  // unstopped: a column read meanwhile saw another program's change, or
+  // SQLite read the schema again as it prepared this very statement (a name
+  // its schema lacks sends it to the file, and it prepares the text anew),
+  // which moves the file's data version.
+  if (!schemaStands()) {
     sqlite3_finalize(st);
     throw SchemaMoved{};
   }

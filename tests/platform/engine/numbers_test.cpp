@@ -633,6 +633,34 @@ TEST(NumberColumns, ChecksFollowAnotherProgramsSchemaChange) {
             "arithmetic: Arithmetic overflow error converting expression to data type money.");
 }
 
+// Another program adds a column to a table whose columns this one holds, and
+// the next statement writes it, translated from the columns held alone:
+// SQLite, finding no such column in the schema it holds, reads the schema
+// again as it prepares the text. The statement is translated again on the
+// columns as they stand before it runs, so the column's check holds (a
+// TINYINT never holds 300), on its own or in a transaction.
+TEST(NumberColumns, AColumnAnotherProgramAddedIsCheckedByTheFirstStatementWritingIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto here = enginetest::folderConnection(dir.path());
+  auto other = enginetest::folderConnection(dir.path());
+  const QString tinyPast = "arithmetic: Arithmetic overflow error converting expression to data type tinyint.";
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "in a transaction" : "on its own");
+    const QString table = inTransaction ? "STATION..tbHeld2" : "STATION..tbHeld1";
+    other->Execute("CREATE TABLE " + table + " (Code TEXT, Qty INT)");
+    EXPECT_EQ(refusal(*here, "INSERT INTO " + table + " (Code, Qty) VALUES ('a', 1)"), "taken");
+    // Every table's columns held.
+    here->Execute("SELECT count(*) FROM STATION..tbRRStay WHERE EntryDateTime > '05/13/2014'");
+    other->Execute("ALTER TABLE " + table + " ADD t TINYINT");
+    if (inTransaction) here->BeginTrans();
+    EXPECT_EQ(refusal(*here, "UPDATE " + table + " SET t = 300"), tinyPast);
+    EXPECT_EQ(refusal(*here, "UPDATE " + table + " SET t = 255"), "taken");
+    if (inTransaction) here->CommitTrans();
+    EXPECT_EQ(query(*here, "SELECT Code, Qty, t FROM " + table), "a|1|255");
+  }
+}
+
 // A computed column computes with the server's checked arithmetic and holds
 // only what its kind holds: a row whose computed value would hold more is
 // not written (PERSISTED or not), and a column added to rows that stand
