@@ -499,44 +499,24 @@ QString ProcContext::text(int i) const {
 
 QVariant ProcContext::value(int i) const { return args.value(i); }
 
-double ProcContext::number(int i, bool* ok) const {
+double ProcContext::number(int i, const NumberType& type, bool* ok) const {
   if (ok) *ok = false;
   const QVariant v = args.value(i);
   if (v.isNull() || !v.isValid()) return 0;
-  double d = 0;
-  bool read = false;
-  switch (v.typeId()) {
-    case QMetaType::Bool:
-      d = v.toBool() ? 1 : 0;
-      read = true;
-      break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      d = v.toDouble(&read);
-      if (!std::isfinite(d))
-        throw ado::Error(ado::ErrorKind::Conversion,
-                         QStringLiteral("The number %1 is not finite, so it cannot be stored.").arg(d), {},
-                         session.options().defaultDatabase);
-      break;
-    default: {
-      const QString t = v.toString().trimmed().remove(QLatin1Char(','));
-      if (t.isEmpty()) return 0;
-      // Text past the largest number reads as infinity, with `read` false.
-      d = t.toDouble(&read);
-      if (!std::isfinite(d))
-        throw ado::Error(ado::ErrorKind::Conversion, QStringLiteral("Error converting data type varchar to float."), {},
-                         session.options().defaultDatabase);
-    }
-  }
-  if (!read) return 0;
+  const auto refuse = [this](ado::ErrorKind kind, const QString& message) {
+    throw ado::Error(kind, message, {}, session.options().defaultDatabase);
+  };
+  // As a value bound to a statement: SQLite would keep the infinity.
+  if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
+    refuse(ado::ErrorKind::Conversion,
+           QStringLiteral("The number %1 is not finite, so it cannot be stored.").arg(v.toDouble()));
+  const NumberType kind = type.kind == NumberKind::None ? NumberType{NumberKind::Float} : type;
+  QVariant converted;
+  QString error;
+  if (!detail::CheckWritten(kind, v, &converted, &error)) refuse(detail::ErrorKindOf(error), error);
+  if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return 0;
   if (ok) *ok = true;
-  return d;
+  return (converted.isValid() ? converted : v).toDouble();
 }
 
 ado::ResultSetPtr ProcContext::query(const QString& sql, const QVariantList& values) {

@@ -945,4 +945,115 @@ TEST(NumberColumns, EveryRouteConvertsAndChecksByTheColumnWritten) {
   EXPECT_EQ(query(*conn, "SELECT Ratio FROM STATION..tbNt WHERE k = 'r'"), "1000");
 }
 
+// A procedure's number value is converted to its parameter's kind as the
+// server converts a value to a parameter, by the rules a number column of that
+// kind converts a value written into it: a text the column refuses ('1e3' as
+// money or a numeric, '1,000' as a float) is refused in the column's words,
+// and what the column takes is the number the procedure reads, rounded to the
+// kind's scale. Each case through the column (written and bound) and through
+// the procedure (written and bound) comes out the same.
+TEST(NumberColumns, AProcedureReadsANumberAsAColumnOfItsKindTakesIt) {
+  auto conn = enginetest::memoryConnection();
+  const QString noMoney = "conversion: Cannot convert a char value to money. The char value has incorrect syntax.";
+  const QString noNumeric = "conversion: Error converting data type varchar to numeric.";
+  const QString noFloat = "conversion: Error converting data type varchar to float.";
+  const QString past = "arithmetic: Arithmetic overflow error converting expression to data type %1.";
+  const auto noInt = [](const char* text) {
+    return QStringLiteral("conversion: Conversion failed when converting the varchar value '%1' to data type int.")
+        .arg(QLatin1String(text));
+  };
+  struct Case {
+    const char* column;  // of tbNt
+    const char* text;
+    QString result;  // as it reads back, or the refusal
+  };
+  const Case cases[] = {
+      // Money: digits, blanks around them, thousands separators and a currency sign; no exponent.
+      {"Cash", "1e3", noMoney},
+      {"Cash", " 12.5 ", "12.5"},
+      {"Cash", "1,000", "1000"},
+      {"Cash", "$5", "5"},
+      {"Cash", "0x1A", noMoney},
+      {"Cash", "inf", noMoney},
+      {"Cash", "nan", noMoney},
+      {"Cash", "", "0"},
+      {"Cash", "1.23455", "1.2346"},
+      // Money's edges, kept as the next double inside; one past them the overflow.
+      {"Cash", "922337203685477.5807", "922337203685477.5"},
+      {"Cash", "922337203685477.5808", past.arg("money")},
+      {"Cash", "-922337203685477.5808", "-922337203685477.5"},
+      {"Cash", "-922337203685477.5809", past.arg("money")},
+      {"Petty", "214748.3647", "214748.3647"},
+      {"Petty", "214748.3648", past.arg("smallmoney")},
+      // A numeric rounds to its scale; its precision is its range.
+      {"Fine", "1.005", "1.01"},
+      {"Fine", "-123.456", "-123.46"},
+      {"Fine", "999.994", "999.99"},
+      {"Fine", "999.995", past.arg("numeric")},
+      {"Fine", "1e3", noNumeric},
+      {"Amount", "1,000", noNumeric},
+      {"Amount", "$5", noNumeric},
+      {"Amount", "", noNumeric},
+      {"Units", "12.5", "13"},
+      // A float takes an exponent, and nothing but a finite number.
+      {"Ratio", "1e3", "1000"},
+      {"Ratio", " 12.5 ", "12.5"},
+      {"Ratio", "1,000", noFloat},
+      {"Ratio", "$5", noFloat},
+      {"Ratio", "0x1A", noFloat},
+      {"Ratio", "inf", noFloat},
+      {"Ratio", "nan", noFloat},
+      {"Ratio", "1e999", noFloat},
+      // The integer kinds take whole numbers only.
+      {"Whole", " 12 ", "12"},
+      {"Whole", "12.5", noInt("12.5")},
+      {"Whole", "1e3", noInt("1e3")},
+      {"Whole", "1,000", noInt("1,000")},
+      {"Tiny", "256", "conversion: The conversion of the varchar value '256' overflowed an tinyint column."},
+      {"Flag", "2", "1"},
+  };
+  struct Route {
+    const char* name;
+    std::function<QPair<QString, QVariantList>(const QString& column, const QString& text)> send;
+  };
+  const Route routes[] = {
+      {"into the column, written",
+       [](const QString& column, const QString& text) {
+         return qMakePair(
+             QStringLiteral("UPDATE STATION..tbNt SET %1 = %2 WHERE k = 'r'").arg(column, ado::Quote(text)),
+             QVariantList{});
+       }},
+      {"into the column, bound",
+       [](const QString& column, const QString& text) {
+         return qMakePair(QStringLiteral("UPDATE STATION..tbNt SET %1 = ? WHERE k = 'r'").arg(column),
+                          QVariantList{text});
+       }},
+      {"by the procedure, written",
+       [](const QString& column, const QString& text) {
+         return qMakePair(ado::ProcCall("STATION..sp_ReadNumber", {column, text}), QVariantList{});
+       }},
+      {"by the procedure, bound",
+       [](const QString& column, const QString& text) {
+         return qMakePair(QStringLiteral("STATION..sp_ReadNumber ?, ?"), QVariantList{column, text});
+       }},
+  };
+  for (const Case& c : cases) {
+    const QString column = QString::fromLatin1(c.column);
+    for (const Route& r : routes) {
+      SCOPED_TRACE("'" + std::string(c.text) + "' as " + c.column + ", " + r.name);
+      conn->Execute("DELETE FROM STATION..tbNt");
+      conn->Execute("INSERT INTO STATION..tbNt (k) VALUES ('r')");
+      const auto [sql, values] = r.send(column, QString::fromLatin1(c.text));
+      const QString refused = refusal(*conn, sql, values);
+      if (c.result.contains(QLatin1String(": "))) {
+        EXPECT_EQ(refused, c.result);
+        EXPECT_EQ(query(*conn, QStringLiteral("SELECT %1 FROM STATION..tbNt").arg(column)), "NULL");
+        continue;
+      }
+      EXPECT_EQ(refused, "taken");
+      EXPECT_EQ(query(*conn, QStringLiteral("SELECT %1 + 0 FROM STATION..tbNt WHERE k = 'r'").arg(column)), c.result);
+    }
+  }
+}
+
 }  // namespace
