@@ -59,6 +59,7 @@ struct ColumnInfo {
 class Session;
 namespace detail {
 class FolderLock;
+struct TableColumns;
 }
 
 // What a procedure gets: its values and a way to run SQL on the same session
@@ -237,6 +238,7 @@ class Session {
   [[noreturn]] void raiseSqlite(const QString& statement) const;
   void execRaw(const QString& sql);
   void refreshSchema(bool markGuarded);
+  void keepUnchangedColumns(const QHash<QString, QByteArray>& before, int readAt);
   int readSchemaCookie();
   bool schemaStands();
   void forgetSchemaState();
@@ -247,7 +249,7 @@ class Session {
   void afterSchemaChange();
   bool objectExists(const QString& db, const QString& name) const;
   int columnKind(const QString& column);
-  struct TableColumns;
+  using TableColumns = detail::TableColumns;
   const TableColumns& columnsOf(const QString& table);
   const TableColumns& findColumns(const QString& table);
   ColumnInfo columnInfo(const QString& table, const QString& column);
@@ -380,10 +382,12 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   column added, a table made again under a name dropped or renamed
 //   away), or another program while this one stands (a later build adds
 //   its columns when it opens the station), as SQLite's schema cookie
-//   tells. A statement translated, prepared or refused on the columns as
-//   they were is translated again on the columns as they are, before it
-//   reads or writes anything (also one that SQLite, finding a name its
-//   schema lacks, prepared on the schema it read again); so every
+//   tells; those of a table whose definition reads as it did are kept
+//   (and of a view over no table read again), so one table changed costs
+//   one table read. A statement translated, prepared or refused on the
+//   columns as they were is translated again on the columns as they are,
+//   before it reads or writes anything (also one that SQLite, finding a
+//   name its schema lacks, prepared on the schema it read again); so every
 //   statement's checks stand on the schema as it is when the statement
 //   runs, whichever build of the program made it. A statement that another
 //   program's schema changes overtake again and again is refused as busy

@@ -4,6 +4,7 @@
 // that leaves the range of a number is an error, read or written.
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <limits>
@@ -659,6 +660,96 @@ TEST(NumberColumns, AColumnAnotherProgramAddedIsCheckedByTheFirstStatementWritin
     if (inTransaction) here->CommitTrans();
     EXPECT_EQ(query(*here, "SELECT Code, Qty, t FROM " + table), "a|1|255");
   }
+}
+
+// The tables and views whose columns a connection reads from SQLite
+// (pragma_table_xinfo) while `run` runs, by their names in lower case,
+// sorted; a name read twice is there twice.
+QStringList columnReads(ado::Connection& conn, const std::function<void()>& run) {
+  sqlite3* db = static_cast<engine::EmbeddedBackend*>(conn.backend())->session().handle();
+  QStringList reads;
+  sqlite3_trace_v2(
+      db, SQLITE_TRACE_STMT,
+      [](unsigned, void* out, void* statement, void* text) {
+        if (!QByteArrayView(static_cast<const char*>(text)).contains("pragma_table_xinfo")) return 0;
+        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        static const QRegularExpression read(QStringLiteral("pragma_table_xinfo\\('([^']*)', 'main'\\)"));
+        const QRegularExpressionMatch m = read.match(QString::fromUtf8(expanded));
+        static_cast<QStringList*>(out)->append(m.hasMatch() ? m.captured(1).toLower() : QStringLiteral("?"));
+        sqlite3_free(expanded);
+        return 0;
+      },
+      &reads);
+  run();
+  sqlite3_trace_v2(db, 0, nullptr, nullptr);
+  reads.sort();
+  return reads;
+}
+
+// After another program changed the schema, this one reads again the
+// columns of what the change made, dropped or altered, and of the views over
+// it, and keeps the columns of every other table: a station of a hundred
+// tables and more is not read whole again for one column added to one. What
+// it writes next is checked by the columns as they stand.
+TEST(NumberColumns, AnotherProgramsSchemaChangeHasOnlyWhatItChangedReadAgain) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto here = enginetest::folderConnection(dir.path());
+  auto other = enginetest::folderConnection(dir.path());
+  // What this program does between the changes: writes into two tables,
+  // reads a view, and compares a date with a column, which asks what every
+  // table's and view's columns are.
+  const auto work = [&here] {
+    here->Execute("UPDATE STATION..tbNumbers SET M = 2 WHERE ID = 1");
+    here->Execute("UPDATE STATION..tbRanges SET S = 1 WHERE ID = 1");
+    here->Execute("SELECT Description, Code FROM STATION..LaboratoryExams");
+    here->Execute("SELECT count(*) FROM STATION..tbRRStay WHERE EntryDateTime > '05/13/2014'");
+  };
+  work();
+  EXPECT_EQ(columnReads(*here, work), QStringList{}) << "nothing changed";
+  struct Change {
+    const char* name;
+    QStringList statements;  // run by the other program
+    QStringList readAgain;   // by this one, in lower case
+    const char* check;       // what this one writes next, and its refusal
+    const char* refusal;
+  };
+  const Change changes[] = {
+      {"a column added",
+       {"ALTER TABLE STATION..tbRanges ADD Extra MONEY"},
+       {"station.tbranges"},
+       "UPDATE STATION..tbRanges SET Extra = '1e3'",
+       "conversion: Cannot convert a char value to money. The char value has incorrect syntax."},
+      {"an index made", {"CREATE INDEX ixNumbersM ON STATION..tbNumbers (M)"}, {}, nullptr, nullptr},
+      {"a table made",
+       {"CREATE TABLE STATION..tbMade (ID INTEGER PRIMARY KEY, V TINYINT)"},
+       {"station.tbmade"},
+       "INSERT INTO STATION..tbMade (ID, V) VALUES (1, 300)",
+       "arithmetic: Arithmetic overflow error converting expression to data type tinyint."},
+      {"a table made again",
+       {"DROP TABLE STATION..tbTwins", "CREATE TABLE STATION..tbTwins (Code TEXT, Qty TINYINT)"},
+       {"station.tbtwins"},
+       "INSERT INTO STATION..tbTwins (Code, Qty) VALUES ('T', 300)",
+       "arithmetic: Arithmetic overflow error converting expression to data type tinyint."},
+      {"a table renamed",
+       {"ALTER TABLE STATION..tbMade RENAME TO tbRenamed"},
+       {"station.tbrenamed"},
+       "INSERT INTO STATION..tbRenamed (ID, V) VALUES (2, 300)",
+       "arithmetic: Arithmetic overflow error converting expression to data type tinyint."},
+      {"a table a view reads altered",
+       {"ALTER TABLE BUILD_FILE..tbCoLabExam ADD Price MONEY"},
+       {"build_file.tbcolabexam", "rrs_view_station_laboratoryexams"},
+       "UPDATE BUILD_FILE..tbCoLabExam SET Price = '1e3'",
+       "conversion: Cannot convert a char value to money. The char value has incorrect syntax."},
+      {"a table dropped", {"DROP TABLE STATION..tbRenamed"}, {}, nullptr, nullptr},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    for (const QString& sql : c.statements) other->Execute(sql);
+    EXPECT_EQ(columnReads(*here, work), c.readAgain);
+    if (c.check) EXPECT_EQ(refusal(*here, QString::fromLatin1(c.check)), QString::fromLatin1(c.refusal));
+  }
+  EXPECT_NE(refusal(*here, "SELECT * FROM STATION..tbRenamed"), "taken");
 }
 
 // A computed column computes with the server's checked arithmetic and holds
