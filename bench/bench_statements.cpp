@@ -64,9 +64,9 @@ struct Figure {
 //                                  (e20bbdd)          (bb5bcbc)
 //   quoted INSERT         2.38       2.68               3.66            3.3
 //   bound INSERT          1.80       4.61               5.88            2.6
-//   one-row UPDATE        4.19       4.01               5.85            5.2
+//   one-row UPDATE        4.19       4.01               5.85            5.5
 //   100,000-row UPDATE    1.01       1.00               3.40            1.3
-//   SELECT                1.20       1.23               1.68            1.5
+//   SELECT                1.20       1.23               1.68            1.45
 //   SUM                   1.26       1.26               1.91            1.55
 //
 // Such a ratio moves by about 20 % from one machine of the kind to another;
@@ -76,9 +76,24 @@ struct Figure {
 // them highest (4.02, 5.14, 7.48, 3.56, 1.78 and 2.22), so that build fails
 // every one. The bound INSERT's target also fails every build that rendered
 // a statement's values for a log that was off (4.6 to 5.3 times).
+//
+// Two targets were measured again, five runs of each build, on the quiet
+// machine and under the load of other builds beside them. The per-row
+// triggers' best quiet run was 5.58 for the one-row UPDATE and 1.57 for the
+// SELECT, and under load each of them met its target of then (5.2 and 1.5)
+// once in five runs; today's build ran 4.11 and 1.19 quiet, and 5.30 and 1.25
+// at worst under load. The SELECT's target lies between the two builds, under
+// load as well: 1.45, above today's worst under load and below the trigger
+// build's best quiet run. The one-row UPDATE's ratio cannot tell the two
+// builds apart under load, where today's worst (5.30) lies past the trigger
+// build's best: its target, 5.5, is set for today's build, above its worst
+// under load, and still below the trigger build's best quiet run. Under load
+// the bound INSERT and the 100,000-row UPDATE tell the builds apart (their
+// ratios lie three times apart), and the one-row UPDATE only guards this
+// statement against growing dearer.
 const Figure kFigures[kStatementCount] = {
-    {"quoted INSERT", 3.3},      {"bound INSERT", 2.6}, {"one-row UPDATE", 5.2},
-    {"100,000-row UPDATE", 1.3}, {"SELECT", 1.5},       {"SUM", 1.55},
+    {"quoted INSERT", 3.3},      {"bound INSERT", 2.6}, {"one-row UPDATE", 5.5},
+    {"100,000-row UPDATE", 1.3}, {"SELECT", 1.45},      {"SUM", 1.55},
 };
 
 // One INSERT's values, quoted as the program quotes numbers.

@@ -11,15 +11,30 @@
 // (0.6-0.75 s of it SQLite's preparing); the build of cdf8e27, whose groups
 // made one long run, took 1.94-3.07 s there, 2.0 s of it preparing. The
 // target leaves a machine of the kind 60 % slower than that one its room.
+//
+// And the first statement after another program changed one table of the
+// demo station (131 tables, 12 views): a column added to the nurses' notes
+// while this program holds every table's columns, then a statement that
+// compares a date with a column (so its translation asks what every column
+// name is) reads the schema again, is translated and runs. Target: the median
+// under 8 ms. Counted by callgrind (--toggle-collect='*afterChange*'), each
+// such statement costs 29.6 million instructions, 21 million of them SQLite
+// parsing its schema anew; the build before the columns of unchanged tables
+// were kept read every table's and view's columns again, 58.5 million. On a
+// machine of the kind busy with other builds the medians were 5.3-6.7 ms and,
+// for that build, 11.0-11.5 ms.
 
 #include <benchmark/benchmark.h>
 
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "bench_support.h"
 #include "platform/engine/engine.h"
+#include "server/server.h"
 
 namespace {
 
@@ -116,6 +131,52 @@ void BM_RunOrChain(benchmark::State& state) {
 }
 BENCHMARK(BM_RunOrChain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The first statement after another program's schema change, run whole.
+constexpr double kAfterChangeTargetSeconds = 0.008;
+
+double& afterChangeSeconds() {
+  static double s = 0;
+  return s;
+}
+
+[[gnu::noinline]] qint64 afterChange(ado::Connection& conn, const QString& statement) {
+  const ado::RecordsetPtr rs = conn.Execute(statement);
+  return rs->Fields(0).Value().toLongLong();
+}
+
+void BM_AfterAnotherProgramsChange(benchmark::State& state) {
+  static const bool installed = [] {
+    server::Install(engine::Registry::global());
+    return true;
+  }();
+  (void)installed;
+  QTemporaryDir dir;
+  engine::EnsureDataFolder(dir.path());
+  const ado::ConnectionPtr here = engine::OpenEmbedded(dir.path());
+  const ado::ConnectionPtr other = engine::OpenEmbedded(dir.path());
+  here->log().enabled = false;
+  other->log().enabled = false;
+  const QString statement =
+      QStringLiteral("SELECT count(*) FROM STATION..tbNurseNotes WHERE Transdate >= '05/13/2014'");
+  here->Execute(statement);  // every table's columns held
+  std::vector<double> runs;
+  int added = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    other->Execute(QStringLiteral("ALTER TABLE STATION..tbNurseNotes ADD Added%1 INT").arg(++added));
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(afterChange(*here, statement));
+    runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  afterChangeSeconds() = benchsupport::Median(runs);
+  state.counters["median_ms"] = afterChangeSeconds() * 1e3;
+  benchsupport::Target(state, afterChangeSeconds() < kAfterChangeTargetSeconds,
+                       benchsupport::Milliseconds("the first statement after another program's change",
+                                                  afterChangeSeconds(), kAfterChangeTargetSeconds));
+}
+BENCHMARK(BM_AfterAnotherProgramsChange)->Unit(benchmark::kMillisecond)->Iterations(30);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,5 +186,8 @@ int main(int argc, char** argv) {
                   seconds < kTargetSeconds ? "within 1 s" : "OVER 1 s");
     std::printf("conditions or-ed, %d terms, run: %.3f s at worst: %s\n", kTerms, orRunSeconds(),
                 benchsupport::Verdict(orRunSeconds() < kRunTargetSeconds, "within 2.5 s", "OVER 2.5 s"));
+    std::printf("the first statement after another program's change: %.2f ms: %s\n", afterChangeSeconds() * 1e3,
+                benchsupport::Verdict(afterChangeSeconds() < kAfterChangeTargetSeconds, "within its target",
+                                      "OVER its target"));
   });
 }

@@ -20,6 +20,7 @@ struct Procedure {
   const char* name;
   std::function<QVariantList(const QVariant& amount, const QVariant& quantity)> values;
   const char* state;  // what the call writes, read back
+  const char* table;  // where the amount (Amount, money) and the quantity (Quantity, a float) go
 };
 
 const Procedure kProcedures[] = {
@@ -37,7 +38,8 @@ const Procedure kProcedures[] = {
                            ""};
      },
      "SELECT (SELECT count(*) || '/' || total(Amount) || '/' || total(Quantity) FROM BILLING..tbBillDailyBill) || "
-     "'/' || (SELECT count(*) FROM STATION..tbRRChargePrint)"},
+     "'/' || (SELECT count(*) FROM STATION..tbRRChargePrint)",
+     "BILLING..tbBillDailyBill"},
     {"INVENTORY..Drug_AppendStockCard",
      [](const QVariant& amount, const QVariant& quantity) {
        return QVariantList{"H1",       "900101", "000501", "05/13/2014 10:00:00 AM",
@@ -49,12 +51,14 @@ const Procedure kProcedures[] = {
                            "",         "",       "",       ""};
      },
      "SELECT (SELECT count(*) || '/' || total(Amount) || '/' || total(Quantity) FROM INVENTORY..tbInvStockcard) || "
-     "'/' || (SELECT total(OnHand) FROM INVENTORY..tbInvStock WHERE ItemID = '000501')"},
+     "'/' || (SELECT total(OnHand) FROM INVENTORY..tbInvStock WHERE ItemID = '000501')",
+     "INVENTORY..tbInvStockcard"},
     {"STATION..sp_Nurse_Append_tbBillAdjustInfo",
      [](const QVariant& amount, const QVariant& quantity) {
        return QVariantList{"900105", "RR", "RR04", amount, "2001", quantity, "C100103R", "WRONG PATIENT"};
      },
-     "SELECT count(*) || '/' || total(Amount) || '/' || total(Quantity) FROM BILLING..tbBillAdjustInfo"},
+     "SELECT count(*) || '/' || total(Amount) || '/' || total(Quantity) FROM BILLING..tbBillAdjustInfo",
+     "BILLING..tbBillAdjustInfo"},
 };
 
 class ProcedureNumbers : public testsupport::StationTest {
@@ -118,13 +122,14 @@ TEST_F(ProcedureNumbers, NoFiniteNumberIsAConversionErrorAndNothingIsKept) {
 // An amount past what its column holds (money) is the server's overflow,
 // however it reaches the procedure, and nothing of the call is kept: a bill
 // line of 1e20 from a quantity typed with twenty nines is never written, nor
-// one of a ten-thousandth past money's edge.
+// one of a ten-thousandth past money's edge. (Written with an exponent, as
+// text, it is no money at all: see the test below.)
 TEST_F(ProcedureNumbers, AnAmountPastItsColumnIsTheServersOverflowAndNothingIsKept) {
   for (const Procedure& p : kProcedures) {
     const QString before = state(p);
-    for (const QVariant& amount :
-         {QVariant(QStringLiteral("1e20")), QVariant(1e20), QVariant(QStringLiteral("99999999999999999999")),
-          QVariant(922337203685478.0), QVariant(QStringLiteral("922337203685477.5808"))}) {
+    for (const QVariant& amount : {QVariant(QStringLiteral("100000000000000000000")), QVariant(1e20),
+                                   QVariant(QStringLiteral("99999999999999999999")), QVariant(922337203685478.0),
+                                   QVariant(QStringLiteral("922337203685477.5808"))}) {
       SCOPED_TRACE(std::string(p.name) + ", amount " + amount.toString().toStdString());
       try {
         conn->Execute(ado::ProcCall(QString::fromLatin1(p.name), p.values(amount, 2)));
@@ -137,6 +142,75 @@ TEST_F(ProcedureNumbers, AnAmountPastItsColumnIsTheServersOverflowAndNothingIsKe
       EXPECT_EQ(state(p), before);
     }
   }
+}
+
+// An amount or a quantity sent as text is converted to its parameter's kind
+// as the column it goes to converts a text written into it: an amount as
+// money (no exponent: '1e3' is no money, where '1,000' and '$5' are), a
+// quantity as a float ('1e3' is one, '1,000' none). Through the procedure
+// each case comes out as it does written into the column: the same number
+// kept, or the same refusal in the same words, and nothing of the call kept.
+TEST_F(ProcedureNumbers, ATextIsTakenAsTheColumnItGoesToTakesIt) {
+  const char* const texts[] = {"1e3",
+                               "1E+2",
+                               " 12.5 ",
+                               "1,000",
+                               "$5",
+                               "0x1A",
+                               "inf",
+                               "nan",
+                               "12abc",
+                               "",
+                               "1.23455",
+                               "922337203685477.5807",
+                               "922337203685477.5808",
+                               "99999999999999999999"};
+  // How a write came out: the number kept in the table's newest row, or the refusal.
+  const auto outcome = [this](const QString& table, const QString& column, const std::function<void()>& write) {
+    conn->BeginTrans();
+    QString result;
+    try {
+      write();
+      result = QStringLiteral("kept ") +
+               scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = (SELECT max(rowid) FROM %2)").arg(column, table))
+                   .toString();
+    } catch (const ado::Error& e) {
+      result = QStringLiteral("%1: %2")
+                   .arg(int(e.kind()))
+                   .arg(e.message().section(QStringLiteral(" in the statement: "), 0, 0));
+    }
+    conn->RollbackTrans();
+    return result;
+  };
+  for (const Procedure& p : kProcedures) {
+    const QString table = QString::fromLatin1(p.table);
+    const QString before = state(p);
+    for (const bool amount : {true, false}) {
+      const QString column = amount ? QStringLiteral("Amount") : QStringLiteral("Quantity");
+      for (const char* t : texts) {
+        const QString text = QString::fromLatin1(t);
+        SCOPED_TRACE(std::string(p.name) + ", " + column.toStdString() + " '" + t + "'");
+        const QString written = outcome(table, column, [&] {
+          conn->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, column, ado::Quote(text)));
+        });
+        const QString bound = outcome(table, column, [&] {
+          conn->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), {text});
+        });
+        EXPECT_EQ(bound, written);
+        const QVariantList values = amount ? p.values(text, 2) : p.values(250, text);
+        EXPECT_EQ(outcome(table, column, [&] { conn->Execute(ado::ProcCall(QString::fromLatin1(p.name), values)); }),
+                  written);
+        EXPECT_EQ(state(p), before);
+      }
+    }
+  }
+  // The bill line of 1000 that '1e3' sent as an amount used to write.
+  const QString noMoney = QString::number(int(ado::ErrorKind::Conversion)) +
+                          ": Cannot convert a char value to money. The char value has incorrect syntax.";
+  EXPECT_EQ(
+      outcome("BILLING..tbBillDailyBill", "Amount",
+              [&] { conn->Execute(ado::ProcCall("STATION..Nurse_AppendCharging", kProcedures[0].values("1e3", 2))); }),
+      noMoney);
 }
 
 class StationNumberColumns : public testsupport::StationTest {};

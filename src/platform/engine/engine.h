@@ -59,6 +59,7 @@ struct ColumnInfo {
 class Session;
 namespace detail {
 class FolderLock;
+struct TableColumns;
 }
 
 // What a procedure gets: its values and a way to run SQL on the same session
@@ -71,13 +72,30 @@ struct ProcContext {
 
   QString text(int i) const;      // argument i as text; empty when missing or Null
   QVariant value(int i) const;    // argument i; Null when missing
-  // Argument i as a number: a number as passed, or text holding one (blanks
-  // around it and thousands separators allowed). Missing, Null, blank, or
-  // text that holds no number gives 0 and *ok false. A value that is no
-  // finite number ('inf', 'nan', '1e999') is refused as a conversion error
-  // (ado::ErrorKind::Conversion), as the server refuses to convert it: stored,
-  // it would spoil every sum and balance it enters.
-  double number(int i, bool* ok = nullptr) const;
+  // Argument i as a parameter of `type` takes it: converted and checked as a
+  // value written into a number column of that type (CheckWritten), since
+  // the server converts a procedure's value to its parameter's type before
+  // the procedure runs. A number as passed is converted to the kind (money
+  // rounded to four places, a numeric to its scale, an integer kind without
+  // the fraction); a text is the number it names as the server converts it
+  // to the kind: blanks around it allowed, money takes thousands separators
+  // and a currency sign, money and numerics take no exponent ('1e3' is the
+  // conversion error naming the kind, where a float takes it). A text that
+  // a column of the kind refuses is refused in the column's words
+  // (ado::ErrorKind::Conversion), a number past the kind's range is the
+  // server's overflow (Arithmetic), and a number that is no finite number
+  // is the conversion error: stored, it would spoil every sum and balance it
+  // enters. Missing, Null or a blank text gives 0 and *ok false (a blank is
+  // no numeric: its conversion error); a number given, *ok true. The number
+  // comes as the nearest double (exact but for a bigint past 2^53 and a
+  // numeric of more than 15 digits). A procedure reads every number argument
+  // so, stating its kind (the kind of the column it goes to); kind None
+  // reads as a float.
+  double number(int i, const NumberType& type, bool* ok = nullptr) const;
+  // A money argument (an amount, a price, a rate).
+  double money(int i, bool* ok = nullptr) const { return number(i, {NumberKind::Money}, ok); }
+  // A float argument (a quantity or a reading the station keeps as REAL).
+  double real(int i, bool* ok = nullptr) const { return number(i, {NumberKind::Float}, ok); }
   // Runs SQL of the server's dialect with '?' markers bound to values.
   ado::ResultSetPtr query(const QString& sql, const QVariantList& values = {});
   qint64 exec(const QString& sql, const QVariantList& values = {});
@@ -220,6 +238,7 @@ class Session {
   [[noreturn]] void raiseSqlite(const QString& statement) const;
   void execRaw(const QString& sql);
   void refreshSchema(bool markGuarded);
+  void keepUnchangedColumns(const QHash<QString, QByteArray>& before, int readAt);
   int readSchemaCookie();
   bool schemaStands();
   void forgetSchemaState();
@@ -230,7 +249,7 @@ class Session {
   void afterSchemaChange();
   bool objectExists(const QString& db, const QString& name) const;
   int columnKind(const QString& column);
-  struct TableColumns;
+  using TableColumns = detail::TableColumns;
   const TableColumns& columnsOf(const QString& table);
   const TableColumns& findColumns(const QString& table);
   ColumnInfo columnInfo(const QString& table, const QString& column);
@@ -363,12 +382,16 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   column added, a table made again under a name dropped or renamed
 //   away), or another program while this one stands (a later build adds
 //   its columns when it opens the station), as SQLite's schema cookie
-//   tells. A statement translated, prepared or refused on the columns as
-//   they were is translated again on the columns as they are, before it
-//   reads or writes anything; so every statement's checks stand on the
-//   schema as it is when the statement runs, whichever build of the program
-//   made it. A statement that another program's schema changes overtake
-//   again and again is refused as busy (ado::ErrorKind::Busy), not run.
+//   tells; those of a table whose definition reads as it did are kept
+//   (and of a view over no table read again), so one table changed costs
+//   one table read. A statement translated, prepared or refused on the
+//   columns as they were is translated again on the columns as they are,
+//   before it reads or writes anything (also one that SQLite, finding a
+//   name its schema lacks, prepared on the schema it read again); so every
+//   statement's checks stand on the schema as it is when the statement
+//   runs, whichever build of the program made it. A statement that another
+//   program's schema changes overtake again and again is refused as busy
+//   (ado::ErrorKind::Busy), not run.
 // - The station keeps a number as SQLite does, a 64-bit integer or a
 //   double. A whole number is kept exactly (bigint's range, a numeric of up
 //   to 18 digits with none after the point); any other money or numeric
@@ -378,12 +401,12 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   double toward zero (money's edge 922,337,203,685,477.5807 as
 //   922,337,203,685,477.5, a NUMERIC(18, 2)'s 9,999,999,999,999,999.99 as
 //   9,999,999,999,999,998), so that a column holds what its kind holds. A
-//   number that reaches the check as a double (bound as one, read by a
-//   procedure as one with ProcContext::number, or read by SQLite before it
-//   is written: a number written in digits in a derived or WITH table or a
-//   CASE) is that double's own value, as a float is on the server: there
-//   money's edge, and a numeric's of more than 15 digits, is the same double
-//   as the number one past it, past the range, and both are the overflow.
+//   number that reaches the check as a double (bound as one, handed to a
+//   procedure as one, or read by SQLite before it is written: a number
+//   written in digits in a derived or WITH table or a CASE) is that
+//   double's own value, as a float is on the server: there money's edge,
+//   and a numeric's of more than 15 digits, is the same double as the
+//   number one past it, past the range, and both are the overflow.
 //   Record sets read money and numerics as doubles.
 // - CREATE TABLE and ALTER TABLE ... ADD are translated: a number column's
 //   DEFAULT is checked as a value written into it; a computed column

@@ -254,6 +254,11 @@ struct SchemaState {
   // the same, no transaction of this connection has seen the file change.
   unsigned checkedVersion = 0;
   bool ownChange = false;   // this connection changed the schema in the transaction that stands
+  // The cookie read before the tables' definitions that Session::refreshSchema
+  // read last: a table's columns read while the cookie was this one belong to
+  // those definitions. -1 once a rollback took this connection's own changes
+  // (the cookie may come again with another program's).
+  int tablesCookie = -1;
   bool running = false;     // one of the program's statements is running (sqlite3_step)
   bool recompiled = false;  // and SQLite compiled it again: it was stopped
   // SQLite compiles a statement again for reasons of its own too (a value
@@ -317,6 +322,7 @@ void rolledBack(void* state) {
   if (!schema->ownChange) return;
   schema->ownChange = false;
   schema->cookie = -1;
+  schema->tablesCookie = -1;
   schema->checked = false;
 }
 
@@ -499,44 +505,24 @@ QString ProcContext::text(int i) const {
 
 QVariant ProcContext::value(int i) const { return args.value(i); }
 
-double ProcContext::number(int i, bool* ok) const {
+double ProcContext::number(int i, const NumberType& type, bool* ok) const {
   if (ok) *ok = false;
   const QVariant v = args.value(i);
   if (v.isNull() || !v.isValid()) return 0;
-  double d = 0;
-  bool read = false;
-  switch (v.typeId()) {
-    case QMetaType::Bool:
-      d = v.toBool() ? 1 : 0;
-      read = true;
-      break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      d = v.toDouble(&read);
-      if (!std::isfinite(d))
-        throw ado::Error(ado::ErrorKind::Conversion,
-                         QStringLiteral("The number %1 is not finite, so it cannot be stored.").arg(d), {},
-                         session.options().defaultDatabase);
-      break;
-    default: {
-      const QString t = v.toString().trimmed().remove(QLatin1Char(','));
-      if (t.isEmpty()) return 0;
-      // Text past the largest number reads as infinity, with `read` false.
-      d = t.toDouble(&read);
-      if (!std::isfinite(d))
-        throw ado::Error(ado::ErrorKind::Conversion, QStringLiteral("Error converting data type varchar to float."), {},
-                         session.options().defaultDatabase);
-    }
-  }
-  if (!read) return 0;
+  const auto refuse = [this](ado::ErrorKind kind, const QString& message) {
+    throw ado::Error(kind, message, {}, session.options().defaultDatabase);
+  };
+  // As a value bound to a statement: SQLite would keep the infinity.
+  if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
+    refuse(ado::ErrorKind::Conversion,
+           QStringLiteral("The number %1 is not finite, so it cannot be stored.").arg(v.toDouble()));
+  const NumberType kind = type.kind == NumberKind::None ? NumberType{NumberKind::Float} : type;
+  QVariant converted;
+  QString error;
+  if (!detail::CheckWritten(kind, v, &converted, &error)) refuse(detail::ErrorKindOf(error), error);
+  if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return 0;
   if (ok) *ok = true;
-  return d;
+  return (converted.isValid() ? converted : v).toDouble();
 }
 
 ado::ResultSetPtr ProcContext::query(const QString& sql, const QVariantList& values) {
@@ -570,10 +556,26 @@ struct Session::Entry {
   int lastRows = 0;
 };
 
-struct Session::TableColumns {
+namespace detail {
+
+// The columns of a table or view as SQLite declares them; made once, then
+// only read (sessions of one process may share them).
+struct TableColumns {
   QHash<QString, ColumnInfo> byName;  // column name, in lower case and as declared -> what it is declared as
   QStringList inserted;               // what an INSERT without a column list fills, in order
 };
+
+// A table's columns as a session holds them, with the schema cookie they
+// belong to: the tables' definitions read at that cookie declare them
+// (-1: not known to).
+struct HeldColumns {
+  std::shared_ptr<const TableColumns> columns;
+  int readAt = -1;
+};
+
+}  // namespace detail
+
+using detail::HeldColumns;
 
 struct Session::Cache {
   std::list<Entry> lru;  // most recently used first
@@ -585,11 +587,12 @@ struct Session::Cache {
   // triggers were made (or found needless), and whether it has any
   QHash<QString, QPair<QByteArray, bool>> guarded;
   QHash<QString, QByteArray> tableSql;   // "db.table" in lower case -> its definition
+  QHash<QString, QString> viewSql;       // a view's name in the temp schema, in lower case -> its CREATE, likewise
   QHash<QString, int> columnKinds;       // column name in lower case -> TranslateContext::columnKind
   bool columnsKnown = false;
   QByteArray tablesDigest;               // of every table's name and definition, as refreshSchema read them
   // SQLite table or view name, in lower case and as statements spell it -> its columns
-  QHash<QString, std::shared_ptr<const TableColumns>> columns;
+  QHash<QString, HeldColumns> columns;
   QString lastColumnsOf;                      // the table columnsOf found last
   const TableColumns* lastColumns = nullptr;  // and its columns
   TranslateContext context;
@@ -848,12 +851,13 @@ void Session::checkTransaction(const QString& statement, bool ran) {
 void Session::refreshSchema(bool markGuarded) {
   // Read before the tables: a change landing between shows as a cookie changed.
   SchemaState& schema = cache_->schema;
+  const int columnsAt = std::exchange(schema.tablesCookie, -1);
   schema.cookie = readSchemaCookie();
   schema.checked = schema.cookie >= 0;
   sqlite3_file_control(db_, nullptr, SQLITE_FCNTL_DATA_VERSION, &schema.checkedVersion);
-  cache_->columnsKnown = false;
   cache_->lastColumns = nullptr;
-  cache_->columns.clear();
+  QHash<QString, QByteArray> before;
+  before.swap(cache_->tableSql);
   // Translations read the schema (views, column types): made again from now on.
   for (auto it = cache_->lru.begin(); it != cache_->lru.end();) {
     if (it->busy) {
@@ -866,14 +870,16 @@ void Session::refreshSchema(bool markGuarded) {
   }
   cache_->tables.clear();
   cache_->baseTables.clear();
-  cache_->tableSql.clear();
   for (const QString& db : DatabaseNames()) cache_->tables[db];
   cache_->tablesDigest.clear();
   QCryptographicHash digest(QCryptographicHash::Sha1);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT name, sql FROM main.sqlite_master WHERE type = 'table' ORDER BY name", -1, &st,
-                         nullptr) != SQLITE_OK)
+                         nullptr) != SQLITE_OK) {
+    cache_->columns.clear();
+    cache_->columnsKnown = false;
     return;
+  }
   while (sqlite3_step(st) == SQLITE_ROW) {
     for (int column = 0; column < 2; ++column) {
       digest.addData(QByteArrayView(static_cast<const char*>(sqlite3_column_blob(st, column)),
@@ -896,6 +902,62 @@ void Session::refreshSchema(bool markGuarded) {
   }
   sqlite3_finalize(st);
   cache_->tablesDigest = digest.result();
+  schema.tablesCookie = schema.cookie;
+  keepUnchangedColumns(before, columnsAt);
+}
+
+// Reading a table's columns costs SQLite a statement of its own (about a
+// hundred thousand instructions): another program's change to one table
+// would otherwise have the next translation read the station's hundred and
+// more again. The columns of a table whose definition reads as it did
+// (`before`), read while the schema was the one those definitions were read
+// at (cookie `readAt`), are its columns still, SQLite's schema being nothing
+// but those texts; so are a view's, unless it reads a table or view read
+// again (its definition names it). Everything else is read again when asked
+// for: a table made, dropped, renamed or altered, a name that was no table.
+void Session::keepUnchangedColumns(const QHash<QString, QByteArray>& before, int readAt) {
+  Cache& c = *cache_;
+  QHash<QString, HeldColumns> held;
+  held.swap(c.columns);
+  const int now = c.schema.tablesCookie;
+  if (readAt < 0 || now < 0) {
+    c.columnsKnown = false;
+    return;
+  }
+  // Tables made, dropped or changed, by their names in lower case; then the
+  // views over them.
+  QSet<QString> stale;
+  for (auto it = before.cbegin(); it != before.cend(); ++it) {
+    const auto found = c.tableSql.constFind(it.key());
+    if (found == c.tableSql.cend() || found.value() != it.value()) stale.insert(it.key());
+  }
+  for (auto it = c.tableSql.cbegin(); it != c.tableSql.cend(); ++it) {
+    if (!before.contains(it.key())) stale.insert(it.key());
+  }
+  const bool tablesChanged = !stale.isEmpty();
+  for (bool grew = tablesChanged; grew;) {
+    grew = false;
+    for (auto v = c.viewSql.cbegin(); v != c.viewSql.cend(); ++v) {
+      if (stale.contains(v.key())) continue;
+      const QString& definition = v.value();
+      if (std::any_of(stale.cbegin(), stale.cend(),
+                      [&definition](const QString& name) { return definition.contains(name); })) {
+        stale.insert(v.key());
+        grew = true;
+      }
+    }
+  }
+  bool dropped = false;
+  for (auto it = held.cbegin(); it != held.cend(); ++it) {
+    const QString key = it.key().toLower();
+    const bool known = c.tableSql.contains(key) || c.viewSql.contains(key);
+    if (known && it->readAt == readAt && !stale.contains(key))
+      c.columns.insert(it.key(), {it->columns, now});
+    else
+      dropped = true;
+  }
+  // The kinds of the column names stand on every table's columns.
+  if (tablesChanged || dropped) c.columnsKnown = false;
 }
 
 namespace {
@@ -909,6 +971,10 @@ struct ViewsMade {
   QStringList statements;           // CREATE TEMP VIEW ..., in order
   QHash<QString, int> columnKinds;  // the session's column kinds once they were made
   bool columnsKnown = false;
+  // The columns the session had read of its tables and views then, by name
+  // in lower case: declared by the same definitions, they are every such
+  // session's (each reading them would cost another pragma).
+  QHash<QString, std::shared_ptr<const detail::TableColumns>> columns;
 };
 
 std::mutex& viewsMadeMutex() {
@@ -945,10 +1011,18 @@ void Session::createViews() {
     const std::lock_guard<std::mutex> lock(viewsMadeMutex());
     made = viewsMade().value(key);
   }
+  // What each view reads, for keepUnchangedColumns.
+  const auto remember = [this, &reg](const QStringList& statements) {
+    for (qsizetype i = 0; i < statements.size() && i < reg.views().size(); ++i)
+      cache_->viewSql.insert(viewName(reg.views()[i].db, reg.views()[i].name).toLower(), statements[i].toLower());
+  };
   if (made) {
     for (const QString& statement : made->statements) execRaw(statement);
+    remember(made->statements);
     cache_->columnKinds = made->columnKinds;
     cache_->columnsKnown = made->columnsKnown;
+    for (auto it = made->columns.cbegin(); it != made->columns.cend(); ++it)
+      cache_->columns.insert(it.key(), {it.value(), cache_->schema.tablesCookie});
     return;
   }
   auto making = std::make_shared<ViewsMade>();
@@ -960,8 +1034,13 @@ void Session::createViews() {
                               .arg(detail::SqlName(viewName(v.db, v.name)), tr.sql);
     execRaw(making->statements.back());
   }
+  remember(making->statements);
   making->columnKinds = cache_->columnKinds;
   making->columnsKnown = cache_->columnsKnown;
+  for (auto it = cache_->columns.cbegin(); it != cache_->columns.cend(); ++it) {
+    if (it->readAt == cache_->schema.tablesCookie && it->readAt >= 0)
+      making->columns.insert(it.key().toLower(), it->columns);
+  }
   const std::lock_guard<std::mutex> lock(viewsMadeMutex());
   viewsMade().insert(key, std::move(making));
 }
@@ -1114,13 +1193,13 @@ const Session::TableColumns& Session::columnsOf(const QString& table) {
 
 const Session::TableColumns& Session::findColumns(const QString& table) {
   auto found = cache_->columns.constFind(table);
-  if (found != cache_->columns.constEnd()) return *found.value();
+  if (found != cache_->columns.constEnd()) return *found->columns;
   const QString key = table.toLower();
   found = cache_->columns.constFind(key);
   if (found != cache_->columns.constEnd()) {
-    const auto columns = found.value();
-    cache_->columns.insert(table, columns);
-    return *columns;
+    const HeldColumns held = found.value();
+    cache_->columns.insert(table, held);
+    return *held.columns;
   }
   auto cols = std::make_shared<TableColumns>();
   sqlite3_stmt* st = nullptr;
@@ -1142,10 +1221,19 @@ const Session::TableColumns& Session::findColumns(const QString& table) {
     }
   }
   sqlite3_finalize(st);
-  // Read as the file stands now, which may be past the cookie.
-  cache_->schema.checked = false;
-  cache_->columns.insert(key, cols);
-  cache_->columns.insert(table, cols);
+  // Read as the file stands now. Where no transaction has seen it change
+  // since the cookie was found the same, that is the schema the tables'
+  // definitions were read at. Otherwise it may be past the cookie (and
+  // SQLite's schema newer than the translations'): the cookie after the read
+  // tells which definitions declare them.
+  SchemaState& schema = cache_->schema;
+  int readAt = schema.tablesCookie;
+  if (!schema.unchanged() || schema.cookie != schema.tablesCookie) {
+    readAt = readSchemaCookie();
+    schema.checked = false;
+  }
+  cache_->columns.insert(key, {cols, readAt});
+  cache_->columns.insert(table, {cols, readAt});
   return *cols;
 }
 
@@ -1306,9 +1394,12 @@ sqlite3_stmt* Session::prepare(const QString& sql, const QString& original) {
     throw ado::Error(ado::ErrorKind::Syntax, withStatement(QStringLiteral("The statement is empty"), original), original,
                      options_.defaultDatabase);
   // Translated from the columns as they stood when the session read them;
-  // SQLite's schema may be a newer one (a column read meanwhile saw another
-  // program's change), against which the statement would run unstopped.
-  if (!cache_->schema.trusted() && !schemaStands()) {
+  // SQLite's schema may be a newer one, against which the statement would run
+  // unstopped: a column read meanwhile saw another program's change, or
+  // SQLite read the schema again as it prepared this very statement (a name
+  // its schema lacks sends it to the file, and it prepares the text anew),
+  // which moves the file's data version.
+  if (!schemaStands()) {
     sqlite3_finalize(st);
     throw SchemaMoved{};
   }

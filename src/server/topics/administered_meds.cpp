@@ -25,7 +25,7 @@ QString userName(const char* column) {
 // A quantity argument: a number, or the call is refused.
 double quantityArg(engine::ProcContext& c, int i, const char* what) {
   bool ok = false;
-  const double q = c.number(i, &ok);
+  const double q = c.real(i, &ok);
   if (!ok) c.raise(QStringLiteral("The %1 is not a number ('%2').").arg(QLatin1String(what), c.text(i)));
   return q;
 }

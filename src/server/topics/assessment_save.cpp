@@ -60,14 +60,14 @@ void assessmentEntry(engine::ProcContext& c) {
   const QString item = c.text(4).trimmed();
   const bool clinical = c.args.size() >= 14;
   auto optional = [&](int i) { return clinical ? QVariant(c.text(i)) : QVariant(); };
-  c.exec(QStringLiteral("INSERT INTO STATION..tbRRAssessment (HospNum, IDNum, PatientName, AssessDate, ItemID, "
-                        "Description, Quantity, AssessNum, Amount, UserID, RevenueID, DoctorID, DoctorName, "
-                        "Remarks, SpecimenID, StationID, Clinical, AssessmentStatus) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'RR', ?, '')"),
-         {c.text(0).trimmed(), admission, c.text(2), engine::StoreDateTime(when), item, DescriptionOf(c, dept, item),
-          c.number(5), number, c.number(7), c.text(8).trimmed(), dept,
-          clinical ? QVariant(c.text(10).trimmed()) : QVariant(), optional(11), optional(12),
-          clinical ? QVariant(c.text(13).trimmed()) : QVariant(), clinical ? 1 : 0});
+  c.exec(
+      QStringLiteral("INSERT INTO STATION..tbRRAssessment (HospNum, IDNum, PatientName, AssessDate, ItemID, "
+                     "Description, Quantity, AssessNum, Amount, UserID, RevenueID, DoctorID, DoctorName, "
+                     "Remarks, SpecimenID, StationID, Clinical, AssessmentStatus) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'RR', ?, '')"),
+      {c.text(0).trimmed(), admission, c.text(2), engine::StoreDateTime(when), item, DescriptionOf(c, dept, item),
+       c.real(5), number, c.money(7), c.text(8).trimmed(), dept, clinical ? QVariant(c.text(10).trimmed()) : QVariant(),
+       optional(11), optional(12), clinical ? QVariant(c.text(13).trimmed()) : QVariant(), clinical ? 1 : 0});
 }
 
 // The print lines of one assessment number: its lines not revoked, in the

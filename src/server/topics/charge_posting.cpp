@@ -28,11 +28,11 @@ void appendCharging(engine::ProcContext& c) {
   c.exec(QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, TransDate, "
                         "UserID, PackageID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
              .arg(BillTable(admission)),
-         {admission, slip, c.text(6).trimmed(), c.text(2).trimmed(), c.text(9), c.number(4), c.number(3),
+         {admission, slip, c.text(6).trimmed(), c.text(2).trimmed(), c.text(9), c.real(4), c.money(3),
           engine::StoreDateTime(when), c.text(8).trimmed(), package.isEmpty() ? QVariant() : QVariant(package)});
   c.exec(QStringLiteral("INSERT INTO STATION..tbRRChargePrint (ChargeSlip, ItemID, Amount, Quantity, RevenueID, "
                         "Description) VALUES (?, ?, ?, ?, ?, ?)"),
-         {slip, c.text(2).trimmed(), c.number(3), c.number(4), c.text(6).trimmed(), c.text(9)});
+         {slip, c.text(2).trimmed(), c.money(3), c.real(4), c.text(6).trimmed(), c.text(9)});
 }
 
 // One print line of a slip: item, amount, quantity, department, description, slip.
@@ -41,7 +41,7 @@ void saveChargePrint(engine::ProcContext& c) {
   if (slip.isEmpty()) c.raise(QStringLiteral("A print line needs its charge slip number."));
   c.exec(QStringLiteral("INSERT INTO STATION..tbRRChargePrint (ChargeSlip, ItemID, Amount, Quantity, RevenueID, "
                         "Description) VALUES (?, ?, ?, ?, ?, ?)"),
-         {slip, c.text(0).trimmed(), c.number(1), c.number(2), c.text(3).trimmed(), c.text(4)});
+         {slip, c.text(0).trimmed(), c.money(1), c.real(2), c.text(3).trimmed(), c.text(4)});
 }
 
 // The reading of the tank an oxygen line was charged by: admission, slip,
@@ -52,7 +52,7 @@ void saveOxygen(engine::ProcContext& c) {
   if (tank.isEmpty()) c.raise(QStringLiteral("An oxygen reading needs its tank."));
   c.exec(QStringLiteral("INSERT INTO INVENTORY..tbCSROxygen (ItemID, TankNum, TransDate, InitialR, LastR) "
                         "VALUES (?, ?, ?, ?, ?)"),
-         {c.text(2).trimmed(), tank, Now(), c.number(3), c.number(4)});
+         {c.text(2).trimmed(), tank, Now(), c.real(3), c.real(4)});
 }
 
 // A unit price changed with a supervisor's approval: admission, department,
@@ -62,7 +62,7 @@ void saveSupervisorTransaction(engine::ProcContext& c) {
                         "ChargeSlip, Remarks, ItemRate, UnitPrice, UserID, TransDate) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
          {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed(), c.text(3).trimmed(), c.text(4).trimmed(),
-          c.text(5), c.number(6), c.number(7), c.text(8).trimmed(), Now()});
+          c.text(5), c.money(6), c.money(7), c.text(8).trimmed(), Now()});
 }
 
 // A package item left out of a posting: admission, location, department,
@@ -71,8 +71,8 @@ void savePackageItemUnused(engine::ProcContext& c) {
   c.exec(QStringLiteral("INSERT INTO STATION..tbRRPackageItemUnused (IDNum, LocationID, RevenueID, ItemID, "
                         "Quantity, UnitPrice, Amount, UserID, ChargeSlip, TransDate) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed(), c.text(3).trimmed(), c.number(4), c.number(5),
-          c.number(6), c.text(7).trimmed(), c.text(8).trimmed(), Now()});
+         {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed(), c.text(3).trimmed(), c.real(4), c.money(5),
+          c.money(6), c.text(7).trimmed(), c.text(8).trimmed(), Now()});
 }
 
 // Refills the print lines of one slip from what was posted under it: the

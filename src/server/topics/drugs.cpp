@@ -299,7 +299,9 @@ void updateCreditMemo(engine::ProcContext& c) {
 // stock on hand (AllowZeroOnHand).
 void appendStockCard(engine::ProcContext& c) {
   auto text = [&c](int position) { return c.text(position - 1).trimmed(); };
-  auto number = [&c](int position) { return c.number(position - 1); };
+  // Quantities are kept as floats, amounts as money.
+  auto quantityAt = [&c](int position) { return c.real(position - 1); };
+  auto amountAt = [&c](int position) { return c.money(position - 1); };
   auto orNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
   const QString admission = text(2);
   const QString item = text(3);
@@ -313,8 +315,8 @@ void appendStockCard(engine::ProcContext& c) {
   const QString kind = text(19).toUpper();
   if (!kind.isEmpty() && kind != QLatin1String("D") && kind != QLatin1String("C"))
     c.raise(QStringLiteral("There is no stock card line of kind '%1'.").arg(kind));
-  double quantity = number(6);
-  double amount = number(8);
+  double quantity = quantityAt(6);
+  double amount = amountAt(8);
   if (!kind.isEmpty()) {
     quantity = -std::abs(quantity);
     amount = -std::abs(amount);
@@ -347,9 +349,9 @@ void appendStockCard(engine::ProcContext& c) {
                         "QtyIssued, Amount, UserID, DoctorName, LocationID, RoomID, RevenueID, TransType, "
                         "PatientType, CreditMemoNum, Encoder) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {orNull(text(1)), admission, item, engine::StoreDateTime(when), orNull(text(5)), quantity, number(7), amount,
-          orNull(user), orNull(text(11)), location, orNull(text(14)), orNull(text(16)), orNull(kind), orNull(text(22)),
-          orNull(text(25)), orNull(encoder)});
+         {orNull(text(1)), admission, item, engine::StoreDateTime(when), orNull(text(5)), quantity, quantityAt(7),
+          amount, orNull(user), orNull(text(11)), location, orNull(text(14)), orNull(text(16)), orNull(kind),
+          orNull(text(22)), orNull(text(25)), orNull(encoder)});
   // Where the hospital compares stock on hand, an issue moves the stock only
   // when the location holds enough as the server reads it now: two stations
   // issuing the last units at once would otherwise both take them and leave

@@ -35,8 +35,8 @@ void appendCM(engine::ProcContext& c) {
   if (c.text(1).trimmed().isEmpty()) c.raise(QStringLiteral("A credit memo print line needs the memo number."));
   c.exec(QStringLiteral("INSERT INTO INVENTORY..tbInvCMPrint (UserID, RefNum, Description, Quantity, Amount, "
                         "ChargeSlip, QtyIssued, IDNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-         {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2), c.number(3), c.number(4), c.text(5).trimmed(),
-          c.value(6).toInt(), c.text(7).trimmed()});
+         {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2), c.real(3), c.money(4), c.text(5).trimmed(),
+          c.number(6, {engine::NumberKind::Int}), c.text(7).trimmed()});
 }
 
 // The items of a posted credit memo, from its stock card lines: the item,
@@ -89,7 +89,7 @@ void saveCreditMemoNotice(engine::ProcContext& c) {
   c.exec(QStringLiteral("INSERT INTO STATION..tbNurseCreditMemoNotice (HospNum, IDNum, RevenueID, ItemID, QtyIssued, "
                         "QtyReturned, Amount, ChargeSlip, CreditMemoNum, Remarks, UserID, StationID, NoticeDate) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {c.text(0).trimmed(), admission, code, c.text(3).trimmed(), c.number(4), c.number(5), c.number(6),
+         {c.text(0).trimmed(), admission, code, c.text(3).trimmed(), c.real(4), c.real(5), c.money(6),
           c.text(7).trimmed(), c.text(8).trimmed(), c.text(9), c.text(10).trimmed(), c.text(11).trimmed(),
           engine::StoreDateTime(engine::Clock::now())});
 }

@@ -83,8 +83,8 @@ void appendNurseLogBook(engine::ProcContext& c) {
   requireRequestsOpen(c, id, dept);
   const QString item = c.text(3).trimmed();
   const QString description = c.text(14).trimmed();
-  const double quantity = c.number(5);
-  const double amount = c.number(4);
+  const double quantity = c.real(5);
+  const double amount = c.money(4);
   const QString number = QStringLiteral("NR%1").arg(nextNumber(c, QStringLiteral("REQUEST")), 8, 10, QLatin1Char('0'));
   const QString stored = engine::StoreDateTime(when);
   c.exec(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, HospNum, IDNum, PatientType, "
@@ -113,8 +113,8 @@ void appendNurseLogBook(engine::ProcContext& c) {
           chart ? textOrNull(c.text(18)) : QVariant(),
           chart ? textOrNull(c.text(19)) : QVariant(),
           chart ? textOrNull(c.text(20)) : QVariant(),
-          chart ? c.number(21) != 0 : false,
-          chart ? c.number(23) != 0 : false,
+          chart ? c.number(21, {engine::NumberKind::Bit}) != 0 : false,
+          chart ? c.number(23, {engine::NumberKind::Bit}) != 0 : false,
           chart ? textOrNull(c.text(24)) : QVariant()});
   // The lines of one save (same admission, department, user and time) share
   // one transaction number of their own; a medicine line keeps its generic flag.
@@ -187,10 +187,10 @@ void refuseCreditBeyondSlip(engine::ProcContext& c, const QString& stay, const Q
 // An adjustment audit line: admission, department, item, amount, supervisor,
 // quantity, reference, remarks, stamped with the server's time.
 void appendBillAdjustInfo(engine::ProcContext& c) {
-  refuseCreditBeyondSlip(c, c.text(0).trimmed(), c.text(6).trimmed(), c.text(2).trimmed(), c.number(3), c.number(5));
+  refuseCreditBeyondSlip(c, c.text(0).trimmed(), c.text(6).trimmed(), c.text(2).trimmed(), c.money(3), c.real(5));
   c.exec(QStringLiteral("INSERT INTO BILLING..tbBillAdjustInfo (IDNum, RevenueID, ItemID, Amount, SupervisorID, "
                         "Quantity, Refnum, Remarks, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed(), c.number(3), c.text(4).trimmed(), c.number(5),
+         {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2).trimmed(), c.money(3), c.text(4).trimmed(), c.real(5),
           c.text(6).trimmed(), c.text(7), engine::StoreDateTime(engine::Clock::now())});
 }
 

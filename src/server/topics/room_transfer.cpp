@@ -39,7 +39,7 @@ void roomTransfer(engine::ProcContext& c) {
   const auto room = RequireRoom(c, roomId);
   const QDateTime when = DateTimeArg(c, 2, "transfer time");
   bool numeric = false;
-  const double rate = c.number(4, &numeric);
+  const double rate = c.money(4, &numeric);
   if (!numeric || rate < 0) c.raise(QStringLiteral("The room rate is not an amount ('%1').").arg(c.text(4)));
   const QString oldRoom = stay->at(0, 0).toString();
   const QString newRoom = room->at(0, 0).toString();
@@ -94,7 +94,7 @@ void changeMaintainedRoom(engine::ProcContext& c) {
   const QString id = c.text(0).trimmed();
   const auto room = RequireRoom(c, c.text(1).trimmed());
   bool numeric = false;
-  const double rate = c.number(3, &numeric);
+  const double rate = c.money(3, &numeric);
   if (!numeric || rate < 0) c.raise(QStringLiteral("The room rate is not an amount ('%1').").arg(c.text(3)));
   const QString station = c.text(2).trimmed();
   const qint64 changed =

@@ -17,8 +17,6 @@ QVariant textOrNull(const QString& text) {
   return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-double numberOf(engine::ProcContext& c, int i) { return c.number(i); }
-
 // The 20 values of one line: hospital and admission numbers, patient type,
 // code, amount, quantity, dosage, a blank, time, department, doctor, a
 // blank, user, remarks, description, station, STAT, generic flag,
@@ -30,7 +28,7 @@ void saveTranscriptionNote(engine::ProcContext& c) {
                         "Quantity, Dosage, TransDate, RevenueID, DoctorID, UserID, Remarks, Description, StationID, "
                         "Stat, GenericFlag, AssessmentNum, RoomID) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {textOrNull(c.text(0)), id, textOrNull(c.text(2)), c.text(3).trimmed(), numberOf(c, 4), numberOf(c, 5),
+         {textOrNull(c.text(0)), id, textOrNull(c.text(2)), c.text(3).trimmed(), c.money(4), c.real(5),
           textOrNull(c.text(6)), engine::StoreDateTime(when), textOrNull(c.text(9)), textOrNull(c.text(10)),
           textOrNull(c.text(12)), textOrNull(c.text(13)), textOrNull(c.text(14)), textOrNull(c.text(15)),
           textOrNull(c.text(16)), textOrNull(c.text(17)), textOrNull(c.text(18)), textOrNull(c.text(19))});

@@ -129,6 +129,26 @@ inline void procedures(engine::Registry& r) {
                .arg(numbers.contains(c.text(0)) ? "tbNumbers" : "tbRanges", c.text(0)),
            {c.value(1)});
   });
+  // Reads its second value as a parameter of the kind of the tbNt column its
+  // first value names (ProcContext::number), and writes the number it read
+  // into that column of row 'r'.
+  r.addProcedure("STATION", "sp_ReadNumber", [](engine::ProcContext& c) {
+    using K = engine::NumberKind;
+    static const QHash<QString, engine::NumberType> kinds = {{"Tiny", {K::TinyInt}},
+                                                             {"Small", {K::SmallInt}},
+                                                             {"Whole", {K::Int}},
+                                                             {"Big", {K::BigInt}},
+                                                             {"Flag", {K::Bit}},
+                                                             {"Cash", {K::Money}},
+                                                             {"Petty", {K::SmallMoney}},
+                                                             {"Amount", {K::Decimal, 18, 2}},
+                                                             {"Units", {K::Decimal, 18, 0}},
+                                                             {"Fine", {K::Decimal, 5, 2}},
+                                                             {"Ratio", {K::Float}}};
+    const auto kind = kinds.constFind(c.text(0));
+    if (kind == kinds.cend()) c.raise(QStringLiteral("No number column %1.").arg(c.text(0)));
+    c.exec(QStringLiteral("UPDATE STATION..tbNt SET %1 = ? WHERE k = 'r'").arg(c.text(0)), {c.number(1, *kind)});
+  });
   // Typed call: doubles its input into the output parameter.
   r.addProcedure("INVENTORY", "Drug_Double", [](engine::ProcContext& c) {
     ASSERT_NE(c.params, nullptr);

@@ -4,6 +4,7 @@
 // that leaves the range of a number is an error, read or written.
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <limits>
@@ -633,6 +634,124 @@ TEST(NumberColumns, ChecksFollowAnotherProgramsSchemaChange) {
             "arithmetic: Arithmetic overflow error converting expression to data type money.");
 }
 
+// Another program adds a column to a table whose columns this one holds, and
+// the next statement writes it, translated from the columns held alone:
+// SQLite, finding no such column in the schema it holds, reads the schema
+// again as it prepares the text. The statement is translated again on the
+// columns as they stand before it runs, so the column's check holds (a
+// TINYINT never holds 300), on its own or in a transaction.
+TEST(NumberColumns, AColumnAnotherProgramAddedIsCheckedByTheFirstStatementWritingIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto here = enginetest::folderConnection(dir.path());
+  auto other = enginetest::folderConnection(dir.path());
+  const QString tinyPast = "arithmetic: Arithmetic overflow error converting expression to data type tinyint.";
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "in a transaction" : "on its own");
+    const QString table = inTransaction ? "STATION..tbHeld2" : "STATION..tbHeld1";
+    other->Execute("CREATE TABLE " + table + " (Code TEXT, Qty INT)");
+    EXPECT_EQ(refusal(*here, "INSERT INTO " + table + " (Code, Qty) VALUES ('a', 1)"), "taken");
+    // Every table's columns held.
+    here->Execute("SELECT count(*) FROM STATION..tbRRStay WHERE EntryDateTime > '05/13/2014'");
+    other->Execute("ALTER TABLE " + table + " ADD t TINYINT");
+    if (inTransaction) here->BeginTrans();
+    EXPECT_EQ(refusal(*here, "UPDATE " + table + " SET t = 300"), tinyPast);
+    EXPECT_EQ(refusal(*here, "UPDATE " + table + " SET t = 255"), "taken");
+    if (inTransaction) here->CommitTrans();
+    EXPECT_EQ(query(*here, "SELECT Code, Qty, t FROM " + table), "a|1|255");
+  }
+}
+
+// The tables and views whose columns a connection reads from SQLite
+// (pragma_table_xinfo) while `run` runs, by their names in lower case,
+// sorted; a name read twice is there twice.
+QStringList columnReads(ado::Connection& conn, const std::function<void()>& run) {
+  sqlite3* db = static_cast<engine::EmbeddedBackend*>(conn.backend())->session().handle();
+  QStringList reads;
+  sqlite3_trace_v2(
+      db, SQLITE_TRACE_STMT,
+      [](unsigned, void* out, void* statement, void* text) {
+        if (!QByteArrayView(static_cast<const char*>(text)).contains("pragma_table_xinfo")) return 0;
+        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        static const QRegularExpression read(QStringLiteral("pragma_table_xinfo\\('([^']*)', 'main'\\)"));
+        const QRegularExpressionMatch m = read.match(QString::fromUtf8(expanded));
+        static_cast<QStringList*>(out)->append(m.hasMatch() ? m.captured(1).toLower() : QStringLiteral("?"));
+        sqlite3_free(expanded);
+        return 0;
+      },
+      &reads);
+  run();
+  sqlite3_trace_v2(db, 0, nullptr, nullptr);
+  reads.sort();
+  return reads;
+}
+
+// After another program changed the schema, this one reads again the
+// columns of what the change made, dropped or altered, and of the views over
+// it, and keeps the columns of every other table: a station of a hundred
+// tables and more is not read whole again for one column added to one. What
+// it writes next is checked by the columns as they stand.
+TEST(NumberColumns, AnotherProgramsSchemaChangeHasOnlyWhatItChangedReadAgain) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto here = enginetest::folderConnection(dir.path());
+  auto other = enginetest::folderConnection(dir.path());
+  // What this program does between the changes: writes into two tables,
+  // reads a view, and compares a date with a column, which asks what every
+  // table's and view's columns are.
+  const auto work = [&here] {
+    here->Execute("UPDATE STATION..tbNumbers SET M = 2 WHERE ID = 1");
+    here->Execute("UPDATE STATION..tbRanges SET S = 1 WHERE ID = 1");
+    here->Execute("SELECT Description, Code FROM STATION..LaboratoryExams");
+    here->Execute("SELECT count(*) FROM STATION..tbRRStay WHERE EntryDateTime > '05/13/2014'");
+  };
+  work();
+  EXPECT_EQ(columnReads(*here, work), QStringList{}) << "nothing changed";
+  struct Change {
+    const char* name;
+    QStringList statements;  // run by the other program
+    QStringList readAgain;   // by this one, in lower case
+    const char* check;       // what this one writes next, and its refusal
+    const char* refusal;
+  };
+  const Change changes[] = {
+      {"a column added",
+       {"ALTER TABLE STATION..tbRanges ADD Extra MONEY"},
+       {"station.tbranges"},
+       "UPDATE STATION..tbRanges SET Extra = '1e3'",
+       "conversion: Cannot convert a char value to money. The char value has incorrect syntax."},
+      {"an index made", {"CREATE INDEX ixNumbersM ON STATION..tbNumbers (M)"}, {}, nullptr, nullptr},
+      {"a table made",
+       {"CREATE TABLE STATION..tbMade (ID INTEGER PRIMARY KEY, V TINYINT)"},
+       {"station.tbmade"},
+       "INSERT INTO STATION..tbMade (ID, V) VALUES (1, 300)",
+       "arithmetic: Arithmetic overflow error converting expression to data type tinyint."},
+      {"a table made again",
+       {"DROP TABLE STATION..tbTwins", "CREATE TABLE STATION..tbTwins (Code TEXT, Qty TINYINT)"},
+       {"station.tbtwins"},
+       "INSERT INTO STATION..tbTwins (Code, Qty) VALUES ('T', 300)",
+       "arithmetic: Arithmetic overflow error converting expression to data type tinyint."},
+      {"a table renamed",
+       {"ALTER TABLE STATION..tbMade RENAME TO tbRenamed"},
+       {"station.tbrenamed"},
+       "INSERT INTO STATION..tbRenamed (ID, V) VALUES (2, 300)",
+       "arithmetic: Arithmetic overflow error converting expression to data type tinyint."},
+      {"a table a view reads altered",
+       {"ALTER TABLE BUILD_FILE..tbCoLabExam ADD Price MONEY"},
+       {"build_file.tbcolabexam", "rrs_view_station_laboratoryexams"},
+       "UPDATE BUILD_FILE..tbCoLabExam SET Price = '1e3'",
+       "conversion: Cannot convert a char value to money. The char value has incorrect syntax."},
+      {"a table dropped", {"DROP TABLE STATION..tbRenamed"}, {}, nullptr, nullptr},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    for (const QString& sql : c.statements) other->Execute(sql);
+    EXPECT_EQ(columnReads(*here, work), c.readAgain);
+    if (c.check) EXPECT_EQ(refusal(*here, QString::fromLatin1(c.check)), QString::fromLatin1(c.refusal));
+  }
+  EXPECT_NE(refusal(*here, "SELECT * FROM STATION..tbRenamed"), "taken");
+}
+
 // A computed column computes with the server's checked arithmetic and holds
 // only what its kind holds: a row whose computed value would hold more is
 // not written (PERSISTED or not), and a column added to rows that stand
@@ -915,6 +1034,117 @@ TEST(NumberColumns, EveryRouteConvertsAndChecksByTheColumnWritten) {
   // A float takes what a number in a text may be.
   EXPECT_EQ(attempt([&] { conn->Execute("UPDATE STATION..tbNt SET Ratio = '1e3' WHERE k = 'r'"); }), "taken");
   EXPECT_EQ(query(*conn, "SELECT Ratio FROM STATION..tbNt WHERE k = 'r'"), "1000");
+}
+
+// A procedure's number value is converted to its parameter's kind as the
+// server converts a value to a parameter, by the rules a number column of that
+// kind converts a value written into it: a text the column refuses ('1e3' as
+// money or a numeric, '1,000' as a float) is refused in the column's words,
+// and what the column takes is the number the procedure reads, rounded to the
+// kind's scale. Each case through the column (written and bound) and through
+// the procedure (written and bound) comes out the same.
+TEST(NumberColumns, AProcedureReadsANumberAsAColumnOfItsKindTakesIt) {
+  auto conn = enginetest::memoryConnection();
+  const QString noMoney = "conversion: Cannot convert a char value to money. The char value has incorrect syntax.";
+  const QString noNumeric = "conversion: Error converting data type varchar to numeric.";
+  const QString noFloat = "conversion: Error converting data type varchar to float.";
+  const QString past = "arithmetic: Arithmetic overflow error converting expression to data type %1.";
+  const auto noInt = [](const char* text) {
+    return QStringLiteral("conversion: Conversion failed when converting the varchar value '%1' to data type int.")
+        .arg(QLatin1String(text));
+  };
+  struct Case {
+    const char* column;  // of tbNt
+    const char* text;
+    QString result;  // as it reads back, or the refusal
+  };
+  const Case cases[] = {
+      // Money: digits, blanks around them, thousands separators and a currency sign; no exponent.
+      {"Cash", "1e3", noMoney},
+      {"Cash", " 12.5 ", "12.5"},
+      {"Cash", "1,000", "1000"},
+      {"Cash", "$5", "5"},
+      {"Cash", "0x1A", noMoney},
+      {"Cash", "inf", noMoney},
+      {"Cash", "nan", noMoney},
+      {"Cash", "", "0"},
+      {"Cash", "1.23455", "1.2346"},
+      // Money's edges, kept as the next double inside; one past them the overflow.
+      {"Cash", "922337203685477.5807", "922337203685477.5"},
+      {"Cash", "922337203685477.5808", past.arg("money")},
+      {"Cash", "-922337203685477.5808", "-922337203685477.5"},
+      {"Cash", "-922337203685477.5809", past.arg("money")},
+      {"Petty", "214748.3647", "214748.3647"},
+      {"Petty", "214748.3648", past.arg("smallmoney")},
+      // A numeric rounds to its scale; its precision is its range.
+      {"Fine", "1.005", "1.01"},
+      {"Fine", "-123.456", "-123.46"},
+      {"Fine", "999.994", "999.99"},
+      {"Fine", "999.995", past.arg("numeric")},
+      {"Fine", "1e3", noNumeric},
+      {"Amount", "1,000", noNumeric},
+      {"Amount", "$5", noNumeric},
+      {"Amount", "", noNumeric},
+      {"Units", "12.5", "13"},
+      // A float takes an exponent, and nothing but a finite number.
+      {"Ratio", "1e3", "1000"},
+      {"Ratio", " 12.5 ", "12.5"},
+      {"Ratio", "1,000", noFloat},
+      {"Ratio", "$5", noFloat},
+      {"Ratio", "0x1A", noFloat},
+      {"Ratio", "inf", noFloat},
+      {"Ratio", "nan", noFloat},
+      {"Ratio", "1e999", noFloat},
+      // The integer kinds take whole numbers only.
+      {"Whole", " 12 ", "12"},
+      {"Whole", "12.5", noInt("12.5")},
+      {"Whole", "1e3", noInt("1e3")},
+      {"Whole", "1,000", noInt("1,000")},
+      {"Tiny", "256", "conversion: The conversion of the varchar value '256' overflowed an tinyint column."},
+      {"Flag", "2", "1"},
+  };
+  struct Route {
+    const char* name;
+    std::function<QPair<QString, QVariantList>(const QString& column, const QString& text)> send;
+  };
+  const Route routes[] = {
+      {"into the column, written",
+       [](const QString& column, const QString& text) {
+         return qMakePair(
+             QStringLiteral("UPDATE STATION..tbNt SET %1 = %2 WHERE k = 'r'").arg(column, ado::Quote(text)),
+             QVariantList{});
+       }},
+      {"into the column, bound",
+       [](const QString& column, const QString& text) {
+         return qMakePair(QStringLiteral("UPDATE STATION..tbNt SET %1 = ? WHERE k = 'r'").arg(column),
+                          QVariantList{text});
+       }},
+      {"by the procedure, written",
+       [](const QString& column, const QString& text) {
+         return qMakePair(ado::ProcCall("STATION..sp_ReadNumber", {column, text}), QVariantList{});
+       }},
+      {"by the procedure, bound",
+       [](const QString& column, const QString& text) {
+         return qMakePair(QStringLiteral("STATION..sp_ReadNumber ?, ?"), QVariantList{column, text});
+       }},
+  };
+  for (const Case& c : cases) {
+    const QString column = QString::fromLatin1(c.column);
+    for (const Route& r : routes) {
+      SCOPED_TRACE("'" + std::string(c.text) + "' as " + c.column + ", " + r.name);
+      conn->Execute("DELETE FROM STATION..tbNt");
+      conn->Execute("INSERT INTO STATION..tbNt (k) VALUES ('r')");
+      const auto [sql, values] = r.send(column, QString::fromLatin1(c.text));
+      const QString refused = refusal(*conn, sql, values);
+      if (c.result.contains(QLatin1String(": "))) {
+        EXPECT_EQ(refused, c.result);
+        EXPECT_EQ(query(*conn, QStringLiteral("SELECT %1 FROM STATION..tbNt").arg(column)), "NULL");
+        continue;
+      }
+      EXPECT_EQ(refused, "taken");
+      EXPECT_EQ(query(*conn, QStringLiteral("SELECT %1 + 0 FROM STATION..tbNt WHERE k = 'r'").arg(column)), c.result);
+    }
+  }
 }
 
 }  // namespace
