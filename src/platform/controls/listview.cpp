@@ -47,16 +47,18 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
   header()->setSectionsMovable(false);
   ClearColumnHeaders();
   connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { Q_EMIT DblClick(); });
+  connect(this, &QTreeWidget::itemSelectionChanged, this, &ListView::dropCurrentUnlessChosen);
+}
+
+void ListView::dropCurrentUnlessChosen() {
   // A current row that is not chosen would be framed as hers: none is current then.
-  connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (selectedItems().isEmpty() && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
-  });
+  if (selectedItems().isEmpty() && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
 }
 
 void ListView::focusInEvent(QFocusEvent* event) {
   // The view makes its first row current as it takes the focus.
   QTreeWidget::focusInEvent(event);
-  if (selectedItems().isEmpty() && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+  dropCurrentUnlessChosen();
 }
 
 QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

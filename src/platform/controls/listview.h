@@ -97,6 +97,7 @@ class ListView : public QTreeWidget {
   void DblClick();
 
  private:
+  void dropCurrentUnlessChosen();
   void focusInEvent(QFocusEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void noteWidth(int column, const QString& text);

@@ -169,43 +169,6 @@ class HideWatcher : public QObject {
   QEventLoop* loop_;
 };
 
-}  // namespace
-
-namespace {
-void refitInArea(const QMdiArea& area);
-}  // namespace
-
-void SetMdiArea(QMdiArea* area) {
-  g_mdiArea = area;
-  if (!area || area->property("rrsFitsChildren").toBool()) return;
-  area->setProperty("rrsFitsChildren", true);
-  // The area changes size with the characters' strip shown or hidden and the
-  // main window maximised or restored: its windows are fitted to it again.
-  struct Refit : QObject {
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Resize) refitInArea(*static_cast<QMdiArea*>(watched));
-      return false;
-    }
-  };
-  area->installEventFilter(new Refit(area));
-}
-QMdiArea* MdiArea() { return g_mdiArea; }
-
-void SetMainWindow(QWidget* window) { g_mainWindow = window; }
-QWidget* MainWindow() {
-  if (g_mainWindow) return g_mainWindow;
-  return g_mdiArea ? g_mdiArea->window() : nullptr;
-}
-
-void SetAppTitle(const QString& title) { g_appTitle = title; }
-QString AppTitle() {
-  if (!g_appTitle.isNull()) return g_appTitle;
-  return QCoreApplication::applicationName();
-}
-
-namespace {
-
 // What a child was fitted from and to, so that an area that grows again gives
 // back what a smaller one took; a size set otherwise since is the window's own.
 constexpr char kOwnSize[] = "rrsOwnSize";
@@ -240,6 +203,36 @@ void refitInArea(const QMdiArea& area) {
 }
 
 }  // namespace
+
+void SetMdiArea(QMdiArea* area) {
+  g_mdiArea = area;
+  if (!area || area->property("rrsFitsChildren").toBool()) return;
+  area->setProperty("rrsFitsChildren", true);
+  // The area changes size with the characters' strip shown or hidden and the
+  // main window maximised or restored: its windows are fitted to it again.
+  struct Refit : QObject {
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Resize) refitInArea(*static_cast<QMdiArea*>(watched));
+      return false;
+    }
+  };
+  area->installEventFilter(new Refit(area));
+}
+QMdiArea* MdiArea() { return g_mdiArea; }
+
+void SetMainWindow(QWidget* window) { g_mainWindow = window; }
+QWidget* MainWindow() {
+  if (g_mainWindow) return g_mainWindow;
+  return g_mdiArea ? g_mdiArea->window() : nullptr;
+}
+
+void SetAppTitle(const QString& title) { g_appTitle = title; }
+QString AppTitle() {
+  if (!g_appTitle.isNull()) return g_appTitle;
+  return QCoreApplication::applicationName();
+}
+
 
 void ShowMdiChild(QWidget* window) {
   if (!window) return;
