@@ -16,6 +16,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -876,10 +877,12 @@ class FlexGridView : public QTableView {
         const int rowH = rowHeight(row) - gridSize;
         if (rowY > y) painter.fillRect(QRect(area.left(), y, area.width(), rowY - y), color);
         if (rowH > 0) {
-          int runLeft = -1, runRight = -1;
+          // A run may start left of the viewport: a column scrolled partly past its edge.
+          std::optional<int> runLeft;
+          int runRight = 0;
           const auto fillRun = [&] {
-            if (runLeft >= 0) painter.fillRect(QRect(runLeft, rowY, runRight - runLeft + 1, rowH), color);
-            runLeft = -1;
+            if (runLeft) painter.fillRect(QRect(*runLeft, rowY, runRight - *runLeft + 1, rowH), color);
+            runLeft.reset();
           };
           for (const auto& [col, colX] : columns) {
             const QModelIndex index = model()->index(row, col, rootIndex());
@@ -889,7 +892,7 @@ class FlexGridView : public QTableView {
               fillRun();
               continue;
             }
-            if (runLeft < 0) runLeft = colX;
+            if (!runLeft) runLeft = colX;
             runRight = colX + columnWidth(col) - gridSize - 1;
           }
           fillRun();

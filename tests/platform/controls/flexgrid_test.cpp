@@ -23,6 +23,7 @@
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/vb.h"
+#include "support/painting.h"
 
 namespace {
 
@@ -891,3 +892,77 @@ TEST(FlexGridTest, BoundRowsKeepWhatIsSetOnThemAsFilledRowsDo) {
 }
 
 }  // namespace
+
+// Every pixel of the viewport is painted, however the nurse scrolled the
+// list: a column or a row scrolled partly past an edge is filled as the rest
+// are, so no text drawn there before shows under the new one; so too with
+// her line shown as chosen, rows selected, hidden rows and columns, coloured
+// rows and cells, pictures and no grid lines.
+TEST(FlexGridTest, EveryPixelOfTheListIsPaintedHoweverItIsScrolled) {
+  FlexGrid grid;
+  grid.resize(520, 260);
+  grid.setRows(40);
+  grid.setCols(9);
+  grid.setFormatString(QStringLiteral("  |<Request|<Date|<Exam|<Radiologist|<Films|<Interpretation|<Remarks|<Code"));
+  const int widths[] = {300, 1300, 2200, 2600, 2400, 700, 9000, 3000, 900};
+  for (int c = 0; c < 9; ++c) grid.setColWidth(c, widths[c]);
+  for (int r = 1; r < 40; ++r) {
+    grid.setTextMatrix(r, 0, QString::number(r));
+    grid.setTextMatrix(r, 1, QStringLiteral("XR2601%1").arg(r, 2, 10, QLatin1Char('0')));
+    grid.setTextMatrix(r, 2, QStringLiteral("5/%1/2026 10:00:00 AM").arg(r % 28 + 1));
+    grid.setTextMatrix(r, 3, QStringLiteral("ABDOMEN SUPINE AND UPRIGHT"));
+    grid.setTextMatrix(r, 4, QStringLiteral("DR. ALBERTO R. SISON"));
+    grid.setTextMatrix(r, 5, QString::number(r % 3 + 1));
+    grid.setTextMatrix(r, 6,
+                       QStringLiteral("FINDINGS: There are a few non-dilated loops of small bowel ... IMPRESSION"));
+    grid.setTextMatrix(r, 7, r % 2 ? QStringLiteral("Compared with the pre-admission film.") : QString());
+    grid.setTextMatrix(r, 8, QStringLiteral("C-%1").arg(r));
+  }
+  grid.setRowBackColor(3, forms::VbColor(0xFEE2C5));
+  grid.setCellBackColor(5, 2, forms::VbColor(0xC0C0FF));
+  grid.setCellBackColor(5, 8, forms::VbColor(0xC0C0FF));
+  grid.setCellFontBold(6, 1, true);
+  QPixmap picture(12, 12);
+  picture.fill(Qt::darkGreen);
+  grid.setCellPicture(7, 1, picture);
+  grid.setCellPicture(7, 8, picture);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  QTableView& view = *grid.view();
+  view.setFocus();
+
+  const std::pair<const char*, std::function<void()>> looks[] = {
+      {"as made", [] {}},
+      {"her line shown as chosen", [&] { grid.ShowChoice(grid.Row()); }},
+      {"no line shown as chosen", [&] { grid.ShowChoice(-1); }},
+      {"a back colour", [&] { grid.setBackColor(forms::VbColor(0xE0FFFF)); }},
+      {"rows selected",
+       [&] {
+         grid.setSelectionMode(controls::flexSelectionByRow);
+         grid.setRow(9);
+         grid.setRowSel(12);
+       }},
+      {"a hidden column and row",
+       [&] {
+         grid.setColWidth(4, 0);
+         view.setRowHidden(10, true);
+       }},
+      {"no grid lines", [&] { view.setShowGrid(false); }},
+  };
+  bool partlyLeft = false, partlyAbove = false;
+  for (const auto& [look, change] : looks) {
+    change();
+    grid.setTopRow(1);
+    view.horizontalScrollBar()->setValue(0);
+    EXPECT_EQ(testsupport::UnpaintedPixels(view).toStdString(), "") << look;
+    for (const testsupport::ScrollingWay& way : testsupport::ScrollingWays(view)) {
+      way.scroll();
+      QApplication::processEvents();
+      EXPECT_EQ(testsupport::UnpaintedPixels(view).toStdString(), "") << look << ", after " << way.name.toStdString();
+      partlyLeft |= view.columnViewportPosition(view.columnAt(0)) < 0;
+      partlyAbove |= view.rowViewportPosition(view.rowAt(0)) < 0;
+    }
+  }
+  EXPECT_TRUE(partlyLeft) << "a column was scrolled partly past the left edge";
+  EXPECT_TRUE(partlyAbove) << "a row was scrolled partly past the top";
+}
