@@ -769,9 +769,12 @@ class FlexGridView : public QTableView {
   }
   void mousePressEvent(QMouseEvent* e) override {
     grid_->trackMouse(e->position().toPoint(), false);
-    // Only the left button moves the current cell.
+    // Only the left button moves the current cell. A press on no cell
+    // (below the last line, past the last column) moves nothing, and its
+    // release is no click: a click there would act on the line the list
+    // happened to hold as current.
     if (e->button() == Qt::LeftButton) {
-      grid_->pressed_ = true;
+      grid_->pressed_ = onCell(e);
       const ByHand byHand(*grid_);
       QTableView::mousePressEvent(e);
     }
@@ -790,11 +793,12 @@ class FlexGridView : public QTableView {
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     grid_->trackMouse(e->position().toPoint(), false);
     grid_->pressed_ = false;
-    if (e->button() == Qt::LeftButton) {
+    if (e->button() == Qt::LeftButton && onCell(e)) {
       const ByMouse byMouse(*grid_);
       Q_EMIT grid_->DblClick();
     }
   }
+  bool onCell(const QMouseEvent* e) const { return indexAt(e->position().toPoint()).isValid(); }
   void mouseMoveEvent(QMouseEvent* e) override {
     grid_->trackMouse(e->position().toPoint(), false);
     if (e->buttons() & Qt::LeftButton) {

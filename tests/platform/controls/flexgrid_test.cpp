@@ -379,6 +379,48 @@ TEST(FlexGridTest, NursesClickMovesTheCurrentCellAndRaisesClick) {
   EXPECT_EQ(grid.Row(), 3);
 }
 
+// A click or double-click on no cell (below the last line, past the last
+// column) falls on no line: the current cell stays and neither Click nor
+// DblClick is raised, though the window hears the button go down and up.
+TEST(FlexGridTest, AClickOnNoCellMovesNothingAndRaisesNoClick) {
+  FlexGrid grid;
+  grid.resize(400, 300);
+  grid.setRows(5);
+  grid.setCols(4);
+  grid.show();
+  grid.setCurrentCell(2, 2);
+  int clicks = 0, doubles = 0, downs = 0, ups = 0;
+  QObject::connect(&grid, &FlexGrid::Click, [&] { ++clicks; });
+  QObject::connect(&grid, &FlexGrid::DblClick, [&] { ++doubles; });
+  QObject::connect(&grid, &FlexGrid::MouseDown, [&](int, int, int, int) { ++downs; });
+  QObject::connect(&grid, &FlexGrid::MouseUp, [&](int, int, int, int) { ++ups; });
+  QTableView* view = grid.view();
+  QWidget* viewport = view->viewport();
+  const QRect lastCell = view->visualRect(view->model()->index(3, 3));
+  ASSERT_LT(lastCell.bottom(), viewport->height() - 4);
+  ASSERT_LT(lastCell.right(), viewport->width() - 4);
+  const std::pair<const char*, QPoint> noCell[] = {
+      {"below the last line", QPoint(lastCell.center().x(), viewport->height() - 2)},
+      {"past the last column", QPoint(viewport->width() - 2, lastCell.center().y())},
+  };
+  for (const auto& [where, at] : noCell) {
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicks, 0) << where;
+    EXPECT_EQ(doubles, 0) << where;
+    EXPECT_EQ(grid.Row(), 2) << where;
+    EXPECT_EQ(grid.Col(), 2) << where;
+  }
+  EXPECT_EQ(downs, 2) << "one for each click";
+  EXPECT_EQ(ups, 2);
+  // On a cell, as ever.
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, lastCell.center());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(grid.Row(), 4);
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, lastCell.center());
+  EXPECT_EQ(doubles, 1);
+}
+
 TEST(FlexGridTest, ArrowKeysMoveTheCurrentCellAndKeysReachTheWindow) {
   FlexGrid grid;
   grid.setRows(5);
