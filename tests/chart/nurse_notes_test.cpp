@@ -162,6 +162,29 @@ class NurseNotesTest : public ChartTest {
     validateAs(user, code);
     edit()->click();
   }
+  // Her note of 10:00 AM, with a slip in it, under another's of the night
+  // before, on the past notes page.
+  frmFinal& pastNotesWithHerSlip() {
+    add(kAdmission, QStringLiteral("2026-05-03 23:30:00"), QStringLiteral("10PM-6AM"), QStringLiteral("2001"),
+        QStringLiteral("Slept at intervals."));
+    add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),
+        QStringLiteral("Bowel sounds presnt."));
+    frmFinal& f = tab();
+    f.SSNotebookNotes->setCurrentIndex(1);
+    return f;
+  }
+  // Her note shown, opened with Edit as hers and a correction typed at its
+  // end: the text she has then.
+  QString correctShownNote() {
+    frmFinal& f = chartWindow();
+    validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+    edit()->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(openForCorrection());
+    f.txtPrevNotes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f.txtPrevNotes, QStringLiteral(" on all four quadrants"));
+    return f.txtPrevNotes->text();
+  }
   // Renames the notes table away (true) and back, so every statement on it fails.
   void notesTableAway(bool away) {
     auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
@@ -815,25 +838,14 @@ TEST_F(NurseNotesTest, TheArrowKeysShowTheNoteTheyLeaveHerOnAsAClickDoes) {
 // her on the note shown (along its line, past the end of the list) shows
 // nothing anew: the correction she is typing stays, and Update with it.
 TEST_F(NurseNotesTest, AKeyThatLeavesHerOnTheNoteShownKeepsHerCorrection) {
-  add(kAdmission, QStringLiteral("2026-05-03 23:30:00"), QStringLiteral("10PM-6AM"), QStringLiteral("2001"),
-      QStringLiteral("Slept at intervals."));
-  add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),
-      QStringLiteral("Bowel sounds presnt."));
-  frmFinal& f = tab();
-  f.SSNotebookNotes->setCurrentIndex(1);
+  frmFinal& f = pastNotesWithHerSlip();
   EXPECT_FALSE(testsupport::FramesCurrentCell(list())) << "no note shown: no row looks current";
   QTest::keyClick(list().view(), Qt::Key_Down);
   EXPECT_EQ(looksSelected(), QList<int>{1}) << "the first note, not the second";
   EXPECT_EQ(f.txtPrevNotes->text(), "Bowel sounds presnt.");
 
-  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
-  edit()->click();
-  ASSERT_TRUE(script().verifyDone());
-  ASSERT_TRUE(openForCorrection());
-  f.txtPrevNotes->moveCursor(QTextCursor::End);
-  QTest::keyClicks(f.txtPrevNotes, QStringLiteral(" on all four quadrants"));
-  const QString correction = QStringLiteral("Bowel sounds presnt. on all four quadrants");
-  ASSERT_EQ(f.txtPrevNotes->text(), correction);
+  const QString correction = correctShownNote();
+  ASSERT_EQ(correction, "Bowel sounds presnt. on all four quadrants");
   for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_PageUp}) {
     SCOPED_TRACE(QTest::toString(key));
     QTest::keyClick(list().view(), key);
@@ -854,22 +866,11 @@ TEST_F(NurseNotesTest, AKeyThatLeavesHerOnTheNoteShownKeepsHerCorrection) {
 // Update with it; a double-click there does nothing either. A click on a
 // note, her own included, shows it as stored.
 TEST_F(NurseNotesTest, AClickBelowTheLastNoteKeepsHerCorrection) {
-  add(kAdmission, QStringLiteral("2026-05-03 23:30:00"), QStringLiteral("10PM-6AM"), QStringLiteral("2001"),
-      QStringLiteral("Slept at intervals."));
-  add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),
-      QStringLiteral("Bowel sounds presnt."));
-  frmFinal& f = tab();
-  f.SSNotebookNotes->setCurrentIndex(1);
+  frmFinal& f = pastNotesWithHerSlip();
   testsupport::ClickCell(list(), 1, 3);
   ASSERT_EQ(f.txtPrevNotes->text(), "Bowel sounds presnt.");
-  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
-  edit()->click();
-  ASSERT_TRUE(script().verifyDone());
-  ASSERT_TRUE(openForCorrection());
-  f.txtPrevNotes->moveCursor(QTextCursor::End);
-  QTest::keyClicks(f.txtPrevNotes, QStringLiteral(" on all four quadrants"));
-  const QString correction = QStringLiteral("Bowel sounds presnt. on all four quadrants");
-  ASSERT_EQ(f.txtPrevNotes->text(), correction);
+  const QString correction = correctShownNote();
+  ASSERT_EQ(correction, "Bowel sounds presnt. on all four quadrants");
 
   QWidget* viewport = list().view()->viewport();
   const QRect lastNote = list().cellRect(list().Rows() - 1, 3);
