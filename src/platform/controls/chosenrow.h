@@ -42,8 +42,9 @@
 // whatever row the last fill made current; one on no line (below the last
 // line, past the last column, on the heading) the list does not raise, so
 // it chooses nothing and her choice stands. One raised otherwise (the keys'
-// among them) takes the current row. Every fill of the list goes through Refill or follows a
-// Forget, so that what it shows as chosen is what the actions take.
+// among them) takes the current row. Every fill of the list goes through
+// Refill or follows a Forget, so that what it shows as chosen is what the
+// actions take.
 
 #include <QObject>
 #include <QString>
