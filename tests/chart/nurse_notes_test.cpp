@@ -2,8 +2,6 @@
 // admission's notes, the save under the validated user, a past note shown,
 // its correction by its author, the printed note and the way out.
 
-#include "chart/profile/notes.h"
-
 #include <sqlite3.h>
 
 #include <QComboBox>
@@ -13,6 +11,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "chart/profile/notes.h"
 #include "chart_fixture.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/pickers.h"
@@ -42,7 +41,7 @@ TEST(NoteRulesTest, ShiftOfEveryBoundaryHour) {
   const struct {
     int hour;
     const char* shift;
-  } cases[] = {{0, "10PM-6AM"}, {5, "10PM-6AM"},  {6, "6AM-2PM"},   {14, "6AM-2PM"},
+  } cases[] = {{0, "10PM-6AM"},  {5, "10PM-6AM"},  {6, "6AM-2PM"},   {14, "6AM-2PM"},
                {15, "2PM-10PM"}, {22, "2PM-10PM"}, {23, "10PM-6AM"}, {12, "6AM-2PM"}};
   for (const auto& c : cases) EXPECT_EQ(chart::ShiftOfHour(c.hour), c.shift) << c.hour;
   EXPECT_EQ(chart::NoteShifts(), (QStringList{"6AM-2PM", "2PM-10PM", "10PM-6AM"}));
@@ -163,6 +162,29 @@ class NurseNotesTest : public ChartTest {
     validateAs(user, code);
     edit()->click();
   }
+  // Her note of 10:00 AM, with a slip in it, under another's of the night
+  // before, on the past notes page.
+  frmFinal& pastNotesWithHerSlip() {
+    add(kAdmission, QStringLiteral("2026-05-03 23:30:00"), QStringLiteral("10PM-6AM"), QStringLiteral("2001"),
+        QStringLiteral("Slept at intervals."));
+    add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),
+        QStringLiteral("Bowel sounds presnt."));
+    frmFinal& f = tab();
+    f.SSNotebookNotes->setCurrentIndex(1);
+    return f;
+  }
+  // Her note shown, opened with Edit as hers and a correction typed at its
+  // end: the text she has then.
+  QString correctShownNote() {
+    frmFinal& f = chartWindow();
+    validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+    edit()->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(openForCorrection());
+    f.txtPrevNotes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f.txtPrevNotes, QStringLiteral(" on all four quadrants"));
+    return f.txtPrevNotes->text();
+  }
   // Renames the notes table away (true) and back, so every statement on it fails.
   void notesTableAway(bool away) {
     auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
@@ -185,8 +207,8 @@ TEST_F(NurseNotesTest, TabHoldsBothPagesAndExitInTheirStatesAtCreation) {
     int index;
     const char* caption;
     const QWidget* page;
-  } labels[] = {{4, "Date :", entry}, {5, "Time :", entry},  {6, "Shift :", entry},       {7, "Notes....", entry},
-                {8, "Notes....", past}, {9, "Shift :", past}, {10, "Time :", past},       {11, "Date :", past},
+  } labels[] = {{4, "Date :", entry},      {5, "Time :", entry}, {6, "Shift :", entry}, {7, "Notes....", entry},
+                {8, "Notes....", past},    {9, "Shift :", past}, {10, "Time :", past},  {11, "Date :", past},
                 {12, "Entered By:", past}, {13, "", past}};
   for (const auto& l : labels) {
     EXPECT_EQ(f.lblInfo[l.index]->text(), l.caption) << l.index;
@@ -505,9 +527,10 @@ TEST_F(NurseNotesTest, TheAuthorCorrectsANoteWithEditAndUpdate) {
   clearLog();
   edit()->click();
   EXPECT_TRUE(script().verifyDone());
-  EXPECT_EQ(statements().filter(QStringLiteral("tbNurseNotes")),
-            QStringList{QStringLiteral("Select 1 from Station..tbNurseNotes Where TransNum = %1 and UserID ='1001'")
-                            .arg(mine)});
+  EXPECT_EQ(
+      statements().filter(QStringLiteral("tbNurseNotes")),
+      QStringList{
+          QStringLiteral("Select 1 from Station..tbNurseNotes Where TransNum = %1 and UserID ='1001'").arg(mine)});
   EXPECT_TRUE(openForCorrection());
   EXPECT_EQ(buttons(), (QList<bool>{true, true, true}));
   EXPECT_EQ(stored().size(), 2);
@@ -535,8 +558,7 @@ TEST_F(NurseNotesTest, TheAuthorCorrectsANoteWithEditAndUpdate) {
   EXPECT_EQ(log[at - 1], QStringLiteral("Select * from station..tbNurseNotes where transnum = %1").arg(mine));
   EXPECT_EQ(log.value(at + 1), "COMMIT TRANSACTION");
   EXPECT_EQ(listLoads(log.mid(at)), 1);
-  EXPECT_EQ(stored().value(1),
-            "900101|RR|1001|2026-05-04 11:15:00|2PM-10PM|Bowel sounds present; patient`s \"fine\".");
+  EXPECT_EQ(stored().value(1), "900101|RR|1001|2026-05-04 11:15:00|2PM-10PM|Bowel sounds present; patient`s \"fine\".");
   EXPECT_EQ(stored().value(0), "900101|RR|2001|2026-05-03 23:30:00|10PM-6AM|Slept at intervals.");
   EXPECT_FALSE(openForCorrection());
   // The corrected note is still the one selected and shown; Print prints it.
@@ -741,9 +763,10 @@ class NurseNotesPrintTest : public NurseNotesTest {
 TEST_F(NurseNotesPrintTest, PrintShowsTheNoteWithThePatientAndItsTextOverPages) {
   QStringList paragraphs;
   for (int p = 1; p <= 40; ++p)
-    paragraphs << QStringLiteral("Paragraph %1: vital signs taken every 15 minutes and recorded; dressing dry and "
-                                 "intact; IVF infusing well at the left metacarpal vein; pain score 3/10 after "
-                                 "ketorolac 30 mg IV as ordered. Side rails up, call light within reach.")
+    paragraphs << QStringLiteral(
+                      "Paragraph %1: vital signs taken every 15 minutes and recorded; dressing dry and "
+                      "intact; IVF infusing well at the left metacarpal vein; pain score 3/10 after "
+                      "ketorolac 30 mg IV as ordered. Side rails up, call light within reach.")
                       .arg(p);
   const qlonglong note = add(kAdmission, QStringLiteral("2026-05-04 09:15:00"), QStringLiteral("6AM-2PM"),
                              QStringLiteral("1001"), paragraphs.join(QLatin1Char('\n')));
@@ -815,25 +838,14 @@ TEST_F(NurseNotesTest, TheArrowKeysShowTheNoteTheyLeaveHerOnAsAClickDoes) {
 // her on the note shown (along its line, past the end of the list) shows
 // nothing anew: the correction she is typing stays, and Update with it.
 TEST_F(NurseNotesTest, AKeyThatLeavesHerOnTheNoteShownKeepsHerCorrection) {
-  add(kAdmission, QStringLiteral("2026-05-03 23:30:00"), QStringLiteral("10PM-6AM"), QStringLiteral("2001"),
-      QStringLiteral("Slept at intervals."));
-  add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),
-      QStringLiteral("Bowel sounds presnt."));
-  frmFinal& f = tab();
-  f.SSNotebookNotes->setCurrentIndex(1);
+  frmFinal& f = pastNotesWithHerSlip();
   EXPECT_FALSE(testsupport::FramesCurrentCell(list())) << "no note shown: no row looks current";
   QTest::keyClick(list().view(), Qt::Key_Down);
   EXPECT_EQ(looksSelected(), QList<int>{1}) << "the first note, not the second";
   EXPECT_EQ(f.txtPrevNotes->text(), "Bowel sounds presnt.");
 
-  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
-  edit()->click();
-  ASSERT_TRUE(script().verifyDone());
-  ASSERT_TRUE(openForCorrection());
-  f.txtPrevNotes->moveCursor(QTextCursor::End);
-  QTest::keyClicks(f.txtPrevNotes, QStringLiteral(" on all four quadrants"));
-  const QString correction = QStringLiteral("Bowel sounds presnt. on all four quadrants");
-  ASSERT_EQ(f.txtPrevNotes->text(), correction);
+  const QString correction = correctShownNote();
+  ASSERT_EQ(correction, "Bowel sounds presnt. on all four quadrants");
   for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_PageUp}) {
     SCOPED_TRACE(QTest::toString(key));
     QTest::keyClick(list().view(), key);
@@ -847,6 +859,40 @@ TEST_F(NurseNotesTest, AKeyThatLeavesHerOnTheNoteShownKeepsHerCorrection) {
   EXPECT_EQ(looksSelected(), QList<int>{2});
   EXPECT_EQ(f.txtPrevNotes->text(), "Slept at intervals.");
   EXPECT_FALSE(update()->isEnabled());
+}
+
+// A click on the empty part of the list below the last note, to give the
+// list the focus, chooses no note: the correction she is typing stays, and
+// Update with it; a double-click there does nothing either. A click on a
+// note, her own included, shows it as stored.
+TEST_F(NurseNotesTest, AClickBelowTheLastNoteKeepsHerCorrection) {
+  frmFinal& f = pastNotesWithHerSlip();
+  testsupport::ClickCell(list(), 1, 3);
+  ASSERT_EQ(f.txtPrevNotes->text(), "Bowel sounds presnt.");
+  const QString correction = correctShownNote();
+  ASSERT_EQ(correction, "Bowel sounds presnt. on all four quadrants");
+
+  QWidget* viewport = list().view()->viewport();
+  const QRect lastNote = list().cellRect(list().Rows() - 1, 3);
+  const QPoint below(viewport->mapFrom(&list(), lastNote.center()).x(), viewport->height() - 2);
+  ASSERT_GT(below.y(), viewport->mapFrom(&list(), lastNote.bottomLeft()).y() + 2);
+  clearLog();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, below);
+  EXPECT_EQ(f.focusWidget(), list().view()) << "the list has the focus";
+  EXPECT_EQ(f.txtPrevNotes->text(), correction);
+  EXPECT_TRUE(update()->isEnabled());
+  EXPECT_TRUE(openForCorrection());
+  EXPECT_EQ(looksSelected(), QList<int>{1});
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, below);
+  EXPECT_EQ(f.txtPrevNotes->text(), correction);
+  EXPECT_TRUE(update()->isEnabled());
+  EXPECT_EQ(statements(), QStringList{}) << "nothing read over her correction";
+
+  // Her own note clicked: shown as stored, and Update waits for a new Edit.
+  testsupport::ClickCell(list(), 1, 3);
+  EXPECT_EQ(f.txtPrevNotes->text(), "Bowel sounds presnt.");
+  EXPECT_FALSE(update()->isEnabled());
+  EXPECT_EQ(looksSelected(), QList<int>{1});
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ ChosenRow* ChosenRow::Of(const FlexGrid& list) {
 
 bool ChosenRow::Choose() {
   // The mouse's click or double-click falls on the row under the pointer, not
-  // on the row a reload left current; one below the last line falls on none.
+  // on the row a reload left current; one released off the lines on none.
   const int row = list_.RaisedByMouse() ? list_.MouseRow() : list_.Row();
   if (row < list_.FixedRows() || row >= list_.Rows()) return false;
   if (list_.Row() != row) list_.setRow(row);

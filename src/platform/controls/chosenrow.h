@@ -38,11 +38,13 @@
 //   // an action: if (!chosen->Holds()) return;   ... acts on mshflexList->Row()
 //   // a load:   chosen->Refill([&] { ...clear and fill the list... });
 //
-// A click or double-click by the mouse takes the line under the pointer
-// (none on the heading or below the last line), whatever row the last fill
-// made current; one raised otherwise (the keys' among them) takes the
-// current row. Every fill of the list goes through Refill or follows a
-// Forget, so that what it shows as chosen is what the actions take.
+// A click or double-click by the mouse takes the line under the pointer,
+// whatever row the last fill made current; one on no line (below the last
+// line, past the last column, on the heading) the list does not raise, so
+// it chooses nothing and her choice stands. One raised otherwise (the keys'
+// among them) takes the current row. Every fill of the list goes through
+// Refill or follows a Forget, so that what it shows as chosen is what the
+// actions take.
 
 #include <QObject>
 #include <QString>
@@ -69,10 +71,10 @@ class ChosenRow : public QObject {
   static ChosenRow* Of(const FlexGrid& list);
 
   // A click (the list's Click): the line clicked is hers now and current. A
-  // click raised by the mouse falls on the line under the pointer, and on
-  // none below the last line or on the heading (any choice made before
-  // stands); one raised otherwise (by her keys, by the program) on the
-  // current row. False when it fell on no line.
+  // click raised by the mouse falls on the line under the pointer (on none
+  // where the pointer left the lines before the button went up: any choice
+  // made before stands); one raised otherwise (by her keys, by the program)
+  // on the current row. False when it fell on no line.
   bool Choose();
   // A double-click (the list's DblClick), taken as a click is.
   bool ChooseDoubleClicked() { return Choose(); }

@@ -16,6 +16,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -768,9 +769,12 @@ class FlexGridView : public QTableView {
   }
   void mousePressEvent(QMouseEvent* e) override {
     grid_->trackMouse(e->position().toPoint(), false);
-    // Only the left button moves the current cell.
+    // Only the left button moves the current cell. A press on no cell
+    // (below the last line, past the last column) moves nothing, and its
+    // release is no click: a click there would act on the line the list
+    // happened to hold as current.
     if (e->button() == Qt::LeftButton) {
-      grid_->pressed_ = true;
+      grid_->pressed_ = onCell(e);
       const ByHand byHand(*grid_);
       QTableView::mousePressEvent(e);
     }
@@ -789,11 +793,12 @@ class FlexGridView : public QTableView {
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     grid_->trackMouse(e->position().toPoint(), false);
     grid_->pressed_ = false;
-    if (e->button() == Qt::LeftButton) {
+    if (e->button() == Qt::LeftButton && onCell(e)) {
       const ByMouse byMouse(*grid_);
       Q_EMIT grid_->DblClick();
     }
   }
+  bool onCell(const QMouseEvent* e) const { return indexAt(e->position().toPoint()).isValid(); }
   void mouseMoveEvent(QMouseEvent* e) override {
     grid_->trackMouse(e->position().toPoint(), false);
     if (e->buttons() & Qt::LeftButton) {
@@ -876,10 +881,12 @@ class FlexGridView : public QTableView {
         const int rowH = rowHeight(row) - gridSize;
         if (rowY > y) painter.fillRect(QRect(area.left(), y, area.width(), rowY - y), color);
         if (rowH > 0) {
-          int runLeft = -1, runRight = -1;
+          // A run may start left of the viewport: a column scrolled partly past its edge.
+          std::optional<int> runLeft;
+          int runRight = 0;
           const auto fillRun = [&] {
-            if (runLeft >= 0) painter.fillRect(QRect(runLeft, rowY, runRight - runLeft + 1, rowH), color);
-            runLeft = -1;
+            if (runLeft) painter.fillRect(QRect(*runLeft, rowY, runRight - *runLeft + 1, rowH), color);
+            runLeft.reset();
           };
           for (const auto& [col, colX] : columns) {
             const QModelIndex index = model()->index(row, col, rootIndex());
@@ -889,7 +896,7 @@ class FlexGridView : public QTableView {
               fillRun();
               continue;
             }
-            if (runLeft < 0) runLeft = colX;
+            if (!runLeft) runLeft = colX;
             runRight = colX + columnWidth(col) - gridSize - 1;
           }
           fillRun();

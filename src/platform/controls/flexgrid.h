@@ -246,6 +246,9 @@ class FlexGrid : public QWidget {
   QTableView* view() const;
 
  Q_SIGNALS:
+  // Her click or double-click with the left button on a cell, or one the
+  // program raises. One on no cell (below the last line, past the last
+  // column, on the heading) raises neither: it falls on no line.
   void Click();
   void DblClick();
   // KeyCode set to 0 keeps the key from the grid.

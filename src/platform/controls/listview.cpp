@@ -46,7 +46,10 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);
   ClearColumnHeaders();
-  connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { Q_EMIT DblClick(); });
+  // The view tells of a double-click past the last column too, on no item: that is on no row.
+  connect(this, &QTreeWidget::itemDoubleClicked, this, [this](const QTreeWidgetItem* item) {
+    if (item) Q_EMIT DblClick();
+  });
   connect(this, &QTreeWidget::itemSelectionChanged, this, &ListView::dropCurrentUnlessChosen);
 }
 

@@ -94,6 +94,8 @@ class ListView : public QTreeWidget {
   void setSelectedItem(int row);
 
  Q_SIGNALS:
+  // Her double-click on a row; one on no row (below the last, past the last
+  // column) raises nothing, as a click there chooses nothing.
   void DblClick();
 
  private:

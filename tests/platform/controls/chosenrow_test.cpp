@@ -58,8 +58,15 @@ class ChosenRowTest : public ::testing::Test {
 TEST_F(ChosenRowTest, ALineIsHersByHerClickKeysOrDoubleClickNeverByTheProgram) {
   // Clicks and double-clicks reach the window as it handles them: each handler asks the choice.
   bool clickFellOnALine = false, doubleClickFellOnALine = false;
-  QObject::connect(&list, &FlexGrid::Click, [&] { clickFellOnALine = chosen->Choose(); });
-  QObject::connect(&list, &FlexGrid::DblClick, [&] { doubleClickFellOnALine = chosen->ChooseDoubleClicked(); });
+  int clicks = 0, doubleClicks = 0;
+  QObject::connect(&list, &FlexGrid::Click, [&] {
+    ++clicks;
+    clickFellOnALine = chosen->Choose();
+  });
+  QObject::connect(&list, &FlexGrid::DblClick, [&] {
+    ++doubleClicks;
+    doubleClickFellOnALine = chosen->ChooseDoubleClicked();
+  });
   ASSERT_EQ(list.Row(), 1);
   EXPECT_FALSE(chosen->Holds()) << "row 1 made current by the fill";
   list.setRow(3);
@@ -75,10 +82,12 @@ TEST_F(ChosenRowTest, ALineIsHersByHerClickKeysOrDoubleClickNeverByTheProgram) {
   list.setRow(4);
   EXPECT_FALSE(chosen->Holds()) << "the program moved away from her line";
 
-  // A click below the last line chooses nothing and leaves her choice as it was.
+  // A click below the last line is none the window hears: it chooses nothing
+  // and leaves her choice as it was.
   list.setRow(3);
+  const int clicked = clicks;
   QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, belowTheLastLine());
-  EXPECT_FALSE(clickFellOnALine);
+  EXPECT_EQ(clicks, clicked);
   EXPECT_TRUE(chosen->Holds());
   EXPECT_EQ(current(), "C");
 
@@ -98,8 +107,9 @@ TEST_F(ChosenRowTest, ALineIsHersByHerClickKeysOrDoubleClickNeverByTheProgram) {
   EXPECT_EQ(current(), "A");
   // Below the last line: nothing.
   chosen->Forget();
+  const int doubleClicked = doubleClicks;
   doubleClick(belowTheLastLine());
-  EXPECT_FALSE(doubleClickFellOnALine);
+  EXPECT_EQ(doubleClicks, doubleClicked);
   EXPECT_FALSE(chosen->Holds());
 
   // Raised by the program (a window's own call), a click or double-click takes the current row.

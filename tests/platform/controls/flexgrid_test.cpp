@@ -23,6 +23,7 @@
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/vb.h"
+#include "support/painting.h"
 
 namespace {
 
@@ -376,6 +377,48 @@ TEST(FlexGridTest, NursesClickMovesTheCurrentCellAndRaisesClick) {
   EXPECT_EQ(button, controls::vbRightButton);
   EXPECT_EQ(grid.MouseRow(), 1);
   EXPECT_EQ(grid.Row(), 3);
+}
+
+// A click or double-click on no cell (below the last line, past the last
+// column) falls on no line: the current cell stays and neither Click nor
+// DblClick is raised, though the window hears the button go down and up.
+TEST(FlexGridTest, AClickOnNoCellMovesNothingAndRaisesNoClick) {
+  FlexGrid grid;
+  grid.resize(400, 300);
+  grid.setRows(5);
+  grid.setCols(4);
+  grid.show();
+  grid.setCurrentCell(2, 2);
+  int clicks = 0, doubles = 0, downs = 0, ups = 0;
+  QObject::connect(&grid, &FlexGrid::Click, [&] { ++clicks; });
+  QObject::connect(&grid, &FlexGrid::DblClick, [&] { ++doubles; });
+  QObject::connect(&grid, &FlexGrid::MouseDown, [&](int, int, int, int) { ++downs; });
+  QObject::connect(&grid, &FlexGrid::MouseUp, [&](int, int, int, int) { ++ups; });
+  QTableView* view = grid.view();
+  QWidget* viewport = view->viewport();
+  const QRect lastCell = view->visualRect(view->model()->index(3, 3));
+  ASSERT_LT(lastCell.bottom(), viewport->height() - 4);
+  ASSERT_LT(lastCell.right(), viewport->width() - 4);
+  const std::pair<const char*, QPoint> noCell[] = {
+      {"below the last line", QPoint(lastCell.center().x(), viewport->height() - 2)},
+      {"past the last column", QPoint(viewport->width() - 2, lastCell.center().y())},
+  };
+  for (const auto& [where, at] : noCell) {
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicks, 0) << where;
+    EXPECT_EQ(doubles, 0) << where;
+    EXPECT_EQ(grid.Row(), 2) << where;
+    EXPECT_EQ(grid.Col(), 2) << where;
+  }
+  EXPECT_EQ(downs, 2) << "one for each click";
+  EXPECT_EQ(ups, 2);
+  // On a cell, as ever.
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, lastCell.center());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(grid.Row(), 4);
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, lastCell.center());
+  EXPECT_EQ(doubles, 1);
 }
 
 TEST(FlexGridTest, ArrowKeysMoveTheCurrentCellAndKeysReachTheWindow) {
@@ -891,3 +934,77 @@ TEST(FlexGridTest, BoundRowsKeepWhatIsSetOnThemAsFilledRowsDo) {
 }
 
 }  // namespace
+
+// Every pixel of the viewport is painted, however the nurse scrolled the
+// list: a column or a row scrolled partly past an edge is filled as the rest
+// are, so no text drawn there before shows under the new one; so too with
+// her line shown as chosen, rows selected, hidden rows and columns, coloured
+// rows and cells, pictures and no grid lines.
+TEST(FlexGridTest, EveryPixelOfTheListIsPaintedHoweverItIsScrolled) {
+  FlexGrid grid;
+  grid.resize(520, 260);
+  grid.setRows(40);
+  grid.setCols(9);
+  grid.setFormatString(QStringLiteral("  |<Request|<Date|<Exam|<Radiologist|<Films|<Interpretation|<Remarks|<Code"));
+  const int widths[] = {300, 1300, 2200, 2600, 2400, 700, 9000, 3000, 900};
+  for (int c = 0; c < 9; ++c) grid.setColWidth(c, widths[c]);
+  for (int r = 1; r < 40; ++r) {
+    grid.setTextMatrix(r, 0, QString::number(r));
+    grid.setTextMatrix(r, 1, QStringLiteral("XR2601%1").arg(r, 2, 10, QLatin1Char('0')));
+    grid.setTextMatrix(r, 2, QStringLiteral("5/%1/2026 10:00:00 AM").arg(r % 28 + 1));
+    grid.setTextMatrix(r, 3, QStringLiteral("ABDOMEN SUPINE AND UPRIGHT"));
+    grid.setTextMatrix(r, 4, QStringLiteral("DR. ALBERTO R. SISON"));
+    grid.setTextMatrix(r, 5, QString::number(r % 3 + 1));
+    grid.setTextMatrix(r, 6,
+                       QStringLiteral("FINDINGS: There are a few non-dilated loops of small bowel ... IMPRESSION"));
+    grid.setTextMatrix(r, 7, r % 2 ? QStringLiteral("Compared with the pre-admission film.") : QString());
+    grid.setTextMatrix(r, 8, QStringLiteral("C-%1").arg(r));
+  }
+  grid.setRowBackColor(3, forms::VbColor(0xFEE2C5));
+  grid.setCellBackColor(5, 2, forms::VbColor(0xC0C0FF));
+  grid.setCellBackColor(5, 8, forms::VbColor(0xC0C0FF));
+  grid.setCellFontBold(6, 1, true);
+  QPixmap picture(12, 12);
+  picture.fill(Qt::darkGreen);
+  grid.setCellPicture(7, 1, picture);
+  grid.setCellPicture(7, 8, picture);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  QTableView& view = *grid.view();
+  view.setFocus();
+
+  const std::pair<const char*, std::function<void()>> looks[] = {
+      {"as made", [] {}},
+      {"her line shown as chosen", [&] { grid.ShowChoice(grid.Row()); }},
+      {"no line shown as chosen", [&] { grid.ShowChoice(-1); }},
+      {"a back colour", [&] { grid.setBackColor(forms::VbColor(0xE0FFFF)); }},
+      {"rows selected",
+       [&] {
+         grid.setSelectionMode(controls::flexSelectionByRow);
+         grid.setRow(9);
+         grid.setRowSel(12);
+       }},
+      {"a hidden column and row",
+       [&] {
+         grid.setColWidth(4, 0);
+         view.setRowHidden(10, true);
+       }},
+      {"no grid lines", [&] { view.setShowGrid(false); }},
+  };
+  bool partlyLeft = false, partlyAbove = false;
+  for (const auto& [look, change] : looks) {
+    change();
+    grid.setTopRow(1);
+    view.horizontalScrollBar()->setValue(0);
+    EXPECT_EQ(testsupport::UnpaintedPixels(view).toStdString(), "") << look;
+    for (const testsupport::ScrollingWay& way : testsupport::ScrollingWays(view)) {
+      way.scroll();
+      QApplication::processEvents();
+      EXPECT_EQ(testsupport::UnpaintedPixels(view).toStdString(), "") << look << ", after " << way.name.toStdString();
+      partlyLeft |= view.columnViewportPosition(view.columnAt(0)) < 0;
+      partlyAbove |= view.rowViewportPosition(view.rowAt(0)) < 0;
+    }
+  }
+  EXPECT_TRUE(partlyLeft) << "a column was scrolled partly past the left edge";
+  EXPECT_TRUE(partlyAbove) << "a row was scrolled partly past the top";
+}
