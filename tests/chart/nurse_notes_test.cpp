@@ -21,6 +21,7 @@
 #include "platform/report/reportview.h"
 #include "support/chosenlines.h"
 #include "support/reference.h"
+#include "support/typedfields.h"
 #include "support/workstation.h"
 
 namespace nurse_notes_test {
@@ -565,6 +566,55 @@ TEST_F(NurseNotesTest, TheAuthorCorrectsANoteWithEditAndUpdate) {
   EXPECT_EQ(buttons(), (QList<bool>{false, false, true}));
   EXPECT_EQ(list().TextMatrix(list().Row(), 5), QString::number(mine));
   EXPECT_EQ(row(list(), 1).mid(0, 2), (QStringList{"5/4/2026 11:15:00 AM", "2PM-10PM"}));
+}
+
+// The note's date and hour typed as she types them: a click on a field,
+// then digits, or "a" or "p" on AM/PM; the year shows its digits as typed
+// until it has four. The new note and a correction are saved at what she typed.
+TEST_F(NurseNotesTest, TheDateAndTimeOfANoteAreTypedByField) {
+  const qlonglong mine = add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"),
+                             QStringLiteral("1001"), QStringLiteral("Bowel sounds present."));
+  frmFinal& f = tab();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  const struct {
+    int picker, field;
+    const char* keys;
+    const char* shown;
+  } entry[] = {
+      {0, 1, "03", "05/03/2026"},   {0, 2, "20", "05/03/20"},   {0, 2, "25", "05/03/2025"},
+      {0, 2, "2026", "05/03/2026"}, {1, 0, "9", "09:42:07 PM"}, {1, 3, "a", "09:42:07 AM"},
+      {1, 1, "5", "09:5:07 AM"},    {1, 3, "p", "09:05:07 PM"}, {1, 3, "x", "09:05:07 PM"},
+  };
+  for (const auto& t : entry) {
+    testsupport::TypeInField(f.dtpNotes[t.picker], t.field, QString::fromLatin1(t.keys));
+    EXPECT_EQ(f.dtpNotes[t.picker]->text(), QLatin1String(t.shown)) << t.keys;
+  }
+  f.txtNotesEntry->setText(QStringLiteral("Ambulated."));
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"));
+  clearLog();
+  QTest::mouseClick(save(), Qt::LeftButton);
+  EXPECT_EQ(statements().filter(QStringLiteral("Nurse_SaveNursingNotes")),
+            QStringList{"STATION..Nurse_SaveNursingNotes '900101','05/03/2026 09:05:07 PM','Ambulated.','2PM-10PM',"
+                        "'2001','RR'"});
+
+  // Her own note corrected: its date and hour typed the same way.
+  f.SSNotebookNotes->setCurrentIndex(1);
+  for (int r = 1; r < list().Rows(); ++r)
+    if (list().TextMatrix(r, 5) == QString::number(mine)) click(r);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  edit()->click();
+  ASSERT_TRUE(openForCorrection());
+  testsupport::TypeInField(f.dtpNotes[2], 1, QStringLiteral("02"));
+  testsupport::TypeInField(f.dtpNotes[3], 0, QStringLiteral("8"));
+  testsupport::TypeInField(f.dtpNotes[3], 1, QStringLiteral("45"));
+  EXPECT_EQ(f.dtpNotes[2]->text(), "05/02/2026");
+  EXPECT_EQ(f.dtpNotes[3]->text(), "08:45:00 AM");
+  script().expectMessage(QStringLiteral("Nurses Notes Successfully Updated!"), QStringLiteral("Notification"),
+                         vbInformation, vbOK);
+  QTest::mouseClick(update(), Qt::LeftButton);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(stored().contains(QStringLiteral("900101|RR|1001|2026-05-02 08:45:00|6AM-2PM|Bowel sounds present.")))
+      << stored().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(NurseNotesTest, AnotherUserIsRefusedByTheAuthorsNameAndNothingIsWritten) {

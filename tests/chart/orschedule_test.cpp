@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "chart/profile/frmScheduleRequestStatus.h"
@@ -22,6 +23,7 @@
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
+#include "support/typedfields.h"
 
 namespace orschedule_test {
 namespace {
@@ -420,6 +422,55 @@ TEST_F(ORScheduleTest, SaveSendsTheRequestUnderTheValidatedUserAndTheListShowsIt
   });
   f.cmdSaveSchedule[3]->click();
   EXPECT_TRUE(listed);
+}
+
+// The schedule date and the starting time typed as she types them: a click
+// on a field, then digits. A date outside today to six days on is refused
+// as she types it; the starting time only ever holds a time, which the save sends.
+TEST_F(ORScheduleTest, TheDateAndTheStartingTimeAreTypedByField) {
+  frmFinal& f = tab();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  controls::DatePicker* date = f.dtpSchedule[0];
+  const struct {
+    QWidget* box;
+    int field;
+    const char* keys;
+    const char* shown;
+  } typed[] = {
+      {date, 1, "12", "05/04/2026"},            // past the sixth day on
+      {date, 1, "03", "05/04/2026"},            // yesterday
+      {date, 0, "6", "05/04/2026"},             // next month
+      {date, 1, "06", "05/06/2026"},            // the day after tomorrow
+      {f.cboStartTime, 1, "30", "2:30:00 PM"},  // the minutes
+      {f.cboStartTime, 0, "9", "9:30:00 PM"},   // the hour, in the afternoon shown
+      {f.cboStartTime, 1, "x6", "9:06:00 PM"},  // a letter changes nothing
+      {f.cboStartTime, 2, "07", "9:06:07 PM"},  // the seconds
+      {f.cboStartTime, 1, "30", "9:30:07 PM"},
+      {f.cboStartTime, 2, "0", "9:30:0 PM"},  // a first digit waits for the second
+      {f.cboStartTime, 2, "0", "9:30:00 PM"},
+  };
+  for (const auto& t : typed) {
+    testsupport::TypeInField(t.box, t.field, QString::fromLatin1(t.keys));
+    EXPECT_EQ(testsupport::TextOf(t.box)->text(), QLatin1String(t.shown)) << t.keys;
+  }
+  EXPECT_EQ(date->Value().date(), kNow.date().addDays(2));
+
+  f.txtOperation[1]->setText(QStringLiteral("OR01"));
+  f.cmdProcedure->click();
+  f.txtSurgeon[1]->setText(QStringLiteral("D0001"));
+  f.Command1->click();
+  clearLog();
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().expectMessage(kSaved, QStringLiteral("Notification"), vbInformation, vbOK);
+  QTest::mouseClick(f.cmdSaveSchedule[0], Qt::LeftButton);
+  ASSERT_TRUE(script().verifyDone());
+  ASSERT_EQ(saves().size(), 1);
+  EXPECT_TRUE(
+      saves().first().startsWith(QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule '05/06/2026 9:30:00 PM',")))
+      << saves().first().toStdString();
+  EXPECT_EQ(forms::ToDateTime(scalar(
+                QStringLiteral("SELECT OperationDate FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC"))),
+            QDateTime(kNow.date().addDays(2), QTime(21, 30)));
 }
 
 TEST_F(ORScheduleTest, AFailingSaveLeavesNothingAndTheFieldsAsTyped) {

@@ -31,6 +31,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/report/report.h"
 #include "support/chosenlines.h"
+#include "support/typedfields.h"
 
 namespace administered_test {
 namespace {
@@ -520,6 +521,72 @@ TEST_F(AdministeredMedsTest, UpdateWithAndWithoutTheOrderDate) {
                   .first()
                   .startsWith(QStringLiteral(
                       "STATION..sp_Nurse_Update_PatientMedicines 'TA00000002',1,'05/01/2026 12:00:00 AM'")));
+}
+
+// The order date and the time given typed as she types them: a click on a
+// field, then digits, or "a" or "p" on AM/PM. The order date takes nothing
+// before the admission, the time given nothing after the window's loading;
+// what she typed is what Update and Save send.
+TEST_F(AdministeredMedsTest, TheOrderDateAndTheTimeGivenAreTypedByField) {
+  frmAdministeredMeds& w = openFor();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  choose(w, 1);
+  w.chkOrder->setChecked(false);
+  QTest::mouseClick(w.chkOrder, Qt::LeftButton, {}, QPoint(4, w.chkOrder->height() / 2));
+  ASSERT_TRUE(w.dtpOrder->isEnabled());
+  ASSERT_EQ(w.dtpOrder->text(), "05/01/2026 12:00:00 AM");
+  const struct {
+    controls::DatePicker* picker;
+    int field;
+    const char* keys;
+    const char* shown;
+  } typed[] = {
+      {w.dtpOrder, 1, "4", "05/04/2026 12:00:00 AM"},
+      {w.dtpOrder, 0, "04", "05/04/2026 12:00:00 AM"},  // before the admission
+      {w.dtpOrder, 3, "9", "05/04/2026 09:00:00 AM"},
+      {w.dtpOrder, 6, "p", "05/04/2026 09:00:00 PM"},
+      {w.dtpOrder, 4, "30", "05/04/2026 09:30:00 PM"},
+      {w.dtpADM, 3, "09", "05/05/2026 09:00:00 AM"},
+      {w.dtpADM, 4, "15", "05/05/2026 09:15:00 AM"},
+      {w.dtpADM, 3, "11", "05/05/2026 09:15:00 AM"},  // after the loading
+      {w.dtpADM, 1, "06", "05/05/2026 09:15:00 AM"},
+      {w.dtpADM, 6, "p", "05/05/2026 09:15:00 AM"},
+      {w.dtpADM, 1, "04", "05/04/2026 09:15:00 AM"},
+      {w.dtpADM, 6, "p", "05/04/2026 09:15:00 PM"},
+  };
+  for (const auto& t : typed) {
+    testsupport::TypeInField(t.picker, t.field, QString::fromLatin1(t.keys));
+    EXPECT_EQ(t.picker->text(), QLatin1String(t.shown)) << t.picker->objectName().toStdString() << " " << t.keys;
+  }
+
+  clearLog();
+  w.txtQuantity->setText(QStringLiteral("1"));
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().expectMessage(QStringLiteral("Data successfully saved!"), forms::AppTitle(), vbInformation, vbOK);
+  QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(sent(QStringLiteral("Station..sp_Nurse_Save")),
+            QStringList{QStringLiteral("Station..sp_Nurse_Save_Patient_AdministeredMedicines '900103','000104',1,"
+                                       "'TA00000001','05/04/2026 09:15:00 PM','1001','1001'")});
+
+  // The order date of the other medicine, typed and updated.
+  choose(w, 2);
+  QTest::mouseClick(w.chkOrder, Qt::LeftButton, {}, QPoint(4, w.chkOrder->height() / 2));
+  ASSERT_TRUE(w.chkOrder->isChecked());
+  testsupport::TypeInField(w.dtpOrder, 1, QStringLiteral("03"));
+  testsupport::TypeInField(w.dtpOrder, 3, QStringLiteral("7"));
+  EXPECT_EQ(w.dtpOrder->text(), "05/03/2026 07:00:00 AM");
+  clearLog();
+  script().expectMessage(QStringLiteral("Are you sure you entered the correct Order Date of the Doctor?"), kMessage,
+                         forms::vbYesNo | forms::vbCritical, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().expectMessage(QStringLiteral("Medicine : ZOFRAN Successfully Updated!"), forms::AppTitle(), vbOK);
+  QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(sent(QStringLiteral("STATION..sp_Nurse_Update")),
+            QStringList{QStringLiteral(
+                "STATION..sp_Nurse_Update_PatientMedicines 'TA00000002',0,'05/03/2026 07:00:00 AM','1001'")});
 }
 
 // Another nurse stores what the patient brought, or the order date, of the

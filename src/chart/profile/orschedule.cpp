@@ -25,6 +25,7 @@
 #include "core/rights.h"
 #include "core/validateduser.h"
 #include "platform/controls/dayview.h"
+#include "platform/controls/fieldtyping.h"
 #include "platform/controls/pickers.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/format.h"
@@ -354,6 +355,9 @@ QWidget* frmFinal::buildScheduleTab() {
   cboStartTime->setInsertPolicy(QComboBox::NoInsert);
   cboStartTime->addItems(chart::StartingHours());
   cboStartTime->setMaxVisibleItems(12);
+  // An hour of the list, or a time she types field by field as in a time
+  // picker: never a text the save cannot read as a time.
+  controls::TypeTimeByFields(cboStartTime, QStringLiteral("h:mm:ss tt"));
   g->addWidget(cboStartTime, 1, 1);
 
   // A look-up: the code (filled by the pick), the name typed or picked, the picture button.

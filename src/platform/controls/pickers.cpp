@@ -1,8 +1,12 @@
 #include "platform/controls/pickers.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
 #include <utility>
+
+#include "platform/controls/fieldtyping.h"
 
 namespace controls {
 
@@ -28,7 +32,53 @@ DatePicker::DatePicker(QWidget* parent) : QDateTimeEdit(parent) {
   setCalendarPopup(true);
   setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
   setDateTime(QDateTime::currentDateTime());
-  connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { Q_EMIT Change(); });
+  FieldTyping::Box box;
+  box.widget = this;
+  box.text = lineEdit();
+  box.format = [this] { return displayFormat(); };
+  box.value = [this] { return dateTime(); };
+  box.take = [this](const QDateTime& typed) {
+    if (typed < minimumDateTime() || typed > maximumDateTime()) return false;
+    setDateTime(typed);
+    return true;
+  };
+  box.open = [this] { return !blank_; };
+  box.current = [this](int field) { setCurrentSectionIndex(field); };
+  typing_ = new FieldTyping(std::move(box), false, this);
+  connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+    typing_->Forget();
+    Q_EMIT Change();
+  });
+}
+
+void DatePicker::keyPressEvent(QKeyEvent* event) {
+  if (typing_->Key(event)) return;
+  // The picker's own keys (up and down, Tab, Enter) act on what she typed.
+  typing_->Commit();
+  QDateTimeEdit::keyPressEvent(event);
+}
+
+// Tab goes through the fields before it leaves the picker.
+bool DatePicker::focusNextPrevChild(bool next) {
+  typing_->Commit();
+  const bool moved = QDateTimeEdit::focusNextPrevChild(next);
+  if (hasFocus() && currentSectionIndex() >= 0) typing_->SelectField(currentSectionIndex());
+  return moved;
+}
+
+void DatePicker::focusInEvent(QFocusEvent* event) {
+  QDateTimeEdit::focusInEvent(event);
+  typing_->FocusIn(event->reason());
+}
+
+void DatePicker::focusOutEvent(QFocusEvent* event) {
+  typing_->Commit();
+  QDateTimeEdit::focusOutEvent(event);
+}
+
+void DatePicker::wheelEvent(QWheelEvent* event) {
+  typing_->Commit();
+  QDateTimeEdit::wheelEvent(event);
 }
 
 void DatePicker::setValue(const QDateTime& value) {

@@ -6,8 +6,14 @@
 
 namespace controls {
 
+class FieldTyping;
+
 // A date (and time) box with a drop-down calendar. Value stays within
-// MinDate..MaxDate: a value outside is brought to the nearer end.
+// MinDate..MaxDate: a value outside is brought to the nearer end. She types
+// a date or a time field by field (platform/controls/fieldtyping.h): a
+// click selects the field under it, digits typed there are taken when the
+// value they make lies within MinDate..MaxDate, and the arrow keys up and
+// down step the field she is on.
 class DatePicker : public QDateTimeEdit {
   Q_OBJECT
  public:
@@ -38,9 +44,15 @@ class DatePicker : public QDateTimeEdit {
 
  protected:
   QString textFromDateTime(const QDateTime& value) const override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   mutable bool blank_ = false;
+  FieldTyping* typing_;
 };
 
 // The desktop picker's format notation in Qt's: "tt" is AM/PM, "yyy" the full year.

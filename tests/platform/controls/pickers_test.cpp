@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <QTest>
 
 #include "platform/controls/bars.h"
+#include "platform/controls/fieldtyping.h"
 #include "platform/controls/flexgrid.h"
+#include "support/typedfields.h"
 
 namespace {
 
@@ -62,6 +66,176 @@ TEST(PickersTest, ABlankPickerShowsNothingUntilItHasAValueToShow) {
   EXPECT_EQ(dtp.minimumSizeHint(), least);
   dtp.setBlank(false);
   EXPECT_EQ(text->text(), QStringLiteral("03/05/2024"));
+}
+
+// A click on a field of a picker, then keys, as she types them: what the
+// picker shows (the field selected after it), and its value.
+TEST(PickersTest, AClickedFieldTakesTheDigitsTypedThereWithinTheLimits) {
+  const QDateTime admitted(QDate(2026, 12, 13), QTime(0, 0));
+  const QDateTime loaded(QDate(2026, 5, 5), QTime(10, 0));
+  const QDateTime morning(QDate(2026, 5, 4), QTime(9, 15, 30));
+  const QDateTime none;  // no limit
+  auto day = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); };
+  const struct {
+    const char* what;
+    const char* format;
+    QDateTime value, min, max;
+    int field;
+    const char* keys;
+    const char* shown;
+    const char* selected;
+    QDateTime after;
+  } cases[] = {
+      // Dates.
+      {"a day", "MM/dd/yyyy", admitted, admitted, none, 1, "14", "12/14/2026", "2026", day(2026, 12, 14)},
+      {"a first digit waits for the second", "MM/dd/yyyy", admitted, admitted, none, 1, "1", "12/1/2026", "1",
+       admitted},
+      {"a day before the lower limit", "MM/dd/yyyy", admitted, admitted, none, 1, "12", "12/13/2026", "13", admitted},
+      {"a day the month has not", "MM/dd/yyyy", day(2026, 11, 5), none, none, 1, "31", "11/05/2026", "05",
+       day(2026, 11, 5)},
+      {"a day no second digit could follow", "MM/dd/yyyy", admitted, none, none, 1, "5", "12/05/2026", "2026",
+       day(2026, 12, 5)},
+      {"a month brings the day to its last", "MM/dd/yyyy", day(2026, 1, 31), none, none, 0, "2", "02/28/2026", "28",
+       day(2026, 2, 28)},
+      {"month 0", "MM/dd/yyyy", admitted, none, none, 0, "00", "12/13/2026", "12", admitted},
+      {"a year shows its digits as typed", "MM/dd/yyyy", day(2026, 12, 15), none, none, 2, "20", "12/15/20", "20",
+       day(2026, 12, 15)},
+      {"a year", "MM/dd/yyyy", day(2026, 12, 15), none, none, 2, "2027", "12/15/2027", "2027", day(2027, 12, 15)},
+      {"a year past the upper limit", "MM/dd/yyyy", admitted, none, day(2026, 12, 31), 2, "2027", "12/13/2026", "2026",
+       admitted},
+      {"a separator takes a first digit and goes on", "MM/dd/yyyy", admitted, none, none, 0, "3/4", "03/04/2026",
+       "2026", day(2026, 3, 4)},
+      {"Right and Left go between fields", "MM/dd/yyyy", admitted, none, none, 0, "→→←20", "12/20/2026", "2026",
+       day(2026, 12, 20)},
+      {"Up steps the field clicked", "MM/dd/yyyy", admitted, none, none, 2, "↑", "12/13/2027", "2027",
+       day(2027, 12, 13)},
+      {"Backspace drops a digit", "MM/dd/yyyy", admitted, none, none, 1, "1⌫2", "12/2/2026", "2", admitted},
+      {"letters and Delete change nothing", "MM/dd/yyyy", admitted, none, none, 1, "x⌦", "12/13/2026", "13", admitted},
+      // Times.
+      {"an hour keeps the half of the day", "hh:mm:ss tt", morning, none, none, 0, "10", "10:15:30 AM", "15",
+       QDateTime(morning.date(), QTime(10, 15, 30))},
+      {"p for the afternoon", "hh:mm:ss tt", morning, none, none, 3, "p", "09:15:30 PM", "PM",
+       QDateTime(morning.date(), QTime(21, 15, 30))},
+      {"an hour of the afternoon", "hh:mm:ss tt", morning, none, none, 0, "15", "03:15:30 PM", "15",
+       QDateTime(morning.date(), QTime(15, 15, 30))},
+      {"minutes", "hh:mm:ss tt", morning, none, none, 1, "7", "09:07:30 AM", "30",
+       QDateTime(morning.date(), QTime(9, 7, 30))},
+      {"hour 0 of the 12-hour clock", "hh:mm:ss tt", morning, none, none, 0, "00", "09:15:30 AM", "09", morning},
+      // A date and time no later than the window's loading.
+      {"an earlier hour", "MM/dd/yyy hh:mm:ss tt", loaded, none, loaded, 3, "09", "05/05/2026 09:00:00 AM", "00",
+       loaded.addSecs(-3600)},
+      {"a later hour", "MM/dd/yyy hh:mm:ss tt", loaded, none, loaded, 3, "11", "05/05/2026 10:00:00 AM", "10", loaded},
+      {"a later day", "MM/dd/yyy hh:mm:ss tt", loaded, none, loaded, 1, "06", "05/05/2026 10:00:00 AM", "05", loaded},
+      {"a for the morning", "MM/dd/yyy hh:mm:ss tt", loaded.addSecs(-12 * 3600), none, none, 6, "a",
+       "05/04/2026 10:00:00 AM", "AM", QDateTime(QDate(2026, 5, 4), QTime(10, 0))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    controls::DatePicker dtp;
+    dtp.setCustomFormat(QString::fromLatin1(c.format));
+    if (c.min.isValid()) dtp.setMinDate(c.min);
+    if (c.max.isValid()) dtp.setMaxDate(c.max);
+    // A time picker's date is its own: only its time is set and read.
+    const bool timeOnly = c.format[0] == 'h';
+    if (timeOnly)
+      dtp.setTime(c.value.time());
+    else
+      dtp.setValue(c.value);
+    dtp.show();
+    dtp.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dtp));
+    QLineEdit* text = testsupport::TextOf(&dtp);
+    const auto [first, length] = testsupport::ShownFields(text->text()).value(c.field);
+    testsupport::TypeInField(&dtp, c.field);
+    EXPECT_TRUE(dtp.hasFocus());
+    EXPECT_EQ(text->selectedText(), text->text().mid(first, length)) << "the click selects the whole field";
+    testsupport::TypeKeys(&dtp, QString::fromUtf8(c.keys));
+    EXPECT_EQ(text->text(), QString::fromLatin1(c.shown));
+    EXPECT_EQ(text->selectedText(), QString::fromLatin1(c.selected));
+    if (timeOnly)
+      EXPECT_EQ(dtp.Value().time(), c.after.time());
+    else
+      EXPECT_EQ(dtp.Value(), c.after);
+  }
+}
+
+// What she typed in a field and left without filling it is taken as she
+// leaves the picker; Tab goes through the fields and then leaves.
+TEST(PickersTest, LeavingAFieldTakesWhatWasTypedInIt) {
+  QWidget window;
+  auto* dtp = new controls::DatePicker(&window);
+  auto* next = new QLineEdit(&window);
+  next->move(0, 40);
+  dtp->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+  dtp->setValue(QDate(2026, 12, 13));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  testsupport::TypeInField(dtp, 1, QStringLiteral("2"));
+  EXPECT_EQ(dtp->Value().date(), QDate(2026, 12, 13));
+  QTest::mouseClick(next, Qt::LeftButton);
+  ASSERT_TRUE(next->hasFocus());
+  EXPECT_EQ(dtp->Value().date(), QDate(2026, 12, 2));
+  EXPECT_EQ(dtp->text(), QStringLiteral("12/02/2026"));
+
+  testsupport::TypeInField(dtp, 0, QStringLiteral("1"));
+  QTest::keyClick(dtp, Qt::Key_Tab);
+  EXPECT_EQ(dtp->Value().date(), QDate(2026, 1, 2));
+  EXPECT_TRUE(dtp->hasFocus());
+  EXPECT_EQ(testsupport::TextOf(dtp)->selectedText(), QStringLiteral("02"));
+  QTest::keyClicks(dtp, QStringLiteral("9"));
+  EXPECT_EQ(dtp->Value().date(), QDate(2026, 1, 9));
+}
+
+// The fields of every format the windows show, where each stands in the
+// text the picker shows.
+TEST(PickersTest, TheFieldsStandWhereThePickerShowsThem) {
+  const QDateTime values[] = {QDateTime(QDate(2026, 5, 4), QTime(9, 5, 3)), QDateTime(QDate(2026, 12, 31), QTime(0, 0)),
+                              QDateTime(QDate(2026, 1, 1), QTime(12, 59, 59)),
+                              QDateTime(QDate(2026, 7, 9), QTime(23, 1, 0))};
+  for (const char* format : {"MM/dd/yyyy", "hh:mm:ss tt", "MM/dd/yyy hh:mm:ss tt", "h:mm:ss tt", "dd-MMM-yy"}) {
+    controls::DatePicker dtp;
+    dtp.setCustomFormat(QString::fromLatin1(format));
+    const controls::DateTimeFields fields(dtp.displayFormat());
+    EXPECT_EQ(fields.count(), dtp.sectionCount()) << format;
+    for (const QDateTime& value : values) {
+      dtp.setDateTime(value);
+      const controls::DateTimeFields::Shown shown = fields.show(dtp.Value(), dtp.locale());
+      EXPECT_EQ(shown.text, dtp.text()) << format;
+      QList<std::pair<int, int>> runs = testsupport::ShownFields(dtp.text());
+      EXPECT_EQ(shown.spans, runs) << format << " " << dtp.text().toStdString();
+    }
+  }
+}
+
+// An editable combo box of times typed by field: the operating room's starting hour.
+TEST(PickersTest, AComboBoxOfHoursTakesATimeTypedByField) {
+  QComboBox box;
+  box.setEditable(true);
+  box.addItems({QStringLiteral("7:00:00 AM"), QStringLiteral("8:00:00 AM")});
+  controls::TypeTimeByFields(&box, QStringLiteral("h:mm:ss tt"));
+  box.show();
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  const struct {
+    int field;
+    const char* keys;
+    const char* shown;
+  } cases[] = {
+      {1, "30", "7:30:00 AM"},     {1, "9", "7:09:00 AM"},      {0, "9", "9:00:00 AM"}, {2, "5", "7:00:05 AM"},
+      {3, "p", "7:00:00 PM"},      {1, "0930", "7:09:30 AM"},   {0, "0", "7:00:00 AM"}, {0, "x", "7:00:00 AM"},
+      {0, "11:45", "11:45:00 AM"}, {0, "12/30", "12:30:00 AM"},
+  };
+  for (const auto& c : cases) {
+    box.setCurrentIndex(0);
+    testsupport::TypeInField(&box, c.field, QString::fromLatin1(c.keys));
+    box.clearFocus();
+    EXPECT_EQ(box.currentText(), QString::fromLatin1(c.shown)) << c.keys;
+  }
+  // The list's next hour after a time typed.
+  testsupport::TypeInField(&box, 1, QStringLiteral("30"));
+  QTest::keyClick(&box, Qt::Key_Down);
+  EXPECT_EQ(box.currentText(), QStringLiteral("8:00:00 AM"));
 }
 
 TEST(BarsTest, PanelsCountFromOneAndAreKnownByKey) {
