@@ -186,11 +186,7 @@ bool CashEntry::priced(int row) {
 bool CashEntry::QuantityStep(int row, const QString& text) {
   if (cashentry::isOxygen(grid_, row)) return oxygen(row, text);
   const double quantity = forms::Val(text);
-  if (quantity <= 0) {
-    forms::MsgBox(QStringLiteral("Quantity should be greater than Zero(0)."), forms::vbInformation,
-                  cashentry::kNotification);
-    return reenterQuantity(row);
-  }
+  if (quantity <= 0) return refuseZero(row);
   if (!modGlobals::IsDigits(text)) {
     forms::MsgBox(QStringLiteral("You are only allowed to enter whole number for quantity."), forms::vbInformation,
                   cashentry::kNotification);
@@ -210,10 +206,18 @@ bool CashEntry::QuantityStep(int row, const QString& text) {
       return reenterQuantity(row);
     }
   }
+  // Whole, yet so many that the line's amount is past what the save can write.
+  if (!charges::LineQuantity(text, grid_.Number(row, col::UnitPrice), modGlobals::IsStat)) return refuseZero(row);
   const double amount = quantity * grid_.Number(row, col::UnitPrice);
   grid_.SetCell(row, col::Amount, NumberText(amount));
   grid_.SetCell(row, col::Quantity, text);
   return stat(row, amount);
+}
+
+bool CashEntry::refuseZero(int row) {
+  forms::MsgBox(QStringLiteral("Quantity should be greater than Zero(0)."), forms::vbInformation,
+                cashentry::kNotification);
+  return reenterQuantity(row);
 }
 
 bool CashEntry::oxygen(int row, const QString& text) {
@@ -222,6 +226,8 @@ bool CashEntry::oxygen(int row, const QString& text) {
                     forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, cashentry::kConfirmation);
   const double price = grid_.Number(row, col::UnitPrice);
   if (answer != forms::vbYes) {
+    // Any quantity, 0 and none included, but one the save can write: "1/2" is none.
+    if (!charges::WrittenQuantity(text, price, modGlobals::IsStat)) return refuseZero(row);
     grid_.SetCell(row, col::Flag, QStringLiteral("0"));
     cashentry::clearReadings(grid_, row);
     const double amount = forms::Val(text) * price;
@@ -275,14 +281,15 @@ bool CashEntry::UnitPriceStep(int row, const QString& text) {
   // An oxygen line is charged at its catalogue price, whatever is typed.
   if (cashentry::isOxygen(grid_, row)) return true;
   const double price = forms::Val(text);
-  if (price <= 0) {
+  const bool statLine = grid_.Cell(row, kStatColumn) == cashentry::kStat;
+  const double amount = charges::WithStatSurcharge(price * grid_.Number(row, col::Quantity), statLine);
+  // A price whose amount the save cannot write is refused as one of 0 is.
+  if (price <= 0 || !charges::AmountFits(amount)) {
     forms::MsgBox(QStringLiteral("Quantity should be greater than zero(0)."), forms::vbInformation,
                   cashentry::kNotification);
     return false;
   }
-  const bool statLine = grid_.Cell(row, kStatColumn) == cashentry::kStat;
-  grid_.SetCell(row, col::Amount,
-                NumberText(charges::WithStatSurcharge(price * grid_.Number(row, col::Quantity), statLine)));
+  grid_.SetCell(row, col::Amount, NumberText(amount));
   grid_.SetCell(row, col::UnitPrice, text);
   return true;
 }

@@ -24,13 +24,15 @@
 // (looked up again) under AllowZeroOnHand. An "OX" line asks whether it is
 // charged by the tank's pressure drop; Yes takes the reading (frmPSIReading)
 // and charges the consumption (charges::OxygenCharge; the quantity cell holds
-// the consumption with a leading blank). IsStat then asks "Is it
-// Stat/Holiday?": Yes puts 30 % on the amount the step computed, and the line
-// keeps that answer (column 9, otherwise unused in this grid: "Y"), so a
-// price edited later is charged with the surcharge too.
+// the consumption with a leading blank), No any quantity the save can write
+// (charges::WrittenQuantity: "1/2" is none). Every quantity is one whose
+// amount fits money; one that is not is refused as 0 is. IsStat then asks
+// "Is it Stat/Holiday?": Yes puts 30 % on the amount the step computed, and
+// the line keeps that answer (column 9, otherwise unused in this grid: "Y"),
+// so a price edited later is charged with the surcharge too.
 //
-// Unit price (laid open on "MD" lines or under IsAllowEditAmount): above 0;
-// an "OX" line keeps the price its look-up gave.
+// Unit price (laid open on "MD" lines or under IsAllowEditAmount): above 0,
+// its amount within money; an "OX" line keeps the price its look-up gave.
 //
 // Amounts and computed prices are written as plain decimal text (150, 2.5,
 // 97.5); a price read from a look-up as the look-up gives it (a package rate
@@ -89,6 +91,9 @@ class CashEntry {
   bool oxygen(int row, const QString& text);
   // The box back on the line's quantity, holding what the cell holds; false.
   bool reenterQuantity(int row);
+  // "Quantity should be greater than Zero(0).", then reenterQuantity: a
+  // quantity of 0 or less, or one the save cannot write.
+  bool refuseZero(int row);
   // The Stat/Holiday question on the amount the quantity step computed; true.
   bool stat(int row, double amount);
 

@@ -116,7 +116,8 @@ AmountEntry EnterAmount(const QString& typed, const QString& quantityCell, const
   const double typedAmount = forms::Val(typed);
   const double quantity = forms::Val(quantityCell);
   const double price = forms::Val(priceCell);
-  if (typedAmount <= 0) {
+  // An amount the save cannot write is refused as one of 0 is.
+  if (typedAmount <= 0 || !charges::AmountFits(typedAmount)) {
     entry.outcome = AmountEntry::NotPositive;
     return entry;
   }
@@ -395,6 +396,11 @@ bool ClinicalEntry::oxygenQuantity(int row, const QString& text) {
   const bool reading = clinicalentry::ask(QStringLiteral("Is this a PSI Oxygen?"),
                                           forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
   if (!reading) {
+    // Any quantity, but one the save can write: "1/2" is none.
+    if (!charges::WrittenQuantity(text, StrictNumber(grid.Cell(row, col::UnitPrice)), modGlobals::IsStat)) {
+      clinicalentry::tell(QStringLiteral("Quantity should be greater than zero(0)!"));
+      return refuseHidden();
+    }
     charges::ClearOxygenReading(grid, row);
     grid.SetCell(row, col::Amount, NumberText(forms::Val(text) * StrictNumber(grid.Cell(row, col::UnitPrice))));
     grid.SetCell(row, col::Quantity, text);
@@ -411,15 +417,19 @@ bool ClinicalEntry::labQuantity(int row, const QString& text) {
   charges::ChargeEntryGrid& grid = window_.Entry();
   const double most = core::GetLabMaxQty(grid.Cell(row, col::Code).trimmed());
   const double quantity = forms::Val(text);
-  if (quantity <= 0 || quantity > most) {
+  const auto outOfRange = [this, most] {
     clinicalentry::tell(QStringLiteral("Quantity should be > 0 and <= ") + QStringLiteral(" ") + NumberText(most) +
                         QStringLiteral("!"));
     return refuseHidden();
-  }
+  };
+  if (quantity <= 0 || quantity > most) return outOfRange();
   if (!modGlobals::IsDigits(text)) {
     clinicalentry::tell(QStringLiteral("You are only allowed to enter whole number for quantity."));
     return refuseHidden();
   }
+  // Within the most, yet with an amount past what the save can write.
+  if (!charges::LineQuantity(text, StrictNumber(grid.Cell(row, col::UnitPrice)), modGlobals::IsStat))
+    return outOfRange();
   grid.SetCell(row, col::Amount, NumberText(quantity * StrictNumber(grid.Cell(row, col::UnitPrice))));
   grid.SetCell(row, col::Quantity, text);
   return statStep(row);
@@ -428,14 +438,17 @@ bool ClinicalEntry::labQuantity(int row, const QString& text) {
 bool ClinicalEntry::otherQuantity(int row, const QString& text) {
   charges::ChargeEntryGrid& grid = window_.Entry();
   const double quantity = forms::Val(text);
-  if (quantity <= 0) {
+  const auto zero = [this] {
     clinicalentry::tell(QStringLiteral("Quantity should be greater than zero(0)!"));
     return refuseHidden();
-  }
+  };
+  if (quantity <= 0) return zero();
   if (!modGlobals::IsDigits(text)) {
     clinicalentry::tell(QStringLiteral("You are only allowed to enter whole number for quantity."));
     return refuseHidden();
   }
+  // Whole, yet so many that the line's amount is past what the save can write.
+  if (!charges::LineQuantity(text, StrictNumber(grid.Cell(row, col::UnitPrice)), modGlobals::IsStat)) return zero();
   if (core::GetRevenueLocation(grid.Department(row)) && modGlobals::AllowZeroOnHand) {
     // The stock of the line's own item, whatever was looked up since.
     const QString location = grid.Cell(row, col::Location).trimmed();
@@ -480,15 +493,16 @@ bool ClinicalEntry::UnitPriceStep(int row, const QString& text) {
   // An oxygen line keeps the price its reading was charged by.
   if (clinicalentry::isDepartment(grid, row, "OX")) return true;
   const double price = forms::Val(text);
-  if (price <= 0) {
+  const double quantity = StrictNumber(grid.Cell(row, col::Quantity));
+  const QString amount = grid.Cell(row, clinical_col::Stat) == QLatin1String("Y") ? StatAmount(quantity, price)
+                                                                                  : NumberText(quantity * price);
+  // A price whose amount the save cannot write is refused as one of 0 is.
+  if (price <= 0 || !charges::ColumnNumber(amount, engine::NumberKind::Money)) {
     clinicalentry::tell(QStringLiteral("Quantity should be greater than zero(0)."));
     return false;
   }
-  const double quantity = StrictNumber(grid.Cell(row, col::Quantity));
   grid.SetCell(row, col::UnitPrice, text);
-  grid.SetCell(row, col::Amount,
-               grid.Cell(row, clinical_col::Stat) == QLatin1String("Y") ? StatAmount(quantity, price)
-                                                                        : NumberText(quantity * price));
+  grid.SetCell(row, col::Amount, amount);
   return true;
 }
 

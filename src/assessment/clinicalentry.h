@@ -17,12 +17,15 @@
 //   tank's pressure (frmPSIReading, priced per 100 PSI); a laboratory line
 //   takes a whole number up to the exam's most (GetLabMaxQty); any other a
 //   whole number above 0, within the stock of its own item under
-//   AllowZeroOnHand. Under IsStat the line is then asked "Is it
-//   Stat/Holiday?": Yes puts 30 % on its amount, and the answer stays with
-//   the line (column 10) for later price changes.
-// - Unit price (5) and amount (6): above 0; an amount never below quantity ×
-//   unit price (to the cent), and a line without a price takes it from the
-//   amount. An oxygen line keeps what its reading made: Enter there only
+//   AllowZeroOnHand; answered No, an oxygen line any quantity the save can
+//   write (charges::WrittenQuantity: "1/2" is none). No line takes one whose
+//   amount is past money's (charges::LineQuantity): it is refused as 0 is.
+//   Under IsStat the line is then asked "Is it Stat/Holiday?": Yes puts 30 %
+//   on its amount, and the answer stays with the line (column 10) for later
+//   price changes.
+// - Unit price (5) and amount (6): above 0, the amount within money; an
+//   amount never below quantity × unit price (to the cent), and a line
+//   without a price takes it from the amount. An oxygen line keeps what its reading made: Enter there only
 //   moves on.
 // Up and Down refuse a line whose cell in the current column could not be
 // entered: the rule both assessment windows share (assessment::MayMoveTo).
@@ -62,9 +65,10 @@ struct OxygenReading {
 OxygenReading OxygenByReading(int consumed, const QString& unitPrice);
 
 // What Enter in the amount column makes of the typed amount: refused when
-// it is 0 or less, or below quantity × unit price to the cent; accepted, the
-// amount at full precision and, for a line without a unit price, the price
-// the amount makes per unit (none for a quantity of 0).
+// it is 0 or less or past money's range (charges::AmountFits), or below
+// quantity × unit price to the cent; accepted, the amount at full precision
+// and, for a line without a unit price, the price the amount makes per unit
+// (none for a quantity of 0).
 struct AmountEntry {
   enum Outcome { NotPositive, BelowMinimum, Accepted } outcome = Accepted;
   QString amount;                // the amount cell (accepted; or the minimum put back)

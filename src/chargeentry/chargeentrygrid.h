@@ -91,6 +91,13 @@ enum : int {
 };
 }  // namespace col
 
+// The characters an item code cell holds, in every entry grid (the charge
+// lines', the assessments', the receivable's, the medicine and supply
+// requests', the transcription's), so that every code of the catalogues is
+// typed whole: the longest are package codes such as "RRKIT01P". A wider
+// cell still takes every shorter code.
+inline constexpr int kItemCodeLength = 8;
+
 // The heading row of every charge-entry grid.
 inline const QString kEntryFormat =
     QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount ");
@@ -215,7 +222,7 @@ class ChargeEntryGrid : public QObject {
   // 6 and 5 (0 where the unit price may be edited), then 0 and 0.
   std::array<qint16, 6> ExcemptCols{};
   // The box's longest text by column (0: no limit) and the columns that take only number keys.
-  std::array<int, 8> ColMaxLength{0, 3, 8, 35, 0, 0, 0, 0};
+  std::array<int, 8> ColMaxLength{0, 3, kItemCodeLength, 35, 0, 0, 0, 0};
   std::array<bool, 8> NumericCols{false, false, false, false, true, false, false, false};
 
  private:

@@ -1,6 +1,7 @@
 #include "chargeentry/chargerules.h"
 
 #include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/quantitysteps.h"
 #include "components/codesearch.h"
 #include "core/lookups_account.h"
 #include "core/lookups_charge.h"
@@ -33,6 +34,28 @@ std::optional<QString> ServicePrice(const codesearch::RatesAToH& rates, const QS
 QString DoctorRateClass(const QString& admission, const QString& room, const PatientFacts& facts) {
   return core::IsOutPatientNumber(admission) ? facts.OPDClassification(admission.trimmed())
                                              : facts.RoomClassification(room);
+}
+
+std::optional<double> ColumnNumber(const QString& text, engine::NumberKind kind) {
+  double number = 0;
+  if (!engine::ColumnTakes({kind}, text, &number)) return std::nullopt;
+  return number;
+}
+
+bool AmountFits(double amount) { return engine::ColumnTakes({engine::NumberKind::Money}, NumberText(amount)); }
+
+std::optional<double> WrittenQuantity(const QString& text, double unitPrice, bool stat) {
+  const std::optional<double> quantity = ColumnNumber(text, engine::NumberKind::Float);
+  if (!quantity) return std::nullopt;
+  const double amount = *quantity * unitPrice;
+  if (!AmountFits(amount) || (stat && !AmountFits(WithStatSurcharge(amount, true)))) return std::nullopt;
+  return quantity;
+}
+
+std::optional<double> LineQuantity(const QString& text, double unitPrice, bool stat) {
+  const std::optional<double> quantity = WrittenQuantity(text, unitPrice, stat);
+  if (!quantity || *quantity <= 0) return std::nullopt;
+  return quantity;
 }
 
 double ItemSellingPrice(double priceIn, double priceOut, const QString& admission, bool supplyRateBasePType) {

@@ -1,13 +1,15 @@
 #pragma once
-// The pricing rules of a charge line, as plain functions: the rate class a
-// service is priced by, a service's price for that class, the class a
-// doctor's rate is read for, and the selling price of a medicine or supply.
-// The facts about the patient that a rule needs are asked for only when the
-// rule reaches them (each is a server look-up).
+// The rules of a charge line, as plain functions: the rate class a service
+// is priced by, a service's price for that class, the class a doctor's rate
+// is read for, the selling price of a medicine or supply, and the numbers a
+// line's cells take. The facts about the patient that a rule needs are asked
+// for only when the rule reaches them (each is a server look-up).
 
 #include <QString>
 #include <functional>
 #include <optional>
+
+#include "platform/engine/engine.h"
 
 namespace codesearch {
 struct RatesAToH;
@@ -54,5 +56,32 @@ QString DoctorRateClass(const QString& admission, const QString& room, const Pat
 // The selling price of a medicine or supply line: the out-patient price for
 // an out-patient number when SupplyRateBasePType is set, else the in-patient price.
 double ItemSellingPrice(double priceIn, double priceOut, const QString& admission, bool supplyRateBasePType);
+
+// --- The numbers of a line, as the save writes them ----------------------------
+// A line's quantity goes to a float column of the server, its unit price and
+// amount to money columns (the largest 922,337,203,685,477.5807), as the cells
+// hold them. A cell takes only what its column takes, converted as the server
+// converts a text into the column (engine::ColumnTakes), so no save fails on
+// a number a cell took: "1/2", "5/", "1.." or "" is no quantity, "1E+20" no
+// amount.
+
+// `text` as a column of `kind` takes it; nothing where the column refuses it.
+std::optional<double> ColumnNumber(const QString& text, engine::NumberKind kind);
+
+// Whether an amount computed for a line, written as the cells hold it
+// (NumberText), is one a money column takes: none past its range, none
+// written with an exponent.
+bool AmountFits(double amount);
+
+// A quantity typed for a line priced `unitPrice`, as the save writes it:
+// the number a quantity column takes (a blank reads 0), when the line's
+// amount at that price fits the money column, also with the Stat/Holiday
+// surcharge on top when `stat` (the question may still add it). Nothing
+// otherwise. Whether 0 may pass is the window's rule (LineQuantity).
+std::optional<double> WrittenQuantity(const QString& text, double unitPrice, bool stat = false);
+
+// A quantity a line takes: WrittenQuantity above 0. A text that is no
+// number is refused as a quantity of 0 is, in the cell's own words.
+std::optional<double> LineQuantity(const QString& text, double unitPrice, bool stat = false);
 
 }  // namespace charges

@@ -1,6 +1,7 @@
 #include "chargeentry/quantitysteps.h"
 
 #include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargerules.h"
 #include "chargeentry/sharedsteps.h"
 #include "core/clsSettings.h"
 #include "core/lookups_charge.h"
@@ -49,9 +50,12 @@ OxygenLine OxygenCharge(qint16 computationType, int consumed, double unitPrice) 
 double WithStatSurcharge(double amount, bool stat) { return stat ? amount + 0.3 * amount : amount; }
 
 bool TypedPrice(const QString& text, double& price) {
-  bool ok = false;
-  price = QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
-  return ok;
+  const QString digits = QString(text).remove(QLatin1Char(','));
+  // A blank is 0 to a money column, but no price typed.
+  const std::optional<double> money =
+      digits.trimmed().isEmpty() ? std::nullopt : ColumnNumber(digits, engine::NumberKind::Money);
+  price = money.value_or(0);
+  return money.has_value();
 }
 
 QuantitySteps::QuantitySteps(ChargeEntryGrid& grid) : grid_(grid) {}
@@ -81,25 +85,19 @@ bool QuantitySteps::oxygen(int row, const QString& text) {
     return stat(row);
   }
   ClearOxygenReading(grid_, row);
-  const double quantity = forms::Val(text);
-  if (quantity <= 0) {
-    forms::MsgBox(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,
-                  quantitysteps::kNotification);
-    return refuse(row);
-  }
+  if (forms::Val(text) <= 0) return refuseZero(row);
   if (!quantitysteps::cellNumber(grid_, row, col::UnitPrice, price)) return false;
-  grid_.SetCell(row, col::Amount, NumberText(price * quantity));
-  grid_.SetCell(row, col::Quantity, NumberText(quantity));
+  // "1/2" is no quantity the save can write, nor one whose amount money cannot hold.
+  const std::optional<double> quantity = LineQuantity(text, price, modGlobals::IsStat);
+  if (!quantity) return refuseZero(row);
+  grid_.SetCell(row, col::Amount, NumberText(price * *quantity));
+  grid_.SetCell(row, col::Quantity, NumberText(*quantity));
   return stat(row);
 }
 
 bool QuantitySteps::ordinary(int row, const QString& text) {
   const double quantity = forms::Val(text);
-  if (quantity <= 0) {
-    forms::MsgBox(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,
-                  quantitysteps::kNotification);
-    return refuse(row);
-  }
+  if (quantity <= 0) return refuseZero(row);
   if (!modGlobals::IsDigits(text.trimmed())) {
     forms::MsgBox(QStringLiteral("You are only allowed to enter whole number for quantity."), forms::vbInformation,
                   quantitysteps::kNotification);
@@ -118,9 +116,17 @@ bool QuantitySteps::ordinary(int row, const QString& text) {
   }
   double price = 0;
   if (!quantitysteps::cellNumber(grid_, row, col::UnitPrice, price)) return false;
+  // Whole, yet so many that the line's amount is past what the save can write.
+  if (!LineQuantity(text, price, modGlobals::IsStat)) return refuseZero(row);
   grid_.SetCell(row, col::Amount, NumberText(quantity * price));
   grid_.SetCell(row, col::Quantity, NumberText(quantity));
   return stat(row);
+}
+
+bool QuantitySteps::refuseZero(int row) {
+  forms::MsgBox(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,
+                quantitysteps::kNotification);
+  return refuse(row);
 }
 
 bool QuantitySteps::refuse(int row) {
@@ -162,6 +168,9 @@ bool QuantitySteps::UnitPriceStep(int row, const QString& text) {
     return false;
   }
   const double quantity = grid_.Number(row, col::Quantity);
+  // A price the save cannot write as the cell shows it, or whose amount it
+  // cannot, is no price, as one that is no number.
+  if (!AmountFits(entered) || !AmountFits(entered * quantity)) return false;
   grid_.SetCell(row, col::UnitPrice, NumberText(entered));
   grid_.SetCell(row, col::Amount, NumberText(entered * quantity));
 

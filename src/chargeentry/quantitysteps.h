@@ -7,10 +7,15 @@
 // the consumption (OxygenCharge), No takes the typed quantity (above 0, a
 // fraction allowed). Any other line takes a whole number above 0, within the
 // stock of its own item under AllowZeroOnHand when its department keeps
-// stock. IsStat then asks "Is it Stat/Holiday?": Yes puts 30 % on the
-// amount. A refused quantity reopens the box on the cell's quantity.
+// stock. Either takes only a quantity the save can write (LineQuantity: a
+// number, the line's amount within money, Stat/Holiday's included): "1/2"
+// or twenty nines are refused as 0 is. IsStat then asks "Is it
+// Stat/Holiday?": Yes puts 30 % on the amount. A refused quantity reopens
+// the box on the cell's quantity.
 //
-// Unit price: never below the item rate (column 9; "1,500" reads 1500).
+// Unit price: never below the item rate (column 9; "1,500" reads 1500). A
+// price that is no money, or whose amount is past money's, is no price: the
+// box stays as it is.
 // Under SupervisorEditAmountPostCharge with IsAllowEditAmount, a price that
 // differs from the rate needs a supervisor (frmSupervisorAccessCode) on any
 // line but a doctor's fee ("MD"). One approval covers one change: the
@@ -46,8 +51,8 @@ double WithStatSurcharge(double amount, bool stat);
 // pressed by habit adds no surcharge. True for Yes.
 bool AskStatHoliday();
 
-// The price the nurse typed: every "," removed, read as a number; false when
-// it is no number.
+// The price the nurse typed: every "," removed, read as a money column reads
+// it; false when it is no money ("ABC", "1E3", one past money's range).
 bool TypedPrice(const QString& text, double& price);
 
 class QuantitySteps {
@@ -68,6 +73,9 @@ class QuantitySteps {
   bool ordinary(int row, const QString& text);
   // The box back on the quantity with the cell's text; false.
   bool refuse(int row);
+  // "Quantity should be greater than zero(0)!", then refuse: a quantity of
+  // 0 or less, or one that is no number the save can write.
+  bool refuseZero(int row);
   // The Stat/Holiday question on the amount of an accepted quantity; true.
   bool stat(int row);
   void setSupervisor(int row, const QString& userId);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargerules.h"
 #include "chart/actions.h"
 #include "chart/frmFinal.h"
 #include "chart/ordersave.h"
@@ -46,7 +48,7 @@ RequestGridLayout SupplyLayout() {
   l.columns = 9;
   // The amount's width follows the settings (Load); the dosage is never used here.
   l.widths = {0, 800, 4900, 0, 1000, -1, 2200, 1, 600};
-  l.columnLength = {0, 5, 35, 8, 3, 3, 30, 0, 0};
+  l.columnLength = {0, charges::kItemCodeLength, 35, 8, 3, 3, 30, 0, 0};
   l.numericColumns = {false, false, false, false, true, true, false, false, false};
   l.skipColumns = {0, Description, Dosage, Amount, UnitPrice, 0, 0, 0, 0, 0};
   l.completeColumns = {Code, Amount, Quantity};
@@ -218,6 +220,9 @@ bool frmCSREntry::QuantityRule(int row, const QString& text) {
   if (value == 0) return refuseQuantity(QStringLiteral("Quantity should be greater than zero(0)."), false);
   if (!modGlobals::IsDigits(text.trimmed()))
     return refuseQuantity(QStringLiteral("You are only allowed to enter whole number for quantity."), false);
+  // Whole, yet so many that the line's amount is past what the save can write.
+  if (!charges::LineQuantity(text, entry_->Number(row, cscol::UnitPrice)))
+    return refuseQuantity(QStringLiteral("Quantity should be greater than zero(0)."), false);
   if (modGlobals::AllowZeroOnHand) {
     // The stock of this row's own item, not of the item looked up last.
     auto& drug = modGlobals::DrugData->Drug;

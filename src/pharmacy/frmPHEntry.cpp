@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargerules.h"
 #include "chart/frmFinal.h"
 #include "components/codesearch.h"
 #include "components/drugdata.h"
@@ -40,7 +42,7 @@ RequestGridLayout MedicineLayout() {
   l.columns = 10;
   // The amount's width follows the settings (Load); 7 and 8 are carried, not shown.
   l.widths = {0, 800, 4900, 800, 1000, -1, 2200, 1, 1, 600};
-  l.columnLength = {0, 5, 35, 8, 3, 3, 30, 0, 0, 1};
+  l.columnLength = {0, charges::kItemCodeLength, 35, 8, 3, 3, 30, 0, 0, 1};
   l.numericColumns = {false, false, false, false, true, true, false, false, false, false};
   l.skipColumns = {0, 0, phcol::Amount, phcol::Generic, phcol::UnitPrice, 0, 0, 0, 0, 0};
   l.completeColumns = {phcol::Code, phcol::Amount, phcol::Quantity, phcol::Dosage};
@@ -306,6 +308,9 @@ bool frmPHEntry::QuantityRule(int row, const QString& text) {
   if (value <= 0) return refuseQuantity(QStringLiteral("Quantity should be greater than zero(0)!"), false);
   if (!modGlobals::IsDigits(text.trimmed()))
     return refuseQuantity(QStringLiteral("You are only allowed to enter whole number for quantity."), false);
+  // Whole, yet so many that the line's amount is past what the save can write.
+  if (!charges::LineQuantity(text, entry_->Number(row, phcol::UnitPrice)))
+    return refuseQuantity(QStringLiteral("Quantity should be greater than zero(0)!"), false);
   if (modGlobals::AllowZeroOnHand) {
     const auto stock = stockOfRow(row);
     if (stock && value > stock->onHand)

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/chargerules.h"
 #include "chart/frmFinal.h"
 #include "components/codesearch.h"
 #include "components/drugdata.h"
@@ -43,7 +45,7 @@ RequestGridLayout TranscriptionLayout() {
   l.initialColumns = 8;
   l.columns = 9;
   l.widths = QVector<int>(9, -1);  // computed from the grid's width at opening
-  l.columnLength = {0, 5, 35, 8, 3, 3, 30, 0, 0};
+  l.columnLength = {0, charges::kItemCodeLength, 35, 8, 3, 3, 30, 0, 0};
   l.numericColumns = {false, false, false, false, true, true, false, false, false};
   // Slot 1 becomes the description with the first code.
   l.skipColumns = {0, 0, Amount, 0, 0, 0, 0, 0, 0, 0};
@@ -275,14 +277,16 @@ bool frmTranscription::DosageRule(int row, const QString& text) {
 }
 
 bool frmTranscription::QuantityRule(int row, const QString& text) {
-  if (forms::Val(text) <= 0) {
+  // The cell's text is the quantity the save sends: "1/2" or "1.." is no number it can write.
+  const double price = entry_->Number(row, trcol::UnitPrice);
+  const std::optional<double> quantity = charges::LineQuantity(text, price);
+  if (!quantity) {
     forms::MsgBox(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,
                   frmtranscription::kTrNotice);
     return false;
   }
   entry_->SetCell(row, trcol::Quantity, text);
-  entry_->SetCell(row, trcol::Amount,
-                  forms::VbText(entry_->Number(row, trcol::UnitPrice) * entry_->Number(row, trcol::Quantity)));
+  entry_->SetCell(row, trcol::Amount, forms::VbText(price * *quantity));
   return true;
 }
 

@@ -58,6 +58,8 @@ TypedAmount TakeTypedAmount(const QString& typed, double quantity, double unitPr
   const double value = forms::Val(typed);
   if (value <= 0) return {TypedAmount::NotAboveZero, 0};
   const double amount = ToCents(value);
+  // An amount the save cannot write is refused as one of 0 is.
+  if (!charges::AmountFits(amount)) return {TypedAmount::NotAboveZero, 0};
   const double minimum = unitPrice == 0 ? amount : ToCents(quantity * unitPrice);
   if (amount > 0 && amount >= minimum) return {TypedAmount::Taken, amount};
   return {TypedAmount::BelowLeast, quantity * unitPrice};
@@ -231,12 +233,7 @@ bool ReceivableEntrySteps::QuantityStep(int row, const QString& text) {
   if (entrysteps::isOxygen(grid_, row)) return oxygen(row, text);
   controls::GridEditor& box = *grid_.editor();
   const double quantity = forms::Val(text);
-  if (quantity <= 0) {
-    entrysteps::tell(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,
-                     entrysteps::kNotification);
-    box.dismiss();
-    return false;
-  }
+  if (quantity <= 0) return refuseZero();
   if (!modGlobals::IsDigits(text)) {
     entrysteps::tell(QStringLiteral("You are only allowed to enter whole number for quantity."),
                      forms::vbInformation, entrysteps::kNotification);
@@ -257,9 +254,19 @@ bool ReceivableEntrySteps::QuantityStep(int row, const QString& text) {
       return false;
     }
   }
-  grid_.SetCell(row, col::Amount, charges::NumberText(quantity * entrysteps::strict(grid_, row, col::UnitPrice)));
+  const double price = entrysteps::strict(grid_, row, col::UnitPrice);
+  // Whole, yet so many that the line's amount is past what the save can write.
+  if (!charges::LineQuantity(text, price)) return refuseZero();
+  grid_.SetCell(row, col::Amount, charges::NumberText(quantity * price));
   grid_.SetCell(row, col::Quantity, text);
   return true;
+}
+
+bool ReceivableEntrySteps::refuseZero() {
+  entrysteps::tell(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,
+                   entrysteps::kNotification);
+  grid_.editor()->dismiss();
+  return false;
 }
 
 bool ReceivableEntrySteps::oxygen(int row, const QString& text) {
@@ -267,6 +274,8 @@ bool ReceivableEntrySteps::oxygen(int row, const QString& text) {
   const int answer = forms::MsgBox(QStringLiteral("Is this a PSI Oxygen?"),
                                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, entrysteps::kMessage);
   if (answer != forms::vbYes) {
+    // Any quantity, but one the save can write: "1/2" is none.
+    if (!charges::WrittenQuantity(text, entrysteps::strict(grid_, row, col::UnitPrice))) return refuseZero();
     charges::ClearOxygenReading(grid_, row);
     grid_.SetCell(row, col::Amount,
                   charges::NumberText(forms::Val(text) * entrysteps::strict(grid_, row, col::UnitPrice)));
@@ -287,7 +296,8 @@ bool ReceivableEntrySteps::UnitPriceStep(int row, const QString& text) {
   namespace col = charges::col;
   if (entrysteps::isOxygen(grid_, row)) return true;
   const double floor = entrysteps::strict(grid_, row, col::ItemRate);
-  if (forms::Val(text) < floor) {
+  // A price whose amount the save cannot write is refused as one below the rate is.
+  if (forms::Val(text) < floor || !charges::AmountFits(forms::Val(text) * grid_.Number(row, col::Quantity))) {
     entrysteps::tell(QStringLiteral("Unit Price should be greater >= ") + grid_.Cell(row, col::ItemRate),
                      forms::vbInformation, entrysteps::kNotification);
     grid_.SetCell(row, col::UnitPrice, grid_.Cell(row, col::ItemRate));

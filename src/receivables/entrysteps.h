@@ -25,12 +25,16 @@
 //
 // Quantity (4): a whole number above 0, within the line's stock under
 // AllowZeroOnHand; an oxygen line ("OX") asks whether it is charged by PSI
-// reading (frmPSIReading) and takes the typed quantity unchecked otherwise.
-// Unit price (5): never below the price the look-up found (column 9).
-// Amount (6): above 0 and, to the cent, not below quantity × unit price
-// (TakeTypedAmount); the line keeps the amount to the cent, as the bill and
-// the slip then carry it; an amount typed on a line priced 0 gives the unit
-// price.
+// reading (frmPSIReading) and takes the typed quantity otherwise, any the
+// save can write (charges::WrittenQuantity: "1/2" is none). No quantity
+// whose amount is past money's is taken (charges::LineQuantity): it is
+// refused as 0 is.
+// Unit price (5): never below the price the look-up found (column 9), and
+// refused the same way when its amount is past money's.
+// Amount (6): above 0 and within money, and, to the cent, not below
+// quantity × unit price (TakeTypedAmount); the line keeps the amount to the
+// cent, as the bill and the slip then carry it; an amount typed on a line
+// priced 0 gives the unit price.
 // Description (3): moves on without storing the box's text.
 //
 // The admission, room and room class are the header patient's, read when
@@ -50,7 +54,7 @@ double ToCents(double amount);
 
 // What Enter in the amount column makes of the typed text on a line of
 // `quantity` at `unitPrice`. The typed number (read as Val reads it) must be
-// above 0. Then it is taken to the cent, and so is the least amount,
+// above 0 and, to the cent, one a money column takes. Then it is taken to the cent, and so is the least amount,
 // quantity × unit price, before the two are compared (a line priced 0 has no
 // least amount): 99.995 on a line of 100 is taken as 100.
 struct TypedAmount {
@@ -87,6 +91,9 @@ class ReceivableEntrySteps {
   bool doctorsFee(int row, const QString& text);
   bool service(int row, const QString& text);
   bool oxygen(int row, const QString& text);
+  // "Quantity should be greater than zero(0)!" and the box hidden: a quantity
+  // of 0 or less, or one the save cannot write; false.
+  bool refuseZero();
   // The zero price check; true moves on.
   bool priced(int row);
   // Refusal that empties the line and puts the box back on its department.

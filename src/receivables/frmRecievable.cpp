@@ -210,7 +210,7 @@ void frmRecievable::Form_Load() {
   RecvMembership.clear();
   RecvCompany.clear();
   RecvADMType.clear();
-  entry_->ColMaxLength = {0, 3, 8, 35, 0, 0, 0, 0};
+  entry_->ColMaxLength = {0, 3, charges::kItemCodeLength, 35, 0, 0, 0, 0};
   entry_->NumericCols = {false, false, false, false, true, false, false, false};
   txtEntry->clear();
   // The layout of the grid follows the settings as they stand now.

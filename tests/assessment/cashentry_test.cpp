@@ -677,6 +677,46 @@ TEST_F(CashEntryTest, OxygenByReadingAndStat) {
   }
 }
 
+// She types key by key. On an oxygen line answered No any quantity goes,
+// but "1/2" is no number the save writes; twenty nines on any line, or a
+// unit price that large, make an amount past what the money column holds.
+// Each is refused in the cell's words for 0, and the line keeps what it held.
+TEST_F(CashEntryTest, ANumberTheSaveCannotWriteIsRefusedAtTheCell) {
+  showAmounts(true, true);
+  openCash(kVisit);
+  auto keys = [this](const char* typed) {
+    QTest::keyClicks(&cashBox(), QString::fromLatin1(typed));
+    QTest::keyClick(&cashBox(), Qt::Key_Return);
+  };
+  typeLine(QStringLiteral("OX"), QStringLiteral("OX03"));  // 150
+  psiQuestion(vbNo);
+  tell(kZero, kNotification, vbInformation);
+  keys("1/2");
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
+  EXPECT_EQ(cell(1, col::Amount), QStringLiteral("150"));
+  EXPECT_EQ(where(), std::make_pair(1, int(col::Quantity)));
+  psiQuestion(vbNo);
+  keys("0.5");
+  EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("0.5"));
+  EXPECT_EQ(cell(1, col::Amount), QStringLiteral("75"));
+  QTest::keyClick(&cashBox(), Qt::Key_Return);  // an oxygen line's price stays
+
+  typeLine(QStringLiteral("RR"), QStringLiteral("RR04"));  // 150
+  tell(kZero, kNotification, vbInformation);
+  keys("99999999999999999999");
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cell(2, col::Quantity), QStringLiteral("1"));
+  EXPECT_EQ(cell(2, col::Amount), QStringLiteral("150"));
+  keys("2");
+  ASSERT_EQ(where(), std::make_pair(2, int(col::UnitPrice)));
+  tell(QStringLiteral("Quantity should be greater than zero(0)."), kNotification, vbInformation);
+  keys("500000000000000");  // over the price, which the box holds selected
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cell(2, col::UnitPrice), QStringLiteral("150"));
+  EXPECT_EQ(cell(2, col::Amount), QStringLiteral("300"));
+}
+
 TEST_F(CashEntryTest, StatPutsThirtyPercentOnTheLineAndEditedPricesKeepIt) {
   setHospital(QStringLiteral("isstat"), 1);
   showAmounts(true, true);

@@ -2,6 +2,8 @@
 // department, the arrows, quantities of oxygen, laboratory and other lines,
 // Stat/Holiday, prices and amounts, the move, and the rules behind them.
 
+#include <QTest>
+
 #include "clinical_fixture.h"
 #include "components/picklist.h"
 
@@ -73,6 +75,10 @@ TEST(ClinicalRules, TheAmountNeverBelowQuantityTimesPriceToTheCent) {
       {"0", "1", "100", E::NotPositive, "", nullptr},
       {"", "1", "100", E::NotPositive, "", nullptr},
       {"-5", "1", "0", E::NotPositive, "", nullptr},
+      // Past what the money column holds, as the cell would write it: refused as 0 is.
+      {"1E20", "1", "100", E::NotPositive, "", nullptr},
+      {"922337203685478", "1", "100", E::NotPositive, "", nullptr},
+      {"922337203685477", "1", "100", E::Accepted, "922337203685477", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -220,6 +226,37 @@ TEST_F(ClinicalTest, UpAndDownRefuseALineTheColumnCannotBeEnteredOn) {
 }
 
 // --- Quantities ----------------------------------------------------------------------------------
+
+// She types key by key. On an oxygen line answered No any quantity goes,
+// but "1/2" is no number the save writes; twenty nines or a price that
+// large make an amount past what the money column holds. Each
+// is refused in the cell's words for 0, and the line keeps what it held.
+TEST_F(ClinicalTest, ANumberTheSaveCannotWriteIsRefusedAtTheCell) {
+  showAmounts(true, true);
+  openClinical();
+  auto keys = [this](const char* typed) {
+    QTest::keyClicks(&box(), QString::fromLatin1(typed));
+    QTest::keyClick(&box(), Qt::Key_Return);
+  };
+  fill(1, QStringLiteral("OX"), QStringLiteral("OX03"), QStringLiteral("1"), QStringLiteral("80"));
+  go(1, col::Quantity);
+  expect(kPSI, kConfirmation, vbQuestion, vbNo);
+  expect(QStringLiteral("Quantity should be greater than zero(0)!"), kNotification, vbInformation);
+  keys("1/2");
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cells(1, col::Quantity, col::Amount), (QStringList{"1", "80", "80"}));
+
+  fill(2, QStringLiteral("RR"), QStringLiteral("RR03"), QStringLiteral("1"), QStringLiteral("250"));
+  go(2, col::Quantity);
+  expect(QStringLiteral("Quantity should be greater than zero(0)!"), kNotification, vbInformation);
+  keys("99999999999999999999");
+  EXPECT_TRUE(script().verifyDone());
+  go(2, col::UnitPrice);
+  expect(QStringLiteral("Quantity should be greater than zero(0)."), kNotification, vbInformation);
+  keys("1000000000000000");
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cells(2, col::Quantity, col::Amount), (QStringList{"1", "250", "250"}));
+}
 
 TEST_F(ClinicalTest, OxygenQuantitiesByReadingOrAsTyped) {
   struct Case {

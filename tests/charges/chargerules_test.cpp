@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chargeentry/chargeentrygrid.h"
 #include "components/codesearch.h"
 
 namespace chargerules_test {
@@ -131,6 +132,74 @@ TEST(ChargeRules, TheDoctorsClassAndTheSellingPrice) {
   EXPECT_EQ(charges::ItemSellingPrice(6.5, 5.75, QStringLiteral("900201B"), true), 5.75);
   EXPECT_EQ(charges::ItemSellingPrice(6.5, 5.75, QStringLiteral("900201B"), false), 6.5);
   EXPECT_EQ(charges::ItemSellingPrice(6.5, 5.75, QStringLiteral("900101"), true), 6.5);
+}
+
+// A quantity as the save writes it: a number the float column takes, a
+// line whose amount money takes (Stat/Holiday's surcharge included where it
+// may be asked). Written is what an oxygen line answered No takes (0 too);
+// taken is what every other quantity cell takes (above 0).
+TEST(ChargeRules, AQuantityIsOneTheSaveWrites) {
+  struct Case {
+    const char* typed;
+    double price;
+    bool stat;
+    std::optional<double> written, taken;
+  };
+  const std::optional<double> none;
+  const Case cases[] = {
+      {"2", 10, false, 2, 2},
+      {"0.5", 6.5, false, 0.5, 0.5},  // half a tablet, as a nurse writes it in numbers
+      {" 3 ", 10, false, 3, 3},
+      {"003", 10, false, 3, 3},
+      {"2.", 10, false, 2, 2},
+      {".5", 10, false, 0.5, 0.5},
+      {"1/2", 6.5, false, none, none},
+      {"5/", 6.5, false, none, none},
+      {"1..", 6.5, false, none, none},
+      {"1.2.3", 6.5, false, none, none},
+      {"/", 6.5, false, none, none},
+      {".", 6.5, false, none, none},
+      {"", 6.5, false, 0, none},
+      {"0", 6.5, false, 0, none},
+      {"1,000", 6.5, false, none, none},
+      {"99999999999999999999", 12, false, none, none},  // an amount of 1.2E+22
+      {"99999999999999999999", 0, false, 1e20, 1e20},   // no price, no amount past money
+      {"922337203685477", 1, false, 922337203685477.0, 922337203685477.0},
+      {"922337203685478", 1, false, none, none},
+      {"800000000000000", 1, false, 800000000000000.0, 800000000000000.0},
+      {"800000000000000", 1, true, none, none},  // 30 % on top is past money
+      {"0.00001", 1, false, none, none},         // an amount written "1E-05": no money
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.typed << "' at " << c.price << (c.stat ? ", stat" : ""));
+    EXPECT_EQ(charges::WrittenQuantity(QLatin1String(c.typed), c.price, c.stat), c.written);
+    EXPECT_EQ(charges::LineQuantity(QLatin1String(c.typed), c.price, c.stat), c.taken);
+  }
+}
+
+TEST(ChargeRules, AnAmountFitsTheMoneyColumnAsTheCellWritesIt) {
+  struct Case {
+    double amount;
+    bool fits;
+  };
+  const Case cases[] = {{0, true},
+                        {19.5, true},
+                        {-250, true},
+                        {922337203685477.0, true},
+                        {922337203685478.0, false},
+                        {-922337203685478.0, false},
+                        {1.2e22, false},
+                        {1e15, false},
+                        {0.0001, true},
+                        {0.00001, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.amount << " written " << charges::NumberText(c.amount).toStdString());
+    EXPECT_EQ(charges::AmountFits(c.amount), c.fits);
+  }
+  EXPECT_EQ(charges::ColumnNumber(QStringLiteral("1,500"), engine::NumberKind::Money), 1500);
+  EXPECT_EQ(charges::ColumnNumber(QStringLiteral("1E3"), engine::NumberKind::Money), std::nullopt);
+  EXPECT_EQ(charges::ColumnNumber(QStringLiteral("1E3"), engine::NumberKind::Float), 1000);
+  EXPECT_EQ(charges::ColumnNumber(QStringLiteral("1/2"), engine::NumberKind::Float), std::nullopt);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QTableView>
+#include <QTest>
 #include <algorithm>
 
 #include "chargeentry/frmDoctorsFee.h"
@@ -259,6 +260,47 @@ TEST_F(ItemStepsTest, UnderInventoryRoomClassRateTheItemIsPricedByThePatientsRoo
 }
 
 // --- Doctors' fees ----------------------------------------------------------------------
+
+// Every code of the catalogues a line takes its item from is typed whole into
+// the item code cell: the longest code of each, key by key, finds its item
+// (a medicine of the pharmacy, a supply of the central supply, the package
+// item among them, a service, a doctor without a fee list of his own).
+TEST_F(ItemStepsTest, TheLongestCodeOfEveryCatalogueIsTypedWhole) {
+  auto longest = [this](const QString& sql) {
+    QString best;
+    for (const auto rs = conn->Execute(sql); !rs->Eof(); rs->MoveNext()) {
+      const QString code = rs->Fields(0).Value().toString();
+      if (code.size() > best.size()) best = code;
+    }
+    return best;
+  };
+  const QString stocked = QStringLiteral(
+      "SELECT M.ItemID FROM INVENTORY..tbInvMaster M INNER JOIN INVENTORY..tbInvStock S ON S.ItemID = M.ItemID "
+      "WHERE S.LocationID = '%1' AND M.Inactive = 0 ORDER BY M.ItemID");
+  const std::pair<const char*, QString> cases[] = {
+      {"PH", longest(stocked.arg(QStringLiteral("20")))},
+      {"CS", longest(stocked.arg(QStringLiteral("21")))},
+      {"RR", longest(QStringLiteral("SELECT OTHERREVENUEID FROM BUILD_FILE..TBCOOTHERREVENUE WHERE RevenueID = 'RR' "
+                                    "ORDER BY OTHERREVENUEID"))},
+      {"MD", longest(QStringLiteral("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor D WHERE NOT EXISTS (SELECT 1 FROM "
+                                    "BUILD_FILE..tbCoDoctorBill B WHERE B.DoctorID = D.DoctorID) ORDER BY DoctorID"))},
+  };
+  EXPECT_GE(cases[1].second.size(), 7) << "the central supply keeps a package item of seven characters";
+  for (const auto& [dept, code] : cases) {
+    SCOPED_TRACE(testing::Message() << dept << " " << code.toStdString());
+    openCharge(QStringLiteral("900101"));
+    enter(QLatin1String(dept));
+    QTest::keyClicks(&box(), code);
+    EXPECT_EQ(box().text(), code);
+    QTest::keyClick(&box(), Qt::Key_Return);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(grid().TextMatrix(1, col::Code), code);
+    EXPECT_FALSE(grid().TextMatrix(1, col::Description).isEmpty());
+    EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
+    forms::Form<frmCharge>::unload();
+    forms::FlushUnloaded();
+  }
+}
 
 TEST_F(ItemStepsTest, ADoctorWithoutFeesOfHisOwnIsChargedHisRateForThePatientsClass) {
   rateType(QStringLiteral("900201B"), QStringLiteral("C"));

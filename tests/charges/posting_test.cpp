@@ -4,6 +4,7 @@
 // the other buttons, and the values of the charge slip print.
 
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 
 #include "chargeentry/chargeposting.h"
@@ -129,6 +130,56 @@ TEST_F(PostingTest, RefusalsComeInOrderAndWriteNothing) {
   EXPECT_EQ(posted(), QStringList());
   EXPECT_EQ(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbRRChargeSlip")).toInt(), 123);
   EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("RR03"));
+}
+
+// She types the quantity key by key. Twenty nines make an amount past what
+// the money column holds, and 1/2 (half, on an oxygen line charged without a
+// reading) is no number the quantity column takes: the cell refuses each in
+// the words of a quantity of 0, no Stat/Holiday question follows, the line
+// keeps what it held, and the save writes the lines as they stood.
+TEST_F(PostingTest, AQuantityTheSaveCannotWriteIsRefusedAtTheCell) {
+  const QString kZero = QStringLiteral("Quantity should be greater than zero(0)!");
+  const QString kConfirmation = QStringLiteral("Confirmation");
+  setHospital(QStringLiteral("isstat"), 1);
+  auto typed = [this](const char* keys) {
+    QTest::keyClicks(&box(), QString::fromLatin1(keys));
+    QTest::keyClick(&box(), Qt::Key_Return);
+  };
+  enter(QStringLiteral("RR"));
+  enter(QStringLiteral("RR03"));
+  const QString price = grid().TextMatrix(1, col::UnitPrice);
+  for (const char* keys : {"99999999999999999999", "922337203685478"}) {
+    SCOPED_TRACE(keys);
+    expect(kZero, kNotification, vbInformation);
+    typed(keys);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(grid().TextMatrix(1, col::Quantity), QStringLiteral("1"));
+    EXPECT_EQ(grid().TextMatrix(1, col::Amount), price);
+    EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity)));
+    EXPECT_EQ(box().text(), QStringLiteral("1"));
+  }
+  expect(QStringLiteral("Is it Stat/Holiday?"), kConfirmation, vbQuestion, vbNo);
+  typed("1");
+  ASSERT_EQ(at(), std::make_pair(2, int(col::Dept)));
+
+  enter(QStringLiteral("OX"));
+  enter(QStringLiteral("OX01"));
+  const QString oxygenPrice = grid().TextMatrix(2, col::UnitPrice);
+  expect(QStringLiteral("Is this a PSI Oxygen?"), kConfirmation, vbQuestion, vbNo);
+  expect(kZero, kNotification, vbInformation);
+  typed("1/2");
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(grid().TextMatrix(2, col::Quantity), QStringLiteral("1"));
+  EXPECT_EQ(grid().TextMatrix(2, col::Amount), oxygenPrice);
+  EXPECT_EQ(at(), std::make_pair(2, int(col::Quantity)));
+
+  confirmAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  save();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(count(QStringLiteral("SELECT group_concat(ItemID || ':' || Quantity || ':' || Amount, '|') FROM "
+                                 "(SELECT * FROM BILLING..tbBillDailyBill WHERE RefNum = 'C123R' ORDER BY rowid)"))
+                .toString(),
+            QStringLiteral("RR03:1.0:%1|OX01:1.0:%2").arg(price, oxygenPrice));
 }
 
 TEST_F(PostingTest, AOneItemPackagePickedIntoTheEmptyGridIsSaved) {

@@ -59,6 +59,12 @@ TEST(QuantityRules, OxygenAmountByComputationTypeConsumptionAndStat) {
   EXPECT_DOUBLE_EQ(price, 1234567.25);
   EXPECT_FALSE(charges::TypedPrice(QString(), price));
   EXPECT_FALSE(charges::TypedPrice(QStringLiteral("ABC"), price));
+  // No money either: an exponent, a number past money's range, no number at all.
+  EXPECT_FALSE(charges::TypedPrice(QStringLiteral("1E3"), price));
+  EXPECT_FALSE(charges::TypedPrice(QStringLiteral("1E20"), price));
+  EXPECT_FALSE(charges::TypedPrice(QStringLiteral("1000000000000000"), price));
+  EXPECT_FALSE(charges::TypedPrice(QStringLiteral("INF"), price));
+  EXPECT_FALSE(charges::TypedPrice(QStringLiteral("NAN"), price));
 }
 
 class QuantityStepsTest : public ChargeTest {

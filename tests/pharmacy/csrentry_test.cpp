@@ -99,7 +99,7 @@ TEST_F(CSREntryTest, TheGridIsLaidOutWithTheAmountShownOrHidden) {
     const int widths[] = {0, 800, 4900, 0, 1000, c.width, 2200, 1, 600};
     for (int k = 0; k < 9; ++k) EXPECT_EQ(entryGrid().ColWidth(k), widths[k]) << k;
     EXPECT_EQ(where(), std::make_pair(1, 1));
-    EXPECT_EQ(entryBox().maxLength(), 5);
+    EXPECT_EQ(entryBox().maxLength(), 8) << "the catalogue's codes typed whole";
     EXPECT_EQ(w.lblMessage->text(), kCodePrompt);
     EXPECT_EQ(w.cmdMedOption[0]->text(), QStringLiteral("&Save"));
     EXPECT_EQ(w.cmdMedOption[1]->text(), QStringLiteral("&Close"));

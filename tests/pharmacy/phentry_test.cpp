@@ -53,7 +53,7 @@ TEST_F(PHEntryTest, TheGridIsLaidOutWithTheAmountShownOrHidden) {
     for (int k = 0; k < 10; ++k) EXPECT_EQ(grid().ColWidth(k), widths[k]) << k;
     EXPECT_EQ(grid().TextMatrix(1, 0), QStringLiteral("1"));
     EXPECT_EQ(at(), std::make_pair(1, 1));
-    EXPECT_EQ(box().maxLength(), 5);
+    EXPECT_EQ(box().maxLength(), 8) << "the catalogue's codes typed whole";
     EXPECT_EQ(w.lblMessage->text(), kStartPrompt);
     EXPECT_EQ(w.cmdMedOption[0]->text(), QStringLiteral("&Save"));
     forms::Form<frmPHEntry>::unload();

@@ -87,7 +87,7 @@ TEST_F(TranscriptionTest, TheHeaderIsTheChartsAndTheWidthsFollowTheGrid) {
   EXPECT_EQ(w.lblMessage->text(),
             QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>...."));
   EXPECT_EQ(where(), std::make_pair(1, 1));
-  EXPECT_EQ(entryBox().maxLength(), 5);
+  EXPECT_EQ(entryBox().maxLength(), 8) << "the catalogue's codes typed whole";
 }
 
 TEST_F(TranscriptionTest, KeysAlongARowBeforeAndAfterTheFirstCode) {
@@ -138,6 +138,45 @@ TEST_F(TranscriptionTest, KeysAlongARowBeforeAndAfterTheFirstCode) {
   type(QStringLiteral("NOSUCH"));
   script().verifyDone();
   EXPECT_EQ(where(), std::make_pair(2, int(col::Dosage)));
+}
+
+// She types the quantity key by key, as she writes it on the ward. "1/2"
+// (half a tablet), "5/", "1.." and the like are no number the save can
+// write: each is refused at the cell in the words of a quantity of 0, the
+// row keeps the quantity its dosage gave, and the save writes that. "0.5"
+// is the half in numbers, and is taken.
+TEST_F(TranscriptionTest, AQuantityThatIsNoNumberIsRefusedAtTheCell) {
+  openNotes();
+  type(QStringLiteral("101"));  // BIOGESIC, 6.5
+  type(QStringLiteral("TID"));  // three a day: quantity 3
+  ASSERT_EQ(where(), std::make_pair(1, int(col::Quantity)));
+  auto typed = [this](const char* keys) {
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&entryBox(), Qt::Key_Backspace);
+    QTest::keyClicks(&entryBox(), QString::fromLatin1(keys));
+    QTest::keyClick(&entryBox(), Qt::Key_Return);
+  };
+  for (const char* keys : {"1/2", "5/", "1..", "1/", "/", ".", "..", "0"}) {
+    SCOPED_TRACE(keys);
+    expect(QStringLiteral("Quantity should be greater than zero(0)!"), vbInformation);
+    typed(keys);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(entryBox().text(), QString::fromLatin1(keys)) << "the box keeps what she typed";
+    EXPECT_EQ(cells(1).mid(2, 3), (QStringList{"TID", "3", "19.5"}));
+    EXPECT_EQ(where(), std::make_pair(1, int(col::Quantity)));
+  }
+  EXPECT_TRUE(statements().filter(QStringLiteral("sp_Nurse_SaveTranscriptionNote")).isEmpty());
+
+  expect(QStringLiteral("Transcription successfully saved!"), vbInformation);
+  tw().cmdMedOption[0]->click();
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(saved(QStringLiteral("ItemID, Quantity, Amount")), (QStringList{"000101|3|19.5"}));
+
+  openNotes();
+  type(QStringLiteral("101"));
+  type(QStringLiteral("TID"));
+  typed("0.5");
+  EXPECT_EQ(cells(1).mid(2, 3), (QStringList{"TID", "0.5", "3.25"}));
+  EXPECT_EQ(where(), std::make_pair(1, int(col::Remarks)));
 }
 
 TEST_F(TranscriptionTest, TheCodeColumnOnEveryRoad) {

@@ -4,6 +4,7 @@
 // row routines, and the item look-up with its prices for the header patient.
 
 #include <QKeyEvent>
+#include <QTest>
 #include <set>
 #include <vector>
 
@@ -330,6 +331,10 @@ TEST(ReceivableAmountRule, TypedAmountsAreTakenToTheCentHalvesAwayFromZero) {
       // The column takes no negative amount.
       {"-499.999", 1, 0, TypedAmount::NotAboveZero, 0},
       {" 120.505 PHP", 1, 100, TypedAmount::Taken, 120.51},
+      // Past what the money column holds, as the cell would write it: refused as 0 is.
+      {"1E20", 1, 100, TypedAmount::NotAboveZero, 0},
+      {"922337203685478", 1, 100, TypedAmount::NotAboveZero, 0},
+      {"922337203685477", 1, 100, TypedAmount::Taken, 922337203685477.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -406,6 +411,43 @@ TEST_F(EntryTest, OxygenIsChargedByItsReadingOrAsTyped) {
     forms::Unload(&window());
     forms::FlushUnloaded();
   }
+}
+
+// She types key by key. On an oxygen line answered No any quantity goes,
+// but "1/2" is no number the save writes; twenty nines on any line make an
+// amount past what the money column holds. Each is refused in the words of
+// a quantity of 0, and the line keeps what it held.
+TEST_F(EntryTest, AQuantityTheSaveCannotWriteIsRefusedAtTheCell) {
+  openFor();
+  auto keys = [this](const char* typed) {
+    QTest::keyClicks(&box(), QString::fromLatin1(typed));
+    QTest::keyClick(&box(), Qt::Key_Return);
+  };
+  const QString kZero = QStringLiteral("Quantity should be greater than zero(0)!");
+  line(QStringLiteral("OX"), QStringLiteral("OX01"));
+  const QString amount = cell(1, col::Amount);
+  expect(QStringLiteral("Is this a PSI Oxygen?"), kMessage, vbQuestion, vbNo);
+  expect(kZero, kNotification, vbInformation);
+  keys("1/2");
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
+  EXPECT_EQ(cell(1, col::Amount), amount);
+  EXPECT_FALSE(box().isVisible());
+  go(1, col::Quantity);
+  expect(QStringLiteral("Is this a PSI Oxygen?"), kMessage, vbQuestion, vbNo);
+  keys("0.5");
+  EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("0.5"));
+
+  forms::Unload(&window());
+  forms::FlushUnloaded();
+  openFor();
+  line(QStringLiteral("RR"), QStringLiteral("RR03"));
+  const QString price = cell(1, col::UnitPrice);
+  expect(kZero, kNotification, vbInformation);
+  keys("99999999999999999999");
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
+  EXPECT_EQ(cell(1, col::Amount), price);
 }
 
 // --- Rows ---------------------------------------------------------------------------------------

@@ -56,6 +56,19 @@ struct ColumnInfo {
   NumberType number;
 };
 
+// Whether a number column of `type` takes `value`, converted as the server
+// converts a value written into it: a number to the kind's scale and range,
+// a text as it names a number of the kind (blanks around it allowed; a float
+// takes an exponent, money and numerics do not, money takes thousands
+// separators and a currency sign; a blank text is 0 for the kinds that read
+// it so). *number is then the number the column holds (the nearest double).
+// False, with the server's message in *error, for what the column refuses:
+// "1/2" or "1.." in a float column, "1E+20" or 10^15 in a money one. Null is
+// taken as it is (*number 0). This is the one conversion of a value into a
+// number column, for the program's checks as for the procedures
+// (ProcContext::number); kind None reads as a float.
+bool ColumnTakes(const NumberType& type, const QVariant& value, double* number = nullptr, QString* error = nullptr);
+
 class Session;
 namespace detail {
 class FolderLock;

@@ -2006,6 +2006,25 @@ bool CheckWritten(const NumberType& type, const QVariant& value, QVariant* conve
   return true;
 }
 
+}  // namespace engine::detail
+
+namespace engine {
+
+bool ColumnTakes(const NumberType& type, const QVariant& value, double* number, QString* error) {
+  QVariant converted;
+  QString message;
+  // No kind shown: the server reads such a value as a float.
+  const NumberType kind = type.kind == NumberKind::None ? NumberType{NumberKind::Float} : type;
+  const bool taken = detail::CheckWritten(kind, value, &converted, &message);
+  if (error) *error = message;
+  if (number) *number = taken ? (converted.isValid() ? converted : value).toDouble() : 0;
+  return taken;
+}
+
+}  // namespace engine
+
+namespace engine::detail {
+
 int NumberCode(const NumberType& type) { return int(type.kind) + 16 * type.precision + 1024 * type.scale; }
 
 NumberType NumberTypeOfCode(int code) {

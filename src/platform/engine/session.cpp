@@ -516,13 +516,12 @@ double ProcContext::number(int i, const NumberType& type, bool* ok) const {
   if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
     refuse(ado::ErrorKind::Conversion,
            QStringLiteral("The number %1 is not finite, so it cannot be stored.").arg(v.toDouble()));
-  const NumberType kind = type.kind == NumberKind::None ? NumberType{NumberKind::Float} : type;
-  QVariant converted;
+  double n = 0;
   QString error;
-  if (!detail::CheckWritten(kind, v, &converted, &error)) refuse(detail::ErrorKindOf(error), error);
+  if (!ColumnTakes(type, v, &n, &error)) refuse(detail::ErrorKindOf(error), error);
   if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return 0;
   if (ok) *ok = true;
-  return (converted.isValid() ? converted : v).toDouble();
+  return n;
 }
 
 ado::ResultSetPtr ProcContext::query(const QString& sql, const QVariantList& values) {
