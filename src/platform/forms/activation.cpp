@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <array>
 #include <iterator>
 #include <vector>
 
@@ -83,6 +85,20 @@ bool takesFocus(const QWidget* control, const QWidget* window) {
          control->isEnabled() && (control->focusPolicy() & Qt::TabFocus);
 }
 
+// The window `control` stands in: the window inside an MDI frame, else its top-level window.
+QWidget* formOf(QWidget* control) {
+  for (QWidget* w = control; w; w = w->parentWidget())
+    if (w->isWindow() || frameOf(w)) return w;
+  return nullptr;
+}
+
+// The control of `window` that has the focus, or had it last while the window was active.
+QWidget* focusedControl(QWidget* window) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && (focus == window || window->isAncestorOf(focus))) return focus;
+  return window->focusWidget();
+}
+
 // The control of `window` that gets the focus back: the one that had it, else the first in the tab order.
 QWidget* focusTarget(QWidget* window) {
   if (QWidget* last = window->focusWidget(); takesFocus(last, window)) return last;
@@ -91,6 +107,12 @@ QWidget* focusTarget(QWidget* window) {
     if (takesFocus(c, window)) return c;
   return window->focusPolicy() != Qt::NoFocus ? window : nullptr;
 }
+
+// Where the focus goes back to in a window: the first of these controls that still takes it.
+using Controls = std::array<QPointer<QWidget>, 3>;
+
+// Makes `window` active with the focus on one of `controls` (activation.h, Activate).
+void activate(QWidget* window, const Controls& controls);
 
 // Who opened which window, and the windows ShowModal holds open.
 class Openers : public QObject {
@@ -111,7 +133,8 @@ class Openers : public QObject {
       rememberWorking(QApplication::activeWindow());
     });
     // Windows the program shows modally without ShowModal (the message box,
-    // the platform's print and file dialogs) return to their opener as well.
+    // the platform's print and file dialogs) return to their opener as well;
+    // the controls she uses are known wherever she uses them.
     qApp->installEventFilter(&unlisted_);
   }
 
@@ -152,6 +175,7 @@ class Openers : public QObject {
     if (opener && opener != window && !window->isAncestorOf(opener)) {
       e.openerKey = opener;
       e.opener = opener;
+      e.controls = returnControls(opener);
     }
     if (modal) {
       e.modal = true;
@@ -175,15 +199,58 @@ class Openers : public QObject {
     return nullptr;
   }
 
-  QWidget* openerOf(QWidget* window) {
-    const Entry* e = find(window);
-    QWidget* to = e ? e->opener.data() : nullptr;
-    for (int guard = 0; to && !to->isVisible() && guard < 64; ++guard) {
-      const Entry* next = find(to);
-      to = next ? next->opener.data() : nullptr;
-    }
-    return to && to != window && to->isVisible() ? to : nullptr;
+  // Where the nurse goes back to as `window` closes: its opener, and the
+  // control of it she opened the window from.
+  struct Return {
+    QWidget* window = nullptr;
+    Controls controls;
+  };
+
+  Return returnOf(QWidget* window) {
+    auto of = [](const Entry* e) { return e ? Return{e->opener.data(), e->controls} : Return{}; };
+    Return to = of(find(window));
+    for (int guard = 0; to.window && !to.window->isVisible() && guard < 64; ++guard) to = of(find(to.window));
+    return to.window && to.window != window && to.window->isVisible() ? to : Return{};
   }
+
+  // The nurse acts (a key, a click): the control she acts on is the one that has the focus.
+  void noteUse() {
+    QWidget* control = QApplication::focusWidget();
+    QWidget* form = formOf(control);
+    if (!form) return;
+    std::erase_if(used_, [](const Used& u) { return u.form.isNull(); });
+    auto it = std::find_if(used_.begin(), used_.end(), [form](const Used& u) { return u.form == form; });
+    if (it == used_.end()) {
+      used_.push_back({form, control, nullptr});
+    } else if (it->last != control) {
+      it->before = it->last;
+      it->last = control;
+    }
+  }
+
+  // Where the focus goes back to in `opener` when a window opened from it now
+  // closes, taken as the window is shown: showing it may move the opener's
+  // focus on (the MDI area restoring a maximised child to bring this one
+  // forward maximised hides it for a moment, and the focus goes on to its
+  // next control). The control she opened it from, or where the program has
+  // put the focus since she acted (the edit box after a posting). Her control
+  // that has lost the focus by being disabled or hidden (a save's button
+  // while it runs) had it only moved on: it gets it back once it takes it
+  // again; a button still disabled then (a print that wants a new pick
+  // first) hands it to the control she used before it (the list she picked
+  // from).
+  Controls returnControls(QWidget* opener) const {
+    QWidget* focused = focusedControl(opener);
+    auto in = [opener](QWidget* w) { return w && opener->isAncestorOf(w) ? w : nullptr; };
+    const auto it = std::find_if(used_.begin(), used_.end(), [opener](const Used& u) { return u.form == opener; });
+    QWidget* last = it == used_.end() ? nullptr : in(it->last);
+    QWidget* before = it == used_.end() ? nullptr : in(it->before);
+    if (!last || last == focused) return {focused, before, nullptr};
+    if (!takesFocus(last, opener)) return {last, before, focused};
+    return {focused, nullptr, nullptr};
+  }
+
+  QWidget* openerOf(QWidget* window) { return returnOf(window).window; }
 
   bool returning = true;
 
@@ -193,9 +260,10 @@ class Openers : public QObject {
     Entry* e = find(watched);
     if (!e || !e->window || !wasCurrent(*e)) return false;
     // Before the MDI area brings its next child forward, or the window system its next window.
-    QWidget* to = openerOf(e->window);
+    const Return back = returnOf(e->window);
+    QWidget* to = back.window;
     if (!to) return false;
-    Activate(to);
+    activate(to, back.controls);
     // An MDI child that goes has the MDI area bring its next child forward
     // (maximized, when it was), whichever that is: the patient list, say,
     // and the main window becomes the active window again. Once that is done,
@@ -204,13 +272,16 @@ class Openers : public QObject {
     // and the window of its own is made active once more, unless another
     // has been since.
     if (frameOf(e->window) && !frameOf(to)) {
-      QTimer::singleShot(0, this, [this, back = QPointer<QWidget>(to), behind = QPointer<QWidget>(childBehind(to))] {
-        if (QMdiSubWindow* frame = frameOf(behind); frame && frame->isVisible() && !frame->isMinimized())
-          frame->mdiArea()->setActiveSubWindow(frame);
-        QWidget* active = activeWindow();
-        if (back && back->isVisible() && !innermostModal() && (requested == back || active == MainWindow()))
-          Activate(back);
-      });
+      QTimer::singleShot(
+          0, this,
+          [this, window = QPointer<QWidget>(to), controls = back.controls,
+           behind = QPointer<QWidget>(childBehind(to))] {
+            if (QMdiSubWindow* frame = frameOf(behind); frame && frame->isVisible() && !frame->isMinimized())
+              frame->mdiArea()->setActiveSubWindow(frame);
+            QWidget* active = activeWindow();
+            if (window && window->isVisible() && !innermostModal() && (requested == window || active == MainWindow()))
+              activate(window, controls);
+          });
     }
     return false;
   }
@@ -231,6 +302,8 @@ class Openers : public QObject {
     // The opener's address stays to tell who opened whom after the opener is gone.
     QWidget* openerKey = nullptr;
     QPointer<QWidget> opener;
+    // The controls of the opener the focus goes back to (returnControls).
+    Controls controls;
     bool modal = false;
   };
 
@@ -241,14 +314,27 @@ class Openers : public QObject {
   }
 
   // Sees every window shown: a modal top-level one shown other than through
-  // ShowModal gets as its opener the window the nurse is in.
+  // ShowModal gets as its opener the window the nurse is in. And sees her
+  // keys and clicks, to know the controls she acts on.
   class Unlisted : public QObject {
    public:
     explicit Unlisted(Openers& openers) : openers_(openers) {}
 
    protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+      switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+          openers_.noteUse();
+          return false;
+        case QEvent::Show:
+          break;
+        default:
+          return false;
+      }
+      if (!watched->isWidgetType()) return false;
       auto* window = static_cast<QWidget*>(watched);
       if (window->isWindow() && window->isModal() && isWorkWindow(window) && !openers_.find(window))
         openers_.remember(window, true);
@@ -263,7 +349,7 @@ class Openers : public QObject {
     if (Entry* e = find(window)) return *e;
     window->installEventFilter(this);
     connect(window, &QObject::destroyed, this, [this](QObject* o) { forget(o); });
-    entries_.push_back(Entry{window, window, nullptr, nullptr, false});
+    entries_.push_back(Entry{window, window, nullptr, nullptr, {}, false});
     return entries_.back();
   }
 
@@ -276,6 +362,7 @@ class Openers : public QObject {
       if (e.openerKey != window) continue;
       e.openerKey = was.openerKey;
       e.opener = was.opener;
+      e.controls = was.controls;
     }
     std::erase_if(entries_, [window](const Entry& e) { return e.key == window; });
     std::erase_if(modals_, [](const QPointer<QWidget>& m) { return m.isNull(); });
@@ -295,11 +382,39 @@ class Openers : public QObject {
     return e.window->isWindow() && !e.window->isMinimized() && (!active || active == e.window);
   }
 
+  // The last two controls she acted on in a window.
+  struct Used {
+    QPointer<QWidget> form;
+    QPointer<QWidget> last;
+    QPointer<QWidget> before;
+  };
+
   std::vector<Entry> entries_;
   std::vector<QPointer<QWidget>> modals_;
+  std::vector<Used> used_;
   QPointer<QWidget> working_;
   Unlisted unlisted_{*this};
 };
+
+void activate(QWidget* window, const Controls& controls) {
+  if (!window) return;
+  Openers& openers = Openers::instance();
+  if (QMdiSubWindow* frame = frameOf(window)) {
+    frame->mdiArea()->setActiveSubWindow(frame);
+    openers.raiseAndActivate(frame->window());
+  } else {
+    openers.raiseAndActivate(window);
+  }
+  // The control she opened the window from, where it still takes the focus;
+  // an MDI frame brought forward gives it to the one it had last, which may be
+  // one the focus was only moved on to meanwhile.
+  const auto control = std::find_if(controls.begin(), controls.end(),
+                                    [window](const QPointer<QWidget>& c) { return takesFocus(c, window); });
+  if (control == controls.end())
+    detail::FocusInside(window);
+  else if (QApplication::focusWidget() != *control)
+    (*control)->setFocus(Qt::ActiveWindowFocusReason);
+}
 
 }  // namespace
 }  // namespace activation_cpp
@@ -322,17 +437,7 @@ QWidget* ActiveForm() {
 
 QWidget* Opener(QWidget* window) { return activation_cpp::Openers::instance().openerOf(window); }
 
-void Activate(QWidget* window) {
-  if (!window) return;
-  activation_cpp::Openers& openers = activation_cpp::Openers::instance();
-  if (QMdiSubWindow* frame = activation_cpp::frameOf(window)) {
-    frame->mdiArea()->setActiveSubWindow(frame);
-    openers.raiseAndActivate(frame->window());
-  } else {
-    openers.raiseAndActivate(window);
-  }
-  detail::FocusInside(window);
-}
+void Activate(QWidget* window) { activation_cpp::activate(window, {}); }
 
 namespace detail {
 
@@ -355,8 +460,7 @@ void ShownInMainWindow(QWidget* window) {
   // Shown from a window of its own (the clinical assessment's slip), the main
   // window comes forward with it; a modal window open keeps the front.
   QWidget* main = window->window();
-  if (!openers.innermostModal() && main->isVisible() && openers.activeWindow() != main)
-    openers.raiseAndActivate(main);
+  if (!openers.innermostModal() && main->isVisible() && openers.activeWindow() != main) openers.raiseAndActivate(main);
   FocusInside(window);
 }
 

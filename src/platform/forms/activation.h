@@ -11,10 +11,19 @@
 //
 // And where she comes back to. Every window shown through forms.h
 // (ShowMdiChild, ShowModeless, ShowModal) remembers the window she was working
-// in when it was shown: its opener. When she closes it, or it closes or hides
-// itself while she is in it, the opener becomes the active window again with
-// the focus in it: the chart after Post Charges, Post Charges after the slip's
-// viewer. An opener that is gone or hidden by then hands on to its own opener.
+// in when it was shown: its opener. When she closes it (Esc, its close box,
+// its own button), or it closes or hides itself while she is in it, the
+// opener becomes the active window again: the chart after Post Charges, Post
+// Charges after the slip's viewer. The focus goes back to the control she
+// opened it from (Print Vital Signs, the list of station reports she
+// double-clicked), or to where the program put the focus before the window
+// showed (the edit box after a posting). Her control that had lost the focus
+// only by being disabled or hidden meanwhile (a save's button while the save
+// runs) gets it back once it takes it again; one still disabled (a print that
+// wants a new pick first) hands it to the control she used before it in that
+// window (the list she picked from), else to where the focus was as the
+// window showed. An opener that is gone or hidden by then hands on to its own
+// opener, with the control she opened that one from.
 // A window of its own opened from a child of the main window (the clinical
 // assessment from the chart) keeps that child as the main window's active
 // child behind it, whatever its own windows do there: its slip, shown in the

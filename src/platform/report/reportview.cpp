@@ -162,6 +162,9 @@ void ReportView::showPage(int page) {
   if (p == page_ && !image_->pixmap().isNull()) return;
   page_ = p;
   render();
+  // A page turned to is read from its top, wherever the last one was left scrolled.
+  scroll_->verticalScrollBar()->setValue(0);
+  scroll_->horizontalScrollBar()->setValue(0);
   Q_EMIT pageChanged(page_);
 }
 

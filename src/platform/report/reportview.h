@@ -44,6 +44,8 @@ class ReportView : public QWidget {
 
   int currentPage() const { return page_; }  // 0-based
   int pageCount() const { return pages_; }
+  // Shows `page` (clamped to the report's pages) from its top left; the page
+  // buttons and the group tree turn pages through it.
   void showPage(int page);
 
  public Q_SLOTS:

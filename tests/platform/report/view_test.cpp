@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 #include "helpers.h"
 #include "platform/report/report.h"
@@ -156,6 +159,57 @@ TEST_F(ViewTest, GroupTreeShownOnlyWhenAskedAndLeadsToTheGroupsPage) {
   EXPECT_EQ(view.currentPage(), 2);
   view.setGroupTreeVisible(false);
   EXPECT_FALSE(tree->isVisible());
+}
+
+// Read to the foot of one page (and to its right), she turns to another: it
+// shows from its top, however she turns, with a button's click, a button's
+// Space or a group in the tree.
+TEST_F(ViewTest, EveryPageTurnedToShowsFromItsTop) {
+  auto* scroll = child<QScrollArea>(view, "scrollPage");
+  auto* tree = child<QTreeWidget>(view, "treeGroups");
+  view.setGroupTreeVisible(true);
+  view.setZoom(300);
+  QApplication::processEvents();
+  QScrollBar* down = scroll->verticalScrollBar();
+  QScrollBar* across = scroll->horizontalScrollBar();
+  ASSERT_GT(down->maximum(), 0) << "the page is not taller than the view";
+  ASSERT_GT(across->maximum(), 0) << "the page is not wider than the view";
+  auto button = [this](const char* name) { return child<QPushButton>(view, name); };
+  auto click = [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
+  auto space = [](QPushButton* b) {
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Space);
+  };
+  const struct {
+    const char* way;
+    std::function<void()> turn;
+    int page;
+  } turns[] = {
+      {"> clicked", [&] { click(button("btnNextPage")); }, 1},
+      {">| clicked", [&] { click(button("btnLastPage")); }, 2},
+      {"< clicked", [&] { click(button("btnPreviousPage")); }, 1},
+      {"|< clicked", [&] { click(button("btnFirstPage")); }, 0},
+      {"Space on >", [&] { space(button("btnNextPage")); }, 1},
+      {"Space on <", [&] { space(button("btnPreviousPage")); }, 0},
+      {"Space on >|", [&] { space(button("btnLastPage")); }, 2},
+      {"Space on |<", [&] { space(button("btnFirstPage")); }, 0},
+      {"a group in the tree",
+       [&] {
+         const QRect item = tree->visualItemRect(tree->topLevelItem(1));
+         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, item.center());
+       },
+       1},
+  };
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.way);
+    down->setValue(down->maximum());
+    across->setValue(across->maximum());
+    t.turn();
+    QApplication::processEvents();
+    EXPECT_EQ(view.currentPage(), t.page);
+    EXPECT_EQ(down->value(), 0);
+    EXPECT_EQ(across->value(), 0);
+  }
 }
 
 class PrintTest : public ViewTest {

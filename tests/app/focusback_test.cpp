@@ -1,0 +1,441 @@
+// Every control that opens a report viewer, a slip or a report's dialog, used
+// as the nurse uses it (a click, Enter, a double-click, a key, a menu), and
+// the viewer closed each way she closes one (Esc, its close box): the focus is
+// back on the control she used, or where the window puts it (the edit box
+// after a posting, the list she picked from when the button wants a new pick
+// first), never on the next button along (Exit, whose Enter asks to close the
+// window). She goes from one report to the next in one chart, as on the ward:
+// after the first viewer the main window's area shows the chart maximised,
+// and a viewer shown maximised over it hides it for a moment, which moves its
+// focus on to its next control.
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+
+#include "assessment/frmCashAssessment.h"
+#include "charges/chargewindow.h"
+#include "core/frmReport.h"
+#include "core/frmReportViewer.h"
+#include "mainwindow_fixture.h"
+#include "pharmacy/frmAdministeredMeds.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/controls/grideditor.h"
+#include "shell/mainmenus.h"
+
+namespace focusback_test {
+namespace {
+
+const QString kPatient = QStringLiteral("900101");
+const QString kCashPatient = QStringLiteral("900103");  // on cash basis for the recovery room
+
+// One way to a report: where she goes from the chart first, what she uses,
+// and where the focus is to come back.
+struct Opening {
+  const char* name;
+  // Takes her from the chart to the control (a tab, a page, a window opened
+  // from the chart) and returns it.
+  std::function<QWidget*(frmFinal&)> reach;
+  // Uses the control as she does (a row picked first where it wants one), the
+  // first time with the mouse, the second with the keys where it answers them.
+  std::function<void(frmFinal&, QWidget* control, int time)> use;
+  // The control the focus comes back to; the one she used when not given.
+  std::function<QWidget*(frmFinal&)> back = nullptr;
+  // The patient whose chart she opens.
+  QString admission = kPatient;
+};
+
+// How she closes the viewer.
+enum class Closing { Esc, CloseBox };
+
+class FocusBackTest : public apptest::InMainWindow {
+ protected:
+  static QString nameOf(const QWidget* w) {
+    if (!w) return QStringLiteral("nothing");
+    QString name = w->objectName();
+    for (const QWidget* p = w->parentWidget(); name.isEmpty() && p; p = p->parentWidget())
+      if (!p->objectName().isEmpty())
+        name = QString::fromLatin1(w->metaObject()->className()) + " in " + p->objectName();
+    return name;
+  }
+
+  // The window `control` stands in: the window inside an MDI frame, else its top-level window.
+  static QWidget* formOf(QWidget* control) {
+    for (QWidget* w = control; w; w = w->parentWidget())
+      if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) return w;
+    return nullptr;
+  }
+
+  // The cell of `grid` as the mouse finds it, scrolled into sight.
+  static QPoint cellCentre(controls::FlexGrid& grid, int row, int col = 1) {
+    grid.ensureVisible(row, col);
+    QApplication::processEvents();
+    const QRect cell = grid.cellRect(row, col);
+    EXPECT_FALSE(cell.isEmpty()) << "row " << row << " not on show";
+    return grid.view()->viewport()->mapFrom(&grid, cell.center());
+  }
+  static void clickCell(controls::FlexGrid& grid, int row, int col = 1) {
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
+  }
+  // Her double-click: the first click chooses the row, the second opens it.
+  static void doubleClickCell(controls::FlexGrid& grid, int row, int col = 1) {
+    clickCell(grid, row, col);
+    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
+  }
+  // The first row of `grid` with a cell that starts with `text`.
+  static int rowWith(const controls::FlexGrid& grid, const QString& text) {
+    for (int r = 1; r < grid.Rows(); ++r)
+      for (int c = 0; c < grid.Cols(); ++c)
+        if (grid.TextMatrix(r, c).startsWith(text)) return r;
+    ADD_FAILURE() << "no row holds " << text.toStdString();
+    return 1;
+  }
+  static void clickTab(QTabWidget* tabs, int index) {
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+  }
+  // A key as she presses it, to the control that has the focus.
+  static void press(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    QTest::keyClick(focus, key);
+  }
+
+  // Closes the viewer in the main window as she does: Esc, or the close box,
+  // which a maximised child shows at the right of the main window's menu bar.
+  void close(core::ReportWindow* open, Closing how) {
+    ASSERT_TRUE(atWork(open));
+    if (how == Closing::Esc) {
+      press(Qt::Key_Escape);
+    } else {
+      auto* frame = qobject_cast<QMdiSubWindow*>(open->parentWidget());
+      ASSERT_TRUE(frame && frame->isMaximized());
+      QWidget* controls = main.menuBar()->cornerWidget(Qt::TopRightCorner);
+      ASSERT_NE(controls, nullptr) << "no close box beside the menu bar";
+      QTest::mouseClick(controls, Qt::LeftButton, {}, QPoint(controls->width() - 6, controls->height() / 2));
+    }
+    forms::FlushUnloaded();
+    settle();
+    EXPECT_FALSE(forms::LoadedForms().contains(open)) << "the viewer is still open";
+  }
+
+  // The focus is on `control`.
+  ::testing::AssertionResult focusOn(QWidget* control) {
+    settle();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == control) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the focus is on " << nameOf(focus).toStdString() << ", not on "
+                                         << nameOf(control).toStdString();
+  }
+
+  // Walks each opening in turn from the chart of its patient, opened once for
+  // the openings of one patient in a row, as she goes from one tab to the next.
+  void walkAll(std::initializer_list<Opening> openings) {
+    for (const Opening& o : openings) {
+      SCOPED_TRACE(o.name);
+      frmFinal* chart = forms::Form<frmFinal>::loaded();
+      if (!chart || chart->txtId->text().trimmed() != o.admission) {
+        backToThePatientList();
+        chart = &chartAtWork(o.admission);
+      }
+      walk(o, *chart);
+      leaveOnly({forms::Form<frmSearch>::loaded(), chart});
+    }
+    backToThePatientList();
+  }
+
+  // Goes to the control and opens its report twice, closing it with Esc the
+  // first time and with its close box the second; each time the focus is to
+  // be back where `o` says, in the window she opened it from.
+  void walk(const Opening& o, frmFinal& chart) {
+    QWidget* control = o.reach(chart);
+    ASSERT_NE(control, nullptr);
+    QWidget* window = formOf(control);
+    for (int time = 0; time < 2; ++time) {
+      SCOPED_TRACE(time == 0 ? "opened with the mouse, closed with Esc" : "opened again, closed with its close box");
+      o.use(chart, control, time);
+      EXPECT_TRUE(script().verifyDone());
+      ASSERT_NE(viewer(), nullptr) << "no viewer opened";
+      // A result printed on two forms opens two viewers, the second over the first.
+      for (int guard = 0; viewer() && guard < 4; ++guard) close(viewer(), time == 0 ? Closing::Esc : Closing::CloseBox);
+      EXPECT_TRUE(atWork(window));
+      EXPECT_TRUE(focusOn(o.back ? o.back(chart) : control));
+    }
+  }
+
+  // Unloads every window but the main window and `kept`, as a walk (or one
+  // that failed half way) may have left them.
+  void leaveOnly(std::initializer_list<QWidget*> kept) {
+    script().reset();
+    const QList<QWidget*> loaded = forms::LoadedForms();
+    for (auto it = loaded.crbegin(); it != loaded.crend(); ++it)
+      if (*it != &main && std::find(kept.begin(), kept.end(), *it) == kept.end()) forms::Unload(*it);
+    forms::FlushUnloaded();
+    settle();
+  }
+
+  void backToThePatientList() {
+    leaveOnly({forms::Form<frmSearch>::loaded(), forms::Form<frmFinal>::loaded()});
+    if (frmFinal* chart = forms::Form<frmFinal>::loaded()) {
+      script().expectMessage(QStringLiteral("Do you want to close the current window?"), QStringLiteral("Confirmation"),
+                             forms::vbQuestion, forms::vbYes);
+      chart->cmdExit->click();
+      EXPECT_TRUE(script().verifyDone());
+      forms::FlushUnloaded();
+    }
+  }
+
+  // A click as hers, or Enter on the control that has the focus (the one she used last time).
+  auto clickOrEnter() {
+    return [this](frmFinal&, QWidget* control, int time) {
+      if (time == 0) {
+        QTest::mouseClick(control, Qt::LeftButton);
+      } else {
+        EXPECT_TRUE(focusOn(control)) << "before Enter";
+        press(Qt::Key_Return);
+      }
+    };
+  }
+  // A row of `grid` picked with the mouse, then `control` clicked.
+  static auto pickAndClick(controls::FlexGrid* frmFinal::*grid, const QString& row) {
+    return [grid, row](frmFinal& chart, QWidget* control, int) {
+      controls::FlexGrid& g = *(chart.*grid);
+      clickCell(g, row.isEmpty() ? 1 : rowWith(g, row));
+      QTest::mouseClick(control, Qt::LeftButton);
+    };
+  }
+  static auto listOf(controls::FlexGrid* frmFinal::*grid) {
+    return [grid](frmFinal& chart) -> QWidget* { return (chart.*grid)->view(); };
+  }
+};
+
+TEST_F(FocusBackTest, EachReportOfTheChartGivesTheFocusBackToTheControlSheOpenedItFrom) {
+  // The station report of `type` in the request status tab's list, double-clicked by its name.
+  auto report = [this](const QString& type, const QString& caption) {
+    return [this, type, caption](frmFinal& chart, QWidget*, int) {
+      controls::FlexGrid& list = *chart.mshflexReports;
+      for (int r = 1; r < list.Rows(); ++r) {
+        if (list.TextMatrix(r, 1).trimmed() != type) continue;
+        doubleClickCell(list, r, 3);
+        core::ReportWindow* v = viewer();
+        EXPECT_EQ(v ? v->windowTitle() : QString(), caption);
+        return;
+      }
+      ADD_FAILURE() << "no report of type " << type.toStdString();
+    };
+  };
+  auto requestStatus = [](frmFinal& chart) -> QWidget* {
+    clickTab(chart.tabSSTab1, 1);
+    return chart.mshflexReports->view();
+  };
+  walkAll({
+      {"Print Vital Signs",
+       [](frmFinal& chart) -> QWidget* {
+         clickTab(chart.tabSSTab1, 3);
+         return chart.cmdPrintVitalSigns;
+       },
+       clickOrEnter()},
+      {"Nurse's Notes, Past Notes, a note picked, Print",
+       [](frmFinal& chart) -> QWidget* {
+         clickTab(chart.tabSSTab1, 4);
+         clickTab(chart.SSNotebookNotes, 1);
+         clickCell(*chart.mshflexPrevNotes, 1);
+         return chart.cmdNotesPrint;
+       },
+       clickOrEnter()},
+      {"Clinical Summary, an admission picked, Print (which wants a new pick)",
+       [](frmFinal& chart) -> QWidget* {
+         clickTab(chart.tabSSTab1, 6);
+         return chart.cmdClinicalOption[1];
+       },
+       pickAndClick(&frmFinal::mshflexClin, {}), listOf(&frmFinal::mshflexClin)},
+      {"Request Status, the Diet List", requestStatus, report(QStringLiteral("0"), QStringLiteral("Diet List"))},
+      {"Request Status, the Income Report (Detailed), its dates asked first", requestStatus,
+       [this, report](frmFinal& chart, QWidget* control, int time) {
+         script().onModal(QStringLiteral("frmReport"), [](QWidget& w) {
+           QTest::mouseClick(static_cast<frmReport&>(w).cmdOption[0], Qt::LeftButton);
+         });
+         report(QStringLiteral("8"), QStringLiteral("Income Report (Detailed)"))(chart, control, time);
+       }},
+      {"Request Status, the picture of the station's pending requests",
+       [](frmFinal& chart) -> QWidget* {
+         clickTab(chart.tabSSTab1, 1);
+         clickCell(*chart.mshflexReports, 1, 3);
+         return chart.imgPendingRequest[0];
+       },
+       [](frmFinal&, QWidget* control, int) { QTest::mouseClick(control, Qt::LeftButton); },
+       listOf(&frmFinal::mshflexReports)},
+      {"Send Requests, Save (the laboratory's request form)",
+       [](frmFinal& chart) -> QWidget* {
+         clickTab(chart.tabSSTab1, 0);
+         return chart.cmdSave;
+       },
+       [this](frmFinal& chart, QWidget* control, int time) {
+         controls::FlexGrid& basket = *chart.mshflexOrders;
+         const QStringList cells{"LB", "CBC", "COMPLETE BLOOD COUNT", "1", "350.00", "HEMA", "N", ""};
+         for (int c = 0; c < cells.size(); ++c) basket.setTextMatrix(1, c + 1, cells[c]);
+         basket.setTextMatrix(1, 12, QStringLiteral("BLD"));
+         validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+         clickOrEnter()(chart, control, time);
+       }},
+      {"View Results, X-ray, a result picked, View (which wants a new pick)",
+       [](frmFinal& chart) -> QWidget* {
+         clickTab(chart.tabSSTab1, 2);
+         clickTab(chart.tabSSTab2, 0);
+         return chart.cmdResultX[2];
+       },
+       pickAndClick(&frmFinal::mshflexXray, {}), listOf(&frmFinal::mshflexXray)},
+      {"View Results, Heart Station, a result picked, View (which wants a new pick)",
+       [](frmFinal& chart) -> QWidget* {
+         clickTab(chart.tabSSTab1, 2);
+         clickTab(chart.tabSSTab2, 4);
+         return chart.cmdExitResultE[2];
+       },
+       pickAndClick(&frmFinal::mshflexHeart, {}), listOf(&frmFinal::mshflexHeart)},
+      {"View Results, Pulmonary, a blood gas picked, View",
+       [](frmFinal& chart) -> QWidget* {
+         clickTab(chart.tabSSTab1, 2);
+         clickTab(chart.tabSSTab2, 7);
+         return chart.cmdPulmo[2];
+       },
+       pickAndClick(&frmFinal::mshflexPulmo, QStringLiteral("ARTERIAL BLOOD GAS"))},
+      {"the Statement of Accounts, F11 in the vital signs' first box",
+       [](frmFinal& chart) -> QWidget* {
+         clickTab(chart.tabSSTab1, 3);
+         QTest::mouseClick(chart.txtBloodPressure[0], Qt::LeftButton);
+         return chart.txtBloodPressure[0];
+       },
+       [](frmFinal&, QWidget*, int) { press(Qt::Key_F11); }},
+  });
+}
+
+TEST_F(FocusBackTest, EachSlipAndReportOfTheWindowsBesideTheChartGivesTheFocusBack) {
+  exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 1"));
+  setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
+  // The station's Reports menu, as the main window has it.
+  QMenu* reports = main.menuBar()->addMenu(QStringLiteral("&Reports"));
+  QAction* diet = reports->addAction(QStringLiteral("&Diet List"));
+  QObject::connect(diet, &QAction::triggered, [] { shell::menus::mnuDiet_Click(); });
+  auto postCharges = [](frmFinal& chart) -> frmCharge& {
+    if (!forms::Form<frmCharge>::isLoaded()) QTest::mouseClick(chart.cmdNextPatient[5], Qt::LeftButton);
+    return *forms::Form<frmCharge>::loaded();
+  };
+  walkAll({
+      {"Post Charges, a line typed, Save (the charge slip)",
+       [postCharges](frmFinal& chart) -> QWidget* { return postCharges(chart).Command1(0); },
+       [this](frmFinal&, QWidget* control, int time) {
+         enter(QStringLiteral("RR"));
+         if (time > 0)
+           script().expectMessageContaining(QStringLiteral("POSTED TODAY"), QStringLiteral("Message "),
+                                            forms::vbCritical, forms::vbYes);
+         enter(QStringLiteral("RR03"));
+         enter(QStringLiteral("1"));
+         script().expectMessageContaining(QStringLiteral("Please verify"), QStringLiteral("Important Message"),
+                                          forms::vbInformation, forms::vbYes);
+         validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+         QTest::mouseClick(control, Qt::LeftButton);
+       },
+       // After a posting the edit box waits for the next line.
+       [](frmFinal&) -> QWidget* { return forms::Form<frmCharge>::loaded()->txtEntry; }},
+      {"Post Charges, a posted charge picked, Reprint",
+       [postCharges](frmFinal& chart) -> QWidget* { return postCharges(chart).cmdOption[0]; },
+       [](frmFinal&, QWidget* control, int) {
+         clickCell(*forms::Form<frmCharge>::loaded()->mshflexList, 1);
+         QTest::mouseClick(control, Qt::LeftButton);
+       }},
+      {"the Reports menu from the chart, in the vital signs' first box",
+       [](frmFinal& chart) -> QWidget* {
+         clickTab(chart.tabSSTab1, 3);
+         QTest::mouseClick(chart.txtBloodPressure[0], Qt::LeftButton);
+         return chart.txtBloodPressure[0];
+       },
+       [this, reports, diet](frmFinal&, QWidget*, int) {
+         QTest::mouseClick(main.menuBar(), Qt::LeftButton, {},
+                           main.menuBar()->actionGeometry(reports->menuAction()).center());
+         ASSERT_TRUE(reports->isVisible());
+         QTest::mouseClick(reports, Qt::LeftButton, {}, reports->actionGeometry(diet).center());
+       }},
+      {"the cash assessment, a line typed, Save (the assessment slip)",
+       [](frmFinal& chart) -> QWidget* {
+         QTest::mouseClick(chart.cmdNextPatient[7], Qt::LeftButton);
+         return forms::Form<frmCashAssessment>::loaded()->Command1(0);
+       },
+       [this](frmFinal&, QWidget* control, int) {
+         frmCashAssessment& cash = *forms::Form<frmCashAssessment>::loaded();
+         for (const char* text : {"RR", "RR01", "1"}) {
+           cash.txtEntry->setText(QString::fromLatin1(text));
+           forms::SendKeys(QStringLiteral("{ENTER}"), cash.txtEntry);
+         }
+         script().expectMessageContaining(QStringLiteral("Please verify"), QStringLiteral("Important Message"),
+                                          forms::vbInformation, forms::vbYes);
+         validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+         QTest::mouseClick(control, Qt::LeftButton);
+       },
+       [](frmFinal&) -> QWidget* { return forms::Form<frmCashAssessment>::loaded()->txtEntry; }, kCashPatient},
+  });
+}
+
+// The modal viewer over a modal window: the medication sheet of the
+// administered medicines, closed with Esc and with its close box, gives the
+// focus back to Print; the window closed gives it back to the chart's button.
+// The date dialog of a station report, closed with Esc and with its Close
+// button, gives it back to the report list.
+TEST_F(FocusBackTest, TheMedicationSheetAndTheReportDatesGiveTheFocusBack) {
+  frmFinal& chart = chartAtWork(kPatient);
+  script().onModal(QStringLiteral("frmAdministeredMeds"), [this](QWidget& w) {
+    auto& meds = static_cast<frmAdministeredMeds&>(w);
+    EXPECT_TRUE(atWork(&meds));
+    for (const Closing how : {Closing::Esc, Closing::CloseBox}) {
+      SCOPED_TRACE(how == Closing::Esc ? "closed with Esc" : "closed with its close box");
+      script().onModal(QStringLiteral("frmReportMedicationsheet"), [how](QWidget& sheet) {
+        sheet.activateWindow();
+        if (how == Closing::Esc)
+          QTest::keyClick(sheet.focusWidget() ? sheet.focusWidget() : &sheet, Qt::Key_Escape);
+        else
+          sheet.windowHandle()->close();
+      });
+      if (how == Closing::Esc)
+        QTest::mouseClick(meds.cmdPrintMedsSheet, Qt::LeftButton);
+      else
+        press(Qt::Key_Return);
+      EXPECT_TRUE(script().verifyDone());
+      EXPECT_TRUE(atWork(&meds));
+      EXPECT_TRUE(focusOn(meds.cmdPrintMedsSheet));
+    }
+    meds.close();
+  });
+  QTest::mouseClick(chart.cmdNextPatient[9], Qt::LeftButton);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(atWork(&chart));
+  EXPECT_TRUE(focusOn(chart.cmdNextPatient[9]));
+
+  clickTab(chart.tabSSTab1, 1);
+  controls::FlexGrid& list = *chart.mshflexReports;
+  for (const Closing how : {Closing::Esc, Closing::CloseBox}) {
+    SCOPED_TRACE(how == Closing::Esc ? "the dates closed with Esc" : "the dates closed with Close");
+    script().onModal(QStringLiteral("frmReport"), [how](QWidget& w) {
+      auto& dates = static_cast<frmReport&>(w);
+      if (how == Closing::Esc)
+        QTest::keyClick(dates.focusWidget() ? dates.focusWidget() : &dates, Qt::Key_Escape);
+      else
+        QTest::mouseClick(dates.cmdOption[1], Qt::LeftButton);
+    });
+    doubleClickCell(list, rowWith(list, QStringLiteral("Income Report (Detailed)")), 3);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(viewer(), nullptr);
+    EXPECT_TRUE(atWork(&chart));
+    EXPECT_TRUE(focusOn(list.view()));
+  }
+}
+
+}  // namespace
+}  // namespace focusback_test
