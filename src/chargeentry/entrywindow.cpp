@@ -1,5 +1,6 @@
 #include "chargeentry/entrywindow.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,8 @@ void EntryWindowParts::MakePostedList(QWidget* window, const QString& caption, c
   txtMessage->setText(emptyText);
   txtMessage->setReadOnly(true);
   txtMessage->setAlignment(Qt::AlignCenter);
+  // Over the list it reads whole from its first word.
+  txtMessage->setMinimumWidth(txtMessage->fontMetrics().horizontalAdvance(emptyText) + 40);
 }
 
 void EntryWindowParts::MakeListNote(QWidget* parent, const QString& note, std::vector<int> lineKey) {
@@ -45,15 +48,23 @@ void EntryWindowParts::MakeListNote(QWidget* parent, const QString& note, std::v
       std::move(lineKey));
 }
 
+QGridLayout* EntryWindowParts::LayOutPostedList() {
+  auto* listLayout = new QGridLayout(fraList);
+  // The box shows only while the list is empty: it stands over the list and
+  // takes no room of its own, so the window is no taller without lines.
+  listLayout->addWidget(mshflexList, 0, 0);
+  listLayout->addWidget(txtMessage, 0, 0, Qt::AlignCenter);
+  listLayout->setRowStretch(0, 1);
+  return listLayout;
+}
+
 void EntryWindowParts::LayOutListWithNote() {
-  auto* listLayout = new QVBoxLayout(fraList);
-  listLayout->addWidget(mshflexList, 1);
-  listLayout->addWidget(txtMessage);
+  QGridLayout* listLayout = LayOutPostedList();
   auto* listButtons = new QHBoxLayout;
   listButtons->addWidget(lblNote, 1);
   listButtons->addWidget(cmdOption(0));
   listButtons->addWidget(cmdOption(1));
-  listLayout->addLayout(listButtons);
+  listLayout->addLayout(listButtons, 1, 0);
 }
 
 }  // namespace charges

@@ -19,6 +19,7 @@
 #include "chargeentry/patientheader.h"
 #include "platform/forms/vb.h"
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -77,7 +78,10 @@ class EntryWindowParts : public PatientHeaderBoxes {
   // choice of a line of the list, known by the texts of `lineKey` (none
   // given: every column).
   void MakeListNote(QWidget* parent, const QString& note, std::vector<int> lineKey = {});
-  // fraList's layout where the note and the two buttons stand in it below the list.
+  // fraList's layout: the list, and over it, centred, the box that says it is
+  // empty (the box takes no room of its own). Further rows go below the list.
+  QGridLayout* LayOutPostedList();
+  // LayOutPostedList, with the note and the two buttons in fraList below the list.
   void LayOutListWithNote();
 
   ChargeEntryGrid* entry_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -209,16 +210,19 @@ void frmFinal::buildHeader() {
   phic->addWidget(lblPhilhealth[0]);
   phic->addWidget(lblPhilhealth[1], 1);
   g->addLayout(phic, 2, 8, 1, 4);
-  // Names, the diet and the account are read whole; the name and the account take the most room.
+  // Names, the diet, the blood type and the account are read whole; the name and the account take the most
+  // room. A box needs its text, its frame, the two pixels it keeps on each side and two more to spare: the
+  // header fills the chart's width beside the characters' strip with little left over.
   const QFontMetrics plain = txtDiagnosis->fontMetrics();
-  auto least = [](const QFontMetrics& m, const char* sample) {
-    return m.horizontalAdvance(QString::fromLatin1(sample)) + 12;
+  const int box = 2 * txtDiagnosis->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, txtDiagnosis) + 6;
+  auto least = [box](const QFontMetrics& m, const char* sample) {
+    return m.horizontalAdvance(QString::fromLatin1(sample)) + box;
   };
   const int minimum[] = {0, least(txtPatient->fontMetrics(), "REYES, MARIA LOURDES BAUTISTA"),
                          0, least(plain, "9000000000B"),
                          0, least(plain, "CLEAR LIQUID DIET"),
                          0, 0,
-                         0, 0,
+                         0, least(plain, "AB+"),
                          0, least(plain, "PACIFIC HEALTH CARE (HMO)/PERSONAL")};
   const int stretch[] = {0, 6, 0, 2, 0, 3, 0, 1, 0, 1, 0, 6};
   forms::SetColumns(g, minimum, stretch);

@@ -78,7 +78,10 @@ frmCodeSearchList::frmCodeSearchList(const QString& caption, const QStringList& 
 void frmCodeSearchList::setNotice(const QString& notice) {
   lblNotice->setText(notice);
   lblNotice->setVisible(!notice.isEmpty());
-  if (!notice.isEmpty()) clearCurrent();
+  if (notice.isEmpty()) return;
+  // It goes as she types; hidden, it keeps its words and so its room: the box she types in and the list stay put.
+  forms::KeepRoom(lblNotice);
+  clearCurrent();
 }
 
 int frmCodeSearchList::choose() {

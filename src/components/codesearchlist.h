@@ -32,7 +32,8 @@ class frmCodeSearchList : public QDialog {
                     QVector<components::ListRow> rows, Fetch fetch, QWidget* parent = nullptr);
 
   // Words over the list (why it shows what it shows); hidden when empty, and
-  // once the nurse types, since the list then answers her text. A list shown
+  // once the nurse types, since the list then answers her text: their room
+  // stays, so the box and the list do not move under her. A list shown
   // with words is not an answer to her text either: no row of it is current
   // until she moves to one or types, as for the whole catalogue.
   void setNotice(const QString& notice);

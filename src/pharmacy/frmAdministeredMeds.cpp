@@ -235,6 +235,8 @@ frmAdministeredMeds::frmAdministeredMeds() {
     cmdOption.add(i, forms::Button(fraEntry, QString(), QString::fromLatin1(options[i])))->setAutoDefault(false);
   lblSaveNote = forms::Label(fraEntry, QString(), QStringLiteral("lblSaveNote"));
   lblSaveNote->setWordWrap(true);
+  // Save and Exit stay where she aims, whether the note shows or not.
+  forms::KeepRoom(lblSaveNote, 3);
   lblSaveNote->setVisible(false);
   auto* entry = new QGridLayout(fraEntry);
   entry->addWidget(lblInfo[0], 0, 0);

@@ -143,11 +143,8 @@ frmRecievable::frmRecievable() {
 
   // --- The charges posted ------------------------------------------------------------
   MakePostedList(this, QStringLiteral("List of Charges Entered"), QStringLiteral("No Charges Entered"));
-  txtMessage->setMinimumWidth(txtMessage->fontMetrics().horizontalAdvance(txtMessage->text()) + 40);
   txtMessage->hide();
-  auto* listLayout = new QGridLayout(fraList);
-  listLayout->addWidget(mshflexList, 0, 0);
-  listLayout->addWidget(txtMessage, 0, 0, Qt::AlignCenter);
+  LayOutPostedList();
 
   MakeListNote(this, QStringLiteral("Note  :  To cancel charges, click on the list of charges entered.Use the Arrow "
                                    "Keys to choose and then press the Enter Key or Double Click the Charges.."));

@@ -213,20 +213,6 @@ void frmSearch::buildWindow() {
   counter->addWidget(lblRecNum, 1);
   v->addLayout(counter);
 
-  lblLegend.add(0, Caption(QStringLiteral("LEGEND:"), true));
-  v->addWidget(lblLegend(0));
-  auto* cash = Caption(QStringLiteral("Cash Basis Patient"));
-  SetTextColor(cash, patientlist::kCashBasisText);
-  v->addWidget(cash);
-  auto* billed = Caption(QStringLiteral("Billed Patient"));
-  SetTextColor(billed, patientlist::kBilledText);
-  v->addWidget(billed);
-  lblLegend.add(1, new QLabel);
-  lblLegend(1)->setWordWrap(true);
-  SetTextColor(lblLegend(1), patientlist::kCashBasisText);
-  lblLegend(1)->setVisible(false);
-  v->addWidget(lblLegend(1));
-
   v->addSpacing(12);
   v->addWidget(Caption(QStringLiteral("Clinical Procedures"), true));
   const char* const links[] = {"Send Requests / Post charges", "View Clinical Results", "Clinical Summary"};
@@ -241,6 +227,24 @@ void frmSearch::buildWindow() {
     link->installEventFilter(this);
     v->addWidget(link);
   }
+
+  // The legend stands below the links: the cash-basis text of the row she
+  // clicks, a line or several as the row has it, comes and goes into the
+  // room below, and the links stay where she aims.
+  v->addSpacing(12);
+  lblLegend.add(0, Caption(QStringLiteral("LEGEND:"), true));
+  v->addWidget(lblLegend(0));
+  auto* cash = Caption(QStringLiteral("Cash Basis Patient"));
+  SetTextColor(cash, patientlist::kCashBasisText);
+  v->addWidget(cash);
+  auto* billed = Caption(QStringLiteral("Billed Patient"));
+  SetTextColor(billed, patientlist::kBilledText);
+  v->addWidget(billed);
+  lblLegend.add(1, new QLabel);
+  lblLegend(1)->setWordWrap(true);
+  SetTextColor(lblLegend(1), patientlist::kCashBasisText);
+  lblLegend(1)->setVisible(false);
+  v->addWidget(lblLegend(1));
   v->addStretch(1);
 
   mshflexList = forms::Make<controls::FlexGrid>(nullptr, QStringLiteral("mshflexList"));

@@ -15,6 +15,7 @@
 #include "components/codesearchlist.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/script.h"
+#include "support/places.h"
 #include "support/support.h"
 
 namespace {
@@ -540,6 +541,27 @@ TEST_F(CodeSearchTest, OtherRevenueIsLimitedToTheSectionGiven) {
   closeSaying(QStringLiteral("There is no item of the List of Other Revenue Items."), 0);
   EXPECT_FALSE(search.SearchListing(QString(), codesearch::OtherRevenue));
   EXPECT_EQ(script.modalWindows().size(), 3);
+}
+
+// The notice that nothing begins with her text goes as she types, and takes
+// nothing along: the box she types in and the list stay where they stood.
+TEST_F(CodeSearchTest, TheBoxAndTheListStayPutAsTheNoticeGoes) {
+  search.OtherSectionID = QStringLiteral("OR");
+  Script::instance().onModal(QStringLiteral("frmCodeSearchList"), [](QWidget& w) {
+    auto& list = static_cast<frmCodeSearchList&>(w);
+    QApplication::processEvents();
+    ASSERT_TRUE(list.lblNotice->isVisible());
+    const QString box = testsupport::PlaceInWindow(*list.txtSearch);
+    const QString rows = testsupport::PlaceInWindow(*list.grdList);
+    forms::SendKeys(QStringLiteral("OR0"), list.txtSearch);
+    QApplication::processEvents();
+    EXPECT_FALSE(list.lblNotice->isVisible());
+    EXPECT_EQ(list.txtSearch->text(), QStringLiteral("OR0"));
+    EXPECT_EQ(testsupport::PlaceInWindow(*list.txtSearch), box);
+    EXPECT_EQ(testsupport::PlaceInWindow(*list.grdList), rows);
+    list.cmdClose->click();
+  });
+  EXPECT_FALSE(search.SearchListing(QStringLiteral("RR01"), codesearch::OtherRevenue));
 }
 
 TEST_F(CodeSearchTest, RatesAnswerByLetterAndTellWhetherTheRecordHasThem) {

@@ -13,6 +13,13 @@
 //     return &forms::Form<frmInfo>::instance();  // the window to check; fits shows it
 //   }
 //
+// A window that lists what a patient or the station holds is registered in
+// its empty state as well (FITS_STATE(<window>_Empty): a patient with no
+// lines, a station list with none), and a window with a note it shows for
+// some lines only in the state that shows it too
+// (FITS_STATE(frmAdministeredMeds_NotIssued)): a banner or note that shows
+// only then takes room the window already has, beside merlin too.
+//
 // The body runs inside a logged-in station (fits::Session: the demo supervisor,
 // who holds every right, the chart's patient chosen with SelectPatient) with the
 // program's main window around its MDI area. It returns the window to check:
@@ -87,12 +94,13 @@ inline void PrintTo(const Entry& entry, std::ostream* os) { *os << entry.name.to
 std::vector<Entry> Entries();
 // The entries that show a window of their own: every one but those that
 // show one more content in a window another entry shows already (a report
-// template in the viewer). What a window does (its keys, where it stands)
-// is checked once per window; what it shows, on every entry.
+// template in the viewer, a window's empty state). What a window does (its
+// keys, where it stands) is checked once per window; what it shows, on every
+// entry.
 std::vector<Entry> WindowEntries();
 
-// What an entry is for: a window of the program, or one more content of a
-// window that another entry shows.
+// What an entry is for: a window of the program, or one more content or
+// state of a window that another entry shows.
 enum class Shows { Window, Content };
 
 struct Registration {
@@ -206,8 +214,13 @@ class Session : public testsupport::LoggedInTest {
 
 #define FITS_CONCAT2(a, b) a##b
 #define FITS_CONCAT(a, b) FITS_CONCAT2(a, b)
-// Registers the block that follows as the opener of window `name` (a name for the failure messages).
-#define FITS_WINDOW(name)                                                                                     \
-  static QWidget* FITS_CONCAT(fitsOpen_, name)(fits::Session & session);                                      \
-  static const fits::Registration FITS_CONCAT(fitsRegistration_, name)(#name, &FITS_CONCAT(fitsOpen_, name)); \
+#define FITS_REGISTER(name, shows)                                                                                   \
+  static QWidget* FITS_CONCAT(fitsOpen_, name)(fits::Session & session);                                             \
+  static const fits::Registration FITS_CONCAT(fitsRegistration_, name)(#name, &FITS_CONCAT(fitsOpen_, name), shows); \
   static QWidget* FITS_CONCAT(fitsOpen_, name)([[maybe_unused]] fits::Session & session)
+// Registers the block that follows as the opener of window `name` (a name for the failure messages).
+#define FITS_WINDOW(name) FITS_REGISTER(name, fits::Shows::Window)
+// Registers the block that follows as the opener of one more state of a
+// window another entry shows already (its empty state): what it shows is
+// checked, what the window does is its other entry's.
+#define FITS_STATE(name) FITS_REGISTER(name, fits::Shows::Content)

@@ -4,6 +4,7 @@
 // loops, the pickers' bounds, the user search, the last dose given from two
 // stations at once, a reopening for another patient and the chart's button.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/report/report.h"
 #include "support/chosenlines.h"
+#include "support/places.h"
 #include "support/typedfields.h"
 
 namespace administered_test {
@@ -224,6 +226,33 @@ TEST_F(AdministeredMedsTest, ChoosingAMedicineShowsItsPostingsAdministrationsAnd
   EXPECT_FALSE(w.cmdUpdate->isEnabled());
   EXPECT_EQ(w.mshflexList->cellForeColor(2, 2), QColor(Qt::red));
   EXPECT_NE(w.mshflexList->cellForeColor(1, 2), QColor(Qt::red));
+}
+
+// Save and Exit stand where they stood, whether the note saying why Save is
+// off shows or not: before a medicine is chosen, after one the pharmacy
+// issued and after one it has not, each chosen with her click in the list.
+// Her next click where Exit stood closes the window.
+TEST_F(AdministeredMedsTest, SaveAndExitStayPutAsTheNoteWhySaveIsOffComesAndGoes) {
+  frmAdministeredMeds& w = openFor();
+  QApplication::processEvents();
+  using testsupport::PlaceInWindow;
+  const QString save = PlaceInWindow(*w.cmdOption[0]);
+  const QString exit = PlaceInWindow(*w.cmdOption[1]);
+  const QPoint exitCentre = w.cmdOption[1]->mapTo(&w, w.cmdOption[1]->rect().center());
+  for (const auto& [row, issued] : {std::pair{1, true}, std::pair{2, false}}) {
+    SCOPED_TRACE(row);
+    testsupport::ClickCell(*w.mshflexList, row, 2);
+    QApplication::processEvents();
+    ASSERT_EQ(w.lblSaveNote->isVisibleTo(&w), !issued);
+    EXPECT_EQ(PlaceInWindow(*w.cmdOption[0]), save);
+    EXPECT_EQ(PlaceInWindow(*w.cmdOption[1]), exit);
+  }
+  EXPECT_EQ(w.lblMed[5]->text(), QStringLiteral(" ZOFRAN"));
+  QWidget* there = w.childAt(exitCentre);
+  ASSERT_NE(there, nullptr);
+  QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(&w, exitCentre));
+  forms::FlushUnloaded();
+  EXPECT_FALSE(forms::Form<frmAdministeredMeds>::loaded()) << "her click where Exit stood closes the window";
 }
 
 // Opened, the list chooses no medicine for her, and none shows as chosen

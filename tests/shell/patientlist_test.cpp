@@ -26,6 +26,7 @@
 #include "platform/forms/script.h"
 #include "shell/frmInfo.h"
 #include "shell/frmSearch.h"
+#include "support/places.h"
 #include "support/windows.h"
 
 namespace {
@@ -746,6 +747,31 @@ TEST_F(PatientListTest, LinksAndDoubleClickOpenTheChartOnTheirTab) {
   EXPECT_EQ(opened[0].tab, chart::ChartTab::SendRequests);
   EXPECT_EQ(opened[0].idNum, "T1004");
   EXPECT_EQ(modGlobals::IDNum, "T1004");
+}
+
+// The cash-basis text of the row she clicks comes and goes with the row: the
+// chart links stay where they stood, and her click where a link stood opens
+// the chart of the patient she chose.
+TEST_F(PatientListTest, TheChartLinksStayPutAsTheCashBasisTextComesAndGoes) {
+  frmSearch& w = open();
+  search(0, QStringLiteral("QX"));  // T1001, T1002, T1004 (on cash basis for two departments)
+  QStringList links;
+  for (int i = 0; i < 3; ++i) links << testsupport::PlaceInWindow(*w.lblProcedures(i));
+  QWidget* window = w.lblProcedures(0)->window();
+  const QPoint sendRequests = w.lblProcedures(0)->mapTo(window, w.lblProcedures(0)->rect().center());
+  for (const auto& [id, cashBasis] : {std::pair{"T1004", true}, std::pair{"T1001", false}, std::pair{"T1004", true}}) {
+    SCOPED_TRACE(id);
+    clickRow(rowOf(QLatin1String(id)));
+    QApplication::processEvents();
+    ASSERT_EQ(w.lblLegend(1)->isVisible(), cashBasis);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(testsupport::PlaceInWindow(*w.lblProcedures(i)), links[i]) << i;
+  }
+  QWidget* there = window->childAt(sendRequests);
+  ASSERT_NE(there, nullptr);
+  QTest::mouseClick(there, Qt::LeftButton, {}, there->mapFrom(window, sendRequests));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].tab, chart::ChartTab::SendRequests);
+  EXPECT_EQ(opened[0].idNum, "T1004");
 }
 
 TEST_F(PatientListTest, PatientInformationShowsTheChosenRow) {

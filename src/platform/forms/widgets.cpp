@@ -76,6 +76,17 @@ void FloatOver(QWidget* panel) {
 
 bool FloatsOver(const QWidget& widget) { return widget.property(kFloatsOver).toBool(); }
 
+void KeepRoom(QWidget* shown, int lines) {
+  QSizePolicy policy = shown->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  shown->setSizePolicy(policy);
+  auto* label = qobject_cast<QLabel*>(shown);
+  if (!label || !label->wordWrap() || lines <= 0) return;
+  const QMargins frame = label->contentsMargins();
+  label->setFixedHeight(lines * label->fontMetrics().lineSpacing() + frame.top() + frame.bottom() +
+                        2 * label->margin());
+}
+
 QGridLayout* HeaderGrid(QWidget* frame) {
   auto* grid = new QGridLayout(frame);
   grid->setContentsMargins(6, 4, 6, 4);

@@ -71,6 +71,14 @@ QLabel* ValueBox(QLabel* label);
 void FloatOver(QWidget* panel);
 // Whether `widget` was marked by FloatOver.
 bool FloatsOver(const QWidget& widget);
+// Makes `shown`, a control the window shows now and then (a note saying why a
+// button is off, a notice over a search, a loading line), one that keeps its
+// room while it is hidden: the controls around it stay where they are as it
+// comes and goes, and her next click lands where she aimed. A label that
+// wraps keeps room for `lines` lines of its type whatever it says (the
+// text-fits test holds every note to its room); with `lines` 0, and for any
+// other control, the room is what it needs as it stands.
+void KeepRoom(QWidget* shown, int lines = 0);
 
 // The grid of a patient header laid over `frame`: its captions and read-only
 // boxes (ReadOnlyBox) placed with AddLabelled, the column widths by SetColumns.

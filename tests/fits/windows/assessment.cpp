@@ -1,5 +1,6 @@
 // The cash and clinical assessment windows as the chart opens them: with
-// lines entered and the admission's assessments listed.
+// lines entered and the admission's assessments listed; and the cash window
+// of an out-patient with no assessment, "No Assessment Entered" over the list.
 #include <QLineEdit>
 
 #include "assessment/frmAssessmentClinical.h"
@@ -47,6 +48,12 @@ FITS_WINDOW(frmCashAssessment) {
   frmCashAssessment* w = forms::Form<frmCashAssessment>::loaded();
   lines(*w);
   return w;
+}
+
+// An out-patient with no assessment yet: the list's "No Assessment Entered".
+FITS_STATE(frmCashAssessment_Empty) {
+  chart::OpenCashAssessment(chartOf(session, QStringLiteral("900201B")));
+  return forms::Form<frmCashAssessment>::loaded();
 }
 
 FITS_WINDOW(frmAssessmentClinical) {

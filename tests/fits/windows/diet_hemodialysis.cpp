@@ -1,6 +1,7 @@
 // "Post New Diet" from the chart of a patient with a long diet picked, and
 // "Notification for Hemodialysis" for a patient with a long name: compact,
-// with its dialyzer pick list open, and with the station's request list.
+// with its dialyzer pick list open, and with the station's request list,
+// full and empty.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,6 +64,16 @@ FITS_WINDOW(frmNotificationforHemodialysis_Dialyzers) {
 }
 
 FITS_WINDOW(frmNotificationforHemodialysis_List) {
+  frmNotificationforHemodialysis& w = diet_hemodialysis_fits::openNotification(session);
+  w.show();
+  fits::Settle();
+  w.cmdList_Click();
+  return &w;
+}
+
+// No request on the station's list.
+FITS_STATE(frmNotificationforHemodialysis_List_Empty) {
+  session.Exec(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemo_Communication"));
   frmNotificationforHemodialysis& w = diet_hemodialysis_fits::openNotification(session);
   w.show();
   fits::Settle();

@@ -1,7 +1,8 @@
 // The discharge windows on the demo station's notices and stays, beside a
 // patient with a long name and a notice of a nurse with a long one: the
 // notice list, the clearance of an open and of a cleared notice, and the stay
-// log under the caption the main window gives it.
+// log under the caption the main window gives it; and the notice list of a
+// station without notices.
 #include "discharge/windows.h"
 #include "fits/fits.h"
 
@@ -46,4 +47,10 @@ FITS_WINDOW(frmRRStay) {
     discharge::ShowRRStay(QStringLiteral("900101"),
                           QStringLiteral("Stay Time - VILLAFRANCA-DE LOS SANTOS, MARIA CONCEPCION BUENAVENTURA"));
   });
+}
+
+// No notice on the station.
+FITS_STATE(frmDischargeNotice_Empty) {
+  session.Exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE"));
+  return session.Modal(QStringLiteral("frmDischargeNotice"), [] { discharge::ShowDischargeNotice(); });
 }

@@ -1,6 +1,7 @@
 // "Discharge Order" from the chart: a new order, and a sent one with its
 // operation, whose notice date the status bar shows; the discharge list with
-// a patient picked, so its discharge page shows the admission.
+// a patient picked, so its discharge page shows the admission, and with no
+// patient to discharge.
 #include "chart/frmFinal.h"
 #include "chart/openchart.h"
 #include "discharge/frmDischargeComm.h"
@@ -45,6 +46,12 @@ FITS_WINDOW(frmHBPS_Saved) {
 }
 
 FITS_WINDOW(frmDischargeComm) { return &forms::Form<frmDischargeComm>::instance(); }
+
+// No patient to discharge.
+FITS_STATE(frmDischargeComm_Empty) {
+  session.Exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE"));
+  return &forms::Form<frmDischargeComm>::instance();
+}
 
 FITS_WINDOW(frmDischargeComm_Picked) {
   session.Exec(QStringLiteral("DELETE FROM STATION..TBNURSEDISCHARGENOTICE WHERE IDNUM = '900101'"));

@@ -1,7 +1,8 @@
 // The Post Charges window as the chart's post-charges action opens it: empty,
 // and with a medicine, a doctor's fee picked from the fee picker and a
 // service entered; the fee picker listing a doctor's fees; the charges posted
-// to an admission listed below the grid, and the slip of one of them reprinted.
+// to an admission listed below the grid, and the slip of one of them reprinted;
+// and for an admission with no charge posted, "No Charges Entered" over the list.
 #include "charges/frmCharge.h"
 
 #include <QLineEdit>
@@ -66,6 +67,13 @@ void quantity(fits::Session& session, frmCharge& w, const QString& text) {
 }  // namespace
 
 FITS_WINDOW(frmCharge) { return openCharge(session, QStringLiteral("900101")); }
+
+// An admission with no charge posted yet: the list's "No Charges Entered".
+FITS_STATE(frmCharge_Empty) {
+  session.Exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = '900101' AND RefNum LIKE 'C%R'"));
+  session.Exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE IDNum = '900101' AND Refnum LIKE 'C%R'"));
+  return openCharge(session, QStringLiteral("900101"));
+}
 
 FITS_WINDOW(frmCharge_Lines) {
   frmCharge* w = openCharge(session, QStringLiteral("900105"));

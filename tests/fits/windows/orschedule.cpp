@@ -1,5 +1,5 @@
 // The chart's operating-room schedule tab on a busy day, with the panel of a
-// case shown under the day view, and the station's list of requests.
+// case shown under the day view, and the station's list of requests, full and empty.
 #include <QTabWidget>
 
 #include "chart/frmFinal.h"
@@ -57,6 +57,14 @@ FITS_WINDOW(frmFinal_ORSchedulePanel) {
 }
 
 FITS_WINDOW(frmScheduleRequestStatus) {
+  auto& list = forms::Form<frmScheduleRequestStatus>::instance();
+  list.Form_Load();
+  return &list;
+}
+
+// No request on the station's list.
+FITS_STATE(frmScheduleRequestStatus_Empty) {
+  session.Exec(QStringLiteral("DELETE FROM SCHEDULE..tbORScheduleRequest"));
   auto& list = forms::Form<frmScheduleRequestStatus>::instance();
   list.Form_Load();
   return &list;

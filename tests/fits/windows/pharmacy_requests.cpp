@@ -1,6 +1,6 @@
-// The medicine request window with three rows entered (amounts shown), the
-// high-alert banner it shows for a tagged item, and the pharmacy and supplies
-// menu in both departments.
+// The medicine request window with three rows entered (amounts shown) and
+// with none, the high-alert banner it shows for a tagged item, and the
+// pharmacy and supplies menu in both departments.
 #include <QLabel>
 #include <QLineEdit>
 
@@ -61,6 +61,14 @@ frmPHEntry* threeRows(fits::Session& session) {
 using namespace fits_pharmacy_requests;
 
 FITS_WINDOW(frmPHEntry) { return threeRows(session); }
+
+// Opened, nothing entered yet.
+FITS_STATE(frmPHEntry_Empty) {
+  frmFinal& chart = chartOf(session, QStringLiteral("900104"));
+  frmPHEntry& w = forms::Form<frmPHEntry>::instance();
+  w.Load(chart);
+  return &w;
+}
 
 FITS_WINDOW(frmPHEntry_banner) {
   modGlobals::ConnPtr()->Execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET HighAlert = 1"));

@@ -1,5 +1,6 @@
-// The supply request window with three rows entered, and the request form
-// reprint in both departments with a transaction open.
+// The supply request window with three rows entered and with none, and the
+// request form reprint in both departments with a transaction open and for an
+// admission without requests.
 #include <QLineEdit>
 
 #include "charges/charge_components.h"
@@ -56,3 +57,20 @@ FITS_WINDOW(frmCSREntry) {
 FITS_WINDOW(frmRequestReprint_PH) { return reprintOf(session, QStringLiteral("PH")); }
 
 FITS_WINDOW(frmRequestReprint_CS) { return reprintOf(session, QStringLiteral("CS")); }
+
+// An admission without requests: nothing to reprint.
+FITS_STATE(frmRequestReprint_Empty) {
+  frmFinal& chart = fits_pharmacy::PharmacyChart(session, QStringLiteral("900104"));
+  frmRequestReprint& w = forms::Form<frmRequestReprint>::instance();
+  w.RevenueID = QStringLiteral("PH");
+  w.Load(chart);
+  return &w;
+}
+
+// Opened, nothing entered yet.
+FITS_STATE(frmCSREntry_Empty) {
+  frmFinal& chart = fits_pharmacy::PharmacyChart(session, QStringLiteral("900104"));
+  frmCSREntry& w = forms::Form<frmCSREntry>::instance();
+  w.Load(chart);
+  return &w;
+}

@@ -1,7 +1,7 @@
 // The item pickers on the demo catalogue, every item listed: medicines by
 // brand, by generic name, and central supplies; and the issued-items list of
 // an admission's medicines, of its supplies, and of one charge slip under the
-// patient's name.
+// patient's name, and of an admission with nothing issued.
 #include <QLabel>
 #include <memory>
 
@@ -66,5 +66,13 @@ FITS_WINDOW(frmIssuedMedicines_ChargeSlip) {
   return session.Modal(QStringLiteral("frmIssuedMedicines"), [issued, name] {
     QLabel heading(QStringLiteral(" ") + name);
     issued->ShowList(QStringLiteral("900101"), QStringLiteral("PH260118"), &heading);
+  });
+}
+
+// An admission with nothing issued.
+FITS_STATE(frmIssuedMedicines_Empty) {
+  auto issued = pickers_fits::issued(session, true);
+  return session.Modal(QStringLiteral("frmIssuedMedicines"), [issued] {
+    issued->ListIssuedbyDrugs(QStringLiteral("900104"), QStringLiteral("List of Issued Medicines"));
   });
 }

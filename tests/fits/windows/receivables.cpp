@@ -1,5 +1,6 @@
-// The receivable update: the search with its coloured rows, and the window
-// with a patient's header loaded, empty and with a line of each kind.
+// The receivable update: the search before a search and with its coloured
+// rows, and the window with a patient's header loaded, empty and with a line
+// of each kind.
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -32,6 +33,9 @@ frmSearchRecievable& searched() {
 }  // namespace
 
 FITS_WINDOW(frmSearchRecievable) { return &searched(); }
+
+// Before a search.
+FITS_STATE(frmSearchRecievable_Empty) { return &forms::Form<frmSearchRecievable>::instance(); }
 
 // The receivable window with the header of 900511, picked through its search.
 frmRecievable* withPatient(fits::Session& session) {

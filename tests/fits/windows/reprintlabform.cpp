@@ -1,7 +1,8 @@
 // The list of an admission's laboratory requests for a reprint of the request
 // form (900104: two print groups, STAT and routine), the notice shown while a
 // request form prints, and the reprinted forms in the report viewer (the STAT
-// one with a complete blood count on whole blood, and the routine one).
+// one with a complete blood count on whole blood, and the routine one); and
+// the list of an admission without laboratory requests.
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -15,11 +16,12 @@
 
 namespace reprintlabform_fits {
 namespace {
-frmReprintLabForm& reprintList(fits::Session& session) {
-  session.SelectPatient(QStringLiteral("900104"));
+frmReprintLabForm& reprintList(fits::Session& session, const QString& admission = QStringLiteral("900104"),
+                               const QString& name = QStringLiteral("LOPEZ, CARMELITA DIMAANO")) {
+  session.SelectPatient(admission);
   frmReprintLabForm& w = forms::Form<frmReprintLabForm>::instance();
-  w.setPxName(QStringLiteral("LOPEZ, CARMELITA DIMAANO"));
-  w.setSetIDNum(QStringLiteral("900104"));
+  w.setPxName(name);
+  w.setSetIDNum(admission);
   return w;
 }
 
@@ -47,6 +49,11 @@ QWidget* reprinted(fits::Session& session, const QString& code) {
 }  // namespace reprintlabform_fits
 
 FITS_WINDOW(frmReprintLabForm) { return &reprintlabform_fits::reprintList(session); }
+
+// An admission without laboratory requests.
+FITS_STATE(frmReprintLabForm_Empty) {
+  return &reprintlabform_fits::reprintList(session, QStringLiteral("900103"), QStringLiteral("GARCIA, PEDRO"));
+}
 
 FITS_WINDOW(frmPrintRequestForm) { return &forms::Form<frmPrintRequestForm>::instance(); }
 

@@ -1,5 +1,6 @@
 // The returns window with three rows entered (the longest demo names) and the
-// box open on Qty. Returned of the third.
+// box open on Qty. Returned of the third, and with none; the list of what was
+// posted, and of an admission with nothing posted.
 #include <QLabel>
 
 #include "core/modGlobals.h"
@@ -13,13 +14,18 @@
 namespace fits_returns {
 namespace {
 
-frmReturn* returnsWindow(fits::Session& session, bool csr) {
+frmReturn& opened(const QString& admission, bool csr) {
   returnstest::MakeReturnComponents(modGlobals::ConnPtr());
   frmReturn& w = forms::Form<frmReturn>::instance();
   w.setIsCSRMode(csr);
-  w.PatientID = QStringLiteral("900101");
+  w.PatientID = admission;
   w.ReturnOrAdjustment = 1;
   w.Form_Load();
+  return w;
+}
+
+frmReturn* returnsWindow(fits::Session& session, bool csr) {
+  frmReturn& w = opened(QStringLiteral("900101"), csr);
   struct Row {
     const char *slip, *code, *name, *issued, *returned, *stock, *amount, *remarks;
   };
@@ -47,17 +53,19 @@ frmReturn* returnsWindow(fits::Session& session, bool csr) {
 
 FITS_WINDOW(frmReturn) { return returnsWindow(session, false); }
 FITS_WINDOW(frmReturn_Supplies) { return returnsWindow(session, true); }
+// Nothing entered, for an admission without issued medicines.
+FITS_STATE(frmReturn_Empty) { return &opened(QStringLiteral("900104"), false); }
 
 }  // namespace fits_returns
 
 namespace fits_posted_list {
 namespace {
 
-frmListPosted* postedList(bool csr) {
+frmListPosted* postedList(bool csr, const QString& admission = QStringLiteral("900101")) {
   returnstest::MakeReturnComponents(modGlobals::ConnPtr());
   frmListPosted& w = forms::Form<frmListPosted>::instance();
   w.setIsCSRMode(csr);
-  w.IDNum = QStringLiteral("900101");
+  w.IDNum = admission;
   w.Form_Load();
   return &w;
 }
@@ -66,5 +74,7 @@ frmListPosted* postedList(bool csr) {
 
 FITS_WINDOW(frmListPosted) { return postedList(false); }
 FITS_WINDOW(frmListPosted_Supplies) { return postedList(true); }
+// An admission with nothing posted.
+FITS_STATE(frmListPosted_Empty) { return postedList(false, QStringLiteral("900104")); }
 
 }  // namespace fits_posted_list

@@ -1,5 +1,5 @@
-// The rights editor with an employee chosen, the user picker after a search,
-// and the administrator's access code window.
+// The rights editor with an employee chosen, the user picker after a search
+// and after one that finds no one, and the administrator's access code window.
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -24,12 +24,24 @@ FITS_WINDOW(frmUserRights_Search) {
   return &w;
 }
 
-FITS_WINDOW(frmUser) {
+namespace fits_userrights {
+namespace {
+
+// The user picker after a search for `text`.
+QWidget* usersFound(const QString& text) {
   auto& w = forms::Form<frmUser>::instance();
   w.show();
-  w.txtEmployeeID->setText(QStringLiteral("A"));
+  w.txtEmployeeID->setText(text);
   w.cmdSearch->click();
   return &w;
 }
 
+}  // namespace
+}  // namespace fits_userrights
+
+FITS_WINDOW(frmUser) { return fits_userrights::usersFound(QStringLiteral("A")); }
+
 FITS_WINDOW(frmAccessCode) { return &forms::Form<frmAccessCode>::instance(); }
+
+// A search that finds no one.
+FITS_STATE(frmUser_NoneFound) { return fits_userrights::usersFound(QStringLiteral("ZZZZ")); }
