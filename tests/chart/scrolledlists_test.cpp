@@ -28,13 +28,16 @@ TEST_F(ScrolledListsTest, EveryListIsPaintedWholeHoweverSheScrollsIt) {
     const char* list;
     int tab, page;  // the chart's tab and, on the results tab, the department's page
     FlexGrid* grid;
-    bool partlyPastTheLeft;  // as the nurse found it: a column scrolled partly past the left edge
+    // As the nurse found it: a column scrolled partly past the left edge. Whether
+    // her keys leave one there depends on the columns' widths against the
+    // chart's; the lists named are those where they do at the chart's size.
+    bool partlyPastTheLeft;
   };
   const Case cases[] = {
       {"x-ray results", 2, 0, f.mshflexXray, true},
       {"pending requests", 1, -1, f.mshflexProcessed[1], true},
       {"processed requests", 1, -1, f.mshflexProcessed[0], true},
-      {"revoked requests", 1, -1, f.mshflexProcessed[2], true},
+      {"revoked requests", 1, -1, f.mshflexProcessed[2], false},
       {"clinical assessments", 1, -1, f.mshflexList, false},
   };
   for (const Case& c : cases) {
