@@ -48,7 +48,7 @@ const QString kRemarks = QStringLiteral(
 const QString kGridRemarks = QStringLiteral("FOR POST-OP PAIN, AFTER MEALS.");
 constexpr double kQuantity = 99999;
 // The admission most of the station's demo rows belong to.
-const QString kAdmission = QStringLiteral("900101");
+const char* const kAdmission = "900101";
 constexpr double kAmount = 9999999.99;
 
 // What the windows give a report's other text parameters, at their longest.
@@ -90,13 +90,13 @@ const char* const kPersons[] = {"PatientName", "Patient",     "Doctor",       "D
 bool named(const QString& name, const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; }
 
 struct Printed {
-  const char* what;  // for the failure messages
-  const char* file;  // under the program folder
-  // The parameters that pick the report's rows, by name (the admission, a
-  // slip's number, ...); every other one takes the longest value of its kind.
-  std::function<QHash<QString, QVariant>(class PrintedWholeTest&)> picks = {};
-  // What the window runs on the server before it opens the report.
-  std::function<void(class PrintedWholeTest&)> prepare = {};
+  const char* what;                 // for the failure messages
+  const char* file;                 // under the program folder
+  const char* admission = nullptr;  // the admission it prints (its parameters that name one)
+  // One more parameter that picks its rows (a slip's number, ...), and its
+  // value, stating the rows it picks where the station holds none.
+  const char* pick = nullptr;
+  std::function<QVariant(class PrintedWholeTest&)> value = {};
 };
 
 class PrintedWholeTest : public LoggedInTest {
@@ -227,8 +227,13 @@ class PrintedWholeTest : public LoggedInTest {
 
   // Opens the report as a window does, its parameters picked or at their longest.
   report::Report& open(const Printed& p) {
+    QHash<QString, QVariant> picks;
+    if (p.admission)
+      for (const char* name : {"IDNum", "AdmissionNo", "AdmNum", "IDNumber", "LedgerIDNum", "AdmNo"})
+        picks.insert(QLatin1String(name), QLatin1String(p.admission));
+    if (p.pick) picks.insert(QLatin1String(p.pick), p.value(*this));
     g::OpenReport(g::ProgramFolder() + QLatin1Char('/') + QLatin1String(p.file), {});
-    fill(*g::CurrentReport, p.picks ? p.picks(*this) : QHash<QString, QVariant>{});
+    fill(*g::CurrentReport, picks);
     return *g::CurrentReport;
   }
 
@@ -268,137 +273,89 @@ class PrintedWholeTest : public LoggedInTest {
   }
 };
 
-using Picks = QHash<QString, QVariant>;
+const char* const kRequestsPatient = "900105";  // his requests carry the demo's widest numbers (PHDEMO0001)
 
-// The parameters that name the admission, picking `id`.
-Picks admissionPicks(const QString& id) {
-  Picks p;
-  for (const char* name : {"IDNum", "AdmissionNo", "AdmNum", "IDNumber", "LedgerIDNum", "AdmNo"})
-    p.insert(QLatin1String(name), id);
-  return p;
+QVariant today(PrintedWholeTest&) { return QDate::currentDate(); }
+QVariant chargeSlip(PrintedWholeTest& t) {
+  return t.slip(QStringLiteral("STATION..tbRRChargePrint"), QStringLiteral("ChargeSlip"));
 }
-Picks admission(PrintedWholeTest&) { return admissionPicks(kAdmission); }
-// The patient whose requests carry the demo's widest request numbers (PHDEMO0001, ...).
-Picks requestsPatient(PrintedWholeTest&) { return admissionPicks(QStringLiteral("900105")); }
+QVariant transaction(PrintedWholeTest& t, const char* dept) {
+  return t.first(QStringLiteral("SELECT max(TransNum) FROM STATION..tbNurseCommunicationFile WHERE RevenueID = ?"),
+                 {QLatin1String(dept)});
+}
 
 const Printed kPrinted[] = {
     // The request forms.
-    {"laboratory request form", "Reports/LabRequestForm.RPT",
-     [](PrintedWholeTest& t) {
-       auto p = admission(t);
-       p.insert(QStringLiteral("UserID"), QStringLiteral("1001"));
-       return p;
-     }},
-    {"pharmacy request form", "Reports/PHCSRequest.RPT",
-     [](PrintedWholeTest& t) {
-       auto p = admission(t);
-       p.insert(QStringLiteral("TransNum"),
-                t.first(QStringLiteral("SELECT TransNum FROM STATION..tbNurseCommunicationFile WHERE RevenueID = 'PH' "
-                                       "AND Requestnum LIKE 'PHDEMO%'")));
-       return p;
-     }},
-    {"central supply request form", "Reports/PHCSRequest.RPT",
-     [](PrintedWholeTest& t) {
-       auto p = admission(t);
-       p.insert(QStringLiteral("TransNum"),
-                t.first(QStringLiteral("SELECT TransNum FROM STATION..tbNurseCommunicationFile WHERE RevenueID = 'CS' "
-                                       "AND ifnull(TransNum, '') <> ''")));
-       return p;
-     }},
+    {"laboratory request form", "Reports/LabRequestForm.RPT", kAdmission},
+    {"pharmacy request form", "Reports/PHCSRequest.RPT", kAdmission, "TransNum",
+     [](PrintedWholeTest& t) { return transaction(t, "PH"); }},
+    {"central supply request form", "Reports/PHCSRequest.RPT", kAdmission, "TransNum",
+     [](PrintedWholeTest& t) { return transaction(t, "CS"); }},
     // The slips and memos.
-    {"charge slip on the pre-printed form", "Reports/Charge_Slip_New.RPT",
+    {"charge slip on the pre-printed form", "Reports/Charge_Slip_New.RPT", kAdmission, "ChargeSlip", chargeSlip},
+    {"charge slip on blank paper", "Reports/Charge_Slip_BlankForm.RPT", kAdmission, "ChargeSlip", chargeSlip},
+    {"assessment slip", "Reports/Assessment_Slip_BlankForm.rpt", kAdmission, "AssessNum",
      [](PrintedWholeTest& t) {
-       auto p = admission(t);
-       p.insert(QStringLiteral("ChargeSlip"),
-                t.slip(QStringLiteral("STATION..tbRRChargePrint"), QStringLiteral("ChargeSlip")));
-       return p;
+       return t.slip(QStringLiteral("STATION..tbRRAssessPrint"), QStringLiteral("AssessNum"));
      }},
-    {"charge slip on blank paper", "Reports/Charge_Slip_BlankForm.RPT",
+    {"credit memo", "Reports/CMSlip.rpt", kAdmission, "CreditMemo",
      [](PrintedWholeTest& t) {
-       auto p = admission(t);
-       p.insert(QStringLiteral("ChargeSlip"),
-                t.slip(QStringLiteral("STATION..tbRRChargePrint"), QStringLiteral("ChargeSlip")));
-       return p;
+       return t.first(
+           QStringLiteral("SELECT CreditMemoNum FROM INVENTORY..tbInvStockcard WHERE IDNum = ? AND TransType = 'C'"),
+           {kAdmission});
      }},
-    {"assessment slip", "Reports/Assessment_Slip_BlankForm.rpt",
+    {"adjustment slip", "AdjustSlip_2.rpt", kAdmission, "SlipNo",
      [](PrintedWholeTest& t) {
-       auto p = admission(t);
-       p.insert(QStringLiteral("AssessNum"),
-                t.slip(QStringLiteral("STATION..tbRRAssessPrint"), QStringLiteral("AssessNum")));
-       return p;
-     }},
-    {"credit memo", "Reports/CMSlip.rpt",
-     [](PrintedWholeTest& t) {
-       auto p = admission(t);
-       p.insert(QStringLiteral("CreditMemo"),
-                t.first(QStringLiteral(
-                            "SELECT CreditMemoNum FROM INVENTORY..tbInvStockcard WHERE IDNum = ? AND TransType = 'C'"),
-                        {kAdmission}));
-       p.insert(QStringLiteral("UserID"), QStringLiteral("1001"));
-       return p;
-     }},
-    {"adjustment slip", "AdjustSlip_2.rpt",
-     [](PrintedWholeTest& t) {
-       auto p = admission(t);
-       // An adjustment of the admission's medicines, as a posting of the returns window writes it.
+       // An adjustment of the admission's medicines, as the returns window posts it.
        t.exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId, LocationID, Quantity, "
                              "Amount, TransDate, CreditMemoNum, UserID, RevenueID, TransType) "
                              "SELECT Refnum, IDNum, ItemId, LocationID, -Quantity, -Amount, TransDate, 'AS999999', "
                              "UserID, RevenueID, 'D' FROM INVENTORY..tbInvStockcard "
                              "WHERE IDNum = ? AND ifnull(TransType, '') = '' AND LocationID = '20'"),
               {kAdmission});
-       p.insert(QStringLiteral("SlipNo"), QStringLiteral("AS999999"));
-       p.insert(QStringLiteral("UserID"), QStringLiteral("1001"));
-       return p;
+       return QStringLiteral("AS999999");
      }},
-    {"medication sheet", "Reports/Medication_Sheet.rpt", admission},
-    {"list of posted medicines", "Reports/PostedByIndividual.rpt", admission},
-    {"drug profile", "Reports/DrugProfile.rpt", admission},
+    {"medication sheet", "Reports/Medication_Sheet.rpt", kAdmission},
+    {"list of posted medicines", "Reports/PostedByIndividual.rpt", kAdmission},
+    {"drug profile", "Reports/DrugProfile.rpt", kAdmission},
     // The main window's reports.
     {"audit report", "Reports/Audit_report.RPT"},
     {"monthly report", "Reports/Monthly_Report.RPT"},
     {"diet list", "Reports/Diet_List.Rpt"},
-    {"census", "Reports/CensusByStation_WJD.rpt",
-     [](PrintedWholeTest&) {
-       return Picks{{QStringLiteral("CensusDate"), QDate::currentDate()}};
-     },
+    {"census", "Reports/CensusByStation_WJD.rpt", nullptr, "CensusDate",
      [](PrintedWholeTest& t) {
        t.exec(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation '%1','RR'")
                   .arg(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
+       return today(t);
      }},
-    {"discharged list",
-     "Reports/NurseDischargeReport.rpt",
-     {},
+    {"discharged list", "Reports/NurseDischargeReport.rpt", nullptr, "StationName",
      [](PrintedWholeTest& t) {
+       // Yesterday's: the demo's last stays ended then.
        t.exec(QStringLiteral("STATION..Nurse_dischargeList 'RR','%1'")
                   .arg(QDate::currentDate().addDays(-1).toString(QStringLiteral("MM/dd/yyyy"))));
+       return QVariant(QStringLiteral("RECOVERY ROOM"));
      }},
     {"income report (detailed)", "Reports/Nurse_Station_Income_Detailed.RPT"},
     {"income report (summary)", "Reports/Nurse_Station_Income_Summary.RPT"},
-    {"patient's ledger", "Reports/Patient_Ledger.RPT", admission},
+    {"patient's ledger", "Reports/Patient_Ledger.RPT", kAdmission},
     {"stay logbook", "Reports/RRStayLogbook.RPT"},
     {"status of discharge notices", "Reports/PatientDischargeNoticeStatus.RPT"},
-    {"request status", "Reports/List_of_RequestOrders.Rpt", requestsPatient},
+    {"request status", "Reports/List_of_RequestOrders.Rpt", kRequestsPatient},
     // The chart's reports.
     {"summary of requests and orders", "Reports/List_Of_Proccess_Request_AllPatient.rpt"},
-    {"medicines posted to patient", "Reports/Posted Medicines.RPT", admission},
-    {"posted supplies", "Reports/Posted Supplies.RPT", admission},
-    {"orders processed for patient", "Reports/List_Of_Proccess_Request_New.rpt", requestsPatient},
+    {"medicines posted to patient", "Reports/Posted Medicines.RPT", kAdmission},
+    {"posted supplies", "Reports/Posted Supplies.RPT", kAdmission},
+    {"orders processed for patient", "Reports/List_Of_Proccess_Request_New.rpt", kRequestsPatient},
     {"pending requests of the station", "Reports/List_Of_All_PendingRequest_ByAll_Station.Rpt"},
-    {"pending requests of all stations", "Reports/List_Of_All_PendingRequest_ByAll_Station.Rpt",
-     [](PrintedWholeTest&) {
-       return Picks{{QStringLiteral("StationCode"), QString()}};
-     }},
-    {"statement of account", "Reports/StatementOfAccountPatientsLedgerByDepartment.RPT", admission},
-    {"vital signs", "Reports/Vital Signs.rpt", admission},
-    {"nurse's notes", "Reports/NursesNotes.rpt",
+    {"pending requests of all stations", "Reports/List_Of_All_PendingRequest_ByAll_Station.Rpt", nullptr, "StationCode",
+     [](PrintedWholeTest&) { return QVariant(QString()); }},
+    {"statement of account", "Reports/StatementOfAccountPatientsLedgerByDepartment.RPT", kAdmission},
+    {"vital signs", "Reports/Vital Signs.rpt", kAdmission},
+    {"nurse's notes", "Reports/NursesNotes.rpt", kAdmission, "TransNum",
      [](PrintedWholeTest& t) {
-       auto p = admission(t);
-       p.insert(QStringLiteral("TransNum"),
-                t.first(QStringLiteral("SELECT TransNum FROM STATION..tbNurseNotes WHERE IDNum = ?"), {kAdmission}));
-       return p;
+       return t.first(QStringLiteral("SELECT TransNum FROM STATION..tbNurseNotes WHERE IDNum = ?"), {kAdmission});
      }},
-    {"clinical summary", "Reports/Clinical_Summary.RPT", admission},
+    {"clinical summary", "Reports/Clinical_Summary.RPT", kAdmission},
 };
 
 TEST_F(PrintedWholeTest, NoNameNumberRemarkOrFigurePrintsCut) {
@@ -406,7 +363,6 @@ TEST_F(PrintedWholeTest, NoNameNumberRemarkOrFigurePrintsCut) {
   const QString pdfs = qEnvironmentVariable("RRS_REPORT_PDF_DIR");
   QStringList cut;
   for (const Printed& p : kPrinted) {
-    if (p.prepare) p.prepare(*this);
     report::Report& r = open(p);
     r.run(g::Conn());
     // The report prints the station's rows: each block of its data holds some.

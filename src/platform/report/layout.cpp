@@ -416,13 +416,15 @@ class Builder {
   // The lines a growing column's text takes, broken at blanks across the
   // column as the page prints it. A word is never broken: one wider than the
   // column stands alone on its line and prints shortened, so that it is told
-  // as cut. An empty text is one empty line.
+  // as cut. An empty text is one empty line, and so is one word (a code, a
+  // number), which is not measured here: most columns of text hold them.
   QStringList growLines(const QString& text, double columnUnits, double units) {
+    if (!text.contains(QLatin1Char(' '))) return {text};
     if (!detailMeasure_) detailMeasure_.emplace(L_.fontFamily, L_.fontSize, false, false);
     const Measure& measure = *detailMeasure_;
-    // The column less the gap kept from the next one, a little short of it so that no page's hinting reaches it.
+    // The column less the gap kept from the next one, and a little short of that.
     const double width = (columnUnits * L_.printableWidth() / units - 0.6) * 0.98;
-    if (text.isEmpty() || measure.plainlyFits(text, width)) return {text};
+    if (measure.plainlyFits(text, width)) return {text};
     // A report repeats its texts (departments, items, users) over thousands
     // of rows: each is shaped once for each width.
     QHash<QString, QStringList>& known = grown_[width];
@@ -460,7 +462,7 @@ class Builder {
     text.replace(QLatin1Char('\t'), QLatin1String("    "));
     const double size = cellSize(cell);
     const Measure measure(L_.fontFamily, size, cell.bold, cell.italic);
-    // A little short of the edge, so that no page's own font hinting reaches it.
+    // A little short of the edge.
     const double width = L_.printableWidth() * 0.98;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
       for (const QString& line : wrapParagraph(paragraph, width, measure)) {
