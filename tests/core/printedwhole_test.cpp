@@ -12,8 +12,9 @@
 //     eight digits) and as the demo holds them ("PHDEMO0001");
 //   - remarks as long as the remarks dialog takes them (100 characters), and
 //     the pharmacy grid's (30);
-//   - quantities of 99,999 (what the returns window's five-character box
-//     holds, more than any other quantity box) and amounts of 9,999,999.99.
+//   - quantities of 99,999 (five digits, as the returns window's quantity box
+//     takes them; the pharmacy grid's take three) and amounts of 9,999,999.99
+//     on the demo patient's bill.
 // Each report is opened as the window that prints it opens it, with the
 // longest texts the windows give its other parameters, and is checked from
 // its layout (cutTexts): no text shortened, none running into another.
@@ -47,9 +48,11 @@ const QString kRemarks = QStringLiteral(
     "FOR POST-OP PAIN, GIVE WHEN THE PAIN SCORE IS ABOVE 4; HOLD IF THE RESPIRATORY RATE IS BELOW 12 A MINUTE");
 const QString kGridRemarks = QStringLiteral("FOR POST-OP PAIN, AFTER MEALS.");
 constexpr double kQuantity = 99999;
-// The admission most of the station's demo rows belong to.
-const char* const kAdmission = "900101";
 constexpr double kAmount = 9999999.99;
+// The admission most of the station's demo rows belong to, and the one whose
+// requests carry the demo's widest request numbers (PHDEMO0001).
+const char* const kAdmission = "900101";
+const char* const kRequestsPatient = "900105";
 
 // What the windows give a report's other text parameters, at their longest.
 const std::pair<const char*, const char*> kBeside[] = {
@@ -273,9 +276,6 @@ class PrintedWholeTest : public LoggedInTest {
   }
 };
 
-const char* const kRequestsPatient = "900105";  // his requests carry the demo's widest numbers (PHDEMO0001)
-
-QVariant today(PrintedWholeTest&) { return QDate::currentDate(); }
 QVariant chargeSlip(PrintedWholeTest& t) {
   return t.slip(QStringLiteral("STATION..tbRRChargePrint"), QStringLiteral("ChargeSlip"));
 }
@@ -315,7 +315,10 @@ const Printed kPrinted[] = {
               {kAdmission});
        return QStringLiteral("AS999999");
      }},
-    {"medication sheet", "Reports/Medication_Sheet.rpt", kAdmission},
+    {"medication sheet", "Reports/Medication_Sheet.rpt", nullptr, "IDNum",
+     [](PrintedWholeTest& t) {
+       return t.first(QStringLiteral("SELECT IDNum FROM STATION..tbNurseAdministeredMedicines"));
+     }},
     {"list of posted medicines", "Reports/PostedByIndividual.rpt", kAdmission},
     {"drug profile", "Reports/DrugProfile.rpt", kAdmission},
     // The main window's reports.
@@ -326,7 +329,7 @@ const Printed kPrinted[] = {
      [](PrintedWholeTest& t) {
        t.exec(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation '%1','RR'")
                   .arg(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
-       return today(t);
+       return QVariant(QDate::currentDate());
      }},
     {"discharged list", "Reports/NurseDischargeReport.rpt", nullptr, "StationName",
      [](PrintedWholeTest& t) {
