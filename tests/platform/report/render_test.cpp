@@ -333,45 +333,40 @@ TEST(Formats, ColumnsShowValuesAsTheirFormatSays) {
   }
 }
 
+// Examinations and their amounts in `points`, the amount's column `width` units wide.
+std::shared_ptr<Report> amounts(double width, int points = 9) {
+  auto r = Report::fromText(QStringLiteral("[report]\nfont = DejaVu Sans, %2\n[page]\nsize = A4\n[data requests]\n"
+                                           "query = x\n[columns]\ncolumn = ExamName | Examination | 60\n"
+                                           "column = Amount | Amt. | %1 | right | number\n")
+                                .arg(width)
+                                .arg(points));
+  r->setData("requests", Rows({"ExamName", "Amount"}, {{QStringLiteral("COMPLETE BLOOD COUNT"), 9999999.99},
+                                                       {QStringLiteral("POTASSIUM"), 450}}));
+  return r;
+}
+
 // The texts that print shortened, page by page; none where the cells are
 // wide enough. A figure never runs on to a second line: an amount wider than
 // its column is cut, and told.
 TEST(RenderTest, TellsTheTextsThatPrintShortened) {
-  auto form = [](int amountWidth) {
-    auto r = Report::fromText(QStringLiteral("[report]\nfont = DejaVu Sans, 9\n[page]\nsize = A4\n[data requests]\n"
-                                             "query = x\n[columns]\ncolumn = ExamName | Examination | 60\n"
-                                             "column = Amount | Amt. | %1 | right | number\n")
-                                  .arg(amountWidth));
-    r->setData("requests", Rows({"ExamName", "Amount"}, {{QStringLiteral("COMPLETE BLOOD COUNT"), 9999999.99},
-                                                         {QStringLiteral("POTASSIUM"), 450}}));
-    return r;
-  };
-  const QStringList cuts = form(5)->cutTexts();
+  const QStringList cuts = amounts(5)->cutTexts();
   ASSERT_EQ(cuts.size(), 1) << cuts.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(cuts[0].startsWith(QStringLiteral("page 1: \"9,999,999.99\" needs "))) << cuts[0].toStdString();
-  EXPECT_TRUE(form(20)->cutTexts().isEmpty());
+  EXPECT_TRUE(amounts(20)->cutTexts().isEmpty());
 }
 
 // A text that fits its column on paper is drawn whole at every zoom of the
 // viewer: the screen draws the widths the paper does, never wider. The
 // amount's column is made as narrow as the paper allows.
 TEST(RenderTest, ATextThatFitsOnPaperIsWholeAtEveryZoom) {
-  auto form = [](double amountWidth) {
-    auto r = Report::fromText(QStringLiteral("[report]\nfont = DejaVu Sans, 7\n[page]\nsize = A4\n[data lines]\n"
-                                             "query = x\n[columns]\ncolumn = Amount | Amount | %1 | right | number\n"
-                                             "column = Filler | | 100\n")
-                                  .arg(amountWidth));
-    r->setData("lines", Rows({"Amount", "Filler"}, {{9999999.99, QString()}}));
-    return r;
-  };
   double narrow = 4, whole = 20;  // column widths in units
-  ASSERT_FALSE(form(narrow)->cutTexts().isEmpty());
-  ASSERT_TRUE(form(whole)->cutTexts().isEmpty());
+  ASSERT_FALSE(amounts(narrow, 7)->cutTexts().isEmpty());
+  ASSERT_TRUE(amounts(whole, 7)->cutTexts().isEmpty());
   while (whole - narrow > 0.001) {
     const double mid = (narrow + whole) / 2;
-    (form(mid)->cutTexts().isEmpty() ? whole : narrow) = mid;
+    (amounts(mid, 7)->cutTexts().isEmpty() ? whole : narrow) = mid;
   }
-  const auto narrowest = form(whole);
+  const auto narrowest = amounts(whole, 7);
   QStringList cut;
   for (int dpi = 48; dpi <= 240; ++dpi)
     for (const QString& c : narrowest->cutTexts(dpi)) cut << QStringLiteral("%1 dpi: %2").arg(dpi).arg(c);
