@@ -485,18 +485,18 @@ TEST(CutTexts, FindsFramesOpenOnTheirFace) {
   EXPECT_TRUE(cuts[0].startsWith(QLatin1String("lblStation_1 (frame open)"))) << cuts[0].toStdString();
 }
 
-// A report in the viewer: a text shortened on the paper, and a page wider
+// A report in the viewer: a number shortened on the paper, and a page wider
 // than the viewer at the zoom it shows; at the opening zoom the page's width
 // is in sight.
 TEST(CutTexts, FindsReportTextsCutAndPagesWiderThanTheViewer) {
   auto form = report::Report::fromText(
       QStringLiteral("[report]\nfont = DejaVu Sans, 9\n[page]\nsize = A4\n[data requests]\nquery = x\n[columns]\n"
-                     "column = ExamName | Examination | 60\ncolumn = Specimen | Specimen | 8\n"),
+                     "column = ExamName | Examination | 60\ncolumn = Requestnum | No. | 5\n"),
       QStringLiteral("LabRequestForm.RPT"));
   auto rows = std::make_shared<ado::ResultSet>();
-  rows->names = QStringList{QStringLiteral("ExamName"), QStringLiteral("Specimen")};
+  rows->names = QStringList{QStringLiteral("ExamName"), QStringLiteral("Requestnum")};
   rows->types.fill(ado::adVarChar, 2);
-  rows->cells << QStringLiteral("COMPLETE BLOOD COUNT") << QStringLiteral("WHOLE BLOOD (EDTA)");
+  rows->cells << QStringLiteral("COMPLETE BLOOD COUNT") << QStringLiteral("PHDEMO0001");
   rows->rowCount = 1;
   form->setData(QStringLiteral("requests"), rows);
   QWidget window;
@@ -511,7 +511,7 @@ TEST(CutTexts, FindsReportTextsCutAndPagesWiderThanTheViewer) {
   QStringList cuts = fits::CutTexts(window);
   EXPECT_TRUE(HasCut(cuts, "CRViewer1 (page width): \"LabRequestForm.RPT at 125%\""))
       << cuts.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(HasCut(cuts, "CRViewer1 (report LabRequestForm.RPT) page 1: \"WHOLE BLOOD (EDTA)\""));
+  EXPECT_TRUE(HasCut(cuts, "CRViewer1 (report LabRequestForm.RPT) page 1: \"PHDEMO0001\""));
   EXPECT_EQ(cuts.size(), 2) << cuts.join(QLatin1Char('\n')).toStdString();
 
   view->setOpeningZoom(125);

@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
@@ -27,7 +26,6 @@ QString countText(qlonglong n) {
   return us.toString(n);
 }
 
-
 // A cell shows one line: the paragraphs of a value (a multi-line text, an
 // `rtf` field) run on with blanks.
 QString oneLine(QString text) {
@@ -41,29 +39,32 @@ QString oneLine(QString text) {
   return text;
 }
 
-// Widths of text in points as a page sets it, measured at a printer's
-// resolution so that the screen's hinting does not move a line break. Without
-// a graphical application (no fonts to ask) a character counts 0.55 of the size.
+// Text is set in a font of 100 pixels to the point and drawn scaled to the
+// page. A font's pixel size is a whole number: set at the page's own
+// resolution it would be rounded (7 points at the viewer's 120 dots per inch
+// are drawn 12 pixels high, 3 % wider than on paper), and a text that fits
+// its column on paper would be cut on the screen. So the layout, the PDF, the
+// printer and the viewer at every zoom measure and draw the same widths.
+constexpr double kPxPerPt = 100;
+QFont textFont(const QString& family, double size, bool bold, bool italic) {
+  QFont font(family);
+  font.setPixelSize(std::max(1, int(std::lround(size * kPxPerPt))));
+  font.setBold(bold);
+  font.setItalic(italic);
+  return font;
+}
+
+// Widths of text in points as a page sets it (textFont). Without a graphical
+// application (no fonts to ask) a character counts 0.55 of the size.
 class Measure {
  public:
   Measure(const QString& family, double size, bool bold, bool italic) : size_(size) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    static QImage device = [] {
-      QImage image(1, 1, QImage::Format_ARGB32);
-      image.setDotsPerMeterX(47244);  // 1200 dots per inch
-      image.setDotsPerMeterY(47244);
-      return image;
-    }();
-    QFont font(family);
-    font.setPointSizeF(size);
-    font.setBold(bold);
-    font.setItalic(italic);
-    metrics_.emplace(font, &device);
-    scale_ = 72.0 / device.logicalDpiX();
+    metrics_.emplace(textFont(family, size, bold, italic));
   }
   double width(const QString& text) const {
     if (!metrics_) return text.size() * size_ * 0.55;
-    return metrics_->horizontalAdvance(text) * scale_;
+    return metrics_->horizontalAdvance(text) / kPxPerPt;
   }
 
   // Whether `text` is surely no wider than `width` points, told without
@@ -101,11 +102,10 @@ class Measure {
   double plainAdvance(QChar c) const {
     const char16_t u = c.unicode();
     if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || !metrics_->inFont(c)) return kNotPlain;
-    return metrics_->horizontalAdvance(QString(c)) * scale_;
+    return metrics_->horizontalAdvance(QString(c)) / kPxPerPt;
   }
 
   double size_;
-  double scale_ = 1;
   std::optional<QFontMetricsF> metrics_;
   mutable std::array<double, 256> advances_ = [] {
     std::array<double, 256> a;
@@ -416,13 +416,15 @@ class Builder {
   // The lines a growing column's text takes, broken at blanks across the
   // column as the page prints it. A word is never broken: one wider than the
   // column stands alone on its line and prints shortened, so that it is told
-  // as cut. An empty text is one empty line.
+  // as cut. An empty text is one empty line, and so is one word (a code, a
+  // number), which is not measured here: most columns of text hold them.
   QStringList growLines(const QString& text, double columnUnits, double units) {
+    if (!text.contains(QLatin1Char(' '))) return {text};
     if (!detailMeasure_) detailMeasure_.emplace(L_.fontFamily, L_.fontSize, false, false);
     const Measure& measure = *detailMeasure_;
-    // The column less the gap kept from the next one, a little short of it so that no page's hinting reaches it.
+    // The column less the gap kept from the next one, and a little short of that.
     const double width = (columnUnits * L_.printableWidth() / units - 0.6) * 0.98;
-    if (text.isEmpty() || measure.plainlyFits(text, width)) return {text};
+    if (measure.plainlyFits(text, width)) return {text};
     // A report repeats its texts (departments, items, users) over thousands
     // of rows: each is shaped once for each width.
     QHash<QString, QStringList>& known = grown_[width];
@@ -460,7 +462,7 @@ class Builder {
     text.replace(QLatin1Char('\t'), QLatin1String("    "));
     const double size = cellSize(cell);
     const Measure measure(L_.fontFamily, size, cell.bold, cell.italic);
-    // A little short of the edge, so that no page's own font hinting reaches it.
+    // A little short of the edge.
     const double width = L_.printableWidth() * 0.98;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
       for (const QString& line : wrapParagraph(paragraph, width, measure)) {
@@ -930,7 +932,8 @@ void graphText(QStringList& out, const GraphPlot& g) {
   out << QStringLiteral("  y axis %1 to %2 by %3; x axis %4 to %5, %6")
              .arg(GraphNumber(s.yMin), GraphNumber(s.yMax), GraphNumber(s.yStep), FormatValue(s.xFrom, dt),
                   FormatValue(s.xTo, dt),
-                  s.days == 0 ? QStringLiteral("a tick every 6 hours") : QStringLiteral("a tick every %1 day(s)").arg(s.days));
+                  s.days == 0 ? QStringLiteral("a tick every 6 hours")
+                              : QStringLiteral("a tick every %1 day(s)").arg(s.days));
   for (const GraphPoint& p : g.points) {
     QString line = QStringLiteral("  point %1  %2").arg(FormatValue(p.x, dt), GraphNumber(p.y));
     if (p.ranged) {
@@ -1027,8 +1030,14 @@ namespace {
 
 class Painter {
  public:
+  // A font in textFont's size, with its metrics in its pixels.
+  struct Face {
+    QFont font;
+    QFontMetricsF metrics;
+  };
+
   Painter(const Layout& L, QPainter& p, double dpi, QStringList* cuts = nullptr, int page = 0)
-      : L_(L), p_(p), k_(dpi / 72.0), cuts_(cuts), page_(page) {}
+      : L_(L), p_(p), k_(dpi / 72.0), s_(k_ / kPxPerPt), cuts_(cuts), page_(page) {}
 
   void band(const Band& b, double y, int page, int pages) {
     const double scale = L_.printableWidth() / b.units;
@@ -1078,6 +1087,7 @@ class Painter {
     p_.setFont(f.font);
     current_ = &f;
     const double text = lineHeight(size);
+    const double ascent = f.metrics.ascent() * s_;
     // The plot area, in points.
     const double left = x + text + 40, right = x + w - 12, top = y + 8, bottom = y + h - 2 * text - 4;
     if (right <= left || bottom <= top) return;
@@ -1115,8 +1125,8 @@ class Painter {
       p_.drawLine(QPointF(left * k_, py(v)), QPointF(right * k_, py(v)));
       p_.setPen(Qt::black);
       const QString label = GraphNumber(v);
-      const double adv = f.metrics.horizontalAdvance(label);
-      p_.drawText(QPointF((left - 4) * k_ - adv, py(v) + f.metrics.ascent() / 2 - 1), label);
+      const double adv = advance(f, label);
+      draw(QPointF((left - 4) * k_ - adv, py(v) + ascent / 2 - 1), label);
     }
     const qint64 stepSecs = s.days == 0 ? 6 * 3600 : qint64(s.days) * 86400;
     for (QDateTime t = s.xFrom; t <= s.xTo; t = t.addSecs(stepSecs)) {
@@ -1125,8 +1135,8 @@ class Painter {
       p_.setPen(Qt::black);
       const QString label = s.days == 0 ? QLocale::c().toString(t, QStringLiteral("MM/dd hh:mm"))
                                         : QLocale::c().toString(t, QStringLiteral("MM/dd"));
-      const double adv = f.metrics.horizontalAdvance(label);
-      p_.drawText(QPointF(px(t) - adv / 2, (bottom + 3) * k_ + f.metrics.ascent()), label);
+      const double adv = advance(f, label);
+      draw(QPointF(px(t) - adv / 2, (bottom + 3) * k_ + ascent), label);
     }
     p_.setPen(axis);
     p_.drawLine(QPointF(left * k_, top * k_), QPointF(left * k_, bottom * k_));
@@ -1135,13 +1145,12 @@ class Painter {
     // Axis labels: the x label under the ticks, the y label turned along the axis.
     p_.setPen(Qt::black);
     {
-      const double adv = f.metrics.horizontalAdvance(g.xLabel);
-      p_.drawText(QPointF(((left + right) / 2) * k_ - adv / 2, (y + h - 2) * k_ - f.metrics.descent()), g.xLabel);
+      const double adv = advance(f, g.xLabel);
+      draw(QPointF(((left + right) / 2) * k_ - adv / 2, (y + h - 2) * k_ - f.metrics.descent() * s_), g.xLabel);
       p_.save();
       p_.translate((x + text - 2) * k_, ((top + bottom) / 2) * k_);
       p_.rotate(-90);
-      const double yadv = f.metrics.horizontalAdvance(g.yLabel);
-      p_.drawText(QPointF(-yadv / 2, 0), g.yLabel);
+      draw(QPointF(-advance(f, g.yLabel) / 2, 0), g.yLabel);
       p_.restore();
     }
 
@@ -1187,7 +1196,7 @@ class Painter {
       QString text = dynamic ? substitutePage(c.text, page, pages) : c.text;
       const double x0 = xPt * k_;
       const double w = wPt * k_;
-      double adv = f.metrics.horizontalAdvance(text);
+      double adv = advance(f, text);
       if (adv > w) {
         if (cuts_)
           *cuts_ << QStringLiteral("page %1: \"%2\" needs %3 pt, has %4")
@@ -1195,8 +1204,8 @@ class Painter {
                         .arg(text)
                         .arg(std::ceil(adv / k_))
                         .arg(std::floor(w / k_));
-        text = f.metrics.elidedText(text, Qt::ElideRight, w);
-        adv = f.metrics.horizontalAdvance(text);
+        text = f.metrics.elidedText(text, Qt::ElideRight, w / s_);
+        adv = advance(f, text);
       }
       double x = x0;
       if (c.align == Align::Right)
@@ -1204,32 +1213,37 @@ class Painter {
       else if (c.align == Align::Center)
         x = x0 + (w - adv) / 2;
       const double h = height * k_;
-      const double baseline = top * k_ + h - (h - f.metrics.ascent() - f.metrics.descent()) / 2 - f.metrics.descent();
-      p_.drawText(QPointF(x, baseline), text);
+      const double ascent = f.metrics.ascent() * s_;
+      const double descent = f.metrics.descent() * s_;
+      draw(QPointF(x, top * k_ + h - (h - ascent - descent) / 2 - descent), text);
       return {x, x + adv};
     }
   }
 
-  struct Face {
-    QFont font;
-    QFontMetricsF metrics;
-  };
+  // A text's width in device units, in the current font's face.
+  double advance(const Face& f, const QString& text) const { return f.metrics.horizontalAdvance(text) * s_; }
+  // Draws a text of the current font with its baseline's left end at `at` (device units).
+  void draw(const QPointF& at, const QString& text) {
+    const QTransform was = p_.worldTransform();
+    p_.setWorldTransform(QTransform(s_, 0, 0, s_, at.x(), at.y()), true);
+    p_.drawText(QPointF(0, 0), text);
+    p_.setWorldTransform(was);
+  }
+
   const Face& face(bool bold, bool italic, double size) {
     const int key = int(size * 10) * 4 + (bold ? 2 : 0) + (italic ? 1 : 0);
     auto it = faces_.find(key);
     if (it == faces_.end()) {
-      QFont font(L_.fontFamily);
-      font.setPointSizeF(size);
-      font.setBold(bold);
-      font.setItalic(italic);
-      it = faces_.emplace(key, Face{font, QFontMetricsF(font, p_.device())}).first;
+      const QFont font = textFont(L_.fontFamily, size, bold, italic);
+      it = faces_.emplace(key, Face{font, QFontMetricsF(font)}).first;
     }
     return it->second;
   }
 
   const Layout& L_;
   QPainter& p_;
-  double k_;
+  double k_;  // device units per point
+  double s_;  // device units per pixel of a face's font (textFont)
   QStringList* cuts_;
   int page_;
   std::map<int, Face> faces_;

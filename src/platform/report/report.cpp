@@ -342,18 +342,16 @@ QImage Report::pageImage(int page, double dpi) {
   return img;
 }
 
-QStringList Report::cutTexts() {
+QStringList Report::cutTexts(double dpi) {
   const detail::Layout& L = layout();
-  // Measured at the resolution the PDF is written at: what the paper shows.
-  constexpr double kPaperDpi = 600;
   QImage probe(1, 1, QImage::Format_RGB32);
-  const int dpm = int(std::lround(kPaperDpi / 0.0254));
+  const int dpm = int(std::lround(dpi / 0.0254));
   probe.setDotsPerMeterX(dpm);
   probe.setDotsPerMeterY(dpm);
   QStringList cuts;
   for (int i = 0; i < L.pages.size(); ++i) {
     QPainter p(&probe);
-    detail::PaintPage(L, p, i, kPaperDpi, &cuts);
+    detail::PaintPage(L, p, i, dpi, &cuts);
   }
   return cuts;
 }

@@ -163,8 +163,9 @@ class Report {
   QImage pageImage(int page, double dpi);
   // The texts that print shortened (ending in "…") because they are wider
   // than their cells on the paper, and the texts of one line that run into
-  // each other, one line each, as PaintPage tells them.
-  QStringList cutTexts();
+  // each other, one line each, as PaintPage tells them. Painted at `dpi`:
+  // the paper's by default; the screen's at a viewer's zoom tells the same.
+  QStringList cutTexts(double dpi = 600);
   void paintPage(QPainter& painter, int page, double dpi);
 
   // Layout is kept until a parameter, text or data changes.

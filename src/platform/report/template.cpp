@@ -647,6 +647,10 @@ class Parser {
           fail(name_, e.line, QStringLiteral("unknown column option '%1'").arg(p[5].trimmed()));
       }
       if (c.align == Align::Auto) c.align = c.format.kind == Format::Number ? Align::Right : Align::Left;
+      // A name, a description or a remark runs on over the lines of its row
+      // rather than print cut; a figure or a date never does (its column must
+      // hold it whole).
+      if (c.format.kind == Format::Text || c.format.kind == Format::Rtf) c.grow = true;
       t_->columns.append(c);
     }
     if (t_->columns.isEmpty()) fail(name_, s.line, QStringLiteral("[columns] holds no column"));
@@ -775,7 +779,8 @@ class Parser {
         unknownKey(s, e);
       }
     }
-    if (g.x.isEmpty() || g.y.isEmpty()) fail(name_, s.line, QStringLiteral("a graph needs x = <field> and y = <field>"));
+    if (g.x.isEmpty() || g.y.isEmpty())
+      fail(name_, s.line, QStringLiteral("a graph needs x = <field> and y = <field>"));
     if (g.low.isEmpty() != g.high.isEmpty())
       fail(name_, s.line, QStringLiteral("a graph's band needs both low = <field> and high = <field>"));
     if (g.text.isEmpty()) g.text = g.y;
@@ -1014,7 +1019,6 @@ QDateTime asDateTime(const QVariant& v) {
       return {};
   }
 }
-
 
 [[noreturn]] void badValue(const ParameterField& f, const QVariant& v) {
   throw Error(ErrorKind::ParameterValue, QStringLiteral("The parameter field '%1' takes a %2 value, not '%3'.")

@@ -59,7 +59,9 @@ struct Column {
   double width = 10;
   Align align = Align::Auto;
   Format format;
-  bool grow = false;  // a text wider than the column runs on over further lines of its row
+  // A text wider than the column runs on over further lines of its row. Set
+  // for every column of text (format text or rtf); the option `grow` says the same.
+  bool grow = false;
 };
 
 struct Total {
@@ -102,11 +104,11 @@ struct DataBlock {
 // [graph]: one numeric field over a date-time field, with the normal band
 // between two range fields, drawn once above the detail rows.
 struct Graph {
-  QString data;      // the block of its rows; empty: the detail block
-  int block = -1;    // resolved
-  QString x, y;      // the date-time and the number
-  QString low, high; // the band's edges (both or neither)
-  QString text;      // what a value not drawn is listed as (default: y)
+  QString data;       // the block of its rows; empty: the detail block
+  int block = -1;     // resolved
+  QString x, y;       // the date-time and the number
+  QString low, high;  // the band's edges (both or neither)
+  QString text;       // what a value not drawn is listed as (default: y)
   Expr xLabel, yLabel;
   double height = 70;  // mm
   int line = 0;

@@ -333,40 +333,62 @@ TEST(Formats, ColumnsShowValuesAsTheirFormatSays) {
   }
 }
 
-// The texts that print shortened, page by page; none where the cells are wide enough.
+// Examinations and their amounts in `points`, the amount's column `width` units wide.
+std::shared_ptr<Report> amounts(double width, int points = 9) {
+  auto r = Report::fromText(QStringLiteral("[report]\nfont = DejaVu Sans, %2\n[page]\nsize = A4\n[data requests]\n"
+                                           "query = x\n[columns]\ncolumn = ExamName | Examination | 60\n"
+                                           "column = Amount | Amt. | %1 | right | number\n")
+                                .arg(width)
+                                .arg(points));
+  r->setData("requests", Rows({"ExamName", "Amount"}, {{QStringLiteral("COMPLETE BLOOD COUNT"), 9999999.99},
+                                                       {QStringLiteral("POTASSIUM"), 450}}));
+  return r;
+}
+
+// The texts that print shortened, page by page; none where the cells are
+// wide enough. A figure never runs on to a second line: an amount wider than
+// its column is cut, and told.
 TEST(RenderTest, TellsTheTextsThatPrintShortened) {
-  auto form = [](int specimenWidth) {
-    auto r = Report::fromText(QStringLiteral("[report]\nfont = DejaVu Sans, 9\n[page]\nsize = A4\n[data requests]\n"
-                                             "query = x\n[columns]\ncolumn = ExamName | Examination | 60\n"
-                                             "column = Specimen | Specimen | %1\n")
-                                  .arg(specimenWidth));
-    r->setData("requests", Rows({"ExamName", "Specimen"},
-                                {{QStringLiteral("COMPLETE BLOOD COUNT"), QStringLiteral("WHOLE BLOOD (EDTA)")},
-                                 {QStringLiteral("POTASSIUM"), QStringLiteral("SERUM")}}));
-    return r;
-  };
-  const QStringList cuts = form(8)->cutTexts();
+  const QStringList cuts = amounts(5)->cutTexts();
   ASSERT_EQ(cuts.size(), 1) << cuts.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(cuts[0].startsWith(QStringLiteral("page 1: \"WHOLE BLOOD (EDTA)\" needs "))) << cuts[0].toStdString();
-  EXPECT_TRUE(form(20)->cutTexts().isEmpty());
+  EXPECT_TRUE(cuts[0].startsWith(QStringLiteral("page 1: \"9,999,999.99\" needs "))) << cuts[0].toStdString();
+  EXPECT_TRUE(amounts(20)->cutTexts().isEmpty());
+}
+
+// A text that fits its column on paper is drawn whole at every zoom of the
+// viewer: the screen draws the widths the paper does, never wider. The
+// amount's column is made as narrow as the paper allows.
+TEST(RenderTest, ATextThatFitsOnPaperIsWholeAtEveryZoom) {
+  double narrow = 4, whole = 20;  // column widths in units
+  ASSERT_FALSE(amounts(narrow, 7)->cutTexts().isEmpty());
+  ASSERT_TRUE(amounts(whole, 7)->cutTexts().isEmpty());
+  while (whole - narrow > 0.001) {
+    const double mid = (narrow + whole) / 2;
+    (amounts(mid, 7)->cutTexts().isEmpty() ? whole : narrow) = mid;
+  }
+  const auto narrowest = amounts(whole, 7);
+  QStringList cut;
+  for (int dpi = 48; dpi <= 240; ++dpi)
+    for (const QString& c : narrowest->cutTexts(dpi)) cut << QStringLiteral("%1 dpi: %2").arg(dpi).arg(c);
+  EXPECT_EQ(cut, QStringList());
 }
 
 }  // namespace
 
 namespace {
 
-// A growing column runs a name wider than itself on over further lines of its
-// row, whole, while the row's other columns stand on its first line; the rows
-// keep their order and a row is never split over two pages. Without the
-// option the same name is cut.
-TEST(RenderTest, AGrowingColumnRunsALongTextOnOverTheLinesOfItsRow) {
+// Every column of text runs a name wider than itself on over further lines
+// of its row, whole, while the row's other columns stand on its first line;
+// the rows keep their order and a row is never split over two pages. A
+// figure does not: an amount wider than its column is cut, and told.
+TEST(RenderTest, AColumnOfTextRunsALongTextOnOverTheLinesOfItsRow) {
   const QString name = QStringLiteral("MANGUBAT-MONTEMAYOR, MARIA WILHELMINA MAGDAWA");
-  auto ledger = [&](const char* option, int rows) {
+  auto ledger = [&](int amountWidth, int rows) {
     auto r = Report::fromText(QStringLiteral("[report]\nfont = DejaVu Sans, 9\n[page]\nsize = A5\n[data lines]\n"
                                              "query = x\n[columns]\ncolumn = Adm | Adm. No. | 12\n"
-                                             "column = Patient | Patient | 20 | left | text%1\n"
-                                             "column = Amount | Amount | 14 | right | number\n")
-                                  .arg(QLatin1String(option)));
+                                             "column = Patient | Patient | 20\n"
+                                             "column = Amount | Amount | %1 | right | number\n")
+                                  .arg(amountWidth));
     auto data = Rows({"Adm", "Patient", "Amount"}, {});
     for (int i = 0; i < rows; ++i)
       AddRow(*data, {QStringLiteral("9000000%1B").arg(i, 3, 10, QLatin1Char('0')),
@@ -374,11 +396,11 @@ TEST(RenderTest, AGrowingColumnRunsALongTextOnOverTheLinesOfItsRow) {
     r->setData("lines", data);
     return r;
   };
-  const auto cut = ledger("", 1);
+  const auto cut = ledger(6, 1);
   ASSERT_EQ(cut->cutTexts().size(), 1);
-  EXPECT_TRUE(cut->cutTexts()[0].contains(name)) << cut->cutTexts()[0].toStdString();
+  EXPECT_TRUE(cut->cutTexts()[0].contains(QStringLiteral("\"9,999,999.99\""))) << cut->cutTexts()[0].toStdString();
 
-  const auto grown = ledger(" | grow", 2);
+  const auto grown = ledger(14, 2);
   EXPECT_EQ(grown->cutTexts(), QStringList());
   const QStringList lines = grown->renderText().split(QLatin1Char('\n'));
   const int first = int(lines.indexOf(QRegularExpression(QStringLiteral("9000000000B .*MANGUBAT-MONTEMAYOR,.*"))));
@@ -393,7 +415,7 @@ TEST(RenderTest, AGrowingColumnRunsALongTextOnOverTheLinesOfItsRow) {
   EXPECT_EQ(whole.remove(QStringLiteral("9,999,999.99")).simplified(), name) << "the name whole, in its order";
 
   // Many rows: every page ends after a whole row, every row's lines on one page.
-  const auto pages = ledger(" | grow", 80);
+  const auto pages = ledger(14, 80);
   EXPECT_EQ(pages->cutTexts(), QStringList());
   EXPECT_GT(pages->pageCount(), 1);
   for (const QString& page : pages->renderText().split(QStringLiteral("==== page "), Qt::SkipEmptyParts)) {
