@@ -7,6 +7,7 @@
 #include "platform/ado/ado.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -238,7 +239,11 @@ class Session {
   [[noreturn]] void raiseSqlite(const QString& statement) const;
   void execRaw(const QString& sql);
   void refreshSchema(bool markGuarded);
-  void keepUnchangedColumns(const QHash<QString, QByteArray>& before, int readAt);
+  QSet<QString> keepUnchangedColumns(const QHash<QString, QByteArray>& before, int readAt);
+  QString viewStatement(const Registry::View& v);
+  void remakeViews(const QSet<QString>& stale);
+  QString keptViewSql(const QString& name) const;
+  QSet<QString> viewsTakenBack();
   int readSchemaCookie();
   bool schemaStands();
   void forgetSchemaState();
@@ -384,14 +389,17 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   its columns when it opens the station), as SQLite's schema cookie
 //   tells; those of a table whose definition reads as it did are kept
 //   (and of a view over no table read again), so one table changed costs
-//   one table read. A statement translated, prepared or refused on the
-//   columns as they were is translated again on the columns as they are,
-//   before it reads or writes anything (also one that SQLite, finding a
-//   name its schema lacks, prepared on the schema it read again); so every
-//   statement's checks stand on the schema as it is when the statement
-//   runs, whichever build of the program made it. A statement that another
-//   program's schema changes overtake again and again is refused as busy
-//   (ado::ErrorKind::Busy), not run.
+//   one table read. A registered view is made again with a table it reads
+//   that was made again or altered (its translation stands on the kinds of
+//   the columns: x + y adds two ints and joins two texts), and so is one a
+//   rollback took back to what it was. A statement translated, prepared or
+//   refused on the columns as they were is translated again on the columns
+//   as they are, before it reads or writes anything (also one that SQLite,
+//   finding a name its schema lacks, prepared on the schema it read
+//   again); so every statement's checks stand on the schema as it is when
+//   the statement runs, whichever build of the program made it. A statement
+//   that another program's schema changes overtake again and again is
+//   refused as busy (ado::ErrorKind::Busy), not run.
 // - The station keeps a number as SQLite does, a 64-bit integer or a
 //   double. A whole number is kept exactly (bigint's range, a numeric of up
 //   to 18 digits with none after the point); any other money or numeric
