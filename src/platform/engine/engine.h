@@ -97,6 +97,17 @@ struct ProcContext {
   double money(int i, bool* ok = nullptr) const { return number(i, {NumberKind::Money}, ok); }
   // A float argument (a quantity or a reading the station keeps as REAL).
   double real(int i, bool* ok = nullptr) const { return number(i, {NumberKind::Float}, ok); }
+  // An integer argument (a mode, a kind, a category, a set, the number of a
+  // row): as an int parameter takes it (number() of kind Int), so a text is
+  // the number it names as an int column takes it (' 1' and '+1' are 1, a
+  // blank is 0) and one an int column refuses ('1.0', '1e0', '1abc', '0x1')
+  // is refused in its words, one past an int's range as its overflow; never
+  // a choice picked by junk. Missing or Null gives 0 and *ok false.
+  int integer(int i, bool* ok = nullptr) const;
+  // A flag argument: as a bit parameter takes it (number() of kind Bit):
+  // any number but 0 and 'true' are true, 0, 'false', a blank, missing and
+  // Null false; a text a bit column refuses is refused in its words.
+  bool flag(int i) const { return number(i, {NumberKind::Bit}) != 0; }
   // Runs SQL of the server's dialect with '?' markers bound to values.
   ado::ResultSetPtr query(const QString& sql, const QVariantList& values = {});
   qint64 exec(const QString& sql, const QVariantList& values = {});

@@ -537,6 +537,12 @@ double ProcContext::number(int i, const NumberType& type, bool* ok) const {
   return (converted.isValid() ? converted : v).toDouble();
 }
 
+int ProcContext::integer(int i, bool* ok) const {
+  const int n = int(number(i, {NumberKind::Int}));
+  if (ok) *ok = !value(i).isNull();
+  return n;
+}
+
 ado::ResultSetPtr ProcContext::query(const QString& sql, const QVariantList& values) {
   ado::ExecResult r = session.execute(sql, values);
   if (r.sets.empty()) return std::make_shared<ado::ResultSet>();
