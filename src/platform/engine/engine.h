@@ -255,6 +255,7 @@ class Session {
   void remakeViews(const QSet<QString>& stale);
   QString keptViewSql(const QString& name) const;
   QSet<QString> viewsTakenBack();
+  void committed();
   int readSchemaCookie();
   bool schemaStands();
   void forgetSchemaState();

@@ -832,6 +832,13 @@ void Session::commit() {
     if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+  committed();
+}
+
+// The views a committed transaction made again stand: no rollback takes them back.
+void Session::committed() {
+  cache_->schema.viewsMadeInTransaction = false;
+  cache_->viewKept.clear();
 }
 
 void Session::rollback() {
@@ -927,11 +934,7 @@ void Session::refreshSchema(bool markGuarded) {
   schema.tablesCookie = schema.cookie;
   QSet<QString> staleViews = keepUnchangedColumns(before, columnsAt);
   if (std::exchange(schema.viewsRolledBack, false)) staleViews += viewsTakenBack();
-  if (!inTransaction()) {
-    // No rollback can take back what a transaction made any more.
-    schema.viewsMadeInTransaction = false;
-    cache_->viewKept.clear();
-  }
+  if (!inTransaction()) committed();  // what a transaction made again stands
   if (!staleViews.isEmpty()) remakeViews(staleViews);
 }
 
@@ -1724,6 +1727,7 @@ ado::ExecResult Session::invoke(const Procedure& fn, const QVariantList& args, s
       }
       // A commit that fails (a deferred constraint, a full disk) is the call's failure.
       if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) raiseSqlite(statement);
+      committed();
     } catch (const ado::Error& e) {
       if (attempt == 0 && e.kind() == ado::ErrorKind::Busy) {
         if (params) *params = given;
