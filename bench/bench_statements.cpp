@@ -8,7 +8,7 @@
 //
 //   quoted INSERT      5,000 INSERTs, each with its values quoted into the text
 //                      (as the program writes them: every text prepared anew)
-//   bound INSERT       5,000 INSERTs of one text with five '?' values
+//   bound INSERT       50,000 INSERTs of one text with five '?' values
 //   one-row UPDATE     5,000 UPDATEs of one row with arithmetic, quoted
 //   100,000-row UPDATE one UPDATE of 100,000 rows without arithmetic
 //   SELECT             300,000 rows of "Qty * Price + Amount - Rate"
@@ -41,6 +41,11 @@ namespace {
 constexpr int kRows = 300000;           // the table read and updated
 constexpr int kUpdated = 100000;        // rows of the large UPDATE
 constexpr int kStatements = 5000;       // single-row statements per run
+// Bound INSERTs per run: raw SQLite writes 5,000 of them in about 3 ms, a
+// time slice or two, so that one run's ratio stood on when the machine's
+// other work took the processor from one side. Over 50,000 (about 30 ms, as
+// long as the other statements' raw runs) it is steady under load.
+constexpr int kBoundRows = 50000;
 constexpr int kFirstWritten = 1000000;  // IDs of the rows the INSERTs write
 
 const char kColumns[] = "(ID INTEGER PRIMARY KEY, Qty INT, Price MONEY, Rate REAL, Amount MONEY)";
@@ -91,6 +96,19 @@ struct Figure {
 // the bound INSERT and the 100,000-row UPDATE tell the builds apart (their
 // ratios lie three times apart), and the one-row UPDATE only guards this
 // statement against growing dearer.
+//
+// The bound INSERT was timed over 5,000 rows when the figures above were
+// measured; its raw side took about 3 ms, and under load one run in eight of
+// two builds of the same instructions missed 2.6. Timed over 50,000 rows
+// since (2026-12-15), its ratio is what it was quiet (1.8 to 1.9), and 5.2
+// to 5.4 with the statement log on, which renders every value as the builds
+// before 9125cd2 did for a log that was off. Thirty runs of each, in turns,
+// beside other builds and tests (load 9 to 16 on eight processors) and with
+// busy loops on four, six or eight more: over 5,000 rows 1.40-3.34,
+// 1.26-4.41 and 1.26-3.97 (11 of 90 past 2.6); over 50,000 rows 1.66-2.50,
+// 1.12-3.03 and 1.27-2.18 (2 of 90, in the runs of six, where the other
+// statements missed their targets too: one run in ten each of the one-row
+// UPDATE and the SELECT).
 const Figure kFigures[kStatementCount] = {
     {"quoted INSERT", 3.3},      {"bound INSERT", 2.6}, {"one-row UPDATE", 5.5},
     {"100,000-row UPDATE", 1.3}, {"SELECT", 1.45},      {"SUM", 1.55},
@@ -219,12 +237,12 @@ int readRaw(sqlite3_stmt* st, std::vector<QVariant>& cells) {
   rawStep(db, QStringLiteral("COMMIT"));
 }
 
-[[gnu::noinline]] void rawBoundInsert(sqlite3* db) {
+[[gnu::noinline]] void rawBoundInsert(sqlite3* db, int rows) {
   rawStep(db, QStringLiteral("BEGIN"));
   sqlite3_stmt* st = nullptr;
   const QByteArray u = statementText(BoundInsert, kRawWritten).toUtf8();
   sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
-  for (int k = 0; k < kStatements; ++k) {
+  for (int k = 0; k < rows; ++k) {
     bindRaw(st, boundValues(kFirstWritten + k));
     sqlite3_step(st);
     sqlite3_reset(st);
@@ -259,10 +277,10 @@ int readRaw(sqlite3_stmt* st, std::vector<QVariant>& cells) {
   t.Commit();
 }
 
-[[gnu::noinline]] void engineBoundInsert(ado::Connection& conn) {
+[[gnu::noinline]] void engineBoundInsert(ado::Connection& conn, int rows) {
   ado::Transaction t(conn);
   const QString sql = statementText(BoundInsert, kEngineWritten);
-  for (int k = 0; k < kStatements; ++k) conn.Execute(sql, boundValues(kFirstWritten + k));
+  for (int k = 0; k < rows; ++k) conn.Execute(sql, boundValues(kFirstWritten + k));
   t.Commit();
 }
 
@@ -315,17 +333,15 @@ Runs runsOf(Statement s) {
   };
   const auto fillWritten = [&conn, raw, emptyWritten] {
     emptyWritten();
-    ado::Transaction t(conn);
-    const QString sql = statementText(BoundInsert, kEngineWritten);
-    for (int k = 0; k < kStatements; ++k) conn.Execute(sql, boundValues(kFirstWritten + k));
-    t.Commit();
-    rawBoundInsert(raw);
+    engineBoundInsert(conn, kStatements);
+    rawBoundInsert(raw, kStatements);
   };
   switch (s) {
     case QuotedInsert:
       return {emptyWritten, [raw] { rawQuoted(raw, QuotedInsert); }, [&conn] { engineQuoted(conn, QuotedInsert); }};
     case BoundInsert:
-      return {emptyWritten, [raw] { rawBoundInsert(raw); }, [&conn] { engineBoundInsert(conn); }};
+      return {emptyWritten, [raw] { rawBoundInsert(raw, kBoundRows); },
+              [&conn] { engineBoundInsert(conn, kBoundRows); }};
     case RowUpdate:
       return {fillWritten, [raw] { rawQuoted(raw, RowUpdate); }, [&conn] { engineQuoted(conn, RowUpdate); }};
     case LargeUpdate:

@@ -61,6 +61,23 @@ const Procedure kProcedures[] = {
      "BILLING..tbBillAdjustInfo"},
 };
 
+// What a write or a call came to, with nothing of it kept: "kept " and what
+// `run` gives (read inside the transaction it ran in), or the error's kind
+// and the server's message without the statement.
+QString Outcome(ado::Connection& conn, const std::function<QString()>& run) {
+  conn.BeginTrans();
+  QString result;
+  try {
+    result = QStringLiteral("kept ") + run();
+  } catch (const ado::Error& e) {
+    result = QStringLiteral("%1: %2")
+                 .arg(int(e.kind()))
+                 .arg(e.message().section(QStringLiteral(" in the statement: "), 0, 0));
+  }
+  conn.RollbackTrans();
+  return result;
+}
+
 class ProcedureNumbers : public testsupport::StationTest {
  protected:
   QString state(const Procedure& p) { return scalar(QString::fromLatin1(p.state)).toString(); }
@@ -167,20 +184,11 @@ TEST_F(ProcedureNumbers, ATextIsTakenAsTheColumnItGoesToTakesIt) {
                                "99999999999999999999"};
   // How a write came out: the number kept in the table's newest row, or the refusal.
   const auto outcome = [this](const QString& table, const QString& column, const std::function<void()>& write) {
-    conn->BeginTrans();
-    QString result;
-    try {
+    return Outcome(*conn, [&] {
       write();
-      result = QStringLiteral("kept ") +
-               scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = (SELECT max(rowid) FROM %2)").arg(column, table))
-                   .toString();
-    } catch (const ado::Error& e) {
-      result = QStringLiteral("%1: %2")
-                   .arg(int(e.kind()))
-                   .arg(e.message().section(QStringLiteral(" in the statement: "), 0, 0));
-    }
-    conn->RollbackTrans();
-    return result;
+      return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = (SELECT max(rowid) FROM %2)").arg(column, table))
+          .toString();
+    });
   };
   for (const Procedure& p : kProcedures) {
     const QString table = QString::fromLatin1(p.table);
@@ -211,6 +219,169 @@ TEST_F(ProcedureNumbers, ATextIsTakenAsTheColumnItGoesToTakesIt) {
       outcome("BILLING..tbBillDailyBill", "Amount",
               [&] { conn->Execute(ado::ProcCall("STATION..Nurse_AppendCharging", kProcedures[0].values("1e3", 2))); }),
       noMoney);
+}
+
+class ProcedureIntegers : public testsupport::StationTest {};
+
+// An integer argument (a mode, a kind, a category, a package set, the number
+// of a row) is read as an int column reads a text written into it, and a
+// flag as a bit column reads it: a text the column takes is the number it
+// keeps (' 1', '+1', '01', a blank 0), and one it refuses ('1.0', '1e0',
+// '1abc', '0x1', past an int) is refused in its words and picks nothing.
+// So each call with a text comes out as the same call with the number a
+// plain INSERT into such a column keeps of it (the rows it returns, what it
+// writes), or as that INSERT's refusal, and nothing of it is kept.
+TEST_F(ProcedureIntegers, ATextIsTakenAsAnIntColumnTakesIt) {
+  conn->Execute("CREATE TABLE STATION..tbTaken (Whole INT, Flag BIT)");
+  // Rows the writing procedures name, as the demo station holds them.
+  const QString line = scalar(
+                           "SELECT min(LineID) FROM STATION..tbRRAssessment "
+                           "WHERE IDNum = '900103' AND ifnull(AssessmentStatus, '') = ''")
+                           .toString();
+  const QString note = scalar("SELECT min(TransNum) FROM STATION..tbNurseNotes").toString();
+  const QString operation =
+      scalar("SELECT min(RequestNum) FROM SCHEDULE..tbORScheduleRequest WHERE IDNum = '900101' AND Status = 'Pending'")
+          .toString();
+  const QString dialysis =
+      scalar("SELECT min(RequestNum) FROM HEMODIALYSIS..tbHemo_Communication WHERE ifnull(recordstatus, '') = ''")
+          .toString();
+  ASSERT_FALSE(line.isEmpty() || note.isEmpty() || operation.isEmpty() || dialysis.isEmpty());
+  const QString when = QStringLiteral("05/13/2014 10:00:00 AM");
+  struct Argument {
+    const char* name;                                     // the procedure
+    QString number;                                       // the number it means
+    bool flag;                                            // a flag (a bit column's reading) or an int
+    std::function<QVariantList(const QVariant&)> values;  // the call's values with the argument in its place
+    QString state;     // what the call writes, read back; empty for a call that returns rows
+    bool blankIsNone;  // a blank is no choice, not 0
+  };
+  const Argument arguments[] = {
+      {"STATION..GetRequestByRevenueID", "1", false,
+       [](const QVariant& v) {
+         return QVariantList{"PH", "900102", v, "TDEMO0001"};
+       }},
+      {"STATION..sp_Nurse_Get_CMRemarks", "10", false, [](const QVariant& v) { return QVariantList{v}; }},
+      {"STATION..sp_Get_AdmPackages", "13", false, [](const QVariant& v) { return QVariantList{v}; }},
+      {"STATION..sp_Get_ADMPackage_Items", "13", false,
+       [](const QVariant& v) {
+         return QVariantList{"RRP01", v};
+       }},
+      {"INVENTORY..Drug_ListPostedDrugs", "2", false,
+       [](const QVariant& v) {
+         return QVariantList{"900102", v, "", ""};
+       }},
+      {"STATION..Get_LaboratoryRequests", "0", false,
+       [](const QVariant& v) {
+         return QVariantList{"900104", "RR", "", v};
+       }},
+      {"STATION..Nurse_ConfinementResults", "1", false,
+       [](const QVariant& v) {
+         return QVariantList{"900101", v};
+       }},
+      {"RADIOLOGY..Nurse_RadiologyResults", "1", false,
+       [](const QVariant& v) {
+         return QVariantList{"900101", v};
+       }},
+      {"STATION..sp_Nurse_Get_Assess_ClinicalDeparment", "1", false,
+       [](const QVariant& v) {
+         return QVariantList{"900101", v};
+       }},
+      {"INVENTORY..Drug_ListItems", "1", true,
+       [](const QVariant& v) {
+         return QVariantList{"para", "", "M", v, 0};
+       }},
+      {"INVENTORY..Drug_ListItems", "1", true,
+       [](const QVariant& v) {
+         return QVariantList{"a", "", "M", 0, v};
+       }},
+      {"STATION..Nurse_PostedItemsReport", "1", true,
+       [](const QVariant& v) {
+         return QVariantList{"900102", "20", v};
+       }},
+      {"STATION..Nurse_StationIncomeSummary", "1", true,
+       [](const QVariant& v) {
+         return QVariantList{"01/01/2000", "12/31/2099", "RR", v};
+       }},
+      {"STATION..sp_Nurse_Revoke_Assessment", line, false,
+       [](const QVariant& v) {
+         return QVariantList{"900103", v, "2001", "WRONG ITEM"};
+       },
+       "SELECT group_concat(LineID || ':' || ifnull(AssessmentStatus, '')) FROM STATION..tbRRAssessment"},
+      {"STATION..sp_Nurse_Update_NurseNotes_New", note, false,
+       [when](const QVariant& v) {
+         return QVariantList{"AM", when, "CORRECTED", v};
+       },
+       "SELECT group_concat(TransNum) FROM STATION..tbNurseNotes WHERE Notes = 'CORRECTED'"},
+      {"SCHEDULE..sp_Revoke_ORSchedule_Request", operation, false,
+       [](const QVariant& v) {
+         return QVariantList{v, "900101", "2001"};
+       },
+       "SELECT group_concat(RequestNum || ':' || Status) FROM SCHEDULE..tbORScheduleRequest"},
+      {"HEMODIALYSIS..sp_Revoke_Hemodialysis_Request", dialysis, false,
+       [](const QVariant& v) { return QVariantList{v}; },
+       "SELECT group_concat(RequestNum || ':' || recordstatus) FROM HEMODIALYSIS..tbHemo_Communication"},
+      {"HEMODIALYSIS..sp_Save_Hemodialysis_Request", "2", false,
+       [when](const QVariant& v) {
+         return QVariantList{"900002", "900102", when,  "RR", "RR-02", "P", when, "4 HOURS", v,  "FX60",
+                             "D0001",  "",       "CKD", "0",  "",      "",  "",   "0",       "I"};
+       },
+       "SELECT group_concat(AccessType) FROM HEMODIALYSIS..tbHemo_Communication WHERE idnum = '900102'", true},
+  };
+  // What a call, or the plain INSERT, came to: the rows it returned and what
+  // it wrote, or its refusal.
+  const auto outcome = [this](const std::function<ado::RecordsetPtr()>& run, const QString& state) {
+    return Outcome(*conn, [&] {
+      const ado::RecordsetPtr rs = run();
+      QStringList rows;
+      if (rs && rs->State() == ado::adStateOpen) {
+        const ado::ResultSetPtr& data = rs->data();
+        for (int r = 0; data && r < data->rowCount; ++r) {
+          QStringList cells;
+          for (int c = 0; c < data->columnCount(); ++c) cells << data->at(r, c).toString();
+          rows << cells.join(QLatin1Char('|'));
+        }
+      }
+      if (!state.isEmpty()) rows << scalar(state).toString();
+      return rows.join(QLatin1Char(';'));
+    });
+  };
+  int refused = 0;
+  for (const Argument& a : arguments) {
+    const auto call = [&](const QVariant& v) {
+      return outcome([&] { return conn->Execute(ado::ProcCall(QString::fromLatin1(a.name), a.values(v))); }, a.state);
+    };
+    const QString meant = call(a.number.toLongLong());
+    EXPECT_TRUE(meant.startsWith("kept ") && meant != "kept ") << a.name << ": " << meant.toStdString();
+    const QString n = a.number;
+    QStringList texts{n + ".0", n + "e0",    n + "abc", " " + n + " ", "+" + n, "0" + n,
+                      "0x" + n, n + " " + n, "-" + n,   "2147483648",  ""};
+    if (a.flag)
+      texts << "true"
+            << "false";
+    if (a.blankIsNone) texts.removeAll(QString());
+    const QString column = a.flag ? QStringLiteral("Flag") : QStringLiteral("Whole");
+    for (const QString& text : texts) {
+      SCOPED_TRACE(std::string(a.name) + " '" + text.toStdString() + "'");
+      const QString written = outcome(
+          [&] {
+            conn->Execute(
+                QStringLiteral("INSERT INTO STATION..tbTaken (%1) VALUES (%2)").arg(column, ado::Quote(text)));
+            return conn->Execute(QStringLiteral("SELECT CAST(%1 AS INT) FROM STATION..tbTaken").arg(column));
+          },
+          {});
+      if (written.startsWith("kept ")) {
+        EXPECT_EQ(call(text), call(written.mid(5).toLongLong()));
+      } else {
+        EXPECT_EQ(call(text), written);
+        ++refused;
+      }
+    }
+  }
+  EXPECT_GT(refused, 100);
+  // The list of one transaction's items that junk sent as the mode used to pick.
+  EXPECT_EQ(outcome([&] { return conn->Execute("STATION..GetRequestByRevenueID 'PH','900102', '1.0'"); }, {}),
+            QString::number(int(ado::ErrorKind::Conversion)) +
+                ": Conversion failed when converting the varchar value '1.0' to data type int.");
 }
 
 class StationNumberColumns : public testsupport::StationTest {};

@@ -7,6 +7,7 @@
 #include "platform/ado/ado.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -109,6 +110,17 @@ struct ProcContext {
   double money(int i, bool* ok = nullptr) const { return number(i, {NumberKind::Money}, ok); }
   // A float argument (a quantity or a reading the station keeps as REAL).
   double real(int i, bool* ok = nullptr) const { return number(i, {NumberKind::Float}, ok); }
+  // An integer argument (a mode, a kind, a category, a set, the number of a
+  // row): as an int parameter takes it (number() of kind Int), so a text is
+  // the number it names as an int column takes it (' 1' and '+1' are 1, a
+  // blank is 0) and one an int column refuses ('1.0', '1e0', '1abc', '0x1')
+  // is refused in its words, one past an int's range as its overflow; never
+  // a choice picked by junk. Missing or Null gives 0 and *ok false.
+  int integer(int i, bool* ok = nullptr) const;
+  // A flag argument: as a bit parameter takes it (number() of kind Bit):
+  // any number but 0 and 'true' are true, 0, 'false', a blank, missing and
+  // Null false; a text a bit column refuses is refused in its words.
+  bool flag(int i) const { return number(i, {NumberKind::Bit}) != 0; }
   // Runs SQL of the server's dialect with '?' markers bound to values.
   ado::ResultSetPtr query(const QString& sql, const QVariantList& values = {});
   qint64 exec(const QString& sql, const QVariantList& values = {});
@@ -251,7 +263,12 @@ class Session {
   [[noreturn]] void raiseSqlite(const QString& statement) const;
   void execRaw(const QString& sql);
   void refreshSchema(bool markGuarded);
-  void keepUnchangedColumns(const QHash<QString, QByteArray>& before, int readAt);
+  QSet<QString> keepUnchangedColumns(const QHash<QString, QByteArray>& before, int readAt);
+  QString viewStatement(const Registry::View& v);
+  void remakeViews(const QSet<QString>& stale);
+  QString keptViewSql(const QString& name) const;
+  QSet<QString> viewsTakenBack();
+  void committed();
   int readSchemaCookie();
   bool schemaStands();
   void forgetSchemaState();
@@ -397,14 +414,17 @@ ado::ConnectionPtr OpenEmbedded(const QString& dataFolder, const QString& defaul
 //   its columns when it opens the station), as SQLite's schema cookie
 //   tells; those of a table whose definition reads as it did are kept
 //   (and of a view over no table read again), so one table changed costs
-//   one table read. A statement translated, prepared or refused on the
-//   columns as they were is translated again on the columns as they are,
-//   before it reads or writes anything (also one that SQLite, finding a
-//   name its schema lacks, prepared on the schema it read again); so every
-//   statement's checks stand on the schema as it is when the statement
-//   runs, whichever build of the program made it. A statement that another
-//   program's schema changes overtake again and again is refused as busy
-//   (ado::ErrorKind::Busy), not run.
+//   one table read. A registered view is made again with a table it reads
+//   that was made again or altered (its translation stands on the kinds of
+//   the columns: x + y adds two ints and joins two texts), and so is one a
+//   rollback took back to what it was. A statement translated, prepared or
+//   refused on the columns as they were is translated again on the columns
+//   as they are, before it reads or writes anything (also one that SQLite,
+//   finding a name its schema lacks, prepared on the schema it read
+//   again); so every statement's checks stand on the schema as it is when
+//   the statement runs, whichever build of the program made it. A statement
+//   that another program's schema changes overtake again and again is
+//   refused as busy (ado::ErrorKind::Busy), not run.
 // - The station keeps a number as SQLite does, a 64-bit integer or a
 //   double. A whole number is kept exactly (bigint's range, a numeric of up
 //   to 18 digits with none after the point); any other money or numeric

@@ -264,6 +264,11 @@ struct SchemaState {
   // SQLite compiles a statement again for reasons of its own too (a value
   // bound to a LIKE pattern): the cookie was found the same, so it may.
   bool recompileAllowed = false;
+  // A view was made again in the transaction that stands (its temp schema
+  // is the transaction's too), and one that a rollback took back is to be
+  // made again (Session::remakeViews).
+  bool viewsMadeInTransaction = false;
+  bool viewsRolledBack = false;
 
   // Whether SQLite's schema is no newer than the translations'.
   bool trusted() const { return checked && !ownChange; }
@@ -316,9 +321,16 @@ int authorizerAlone(void*, int action, const char* file, const char*, const char
 
 // A transaction rolled back took the schema changes this connection made in
 // it: the cookie read after them may come again with another program's
-// change, so it is read again before it counts.
+// change, so it is read again before it counts; and it took the views made
+// again in it.
 void rolledBack(void* state) {
   auto* schema = static_cast<SchemaState*>(state);
+  if (std::exchange(schema->viewsMadeInTransaction, false)) {
+    // The views stand as they did before it: read again before the next statement.
+    schema->viewsRolledBack = true;
+    schema->cookie = -1;
+    schema->checked = false;
+  }
   if (!schema->ownChange) return;
   schema->ownChange = false;
   schema->cookie = -1;
@@ -524,6 +536,12 @@ double ProcContext::number(int i, const NumberType& type, bool* ok) const {
   return n;
 }
 
+int ProcContext::integer(int i, bool* ok) const {
+  const int n = int(number(i, {NumberKind::Int}));
+  if (ok) *ok = !value(i).isNull();
+  return n;
+}
+
 ado::ResultSetPtr ProcContext::query(const QString& sql, const QVariantList& values) {
   ado::ExecResult r = session.execute(sql, values);
   if (r.sets.empty()) return std::make_shared<ado::ResultSet>();
@@ -587,6 +605,10 @@ struct Session::Cache {
   QHash<QString, QPair<QByteArray, bool>> guarded;
   QHash<QString, QByteArray> tableSql;   // "db.table" in lower case -> its definition
   QHash<QString, QString> viewSql;       // a view's name in the temp schema, in lower case -> its CREATE, likewise
+  QHash<QString, QString> viewMade;      // the same name -> its CREATE as run
+  // The same name -> its CREATE as SQLite keeps it, of a view made again
+  // (what a rollback may take back).
+  QHash<QString, QString> viewKept;
   QHash<QString, int> columnKinds;       // column name in lower case -> TranslateContext::columnKind
   bool columnsKnown = false;
   QByteArray tablesDigest;               // of every table's name and definition, as refreshSchema read them
@@ -809,6 +831,13 @@ void Session::commit() {
     if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+  committed();
+}
+
+// The views a committed transaction made again stand: no rollback takes them back.
+void Session::committed() {
+  cache_->schema.viewsMadeInTransaction = false;
+  cache_->viewKept.clear();
 }
 
 void Session::rollback() {
@@ -902,7 +931,10 @@ void Session::refreshSchema(bool markGuarded) {
   sqlite3_finalize(st);
   cache_->tablesDigest = digest.result();
   schema.tablesCookie = schema.cookie;
-  keepUnchangedColumns(before, columnsAt);
+  QSet<QString> staleViews = keepUnchangedColumns(before, columnsAt);
+  if (std::exchange(schema.viewsRolledBack, false)) staleViews += viewsTakenBack();
+  if (!inTransaction()) committed();  // what a transaction made again stands
+  if (!staleViews.isEmpty()) remakeViews(staleViews);
 }
 
 // Reading a table's columns costs SQLite a statement of its own (about a
@@ -914,15 +946,12 @@ void Session::refreshSchema(bool markGuarded) {
 // but those texts; so are a view's, unless it reads a table or view read
 // again (its definition names it). Everything else is read again when asked
 // for: a table made, dropped, renamed or altered, a name that was no table.
-void Session::keepUnchangedColumns(const QHash<QString, QByteArray>& before, int readAt) {
+// The views over such a table, by their names in lower case, are what it gives.
+QSet<QString> Session::keepUnchangedColumns(const QHash<QString, QByteArray>& before, int readAt) {
   Cache& c = *cache_;
   QHash<QString, HeldColumns> held;
   held.swap(c.columns);
   const int now = c.schema.tablesCookie;
-  if (readAt < 0 || now < 0) {
-    c.columnsKnown = false;
-    return;
-  }
   // Tables made, dropped or changed, by their names in lower case; then the
   // views over them.
   QSet<QString> stale;
@@ -946,6 +975,14 @@ void Session::keepUnchangedColumns(const QHash<QString, QByteArray>& before, int
       }
     }
   }
+  QSet<QString> staleViews;
+  for (const QString& name : std::as_const(stale)) {
+    if (c.viewSql.contains(name)) staleViews.insert(name);
+  }
+  if (readAt < 0 || now < 0) {
+    c.columnsKnown = false;
+    return staleViews;
+  }
   bool dropped = false;
   for (auto it = held.cbegin(); it != held.cend(); ++it) {
     const QString key = it.key().toLower();
@@ -957,6 +994,7 @@ void Session::keepUnchangedColumns(const QHash<QString, QByteArray>& before, int
   }
   // The kinds of the column names stand on every table's columns.
   if (tablesChanged || dropped) c.columnsKnown = false;
+  return staleViews;
 }
 
 namespace {
@@ -988,6 +1026,82 @@ QHash<QByteArray, std::shared_ptr<const ViewsMade>>& viewsMade() {
 
 }  // namespace
 
+QString Session::viewStatement(const Registry::View& v) {
+  const Translation tr = Translate(v.select, cache_->context);
+  if (tr.kind != Translation::Sql)
+    throw ado::Error(ado::ErrorKind::Syntax, QStringLiteral("The view %1..%2 is no SELECT.").arg(v.db, v.name),
+                     v.select);
+  return QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS %1 AS %2").arg(detail::SqlName(viewName(v.db, v.name)), tr.sql);
+}
+
+// A view's translation stands on the kinds of the columns it reads, as they
+// were when it was made (x + y adds two ints and joins two texts): a view
+// over a table made again or altered, by another program or this one, is
+// made again with the table as its columns are read again, and so is a view
+// over such a view (after it: the registry declares a view after those it
+// reads). One whose translation comes out as it was stays. One whose table
+// is gone stays too, and fails as a statement on the table fails.
+void Session::remakeViews(const QSet<QString>& stale) {
+  for (const Registry::View& v : registry().views()) {
+    const QString name = viewName(v.db, v.name);
+    const QString key = name.toLower();
+    if (!stale.contains(key)) continue;
+    QString made;
+    try {
+      made = viewStatement(v);
+    } catch (const ado::Error&) {
+      continue;
+    }
+    if (made == cache_->viewMade.value(key)) continue;
+    execRaw(QStringLiteral("DROP VIEW IF EXISTS temp.%1").arg(detail::SqlName(name)));
+    execRaw(made);
+    cache_->viewSql.insert(key, made.toLower());
+    cache_->viewMade.insert(key, made);
+    cache_->columns.removeIf([&key](const auto& held) { return held.key().toLower() == key; });
+    cache_->lastColumns = nullptr;
+    // Made in a transaction, the view is the transaction's: a rollback takes
+    // it back to what it was (viewsTakenBack).
+    if (inTransaction()) {
+      cache_->schema.viewsMadeInTransaction = true;
+      cache_->viewKept.insert(key, keptViewSql(key));
+    }
+  }
+}
+
+// The CREATE of the view `name` (any case) as SQLite keeps it; empty when there is none.
+QString Session::keptViewSql(const QString& name) const {
+  sqlite3_stmt* st = nullptr;
+  QString sql;
+  if (sqlite3_prepare_v2(db_, "SELECT sql FROM temp.sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE", -1,
+                         &st, nullptr) == SQLITE_OK) {
+    const QByteArray u = name.toUtf8();
+    sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW)
+      sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  }
+  sqlite3_finalize(st);
+  return sql;
+}
+
+// The views made again in a transaction that was rolled back, by their names
+// in lower case: each stands as it did before, so what the session holds of
+// it is unknown until it is made again.
+QSet<QString> Session::viewsTakenBack() {
+  QSet<QString> taken;
+  for (auto it = cache_->viewKept.begin(); it != cache_->viewKept.end();) {
+    const QString now = keptViewSql(it.key());
+    if (now == it.value()) {
+      ++it;
+      continue;
+    }
+    taken.insert(it.key());
+    cache_->viewSql.insert(it.key(), now.toLower());
+    cache_->viewMade.remove(it.key());
+    it = cache_->viewKept.erase(it);
+  }
+  return taken;
+}
+
 void Session::createViews() {
   const Registry& reg = registry();
   for (const Registry::View& v : reg.views())
@@ -1012,8 +1126,11 @@ void Session::createViews() {
   }
   // What each view reads, for keepUnchangedColumns.
   const auto remember = [this, &reg](const QStringList& statements) {
-    for (qsizetype i = 0; i < statements.size() && i < reg.views().size(); ++i)
-      cache_->viewSql.insert(viewName(reg.views()[i].db, reg.views()[i].name).toLower(), statements[i].toLower());
+    for (qsizetype i = 0; i < statements.size() && i < reg.views().size(); ++i) {
+      const QString key = viewName(reg.views()[i].db, reg.views()[i].name).toLower();
+      cache_->viewSql.insert(key, statements[i].toLower());
+      cache_->viewMade.insert(key, statements[i]);
+    }
   };
   if (made) {
     for (const QString& statement : made->statements) execRaw(statement);
@@ -1026,11 +1143,7 @@ void Session::createViews() {
   }
   auto making = std::make_shared<ViewsMade>();
   for (const Registry::View& v : reg.views()) {
-    const Translation tr = Translate(v.select, cache_->context);
-    if (tr.kind != Translation::Sql)
-      throw ado::Error(ado::ErrorKind::Syntax, QStringLiteral("The view %1..%2 is no SELECT.").arg(v.db, v.name), v.select);
-    making->statements << QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS %1 AS %2")
-                              .arg(detail::SqlName(viewName(v.db, v.name)), tr.sql);
+    making->statements << viewStatement(v);
     execRaw(making->statements.back());
   }
   remember(making->statements);
@@ -1613,6 +1726,7 @@ ado::ExecResult Session::invoke(const Procedure& fn, const QVariantList& args, s
       }
       // A commit that fails (a deferred constraint, a full disk) is the call's failure.
       if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) raiseSqlite(statement);
+      committed();
     } catch (const ado::Error& e) {
       if (attempt == 0 && e.kind() == ado::ErrorKind::Busy) {
         if (params) *params = given;

@@ -87,7 +87,7 @@ void printAssessment(engine::ProcContext& c) {
 // another admission, or one given or revoked meanwhile, is refused unchanged.
 void revokeAssessment(engine::ProcContext& c) {
   const QString admission = c.text(0).trimmed();
-  const QString line = c.text(1).trimmed();
+  const int line = c.integer(1);
   auto rows = c.query(QStringLiteral("SELECT IDNum, ifnull(AssessmentStatus, '') FROM STATION..tbRRAssessment "
                                      "WHERE LineID = ?"),
                       {line});

@@ -42,7 +42,7 @@ const ClinicalFlag kClinicalFlags[] = {{"LB", "OkeyLab"}, {"XR", "OkeyXray"}, {"
 // department is asked for.
 void clinicalDepartments(engine::ProcContext& c) {
   const QString id = c.text(0).trimmed();
-  const bool every = c.text(1).trimmed() == QLatin1String("1");
+  const bool every = c.integer(1) == 1;
   const QString all = QStringLiteral(
       "SELECT D.RevenueID, ifnull(R.ItemName, D.RevenueID) AS ItemName "
       "FROM STATION..tbNurseClinicalDepartment D "

@@ -22,7 +22,7 @@ void packages(engine::ProcContext& c) {
                                "(SELECT ifnull(sum(I.Amount), 0) FROM STATION..tbRRPackageItem I "
                                "WHERE I.PackageID = P.PackageID) AS Gross "
                                "FROM STATION..tbRRPackage P WHERE P.PackageSet = ? ORDER BY P.PackageID"),
-                {c.value(0).toInt()});
+                {c.integer(0)});
 }
 
 // The items of a package of a set, in order: the picture column (empty),
@@ -35,7 +35,7 @@ void packageItems(engine::ProcContext& c) {
                                "INNER JOIN STATION..tbRRPackage P ON P.PackageID = I.PackageID "
                                "WHERE I.PackageID = ? AND P.PackageSet = ? ORDER BY I.SortOrder")
                     .arg(Latin1(kLocationOf)),
-                {c.text(0).trimmed(), c.value(1).toInt()});
+                {c.text(0).trimmed(), c.integer(1)});
 }
 
 struct DemoItem {

@@ -104,24 +104,24 @@ ado::ResultSetPtr sectionResults(engine::ProcContext& c, const QString& table, c
   return out;
 }
 
-// What an admission holds for its summary by kind: "1" medicines, "2" x-ray,
-// "3" ultrasound, "4" CT results. Any other kind is refused.
+// What an admission holds for its summary by kind: 1 medicines, 2 x-ray,
+// 3 ultrasound, 4 CT results. Any other kind is refused.
 void confinementResults(engine::ProcContext& c) {
   const QString admission = c.text(0).trimmed();
-  const QString kind = c.text(1).trimmed();
-  if (kind == QLatin1String("1"))
+  const int kind = c.integer(1);
+  if (kind == 1)
     c.returnRows(issuedMedicines(c, admission));
-  else if (kind == QLatin1String("2"))
+  else if (kind == 2)
     c.returnRows(sectionResults(c, QStringLiteral("RADIOLOGY..tbXRResult"), admission));
-  else if (kind == QLatin1String("3"))
+  else if (kind == 3)
     c.returnRows(sectionResults(c, QStringLiteral("RADIOLOGY..tbUlResult"), admission));
-  else if (kind == QLatin1String("4"))
+  else if (kind == 4)
     c.returnRows(sectionResults(c, QStringLiteral("RADIOLOGY..tbCTResult"), admission));
   else
-    c.raise(QStringLiteral("There are no confinement results of kind '%1'.").arg(kind));
+    c.raise(QStringLiteral("There are no confinement results of kind %1.").arg(kind));
 }
 
-// The medicines issued to an admission, as kind "1" above. The chart's
+// The medicines issued to an admission, as kind 1 above. The chart's
 // summary calls it before it reads the medicines and uses nothing of it.
 void postedMedicines(engine::ProcContext& c) { c.returnRows(issuedMedicines(c, c.text(0).trimmed())); }
 

@@ -58,14 +58,12 @@ const QString kPending = QStringLiteral("ifnull(recordstatus,'') = ''");
 // The captions of the vascular access types by the index the station sends.
 const char* const kAccessTypes[] = {"AVF", "AVS", "FC", "GRAFT", "JC", "SC"};
 
-// An index the station sends for one of its option groups: a digit below
+// An index the station sends for one of its option groups: an integer below
 // `count`, or empty when no option was chosen.
 QString IndexArg(engine::ProcContext& c, int i, int count, const char* what) {
-  const QString text = c.text(i).trimmed();
-  if (text.isEmpty()) return text;
-  bool ok = false;
-  const int index = text.toInt(&ok);
-  if (!ok || index < 0 || index >= count)
+  if (c.text(i).trimmed().isEmpty()) return {};
+  const int index = c.integer(i);
+  if (index < 0 || index >= count)
     c.raise(QStringLiteral("The %1 '%2' is not one of the choices.").arg(Latin1(what), c.text(i)));
   return QString::number(index);
 }
@@ -139,15 +137,16 @@ void stationRequests(engine::ProcContext& c) {
 // 'request number': the pending notification is revoked. Refused when there
 // is no such notification or the unit has it already (or it was revoked).
 void revokeRequest(engine::ProcContext& c) {
-  bool ok = false;
-  const qlonglong number = c.text(0).trimmed().toLongLong(&ok);
+  bool given = false;
+  const int number = c.integer(0, &given);
   const auto found =
-      ok ? c.query(QStringLiteral("SELECT ifnull(recordstatus,'') FROM HEMODIALYSIS..tbHemo_Communication "
-                                  "WHERE RequestNum = ?"),
-                   {number})
-         : ado::ResultSetPtr();
+      given ? c.query(QStringLiteral("SELECT ifnull(recordstatus,'') FROM HEMODIALYSIS..tbHemo_Communication "
+                                     "WHERE RequestNum = ?"),
+                      {number})
+            : ado::ResultSetPtr();
   if (!found || found->rowCount == 0)
-    c.raise(QStringLiteral("The hemodialysis request %1 does not exist.").arg(c.text(0).trimmed()));
+    c.raise(
+        QStringLiteral("The hemodialysis request %1 does not exist.").arg(given ? QString::number(number) : QString()));
   if (!found->at(0, 0).toString().trimmed().isEmpty())
     c.raise(QStringLiteral("The hemodialysis request %1 is no longer pending; it cannot be revoked.").arg(number));
   c.exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemo_Communication SET recordstatus = 'R', UpdatedOn = ? "

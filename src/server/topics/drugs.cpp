@@ -161,10 +161,9 @@ QString amountText(double amount) { return QLocale(QLocale::English, QLocale::Un
 // value) that fill one medicine request (the fourth).
 void listPosted(engine::ProcContext& c, const QString& location, const QString& nameCaption,
                 const QString& codeCaption) {
-  const QString mode = c.text(1).trimmed();
-  const bool oneRequest = mode == QLatin1String("3");
-  if (mode != QLatin1String("2") && !oneRequest)
-    c.raise(QStringLiteral("There is no list of posted items of mode '%1'.").arg(mode));
+  const int mode = c.integer(1);
+  const bool oneRequest = mode == 3;
+  if (mode != 2 && !oneRequest) c.raise(QStringLiteral("There is no list of posted items of mode %1.").arg(mode));
   const auto rows = c.query(QStringLiteral("SELECT K.TransDate, K.Refnum, K.CreditMemoNum, "
                                            "ifnull(U.LastName + ', ' + U.FirstName, K.UserID) AS IssuedBy, "
                                            "M.DrugName, K.ItemId, ifnull(K.TransType, '') AS TransType, K.Quantity, "
@@ -232,8 +231,8 @@ void listItems(engine::ProcContext& c) {
   const QString pattern = ado::LikeContains(c.text(0).trimmed());
   const QString location = c.text(1).trimmed();
   const QString kind = c.text(2).trimmed().toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("M");
-  const bool generics = ado::ToBool(c.value(3));
-  const bool inactive = ado::ToBool(c.value(4));
+  const bool generics = c.flag(3);
+  const bool inactive = c.flag(4);
   const QString stockAt =
       !location.isEmpty() ? location : (kind == QLatin1String("S") ? QStringLiteral("21") : QStringLiteral("20"));
   QString sql;

@@ -38,14 +38,14 @@ const char* const kStationLabRequests =
     "AND ifnull(F.RecordStatus, '') <> 'R' ";
 
 // STATION..Get_LaboratoryRequests 'admission','station','print group','mode'.
-// Mode "0": the admission's laboratory requests from the station, oldest
-// first, as the reprint list shows them. Mode "1": the requests of one print
+// Mode 0: the admission's laboratory requests from the station, oldest
+// first, as the reprint list shows them. Mode 1: the requests of one print
 // group with what the request form's rows take.
 void laboratoryRequests(engine::ProcContext& c) {
   const QString id = c.text(0).trimmed();
   const QString station = c.text(1).trimmed();
-  const QString mode = c.text(3).trimmed();
-  if (mode == QLatin1String("0")) {
+  const int mode = c.integer(3);
+  if (mode == 0) {
     c.returnQuery(
         QStringLiteral(
             "SELECT F.ItemID AS Code, F.Description, F.RequestDate AS Requestdate, "
@@ -61,7 +61,7 @@ void laboratoryRequests(engine::ProcContext& c) {
         {id, station});
     return;
   }
-  if (mode != QLatin1String("1")) c.raise(QStringLiteral("There is no list of laboratory requests of mode '%1'.").arg(mode));
+  if (mode != 1) c.raise(QStringLiteral("There is no list of laboratory requests of mode %1.").arg(mode));
   c.returnQuery(QStringLiteral("SELECT F.ItemID AS Code, F.SpecimenID, F.SectionID, F.UserID AS ProcessBy, "
                                "ifnull(F.Stat, 'N') AS Type, F.Requestnum AS REQUESTNUM, F.RequestDate AS Requestdate, "
                                "%1%2AND %3 = ? ORDER BY F.Requestnum")

@@ -48,11 +48,9 @@ void saveNote(engine::ProcContext& c) {
 // that names no note is refused, so a correction never goes nowhere unseen.
 void updateNote(engine::ProcContext& c) {
   const QDateTime when = DateTimeArg(c, 1, "time of the nurse's note");
-  const QVariant number = c.value(3);
-  bool ok = false;
-  const qlonglong transNum = number.toLongLong(&ok);
-  if (number.isNull() || !ok) c.raise(QStringLiteral("The number of the nurse's note is not a number ('%1').")
-                                          .arg(c.text(3)));
+  bool given = false;
+  const int transNum = c.integer(3, &given);
+  if (!given) c.raise(QStringLiteral("The number of the nurse's note was not given."));
   const qint64 changed =
       c.exec(QStringLiteral("UPDATE STATION..tbNurseNotes SET Dayshift = ?, Transdate = ?, Notes = ? "
                             "WHERE TransNum = ?"),

@@ -108,10 +108,10 @@ void requestsOfStation(engine::ProcContext& c) {
 // given; a request the operating room confirmed, or one revoked already, is
 // refused.
 void revokeRequest(engine::ProcContext& c) {
-  bool ok = false;
-  const qlonglong number = c.text(0).trimmed().toLongLong(&ok);
+  bool given = false;
+  const int number = c.integer(0, &given);
   const QString admission = c.text(1).trimmed();
-  if (!ok) c.raise(QStringLiteral("The request number '%1' is not a number.").arg(c.text(0)));
+  if (!given) c.raise(QStringLiteral("The request number was not given."));
   const QString employee = c.text(2).trimmed();
   if (employee.isEmpty()) c.raise(QStringLiteral("The employee who revokes the request was not given."));
   auto found = c.query(QStringLiteral("SELECT trim(ifnull(Status, '')) FROM SCHEDULE..tbORScheduleRequest "

@@ -35,8 +35,8 @@ void appendCM(engine::ProcContext& c) {
   if (c.text(1).trimmed().isEmpty()) c.raise(QStringLiteral("A credit memo print line needs the memo number."));
   c.exec(QStringLiteral("INSERT INTO INVENTORY..tbInvCMPrint (UserID, RefNum, Description, Quantity, Amount, "
                         "ChargeSlip, QtyIssued, IDNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-         {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2), c.real(3), c.money(4), c.text(5).trimmed(),
-          c.number(6, {engine::NumberKind::Int}), c.text(7).trimmed()});
+         {c.text(0).trimmed(), c.text(1).trimmed(), c.text(2), c.real(3), c.money(4), c.text(5).trimmed(), c.integer(6),
+          c.text(7).trimmed()});
 }
 
 // The items of a posted credit memo, from its stock card lines: the item,

@@ -20,7 +20,7 @@ namespace {
 void requestsByRevenue(engine::ProcContext& c) {
   const QString revenue = c.text(0).trimmed().toUpper();
   const QString id = c.text(1).trimmed();
-  if (c.text(2).trimmed().toInt() == 1) {
+  if (c.integer(2) == 1) {
     auto rows = c.query(QStringLiteral(
                             "SELECT C.TransNum, MIN(C.RequestDate), C.UserID, COUNT(*), U.LastName, U.FirstName, "
                             "U.MiddleName FROM STATION..tbNurseCommunicationFile C "

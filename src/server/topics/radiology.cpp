@@ -15,12 +15,12 @@ namespace server {
 namespace topic_radiology {
 namespace {
 
-// The result table of a section as the results component names it ("1"
-// x-ray, "2" ultrasound, "3" CT); empty for any other.
-QString tableOfKind(const QString& kind) {
-  if (kind == QLatin1String("1")) return QStringLiteral("RADIOLOGY..tbXRResult");
-  if (kind == QLatin1String("2")) return QStringLiteral("RADIOLOGY..tbUlResult");
-  if (kind == QLatin1String("3")) return QStringLiteral("RADIOLOGY..tbCTResult");
+// The result table of a section as the results component names it (1
+// x-ray, 2 ultrasound, 3 CT); empty for any other.
+QString tableOfKind(int kind) {
+  if (kind == 1) return QStringLiteral("RADIOLOGY..tbXRResult");
+  if (kind == 2) return QStringLiteral("RADIOLOGY..tbUlResult");
+  if (kind == 3) return QStringLiteral("RADIOLOGY..tbCTResult");
   return {};
 }
 
@@ -52,14 +52,14 @@ const QString kListSelect = QStringLiteral(
     "SELECT R.Requestnum, R.ExamName, R.TransDate, R.ResultDate, D.LastName, D.FirstName, D.MiddleName, "
     "R.Interpretation FROM %1 R LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = R.RadiologistID ");
 
-// The released results of an admission in one section ("1" x-ray, "2"
-// ultrasound, "3" CT), oldest first: the request number, the exam, when
+// The released results of an admission in one section (1 x-ray, 2
+// ultrasound, 3 CT), oldest first: the request number, the exam, when
 // requested and resulted, the radiologist's names and the interpretation's
 // words on one line.
 void radiologyResults(engine::ProcContext& c) {
-  const QString kind = c.text(1).trimmed();
+  const int kind = c.integer(1);
   const QString table = tableOfKind(kind);
-  if (table.isEmpty()) c.raise(QStringLiteral("There are no radiology results of kind '%1'.").arg(kind));
+  if (table.isEmpty()) c.raise(QStringLiteral("There are no radiology results of kind %1.").arg(kind));
   const auto rows = c.query(kListSelect.arg(table) + QStringLiteral("WHERE R.IDNum = ? AND R.Released = 1 "
                                                                     "ORDER BY R.ResultDate, R.TransDate, R.Requestnum"),
                             {c.text(0).trimmed()});
@@ -69,16 +69,16 @@ void radiologyResults(engine::ProcContext& c) {
 // The released results of a patient's admissions in one section, newest
 // first, as the inquiry window lists them: the fields of the chart's result
 // grids.
-void patientResults(engine::ProcContext& c, const char* kind) {
-  const auto rows = c.query(kListSelect.arg(tableOfKind(Latin1(kind))) +
+void patientResults(engine::ProcContext& c, int kind) {
+  const auto rows = c.query(kListSelect.arg(tableOfKind(kind)) +
                                 QStringLiteral("WHERE R.HospNum = ? AND R.Released = 1 "
                                                "ORDER BY R.ResultDate DESC, R.TransDate DESC, R.Requestnum DESC"),
                             {c.text(0).trimmed()});
   c.returnRows(listOfResults(*rows));
 }
-void patientXray(engine::ProcContext& c) { patientResults(c, "1"); }
-void patientUltrasound(engine::ProcContext& c) { patientResults(c, "2"); }
-void patientCT(engine::ProcContext& c) { patientResults(c, "3"); }
+void patientXray(engine::ProcContext& c) { patientResults(c, 1); }
+void patientUltrasound(engine::ProcContext& c) { patientResults(c, 2); }
+void patientCT(engine::ProcContext& c) { patientResults(c, 3); }
 
 // What the print of one released result reads besides the chart's grid: the
 // film and control numbers, the interpretation as it is kept (rich text), the
@@ -86,16 +86,16 @@ void patientCT(engine::ProcContext& c) { patientResults(c, "3"); }
 // the reading radiologist's code. Sections by their print codes: 1 x-ray,
 // 2 CT, 3 ultrasound. No row when the request has no released result there.
 void resultForPrint(engine::ProcContext& c) {
-  const QString section = c.text(1).trimmed();
+  const int section = c.integer(1);
   QString table;
-  if (section == QLatin1String("1"))
+  if (section == 1)
     table = QStringLiteral("RADIOLOGY..tbXRResult");
-  else if (section == QLatin1String("2"))
+  else if (section == 2)
     table = QStringLiteral("RADIOLOGY..tbCTResult");
-  else if (section == QLatin1String("3"))
+  else if (section == 3)
     table = QStringLiteral("RADIOLOGY..tbUlResult");
   else
-    c.raise(QStringLiteral("There is no radiology section '%1'.").arg(section));
+    c.raise(QStringLiteral("There is no radiology section %1.").arg(section));
   c.returnQuery(QStringLiteral("SELECT R.XrayNum, R.Interpretation, "
                                "(SELECT PhoneNum FROM PATIENT_DATA..tbHospitalInfo LIMIT 1) AS TelNum, "
                                "R.ControlNum, R.Radiologist2, R.Remarks, R.RadCode, R.Radiologist3, R.Radiologist4, "

@@ -113,8 +113,8 @@ void appendNurseLogBook(engine::ProcContext& c) {
           chart ? textOrNull(c.text(18)) : QVariant(),
           chart ? textOrNull(c.text(19)) : QVariant(),
           chart ? textOrNull(c.text(20)) : QVariant(),
-          chart ? c.number(21, {engine::NumberKind::Bit}) != 0 : false,
-          chart ? c.number(23, {engine::NumberKind::Bit}) != 0 : false,
+          chart ? c.flag(21) : false,
+          chart ? c.flag(23) : false,
           chart ? textOrNull(c.text(24)) : QVariant()});
   // The lines of one save (same admission, department, user and time) share
   // one transaction number of their own; a medicine line keeps its generic flag.

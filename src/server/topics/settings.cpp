@@ -39,7 +39,7 @@ void searchNurseUsers(engine::ProcContext& c) {
 void cancellationRemarks(engine::ProcContext& c) {
   c.returnQuery(QStringLiteral("SELECT RemarksID AS Code, Remarks FROM STATION..tbNurseCMRemarks "
                                "WHERE Category = ? ORDER BY RemarksID"),
-                {c.value(0).toInt()});
+                {c.integer(0)});
 }
 
 // Stores a user's rights in the form the readers take, with the author and time.

@@ -281,7 +281,7 @@ void incomeDetailed(engine::ProcContext& c) {
   const QDate from = DateArg(c, 0, "first date");
   const QDate to = DateArg(c, 1, "last date");
   const QString station = StationArg(c, 2);
-  const bool showAmount = ado::ToBool(c.value(3));
+  const bool showAmount = c.flag(3);
   auto rs = NewRows({QStringLiteral("TransDate"), QStringLiteral("RefNum"), QStringLiteral("IDNum"),
                      QStringLiteral("PatientName"), QStringLiteral("RevenueID"), QStringLiteral("Department"),
                      QStringLiteral("ItemID"), QStringLiteral("Description"), QStringLiteral("Quantity"),
@@ -316,7 +316,7 @@ void incomeSummary(engine::ProcContext& c) {
   const QDate from = DateArg(c, 0, "first date");
   const QDate to = DateArg(c, 1, "last date");
   const QString station = StationArg(c, 2);
-  const bool showAmount = ado::ToBool(c.value(3));
+  const bool showAmount = c.flag(3);
   auto rs =
       NewRows({QStringLiteral("RevenueID"), QStringLiteral("Department"), QStringLiteral("Lines"),
                QStringLiteral("Patients"), QStringLiteral("Charges"), QStringLiteral("Credits"), QStringLiteral("Net")},

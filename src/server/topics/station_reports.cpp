@@ -247,7 +247,7 @@ void pendingRequests(engine::ProcContext& c) {
 // when the hospital does not show them to nurses.
 void postedItems(engine::ProcContext& c) {
   const QString id = RequireStay(c, c.text(0).trimmed());
-  const bool showAmount = ado::ToBool(c.value(2));
+  const bool showAmount = c.flag(2);
   const auto rows = c.query(
       QStringLiteral("SELECT K.TransDate, K.Refnum, K.ItemId, M.DrugName, M.Description, ifnull(K.TransType, ''), "
                      "ifnull(K.Quantity, 0), ifnull(K.Amount, 0), U.LastName, U.FirstName, U.MiddleName, K.UserID "

@@ -752,6 +752,55 @@ TEST(NumberColumns, AnotherProgramsSchemaChangeHasOnlyWhatItChangedReadAgain) {
   EXPECT_NE(refusal(*here, "SELECT * FROM STATION..tbRenamed"), "taken");
 }
 
+// A view is made from the kinds of the columns it reads (x + y adds two ints
+// and joins two texts). When another program makes its table again with
+// other kinds, the view is made again with the table, as are the views over
+// it, so they answer as the table and a view of the columns alone answer:
+// in the program that made the change, in this one, and in this one also
+// after it first met the change in a transaction it rolled back (which took
+// back what the transaction made again).
+TEST(NumberColumns, AViewIsMadeAgainWithATableAnotherProgramMadeAgain) {
+  engine::Registry registry;
+  registry.addSchema("STATION", "CREATE TABLE tbV (x INT, y INT)");
+  registry.addView("STATION", "vwS", "SELECT x + y AS s FROM STATION..tbV");
+  registry.addView("STATION", "vwTwice", "SELECT s + s AS ss FROM STATION..vwS");
+  registry.addView("STATION", "vwPlain", "SELECT x, y FROM STATION..tbV");
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  engine::EnsureDataFolder(dir.path(), &registry);
+  const auto open = [&] {
+    engine::Session::Options o;
+    o.dataFolder = dir.path();
+    o.registry = &registry;
+    return std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
+  };
+  const auto here = open();
+  const auto other = open();
+  // The views over the table, the table itself, and the view of its columns alone.
+  const auto answers = [](ado::Connection& conn) {
+    return query(conn, "SELECT s FROM STATION..vwS") + " " + query(conn, "SELECT ss FROM STATION..vwTwice") + " " +
+           query(conn, "SELECT x + y FROM STATION..tbV") + " " + query(conn, "SELECT x + y FROM STATION..vwPlain");
+  };
+  const auto makeAgain = [&](const char* kind, const char* values) {
+    other->Execute("DROP TABLE STATION..tbV");
+    other->Execute(QStringLiteral("CREATE TABLE STATION..tbV (x %1, y %1)").arg(QLatin1String(kind)));
+    other->Execute(QStringLiteral("INSERT INTO STATION..tbV (x, y) VALUES %1").arg(QLatin1String(values)));
+  };
+  other->Execute("INSERT INTO STATION..tbV (x, y) VALUES (1, 2)");
+  EXPECT_EQ(answers(*here), "3 6 3 3");
+  makeAgain("VARCHAR(10)", "('1', '2')");
+  EXPECT_EQ(answers(*other), "12 1212 12 12");
+  here->BeginTrans();
+  EXPECT_EQ(answers(*here), "12 1212 12 12");
+  here->RollbackTrans();
+  EXPECT_EQ(answers(*here), "12 1212 12 12");
+  EXPECT_EQ(query(*here, "SELECT count(*) FROM STATION..vwS WHERE s = '12'"), "1");
+
+  makeAgain("INT", "(1, 2)");
+  EXPECT_EQ(answers(*here), "3 6 3 3");
+  EXPECT_EQ(answers(*other), "3 6 3 3");
+}
+
 // A computed column computes with the server's checked arithmetic and holds
 // only what its kind holds: a row whose computed value would hold more is
 // not written (PERSISTED or not), and a column added to rows that stand
