@@ -320,6 +320,8 @@ void frmDischargeComm::mshFlexDcrList_DblClick() {
   tabDcr->setTabEnabled(1, true);
   tabDcr->setCurrentIndex(1);
   loading_ = false;
+  // The page opens for her final diagnosis: the dates above it are read, not typed.
+  txtFinalDiagnosis->setFocus();
 }
 
 bool frmDischargeComm::Check_Dcr(const QDateTime& DischargeDate) const {
