@@ -247,6 +247,8 @@ void frmDischargeComm::Form_Load() {
   tabDcr->setTabEnabled(1, false);
   loading_ = false;
   LoadDischargeList();
+  // She opens it to pick her patient from the list.
+  if (mshFlexDcrList->isEnabled()) mshFlexDcrList->setFocus();
 }
 
 void frmDischargeComm::LoadDischargeList() {

@@ -129,6 +129,7 @@ TEST_F(FirstFieldTest, EachWindowOfTheReadmeOpensOnItsFirstFieldSheTypesInto) {
          script().onModal(QStringLiteral("frmDischargeComm"), [this](QWidget& w) {
            auto& list = static_cast<frmDischargeComm&>(w);
            controls::FlexGrid& grid = *list.mshFlexDcrList;
+           EXPECT_TRUE(focusOn(&list, grid.view())) << "the list she picks from";
            int at = 0;
            for (int r = 1; r < grid.Rows() && !at; ++r)
              if (grid.TextMatrix(r, 1) == QLatin1String("900102")) at = r;
