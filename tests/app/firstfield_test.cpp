@@ -61,6 +61,16 @@ class FirstFieldTest : public apptest::InMainWindow {
     return ::testing::AssertionFailure() << "the focus is on " << nameOf(focus).toStdString() << ", not on "
                                          << nameOf(field).toStdString();
   }
+  // The entry window a button of the chart opens, on the edit box of its first line.
+  template <class Window>
+  auto entryWindow(int button) {
+    return [this, button](frmFinal* chart) {
+      QTest::mouseClick(chart->cmdNextPatient[button], Qt::LeftButton);
+      Window* w = forms::Form<Window>::loaded();
+      ASSERT_NE(w, nullptr);
+      EXPECT_TRUE(focusOn(w, w->txtEntry));
+    };
+  }
   // Her double-click on a line, on its first column on show.
   static void doubleClickRow(controls::FlexGrid& grid, int row) {
     int col = grid.FixedCols();
@@ -88,13 +98,7 @@ TEST_F(FirstFieldTest, EachWindowOfTheReadmeOpensOnItsFirstFieldSheTypesInto) {
          frmSearch* list = forms::Form<frmSearch>::loaded();
          EXPECT_TRUE(focusOn(list, list->txtSearch(0)));
        }},
-      {"Post Charges", QStringLiteral("900101"),
-       [this](frmFinal* chart) {
-         QTest::mouseClick(chart->cmdNextPatient[5], Qt::LeftButton);
-         frmCharge* w = forms::Form<frmCharge>::loaded();
-         ASSERT_NE(w, nullptr);
-         EXPECT_TRUE(focusOn(w, w->txtEntry));
-       }},
+      {"Post Charges", QStringLiteral("900101"), entryWindow<frmCharge>(5)},
       {"Pharmacy, then Request Entry", QStringLiteral("900101"),
        [this](frmFinal* chart) {
          script().onModal(QStringLiteral("frmPharmacyRequest"), [this](QWidget& w) {
@@ -110,20 +114,8 @@ TEST_F(FirstFieldTest, EachWindowOfTheReadmeOpensOnItsFirstFieldSheTypesInto) {
          QTest::mouseClick(chart->cmdNextPatient[1], Qt::LeftButton);
          EXPECT_TRUE(script().verifyDone());
        }},
-      {"CASH Assessment", QStringLiteral("900103"),
-       [this](frmFinal* chart) {
-         QTest::mouseClick(chart->cmdNextPatient[7], Qt::LeftButton);
-         frmCashAssessment* w = forms::Form<frmCashAssessment>::loaded();
-         ASSERT_NE(w, nullptr);
-         EXPECT_TRUE(focusOn(w, w->txtEntry));
-       }},
-      {"Clinical Assessment", QStringLiteral("900103"),
-       [this](frmFinal* chart) {
-         QTest::mouseClick(chart->cmdNextPatient[10], Qt::LeftButton);
-         frmAssessmentClinical* w = forms::Form<frmAssessmentClinical>::loaded();
-         ASSERT_NE(w, nullptr);
-         EXPECT_TRUE(focusOn(w, w->txtEntry));
-       }},
+      {"CASH Assessment", QStringLiteral("900103"), entryWindow<frmCashAssessment>(7)},
+      {"Clinical Assessment", QStringLiteral("900103"), entryWindow<frmAssessmentClinical>(10)},
       {"the discharge list, a patient double-clicked: Discharge Patient", {},
        [this](frmFinal*) {
          script().onModal(QStringLiteral("frmDischargeComm"), [this](QWidget& w) {

@@ -213,6 +213,14 @@ class FocusBackTest : public apptest::InMainWindow {
       QTest::mouseClick(control, Qt::LeftButton);
     };
   }
+  // The View button of a page of View Results, the page opened.
+  static auto viewOf(int page, forms::ControlArray<QPushButton> frmFinal::*buttons) {
+    return [page, buttons](frmFinal& chart) -> QWidget* {
+      clickTab(chart.tabSSTab1, 2);
+      clickTab(chart.tabSSTab2, page);
+      return (chart.*buttons)[2];
+    };
+  }
   // The first row of `grid` picked with the mouse and `control` clicked; the
   // second time Enter on `control` alone, the result she printed still hers:
   // the same result is printed again.
@@ -307,40 +315,15 @@ TEST_F(FocusBackTest, EachReportOfTheChartGivesTheFocusBackToTheControlSheOpened
          validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
          clickOrEnter()(chart, control, time);
        }},
-      {"View Results, X-ray, a result picked, View, then View again by Enter",
-       [](frmFinal& chart) -> QWidget* {
-         clickTab(chart.tabSSTab1, 2);
-         clickTab(chart.tabSSTab2, 0);
-         return chart.cmdResultX[2];
-       },
+      {"View Results, X-ray, a result picked, View, then View again by Enter", viewOf(0, &frmFinal::cmdResultX),
        pickOnce(&frmFinal::mshflexXray)},
-      {"View Results, Ultrasound, a result picked, View, then View again by Enter",
-       [](frmFinal& chart) -> QWidget* {
-         clickTab(chart.tabSSTab1, 2);
-         clickTab(chart.tabSSTab2, 1);
-         return chart.cmdResultU[2];
-       },
+      {"View Results, Ultrasound, a result picked, View, then View again by Enter", viewOf(1, &frmFinal::cmdResultU),
        pickOnce(&frmFinal::mshflexUltra)},
-      {"View Results, CT-Scan, a result picked, View, then View again by Enter",
-       [](frmFinal& chart) -> QWidget* {
-         clickTab(chart.tabSSTab1, 2);
-         clickTab(chart.tabSSTab2, 2);
-         return chart.cmdCtexit[2];
-       },
+      {"View Results, CT-Scan, a result picked, View, then View again by Enter", viewOf(2, &frmFinal::cmdCtexit),
        pickOnce(&frmFinal::mshflexCT)},
       {"View Results, Heart Station, a result picked, View, then View again by Enter",
-       [](frmFinal& chart) -> QWidget* {
-         clickTab(chart.tabSSTab1, 2);
-         clickTab(chart.tabSSTab2, 4);
-         return chart.cmdExitResultE[2];
-       },
-       pickOnce(&frmFinal::mshflexHeart)},
-      {"View Results, Pulmonary, a blood gas picked, View",
-       [](frmFinal& chart) -> QWidget* {
-         clickTab(chart.tabSSTab1, 2);
-         clickTab(chart.tabSSTab2, 7);
-         return chart.cmdPulmo[2];
-       },
+       viewOf(4, &frmFinal::cmdExitResultE), pickOnce(&frmFinal::mshflexHeart)},
+      {"View Results, Pulmonary, a blood gas picked, View", viewOf(7, &frmFinal::cmdPulmo),
        pickAndClick(&frmFinal::mshflexPulmo, QStringLiteral("ARTERIAL BLOOD GAS"))},
       {"the Statement of Accounts, F11 in the vital signs' first box",
        [](frmFinal& chart) -> QWidget* {
