@@ -31,6 +31,8 @@ RoomPickerWindow::RoomPickerWindow(const QList<patientsearch::RoomChoice>& rooms
   grdRooms->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdRooms->setSelectionMode(QAbstractItemView::SingleSelection);
   grdRooms->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the list for OK, the room she chose staying chosen.
+  grdRooms->setTabKeyNavigation(false);
   grdRooms->verticalHeader()->hide();
   grdRooms->horizontalHeader()->setStretchLastSection(true);
   grdRooms->setRowCount(int(rooms_.size()));

@@ -247,6 +247,8 @@ void frmDischargeComm::Form_Load() {
   tabDcr->setTabEnabled(1, false);
   loading_ = false;
   LoadDischargeList();
+  // She opens it to pick her patient from the list.
+  if (mshFlexDcrList->isEnabled()) mshFlexDcrList->setFocus();
 }
 
 void frmDischargeComm::LoadDischargeList() {
@@ -320,6 +322,8 @@ void frmDischargeComm::mshFlexDcrList_DblClick() {
   tabDcr->setTabEnabled(1, true);
   tabDcr->setCurrentIndex(1);
   loading_ = false;
+  // The page opens for her final diagnosis: the dates above it are read, not typed.
+  txtFinalDiagnosis->setFocus();
 }
 
 bool frmDischargeComm::Check_Dcr(const QDateTime& DischargeDate) const {

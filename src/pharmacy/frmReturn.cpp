@@ -194,7 +194,6 @@ frmReturn::frmReturn() {
     if (KeyAscii == 13) flexMSEntry_Click();
   });
   flexMSEntry->view()->installEventFilter(this);
-  flexMSEntry->view()->setTabKeyNavigation(false);
   forms::On(forms::KeyEvents::of(txtEntry), &forms::KeyEvents::KeyDown, this,
             [this](int& KeyCode, int Shift) { txtEntry_KeyDown(KeyCode, Shift); });
   forms::On(forms::KeyEvents::of(txtEntry), &forms::KeyEvents::KeyPress, this,

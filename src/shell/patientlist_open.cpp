@@ -16,6 +16,8 @@ void OpenPatientList() {
   auto* frame = qobject_cast<QMdiSubWindow*>(list.parentWidget());
   if (opening && frame && frame->mdiArea())
     frame->setGeometry(QRect(QPoint(0, 0), frame->mdiArea()->viewport()->size()));
+  // She opens it to search: the last name is the first box she types into.
+  if (opening) list.txtSearch(0)->setFocus();
 }
 
 }  // namespace shell

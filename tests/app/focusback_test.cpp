@@ -213,6 +213,34 @@ class FocusBackTest : public apptest::InMainWindow {
       QTest::mouseClick(control, Qt::LeftButton);
     };
   }
+  // The View button of a page of View Results, the page opened.
+  static auto viewOf(int page, forms::ControlArray<QPushButton> frmFinal::*buttons) {
+    return [page, buttons](frmFinal& chart) -> QWidget* {
+      clickTab(chart.tabSSTab1, 2);
+      clickTab(chart.tabSSTab2, page);
+      return (chart.*buttons)[2];
+    };
+  }
+  // The first row of `grid` picked with the mouse and `control` clicked; the
+  // second time Enter on `control` alone, the result she printed still hers:
+  // the same result is printed again.
+  auto pickOnce(controls::FlexGrid* frmFinal::*grid) {
+    return [this, grid](frmFinal& chart, QWidget* control, int time) {
+      controls::FlexGrid& g = *(chart.*grid);
+      if (time == 0) {
+        clickCell(g, 1);
+        picked_ = g.TextMatrix(1, 1);
+        QTest::mouseClick(control, Qt::LeftButton);
+        return;
+      }
+      ASSERT_TRUE(focusOn(control)) << "before Enter";
+      ASSERT_TRUE(control->isEnabled());
+      EXPECT_EQ(g.Row(), 1);
+      EXPECT_EQ(g.TextMatrix(g.Row(), 1), picked_);
+      press(Qt::Key_Return);
+    };
+  }
+  QString picked_;
   static auto listOf(controls::FlexGrid* frmFinal::*grid) {
     return [grid](frmFinal& chart) -> QWidget* { return (chart.*grid)->view(); };
   }
@@ -287,26 +315,15 @@ TEST_F(FocusBackTest, EachReportOfTheChartGivesTheFocusBackToTheControlSheOpened
          validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
          clickOrEnter()(chart, control, time);
        }},
-      {"View Results, X-ray, a result picked, View (which wants a new pick)",
-       [](frmFinal& chart) -> QWidget* {
-         clickTab(chart.tabSSTab1, 2);
-         clickTab(chart.tabSSTab2, 0);
-         return chart.cmdResultX[2];
-       },
-       pickAndClick(&frmFinal::mshflexXray, {}), listOf(&frmFinal::mshflexXray)},
-      {"View Results, Heart Station, a result picked, View (which wants a new pick)",
-       [](frmFinal& chart) -> QWidget* {
-         clickTab(chart.tabSSTab1, 2);
-         clickTab(chart.tabSSTab2, 4);
-         return chart.cmdExitResultE[2];
-       },
-       pickAndClick(&frmFinal::mshflexHeart, {}), listOf(&frmFinal::mshflexHeart)},
-      {"View Results, Pulmonary, a blood gas picked, View",
-       [](frmFinal& chart) -> QWidget* {
-         clickTab(chart.tabSSTab1, 2);
-         clickTab(chart.tabSSTab2, 7);
-         return chart.cmdPulmo[2];
-       },
+      {"View Results, X-ray, a result picked, View, then View again by Enter", viewOf(0, &frmFinal::cmdResultX),
+       pickOnce(&frmFinal::mshflexXray)},
+      {"View Results, Ultrasound, a result picked, View, then View again by Enter", viewOf(1, &frmFinal::cmdResultU),
+       pickOnce(&frmFinal::mshflexUltra)},
+      {"View Results, CT-Scan, a result picked, View, then View again by Enter", viewOf(2, &frmFinal::cmdCtexit),
+       pickOnce(&frmFinal::mshflexCT)},
+      {"View Results, Heart Station, a result picked, View, then View again by Enter",
+       viewOf(4, &frmFinal::cmdExitResultE), pickOnce(&frmFinal::mshflexHeart)},
+      {"View Results, Pulmonary, a blood gas picked, View", viewOf(7, &frmFinal::cmdPulmo),
        pickAndClick(&frmFinal::mshflexPulmo, QStringLiteral("ARTERIAL BLOOD GAS"))},
       {"the Statement of Accounts, F11 in the vital signs' first box",
        [](frmFinal& chart) -> QWidget* {

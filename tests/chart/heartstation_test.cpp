@@ -251,7 +251,8 @@ TEST_F(HeartStationTest, ViewPrintsEachFormLetterThroughItsTemplatesCaptionsAndV
     clearLog();
     view()->click();
     EXPECT_EQ(viewers(), c.shown);
-    EXPECT_FALSE(view()->isEnabled());
+    // The result printed stays hers: View stays on for it.
+    EXPECT_TRUE(view()->isEnabled());
     // Two templates: the evaluation (the heading alone) opens before the values page.
     if (c.shown.size() == 2)
       EXPECT_EQ(statements().filter(QStringLiteral("Nurse_Result")),
@@ -319,13 +320,13 @@ TEST_F(HeartStationTest, APackagePrintsItsExaminationsInOrderSkippingUnknownForm
             (QStringList{"STATION..Nurse_ResultReportHeading 'HS', 'HS2'",
                          "STATION..Nurse_ResultReportHeading 'HS', 'HS3'",
                          "STATION..Nurse_ResultReportHeading 'HS', 'HS6'"}));
-  EXPECT_FALSE(view()->isEnabled());
+  EXPECT_TRUE(view()->isEnabled());
   // A package without examinations prints nothing.
   closeViewers();
   click(2);
   view()->click();
   EXPECT_TRUE(viewers().isEmpty());
-  EXPECT_FALSE(view()->isEnabled());
+  EXPECT_TRUE(view()->isEnabled());
 }
 
 TEST_F(HeartStationTest, AnErrorEndsThePackageThereAndTheSinglePrintKeepsViewEnabled) {
@@ -344,7 +345,7 @@ TEST_F(HeartStationTest, AnErrorEndsThePackageThereAndTheSinglePrintKeepsViewEna
   ASSERT_EQ(reported.size(), 1);
   EXPECT_TRUE(reported[0].contains(QStringLiteral("Please notify your IT department."))) << reported[0].toStdString();
   EXPECT_EQ(viewers(), QStringList{"Carotid.rpt | Carotid Examination | HS2"});
-  EXPECT_FALSE(view()->isEnabled());
+  EXPECT_TRUE(view()->isEnabled());
 
   closeViewers();
   click(2);

@@ -24,6 +24,7 @@
 #include "chart_fixture.h"
 #include "components/nurseresults.h"
 #include "core/frmReportViewer.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
@@ -614,8 +615,8 @@ TEST_F(RadiologyPrintTest, ViewPrintsTheRowOfEachSectionWithItsStatementsValuesA
     EXPECT_TRUE(printed.contains(QLatin1String(c.title)));
     EXPECT_TRUE(printed.contains(QStringLiteral("\nBoth lung fields are clear.\n")));
     EXPECT_FALSE(printed.contains(QStringLiteral("\\par")));
-    // View waits for the next click.
-    EXPECT_FALSE(button(c.page, 2)->isEnabled());
+    // The result printed stays hers: View stays on for it.
+    EXPECT_TRUE(button(c.page, 2)->isEnabled());
   }
 }
 
@@ -648,7 +649,7 @@ TEST_F(RadiologyPrintTest, ThePrintedResultMatchesTheReferenceAndEachSectionGive
   }
 }
 
-TEST_F(RadiologyPrintTest, PrintingAgainNeedsAClickAndViewFollowsClicksPrintsAndLoads) {
+TEST_F(RadiologyPrintTest, ViewFollowsClicksAndPrintsTheChosenResultAgainWithoutAnotherClick) {
   seedXray();
   frmFinal& f = header();
   QPushButton* view = f.cmdResultX[2];
@@ -660,19 +661,28 @@ TEST_F(RadiologyPrintTest, PrintingAgainNeedsAClickAndViewFollowsClicksPrintsAnd
   chart::LoadRadiologyResults(f, XrayPage);
   EXPECT_TRUE(view->isEnabled());
   view->click();
-  EXPECT_FALSE(view->isEnabled());
+  EXPECT_TRUE(view->isEnabled());
   EXPECT_EQ(viewers().size(), 1);
-  // A disabled View prints nothing.
-  view->click();
-  EXPECT_EQ(viewers().size(), 1);
-  click(XrayPage, 2);
+  // The line printed is still hers and shown so: View prints it again.
+  EXPECT_TRUE(controls::ChosenRow::Of(grid(XrayPage))->Holds());
   view->click();
   EXPECT_EQ(viewers().size(), 2);
   EXPECT_EQ(printRows().size(), 1);
+  EXPECT_TRUE(printRows()[0].contains(QStringLiteral("|CHEST PA|")));
+  click(XrayPage, 2);
+  view->click();
+  EXPECT_EQ(viewers().size(), 3);
+  EXPECT_EQ(printRows().size(), 1);
   EXPECT_TRUE(printRows()[0].contains(QStringLiteral("|ABDOMEN SUPINE AND UPRIGHT|")));
+  // A disabled View prints nothing.
+  f.txtId->setText(QStringLiteral("900103"));
+  chart::LoadRadiologyResults(f, XrayPage);
+  EXPECT_FALSE(view->isEnabled());
+  view->click();
+  EXPECT_EQ(viewers().size(), 3);
 }
 
-TEST_F(RadiologyPrintTest, ARequestWithoutAReleasedResultPrintsNothingAndDisablesView) {
+TEST_F(RadiologyPrintTest, ARequestWithoutAReleasedResultPrintsNothingAndKeepsHerChoice) {
   seedXray();
   exec(
       QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES ('1001', '900101', "
@@ -689,7 +699,7 @@ TEST_F(RadiologyPrintTest, ARequestWithoutAReleasedResultPrintsNothingAndDisable
   EXPECT_EQ(printRows().size(), 1);
   EXPECT_TRUE(printRows()[0].contains(QStringLiteral("OLD PRINT")));
   EXPECT_TRUE(viewers().isEmpty());
-  EXPECT_FALSE(f.cmdResultX[2]->isEnabled());
+  EXPECT_TRUE(f.cmdResultX[2]->isEnabled());
 }
 
 TEST_F(RadiologyPrintTest, AMissingRadiologistCodeAndOtherNullFieldsPrintEmpty) {
@@ -715,7 +725,7 @@ TEST_F(RadiologyPrintTest, AMissingRadiologistCodeAndOtherNullFieldsPrintEmpty) 
   ASSERT_EQ(printRows().size(), 1);
   EXPECT_EQ(printRows()[0].section(QLatin1Char('|'), 21, 21), "");
   EXPECT_EQ(viewers().size(), 1);
-  EXPECT_FALSE(f.cmdCtexit[2]->isEnabled());
+  EXPECT_TRUE(f.cmdCtexit[2]->isEnabled());
 }
 
 TEST_F(RadiologyPrintTest, AFailureAfterTheDeleteLeavesTheOldPrintRowsAndSaysSo) {

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "platform/engine/engine.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/script.h"
 #include "support/support.h"
 
@@ -334,6 +335,11 @@ TEST_F(PatientSearchTest, ValidateRoomTypedAndChosen) {
     EXPECT_TRUE(grid->findItems(QStringLiteral("TR-09"), Qt::MatchExactly).isEmpty());
     EXPECT_FALSE(grid->findItems(QStringLiteral("TR-01"), Qt::MatchExactly).isEmpty());
     w.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(QStringLiteral("TR-03"));
+    EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), QStringLiteral("TR-03"));
+    // Tab leaves the list for OK, the room chosen as it was.
+    grid->setFocus();
+    forms::SendKeys(QStringLiteral("{TAB}"), grid);
+    EXPECT_EQ(w.focusWidget(), w.findChild<QPushButton*>(QStringLiteral("cmdOK")));
     EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), QStringLiteral("TR-03"));
     w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
   });

@@ -749,6 +749,33 @@ TEST_F(PatientListTest, LinksAndDoubleClickOpenTheChartOnTheirTab) {
   EXPECT_EQ(modGlobals::IDNum, "T1004");
 }
 
+// By the keys alone: Tab leaves the list for the next control and Shift+Tab
+// for Refresh before it, her chosen patient staying chosen and on show.
+TEST_F(PatientListTest, TabAndShiftTabLeaveTheListKeepingHerPatient) {
+  frmSearch& w = open();
+  search(0, QStringLiteral("QX"));  // T1001, T1002, T1004
+  clickRow(2);
+  QWidget* window = w.window();
+  ASSERT_EQ(window->focusWidget(), grid().view());
+  const auto press = [window](Qt::Key key) {
+    QTest::keyClick(window->focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+  };
+  press(Qt::Key_Tab);
+  EXPECT_EQ(window->focusWidget(), w.optPatientType(0)) << "Tab stays in the list";
+  press(Qt::Key_Backtab);
+  EXPECT_EQ(window->focusWidget(), grid().view());
+  press(Qt::Key_Backtab);
+  EXPECT_EQ(window->focusWidget(), w.Command2) << "Shift+Tab stays in the list";
+  EXPECT_EQ(grid().Row(), 2);
+  EXPECT_EQ(w.lblRecNum->text(), "2  out of  3");
+  EXPECT_EQ(modGlobals::IDNum, "T1002");
+  // Back in the list, Enter opens the patient she chose.
+  press(Qt::Key_Tab);
+  press(Qt::Key_Return);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].idNum, "T1002");
+}
+
 // The cash-basis text of the row she clicks comes and goes with the row: the
 // chart links stay where they stood, and her click where a link stood opens
 // the chart of the patient she chose.

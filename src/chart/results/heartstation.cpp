@@ -282,8 +282,8 @@ void PrintHeartResult(frmFinal& chart) {
     const QString firstRowCode = grid.Rows() > 1 && grid.Cols() > kCodeColumn ? grid.TextMatrix(1, kCodeColumn) : QString();
     if (auto form = HeartFormOf(letter, true, modGlobals::ClientName, firstRowCode)) printForm(chart, *form, key);
   }
-  // Printed: Print waits for her next choice.
-  controls::ChosenRow::Of(grid)->Forget();
+  // Printed: her line stays hers, and View prints it again.
+  controls::ChosenRow::Of(grid)->Acted();
 }
 
 void PrintHeartPackage(frmFinal& chart, const QString& IDNum, const QString& RequestNum) {

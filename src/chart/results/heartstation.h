@@ -86,9 +86,9 @@ std::optional<HeartForm> HeartFormOf(const QString& letter, bool single, const Q
 
 // View: the result of the selected row printed by its form letter, each
 // template in a modeless viewer of its own; a row without a letter is a
-// package (PrintHeartPackage). View is then disabled and the row is no
-// longer her choice. Errors of the single print reach the caller with View as
-// it was.
+// package (PrintHeartPackage). The line she chose stays hers and View stays
+// on: a second View prints it again (a row not of her choice ends with View
+// off). Errors of the single print reach the caller with View as it was.
 void PrintHeartResult(frmFinal& chart);
 
 // Prints every examination of the package `RequestNum` of admission `IDNum`

@@ -225,8 +225,8 @@ void PrintRadiologyResult(frmFinal& chart, RadiologyPage page) {
     modGlobals::ShowReport(false, QLatin1String(p.caption), false, false);
   }
   rs.Close();
-  // Printed (or nothing to print): Print waits for her next choice.
-  controls::ChosenRow::Of(grid)->Forget();
+  // Printed (or nothing to print): her line stays hers, and View prints it again.
+  controls::ChosenRow::Of(grid)->Acted();
 }
 
 void RadiologyButtonClick(frmFinal& chart, RadiologyPage page, int index) {

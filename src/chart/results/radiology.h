@@ -57,9 +57,10 @@ void RadiologyButtonClick(frmFinal& chart, RadiologyPage page, int index);
 // The print of the current row: the result's print fields read from the
 // server by its request number and the section's print code; then, in one
 // transaction, the user's print rows of the admission replaced by this
-// result's; then RadioResult.Rpt in a modeless viewer. View is disabled at the
-// end and the row is no longer her choice, printed or not (a request without
-// a released result prints nothing).
+// result's; then RadioResult.Rpt in a modeless viewer. The line she chose
+// stays hers and View stays on, printed or not (a request without a released
+// result prints nothing): a second View prints the same result. A row that
+// was not her choice (View pressed by the program) ends with View off.
 // Errors reach the caller: a failing write leaves the old print rows, and View
 // keeps its state.
 void PrintRadiologyResult(frmFinal& chart, RadiologyPage page);

@@ -59,6 +59,10 @@ void ChosenRow::Forget() {
   ended_();
 }
 
+void ChosenRow::Acted() {
+  if (!Holds()) Forget();
+}
+
 void ChosenRow::Refill(const std::function<void()>& fill) {
   struct Filling {
     bool& on;

@@ -22,7 +22,8 @@
 // fill fails, the choice ends. Whenever a fill leaves no line of hers,
 // `ended` runs: the window turns its row actions off, and they wait for her
 // next choice. A window's own rules end a choice too (Forget): an action done
-// or refused, a list that starts afresh.
+// or refused, a list that starts afresh; one she may do again on the same line
+// (a print) keeps it (Acted).
 //
 // The list shows her line alone in the selection colours, as long as it is
 // the current row; a list where she chose nothing (or whose current row the
@@ -82,6 +83,10 @@ class ChosenRow : public QObject {
   bool Holds() const;
   // Her choice ends and the list shows none; `ended` runs.
   void Forget();
+  // After an action on the current row: her line stays hers, so that she may
+  // do the action again (a second print prints the same line); done on a row
+  // she had not chosen, the action waits for her choice (Forget).
+  void Acted();
 
   // Runs `fill`, which reads the list again, then finds her line again by its
   // key and makes it current, or ends the choice (`ended` runs) when it is

@@ -715,6 +715,26 @@ class FlexGridView : public QTableView {
     }
     return row >= 0 ? model()->index(row, current.column()) : QModelIndex();
   }
+  // Tab and Shift+Tab go on to the window's next or previous control, as
+  // from any grid on her desktop, and leave the current cell where it was.
+  // A box laid over a cell is no stop of its own on the way: from the grid,
+  // or from the box (the box hands the focus to the grid first), the focus
+  // goes past the grid. A grid whose window gives Tab to its cells
+  // (setTabKeyNavigation) keeps the view's own walk through them.
+  bool focusNextPrevChild(bool next) override {
+    if (tabKeyNavigation()) return QTableView::focusNextPrevChild(next);
+    std::vector<std::pair<QWidget*, Qt::FocusPolicy>> over;
+    if (window()->focusWidget() == this) {
+      for (QWidget* w : viewport()->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        over.emplace_back(w, w->focusPolicy());
+        w->setFocusPolicy(Qt::NoFocus);
+      }
+    }
+    const bool moved = QTableView::focusNextPrevChild(next);
+    for (const auto& [w, policy] : over) w->setFocusPolicy(policy);
+    return moved;
+  }
 
  public:
   // Such a cell's line is scrolled into sight as any other's.
@@ -1036,6 +1056,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent) {
   view_ = new detail::FlexGridView(this);
   view_->setSelectionMode(QAbstractItemView::NoSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the list for the next control (FlexGridView::focusNextPrevChild).
+  view_->setTabKeyNavigation(false);
   view_->setWordWrap(false);
   view_->setMouseTracking(true);
   view_->verticalHeader()->hide();

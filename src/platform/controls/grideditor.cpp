@@ -37,6 +37,11 @@ bool GridEditor::eventFilter(QObject* watched, QEvent* event) {
   return QLineEdit::eventFilter(watched, event);
 }
 
+bool GridEditor::focusNextPrevChild(bool next) {
+  grid_->view()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return QLineEdit::focusNextPrevChild(next);
+}
+
 bool GridEditor::isEditable(int row, int col) const {
   if (row < grid_->FixedRows() || row >= grid_->Rows()) return false;
   if (col < grid_->FixedCols() || col >= grid_->Cols()) return false;

@@ -6,8 +6,8 @@
 // keys); F3 deletes the current row; Up, Down, Home and End move the cell
 // (Up and Down only where the window's mayMoveTo agrees); Esc presses the
 // dialog's Cancel or Exit (forms::CancelButton), or else goes to the dialog
-// itself, and never reaches the grid. The box is hidden whenever no cell is
-// being edited.
+// itself, and never reaches the grid; Tab and Shift+Tab go on to the control
+// after or before the grid. The box is hidden whenever no cell is being edited.
 //
 //   auto* txtEntry = new controls::GridEditor(mshflexEntry);   // objectName "txtEntry"
 //   txtEntry->setExceptedColumns({0, 3, 6});
@@ -90,6 +90,9 @@ class GridEditor : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Tab and Shift+Tab leave the grid, as from the grid itself: the box is no
+  // stop of its own, and stays over its cell with what was typed in it.
+  bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
