@@ -486,10 +486,11 @@ TEST_F(ORScheduleTest, TheStartingTimeTakesItsHalfOfTheDayFromAnyField) {
     const char* keys;
     const char* shown;
   } typed[] = {
-      {morning, 0, "3 PM", "3:00:00 PM"},         {afternoon, 0, "9 AM", "9:00:00 AM"},
-      {morning, 0, "1p", "1:00:00 PM"},           {morning, 0, "11:45 pm", "11:45:00 PM"},
-      {morning, 1, "30p", "7:30:00 PM"},          {afternoon, 2, "a", "2:00:00 AM"},
-      {afternoon, 3, "a", "2:00:00 AM"},          {morning, 1, "x", "7:00:00 AM"},
+      {morning, 0, "3 PM", "3:00:00 PM"},      {afternoon, 0, "9 AM", "9:00:00 AM"},
+      {morning, 0, "1p", "1:00:00 PM"},  // the hour's one digit taken first
+      {morning, 0, "11:45 pm", "11:45:00 PM"}, {morning, 1, "30p", "7:30:00 PM"},
+      {afternoon, 2, "a", "2:00:00 AM"},       {afternoon, 3, "a", "2:00:00 AM"},
+      {morning, 1, "x", "7:00:00 AM"},  // a letter of neither half changes nothing
       {afternoon, 0, "12 am", "12:00:00 AM"},
   };
   for (const auto& t : typed) {

@@ -323,15 +323,10 @@ TEST_F(ReprintTest, TheNoticesReprintGoesStraightToThePrinterAndCloses) {
   const QStringList files = printedFiles();
   ASSERT_EQ(files.size(), 1);
   // The printed form names the doctor the rows record.
-  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (!pdftotext.isEmpty()) {
-    QProcess p;
-    p.start(pdftotext, {QDir(prints_.path()).filePath(files[0]), QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished());
-    const QString printed = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(printed.contains(core::SharedPatientSearch().Admission.AttendingDoctor1.CompleteName))
-        << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("DC00090001")));
+  if (const auto printed = pdfText(QDir(prints_.path()).filePath(files[0]))) {
+    EXPECT_TRUE(printed->contains(core::SharedPatientSearch().Admission.AttendingDoctor1.CompleteName))
+        << printed->toStdString();
+    EXPECT_TRUE(printed->contains(QStringLiteral("DC00090001")));
   }
 }
 
