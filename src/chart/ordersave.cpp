@@ -17,6 +17,7 @@
 #include "components/patientsearch.h"
 #include "core/lookups_account.h"
 #include "core/modGlobals.h"
+#include "core/patientnumber.h"
 #include "core/report.h"
 #include "core/rights.h"
 #include "core/savegates.h"
@@ -215,6 +216,10 @@ QString StatWord(const QString& stat) {
   return stat.trimmed() == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE");
 }
 
+QString PatientTypeWord(const QString& admission) {
+  return core::IsOutPatientNumber(admission) ? QStringLiteral("Out-Patient") : QStringLiteral("In-Patient");
+}
+
 double LeadingNumber(const QString& text) {
   static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?"));
   const QRegularExpressionMatch m = number.match(text);
@@ -364,7 +369,7 @@ void PrintLabRequestForm(frmFinal& chart, const QString& stat, const QString& se
                             modGlobals::TransplantStatus,
                             modGlobals::DialysisStatus,
                             modGlobals::RequestingDoctorName,
-                            QStringLiteral("In-Patient"),
+                            PatientTypeWord(chart.txtId->text()),
                             modGlobals::ValidatedUserID,
                             section};
   modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\LabRequestForm.RPT"), values);

@@ -87,6 +87,10 @@ QString TransplantStatusOf(const QString& transplantID, const QString& previous)
 QString DialysisStatusOf(const QString& dialysisID, const QString& previous);
 // "STAT" when the trimmed mark is "Y", else "ROUTINE".
 QString StatWord(const QString& stat);
+// Where the laboratory finds the patient, as its request form names it:
+// "Out-Patient" for an ER/OPD visit (an admission number ending in "B"),
+// "In-Patient" for an admission.
+QString PatientTypeWord(const QString& admission);
 // The number an amount cell starts with ("250.00" 250, "1,200" 1, "" 0).
 double LeadingNumber(const QString& text);
 // A server time as the request procedures take it: "MM/DD/YYYY HH:MM:SS AM/PM".

@@ -52,14 +52,15 @@ QString SpinDown(const QString& box) {
   return forms::VbText(forms::Val(box) - 1);
 }
 
-int FilterKey(int column, int keyAscii) {
+int FilterKey(int column, int keyAscii, const QString& kept) {
   if (keyAscii == 13) return keyAscii;
   switch (column) {
     case col::Code:
       return 0;
     case col::QtyReturned:
     case col::Amount:
-      if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == 8) return keyAscii;
+      if ((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8) return keyAscii;
+      if (keyAscii == '.' && !kept.contains(QLatin1Char('.'))) return keyAscii;
       return 0;
     default:
       return QChar(keyAscii).toUpper().unicode();
@@ -69,7 +70,7 @@ int FilterKey(int column, int keyAscii) {
 QString FilterText(int column, const QString& text) {
   QString out;
   for (const QChar c : text) {
-    const int k = FilterKey(column, c.unicode());
+    const int k = FilterKey(column, c.unicode(), out);
     if (k != 0 && k != 8 && k != 13) out += QChar(k);
   }
   return out;
@@ -615,7 +616,9 @@ void frmReturn::txtEntry_KeyPress(int& KeyAscii) {
     accept();
     return;
   }
-  KeyAscii = returns::FilterKey(flexMSEntry->Col(), KeyAscii);
+  QString kept = txtEntry->text();
+  if (txtEntry->hasSelectedText()) kept.remove(txtEntry->selectionStart(), txtEntry->selectedText().size());
+  KeyAscii = returns::FilterKey(flexMSEntry->Col(), KeyAscii, kept);
 }
 
 void frmReturn::txtEntry_DblClick() { accept(); }

@@ -70,11 +70,13 @@ QString SpinUp(const QString& box);
 QString SpinDown(const QString& box);
 
 // The key filter of the box by column: Code takes no key (its code comes only
-// from the lists); Qty. Returned and Amount take digits, the point and
-// Backspace; the other columns take every key upper-cased. The character code
-// to type, 0 to drop it.
-int FilterKey(int column, int keyAscii);
-// Pasted text through the same filter.
+// from the lists); Qty. Returned and Amount take digits, one point and
+// Backspace (a point is dropped where `kept`, the box's text less what the key
+// replaces, already holds one: the cell holds the number the amount and the
+// posting read); the other columns take every key upper-cased. The character
+// code to type, 0 to drop it.
+int FilterKey(int column, int keyAscii, const QString& kept = QString());
+// Pasted text through the same filter, key by key.
 QString FilterText(int column, const QString& text);
 
 // The Amount of a row: the unit amount times the quantity returned, with two

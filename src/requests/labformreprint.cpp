@@ -47,7 +47,7 @@ QVariantList LabFormValues(const FormHeading& h) {
           modGlobals::TransplantStatus,
           modGlobals::DialysisStatus,
           h.doctorName,
-          QStringLiteral("In-Patient"),
+          chart::PatientTypeWord(h.idNum),
           h.user,
           h.section};
 }

@@ -38,8 +38,8 @@ struct FormHeading {
   QString hospNum, idNum, patient, age, sex, room, reference, stat, doctorName, user, section;
 };
 // The eighteen values in the template's order; the hospital's address and
-// phone, the admission's accommodation, the transplant and dialysis texts and
-// "In-Patient" from the shared state.
+// phone, the admission's accommodation and the transplant and dialysis texts
+// from the shared state, the patient's type from the admission number.
 QVariantList LabFormValues(const FormHeading& h);
 
 // A field of the current record as text, as the runtime writes it (a date

@@ -473,6 +473,36 @@ TEST_F(ORScheduleTest, TheDateAndTheStartingTimeAreTypedByField) {
             QDateTime(kNow.date().addDays(2), QTime(21, 30)));
 }
 
+// The starting time typed with its half of the day: "a" or "p" sets it from
+// whichever field she clicked, digits typed there taken first.
+TEST_F(ORScheduleTest, TheStartingTimeTakesItsHalfOfTheDayFromAnyField) {
+  frmFinal& f = tab();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  const char* const morning = "7:00:00 AM";
+  const char* const afternoon = "2:00:00 PM";
+  const struct {
+    const char* before;
+    int field;
+    const char* keys;
+    const char* shown;
+  } typed[] = {
+      {morning, 0, "3 PM", "3:00:00 PM"},      {afternoon, 0, "9 AM", "9:00:00 AM"},
+      {morning, 0, "1p", "1:00:00 PM"},  // the hour's one digit taken first
+      {morning, 0, "11:45 pm", "11:45:00 PM"}, {morning, 1, "30p", "7:30:00 PM"},
+      {afternoon, 2, "a", "2:00:00 AM"},       {afternoon, 3, "a", "2:00:00 AM"},
+      {morning, 1, "x", "7:00:00 AM"},  // a letter of neither half changes nothing
+      {afternoon, 0, "12 am", "12:00:00 AM"},
+  };
+  for (const auto& t : typed) {
+    SCOPED_TRACE(std::string(t.before) + " / " + std::to_string(t.field) + " / " + t.keys);
+    f.cboStartTime->setCurrentText(QLatin1String(t.before));
+    testsupport::TypeInField(f.cboStartTime, t.field, QString::fromLatin1(t.keys));
+    EXPECT_EQ(testsupport::TextOf(f.cboStartTime)->text(), QLatin1String(t.shown));
+    f.txtScheduleRemarks->setFocus();  // she leaves the box: it holds what it shows
+    EXPECT_EQ(f.cboStartTime->currentText(), QLatin1String(t.shown));
+  }
+}
+
 TEST_F(ORScheduleTest, AFailingSaveLeavesNothingAndTheFieldsAsTyped) {
   frmFinal& f = tab();
   fill(f, kNow.date().addDays(2), QStringLiteral("1:00:00 PM"));

@@ -322,11 +322,13 @@ TEST_F(ReturnsTest, KeyFilterByColumnForKeysAndPastedText) {
       {col::Code, "000103", ""},
       {col::Remarks, "expired vial's", "EXPIRED VIAL'S"},
       {col::Amount, "9,5", "95"},
+      {col::QtyReturned, "1.2.3", "1.23"},  // one point: the number read is the one shown
+      {col::Amount, "..5.", ".5"},
   };
   for (const Case& c : cases) {
     QString typed;
     for (const QChar ch : QString::fromLatin1(c.typed)) {
-      const int k = returns::FilterKey(c.column, ch.unicode());
+      const int k = returns::FilterKey(c.column, ch.unicode(), typed);
       if (k) typed += QChar(k);
     }
     EXPECT_EQ(typed, QString::fromLatin1(c.kept)) << c.typed;
@@ -346,6 +348,17 @@ TEST_F(ReturnsTest, KeyFilterByColumnForKeysAndPastedText) {
   w.txtEntry->insert(QStringLiteral("4a'"));
   Q_EMIT w.txtEntry->textEdited(w.txtEntry->text());
   EXPECT_EQ(w.txtEntry->text(), QStringLiteral("4"));
+  w.txtEntry->clear();
+  w.txtEntry->insert(QStringLiteral("1.2.3"));
+  Q_EMIT w.txtEntry->textEdited(w.txtEntry->text());
+  EXPECT_EQ(w.txtEntry->text(), QStringLiteral("1.23"));
+  // A second point is refused; one typed over the selected point takes its place.
+  w.txtEntry->setText(QStringLiteral("1.5"));
+  type(w, QStringLiteral("."));
+  EXPECT_EQ(w.txtEntry->text(), QStringLiteral("1.5"));
+  w.txtEntry->setSelection(1, 2);
+  type(w, QStringLiteral(".25"));
+  EXPECT_EQ(w.txtEntry->text(), QStringLiteral("1.25"));
 }
 
 TEST_F(ReturnsTest, SpinnerRoundsHalvesToEvenAndCountsFiveDigits) {

@@ -287,6 +287,51 @@ TEST_F(PostingTest, ARowWithoutQuantityIsAskedAbout) {
   EXPECT_EQ(memoLines(QStringLiteral("CM000101")), 1);
 }
 
+// The quantity returned as she types it, key by key into the box: a second
+// point is refused as she types it, so the cell holds the number that the
+// amount is made of and the memo credits.
+TEST_F(PostingTest, TheQuantityTypedIsTheNumberPosted) {
+  frmReturn& w = open(false, kAdmission);
+  const struct {
+    const char *item, *slip, *keys, *cell, *amount;
+  } rows[] = {
+      {"000103", "PH260101", "1.2.3", "1.23", "516.60"},  // ZINACEF 750 MG VIAL at 420.00
+      {"000104", "PH260118", "1.5", "1.5", "277.50"},
+      {"000113", "PH260118", "1..5", "1.5", "247.50"},
+      {"000106", "PH260118", ".5.", ".5", "182.50"},
+      {"000107", "PH260101", "..", ".", ".00"},  // no number: the row is not ready
+  };
+  for (int r = 1; r <= 5; ++r) {
+    const auto& row = rows[r - 1];
+    SCOPED_TRACE(row.keys);
+    pickNext(QString::fromLatin1(row.item), QString::fromLatin1(row.slip));
+    enter(w);
+    ASSERT_EQ(w.flexMSEntry->Col(), col::QtyReturned);
+    type(w, QString::fromLatin1(row.keys));
+    EXPECT_EQ(w.txtEntry->text(), QString::fromLatin1(row.cell));
+    enter(w);
+    EXPECT_EQ(cell(w, r, col::QtyReturned), QString::fromLatin1(row.cell));
+    EXPECT_EQ(cell(w, r, col::Amount), QString::fromLatin1(row.amount));
+    EXPECT_EQ(w.IsRowReady(r), r < 5);
+  }
+  const QString question = QStringLiteral(
+      "Row 5 can't be saved. Please enter the quantity to be returned. Do you want to enter the quantity now?");
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().expectMessage(question, QStringLiteral("Confirmation"), forms::vbCritical, forms::vbNo);
+  expectSlip(nullptr);
+  w.cmdPrintSave->click();
+  ASSERT_TRUE(script().verifyDone());
+  // The memo credits each number as the cell showed it.
+  EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(ItemID || ':' || Quantity || ':' || Amount, ' ') FROM (SELECT * "
+                                  "FROM BILLING..tbBillAdjustInfo WHERE Refnum = 'CM000101' ORDER BY ItemID)"))
+                .toString(),
+            QStringLiteral("000103:1.23:516.6 000104:1.5:277.5 000106:0.5:182.5 000113:1.5:247.5"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(ItemID || ':' || -Quantity, ' ') FROM (SELECT * FROM "
+                                  "INVENTORY..tbInvStockcard WHERE CreditMemoNum = 'CM000101' ORDER BY ItemID)"))
+                .toString(),
+            QStringLiteral("000103:1.23 000104:1.5 000106:0.5 000113:1.5"));
+}
+
 TEST_F(PostingTest, ValidationAndSupervisorLoops) {
   const QString again = QStringLiteral(
       "Selected transaction(s) will not be saved. \r\nAre you sure you want to return this medicine(s)?");

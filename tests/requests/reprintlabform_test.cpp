@@ -16,13 +16,21 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "chart/chart_fixture.h"
+#include "chart/orderentry.h"
 #include "chart/ordersave.h"
+#include "chart/windows.h"
 #include "components/usersession.h"
+#include "core/examitems.h"
+#include "platform/controls/checklist.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
+#include "requests/chartdialogs.h"
+#include "requests/exampicklists.h"
+#include "requests/frmRemarks.h"
 
 namespace reprintlabform_test {
 namespace {
@@ -102,6 +110,15 @@ class ReprintTest : public charttest::ChartTest {
   }
 
   QStringList printedFiles() { return QDir(prints_.path()).entryList(QDir::Files); }
+  // The text of a form printed to a PDF file, when the machine can read one back.
+  static std::optional<QString> pdfText(const QString& file) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) return std::nullopt;
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished());
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
 
   QTemporaryDir prints_;
 };
@@ -306,16 +323,98 @@ TEST_F(ReprintTest, TheNoticesReprintGoesStraightToThePrinterAndCloses) {
   const QStringList files = printedFiles();
   ASSERT_EQ(files.size(), 1);
   // The printed form names the doctor the rows record.
-  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (!pdftotext.isEmpty()) {
-    QProcess p;
-    p.start(pdftotext, {QDir(prints_.path()).filePath(files[0]), QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished());
-    const QString printed = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(printed.contains(core::SharedPatientSearch().Admission.AttendingDoctor1.CompleteName))
-        << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("DC00090001")));
+  if (const auto printed = pdfText(QDir(prints_.path()).filePath(files[0]))) {
+    EXPECT_TRUE(printed->contains(core::SharedPatientSearch().Admission.AttendingDoctor1.CompleteName))
+        << printed->toStdString();
+    EXPECT_TRUE(printed->contains(QStringLiteral("DC00090001")));
   }
+}
+
+// Where the laboratory finds the patient: the form names an ER/OPD visit (its
+// admission number ends in "B") an out-patient and an admission an
+// in-patient, printed after Save, reprinted from the list and reprinted from
+// the notice.
+TEST_F(ReprintTest, TheFormNamesThePatientAsAnInOrOutPatient) {
+  requests::RegisterPickLists();
+  requests::RegisterChartDialogs();
+  forms::Set(chart::windows::frmRequestingDoctor, [](frmFinal&, const chart::HandOver&) {
+    g::RequestingDoctorCode = QStringLiteral("D0001");
+    g::RequestingDoctorName = QStringLiteral("DR. REQUESTER");
+  });
+  exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsLBDirectCharging = 1"));
+  g::LoadSettings();
+  const struct {
+    const char *admission, *shown, *notShown;
+  } cases[] = {
+      {"900204B", "Out-Patient", "In-Patient"},  // ESPIRITU, an ER/OPD visit paid by an HMO
+      {"900101", "In-Patient", "Out-Patient"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.admission);
+    const QString admission = QString::fromLatin1(c.admission);
+    const QString shown = QString::fromLatin1(c.shown);
+    const QString notShown = QString::fromLatin1(c.notShown);
+    auto expectNamed = [&](const QString& printed, const char* where) {
+      EXPECT_TRUE(printed.contains(shown)) << where << ":\n" << printed.toStdString();
+      EXPECT_FALSE(printed.contains(notShown)) << where << ":\n" << printed.toStdString();
+    };
+
+    // Send Requests: a laboratory exam clicked in its list, its remarks taken as they come, Save.
+    frmFinal& f = open(admission);
+    controls::CheckList& lab = *chart::ExamList(f, QStringLiteral("lstListLaboratory"));
+    int cbc = -1;
+    for (int i = 0; i < lab.ListCount() && cbc < 0; ++i)
+      if (core::ExamItemOf(lab, i).Code == QLatin1String("CBC")) cbc = i;
+    ASSERT_GE(cbc, 0);
+    script().onModal(QStringLiteral("frmRemarks"), [](QWidget& w) { static_cast<frmRemarks&>(w).Command1_Click(); });
+    lab.clickItem(cbc);
+    ASSERT_TRUE(script().verifyDone());
+    ASSERT_EQ(f.mshflexOrders->TextMatrix(1, 2), QStringLiteral("CBC"));
+    validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+    f.cmdSave->click();
+    ASSERT_TRUE(script().verifyDone());
+    auto shownForm = [&](const char* where) {
+      const auto v = viewers();
+      ASSERT_EQ(v.size(), 1) << where;
+      EXPECT_EQ(v[0]->report()->ParameterFields().value(15).value.toString(), shown) << where;
+      expectNamed(v[0]->report()->renderText(), where);
+      forms::Unload(v[0]);
+      forms::FlushUnloaded();
+    };
+    shownForm("printed on Save");
+
+    // The list's reprint of the request just sent.
+    frmReprintLabForm& w = listWindow(admission);
+    ASSERT_GE(w.mshflexLabList->Rows(), 2);
+    ASSERT_EQ(w.mshflexLabList->TextMatrix(1, 1), QStringLiteral("CBC"));
+    w.mshflexLabList->setRow(1);
+    validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+    w.cmdOption[0]->click();
+    ASSERT_TRUE(script().verifyDone());
+    shownForm("reprinted from the list");
+    w.cmdOption[1]->click();
+    forms::FlushUnloaded();
+
+    // The notice's reprint, straight to the printer.
+    ASSERT_FALSE(g::StatRequestReferenceNum.trimmed().isEmpty());
+    g::UserSession->EmployeeCode = QStringLiteral("1001");
+    frmPrintRequestForm& notice = forms::Form<frmPrintRequestForm>::instance();
+    notice.show();
+    script().expectMessageContaining(QStringLiteral("The report was saved as a PDF file"),
+                                     QStringLiteral("Notification"), vbInformation, vbOK);
+    notice.cmdOption[1]->click();
+    forms::FlushUnloaded();
+    ASSERT_TRUE(script().verifyDone());
+    const QStringList files = printedFiles();
+    ASSERT_EQ(files.size(), 1);
+    const QString file = QDir(prints_.path()).filePath(files[0]);
+    if (const auto printed = pdfText(file)) expectNamed(*printed, "reprinted from the notice");
+    QFile::remove(file);
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+  }
+  for (const chart::PickList& p : chart::PickLists()) chart::SetPickListWindow(QString::fromLatin1(p.window), {});
+  forms::ClearOpeners();
 }
 
 TEST_F(ReprintTest, TheLaboratoryChargeOfASaveIsFoundAgainByItsSlip) {

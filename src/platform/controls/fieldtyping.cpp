@@ -134,7 +134,7 @@ DateTimeFields::DateTimeFields(const QString& format) {
     i += std::max(n, 1);
   }
   if (!literal.isEmpty()) parts_.append({Kind::Literal, literal});
-  const bool halfDays = std::any_of(parts_.begin(), parts_.end(), [](const Part& p) { return p.kind == Kind::AmPm; });
+  const bool halfDays = showsHalfOfDay();
   for (Part& part : parts_) {
     if (halfDays && part.token.startsWith(QLatin1Char('h')) && part.kind == Kind::Hour24) part.kind = Kind::Hour12;
   }
@@ -257,6 +257,10 @@ QDateTime DateTimeFields::withHalfOfDay(const QDateTime& value, bool afternoon) 
   return result;
 }
 
+bool DateTimeFields::showsHalfOfDay() const {
+  return std::any_of(parts_.begin(), parts_.end(), [](const Part& p) { return p.kind == Kind::AmPm; });
+}
+
 bool DateTimeFields::separator(QChar c) const {
   if (c.isLetterOrNumber()) return false;
   return std::any_of(parts_.begin(), parts_.end(),
@@ -330,16 +334,21 @@ void FieldTyping::type(QChar c) {
     }
     return;
   }
-  if (kind == Kind::AmPm && c.isLetter()) {
+  // The half of the day is set from whichever field she is in: "3 PM" typed
+  // from the hour goes on to the minutes before the "P" comes.
+  if (c.isLetter() && f.showsHalfOfDay()) {
     const QLocale locale = box_.widget->locale();
     const QChar typed = c.toLower();
     for (const bool afternoon : {false, true}) {
       const QString half = afternoon ? locale.pmText() : locale.amText();
-      if (!half.isEmpty() && half.at(0).toLower() == typed) {
-        const QDateTime value = box_.value();
-        const QDateTime other = DateTimeFields::withHalfOfDay(value, afternoon);
-        if (other != value) box_.take(other);
-      }
+      if (half.isEmpty() || half.at(0).toLower() != typed) continue;
+      // Digits typed in the field are taken first: "1p" is one in the afternoon.
+      Commit();
+      const QDateTime value = box_.value();
+      const QDateTime other = DateTimeFields::withHalfOfDay(value, afternoon);
+      if (other != value) box_.take(other);
+      Show();
+      return;
     }
     Show();
     return;
@@ -451,7 +460,10 @@ FieldTyping* TypeTimeByFields(QComboBox* box, const QString& pickerFormat) {
   hold(box->currentText());
   QObject::connect(text, &QLineEdit::textChanged, box, hold);
   typing.value = [held] { return QDateTime(QDate(2000, 1, 1), *held); };
-  typing.take = [box, format](const QDateTime& value) {
+  typing.take = [box, format, held](const QDateTime& value) {
+    // Held here as well: a field taken as it already shows ("1" typed in the
+    // hour, then Tab) sets the same text again, which tells no change.
+    *held = value.time();
     box->setEditText(box->locale().toString(value.time(), format));
     return true;
   };

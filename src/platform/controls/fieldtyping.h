@@ -14,16 +14,18 @@
 //   value and is not offered.
 // - A month or a year typed onto a day the new month does not have (the 31st,
 //   February 29th) brings the day to the month's last.
-// - "a" or "p" in the AM/PM field sets the half of the day.
+// - "a" or "p" sets the half of the day, in whichever field of a format that
+//   shows AM/PM she is ("3 PM" typed from the hour is three in the
+//   afternoon); digits typed in the field are taken first.
 // - A separator of the format ("/", ":", a blank) typed after digits takes
 //   them and goes on to the next field ("3/4" is March 4th); after a field
 //   that went on by itself it changes nothing ("12/14" too is month, day).
 //   Leaving the field any other way (a click, Left or Right, Home or End,
 //   leaving the box) takes what was typed as well.
 // - Backspace drops the last digit typed; other keys that would edit the text
-//   as text (Delete, paste, cut, undo) and letters outside the AM/PM field do
-//   nothing. A year left with one or two digits is that year of the century
-//   shown; three digits are no year.
+//   as text (Delete, paste, cut, undo) and other letters do nothing. A year
+//   left with one or two digits is that year of the century shown; three
+//   digits are no year.
 //
 // The box keeps its value: this reads it (`Box::value`) and offers what she
 // typed (`Box::take`). A date picker steps a field with its own arrow keys;
@@ -75,6 +77,8 @@ class DateTimeFields {
   QDateTime withDigits(const QDateTime& value, int field, const QString& digits) const;
   // `value` in the morning (false) or the afternoon (true), at the same hour on the clock.
   static QDateTime withHalfOfDay(const QDateTime& value, bool afternoon);
+  // Whether the format shows AM or PM.
+  bool showsHalfOfDay() const;
   // Whether `c` is one of the format's separators.
   bool separator(QChar c) const;
 
