@@ -18,6 +18,7 @@
 #include "platform/forms/activation.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/script.h"
+#include "platform/forms/switching.h"
 #include "platform/forms/widgets.h"
 
 namespace forms {
@@ -245,6 +246,9 @@ void ShowMdiChild(QWidget* window) {
   detail::RememberOpener(window, false);
   auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
   if (!sub || sub->mdiArea() != area) sub = area->addSubWindow(window);
+  detail::WatchSwitching(sub);
+  // Opened again while she has it minimised, it comes back as it stood.
+  detail::RestoreMinimised(sub);
   window->show();
   sub->show();
   fitInArea(*area, *sub);
