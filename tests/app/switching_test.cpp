@@ -156,12 +156,14 @@ class SwitchingTest : public chargetest::ChargeTest, public ::testing::WithParam
 
 // Minimised, Post Charges leaves the chart at work behind it, with the focus
 // on the button she opened it from: Tab, Shift+Tab and Space work on at once,
-// and Space on that button brings Post Charges back as it stood.
+// and Space on that button brings Post Charges back as it stood, her focus
+// where she left it.
 TEST_P(SwitchingTest, MinimisingTheWindowLeavesTheWindowBehindAtWork) {
   frmFinal& chart = chartAtWork(GetParam());
   frmCharge& charges = postCharges(chart);
   QMdiSubWindow* frame = frameOf(&charges);
   const bool maximised = frame->isMaximized();
+  QWidget* control = QApplication::focusWidget();
   minimise(charges);
   EXPECT_TRUE(atWork(&chart, chart.cmdNextPatient[5]));
   press(Qt::Key_Tab);
@@ -169,7 +171,7 @@ TEST_P(SwitchingTest, MinimisingTheWindowLeavesTheWindowBehindAtWork) {
   press(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_TRUE(atWork(&chart, chart.cmdNextPatient[5]));
   press(Qt::Key_Space);
-  EXPECT_TRUE(atWork(&charges));
+  EXPECT_TRUE(atWork(&charges, control));
   EXPECT_FALSE(frame->isMinimized());
   EXPECT_EQ(frame->isMaximized(), maximised);
 }

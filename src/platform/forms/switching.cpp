@@ -174,19 +174,30 @@ class Switching : public QObject {
   bool switching_ = false;
 };
 
+// Once the frame is done bringing `window` back (restoring it, it gives the
+// focus to a control of its own choice; maximised at once as it restores,
+// it comes back in its normal size): maximised again when `maximised`, and
+// the focus on the control she left there as `left` tells it.
+void settleBack(QWidget* window, bool maximised, const std::vector<Switching::Left>& left) {
+  QTimer::singleShot(0, window, [window, maximised, left] {
+    QMdiSubWindow* frame = frameOf(window);
+    if (!frame || !frame->isVisible() || frame->isMinimized()) return;
+    if (maximised) frame->showMaximized();
+    if (frame->mdiArea()->activeSubWindow() == frame) Switching::focusWhereSheLeft(window, left);
+  });
+}
+
 }  // namespace
 }  // namespace switching_cpp
 
 void BringBack(QWidget* window) {
   if (!window) return;
+  QMdiSubWindow* frame = switching_cpp::frameOf(window);
+  const bool minimised = frame && frame->isMinimized();
   const auto left = switching_cpp::Switching::instance().left();
-  if (QMdiSubWindow* frame = switching_cpp::frameOf(window)) detail::RestoreMinimised(frame);
+  detail::RestoreMinimised(frame);
   Activate(window);
-  // Once the frame is done restoring it (it gives the focus to a control of its own choice).
-  QTimer::singleShot(0, window, [window, left] {
-    QMdiSubWindow* frame = switching_cpp::frameOf(window);
-    if (frame && frame->mdiArea()->activeSubWindow() == frame) switching_cpp::Switching::focusWhereSheLeft(window, left);
-  });
+  if (frame && !minimised) switching_cpp::settleBack(window, false, left);
 }
 
 namespace detail {
@@ -196,15 +207,11 @@ void WatchSwitching(QMdiSubWindow* frame) {
 }
 
 void RestoreMinimised(QMdiSubWindow* frame) {
-  if (!frame || !frame->isMinimized()) return;
-  // Restored first, then maximised once the frame is done restoring (asked at
-  // once, the frame comes back in its normal size).
+  if (!frame || !frame->isMinimized() || !frame->widget()) return;
   const bool maximised = frame->property(switching_cpp::kMaximisedBefore).toBool();
+  const auto left = switching_cpp::Switching::instance().left();
   frame->showNormal();
-  if (!maximised) return;
-  QTimer::singleShot(0, frame, [frame] {
-    if (frame->isVisible() && !frame->isMinimized()) frame->showMaximized();
-  });
+  switching_cpp::settleBack(frame->widget(), maximised, left);
 }
 
 }  // namespace detail
