@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -83,8 +84,8 @@ class SwitchingTest : public chargetest::ChargeTest, public ::testing::WithParam
     settle();
     QMdiSubWindow* child = area().activeSubWindow();
     QWidget* focus = QApplication::focusWidget();
-    const bool active = QApplication::activeWindow() == main_ && child && child->widget() == window &&
-                        !child->isMinimized();
+    const bool active =
+        QApplication::activeWindow() == main_ && child && child->widget() == window && !child->isMinimized();
     const bool focused = control ? focus == control : focus && window->isAncestorOf(focus);
     if (active && focused) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << nameOf(window) << " is not at work: the active window is "
@@ -195,8 +196,9 @@ TEST_P(SwitchingTest, TheWindowMenuBringsAMinimisedWindowBackAsItStood) {
 }
 
 // Ctrl+Tab and Ctrl+F6 go to the next window, with Shift to the one before,
-// and back: she lands on the control she left there, and the chart's own
-// F6 (the pharmacy request) stays on the plain key.
+// and back: she lands on the control she left there (not on the one after
+// it), and the chart's own F-keys (F6: the pharmacy request) stay on the
+// plain keys.
 TEST_P(SwitchingTest, CtrlTabAndCtrlF6GoToTheNextWindowAndBackToTheControlSheLeft) {
   const struct {
     const char* name;
@@ -220,10 +222,22 @@ TEST_P(SwitchingTest, CtrlTabAndCtrlF6GoToTheNextWindowAndBackToTheControlSheLef
     press(k.key, k.modifiers);
     EXPECT_TRUE(atWork(&charges, left));
   }
+  // Back in the chart. With Ctrl or Shift held its F-keys are not the
+  // chart's: no window opens, no refusal shows, she stays where she was.
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_TRUE(atWork(&chart, chart.cmdNextPatient[5]));
+  for (int f = Qt::Key_F5; f <= Qt::Key_F11; ++f) {
+    for (const Qt::KeyboardModifiers held :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+      if (f == Qt::Key_F6 && held == Qt::ControlModifier) continue;  // the next window
+      SCOPED_TRACE(QKeySequence(f | held.toInt()).toString().toStdString());
+      press(Qt::Key(f), held);
+      EXPECT_TRUE(atWork(&chart, chart.cmdNextPatient[5]));
+    }
+  }
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(loadedNames(), loaded) << "a window opened";
-  // Back in the chart by keys, her Enter presses the button she left.
-  press(Qt::Key_Tab, Qt::ControlModifier);
+  // Her Enter presses the button she left.
   press(Qt::Key_Return);
   EXPECT_TRUE(atWork(&charges));
 }

@@ -117,12 +117,13 @@ class Switching : public QObject {
       // Once: the key climbs from the control to its parents.
       if (switching_) return false;
       switching_ = true;
-      QTimer::singleShot(0, this, [this, area = QPointer<QMdiArea>(area),
-                                   before = QPointer<QMdiSubWindow>(area->activeSubWindow()), left = left_] {
-        switching_ = false;
-        QMdiSubWindow* now = area ? area->activeSubWindow() : nullptr;
-        if (now && now != before && now->widget()) focusWhereSheLeft(now->widget(), left);
-      });
+      QTimer::singleShot(0, this,
+                         [this, area = QPointer<QMdiArea>(area),
+                          before = QPointer<QMdiSubWindow>(area->activeSubWindow()), left = left_] {
+                           switching_ = false;
+                           QMdiSubWindow* now = area ? area->activeSubWindow() : nullptr;
+                           if (now && now != before && now->widget()) focusWhereSheLeft(now->widget(), left);
+                         });
       return false;
     }
     // Ctrl+F6 is the platform's other key for Ctrl+Tab, which the MDI area takes.
