@@ -237,9 +237,10 @@ TEST_P(SwitchingTest, CtrlTabAndCtrlF6GoToTheNextWindowAndBackToTheControlSheLef
   }
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(loadedNames(), loaded) << "a window opened";
-  // Her Enter presses the button she left.
+  // Her Enter presses the button she left: Post Charges comes forward again,
+  // her focus where she left it there.
   press(Qt::Key_Return);
-  EXPECT_TRUE(atWork(&charges));
+  EXPECT_TRUE(atWork(&charges, left));
 }
 
 INSTANTIATE_TEST_SUITE_P(Standings, SwitchingTest, ::testing::Values(Standing::AsOpened, Standing::Maximised),

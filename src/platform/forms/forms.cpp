@@ -247,8 +247,9 @@ void ShowMdiChild(QWidget* window) {
   auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
   if (!sub || sub->mdiArea() != area) sub = area->addSubWindow(window);
   detail::WatchSwitching(sub);
-  // Opened again while she has it minimised, it comes back as it stood.
-  detail::RestoreMinimised(sub);
+  // Opened again while she has it on screen or minimised, it comes forward
+  // as it stood, her focus where she left it.
+  const detail::ShowingAgain again(sub);
   window->show();
   sub->show();
   fitInArea(*area, *sub);
@@ -256,6 +257,7 @@ void ShowMdiChild(QWidget* window) {
   // The frame gives the focus to the first control in the tab order that
   // takes it, or to none when that one is disabled.
   detail::ShownInMainWindow(window);
+  again.focusWhereSheLeft();
 }
 
 void ShowModeless(QWidget& window) {

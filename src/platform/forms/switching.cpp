@@ -158,8 +158,10 @@ class Switching : public QObject {
   void leaveMinimised(const QPointer<QMdiSubWindow>& frame, const std::vector<Left>& left) {
     if (!frame || !frame->isMinimized() || ShuttingDown()) return;
     QMdiArea* area = frame->mdiArea();
-    if (!area || area->activeSubWindow() != frame || QApplication::activeModalWidget() ||
-        QApplication::activeWindow() != frame->window())
+    // Not when she is elsewhere by now: a dialog, or a window of its own the program has shown meanwhile.
+    QWidget* at = ActiveForm();
+    if (!area || area->activeSubWindow() != frame || QApplication::activeModalWidget() || !at ||
+        at->window() != frame->window())
       return;
     const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
     const auto behind = std::find_if(history.crbegin(), history.crend(), [&frame](QMdiSubWindow* w) {
@@ -188,6 +190,15 @@ void settleBack(QWidget* window, bool maximised, const std::vector<Switching::Le
   });
 }
 
+// A minimised frame restored, maximised again when it was.
+void restoreMinimised(QMdiSubWindow* frame) {
+  if (!frame || !frame->isMinimized() || !frame->widget()) return;
+  const bool maximised = frame->property(kMaximisedBefore).toBool();
+  const auto left = Switching::instance().left();
+  frame->showNormal();
+  settleBack(frame->widget(), maximised, left);
+}
+
 }  // namespace
 }  // namespace switching_cpp
 
@@ -196,7 +207,7 @@ void BringBack(QWidget* window) {
   QMdiSubWindow* frame = switching_cpp::frameOf(window);
   const bool minimised = frame && frame->isMinimized();
   const auto left = switching_cpp::Switching::instance().left();
-  detail::RestoreMinimised(frame);
+  switching_cpp::restoreMinimised(frame);
   Activate(window);
   if (frame && !minimised) switching_cpp::settleBack(window, false, left);
 }
@@ -207,12 +218,19 @@ void WatchSwitching(QMdiSubWindow* frame) {
   if (frame) switching_cpp::Switching::instance().watch(frame);
 }
 
-void RestoreMinimised(QMdiSubWindow* frame) {
-  if (!frame || !frame->isMinimized() || !frame->widget()) return;
-  const bool maximised = frame->property(switching_cpp::kMaximisedBefore).toBool();
-  const auto left = switching_cpp::Switching::instance().left();
-  frame->showNormal();
-  switching_cpp::settleBack(frame->widget(), maximised, left);
+ShowingAgain::ShowingAgain(QMdiSubWindow* frame) {
+  if (!frame || !frame->isVisible() || !frame->widget()) return;
+  if (frame->isMinimized()) {
+    switching_cpp::restoreMinimised(frame);
+    return;
+  }
+  window_ = frame->widget();
+  for (const switching_cpp::Switching::Left& l : switching_cpp::Switching::instance().left())
+    if (l.window == window_) control_ = l.control;
+}
+
+void ShowingAgain::focusWhereSheLeft() const {
+  if (window_ && control_) switching_cpp::Switching::focusWhereSheLeft(window_, {{window_, control_}});
 }
 
 }  // namespace detail

@@ -7,12 +7,15 @@
 // even where the MDI area hid it meanwhile (a window shown maximised over
 // it) and moved its focus on. A window she minimises leaves the window
 // behind it at work; a minimised window brought back (the Window menu,
-// ShowMdiChild) comes back in the size it had.
+// ShowMdiChild) comes back in the size it had, and a window opened again
+// comes forward with her focus where she left it.
 //
 //   forms::BringBack(chart);   // the Window menu's entry for the chart
 
+#include <QPointer>
+#include <QWidget>
+
 class QMdiSubWindow;
-class QWidget;
 
 namespace forms {
 
@@ -24,8 +27,21 @@ void BringBack(QWidget* window);
 namespace detail {
 // For forms.cpp: `frame` holds a window shown by ShowMdiChild. Watches it once.
 void WatchSwitching(QMdiSubWindow* frame);
-// For forms.cpp: restores `frame` when it is minimised, in the size it had.
-void RestoreMinimised(QMdiSubWindow* frame);
+
+// For forms.cpp, made as ShowMdiChild shows `frame` again: a minimised frame
+// comes back in the size it had; one on show already is brought forward with
+// the focus given back (focusWhereSheLeft) to the control she left in it,
+// which the MDI area moves on as it brings a window forward maximised.
+class ShowingAgain {
+ public:
+  explicit ShowingAgain(QMdiSubWindow* frame);
+  // Once the frame is brought forward.
+  void focusWhereSheLeft() const;
+
+ private:
+  QPointer<QWidget> window_;
+  QPointer<QWidget> control_;
+};
 }  // namespace detail
 
 }  // namespace forms
