@@ -214,7 +214,8 @@ TEST_P(SwitchingTest, CtrlTabAndCtrlF6GoToTheNextWindowAndBackToTheControlSheLef
   frmCharge& charges = postCharges(chart);
   QWidget* left = QApplication::focusWidget();
   const QStringList loaded = loadedNames();
-  // The patient list stands hidden behind the chart: two windows to go between.
+  // Pressed once, each goes to the window behind, the one she was in before:
+  // from Post Charges to the chart and back, the patient list staying behind.
   for (const auto& k : keys) {
     SCOPED_TRACE(k.name);
     press(k.key, k.modifiers);
