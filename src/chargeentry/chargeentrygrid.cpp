@@ -66,8 +66,8 @@ void ChargeEntryGrid::SetStep(int column, Step step) { steps_.insert(column, std
 void ChargeEntryGrid::InstallWindowKeys(QWidget* window) {
   // The window sees F3 before the box or any other control does.
   editor_->f3DeletesRow = false;
-  forms::On(forms::KeyEvents::preview(window), &forms::KeyEvents::KeyDown, this, [this](int& KeyCode, int) {
-    if (KeyCode != forms::vbKeyF3) return;
+  forms::On(forms::KeyEvents::preview(window), &forms::KeyEvents::KeyDown, this, [this](int& KeyCode, int Shift) {
+    if (KeyCode != forms::vbKeyF3 || Shift != 0) return;
     KeyCode = 0;
     DeleteRow(grid_->Row());
   });

@@ -619,10 +619,12 @@ bool frmFinal::event(QEvent* event) {
 
 // --- Keys --------------------------------------------------------------------------------
 
-void frmFinal::Form_KeyDown(int& KeyCode, int /*Shift*/) {
+void frmFinal::Form_KeyDown(int& KeyCode, int Shift) {
   // Other keys go on to the focused control, whose own typing and caret keys
   // work as usual; the chart's controls have no key-down handling of their own.
-  if (KeyCode < forms::vbKeyF5 || KeyCode > forms::vbKeyF11) return;
+  // The chart's keys are the plain F-keys: with Ctrl, Shift or Alt they are
+  // not the chart's (Ctrl+F6 goes to the next window).
+  if (Shift != 0 || KeyCode < forms::vbKeyF5 || KeyCode > forms::vbKeyF11) return;
   forms::Trapped([&] {
     switch (KeyCode) {
       case forms::vbKeyF5:

@@ -42,8 +42,8 @@ void RequestEntryGrid::InstallWindowKeys(QWidget* window, std::function<void()> 
   editor_->f3DeletesRow = false;
   if (layout_.dropApostrophe) forms::DiscardApostrophe(window);
   forms::On(forms::KeyEvents::preview(window), &forms::KeyEvents::KeyDown, this,
-            [deleteAction = std::move(deleteAction)](int& KeyCode, int) {
-              if (KeyCode != forms::vbKeyF3) return;
+            [deleteAction = std::move(deleteAction)](int& KeyCode, int Shift) {
+              if (KeyCode != forms::vbKeyF3 || Shift != 0) return;
               KeyCode = 0;
               deleteAction();
             });

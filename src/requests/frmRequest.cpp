@@ -220,8 +220,8 @@ frmRequest::frmRequest() {
     g::KeyFilter->AllUppers(KeyAscii);
   });
   forms::DiscardApostrophe(this);
-  forms::On(forms::KeyEvents::preview(this), &forms::KeyEvents::KeyDown, this, [this](int& KeyCode, int) {
-    if (KeyCode != forms::vbKeyF3) return;
+  forms::On(forms::KeyEvents::preview(this), &forms::KeyEvents::KeyDown, this, [this](int& KeyCode, int Shift) {
+    if (KeyCode != forms::vbKeyF3 || Shift != 0) return;
     KeyCode = 0;
     DeleteRow(mshflexEntry->Row());
   });

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -47,6 +48,7 @@
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/switching.h"
 #include "platform/forms/toolkit.h"
 #include "shell/componentregistry.h"
 #include "shell/frmSplash.h"
@@ -316,7 +318,10 @@ void mdiOrMenu::fillWindowMenu() {
     QAction* a = mnuWindow->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
     a->setCheckable(true);
     a->setChecked(sub == mdiArea->activeSubWindow());
-    connect(a, &QAction::triggered, mdiArea, [this, sub] { mdiArea->setActiveSubWindow(sub); });
+    // As the platform's Window list: back in the size it had, active, with her focus in it.
+    connect(a, &QAction::triggered, mdiArea, [sub = QPointer<QMdiSubWindow>(sub)] {
+      if (sub) forms::BringBack(sub->widget());
+    });
   }
 }
 

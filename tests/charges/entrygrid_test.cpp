@@ -2,6 +2,8 @@
 // cell takes the box under which settings, the package rules, keys, F3, the
 // rows added and the duplicate check, the package colours.
 
+#include <QTest>
+
 #include "charges_fixture.h"
 #include "core/clsSettings.h"
 #include "platform/forms/vb.h"
@@ -185,6 +187,21 @@ TEST_F(EntryGridTest, F3EmptiesTheFirstLineAndRemovesAnyOther) {
   EXPECT_TRUE(rowEmpty(3));
   EXPECT_EQ(grid().TextMatrix(3, 0), QStringLiteral("4")) << "the lines below keep their numbers";
   EXPECT_EQ(at(), std::make_pair(3, int(col::Dept))) << "the box goes to the last line";
+}
+
+// F3 is the window's key as the plain key only: with Ctrl or Shift held it
+// leaves the lines as they are.
+TEST_F(EntryGridTest, F3WithCtrlOrShiftLeavesTheLines) {
+  openCharge(QStringLiteral("900101"));
+  fill(1, QStringLiteral("RR"), QStringLiteral("RR01"));
+  click(1, col::Code);
+  for (const Qt::KeyboardModifiers held :
+       {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    QTest::keyClick(&box(), Qt::Key_F3, held);
+    EXPECT_FALSE(rowEmpty(1));
+  }
+  QTest::keyClick(&box(), Qt::Key_F3);
+  EXPECT_TRUE(rowEmpty(1));
 }
 
 TEST_F(EntryGridTest, OnlyACompleteLineAddsTheNextAndOnlyOnceTheLastIsComplete) {

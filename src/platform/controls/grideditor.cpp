@@ -172,7 +172,7 @@ void GridEditor::keyPressEvent(QKeyEvent* event) {
       return;
     }
     case Qt::Key_F3:
-      if (f3DeletesRow) deleteCurrentRow();
+      if (f3DeletesRow && event->modifiers() == Qt::NoModifier) deleteCurrentRow();
       return;
     case Qt::Key_Escape:
       // Not the grid's: a dialog's Cancel or Exit takes it, as from any box;

@@ -18,6 +18,7 @@
 #include "platform/forms/activation.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/script.h"
+#include "platform/forms/switching.h"
 #include "platform/forms/widgets.h"
 
 namespace forms {
@@ -245,6 +246,10 @@ void ShowMdiChild(QWidget* window) {
   detail::RememberOpener(window, false);
   auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
   if (!sub || sub->mdiArea() != area) sub = area->addSubWindow(window);
+  detail::WatchSwitching(sub);
+  // Opened again while she has it on screen or minimised, it comes forward
+  // as it stood, her focus where she left it.
+  const detail::ShowingAgain again(sub);
   window->show();
   sub->show();
   fitInArea(*area, *sub);
@@ -252,6 +257,7 @@ void ShowMdiChild(QWidget* window) {
   // The frame gives the focus to the first control in the tab order that
   // takes it, or to none when that one is disabled.
   detail::ShownInMainWindow(window);
+  again.focusWhereSheLeft();
 }
 
 void ShowModeless(QWidget& window) {

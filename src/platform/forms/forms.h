@@ -15,6 +15,8 @@
 // A window shown by ShowMdiChild, ShowModeless or ShowModal hands the nurse
 // back to the window it was opened from when it closes (activation.h), and
 // its buttons take Enter as the platform's did (keys.h, InstallPlatformKeys).
+// Between the windows inside the main window she goes as on that platform
+// (switching.h: Ctrl+Tab, Ctrl+F6, minimising, the Window menu).
 
 #include <QList>
 #include <QPointer>

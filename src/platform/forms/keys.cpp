@@ -145,6 +145,12 @@ int QtKeyOf(int vbKeyCode) {
   return 0;
 }
 
+bool IsWindowSwitchKey(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers held = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  const int k = key.key();
+  return held == Qt::ControlModifier && (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_F6);
+}
+
 int VbShift(Qt::KeyboardModifiers modifiers) {
   int shift = 0;
   if (modifiers & Qt::ShiftModifier) shift |= vbShiftMask;
@@ -221,6 +227,7 @@ bool KeyEvents::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool KeyEvents::handle(QObject* receiver, QKeyEvent* event) {
+  if (IsWindowSwitchKey(*event)) return false;
   const int code = VbKeyCode(event->key());
   const int shift = VbShift(event->modifiers());
   if (event->type() == QEvent::KeyRelease) {

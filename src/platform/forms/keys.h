@@ -62,6 +62,12 @@ enum KeyCodeConstants {
 // Shift state of KeyDown.
 enum ShiftConstants { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 
+// Ctrl+Tab and Ctrl+F6, with or without Shift: the keys to the next (the
+// previous) window inside the main window (switching.h). No window's key
+// handlers hear them (KeyEvents), so that a window's own F6 or Tab never
+// takes them.
+bool IsWindowSwitchKey(const QKeyEvent& key);
+
 // The KeyDown code of a Qt key; 0 when it has none.
 int VbKeyCode(int qtKey);
 // The Qt key of a KeyDown code.
