@@ -1,0 +1,274 @@
+// The flows that end in a sign-in, a supervisor's sign-in, a reason, a
+// message or a slip, walked as the nurse walks them in the main window (with
+// its toolbar, whose first button brings the patient list over the chart):
+// where a flow turns off or hides the control she used while it holds the
+// focus (Revoke once her line is done with, the pending list once it is
+// empty, the returns window's entry as it loads again), the focus stays in
+// her window, on the control she uses next, and her next key there does what
+// she expects, never opening another window nor leaving the chart.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+#include "charges/frmCharge.h"
+#include "chart/requeststatus.h"
+#include "core/validation.h"
+#include "mainwindow_fixture.h"
+#include "pharmacy/frmReturn.h"
+#include "platform/controls/bars.h"
+#include "platform/controls/flexgrid.h"
+#include "platform/forms/msgbox.h"
+
+namespace handoff_test {
+namespace {
+
+const QString kPatient = QStringLiteral("900101");
+
+// One flow: how she walks it from the chart, where the focus is to be at its
+// end, and her next key there with what it is to do.
+struct Flow {
+  const char* name;
+  // Walks the flow from the chart to its end and calls `end` while the window she works in is still open.
+  std::function<void(frmFinal&, const std::function<void()>& end)> walk;
+  std::function<QWidget*(frmFinal&)> focus;
+  // Presses her next key and checks what it did.
+  std::function<void(frmFinal&)> next;
+};
+
+class HandOffTest : public apptest::InMainWindow {
+ protected:
+  void SetUp() override {
+    InMainWindow::SetUp();
+    // The main window's toolbar as the station has it: Patient List first.
+    auto* toolbar = new controls::ToolBar(&main);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    main.addToolBar(Qt::TopToolBarArea, toolbar);
+    toolbar->AddButton(QStringLiteral("Open"), QStringLiteral("Patient List"), QString(), QIcon());
+    QObject::connect(toolbar, &controls::ToolBar::ButtonClick, [](const QString& key) {
+      if (key == QLatin1String("Open")) shell::OpenPatientList();
+    });
+    toolbar->show();
+    // Every message box stands on screen for a moment, as hers does.
+    script().setShowsMessageBoxes(true);
+  }
+
+  static QString nameOf(const QWidget* w) {
+    if (!w) return QStringLiteral("nothing");
+    QString name = w->objectName();
+    for (const QWidget* p = w->parentWidget(); name.isEmpty() && p; p = p->parentWidget())
+      if (!p->objectName().isEmpty())
+        name = QString::fromLatin1(w->metaObject()->className()) + " in " + p->objectName();
+    return name;
+  }
+  ::testing::AssertionResult focusOn(QWidget* control) {
+    settle();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == control) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the focus is on " << nameOf(focus).toStdString() << ", not on "
+                                         << nameOf(control).toStdString();
+  }
+  static void press(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    QTest::keyClick(focus, key);
+  }
+  static QPoint cellCentre(controls::FlexGrid& grid, int row, int col) {
+    grid.ensureVisible(row, col);
+    QApplication::processEvents();
+    return grid.view()->viewport()->mapFrom(&grid, grid.cellRect(row, col).center());
+  }
+  static void clickCell(controls::FlexGrid& grid, int row, int col) {
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
+  }
+  static void doubleClickCell(controls::FlexGrid& grid, int row, int col) {
+    clickCell(grid, row, col);
+    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
+  }
+  static int rowWith(const controls::FlexGrid& grid, const QString& text) {
+    for (int r = 1; r < grid.Rows(); ++r)
+      for (int c = 0; c < grid.Cols(); ++c)
+        if (grid.TextMatrix(r, c).trimmed() == text) return r;
+    ADD_FAILURE() << "no row holds " << text.toStdString();
+    return 1;
+  }
+  static void clickTab(QTabWidget* tabs, int index) {
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+  }
+
+  // Her sign-in where a revocation or a return asks for it, with her reason.
+  void signInToCancel(const QString& user, const QString& code, const QString& reason) {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      EXPECT_EQ(d.PostOrCancel(), 1);
+      d.txtUserID->setText(user);
+      d.txtAccessCode->setText(code);
+      d.txtRemarks->setPlainText(reason);
+      d.cmdOK->click();
+    });
+  }
+  void supervisorSignsIn() {
+    script().onModal(QStringLiteral("frmSupervisorAccessCode"), [](QWidget& w) {
+      auto& d = static_cast<frmSupervisorAccessCode&>(w);
+      d.txtUserID->setText(QStringLiteral("2001"));
+      d.txtAccessCode->setText(QStringLiteral("super"));
+      d.cmdOption(0)->click();
+    });
+  }
+
+  // A service posted to the admission from the station, as a line of Post Charges' list.
+  void posted(const QString& slip, const QString& item, const QString& description, double amount) {
+    exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Description, "
+                        "Quantity, Amount, TransDate, UserID) VALUES (?, ?, 'RR', ?, ?, 1, ?, GETDATE(), '1001')"),
+         {kPatient, slip, item, description, amount});
+  }
+  // The admission's one pending request (the others of the demo gone).
+  void onePendingRequest() {
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = ?"), {kPatient});
+    exec(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, ItemID, "
+                        "Description, Quantity, RequestDate, UserID, StationID) "
+                        "VALUES ('TP1', ?, 'LB', 'LB31', 'SERUM POTASSIUM', 1, GETDATE(), '1001', 'RR')"),
+         {kPatient});
+  }
+
+  // Walks each flow from a chart freshly opened.
+  void walkAll(std::initializer_list<Flow> flows) {
+    for (const Flow& f : flows) {
+      SCOPED_TRACE(f.name);
+      frmFinal& chart = chartAtWork(kPatient);
+      f.walk(chart, [&] {
+        EXPECT_TRUE(script().verifyDone());
+        QWidget* expected = f.focus(chart);
+        EXPECT_TRUE(focusOn(expected));
+        if (QApplication::focusWidget() != expected) return;
+        f.next(chart);
+        settle();
+        EXPECT_TRUE(script().verifyDone());
+      });
+      EXPECT_TRUE(script().verifyDone());
+      leaveTheChart();
+    }
+  }
+
+  // Everything but the main window and the patient list unloaded, as after each walk.
+  void leaveTheChart() {
+    script().reset();
+    const QList<QWidget*> loaded = forms::LoadedForms();
+    for (auto it = loaded.crbegin(); it != loaded.crend(); ++it)
+      if (*it != &main && *it != forms::Form<frmSearch>::loaded()) forms::Unload(*it);
+    forms::FlushUnloaded();
+    settle();
+  }
+};
+
+TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext) {
+  posted(QStringLiteral("C500R"), QStringLiteral("RR01"), QStringLiteral("PATIENT'S RECOVERY ROOM USE"), 2500);
+  onePendingRequest();
+  walkAll({
+      {"Post Charges: a posted line chosen, Revoke, Yes, her sign-in and the supervisor's; the list, whose Enter "
+       "revokes nothing more",
+       [this](frmFinal& chart, const std::function<void()>& end) {
+         QTest::mouseClick(chart.cmdNextPatient[5], Qt::LeftButton);
+         frmCharge* w = forms::Form<frmCharge>::loaded();
+         ASSERT_NE(w, nullptr);
+         ASSERT_TRUE(atWork(w));
+         clickCell(*w->mshflexList, rowWith(*w->mshflexList, QStringLiteral("RR01")), 3);
+         script().expectMessage(QStringLiteral("Are you sure you want to revoke PATIENT'S RECOVERY ROOM USE?"),
+                                QString(), forms::vbQuestion, forms::vbYes);
+         signInToCancel(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("charged twice"));
+         if (modGlobals::IsAllowSupervisorCodeForCancellationOfCharges) supervisorSignsIn();
+         QTest::mouseClick(w->cmdOption[1], Qt::LeftButton);
+         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE RefNum = 'C500R'"))
+                       .toInt(),
+                   2)
+             << "the line was not reversed";
+         end();
+       },
+       [](frmFinal&) -> QWidget* { return forms::Form<frmCharge>::loaded()->mshflexList->view(); },
+       [this](frmFinal&) {
+         press(Qt::Key_Return);
+         EXPECT_TRUE(atWork(forms::Form<frmCharge>::loaded()));
+       }},
+      {"Request Status: the last pending request double-clicked, Yes, her sign-in; the revoked list, where Space "
+       "does nothing",
+       [this](frmFinal& chart, const std::function<void()>& end) {
+         clickTab(chart.tabSSTab1, 1);
+         controls::FlexGrid& pending = *chart.mshflexProcessed[chart::PendingList];
+         script().expectMessage(QStringLiteral("Are you sure you want to cancel SERUM POTASSIUM?"),
+                                QStringLiteral("Confirmation"), forms::vbQuestion, forms::vbYes);
+         signInToCancel(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("doctor's order"));
+         doubleClickCell(pending, rowWith(pending, QStringLiteral("SERUM POTASSIUM")), 1);
+         EXPECT_FALSE(pending.isEnabled()) << "the pending list still holds a request";
+         end();
+       },
+       [](frmFinal& chart) -> QWidget* { return chart.mshflexProcessed[chart::RevokedList]->view(); },
+       [this](frmFinal& chart) {
+         press(Qt::Key_Space);
+         EXPECT_TRUE(atWork(&chart));
+       }},
+      {"Post Returned Medicines: a return entered, Post, her sign-in, the credit memo closed with Esc; the entry, "
+       "whose Enter lists the medicines issued",
+       [this](frmFinal&, const std::function<void()>& end) {
+         script().onModal(QStringLiteral("frmReturn"), [this, end](QWidget& window) {
+           auto& w = static_cast<frmReturn&>(window);
+           ASSERT_TRUE(atWork(&w));
+           clickCell(*w.flexMSEntry, 1, returns::col::Code);
+           ASSERT_TRUE(w.txtEntry->isVisible()) << "no box on the code";
+           script().onModal(QStringLiteral("frmIssuedMedicines"), [](QWidget& list) {
+             auto& pick = static_cast<components::frmPickList&>(list);
+             for (int r = 1; r < pick.grdList->Rows(); ++r) {
+               if (pick.grdList->TextMatrix(r, 1) == QLatin1String("000103") &&
+                   pick.grdList->TextMatrix(r, 3) == QLatin1String("PH260101")) {
+                 pick.grdList->setCurrentCell(r, 1);
+                 Q_EMIT pick.grdList->DblClick();
+                 return;
+               }
+             }
+             ADD_FAILURE() << "no issue of 000103 on PH260101";
+             pick.cmdCancel->click();
+           });
+           QTest::keyClick(w.txtEntry, Qt::Key_Return);
+           ASSERT_EQ(w.flexMSEntry->Col(), returns::col::QtyReturned);
+           QTest::keyClicks(w.txtEntry, QStringLiteral("2"));
+           QTest::keyClick(w.txtEntry, Qt::Key_Return);
+           signInToCancel(QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral("not given"));
+           if (modGlobals::IsAllowSupervisorCodeForCancellationOfCharges) supervisorSignsIn();
+           // The credit memo is her active window until she closes it.
+           script().onModal(QStringLiteral("frmReportMedicationsheet"), [](QWidget& memo) {
+             memo.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&memo));
+             QTest::keyClick(memo.focusWidget() ? memo.focusWidget() : &memo, Qt::Key_Escape);
+           });
+           QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+           EXPECT_EQ(w.txtEntry->text(), QString());
+           end();
+           w.close();
+         });
+         pharmacy::ShowReturns(false, kPatient);
+       },
+       // The box of the entry, on the first row's code again.
+       [](frmFinal&) -> QWidget* {
+         frmReturn& w = *forms::Form<frmReturn>::loaded();
+         EXPECT_EQ(w.flexMSEntry->Row(), 1);
+         EXPECT_EQ(w.flexMSEntry->Col(), returns::col::Code);
+         return w.txtEntry;
+       },
+       // Enter there lists what was issued, to pick the next return from.
+       [this](frmFinal&) {
+         script().onModal(QStringLiteral("frmIssuedMedicines"), [](QWidget& list) {
+           static_cast<components::frmPickList&>(list).cmdCancel->click();
+         });
+         press(Qt::Key_Return);
+       }},
+  });
+}
+
+}  // namespace
+}  // namespace handoff_test
