@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "assessment/frmCashAssessment.h"
 #include "charges/frmCharge.h"
 #include "chart/requeststatus.h"
 #include "core/validation.h"
@@ -31,6 +32,7 @@ namespace handoff_test {
 namespace {
 
 const QString kPatient = QStringLiteral("900101");
+const QString kCashPatient = QStringLiteral("900103");  // on cash basis for the recovery room
 
 // One flow: how she walks it from the chart, where the focus is to be at its
 // end, and her next key there with what it is to do.
@@ -41,6 +43,8 @@ struct Flow {
   std::function<QWidget*(frmFinal&)> focus;
   // Presses her next key and checks what it did.
   std::function<void(frmFinal&)> next;
+  // The patient whose chart she opens.
+  QString admission = kPatient;
 };
 
 class HandOffTest : public apptest::InMainWindow {
@@ -60,60 +64,6 @@ class HandOffTest : public apptest::InMainWindow {
     script().setShowsMessageBoxes(true);
   }
 
-  static QString nameOf(const QWidget* w) {
-    if (!w) return QStringLiteral("nothing");
-    QString name = w->objectName();
-    for (const QWidget* p = w->parentWidget(); name.isEmpty() && p; p = p->parentWidget())
-      if (!p->objectName().isEmpty())
-        name = QString::fromLatin1(w->metaObject()->className()) + " in " + p->objectName();
-    return name;
-  }
-  ::testing::AssertionResult focusOn(QWidget* control) {
-    settle();
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == control) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the focus is on " << nameOf(focus).toStdString() << ", not on "
-                                         << nameOf(control).toStdString();
-  }
-  static void press(Qt::Key key) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "nothing has the focus";
-    QTest::keyClick(focus, key);
-  }
-  static QPoint cellCentre(controls::FlexGrid& grid, int row, int col) {
-    grid.ensureVisible(row, col);
-    QApplication::processEvents();
-    return grid.view()->viewport()->mapFrom(&grid, grid.cellRect(row, col).center());
-  }
-  static void clickCell(controls::FlexGrid& grid, int row, int col) {
-    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
-  }
-  static void doubleClickCell(controls::FlexGrid& grid, int row, int col) {
-    clickCell(grid, row, col);
-    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
-  }
-  static int rowWith(const controls::FlexGrid& grid, const QString& text) {
-    for (int r = 1; r < grid.Rows(); ++r)
-      for (int c = 0; c < grid.Cols(); ++c)
-        if (grid.TextMatrix(r, c).trimmed() == text) return r;
-    ADD_FAILURE() << "no row holds " << text.toStdString();
-    return 1;
-  }
-  static void clickTab(QTabWidget* tabs, int index) {
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
-  }
-
-  // Her sign-in where a revocation or a return asks for it, with her reason.
-  void signInToCancel(const QString& user, const QString& code, const QString& reason) {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
-      auto& d = static_cast<frmTransaction_UserValidation&>(w);
-      EXPECT_EQ(d.PostOrCancel(), 1);
-      d.txtUserID->setText(user);
-      d.txtAccessCode->setText(code);
-      d.txtRemarks->setPlainText(reason);
-      d.cmdOK->click();
-    });
-  }
   void supervisorSignsIn() {
     script().onModal(QStringLiteral("frmSupervisorAccessCode"), [](QWidget& w) {
       auto& d = static_cast<frmSupervisorAccessCode&>(w);
@@ -138,11 +88,26 @@ class HandOffTest : public apptest::InMainWindow {
          {kPatient});
   }
 
+  // An open assessment line of the cash patient, as the cash assessment lists it.
+  void assessed() {
+    exec(QStringLiteral("INSERT INTO STATION..tbRRAssessment (AssessNum, RevenueID, ItemID, Description, IDNum, "
+                        "Clinical, StationID, AssessDate, Quantity, Amount, AssessmentStatus) VALUES ('RR910', 'LB', "
+                        "'CBC', 'COMPLETE BLOOD COUNT', ?, 0, 'RR', GETDATE(), 1, 100, '')"),
+         {kCashPatient});
+  }
+  // Her one note of the admission.
+  void herNote() {
+    exec(QStringLiteral("DELETE FROM STATION..tbNurseNotes WHERE IDNum = ?"), {kPatient});
+    exec(QStringLiteral("INSERT INTO STATION..tbNurseNotes (IDNum, StationID, UserID, Transdate, Dayshift, Notes) "
+                        "VALUES (?, 'RR', '1001', GETDATE(), '6AM-2PM', 'Bowel sounds presnt.')"),
+         {kPatient});
+  }
+
   // Walks each flow from a chart freshly opened.
   void walkAll(std::initializer_list<Flow> flows) {
     for (const Flow& f : flows) {
       SCOPED_TRACE(f.name);
-      frmFinal& chart = chartAtWork(kPatient);
+      frmFinal& chart = chartAtWork(f.admission);
       f.walk(chart, [&] {
         EXPECT_TRUE(script().verifyDone());
         QWidget* expected = f.focus(chart);
@@ -171,6 +136,8 @@ class HandOffTest : public apptest::InMainWindow {
 TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext) {
   posted(QStringLiteral("C500R"), QStringLiteral("RR01"), QStringLiteral("PATIENT'S RECOVERY ROOM USE"), 2500);
   onePendingRequest();
+  assessed();
+  herNote();
   walkAll({
       {"Post Charges: a posted line chosen, Revoke, Yes, her sign-in and the supervisor's; the list, whose Enter "
        "revokes nothing more",
@@ -179,10 +146,10 @@ TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext
          frmCharge* w = forms::Form<frmCharge>::loaded();
          ASSERT_NE(w, nullptr);
          ASSERT_TRUE(atWork(w));
-         clickCell(*w->mshflexList, rowWith(*w->mshflexList, QStringLiteral("RR01")), 3);
+         clickCell(*w->mshflexList, rowWith(*w->mshflexList, QStringLiteral("C500R")), 3);
          script().expectMessage(QStringLiteral("Are you sure you want to revoke PATIENT'S RECOVERY ROOM USE?"),
                                 QString(), forms::vbQuestion, forms::vbYes);
-         signInToCancel(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("charged twice"));
+         validateToCancelAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("charged twice"));
          if (modGlobals::IsAllowSupervisorCodeForCancellationOfCharges) supervisorSignsIn();
          QTest::mouseClick(w->cmdOption[1], Qt::LeftButton);
          EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE RefNum = 'C500R'"))
@@ -203,7 +170,7 @@ TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext
          controls::FlexGrid& pending = *chart.mshflexProcessed[chart::PendingList];
          script().expectMessage(QStringLiteral("Are you sure you want to cancel SERUM POTASSIUM?"),
                                 QStringLiteral("Confirmation"), forms::vbQuestion, forms::vbYes);
-         signInToCancel(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("doctor's order"));
+         validateToCancelAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("doctor's order"));
          doubleClickCell(pending, rowWith(pending, QStringLiteral("SERUM POTASSIUM")), 1);
          EXPECT_FALSE(pending.isEnabled()) << "the pending list still holds a request";
          end();
@@ -238,7 +205,7 @@ TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext
            ASSERT_EQ(w.flexMSEntry->Col(), returns::col::QtyReturned);
            QTest::keyClicks(w.txtEntry, QStringLiteral("2"));
            QTest::keyClick(w.txtEntry, Qt::Key_Return);
-           signInToCancel(QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral("not given"));
+           validateToCancelAs(QStringLiteral("1001"), QStringLiteral("nurse"), QStringLiteral("not given"));
            if (modGlobals::IsAllowSupervisorCodeForCancellationOfCharges) supervisorSignsIn();
            // The credit memo is her active window until she closes it.
            script().onModal(QStringLiteral("frmReportMedicationsheet"), [](QWidget& memo) {
@@ -266,6 +233,50 @@ TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext
            static_cast<components::frmPickList&>(list).cmdCancel->click();
          });
          press(Qt::Key_Return);
+       }},
+      {"the cash assessment: an open line chosen, Revoke, Yes, the supervisor's sign-in; the list, whose Enter "
+       "revokes nothing more",
+       [this](frmFinal& chart, const std::function<void()>& end) {
+         QTest::mouseClick(chart.cmdNextPatient[7], Qt::LeftButton);
+         frmCashAssessment* w = forms::Form<frmCashAssessment>::loaded();
+         ASSERT_NE(w, nullptr);
+         ASSERT_TRUE(atWork(w));
+         clickCell(*w->mshflexList, rowWith(*w->mshflexList, QStringLiteral("COMPLETE BLOOD COUNT")), 3);
+         script().expectMessage(QStringLiteral("Are you sure you want to revoke COMPLETE BLOOD COUNT?"),
+                                QStringLiteral("Confirmation"), forms::vbYes);
+         validateToCancelAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("wrong patient"));
+         QTest::mouseClick(w->cmdOption[1], Qt::LeftButton);
+         EXPECT_EQ(scalar(QStringLiteral("SELECT AssessmentStatus FROM STATION..tbRRAssessment WHERE AssessNum = "
+                                         "'RR910'"))
+                       .toString(),
+                   QStringLiteral("REVOKED"));
+         end();
+       },
+       [](frmFinal&) -> QWidget* { return forms::Form<frmCashAssessment>::loaded()->mshflexList->view(); },
+       [this](frmFinal&) {
+         press(Qt::Key_Return);
+         EXPECT_TRUE(atWork(forms::Form<frmCashAssessment>::loaded()));
+       },
+       kCashPatient},
+      {"Nurses Notes: her past note picked, Edit, her sign-in, corrected, Update, the message; the past notes",
+       [this](frmFinal& chart, const std::function<void()>& end) {
+         clickTab(chart.tabSSTab1, 4);
+         clickTab(chart.SSNotebookNotes, 1);
+         clickCell(*chart.mshflexPrevNotes, 1, 1);
+         validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+         QTest::mouseClick(chart.cmdSaveNotes[1], Qt::LeftButton);
+         QTest::mouseClick(chart.txtPrevNotes, Qt::LeftButton);
+         QTest::keyClick(chart.txtPrevNotes, Qt::Key_End, Qt::ControlModifier);
+         QTest::keyClicks(chart.txtPrevNotes, QStringLiteral(" on all four quadrants"));
+         script().expectMessage(QStringLiteral("Nurses Notes Successfully Updated!"), QStringLiteral("Notification"),
+                                forms::vbOK);
+         QTest::mouseClick(chart.cmdSaveNotes[2], Qt::LeftButton);
+         end();
+       },
+       [](frmFinal& chart) -> QWidget* { return chart.mshflexPrevNotes->view(); },
+       [this](frmFinal& chart) {
+         press(Qt::Key_Space);
+         EXPECT_TRUE(atWork(&chart));
        }},
   });
 }
