@@ -24,6 +24,8 @@
 #include "core/validation.h"
 #include "mainwindow_fixture.h"
 #include "pharmacy/frmReturn.h"
+#include "receivables/frmRecievable.h"
+#include "receivables/frmSearchRecievable.h"
 #include "platform/controls/bars.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/msgbox.h"
@@ -33,6 +35,7 @@ namespace {
 
 const QString kPatient = QStringLiteral("900101");
 const QString kCashPatient = QStringLiteral("900103");  // on cash basis for the recovery room
+const QString kLatePatient = QStringLiteral("900511");  // discharged, his late charges posted in Receivable Update
 
 // One flow: how she walks it from the chart, where the focus is to be at its
 // end, and her next key there with what it is to do.
@@ -74,10 +77,11 @@ class HandOffTest : public apptest::InMainWindow {
   }
 
   // A service posted to the admission from the station, as a line of Post Charges' list.
-  void posted(const QString& slip, const QString& item, const QString& description, double amount) {
+  void posted(const QString& admission, const QString& slip, const QString& item, const QString& description,
+              double amount) {
     exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Description, "
                         "Quantity, Amount, TransDate, UserID) VALUES (?, ?, 'RR', ?, ?, 1, ?, GETDATE(), '1001')"),
-         {kPatient, slip, item, description, amount});
+         {admission, slip, item, description, amount});
   }
   // The admission's one pending request (the others of the demo gone).
   void onePendingRequest() {
@@ -134,7 +138,10 @@ class HandOffTest : public apptest::InMainWindow {
 };
 
 TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext) {
-  posted(QStringLiteral("C500R"), QStringLiteral("RR01"), QStringLiteral("PATIENT'S RECOVERY ROOM USE"), 2500);
+  posted(kPatient, QStringLiteral("C500R"), QStringLiteral("RR01"), QStringLiteral("PATIENT'S RECOVERY ROOM USE"),
+         2500);
+  posted(kLatePatient, QStringLiteral("C600R"), QStringLiteral("RR01"), QStringLiteral("PATIENT'S RECOVERY ROOM USE"),
+         2500);
   onePendingRequest();
   assessed();
   herNote();
@@ -258,6 +265,39 @@ TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext
          EXPECT_TRUE(atWork(forms::Form<frmCashAssessment>::loaded()));
        },
        kCashPatient},
+      {"Receivable Update: his late charge chosen, Revoke, Yes, her sign-in and the supervisor's; the list, whose "
+       "Enter cancels nothing more",
+       [this](frmFinal&, const std::function<void()>& end) {
+         receivables::OpenRecievable();
+         frmRecievable* w = forms::Form<frmRecievable>::loaded();
+         ASSERT_NE(w, nullptr);
+         ASSERT_TRUE(atWork(w));
+         script().onModal(QStringLiteral("frmSearchRecievable"), [](QWidget& window) {
+           auto& search = static_cast<frmSearchRecievable&>(window);
+           QTest::mouseClick(search.txtSearch[2], Qt::LeftButton);
+           QTest::keyClicks(search.txtSearch[2], kLatePatient);
+           QTest::mouseClick(search.Command1, Qt::LeftButton);
+           doubleClickCell(*search.mshflexList, rowWith(*search.mshflexList, kLatePatient), 2);
+           if (search.isVisible()) search.hide();
+         });
+         QTest::mouseClick(w->Command1[3], Qt::LeftButton);
+         ASSERT_TRUE(script().verifyDone());
+         clickCell(*w->mshflexList, rowWith(*w->mshflexList, QStringLiteral("C600R")), 3);
+         script().expectMessageContaining(QStringLiteral("Are you sure you want to Cancel"), QString(), forms::vbYes);
+         validateToCancelAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("posted twice"));
+         if (modGlobals::IsAllowSupervisorCodeForCancellationOfCharges) supervisorSignsIn();
+         QTest::mouseClick(w->cmdOption[1], Qt::LeftButton);
+         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE RefNum = 'C600R'"))
+                       .toInt(),
+                   2)
+             << "the line was not reversed";
+         end();
+       },
+       [](frmFinal&) -> QWidget* { return forms::Form<frmRecievable>::loaded()->mshflexList->view(); },
+       [this](frmFinal&) {
+         press(Qt::Key_Return);
+         EXPECT_TRUE(atWork(forms::Form<frmRecievable>::loaded()));
+       }},
       {"Nurses Notes: her past note picked, Edit, her sign-in, corrected, Update, the message; the past notes",
        [this](frmFinal& chart, const std::function<void()>& end) {
          clickTab(chart.tabSSTab1, 4);
