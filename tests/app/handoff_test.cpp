@@ -24,11 +24,11 @@
 #include "core/validation.h"
 #include "mainwindow_fixture.h"
 #include "pharmacy/frmReturn.h"
-#include "receivables/frmRecievable.h"
-#include "receivables/frmSearchRecievable.h"
 #include "platform/controls/bars.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/msgbox.h"
+#include "receivables/frmRecievable.h"
+#include "receivables/frmSearchRecievable.h"
 
 namespace handoff_test {
 namespace {
@@ -92,6 +92,20 @@ class HandOffTest : public apptest::InMainWindow {
          {kPatient});
   }
 
+  // Her posted line of `list` chosen by its slip, `revoke` clicked, her
+  // sign-in and the supervisor's where the station asks for it (the question
+  // answered as the caller expects it): the line is reversed.
+  void revokeTheLine(controls::FlexGrid& list, QPushButton* revoke, const QString& slip) {
+    clickCell(list, rowWith(list, slip), 3);
+    validateToCancelAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("charged twice"));
+    if (modGlobals::IsAllowSupervisorCodeForCancellationOfCharges) supervisorSignsIn();
+    QTest::mouseClick(revoke, Qt::LeftButton);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE RefNum = '%1'").arg(slip)).toInt(),
+        2)
+        << "the line was not reversed";
+  }
+
   // An open assessment line of the cash patient, as the cash assessment lists it.
   void assessed() {
     exec(QStringLiteral("INSERT INTO STATION..tbRRAssessment (AssessNum, RevenueID, ItemID, Description, IDNum, "
@@ -153,16 +167,9 @@ TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext
          frmCharge* w = forms::Form<frmCharge>::loaded();
          ASSERT_NE(w, nullptr);
          ASSERT_TRUE(atWork(w));
-         clickCell(*w->mshflexList, rowWith(*w->mshflexList, QStringLiteral("C500R")), 3);
          script().expectMessage(QStringLiteral("Are you sure you want to revoke PATIENT'S RECOVERY ROOM USE?"),
                                 QString(), forms::vbQuestion, forms::vbYes);
-         validateToCancelAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("charged twice"));
-         if (modGlobals::IsAllowSupervisorCodeForCancellationOfCharges) supervisorSignsIn();
-         QTest::mouseClick(w->cmdOption[1], Qt::LeftButton);
-         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE RefNum = 'C500R'"))
-                       .toInt(),
-                   2)
-             << "the line was not reversed";
+         revokeTheLine(*w->mshflexList, w->cmdOption[1], QStringLiteral("C500R"));
          end();
        },
        [](frmFinal&) -> QWidget* { return forms::Form<frmCharge>::loaded()->mshflexList->view(); },
@@ -236,9 +243,8 @@ TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext
        },
        // Enter there lists what was issued, to pick the next return from.
        [this](frmFinal&) {
-         script().onModal(QStringLiteral("frmIssuedMedicines"), [](QWidget& list) {
-           static_cast<components::frmPickList&>(list).cmdCancel->click();
-         });
+         script().onModal(QStringLiteral("frmIssuedMedicines"),
+                          [](QWidget& list) { static_cast<components::frmPickList&>(list).cmdCancel->click(); });
          press(Qt::Key_Return);
        }},
       {"the cash assessment: an open line chosen, Revoke, Yes, the supervisor's sign-in; the list, whose Enter "
@@ -282,15 +288,8 @@ TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext
          });
          QTest::mouseClick(w->Command1[3], Qt::LeftButton);
          ASSERT_TRUE(script().verifyDone());
-         clickCell(*w->mshflexList, rowWith(*w->mshflexList, QStringLiteral("C600R")), 3);
          script().expectMessageContaining(QStringLiteral("Are you sure you want to Cancel"), QString(), forms::vbYes);
-         validateToCancelAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("posted twice"));
-         if (modGlobals::IsAllowSupervisorCodeForCancellationOfCharges) supervisorSignsIn();
-         QTest::mouseClick(w->cmdOption[1], Qt::LeftButton);
-         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE RefNum = 'C600R'"))
-                       .toInt(),
-                   2)
-             << "the line was not reversed";
+         revokeTheLine(*w->mshflexList, w->cmdOption[1], QStringLiteral("C600R"));
          end();
        },
        [](frmFinal&) -> QWidget* { return forms::Form<frmRecievable>::loaded()->mshflexList->view(); },

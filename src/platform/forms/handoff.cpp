@@ -94,10 +94,10 @@ class HandOffs : public QObject {
     if (!form || !form->isVisible()) return;
     // Once the program is done with what turned the control off: it may turn
     // it on again, or put the focus where it wants it.
-    QTimer::singleShot(0, this, [this, old, form = QPointer<QWidget>(form), now = QPointer<QWidget>(now),
-                                 wasNull = now == nullptr] {
-      if (form && (now || wasNull)) handOff(old, form, now);
-    });
+    QTimer::singleShot(
+        0, this, [this, old, form = QPointer<QWidget>(form), now = QPointer<QWidget>(now), wasNull = now == nullptr] {
+          if (form && (now || wasNull)) handOff(old, form, now);
+        });
   }
 
   // The window names where its focus goes: the nearest `from` around `control`.
