@@ -18,6 +18,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/handoff.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/trap.h"
 
@@ -276,6 +277,9 @@ void WireRequestStatus(frmFinal& chart) {
   auto* chosen = new controls::ChosenRow(
       pending, [] {}, [](const controls::FlexGrid& list) { return list.Cols() - 1; });
   QObject::connect(&pending, &controls::FlexGrid::Click, chosen, [chosen] { chosen->Choose(); });
+  // The pending list she revoked the last request from is turned off: she
+  // goes on in the revoked list, where that request now stands.
+  forms::HandFocusTo(&pending, chart.mshflexProcessed[RevokedList]);
   for (int i = 0; i < 4; ++i) {
     QObject::connect(chart.mshflexProcessed[i], &controls::FlexGrid::DblClick, &chart,
                      [&chart, i] { mshflexProcessed_DblClick(chart, i); });

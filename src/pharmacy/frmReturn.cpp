@@ -24,6 +24,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/updown.h"
 #include "platform/forms/format.h"
+#include "platform/forms/handoff.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/toolkit.h"
 
@@ -224,6 +225,11 @@ frmReturn::frmReturn() {
   forms::On(forms::KeyEvents::preview(this), &forms::KeyEvents::KeyDown, this, [this](int& KeyCode, int) {
     if (KeyCode == forms::vbKeyEscape) cmdClose_Click();
   });
+
+  // Whatever turns off or hides the control she is on (Post while it posts,
+  // the box and the entry as the window loads again after a posting), she
+  // goes on in the entry.
+  forms::HandFocusTo(this, flexMSEntry);
 
   forms::ResizeOnScreen(*this, {1280, 760});
 }

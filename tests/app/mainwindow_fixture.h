@@ -10,6 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <string>
 
 #include "assessment/register.h"
@@ -18,6 +21,7 @@
 #include "discharge/windows.h"
 #include "pharmacy/register.h"
 #include "pharmacy/returns_fixture.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/forms/activation.h"
 #include "shell/frmSearch.h"
 #include "shell/patientlist.h"
@@ -94,6 +98,60 @@ class InMainWindow : public chargetest::ChargeTest {
     return ::testing::AssertionFailure() << "behind it the main window shows "
                                          << (behind ? behind->objectName().toStdString() : std::string("nothing"))
                                          << ", captioned \"" << main.windowTitle().toStdString() << "\"";
+  }
+
+  // A control by its name, or by its kind and the named control it stands in.
+  static QString nameOf(const QWidget* w) {
+    if (!w) return QStringLiteral("nothing");
+    QString name = w->objectName();
+    for (const QWidget* p = w->parentWidget(); name.isEmpty() && p; p = p->parentWidget())
+      if (!p->objectName().isEmpty())
+        name = QString::fromLatin1(w->metaObject()->className()) + " in " + p->objectName();
+    return name;
+  }
+
+  // The focus is on `control`.
+  ::testing::AssertionResult focusOn(QWidget* control) {
+    settle();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == control) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the focus is on " << nameOf(focus).toStdString() << ", not on "
+                                         << nameOf(control).toStdString();
+  }
+
+  // A key as she presses it, to the control that has the focus.
+  static void press(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    QTest::keyClick(focus, key);
+  }
+
+  // The cell of `grid` as the mouse finds it, scrolled into sight.
+  static QPoint cellCentre(controls::FlexGrid& grid, int row, int col = 1) {
+    grid.ensureVisible(row, col);
+    QApplication::processEvents();
+    const QRect cell = grid.cellRect(row, col);
+    EXPECT_FALSE(cell.isEmpty()) << "row " << row << " not on show";
+    return grid.view()->viewport()->mapFrom(&grid, cell.center());
+  }
+  static void clickCell(controls::FlexGrid& grid, int row, int col = 1) {
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
+  }
+  // Her double-click: the first click chooses the row, the second opens it.
+  static void doubleClickCell(controls::FlexGrid& grid, int row, int col = 1) {
+    clickCell(grid, row, col);
+    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
+  }
+  // The first row of `grid` with a cell that starts with `text`.
+  static int rowWith(const controls::FlexGrid& grid, const QString& text) {
+    for (int r = 1; r < grid.Rows(); ++r)
+      for (int c = 0; c < grid.Cols(); ++c)
+        if (grid.TextMatrix(r, c).startsWith(text)) return r;
+    ADD_FAILURE() << "no row holds " << text.toStdString();
+    return 1;
+  }
+  static void clickTab(QTabWidget* tabs, int index) {
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
   }
 
   // The report viewer open in the main window (the last one opened).

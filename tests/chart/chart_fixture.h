@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -113,6 +114,18 @@ class ChartTest : public testsupport::LoggedInTest {
       EXPECT_EQ(d.PostOrCancel(), 0);
       d.txtUserID->setText(user);
       d.txtAccessCode->setText(code);
+      d.cmdOK->click();
+    });
+  }
+  // The next user validation of a revocation or a return answered by `user`
+  // with `code` and her `reason` (the cancelling mode).
+  void validateToCancelAs(const QString& user, const QString& code, const QString& reason) {
+    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
+      auto& d = static_cast<frmTransaction_UserValidation&>(w);
+      EXPECT_EQ(d.PostOrCancel(), 1);
+      d.txtUserID->setText(user);
+      d.txtAccessCode->setText(code);
+      d.txtRemarks->setPlainText(reason);
       d.cmdOK->click();
     });
   }

@@ -149,14 +149,7 @@ class RequestStatusTest : public ChartTest {
   }
   // The validation dialog: a user and a reason, or given up with Esc.
   void validateAs(const QString& user, const QString& code, const QString& reason) {
-    script().onModal(QStringLiteral("frmTransaction_UserValidation"), [=](QWidget& w) {
-      auto& d = static_cast<frmTransaction_UserValidation&>(w);
-      EXPECT_EQ(d.PostOrCancel(), 1);
-      d.txtUserID->setText(user);
-      d.txtAccessCode->setText(code);
-      d.txtRemarks->setPlainText(reason);
-      d.cmdOK->click();
-    });
+    validateToCancelAs(user, code, reason);
   }
   void giveUpValidation() {
     script().onModal(QStringLiteral("frmTransaction_UserValidation"), [](QWidget& w) {

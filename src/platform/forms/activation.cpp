@@ -252,6 +252,12 @@ class Openers : public QObject {
 
   QWidget* openerOf(QWidget* window) { return returnOf(window).window; }
 
+  QWidget* usedBefore(QWidget* control) const {
+    QWidget* form = formOf(control);
+    const auto it = std::find_if(used_.begin(), used_.end(), [form](const Used& u) { return u.form == form; });
+    return it != used_.end() && it->last == control ? it->before.data() : nullptr;
+  }
+
   bool returning = true;
 
  protected:
@@ -469,6 +475,10 @@ void FocusInside(QWidget* window) {
   if (now && (now == window || window->isAncestorOf(now))) return;
   if (QWidget* to = activation_cpp::focusTarget(window)) to->setFocus(Qt::ActiveWindowFocusReason);
 }
+
+QWidget* FormOf(QWidget* control) { return activation_cpp::formOf(control); }
+
+QWidget* UsedBefore(QWidget* control) { return activation_cpp::Openers::instance().usedBefore(control); }
 
 }  // namespace detail
 

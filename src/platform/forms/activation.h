@@ -69,6 +69,11 @@ void ShownInMainWindow(QWidget* window);
 // Gives `window` the focus unless a control of it has it already: the control
 // that last had it, else the first in the tab order that takes it.
 void FocusInside(QWidget* window);
+// For handoff.cpp: the window `control` stands in (the window inside an MDI frame, else its top-level window).
+QWidget* FormOf(QWidget* control);
+// For handoff.cpp: the control she acted on before `control` in its window,
+// while `control` is the one she acted on last there; nullptr otherwise.
+QWidget* UsedBefore(QWidget* control);
 }  // namespace detail
 
 }  // namespace forms

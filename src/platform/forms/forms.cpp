@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/forms/activation.h"
+#include "platform/forms/handoff.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/script.h"
 #include "platform/forms/switching.h"
@@ -243,6 +244,7 @@ void ShowMdiChild(QWidget* window) {
     return;
   }
   InstallPlatformKeys();
+  detail::WatchHandOffs();
   detail::RememberOpener(window, false);
   auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
   if (!sub || sub->mdiArea() != area) sub = area->addSubWindow(window);
@@ -262,6 +264,7 @@ void ShowMdiChild(QWidget* window) {
 
 void ShowModeless(QWidget& window) {
   InstallPlatformKeys();
+  detail::WatchHandOffs();
   detail::RememberOpener(&window, false);
   window.show();
   window.raise();
@@ -271,6 +274,7 @@ void ShowModeless(QWidget& window) {
 
 int ShowModal(QWidget& window) {
   InstallPlatformKeys();
+  detail::WatchHandOffs();
   detail::RememberOpener(&window, true);
   // Every showing stands centred over the window that opened it (or on the
   // screen), whatever was active a moment before and wherever and however
@@ -346,6 +350,7 @@ namespace detail {
 
 void RegisterForm(QWidget* window, DetachFn detach) {
   InstallPlatformKeys();
+  detail::WatchHandOffs();
   if (window->objectName().isEmpty()) {
     QString name = QString::fromLatin1(window->metaObject()->className());
     const int scope = name.lastIndexOf(QStringLiteral("::"));
