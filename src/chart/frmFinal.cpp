@@ -212,6 +212,8 @@ void frmFinal::buildHeader() {
   g->addWidget(Label(fraHeader, QStringLiteral("Wt")), 2, 8, Qt::AlignRight);
   auto* phic = new QHBoxLayout;
   phic->setContentsMargins(0, 0, 0, 0);
+  // As wide as its six characters need, as the height's box is: the membership takes the rest.
+  txtWt->setMaximumWidth(txtWt->minimumWidth());
   phic->addWidget(txtWt);
   phic->addWidget(Label(fraHeader, QStringLiteral("kg.")));
   phic->addSpacing(8);
