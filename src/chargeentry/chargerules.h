@@ -68,7 +68,7 @@ double ItemSellingPrice(double priceIn, double priceOut, const QString& admissio
 // Every slip, memo, request form and report prints a line's quantity and
 // amount in columns sized for the largest of them a cell takes (Reports/,
 // and the test that prints them all with these): a quantity of 99,999 and an
-// amount of 99,999,999.99, of either sign, and totals up to 999,999,999.99.
+// amount of 99,999,999.99, of either sign, and the totals of such lines.
 // A cell refuses more, in its own words, so what the nurse typed prints whole.
 inline constexpr double kMostQuantity = 99999;
 inline constexpr double kMostAmount = 99999999.99;
