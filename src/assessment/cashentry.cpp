@@ -206,8 +206,9 @@ bool CashEntry::QuantityStep(int row, const QString& text) {
       return reenterQuantity(row);
     }
   }
-  // Whole, yet so many that the line's amount is past what the save can write.
-  if (!charges::LineQuantity(text, grid_.Number(row, col::UnitPrice), modGlobals::IsStat)) return refuseZero(row);
+  // Whole, yet more than the paper prints, alone or in the line's amount.
+  if (!charges::LineQuantity(text, grid_.Number(row, col::UnitPrice), modGlobals::IsStat))
+    return refuseQuantity(row, text, grid_.Number(row, col::UnitPrice));
   const double amount = quantity * grid_.Number(row, col::UnitPrice);
   grid_.SetCell(row, col::Amount, NumberText(amount));
   grid_.SetCell(row, col::Quantity, text);
@@ -220,6 +221,13 @@ bool CashEntry::refuseZero(int row) {
   return reenterQuantity(row);
 }
 
+bool CashEntry::refuseQuantity(int row, const QString& text, double price) {
+  const std::optional<QString> most = charges::TooManyText(text, price, modGlobals::IsStat);
+  if (!most) return refuseZero(row);
+  forms::MsgBox(*most, forms::vbInformation, cashentry::kNotification);
+  return reenterQuantity(row);
+}
+
 bool CashEntry::oxygen(int row, const QString& text) {
   const int answer =
       forms::MsgBox(QStringLiteral("Is this a PSI Oxygen?"),
@@ -227,7 +235,7 @@ bool CashEntry::oxygen(int row, const QString& text) {
   const double price = grid_.Number(row, col::UnitPrice);
   if (answer != forms::vbYes) {
     // Any quantity, 0 and none included, but one the save can write: "1/2" is none.
-    if (!charges::WrittenQuantity(text, price, modGlobals::IsStat)) return refuseZero(row);
+    if (!charges::WrittenQuantity(text, price, modGlobals::IsStat)) return refuseQuantity(row, text, price);
     grid_.SetCell(row, col::Flag, QStringLiteral("0"));
     cashentry::clearReadings(grid_, row);
     const double amount = forms::Val(text) * price;

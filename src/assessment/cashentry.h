@@ -25,8 +25,9 @@
 // charged by the tank's pressure drop; Yes takes the reading (frmPSIReading)
 // and charges the consumption (charges::OxygenCharge; the quantity cell holds
 // the consumption with a leading blank), No any quantity the save can write
-// (charges::WrittenQuantity: "1/2" is none). Every quantity is one whose
-// amount fits money; one that is not is refused as 0 is. IsStat then asks
+// (charges::WrittenQuantity: "1/2" is none). Every quantity is one the
+// paper prints whole, up to 99,999 and its amount within 99,999,999.99: one
+// past that most is told it, one that is no number refused as 0 is. IsStat then asks
 // "Is it Stat/Holiday?": Yes puts 30 % on the amount the step computed, and
 // the line keeps that answer (column 9, otherwise unused in this grid: "Y"),
 // so a price edited later is charged with the surcharge too.
@@ -94,6 +95,9 @@ class CashEntry {
   // "Quantity should be greater than Zero(0).", then reenterQuantity: a
   // quantity of 0 or less, or one the save cannot write.
   bool refuseZero(int row);
+  // A quantity the save or the paper cannot take at `price`: past the most
+  // the line takes, the cell says its most (charges::TooManyText); else refuseZero.
+  bool refuseQuantity(int row, const QString& text, double price);
   // The Stat/Holiday question on the amount the quantity step computed; true.
   bool stat(int row, double amount);
 

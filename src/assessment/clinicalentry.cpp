@@ -1,6 +1,7 @@
 #include "assessment/clinicalentry.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <stdexcept>
 
 #include "assessment/assessmentframe.h"
@@ -396,11 +397,9 @@ bool ClinicalEntry::oxygenQuantity(int row, const QString& text) {
   const bool reading = clinicalentry::ask(QStringLiteral("Is this a PSI Oxygen?"),
                                           forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
   if (!reading) {
-    // Any quantity, but one the save can write: "1/2" is none.
-    if (!charges::WrittenQuantity(text, StrictNumber(grid.Cell(row, col::UnitPrice)), modGlobals::IsStat)) {
-      clinicalentry::tell(QStringLiteral("Quantity should be greater than zero(0)!"));
-      return refuseHidden();
-    }
+    // Any quantity, but one the save can write and the paper print: "1/2" is none.
+    if (!charges::WrittenQuantity(text, StrictNumber(grid.Cell(row, col::UnitPrice)), modGlobals::IsStat))
+      return refuseQuantity(text, StrictNumber(grid.Cell(row, col::UnitPrice)));
     charges::ClearOxygenReading(grid, row);
     grid.SetCell(row, col::Amount, NumberText(forms::Val(text) * StrictNumber(grid.Cell(row, col::UnitPrice))));
     grid.SetCell(row, col::Quantity, text);
@@ -413,24 +412,31 @@ bool ClinicalEntry::oxygenQuantity(int row, const QString& text) {
   return statStep(row, forms::Val(charge.amount));
 }
 
+bool ClinicalEntry::refuseQuantity(const QString& text, double price) {
+  clinicalentry::tell(charges::TooManyText(text, price, modGlobals::IsStat)
+                          .value_or(QStringLiteral("Quantity should be greater than zero(0)!")));
+  return refuseHidden();
+}
+
 bool ClinicalEntry::labQuantity(int row, const QString& text) {
   charges::ChargeEntryGrid& grid = window_.Entry();
   const double most = core::GetLabMaxQty(grid.Cell(row, col::Code).trimmed());
   const double quantity = forms::Val(text);
-  const auto outOfRange = [this, most] {
+  const double price = StrictNumber(grid.Cell(row, col::UnitPrice));
+  const auto outOfRange = [this](double most) {
     clinicalentry::tell(QStringLiteral("Quantity should be > 0 and <= ") + QStringLiteral(" ") + NumberText(most) +
                         QStringLiteral("!"));
     return refuseHidden();
   };
-  if (quantity <= 0 || quantity > most) return outOfRange();
+  if (quantity <= 0 || quantity > most) return outOfRange(most);
   if (!modGlobals::IsDigits(text)) {
     clinicalentry::tell(QStringLiteral("You are only allowed to enter whole number for quantity."));
     return refuseHidden();
   }
-  // Within the most, yet with an amount past what the save can write.
-  if (!charges::LineQuantity(text, StrictNumber(grid.Cell(row, col::UnitPrice)), modGlobals::IsStat))
-    return outOfRange();
-  grid.SetCell(row, col::Amount, NumberText(quantity * StrictNumber(grid.Cell(row, col::UnitPrice))));
+  // Within the exam's most, yet more than the paper prints: the lesser most is hers.
+  if (!charges::LineQuantity(text, price, modGlobals::IsStat))
+    return outOfRange(std::min(most, charges::MostQuantity(price, modGlobals::IsStat)));
+  grid.SetCell(row, col::Amount, NumberText(quantity * price));
   grid.SetCell(row, col::Quantity, text);
   return statStep(row);
 }
@@ -447,8 +453,9 @@ bool ClinicalEntry::otherQuantity(int row, const QString& text) {
     clinicalentry::tell(QStringLiteral("You are only allowed to enter whole number for quantity."));
     return refuseHidden();
   }
-  // Whole, yet so many that the line's amount is past what the save can write.
-  if (!charges::LineQuantity(text, StrictNumber(grid.Cell(row, col::UnitPrice)), modGlobals::IsStat)) return zero();
+  // Whole, yet more than the paper prints, alone or in the line's amount.
+  if (!charges::LineQuantity(text, StrictNumber(grid.Cell(row, col::UnitPrice)), modGlobals::IsStat))
+    return refuseQuantity(text, StrictNumber(grid.Cell(row, col::UnitPrice)));
   if (core::GetRevenueLocation(grid.Department(row)) && modGlobals::AllowZeroOnHand) {
     // The stock of the line's own item, whatever was looked up since.
     const QString location = grid.Cell(row, col::Location).trimmed();
@@ -496,8 +503,9 @@ bool ClinicalEntry::UnitPriceStep(int row, const QString& text) {
   const double quantity = StrictNumber(grid.Cell(row, col::Quantity));
   const QString amount = grid.Cell(row, clinical_col::Stat) == QLatin1String("Y") ? StatAmount(quantity, price)
                                                                                   : NumberText(quantity * price);
-  // A price whose amount the save cannot write is refused as one of 0 is.
-  if (price <= 0 || !charges::ColumnNumber(amount, engine::NumberKind::Money)) {
+  // A price whose amount the save cannot write, or the slip print, is refused as one of 0 is.
+  const std::optional<double> written = charges::ColumnNumber(amount, engine::NumberKind::Money);
+  if (price <= 0 || !written || !charges::AmountFits(*written)) {
     clinicalentry::tell(QStringLiteral("Quantity should be greater than zero(0)."));
     return false;
   }

@@ -18,8 +18,9 @@
 //   takes a whole number up to the exam's most (GetLabMaxQty); any other a
 //   whole number above 0, within the stock of its own item under
 //   AllowZeroOnHand; answered No, an oxygen line any quantity the save can
-//   write (charges::WrittenQuantity: "1/2" is none). No line takes one whose
-//   amount is past money's (charges::LineQuantity): it is refused as 0 is.
+//   write (charges::WrittenQuantity: "1/2" is none). No line takes more than
+//   the paper prints (charges::LineQuantity: 99,999, an amount of
+//   99,999,999.99): she is told the most the line takes.
 //   Under IsStat the line is then asked "Is it Stat/Holiday?": Yes puts 30 %
 //   on its amount, and the answer stays with the line (column 10) for later
 //   price changes.
@@ -129,6 +130,10 @@ class ClinicalEntry {
   bool statStep(int row, std::optional<double> readingAmount = std::nullopt);
   // Hides the box after a refusal; false.
   bool refuseHidden();
+  // A quantity the save or the paper cannot take at `price`: the most the
+  // line takes where it is past that (charges::TooManyText), else the zero
+  // refusal; then refuseHidden.
+  bool refuseQuantity(const QString& text, double price);
 
   QString admission() const;
   QString room() const;

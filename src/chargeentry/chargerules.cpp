@@ -1,5 +1,8 @@
 #include "chargeentry/chargerules.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "chargeentry/chargeentrygrid.h"
 #include "chargeentry/quantitysteps.h"
 #include "components/codesearch.h"
@@ -42,11 +45,13 @@ std::optional<double> ColumnNumber(const QString& text, engine::NumberKind kind)
   return number;
 }
 
-bool AmountFits(double amount) { return engine::ColumnTakes({engine::NumberKind::Money}, NumberText(amount)); }
+bool AmountFits(double amount) {
+  return std::abs(amount) <= kMostAmount && engine::ColumnTakes({engine::NumberKind::Money}, NumberText(amount));
+}
 
 std::optional<double> WrittenQuantity(const QString& text, double unitPrice, bool stat) {
   const std::optional<double> quantity = ColumnNumber(text, engine::NumberKind::Float);
-  if (!quantity) return std::nullopt;
+  if (!quantity || std::abs(*quantity) > kMostQuantity) return std::nullopt;
   const double amount = *quantity * unitPrice;
   if (!AmountFits(amount) || (stat && !AmountFits(WithStatSurcharge(amount, true)))) return std::nullopt;
   return quantity;
@@ -56,6 +61,22 @@ std::optional<double> LineQuantity(const QString& text, double unitPrice, bool s
   const std::optional<double> quantity = WrittenQuantity(text, unitPrice, stat);
   if (!quantity || *quantity <= 0) return std::nullopt;
   return quantity;
+}
+
+double MostQuantity(double unitPrice, bool stat) {
+  const double perUnit = std::abs(WithStatSurcharge(unitPrice, stat));
+  if (perUnit <= 0) return kMostQuantity;
+  // Whole units only; the last one whose amount still fits, however the division rounds.
+  double most = std::min(kMostQuantity, std::floor(kMostAmount / perUnit));
+  while (most > 0 && !AmountFits(WithStatSurcharge(most * std::abs(unitPrice), stat))) --most;
+  return most;
+}
+
+std::optional<QString> TooManyText(const QString& text, double unitPrice, bool stat) {
+  const std::optional<double> quantity = ColumnNumber(text, engine::NumberKind::Float);
+  const double most = MostQuantity(unitPrice, stat);
+  if (!quantity || *quantity <= most) return std::nullopt;
+  return QStringLiteral("Quantity should be > 0 and <= ") + NumberText(most) + QStringLiteral("!");
 }
 
 double ItemSellingPrice(double priceIn, double priceOut, const QString& admission, bool supplyRateBasePType) {

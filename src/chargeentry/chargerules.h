@@ -57,31 +57,49 @@ QString DoctorRateClass(const QString& admission, const QString& room, const Pat
 // an out-patient number when SupplyRateBasePType is set, else the in-patient price.
 double ItemSellingPrice(double priceIn, double priceOut, const QString& admission, bool supplyRateBasePType);
 
-// --- The numbers of a line, as the save writes them ----------------------------
+// --- The numbers of a line, as the save writes them and the paper prints them --
 // A line's quantity goes to a float column of the server, its unit price and
 // amount to money columns (the largest 922,337,203,685,477.5807), as the cells
 // hold them. A cell takes only what its column takes, converted as the server
 // converts a text into the column (engine::ColumnTakes), so no save fails on
 // a number a cell took: "1/2", "5/", "1.." or "" is no quantity, "1E+20" no
 // amount.
+//
+// Every slip, memo, request form and report prints a line's quantity and
+// amount in columns sized for the largest of them a cell takes (Reports/,
+// and the test that prints them all with these): a quantity of 99,999 and an
+// amount of 99,999,999.99, of either sign, and the totals of such lines.
+// A cell refuses more, in its own words, so what the nurse typed prints whole.
+inline constexpr double kMostQuantity = 99999;
+inline constexpr double kMostAmount = 99999999.99;
 
 // `text` as a column of `kind` takes it; nothing where the column refuses it.
 std::optional<double> ColumnNumber(const QString& text, engine::NumberKind kind);
 
 // Whether an amount computed for a line, written as the cells hold it
-// (NumberText), is one a money column takes: none past its range, none
-// written with an exponent.
+// (NumberText), is one a money column takes and the paper prints whole:
+// none past kMostAmount, none written with an exponent.
 bool AmountFits(double amount);
 
 // A quantity typed for a line priced `unitPrice`, as the save writes it:
-// the number a quantity column takes (a blank reads 0), when the line's
-// amount at that price fits the money column, also with the Stat/Holiday
-// surcharge on top when `stat` (the question may still add it). Nothing
-// otherwise. Whether 0 may pass is the window's rule (LineQuantity).
+// the number a quantity column takes (a blank reads 0), within kMostQuantity,
+// when the line's amount at that price fits (AmountFits), also with the
+// Stat/Holiday surcharge on top when `stat` (the question may still add it).
+// Nothing otherwise. Whether 0 may pass is the window's rule (LineQuantity).
 std::optional<double> WrittenQuantity(const QString& text, double unitPrice, bool stat = false);
 
 // A quantity a line takes: WrittenQuantity above 0. A text that is no
 // number is refused as a quantity of 0 is, in the cell's own words.
 std::optional<double> LineQuantity(const QString& text, double unitPrice, bool stat = false);
+
+// The most a line priced `unitPrice` takes: kMostQuantity, or fewer where
+// its amount (with the surcharge when `stat`) would pass kMostAmount.
+double MostQuantity(double unitPrice, bool stat = false);
+
+// For a quantity the column takes that is more than a line priced
+// `unitPrice` takes (MostQuantity), the words its cell says, as a laboratory
+// line's cell says its exam's most: "Quantity should be > 0 and <= 99999!".
+// Nothing for any other text (none a number, or within the most).
+std::optional<QString> TooManyText(const QString& text, double unitPrice, bool stat = false);
 
 }  // namespace charges

@@ -89,7 +89,7 @@ bool QuantitySteps::oxygen(int row, const QString& text) {
   if (!quantitysteps::cellNumber(grid_, row, col::UnitPrice, price)) return false;
   // "1/2" is no quantity the save can write, nor one whose amount money cannot hold.
   const std::optional<double> quantity = LineQuantity(text, price, modGlobals::IsStat);
-  if (!quantity) return refuseZero(row);
+  if (!quantity) return refuseQuantity(row, text, price);
   grid_.SetCell(row, col::Amount, NumberText(price * *quantity));
   grid_.SetCell(row, col::Quantity, NumberText(*quantity));
   return stat(row);
@@ -116,8 +116,8 @@ bool QuantitySteps::ordinary(int row, const QString& text) {
   }
   double price = 0;
   if (!quantitysteps::cellNumber(grid_, row, col::UnitPrice, price)) return false;
-  // Whole, yet so many that the line's amount is past what the save can write.
-  if (!LineQuantity(text, price, modGlobals::IsStat)) return refuseZero(row);
+  // Whole, yet more than the paper prints, alone or in the line's amount.
+  if (!LineQuantity(text, price, modGlobals::IsStat)) return refuseQuantity(row, text, price);
   grid_.SetCell(row, col::Amount, NumberText(quantity * price));
   grid_.SetCell(row, col::Quantity, NumberText(quantity));
   return stat(row);
@@ -126,6 +126,13 @@ bool QuantitySteps::ordinary(int row, const QString& text) {
 bool QuantitySteps::refuseZero(int row) {
   forms::MsgBox(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,
                 quantitysteps::kNotification);
+  return refuse(row);
+}
+
+bool QuantitySteps::refuseQuantity(int row, const QString& text, double price) {
+  const std::optional<QString> most = TooManyText(text, price, modGlobals::IsStat);
+  if (!most) return refuseZero(row);
+  forms::MsgBox(*most, forms::vbInformation, quantitysteps::kNotification);
   return refuse(row);
 }
 

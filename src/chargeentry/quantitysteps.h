@@ -7,9 +7,11 @@
 // the consumption (OxygenCharge), No takes the typed quantity (above 0, a
 // fraction allowed). Any other line takes a whole number above 0, within the
 // stock of its own item under AllowZeroOnHand when its department keeps
-// stock. Either takes only a quantity the save can write (LineQuantity: a
-// number, the line's amount within money, Stat/Holiday's included): "1/2"
-// or twenty nines are refused as 0 is. IsStat then asks "Is it
+// stock. Either takes only a quantity the save can write and the paper
+// prints whole (LineQuantity: a number up to 99,999, the line's amount
+// within 99,999,999.99, Stat/Holiday's included): "1/2" is refused as 0 is,
+// a quantity past the most the line takes is told that most
+// ("Quantity should be > 0 and <= 99999!"). IsStat then asks "Is it
 // Stat/Holiday?": Yes puts 30 % on the amount. A refused quantity reopens
 // the box on the cell's quantity.
 //
@@ -76,6 +78,9 @@ class QuantitySteps {
   // "Quantity should be greater than zero(0)!", then refuse: a quantity of
   // 0 or less, or one that is no number the save can write.
   bool refuseZero(int row);
+  // A quantity LineQuantity refused at `price`: past the most the line
+  // takes, the cell says its most (TooManyText) and refuses; else refuseZero.
+  bool refuseQuantity(int row, const QString& text, double price);
   // The Stat/Holiday question on the amount of an accepted quantity; true.
   bool stat(int row);
   void setSupervisor(int row, const QString& userId);

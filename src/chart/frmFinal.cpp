@@ -17,8 +17,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "chart/actions.h"
+#include "chart/header_rules.h"
 #include "chart/orderentry.h"
 #include "chart/profile/notes.h"
 #include "chart/profile/orschedule.h"
@@ -202,28 +204,42 @@ void frmFinal::buildHeader() {
   put(1, 10, QStringLiteral("Admitting Diagnosis"), txtDiagnosis);
   put(2, 0, QStringLiteral("ADM. Date"), txtDateAdmitted);
   put(2, 2, QStringLiteral("Room #"), txtRoom);
-  put(2, 4, QStringLiteral("Diet"), txtAdiet);
-  measure(2, QStringLiteral("Wt"), txtWt, QStringLiteral("kg."));
-  // The membership caption and text share the last columns, so the sex and blood type captions keep theirs narrow.
+  // The diet, the longest text of the catalogues the header shows, runs on under the age and height; the
+  // weight stands under the blood type, and the membership caption and text share the last columns with it,
+  // so the sex and blood type captions keep theirs narrow.
+  g->addWidget(Label(fraHeader, QStringLiteral("Diet")), 2, 4, Qt::AlignRight);
+  g->addWidget(txtAdiet, 2, 5, 1, 3);
+  g->addWidget(Label(fraHeader, QStringLiteral("Wt")), 2, 8, Qt::AlignRight);
   auto* phic = new QHBoxLayout;
   phic->setContentsMargins(0, 0, 0, 0);
+  // As wide as its six characters need, as the height's box is: the membership takes the rest.
+  txtWt->setMaximumWidth(txtWt->minimumWidth());
+  phic->addWidget(txtWt);
+  phic->addWidget(Label(fraHeader, QStringLiteral("kg.")));
+  phic->addSpacing(8);
   phic->addWidget(lblPhilhealth[0]);
   phic->addWidget(lblPhilhealth[1], 1);
-  g->addLayout(phic, 2, 8, 1, 4);
+  g->addLayout(phic, 2, 9, 1, 3);
   // Names, the diet, the blood type and the account are read whole; the name and the account take the most
-  // room. A box needs its text, its frame, the two pixels it keeps on each side and two more to spare: the
-  // header fills the chart's width beside the characters' strip with little left over.
+  // room. A box of a catalogue's values (the diet, the civil status, the room) is as wide as the widest of
+  // them as the station's catalogue holds them, the blood type's as "AB+", the birthdate's as a date. A box
+  // needs its text, its frame, the two pixels it keeps on each side and two more to spare: the header fills
+  // the chart's width beside the characters' strip with little left over.
   const QFontMetrics plain = txtDiagnosis->fontMetrics();
   const int box = 2 * txtDiagnosis->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, txtDiagnosis) + 6;
-  auto least = [box](const QFontMetrics& m, const char* sample) {
-    return m.horizontalAdvance(QString::fromLatin1(sample)) + box;
+  auto least = [box](const QFontMetrics& m, const QStringList& values) {
+    int widest = 0;
+    for (const QString& value : values) widest = std::max(widest, m.horizontalAdvance(value));
+    return widest + box;
   };
-  const int minimum[] = {0, least(txtPatient->fontMetrics(), "REYES, MARIA LOURDES BAUTISTA"),
-                         0, least(plain, "9000000000B"),
-                         0, least(plain, "CLEAR LIQUID DIET"),
+  const chart::HeaderCatalogues catalogues = chart::ReadHeaderCatalogues();
+  txtAdiet->setMinimumWidth(least(plain, catalogues.diets));
+  const int minimum[] = {0, least(txtPatient->fontMetrics(), {QStringLiteral("REYES, MARIA LOURDES BAUTISTA")}),
+                         0, least(plain, catalogues.rooms + QStringList{QStringLiteral("9000000000B")}),
+                         0, least(plain, catalogues.statuses + QStringList{QStringLiteral("12/31/2026")}),
                          0, 0,
-                         0, least(plain, "AB+"),
-                         0, least(plain, "PACIFIC HEALTH CARE (HMO)/PERSONAL")};
+                         0, least(plain, {QStringLiteral("AB+")}),
+                         0, least(plain, {QStringLiteral("PACIFIC HEALTH CARE (HMO)/PERSONAL")})};
   const int stretch[] = {0, 6, 0, 2, 0, 3, 0, 1, 0, 1, 0, 6};
   forms::SetColumns(g, minimum, stretch);
 

@@ -2,7 +2,9 @@
 
 #include "components/patientsearch.h"
 
+#include "core/modGlobals.h"
 #include "platform/ado/ado.h"
+#include "platform/forms/format.h"
 
 namespace chart {
 
@@ -35,6 +37,23 @@ QString OutPatientPhicLabel(const QString& philhealthFlag) {
 // One rule for every reader of the flags (patient list, chart, component):
 // false, 0 or Null puts the department on cash basis.
 bool FlagOnCashBasis(const QVariant& flag) { return patientsearch::OnCashBasis(flag); }
+
+HeaderCatalogues ReadHeaderCatalogues() {
+  auto read = [](const QString& column, const QString& catalogue) {
+    QStringList values;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT %1 FROM BUILD_FILE..%2").arg(column, catalogue), modGlobals::Conn(),
+            ado::adOpenForwardOnly, ado::adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext()) values << forms::VbText(rs.value(column));
+    rs.Close();
+    return values;
+  };
+  HeaderCatalogues catalogues;
+  catalogues.diets = read(QStringLiteral("Diet"), QStringLiteral("tbCoDiet"));
+  catalogues.statuses = read(QStringLiteral("Description"), QStringLiteral("tbCoCivilStatus"));
+  catalogues.rooms = read(QStringLiteral("RoomID"), QStringLiteral("tbCoRoom")) << QStringLiteral("ER/OPD");
+  return catalogues;
+}
 
 QString StatementAccountName(const QString& hospitalNumber, const QString& accountNumber, const QString& company) {
   return hospitalNumber.trimmed() == accountNumber.trimmed() ? QStringLiteral("PERSONAL") : company.trimmed();

@@ -3,6 +3,7 @@
 // checked one by one.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "core/patientnumber.h"
@@ -31,5 +32,15 @@ bool FlagOnCashBasis(const QVariant& flag);
 // account is the patient's own (its number is the hospital number), else the
 // guarantor company.
 QString StatementAccountName(const QString& hospitalNumber, const QString& accountNumber, const QString& company);
+
+// The values the station's catalogues can put in the header's boxes, read
+// from the catalogues as they stand: each box is made as wide as the widest
+// of its own (frmFinal::buildHeader), so a catalogue's longest reads whole.
+struct HeaderCatalogues {
+  QStringList diets;     // the diet catalogue's names
+  QStringList statuses;  // the civil statuses
+  QStringList rooms;     // the rooms, and an out-patient's "ER/OPD"
+};
+HeaderCatalogues ReadHeaderCatalogues();
 
 }  // namespace chart

@@ -220,9 +220,11 @@ bool frmCSREntry::QuantityRule(int row, const QString& text) {
   if (value == 0) return refuseQuantity(QStringLiteral("Quantity should be greater than zero(0)."), false);
   if (!modGlobals::IsDigits(text.trimmed()))
     return refuseQuantity(QStringLiteral("You are only allowed to enter whole number for quantity."), false);
-  // Whole, yet so many that the line's amount is past what the save can write.
+  // Whole, yet more than the paper prints in the line's amount.
   if (!charges::LineQuantity(text, entry_->Number(row, cscol::UnitPrice)))
-    return refuseQuantity(QStringLiteral("Quantity should be greater than zero(0)."), false);
+    return refuseQuantity(charges::TooManyText(text, entry_->Number(row, cscol::UnitPrice))
+                              .value_or(QStringLiteral("Quantity should be greater than zero(0).")),
+                          false);
   if (modGlobals::AllowZeroOnHand) {
     // The stock of this row's own item, not of the item looked up last.
     auto& drug = modGlobals::DrugData->Drug;

@@ -308,9 +308,11 @@ bool frmPHEntry::QuantityRule(int row, const QString& text) {
   if (value <= 0) return refuseQuantity(QStringLiteral("Quantity should be greater than zero(0)!"), false);
   if (!modGlobals::IsDigits(text.trimmed()))
     return refuseQuantity(QStringLiteral("You are only allowed to enter whole number for quantity."), false);
-  // Whole, yet so many that the line's amount is past what the save can write.
+  // Whole, yet more than the paper prints in the line's amount.
   if (!charges::LineQuantity(text, entry_->Number(row, phcol::UnitPrice)))
-    return refuseQuantity(QStringLiteral("Quantity should be greater than zero(0)!"), false);
+    return refuseQuantity(charges::TooManyText(text, entry_->Number(row, phcol::UnitPrice))
+                              .value_or(QStringLiteral("Quantity should be greater than zero(0)!")),
+                          false);
   if (modGlobals::AllowZeroOnHand) {
     const auto stock = stockOfRow(row);
     if (stock && value > stock->onHand)

@@ -277,12 +277,14 @@ bool frmTranscription::DosageRule(int row, const QString& text) {
 }
 
 bool frmTranscription::QuantityRule(int row, const QString& text) {
-  // The cell's text is the quantity the save sends: "1/2" or "1.." is no number it can write.
+  // The cell's text is the quantity the save sends: "1/2" or "1.." is no number it can write, and
+  // the request form prints none past the most a line takes.
   const double price = entry_->Number(row, trcol::UnitPrice);
   const std::optional<double> quantity = charges::LineQuantity(text, price);
   if (!quantity) {
-    forms::MsgBox(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,
-                  frmtranscription::kTrNotice);
+    forms::MsgBox(
+        charges::TooManyText(text, price).value_or(QStringLiteral("Quantity should be greater than zero(0)!")),
+        forms::vbInformation, frmtranscription::kTrNotice);
     return false;
   }
   entry_->SetCell(row, trcol::Quantity, text);

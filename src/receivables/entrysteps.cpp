@@ -255,15 +255,15 @@ bool ReceivableEntrySteps::QuantityStep(int row, const QString& text) {
     }
   }
   const double price = entrysteps::strict(grid_, row, col::UnitPrice);
-  // Whole, yet so many that the line's amount is past what the save can write.
-  if (!charges::LineQuantity(text, price)) return refuseZero();
+  // Whole, yet more than the paper prints, alone or in the line's amount.
+  if (!charges::LineQuantity(text, price)) return refuseZero(charges::TooManyText(text, price));
   grid_.SetCell(row, col::Amount, charges::NumberText(quantity * price));
   grid_.SetCell(row, col::Quantity, text);
   return true;
 }
 
-bool ReceivableEntrySteps::refuseZero() {
-  entrysteps::tell(QStringLiteral("Quantity should be greater than zero(0)!"), forms::vbInformation,
+bool ReceivableEntrySteps::refuseZero(const std::optional<QString>& most) {
+  entrysteps::tell(most.value_or(QStringLiteral("Quantity should be greater than zero(0)!")), forms::vbInformation,
                    entrysteps::kNotification);
   grid_.editor()->dismiss();
   return false;
@@ -275,7 +275,8 @@ bool ReceivableEntrySteps::oxygen(int row, const QString& text) {
                                    forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, entrysteps::kMessage);
   if (answer != forms::vbYes) {
     // Any quantity, but one the save can write: "1/2" is none.
-    if (!charges::WrittenQuantity(text, entrysteps::strict(grid_, row, col::UnitPrice))) return refuseZero();
+    const double price = entrysteps::strict(grid_, row, col::UnitPrice);
+    if (!charges::WrittenQuantity(text, price)) return refuseZero(charges::TooManyText(text, price));
     charges::ClearOxygenReading(grid_, row);
     grid_.SetCell(row, col::Amount,
                   charges::NumberText(forms::Val(text) * entrysteps::strict(grid_, row, col::UnitPrice)));

@@ -27,8 +27,8 @@
 // AllowZeroOnHand; an oxygen line ("OX") asks whether it is charged by PSI
 // reading (frmPSIReading) and takes the typed quantity otherwise, any the
 // save can write (charges::WrittenQuantity: "1/2" is none). No quantity
-// whose amount is past money's is taken (charges::LineQuantity): it is
-// refused as 0 is.
+// past what the paper prints is taken (charges::LineQuantity: 99,999, an
+// amount of 99,999,999.99): the cell tells the most the line takes.
 // Unit price (5): never below the price the look-up found (column 9), and
 // refused the same way when its amount is past money's.
 // Amount (6): above 0 and within money, and, to the cent, not below
@@ -43,6 +43,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "chargeentry/chargeentrygrid.h"
 
@@ -92,8 +93,9 @@ class ReceivableEntrySteps {
   bool service(int row, const QString& text);
   bool oxygen(int row, const QString& text);
   // "Quantity should be greater than zero(0)!" and the box hidden: a quantity
-  // of 0 or less, or one the save cannot write; false.
-  bool refuseZero();
+  // of 0 or less, or one the save cannot write; false. A quantity past the
+  // most the line takes is told `most` instead (charges::TooManyText).
+  bool refuseZero(const std::optional<QString>& most = std::nullopt);
   // The zero price check; true moves on.
   bool priced(int row);
   // Refusal that empties the line and puts the box back on its department.

@@ -678,9 +678,10 @@ TEST_F(CashEntryTest, OxygenByReadingAndStat) {
 }
 
 // She types key by key. On an oxygen line answered No any quantity goes,
-// but "1/2" is no number the save writes; twenty nines on any line, or a
-// unit price that large, make an amount past what the money column holds.
-// Each is refused in the cell's words for 0, and the line keeps what it held.
+// but "1/2" is no number the save writes: it is refused in the cell's words
+// for 0. 99,999,999 on any line is more than the assessment slip prints: the
+// cell says the most it takes. A unit price whose amount is past what the
+// slip prints is refused in the price cell's words. The line keeps what it held.
 TEST_F(CashEntryTest, ANumberTheSaveCannotWriteIsRefusedAtTheCell) {
   showAmounts(true, true);
   openCash(kVisit);
@@ -703,15 +704,15 @@ TEST_F(CashEntryTest, ANumberTheSaveCannotWriteIsRefusedAtTheCell) {
   QTest::keyClick(&cashBox(), Qt::Key_Return);  // an oxygen line's price stays
 
   typeLine(QStringLiteral("RR"), QStringLiteral("RR04"));  // 150
-  tell(kZero, kNotification, vbInformation);
-  keys("99999999999999999999");
+  tell(QStringLiteral("Quantity should be > 0 and <= 99999!"), kNotification, vbInformation);
+  keys("99999999");
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(cell(2, col::Quantity), QStringLiteral("1"));
   EXPECT_EQ(cell(2, col::Amount), QStringLiteral("150"));
   keys("2");
   ASSERT_EQ(where(), std::make_pair(2, int(col::UnitPrice)));
   tell(QStringLiteral("Quantity should be greater than zero(0)."), kNotification, vbInformation);
-  keys("500000000000000");  // over the price, which the box holds selected
+  keys("50000001");  // over the price, which the box holds selected: an amount of 100,000,002.00
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(cell(2, col::UnitPrice), QStringLiteral("150"));
   EXPECT_EQ(cell(2, col::Amount), QStringLiteral("300"));

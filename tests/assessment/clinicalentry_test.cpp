@@ -75,10 +75,12 @@ TEST(ClinicalRules, TheAmountNeverBelowQuantityTimesPriceToTheCent) {
       {"0", "1", "100", E::NotPositive, "", nullptr},
       {"", "1", "100", E::NotPositive, "", nullptr},
       {"-5", "1", "0", E::NotPositive, "", nullptr},
-      // Past what the money column holds, as the cell would write it: refused as 0 is.
+      // Past what the money column holds, as the cell would write it, or
+      // what the paper prints: refused as 0 is.
       {"1E20", "1", "100", E::NotPositive, "", nullptr},
       {"922337203685478", "1", "100", E::NotPositive, "", nullptr},
-      {"922337203685477", "1", "100", E::Accepted, "922337203685477", nullptr},
+      {"100000000", "1", "100", E::NotPositive, "", nullptr},
+      {"99999999.99", "1", "100", E::Accepted, "99999999.99", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -228,9 +230,10 @@ TEST_F(ClinicalTest, UpAndDownRefuseALineTheColumnCannotBeEnteredOn) {
 // --- Quantities ----------------------------------------------------------------------------------
 
 // She types key by key. On an oxygen line answered No any quantity goes,
-// but "1/2" is no number the save writes; twenty nines or a price that
-// large make an amount past what the money column holds. Each
-// is refused in the cell's words for 0, and the line keeps what it held.
+// but "1/2" is no number the save writes: it is refused in the cell's words
+// for 0. 99,999,999 is more than the assessment slip prints: the cell says
+// the most it takes. A price whose amount is past what the slip prints is
+// refused as one of 0 is. The line keeps what it held.
 TEST_F(ClinicalTest, ANumberTheSaveCannotWriteIsRefusedAtTheCell) {
   showAmounts(true, true);
   openClinical();
@@ -248,12 +251,12 @@ TEST_F(ClinicalTest, ANumberTheSaveCannotWriteIsRefusedAtTheCell) {
 
   fill(2, QStringLiteral("RR"), QStringLiteral("RR03"), QStringLiteral("1"), QStringLiteral("250"));
   go(2, col::Quantity);
-  expect(QStringLiteral("Quantity should be greater than zero(0)!"), kNotification, vbInformation);
-  keys("99999999999999999999");
+  expect(QStringLiteral("Quantity should be > 0 and <= 99999!"), kNotification, vbInformation);
+  keys("99999999");
   EXPECT_TRUE(script().verifyDone());
   go(2, col::UnitPrice);
   expect(QStringLiteral("Quantity should be greater than zero(0)."), kNotification, vbInformation);
-  keys("1000000000000000");
+  keys("400000000");  // an amount of 400,000,000.00
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(cells(2, col::Quantity, col::Amount), (QStringList{"1", "250", "250"}));
 }

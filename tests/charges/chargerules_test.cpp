@@ -163,12 +163,18 @@ TEST(ChargeRules, AQuantityIsOneTheSaveWrites) {
       {"0", 6.5, false, 0, none},
       {"1,000", 6.5, false, none, none},
       {"99999999999999999999", 12, false, none, none},  // an amount of 1.2E+22
-      {"99999999999999999999", 0, false, 1e20, 1e20},   // no price, no amount past money
-      {"922337203685477", 1, false, 922337203685477.0, 922337203685477.0},
-      {"922337203685478", 1, false, none, none},
-      {"800000000000000", 1, false, 800000000000000.0, 800000000000000.0},
-      {"800000000000000", 1, true, none, none},  // 30 % on top is past money
-      {"0.00001", 1, false, none, none},         // an amount written "1E-05": no money
+      {"99999999999999999999", 0, false, none, none},   // no price, yet past what the paper prints
+      // The paper prints a quantity of 99,999 and an amount of 99,999,999.99, either sign, whole.
+      {"99999", 1000, false, 99999, 99999},
+      {"100000", 1, false, none, none},
+      {"-99999", 1, false, -99999, none},
+      {"-100000", 0, false, none, none},
+      {"99999999", 250, false, none, none},  // 24,999,999,750.00
+      {"19999", 5000, false, 19999, 19999},  // 99,995,000.00
+      {"20000", 5000, false, none, none},    // 100,000,000.00
+      {"15384", 5000, true, 15384, 15384},   // 99,996,000.00 with 30 % on top
+      {"15385", 5000, true, none, none},     // 100,002,500.00 with it
+      {"0.00001", 1, false, none, none},     // an amount written "1E-05": no money
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "'" << c.typed << "' at " << c.price << (c.stat ? ", stat" : ""));
@@ -185,9 +191,11 @@ TEST(ChargeRules, AnAmountFitsTheMoneyColumnAsTheCellWritesIt) {
   const Case cases[] = {{0, true},
                         {19.5, true},
                         {-250, true},
-                        {922337203685477.0, true},
-                        {922337203685478.0, false},
-                        {-922337203685478.0, false},
+                        {99999999.99, true},
+                        {-99999999.99, true},
+                        {100000000, false},  // past what the paper prints
+                        {-100000000, false},
+                        {922337203685477.0, false},
                         {1.2e22, false},
                         {1e15, false},
                         {0.0001, true},
@@ -200,6 +208,34 @@ TEST(ChargeRules, AnAmountFitsTheMoneyColumnAsTheCellWritesIt) {
   EXPECT_EQ(charges::ColumnNumber(QStringLiteral("1E3"), engine::NumberKind::Money), std::nullopt);
   EXPECT_EQ(charges::ColumnNumber(QStringLiteral("1E3"), engine::NumberKind::Float), 1000);
   EXPECT_EQ(charges::ColumnNumber(QStringLiteral("1/2"), engine::NumberKind::Float), std::nullopt);
+}
+
+// A quantity past the most a line takes is told that most, the paper's
+// 99,999 or fewer where the line's amount would pass 99,999,999.99; any
+// other refusal is the cell's own.
+TEST(ChargeRules, AQuantityPastTheMostIsToldTheMost) {
+  struct Case {
+    const char* typed;
+    double price;
+    bool stat;
+    double most;
+    const char* told;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"99999999", 250, false, 99999, "Quantity should be > 0 and <= 99999!"},
+      {"99999", 250, false, 99999, nullptr},
+      {"100000", 0, false, 99999, "Quantity should be > 0 and <= 99999!"},
+      {"20000", 5000, false, 19999, "Quantity should be > 0 and <= 19999!"},
+      {"15385", 5000, true, 15384, "Quantity should be > 0 and <= 15384!"},
+      {"1/2", 250, false, 99999, nullptr},
+      {"0", 250, false, 99999, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.typed << "' at " << c.price << (c.stat ? ", stat" : ""));
+    EXPECT_EQ(charges::MostQuantity(c.price, c.stat), c.most);
+    const std::optional<QString> told = charges::TooManyText(QLatin1String(c.typed), c.price, c.stat);
+    EXPECT_EQ(told, c.told ? std::optional<QString>(QString::fromLatin1(c.told)) : std::nullopt);
+  }
 }
 
 }  // namespace

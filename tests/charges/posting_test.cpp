@@ -132,13 +132,16 @@ TEST_F(PostingTest, RefusalsComeInOrderAndWriteNothing) {
   EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("RR03"));
 }
 
-// She types the quantity key by key. Twenty nines make an amount past what
-// the money column holds, and 1/2 (half, on an oxygen line charged without a
-// reading) is no number the quantity column takes: the cell refuses each in
-// the words of a quantity of 0, no Stat/Holiday question follows, the line
-// keeps what it held, and the save writes the lines as they stood.
-TEST_F(PostingTest, AQuantityTheSaveCannotWriteIsRefusedAtTheCell) {
+// She types the quantity key by key. The slips and reports print a quantity
+// of up to 99,999 whole: 99,999,999 (an amount of 24,999,999,750.00 at
+// RR03's 250), 100,000 or twenty nines are more, and the cell says the most
+// it takes. 1/2 (half, on an oxygen line charged without a reading) is no
+// number the quantity column takes: the cell refuses it in the words of a
+// quantity of 0. No Stat/Holiday question follows a refusal, the line keeps
+// what it held, and the save writes the lines as they stood: 99,999 of RR03.
+TEST_F(PostingTest, AQuantityTheSaveOrThePaperCannotHoldIsRefusedAtTheCell) {
   const QString kZero = QStringLiteral("Quantity should be greater than zero(0)!");
+  const QString kMost = QStringLiteral("Quantity should be > 0 and <= 99999!");
   const QString kConfirmation = QStringLiteral("Confirmation");
   setHospital(QStringLiteral("isstat"), 1);
   auto typed = [this](const char* keys) {
@@ -148,9 +151,10 @@ TEST_F(PostingTest, AQuantityTheSaveCannotWriteIsRefusedAtTheCell) {
   enter(QStringLiteral("RR"));
   enter(QStringLiteral("RR03"));
   const QString price = grid().TextMatrix(1, col::UnitPrice);
-  for (const char* keys : {"99999999999999999999", "922337203685478"}) {
+  ASSERT_EQ(price, QStringLiteral("250"));
+  for (const char* keys : {"99999999", "100000", "99999999999999999999", "922337203685478"}) {
     SCOPED_TRACE(keys);
-    expect(kZero, kNotification, vbInformation);
+    expect(kMost, kNotification, vbInformation);
     typed(keys);
     EXPECT_TRUE(script().verifyDone());
     EXPECT_EQ(grid().TextMatrix(1, col::Quantity), QStringLiteral("1"));
@@ -159,8 +163,9 @@ TEST_F(PostingTest, AQuantityTheSaveCannotWriteIsRefusedAtTheCell) {
     EXPECT_EQ(box().text(), QStringLiteral("1"));
   }
   expect(QStringLiteral("Is it Stat/Holiday?"), kConfirmation, vbQuestion, vbNo);
-  typed("1");
+  typed("99999");
   ASSERT_EQ(at(), std::make_pair(2, int(col::Dept)));
+  EXPECT_EQ(grid().TextMatrix(1, col::Amount), QStringLiteral("24999750"));
 
   enter(QStringLiteral("OX"));
   enter(QStringLiteral("OX01"));
@@ -179,7 +184,7 @@ TEST_F(PostingTest, AQuantityTheSaveCannotWriteIsRefusedAtTheCell) {
   EXPECT_EQ(count(QStringLiteral("SELECT group_concat(ItemID || ':' || Quantity || ':' || Amount, '|') FROM "
                                  "(SELECT * FROM BILLING..tbBillDailyBill WHERE RefNum = 'C123R' ORDER BY rowid)"))
                 .toString(),
-            QStringLiteral("RR03:1.0:%1|OX01:1.0:%2").arg(price, oxygenPrice));
+            QStringLiteral("RR03:99999.0:24999750|OX01:1.0:%1").arg(oxygenPrice));
 }
 
 TEST_F(PostingTest, AOneItemPackagePickedIntoTheEmptyGridIsSaved) {

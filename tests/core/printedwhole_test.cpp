@@ -12,9 +12,13 @@
 //     eight digits) and as the demo holds them ("PHDEMO0001");
 //   - remarks as long as the remarks dialog takes them (100 characters), and
 //     the pharmacy grid's (30);
-//   - quantities of 99,999 (five digits, as the returns window's quantity box
-//     takes them; the pharmacy grid's take three) and amounts of 9,999,999.99
-//     on the demo patient's bill.
+//   - quantities of 99,999 and amounts of 99,999,999.99, of either sign: the
+//     most every quantity and amount cell takes (charges::kMostQuantity and
+//     kMostAmount: Post Charges, the assessments, the receivables, the
+//     transcription's requests; the returns window's box takes five digits,
+//     the pharmacy grid's three), on the print lines of the slips and memos
+//     and on the demo patient's bill; a slip of ten such lines totals
+//     999,999,999.90.
 // Each report is opened as the window that prints it opens it, with the
 // longest texts the windows give its other parameters, and is checked from
 // its layout (cutTexts): no text shortened, none running into another.
@@ -48,7 +52,7 @@ const QString kRemarks = QStringLiteral(
     "FOR POST-OP PAIN, GIVE WHEN THE PAIN SCORE IS ABOVE 4; HOLD IF THE RESPIRATORY RATE IS BELOW 12 A MINUTE");
 const QString kGridRemarks = QStringLiteral("FOR POST-OP PAIN, AFTER MEALS.");
 constexpr double kQuantity = 99999;
-constexpr double kAmount = 9999999.99;
+constexpr double kAmount = 99999999.99;
 // The admission most of the station's demo rows belong to, and the one whose
 // requests carry the demo's widest request numbers (PHDEMO0001).
 const char* const kAdmission = "900101";

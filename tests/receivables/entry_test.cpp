@@ -334,7 +334,9 @@ TEST(ReceivableAmountRule, TypedAmountsAreTakenToTheCentHalvesAwayFromZero) {
       // Past what the money column holds, as the cell would write it: refused as 0 is.
       {"1E20", 1, 100, TypedAmount::NotAboveZero, 0},
       {"922337203685478", 1, 100, TypedAmount::NotAboveZero, 0},
-      {"922337203685477", 1, 100, TypedAmount::Taken, 922337203685477.0},
+      // Past what the paper prints.
+      {"100000000", 1, 100, TypedAmount::NotAboveZero, 0},
+      {"99999999.99", 1, 100, TypedAmount::Taken, 99999999.99},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -414,9 +416,9 @@ TEST_F(EntryTest, OxygenIsChargedByItsReadingOrAsTyped) {
 }
 
 // She types key by key. On an oxygen line answered No any quantity goes,
-// but "1/2" is no number the save writes; twenty nines on any line make an
-// amount past what the money column holds. Each is refused in the words of
-// a quantity of 0, and the line keeps what it held.
+// but "1/2" is no number the save writes: it is refused in the words of a
+// quantity of 0. 99,999,999 on any line is more than the paper prints: the
+// cell says the most it takes. The line keeps what it held.
 TEST_F(EntryTest, AQuantityTheSaveCannotWriteIsRefusedAtTheCell) {
   openFor();
   auto keys = [this](const char* typed) {
@@ -443,8 +445,9 @@ TEST_F(EntryTest, AQuantityTheSaveCannotWriteIsRefusedAtTheCell) {
   openFor();
   line(QStringLiteral("RR"), QStringLiteral("RR03"));
   const QString price = cell(1, col::UnitPrice);
-  expect(kZero, kNotification, vbInformation);
-  keys("99999999999999999999");
+  // More than the paper prints: the cell says the most it takes.
+  expect(QStringLiteral("Quantity should be > 0 and <= 99999!"), kNotification, vbInformation);
+  keys("99999999");
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
   EXPECT_EQ(cell(1, col::Amount), price);

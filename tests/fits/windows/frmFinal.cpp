@@ -1,7 +1,8 @@
 // The chart after its header load: of an in-patient with requests in every
 // state and clinical assessments, and of one without assessments, over whose
 // empty list "No Assessment Entered" shows; and of a patient with nothing on
-// his chart, every page loaded.
+// his chart, every page loaded; and of one whose header holds the longest
+// value of every catalogue it shows.
 #include "chart/frmFinal.h"
 
 #include <QTabWidget>
@@ -40,4 +41,26 @@ FITS_STATE(frmFinal_Empty) {
   };
   load(*chart->tabSSTab1);
   return chart;
+}
+
+// The chart whose header holds, in each box filled from a catalogue, the
+// longest value the station's catalogue can put there: the diet ("LOW SALT,
+// LOW FAT DIET"), the civil status, the room; the blood type at its longest.
+FITS_STATE(frmFinal_LongestHeader) {
+  const QString admission = QStringLiteral("900103");
+  auto longest = [&session](const char* column, const char* catalogue) {
+    return session.Text(QStringLiteral("SELECT %1 FROM BUILD_FILE..%2 ORDER BY length(%1) DESC, %1")
+                            .arg(QLatin1String(column), QLatin1String(catalogue)));
+  };
+  const QString hospitalNumber =
+      session.Text(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = ?"), {admission});
+  session.Exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = (SELECT DietID FROM BUILD_FILE..tbCoDiet "
+                              "WHERE Diet = ?) WHERE IDNum = ?"),
+               {longest("Diet", "tbCoDiet"), admission});
+  session.Exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET BloodType = 'AB+', CivilStatusID = (SELECT "
+                              "CivilStatusID FROM BUILD_FILE..tbCoCivilStatus WHERE Description = ?) WHERE HospNum = ?"),
+               {longest("Description", "tbCoCivilStatus"), hospitalNumber});
+  session.Exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IDNum = ?"),
+               {longest("RoomID", "tbCoRoom"), admission});
+  return openChart(session, admission);
 }
