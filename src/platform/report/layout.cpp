@@ -88,11 +88,11 @@ class TextFace {
   // Whether `text` is surely no wider than `width` points, told without
   // shaping it (which costs as much as a thousand look-ups): each character
   // at its own advance, and each pair of them at the room the font gives the
-  // pair. Only a text of the font's own printable Latin-1 characters can be
-  // told so; any other answers no, to be measured.
+  // pair, measured once (a short text has room for any pair unmeasured).
+  // Only a text of the font's own printable Latin-1 characters can be told
+  // so; any other answers no, to be measured.
   bool plainlyFits(const QString& text, double width) const {
     double sum = 0;
-    char16_t before = 0;
     for (const QChar c : text) {
       const char16_t u = c.unicode();
       if (u >= advances_.size()) return false;
@@ -100,9 +100,12 @@ class TextFace {
       if (a == kUnknown) a = plainAdvance(c);
       if (a == kNotPlain) return false;
       sum += a;
-      if (before) sum += pairRoom(before, u);
       if (sum > width) return false;
-      before = u;
+    }
+    if (sum + double(std::max<qsizetype>(text.size() - 1, 0)) * (kKerning + kContext) * size <= width) return true;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+      sum += pairRoom(text[i - 1].unicode(), text[i].unicode());
+      if (sum > width) return false;
     }
     return true;
   }
@@ -125,6 +128,9 @@ class TextFace {
   static constexpr double kNotPlain = -2;
   static constexpr char16_t kFirstPlain = 0x20;
   static constexpr int kPlain = 0x100 - kFirstPlain;
+  // Well above the widest positive kerning of a pair among the fonts at
+  // hand (about 0.15 of the size, a script font; the sans fonts below 0.08).
+  static constexpr double kKerning = 0.25;
   // Where a font does anything to a pair (kerns it, joins it in a
   // ligature), three characters may come out wider than their two pairs
   // measured alone: "fff" by 0.06 of the size in a bold sans. A pair the font
@@ -1256,7 +1262,10 @@ class Painter {
       QString text = dynamic ? substitutePage(c.text, page, pages) : c.text;
       const double x0 = xPt * k_;
       const double w = wPt * k_;
-      double adv = advance(f, text);
+      // A text set from the cell's left edge that plainly fits it needs no
+      // width, unless where it was drawn is to be told.
+      const bool unmeasured = !cuts_ && c.align == Align::Left && f.plainlyFits(text, wPt);
+      double adv = unmeasured ? 0 : advance(f, text);
       if (adv > w) {
         if (cuts_)
           *cuts_ << QStringLiteral("page %1: \"%2\" needs %3 pt, has %4")
@@ -1282,8 +1291,8 @@ class Painter {
 
   // Device units per pixel of a face's font.
   double scale(const Face& f) const { return k_ * f.ptPerPx; }
-  // A text's width in device units, in the current font's face.
-  double advance(const Face& f, const QString& text) const { return f.metrics.horizontalAdvance(text) * scale(f); }
+  // A text's width in device units, in the face `f`: the width the layout measured.
+  double advance(const Face& f, const QString& text) const { return f.width(text) * k_; }
   // Draws a text of the current font with its baseline's left end at `at` (device units).
   void draw(const QPointF& at, const QString& text) {
     const double s = scale(*current_);
