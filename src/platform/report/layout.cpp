@@ -1304,7 +1304,9 @@ class Painter {
 
   // The painter is made only with a graphical application, whose fonts it draws.
   const Face& face(bool bold, bool italic, double size) {
-    return *TextFace::of(L_.fontFamily, size, bold, italic);
+    const Face*& f = faces_[int(size * 10) * 4 + (bold ? 2 : 0) + (italic ? 1 : 0)];
+    if (!f) f = TextFace::of(L_.fontFamily, size, bold, italic);
+    return *f;
   }
 
   const Layout& L_;
@@ -1312,6 +1314,7 @@ class Painter {
   double k_;  // device units per point
   QStringList* cuts_;
   int page_;
+  std::map<int, const Face*> faces_;
   const Face* current_ = nullptr;
 };
 
