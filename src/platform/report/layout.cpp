@@ -67,14 +67,14 @@ class TextFace {
     // Left to the end of the program: no font outlives the application's fonts.
     static auto& faces = *new std::map<std::tuple<QString, int, bool, bool>, std::unique_ptr<TextFace>>;
     std::unique_ptr<TextFace>& face = faces[{family, px, bold, italic}];
-    if (!face) face.reset(new TextFace(family, px, size, bold, italic));
+    if (!face) face.reset(new TextFace(family, px, bold, italic));
     return face.get();
   }
 
   const QFont font;
   const QFontMetricsF metrics;
-  const double ptPerPx;  // points per pixel of the font
-  const double size;     // points
+  const double ptPerPx = 1 / kPxPerPt;  // points per pixel of the font
+  const double size;                    // points: the size asked for, to a sixteenth of a point
 
   // A text's width in points.
   double width(const QString& text) const {
@@ -111,8 +111,8 @@ class TextFace {
   }
 
  private:
-  TextFace(const QString& family, int px, double size, bool bold, bool italic)
-      : font(fontOf(family, px, bold, italic)), metrics(font), ptPerPx(size / px), size(size) {}
+  TextFace(const QString& family, int px, bool bold, bool italic)
+      : font(fontOf(family, px, bold, italic)), metrics(font), size(px * ptPerPx) {}
 
   static QFont fontOf(const QString& family, int px, bool bold, bool italic) {
     QFont font(family);
