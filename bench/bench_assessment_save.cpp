@@ -1,7 +1,8 @@
 // The save of the cash assessment window on a station holding 300,000
 // assessment lines: 30 complete lines, services and supplies, from Save to
 // the assessment slip on show (question, validation, number, the lines, the
-// print lines, the slip, the status list reloaded). Target: under 500 ms.
+// print lines, the slip, the status list reloaded). Target: under 500 ms; and
+// the slip on show laid out and its page drawn (ViewerPageMs) under 2.2 ms.
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +143,7 @@ void BM_SaveThirtyAssessmentLines(benchmark::State& state) {
     state.PauseTiming();
     QWidget* viewer = benchsupport::ShownReportViewer();
     if (!saved || !viewer || script.pendingMessages() || script.pendingModals() || w.mshflexList->Rows() < 31) ++wrong;
+    benchsupport::KeepPage("the assessment slip", viewer);
     delete viewer;
     script.reset();
     state.ResumeTiming();
@@ -164,5 +166,6 @@ int main(int argc, char** argv) {
       std::printf("a cash assessment of 30 lines, Save to the slip on show, on %lld assessment lines: %.2f ms: %s\n",
                   station().lines, saveSeconds() * 1e3,
                   benchsupport::Verdict(saveSeconds() < 0.500, "within 500 ms", "OVER 500 ms"));
+    benchsupport::PrintPage("the assessment slip", 2.2);
   });
 }

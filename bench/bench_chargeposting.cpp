@@ -3,11 +3,13 @@
 // medicines, from Save to the slip on show (question, validation, slip number,
 // stock cards, bill lines, print lines, the print); and Get_Charges for an
 // admission with 2,000 posted lines, also with the nurse's chosen line (the
-// last) found again after the reading. Targets: under 500 ms and under 100 ms.
+// last) found again after the reading. Targets: under 500 ms and under 100 ms;
+// and the slip on show laid out and its page drawn (ViewerPageMs) under 2.5 ms.
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <chrono>
+#include <vector>
 
 #include "bench_entry_support.h"
 #include "bench_support.h"
@@ -110,7 +112,7 @@ void BM_SaveThirtyLines(benchmark::State& state) {
   Station& s = station();
   frmCharge& w = s.open(kPostedAdmission);
   forms::Script& script = forms::Script::instance();
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -119,17 +121,18 @@ void BM_SaveThirtyLines(benchmark::State& state) {
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     const bool saved = charges::SaveCharges(w);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     state.PauseTiming();
     QWidget* viewer = benchsupport::ShownReportViewer();
     if (!saved || !viewer || script.pendingMessages() || script.pendingModals()) ++wrong;
+    benchsupport::KeepPage("the charge slip", viewer);
     delete viewer;
     script.reset();
     state.ResumeTiming();
   }
   if (wrong) state.SkipWithError("a save did not post and print");
   state.counters["lines on the station"] = double(s.total);
-  saveSeconds() = seconds / double(state.iterations());
+  saveSeconds() = benchsupport::Median(seconds);
   forms::Form<frmCharge>::unload();
   forms::FlushUnloaded();
 }
@@ -186,9 +189,10 @@ BENCHMARK(BM_PostedListKeepsTheLineChosen)->Unit(benchmark::kMillisecond)->MinTi
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (saveSeconds() > 0)
-      std::printf("a save of 30 lines, half medicines, to the slip on show, on %lld lines: %.2f ms: %s\n",
+      std::printf("a save of 30 lines, half medicines, to the slip on show, on %lld lines: %.2f ms, the median: %s\n",
                   station().total, saveSeconds() * 1e3,
                   benchsupport::Verdict(saveSeconds() < 0.500, "within 500 ms", "OVER 500 ms"));
+    benchsupport::PrintPage("the charge slip", 2.5);
     if (listSeconds() > 0)
       std::printf("Get_Charges of an admission with %d posted lines: %.2f ms: %s\n", listedLines(), listSeconds() * 1e3,
                   benchsupport::Verdict(listSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));

@@ -3,7 +3,8 @@
 // page's load for one admission (the list read, filled and coloured, the
 // table built from its two procedures, both painted), target under 250 ms;
 // and the graph of one exam to the report viewer on screen (the template
-// opened, its data run and laid out with the graph), under 500 ms.
+// opened, its data run and laid out with the graph), under 500 ms, and the
+// graph on show laid out and its page drawn (ViewerPageMs) under 120 ms.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -110,12 +111,10 @@ void BM_GraphToTheViewer(benchmark::State& state) {
     QApplication::processEvents();  // the viewer on screen
     total += since(t0);
     ++runs;
-    bool shown = false;
-    for (QWidget* w : forms::LoadedForms())
-      if (auto* v = qobject_cast<core::ReportWindow*>(w); v && v->isVisible() && v->isLoaded()) shown = true;
-    if (!shown) state.SkipWithError("no viewer came up");
+    if (!benchsupport::ShownReportWindow()) state.SkipWithError("no viewer came up");
   }
   graphMs() = total / runs;
+  benchsupport::KeepPage("the laboratory graph", benchsupport::ShownReportWindow());
 }
 BENCHMARK(BM_GraphToTheViewer)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -130,5 +129,6 @@ int main(int argc, char** argv) {
     if (graphMs() > 0)
       std::printf("graph to the viewer: %.2f ms on average: %s\n", graphMs(),
                   benchsupport::Verdict(graphMs() < 500, "within 500 ms", "OVER 500 ms"));
+    benchsupport::PrintPage("the laboratory graph", 120);
   });
 }

@@ -1,7 +1,8 @@
 // The receivable window on a station with 300,000 bill and stock card lines:
 // Get_Charges for a patient with 2,000 posted lines, from the query to the
 // list painted (target: under 100 ms); and a late-charge save of 30 lines,
-// half of them medicines, from Save to the slip on show (target: under 500 ms).
+// half of them medicines, from Save to the slip on show (target: under 500 ms),
+// the slip laid out and its page drawn (ViewerPageMs) under 2 ms.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -106,6 +107,7 @@ void BM_LateChargeSaveOfThirtyLines(benchmark::State& state) {
   auto check = [&] {
     QWidget* viewer = benchsupport::ShownReportViewer();
     if (!viewer || w.Entry().QualifiedRow(1) || script.pendingMessages() || script.pendingModals()) ++wrong;
+    benchsupport::KeepPage("the late-charge slip", viewer);
     delete viewer;
     script.reset();
   };
@@ -145,5 +147,6 @@ int main(int argc, char** argv) {
     if (list > 0)
       std::printf("Get_Charges of a receivable patient with %d posted lines: %.2f ms: %s\n", listedLines(), list * 1e3,
                   benchsupport::Verdict(list < 0.100, "within 100 ms", "OVER 100 ms"));
+    benchsupport::PrintPage("the late-charge slip", 2);
   });
 }

@@ -1,7 +1,8 @@
 // The chart's save of a basket of 20 laboratory rows with laboratory direct
 // charging on: the request lines, STAT rows, the charge sequence, the commit
 // and the laboratory request form (rows written, report opened), on a station
-// of 5,000 admissions and 100,000 request lines. Target under 300 ms.
+// of 5,000 admissions and 100,000 request lines. Target under 300 ms; and the
+// form on show laid out and its page drawn (ViewerPageMs) under 3 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -81,7 +82,10 @@ void BM_SaveTwentyLaboratoryRows(benchmark::State& state) {
       break;
     }
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("frmReportViewer")) delete w;
+      if (w->objectName() == QLatin1String("frmReportViewer")) {
+        benchsupport::KeepPage("the laboratory request form", w);
+        delete w;
+      }
   }
   saveSeconds() = runs ? seconds / double(runs) : 0;
   state.counters["request_lines"] = station.written;
@@ -96,8 +100,9 @@ BENCHMARK(BM_SaveTwentyLaboratoryRows)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
-    if (saveSeconds() <= 0) return;
-    std::printf("save of 20 laboratory rows: %.2f ms on average: %s\n", saveSeconds() * 1e3,
-                benchsupport::Verdict(saveSeconds() < 0.300, "within 300 ms", "OVER 300 ms"));
+    if (saveSeconds() > 0)
+      std::printf("save of 20 laboratory rows: %.2f ms on average: %s\n", saveSeconds() * 1e3,
+                  benchsupport::Verdict(saveSeconds() < 0.300, "within 300 ms", "OVER 300 ms"));
+    benchsupport::PrintPage("the laboratory request form", 3);
   });
 }

@@ -3,7 +3,8 @@
 // admission has 500 of each): each page's load for the admission (the
 // section's procedure read and the grid filled and painted), target under
 // 50 ms; and View of a heart-station package of five examinations to its
-// viewers on screen (each template opened, run and laid out), under 2 s.
+// viewers on screen (each template opened, run and laid out), under 2 s; and
+// one result on show laid out and its page drawn (ViewerPageMs) under 0.7 ms.
 
 #include <sqlite3.h>
 
@@ -166,6 +167,7 @@ void BM_ViewOfAFiveExaminationPackage(benchmark::State& state) {
     if (shown != 7) state.SkipWithError("not every viewer came up");
   }
   viewMs = total / runs;
+  benchsupport::KeepPage("a heart station result", benchsupport::ShownReportWindow());
 }
 BENCHMARK(BM_ViewOfAFiveExaminationPackage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -180,5 +182,6 @@ int main(int argc, char** argv) {
     if (viewMs > 0)
       std::printf("View of a five-examination package: %.2f ms on average: %s\n", viewMs,
                   benchsupport::Verdict(viewMs < 2000, "within 2 s", "OVER 2 s"));
+    benchsupport::PrintPage("a heart station result", 0.7);
   });
 }

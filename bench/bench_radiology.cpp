@@ -5,7 +5,8 @@
 // interpretation is 30 KB of rich text to the formatted text on screen, under
 // 50 ms; and View to the result in the report viewer (the print fields read,
 // the print row written in its transaction, the template opened, run and laid
-// out, the viewer on screen), under 500 ms.
+// out, the viewer on screen), under 500 ms, and the result on show laid out
+// and its page drawn (ViewerPageMs) under 1 ms.
 
 #include <QApplication>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTextEdit>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "bench_chart_support.h"
 #include "bench_support.h"
@@ -148,28 +150,24 @@ BENCHMARK(BM_ClickShowingALongInterpretation)->Unit(benchmark::kMillisecond)->It
 
 void BM_ViewToTheViewer(benchmark::State& state) {
   Station station;
-  double total = 0;
-  int runs = 0;
+  std::vector<double> ms;
   for (auto _ : state) {
     state.PauseTiming();
     forms::UnloadAllForms();
     forms::FlushUnloaded();
     frmFinal& chart = station.chart();
-    chart.mshflexXray->setRow(runs % 2 ? 1 : chart.mshflexXray->Rows() - 1);
+    chart.mshflexXray->setRow(ms.size() % 2 ? 1 : chart.mshflexXray->Rows() - 1);
     chart::RadiologyRowClick(chart, chart::XrayPage);
     QApplication::processEvents();
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     chart.cmdResultX[2]->click();
     QApplication::processEvents();  // the viewer on screen
-    total += since(t0);
-    ++runs;
-    bool shown = false;
-    for (QWidget* w : forms::LoadedForms())
-      if (auto* v = qobject_cast<core::ReportWindow*>(w); v && v->isVisible() && v->isLoaded()) shown = true;
-    if (!shown) state.SkipWithError("no viewer came up");
+    ms.push_back(since(t0));
+    if (!benchsupport::ShownReportWindow()) state.SkipWithError("no viewer came up");
   }
-  viewMs() = total / runs;
+  viewMs() = benchsupport::Median(ms);
+  benchsupport::KeepPage("the x-ray result", benchsupport::ShownReportWindow());
 }
 BENCHMARK(BM_ViewToTheViewer)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -185,7 +183,8 @@ int main(int argc, char** argv) {
       std::printf("click showing a 30 KB interpretation: %.2f ms on average: %s\n", clickMs(),
                   benchsupport::Verdict(clickMs() < 50, "within 50 ms", "OVER 50 ms"));
     if (viewMs() > 0)
-      std::printf("View to the viewer: %.2f ms on average: %s\n", viewMs(),
+      std::printf("View to the viewer: %.2f ms, the median of its runs: %s\n", viewMs(),
                   benchsupport::Verdict(viewMs() < 500, "within 500 ms", "OVER 500 ms"));
+    benchsupport::PrintPage("the x-ray result", 1);
   });
 }

@@ -1,12 +1,19 @@
 // The report engine on an embedded station: a report of N detail rows in 20
-// groups with group and grand totals, read, laid out and written to PDF.
-// Targets: 1,000 rows under one second, 10,000 rows under five.
+// groups with group and grand totals, read, laid out and written to PDF:
+// 1,000 rows under 100 ms, 10,000 under one second; and laid out and rendered
+// as text alone: 1,000 rows under 12 ms, 10,000 under 120 ms. Each figure is
+// the median of its runs.
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <vector>
 
 #include "bench_verdict.h"
 #include "platform/report/report.h"
@@ -85,32 +92,81 @@ std::shared_ptr<report::Report> prepared() {
   return r;
 }
 
+// The runs' figures in milliseconds, by benchmark and rows.
+std::map<std::pair<std::string, int>, std::vector<double>>& figures() {
+  static std::map<std::pair<std::string, int>, std::vector<double>> f;
+  return f;
+}
+
+// Runs `body` timed for each of the benchmark's iterations, its figures kept for the summary.
+template <class Body>
+void timed(benchmark::State& state, const char* name, Body body) {
+  std::vector<double>& ms = figures()[{name, int(state.range(0))}];
+  ms.clear();
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+}
+
+// The middle figure: on a machine shared with other work a few runs are slowed by it.
+double median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
 // What a nurse waits for: the data read, the pages laid out and written to PDF.
 void BM_ReportToPdf(benchmark::State& state) {
   Data data(int(state.range(0)));
   auto r = prepared();
   QTemporaryDir dir;
   const QString path = QDir(dir.path()).filePath(QStringLiteral("bench.pdf"));
-  for (auto _ : state) {
+  timed(state, "pdf", [&] {
     r->run(*data.conn);
     r->renderPdf(path);
-  }
+  });
   state.counters["rows"] = r->data("lines")->rowCount;
   state.counters["pages"] = r->pageCount();
 }
-BENCHMARK(BM_ReportToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The layout alone (the text rendering the tests compare).
 void BM_ReportLayoutAndText(benchmark::State& state) {
   Data data(int(state.range(0)));
   auto r = prepared();
   r->run(*data.conn);
-  for (auto _ : state) {
+  timed(state, "text", [&] {
     r->invalidate();
     benchmark::DoNotOptimize(r->renderText());
-  }
+  });
 }
 BENCHMARK(BM_ReportLayoutAndText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Each figure the command line asked for against its target.
+void Summary() {
+  struct Target {
+    const char* name;
+    int rows;
+    const char* what;
+    double ms;
+  };
+  const Target targets[] = {{"pdf", 1000, "1,000 rows read, laid out and written to PDF", 100},
+                            {"pdf", 10000, "10,000 rows read, laid out and written to PDF", 1000},
+                            {"text", 1000, "1,000 rows laid out and rendered as text", 12},
+                            {"text", 10000, "10,000 rows laid out and rendered as text", 120}};
+  for (const Target& t : targets) {
+    const auto it = figures().find({t.name, t.rows});
+    if (it == figures().end() || it->second.empty()) continue;
+    const double ms = median(it->second);
+    char within[32], over[32];
+    std::snprintf(within, sizeof within, "within %.0f ms", t.ms);
+    std::snprintf(over, sizeof over, "OVER %.0f ms", t.ms);
+    std::printf("%s: %.2f ms, the median of %zu runs: %s\n", t.what, ms, it->second.size(),
+                benchsupport::Verdict(ms < t.ms, within, over));
+  }
+}
 
 }  // namespace
 
@@ -121,5 +177,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchsupport::RunBenchmarks();
+  Summary();
   return benchsupport::ExitStatus();
 }

@@ -5,7 +5,8 @@
 // interpretations are 5 KB of rich text each (the whole document written run
 // by run and painted), under 300 ms; Print to the report viewer (template
 // opened, its data and sections read, laid out, the viewer on screen), under
-// 500 ms.
+// 150 ms, and the summary on show laid out and its page drawn (ViewerPageMs)
+// under 60 ms.
 
 #include <QApplication>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTextEdit>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "bench_support.h"
 #include "chart/frmFinal.h"
@@ -183,8 +185,7 @@ BENCHMARK(BM_ViewOfALongAdmission)->Unit(benchmark::kMillisecond)->Iterations(10
 
 void BM_PrintToTheViewer(benchmark::State& state) {
   Station station;
-  double total = 0;
-  int runs = 0;
+  std::vector<double> ms;
   for (auto _ : state) {
     state.PauseTiming();
     frmFinal& f = picked(station);
@@ -192,14 +193,11 @@ void BM_PrintToTheViewer(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     f.cmdClinicalOption[1]->click();
     QApplication::processEvents();  // the viewer on screen
-    total += since(t0);
-    ++runs;
-    bool shown = false;
-    for (QWidget* w : forms::LoadedForms())
-      if (auto* v = qobject_cast<core::ReportWindow*>(w); v && v->isVisible() && v->isLoaded()) shown = true;
-    if (!shown) state.SkipWithError("no viewer came up");
+    ms.push_back(since(t0));
+    if (!benchsupport::ShownReportWindow()) state.SkipWithError("no viewer came up");
   }
-  printMs() = total / runs;
+  printMs() = benchsupport::Median(ms);
+  benchsupport::KeepPage("the clinical summary", benchsupport::ShownReportWindow());
 }
 BENCHMARK(BM_PrintToTheViewer)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -215,7 +213,8 @@ int main(int argc, char** argv) {
                   3 * kExamsPerSection, viewMs(),
                   benchsupport::Verdict(viewMs() < 300, "within 300 ms", "OVER 300 ms"));
     if (printMs() > 0)
-      std::printf("Print to the viewer: %.2f ms on average: %s\n", printMs(),
-                  benchsupport::Verdict(printMs() < 500, "within 500 ms", "OVER 500 ms"));
+      std::printf("Print to the viewer: %.2f ms, the median of its runs: %s\n", printMs(),
+                  benchsupport::Verdict(printMs() < 150, "within 150 ms", "OVER 150 ms"));
+    benchsupport::PrintPage("the clinical summary", 60);
   });
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,10 +18,12 @@
 
 #include "bench_verdict.h"
 #include "components/usersession.h"
+#include "core/frmReportViewer.h"
 #include "core/modGlobals.h"
 #include "platform/engine/engine.h"
 #include "platform/forms/look.h"
 #include "platform/forms/script.h"
+#include "platform/report/reportview.h"
 #include "server/generator.h"
 #include "server/generator_requests.h"
 #include "server/server.h"
@@ -113,6 +116,62 @@ inline double Median(std::vector<double> figures) {
   const auto middle = figures.begin() + figures.size() / 2;
   std::nth_element(figures.begin(), middle, figures.end());
   return *middle;
+}
+
+// The report window on show with its report laid out, or nullptr.
+inline core::ReportWindow* ShownReportWindow() {
+  for (QWidget* w : forms::LoadedForms())
+    if (auto* v = qobject_cast<core::ReportWindow*>(w); v && v->isVisible() && v->isLoaded()) return v;
+  return nullptr;
+}
+
+// The milliseconds of processor time the calling thread has had.
+inline double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The print of a slip or form on show, which most of its save or View waits
+// for: the viewer's report laid out again and the page on show drawn as the
+// viewer draws it, `runs` times; the median of the processor time each took,
+// in milliseconds, which other work on the machine does not stretch as it
+// does the clock's. Text measured once stays known, as it does in the program.
+inline double ViewerPageMs(core::ReportWindow& window, int runs = 21) {
+  report::ReportView& view = *window.CRViewer1;
+  const report::ReportPtr r = view.report();
+  const double dpi = view.logicalDpiX() * view.zoom() / 100.0;
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    const double t0 = ThreadMs();
+    r->invalidate();
+    benchmark::DoNotOptimize(r->pageImage(view.currentPage(), dpi));
+    ms.push_back(ThreadMs() - t0);
+  }
+  return Median(ms);
+}
+
+// ViewerPageMs of the first report window a benchmark saw on show, by the
+// name of what it prints.
+inline std::map<std::string, double>& pages() {
+  static std::map<std::string, double> m;
+  return m;
+}
+// Measures `viewer`'s page (a report window, else nothing) when the first of `name` is on show.
+inline void KeepPage(const char* name, QWidget* viewer) {
+  auto* window = qobject_cast<core::ReportWindow*>(viewer);
+  if (window && pages().count(name) == 0) pages()[name] = ViewerPageMs(*window);
+}
+// The summary's line of pages()[name] against its target, when it was measured:
+// "the charge slip laid out and its page drawn as the viewer shows it: 0.84 ms of processor time: within 2 ms".
+inline void PrintPage(const char* name, double targetMs) {
+  const auto it = pages().find(name);
+  if (it == pages().end()) return;
+  char within[40], over[40];
+  std::snprintf(within, sizeof within, "within %g ms", targetMs);
+  std::snprintf(over, sizeof over, "OVER %g ms", targetMs);
+  std::printf("%s laid out and its page drawn as the viewer shows it: %.2f ms of processor time: %s\n", name,
+              it->second, Verdict(it->second < targetMs, within, over));
 }
 
 // Holds a benchmark to its target: when `met` is false the benchmark ends in

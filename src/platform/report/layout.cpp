@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <memory>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 namespace report::detail {
 
@@ -39,43 +43,56 @@ QString oneLine(QString text) {
   return text;
 }
 
-// Text is set in a font of 100 pixels to the point and drawn scaled to the
-// page. A font's pixel size is a whole number: set at the page's own
-// resolution it would be rounded (7 points at the viewer's 120 dots per inch
-// are drawn 12 pixels high, 3 % wider than on paper), and a text that fits
-// its column on paper would be cut on the screen. So the layout, the PDF, the
-// printer and the viewer at every zoom measure and draw the same widths.
-constexpr double kPxPerPt = 100;
-QFont textFont(const QString& family, double size, bool bold, bool italic) {
-  QFont font(family);
-  font.setPixelSize(std::max(1, int(std::lround(size * kPxPerPt))));
-  font.setBold(bold);
-  font.setItalic(italic);
-  return font;
-}
+// Text is set in a font of 16 pixels to the point, unhinted, and drawn
+// scaled to the page. A font's pixel size is a whole number: set at the
+// page's own resolution it would be rounded (7 points at the viewer's 120
+// dots per inch are drawn 12 pixels high, 3 % wider than on paper), and a
+// text that fits its column on paper would be cut on the screen. Unhinted,
+// each glyph's advance is its design width scaled, so the layout, the PDF,
+// the printer and the viewer at every zoom measure and draw the same widths.
+// The size stays small enough for the font engine to keep every glyph it
+// has measured or drawn (it keeps none wider or higher than 255 pixels).
+constexpr double kPxPerPt = 16;
 
-// Widths of text in points as a page sets it (textFont). Without a graphical
-// application (no fonts to ask) a character counts 0.55 of the size.
-class Measure {
+// One face of a report's font as it is measured and drawn, kept for the
+// program's life: a station prints the same few faces all day, and a text or
+// a pair of characters measured once is known from then on. Reports are laid
+// out and painted on the program's one thread.
+class TextFace {
  public:
-  Measure(const QString& family, double size, bool bold, bool italic) : size_(size) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    metrics_.emplace(textFont(family, size, bold, italic));
+  // The face; nullptr without a graphical application (no fonts to ask).
+  static const TextFace* of(const QString& family, double size, bool bold, bool italic) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
+    const int px = std::max(1, int(std::lround(size * kPxPerPt)));
+    // Left to the end of the program: no font outlives the application's fonts.
+    static auto& faces = *new std::map<std::tuple<QString, int, bool, bool>, std::unique_ptr<TextFace>>;
+    std::unique_ptr<TextFace>& face = faces[{family, px, bold, italic}];
+    if (!face) face.reset(new TextFace(family, px, bold, italic));
+    return face.get();
   }
+
+  const QFont font;
+  const QFontMetricsF metrics;
+  const double ptPerPx = 1 / kPxPerPt;  // points per pixel of the font
+  const double size;                    // points: the size asked for, to a sixteenth of a point
+
+  // A text's width in points.
   double width(const QString& text) const {
-    if (!metrics_) return text.size() * size_ * 0.55;
-    return metrics_->horizontalAdvance(text) / kPxPerPt;
+    if (const auto it = widths_.constFind(text); it != widths_.constEnd()) return *it;
+    // Most texts printed once are figures and dates, which are not kept: the
+    // known ones are the words and lines of names, descriptions and remarks.
+    if (widths_.size() >= kKeptWidths) widths_.clear();
+    return *widths_.insert(text, metrics.horizontalAdvance(text) * ptPerPx);
   }
 
   // Whether `text` is surely no wider than `width` points, told without
   // shaping it (which costs as much as a thousand look-ups): each character
-  // at its own advance, and each pair of them room to be kerned apart by
-  // more than any font kerns a pair. Only a text of the font's own printable
-  // Latin-1 characters can be told so; any other answers no, to be measured.
+  // at its own advance, and each pair of them at the room the font gives the
+  // pair, measured once (a short text has room for any pair unmeasured).
+  // Only a text of the font's own printable Latin-1 characters can be told
+  // so; any other answers no, to be measured.
   bool plainlyFits(const QString& text, double width) const {
-    if (!metrics_) return this->width(text) <= width;
-    double sum = double(std::max<qsizetype>(text.size() - 1, 0)) * kKerning * size_;
-    if (sum > width) return false;
+    double sum = 0;
     for (const QChar c : text) {
       const char16_t u = c.unicode();
       if (u >= advances_.size()) return false;
@@ -85,15 +102,40 @@ class Measure {
       sum += a;
       if (sum > width) return false;
     }
+    if (sum + double(std::max<qsizetype>(text.size() - 1, 0)) * (kKerning + kContext) * size <= width) return true;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+      sum += pairRoom(text[i - 1].unicode(), text[i].unicode());
+      if (sum > width) return false;
+    }
     return true;
   }
 
  private:
+  TextFace(const QString& family, int px, bool bold, bool italic)
+      : font(fontOf(family, px, bold, italic)), metrics(font), size(px * ptPerPx) {}
+
+  static QFont fontOf(const QString& family, int px, bool bold, bool italic) {
+    QFont font(family);
+    font.setPixelSize(px);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+  }
+
+  static constexpr qsizetype kKeptWidths = 20000;
   static constexpr double kUnknown = -1;
   static constexpr double kNotPlain = -2;
+  static constexpr char16_t kFirstPlain = 0x20;
+  static constexpr int kPlain = 0x100 - kFirstPlain;
   // Well above the widest positive kerning of a pair among the fonts at
   // hand (about 0.15 of the size, a script font; the sans fonts below 0.08).
   static constexpr double kKerning = 0.25;
+  // Where a font does anything to a pair (kerns it, joins it in a
+  // ligature), three characters may come out wider than their two pairs
+  // measured alone: "fff" by 0.06 of the size in a bold sans. A pair the font
+  // leaves alone is never changed by its neighbours in the fonts at hand.
+  static constexpr double kContext = 0.15;
 
   // A character's own advance, or kNotPlain for one whose width in a text
   // may differ from its width alone: a control character, the soft hyphen
@@ -101,17 +143,45 @@ class Measure {
   // font would draw.
   double plainAdvance(QChar c) const {
     const char16_t u = c.unicode();
-    if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || !metrics_->inFont(c)) return kNotPlain;
-    return metrics_->horizontalAdvance(QString(c)) / kPxPerPt;
+    if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || !metrics.inFont(c)) return kNotPlain;
+    return width(QString(c));
   }
 
-  double size_;
-  std::optional<QFontMetricsF> metrics_;
-  mutable std::array<double, 256> advances_ = [] {
-    std::array<double, 256> a;
+  // The room a pair of plain characters takes beyond their own advances.
+  double pairRoom(char16_t a, char16_t b) const {
+    if (pairs_.empty()) pairs_.assign(size_t(kPlain) * kPlain, std::numeric_limits<float>::quiet_NaN());
+    float& room = pairs_[size_t(a - kFirstPlain) * kPlain + (b - kFirstPlain)];
+    if (std::isnan(room)) {
+      const QChar pair[2] = {QChar(a), QChar(b)};
+      const double kerned = metrics.horizontalAdvance(QString(pair, 2)) * ptPerPx - advances_[a] - advances_[b];
+      room = float(kerned == 0 ? 0 : std::max(kerned, 0.0) + kContext * size);
+    }
+    return room;
+  }
+
+  mutable QHash<QString, double> widths_;
+  mutable std::array<double, 0x100> advances_ = [] {
+    std::array<double, 0x100> a;
     a.fill(kUnknown);
     return a;
   }();
+  mutable std::vector<float> pairs_;  // by both characters less kFirstPlain; NaN: not measured yet
+};
+
+// Widths of text in points as a page sets it (TextFace). Without a graphical
+// application a character counts 0.55 of the size.
+class Measure {
+ public:
+  Measure(const QString& family, double size, bool bold, bool italic)
+      : face_(TextFace::of(family, size, bold, italic)), size_(size) {}
+  double width(const QString& text) const { return face_ ? face_->width(text) : text.size() * size_ * 0.55; }
+  bool plainlyFits(const QString& text, double width) const {
+    return face_ ? face_->plainlyFits(text, width) : this->width(text) <= width;
+  }
+
+ private:
+  const TextFace* face_;
+  double size_;
 };
 
 // The lines of one paragraph broken at blanks to `width` points; a word wider
@@ -1030,14 +1100,10 @@ namespace {
 
 class Painter {
  public:
-  // A font in textFont's size, with its metrics in its pixels.
-  struct Face {
-    QFont font;
-    QFontMetricsF metrics;
-  };
+  using Face = TextFace;
 
   Painter(const Layout& L, QPainter& p, double dpi, QStringList* cuts = nullptr, int page = 0)
-      : L_(L), p_(p), k_(dpi / 72.0), s_(k_ / kPxPerPt), cuts_(cuts), page_(page) {}
+      : L_(L), p_(p), k_(dpi / 72.0), cuts_(cuts), page_(page) {}
 
   void band(const Band& b, double y, int page, int pages) {
     const double scale = L_.printableWidth() / b.units;
@@ -1087,7 +1153,7 @@ class Painter {
     p_.setFont(f.font);
     current_ = &f;
     const double text = lineHeight(size);
-    const double ascent = f.metrics.ascent() * s_;
+    const double ascent = f.metrics.ascent() * scale(f);
     // The plot area, in points.
     const double left = x + text + 40, right = x + w - 12, top = y + 8, bottom = y + h - 2 * text - 4;
     if (right <= left || bottom <= top) return;
@@ -1146,7 +1212,7 @@ class Painter {
     p_.setPen(Qt::black);
     {
       const double adv = advance(f, g.xLabel);
-      draw(QPointF(((left + right) / 2) * k_ - adv / 2, (y + h - 2) * k_ - f.metrics.descent() * s_), g.xLabel);
+      draw(QPointF(((left + right) / 2) * k_ - adv / 2, (y + h - 2) * k_ - f.metrics.descent() * scale(f)), g.xLabel);
       p_.save();
       p_.translate((x + text - 2) * k_, ((top + bottom) / 2) * k_);
       p_.rotate(-90);
@@ -1196,7 +1262,10 @@ class Painter {
       QString text = dynamic ? substitutePage(c.text, page, pages) : c.text;
       const double x0 = xPt * k_;
       const double w = wPt * k_;
-      double adv = advance(f, text);
+      // A text set from the cell's left edge that plainly fits it needs no
+      // width, unless where it was drawn is to be told.
+      const bool unmeasured = !cuts_ && c.align == Align::Left && f.plainlyFits(text, wPt);
+      double adv = unmeasured ? 0 : advance(f, text);
       if (adv > w) {
         if (cuts_)
           *cuts_ << QStringLiteral("page %1: \"%2\" needs %3 pt, has %4")
@@ -1204,7 +1273,7 @@ class Painter {
                         .arg(text)
                         .arg(std::ceil(adv / k_))
                         .arg(std::floor(w / k_));
-        text = f.metrics.elidedText(text, Qt::ElideRight, w / s_);
+        text = f.metrics.elidedText(text, Qt::ElideRight, w / scale(f));
         adv = advance(f, text);
       }
       double x = x0;
@@ -1213,40 +1282,39 @@ class Painter {
       else if (c.align == Align::Center)
         x = x0 + (w - adv) / 2;
       const double h = height * k_;
-      const double ascent = f.metrics.ascent() * s_;
-      const double descent = f.metrics.descent() * s_;
+      const double ascent = f.metrics.ascent() * scale(f);
+      const double descent = f.metrics.descent() * scale(f);
       draw(QPointF(x, top * k_ + h - (h - ascent - descent) / 2 - descent), text);
       return {x, x + adv};
     }
   }
 
-  // A text's width in device units, in the current font's face.
-  double advance(const Face& f, const QString& text) const { return f.metrics.horizontalAdvance(text) * s_; }
+  // Device units per pixel of a face's font.
+  double scale(const Face& f) const { return k_ * f.ptPerPx; }
+  // A text's width in device units, in the face `f`: the width the layout measured.
+  double advance(const Face& f, const QString& text) const { return f.width(text) * k_; }
   // Draws a text of the current font with its baseline's left end at `at` (device units).
   void draw(const QPointF& at, const QString& text) {
+    const double s = scale(*current_);
     const QTransform was = p_.worldTransform();
-    p_.setWorldTransform(QTransform(s_, 0, 0, s_, at.x(), at.y()), true);
+    p_.setWorldTransform(QTransform(s, 0, 0, s, at.x(), at.y()), true);
     p_.drawText(QPointF(0, 0), text);
     p_.setWorldTransform(was);
   }
 
+  // The painter is made only with a graphical application, whose fonts it draws.
   const Face& face(bool bold, bool italic, double size) {
-    const int key = int(size * 10) * 4 + (bold ? 2 : 0) + (italic ? 1 : 0);
-    auto it = faces_.find(key);
-    if (it == faces_.end()) {
-      const QFont font = textFont(L_.fontFamily, size, bold, italic);
-      it = faces_.emplace(key, Face{font, QFontMetricsF(font)}).first;
-    }
-    return it->second;
+    const Face*& f = faces_[int(size * 10) * 4 + (bold ? 2 : 0) + (italic ? 1 : 0)];
+    if (!f) f = TextFace::of(L_.fontFamily, size, bold, italic);
+    return *f;
   }
 
   const Layout& L_;
   QPainter& p_;
   double k_;  // device units per point
-  double s_;  // device units per pixel of a face's font (textFont)
   QStringList* cuts_;
   int page_;
-  std::map<int, Face> faces_;
+  std::map<int, const Face*> faces_;
   const Face* current_ = nullptr;
 };
 
