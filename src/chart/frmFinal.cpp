@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "chart/accesskeys.h"
 #include "chart/actions.h"
 #include "chart/orderentry.h"
 #include "chart/profile/notes.h"
@@ -123,6 +124,7 @@ frmFinal::frmFinal() {
 
   resize(TwipsToPixels(15015), TwipsToPixels(7620));
   wireHandlers();
+  chart::ShareAccessKeys(*this);
   forms::Trapped([this] { Form_Load(); });
 }
 
