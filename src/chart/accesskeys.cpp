@@ -66,19 +66,19 @@ class AccessKeys : public QObject {
       QMenuBar* bar = mainMenus();
       return [bar, menu] { bar->setActiveAction(menu); };
     }
-    // Tabs only: the innermost strip shown that has the letter on a tab not shown yet.
+    // Tabs only: the innermost strip shown that has the letter; on the tab already shown it does nothing.
     QTabBar* strip = nullptr;
     int tab = -1;
     for (QTabBar* bar : window_.findChildren<QTabBar*>()) {
       if (!bar->isVisible()) continue;
       for (int i = 0; i < bar->count(); ++i)
-        if (i != bar->currentIndex() && bar->isTabEnabled(i) && Takes(bar->tabText(i), key) &&
+        if (bar->isTabEnabled(i) && Takes(bar->tabText(i), key) &&
             (!strip || Depth(bar, &window_) > Depth(strip, &window_))) {
           strip = bar;
           tab = i;
         }
     }
-    if (!strip) return [] {};  // only tabs already shown: nothing to do
+    if (!strip || strip->currentIndex() == tab) return [] {};
     if (strip == watched) return {};
     return [strip, tab] { strip->setCurrentIndex(tab); };
   }

@@ -24,16 +24,16 @@ struct Press {
   Qt::Key letter;
   int pageAfter;
   int resultsPageAfter;  // the results strip's page after, -1 when not looked at
-  bool saves;
+  int saves[2];  // how often Save has run after the first press, after the second
   bool opensFile;
 };
 
 const Press kPresses[] = {
-    {"Alt+S on Send Requests saves", 0, Qt::Key_S, 0, -1, true, false},
-    {"Alt+S elsewhere shows Send Requests", 4, Qt::Key_S, 0, -1, false, false},
-    {"Alt+F opens the File menu, not Patient Profile", 0, Qt::Key_F, 0, -1, false, true},
-    {"Alt+L on View Results shows Laboratory", 2, Qt::Key_L, 2, 3, false, false},
-    {"Alt+L elsewhere shows Vital Signs", 0, Qt::Key_L, 3, -1, false, false},
+    {"Alt+S on Send Requests saves", 0, Qt::Key_S, 0, -1, {1, 2}, false},
+    {"Alt+S elsewhere shows Send Requests, where it saves", 4, Qt::Key_S, 0, -1, {0, 1}, false},
+    {"Alt+F opens the File menu, not Patient Profile", 0, Qt::Key_F, 0, -1, {0, 0}, true},
+    {"Alt+L on View Results shows Laboratory", 2, Qt::Key_L, 2, 3, {0, 0}, false},
+    {"Alt+L elsewhere shows Vital Signs", 0, Qt::Key_L, 3, -1, {0, 0}, false},
 };
 
 class AccessKeysTest : public apptest::InMainWindow, public ::testing::WithParamInterface<Press> {};
@@ -47,16 +47,23 @@ TEST_P(AccessKeysTest, EachLetterActsOnce) {
   chart.tabSSTab1->setCurrentIndex(press.page);
   settle();
   QSignalSpy saved(chart.cmdSave, &QPushButton::clicked);
-  // The save of an empty order is refused, which tells that it ran.
-  if (press.saves) script().expectMessage(QStringLiteral("No data to save."), QString(), forms::vbOK);
-  QTest::keyClick(QApplication::focusWidget(), press.letter, Qt::AltModifier);
-  QTest::qWait(300);  // a button pressed by its letter shows itself pressed first
-  EXPECT_EQ(saved.count(), press.saves ? 1 : 0);
-  EXPECT_EQ(main.menuBar()->activeAction() == file->menuAction(), press.opensFile);
-  EXPECT_EQ(chart.tabSSTab1->currentIndex(), press.pageAfter);
-  if (press.resultsPageAfter >= 0) EXPECT_EQ(chart.tabSSTab2->currentIndex(), press.resultsPageAfter);
-  EXPECT_TRUE(script().verifyDone());
-  file->close();
+  // Pressed again, the letter does not go round its takers.
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    // The save of an empty order is refused, which tells that it ran.
+    if (press.saves[time - 1] > (time == 1 ? 0 : press.saves[0]))
+      script().expectMessage(QStringLiteral("No data to save."), QString(), forms::vbOK);
+    QTest::keyClick(QApplication::focusWidget(), press.letter, Qt::AltModifier);
+    QTest::qWait(300);  // a button pressed by its letter shows itself pressed first
+    EXPECT_EQ(saved.count(), press.saves[time - 1]);
+    EXPECT_EQ(main.menuBar()->activeAction() == file->menuAction(), press.opensFile);
+    EXPECT_EQ(chart.tabSSTab1->currentIndex(), press.pageAfter);
+    if (press.resultsPageAfter >= 0) EXPECT_EQ(chart.tabSSTab2->currentIndex(), press.resultsPageAfter);
+    EXPECT_TRUE(script().verifyDone());
+    file->close();
+    main.menuBar()->setActiveAction(nullptr);
+    settle();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chart, AccessKeysTest, ::testing::ValuesIn(kPresses),
