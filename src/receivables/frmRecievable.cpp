@@ -127,6 +127,7 @@ frmRecievable::frmRecievable() {
   messageLayout->addWidget(lblMessage);
   auto* buttonColumn = new QVBoxLayout;
   for (int i : {3, 4, 0, 1, 2}) buttonColumn->addWidget(Command1(i));
+  forms::TabOrder({Command1(3), Command1(4), Command1(0), Command1(1), Command1(2)});
   buttonColumn->addWidget(fraMessage, 1);
   auto* buttonPanel = new QWidget(this);
   buttonPanel->setLayout(buttonColumn);

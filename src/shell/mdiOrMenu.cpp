@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -366,6 +367,15 @@ void mdiOrMenu::buildToolbar() {
   connect(cmdDischarge, &QPushButton::clicked, this, &mdiOrMenu::cmdDischarge_Click);
   cmdDischargeAction_ = Toolbar1->addWidget(cmdDischarge);
   cmdDischargeAction_->setVisible(false);
+  // A toolbar takes no focus: while the button shows, its key presses it from
+  // anywhere in the main window, also where a narrow toolbar folds it away.
+  auto* dischargeKey = new QAction(this);
+  dischargeKey->setShortcut(QKeySequence(Qt::Key_F12));
+  dischargeKey->setEnabled(false);
+  addAction(dischargeKey);
+  connect(dischargeKey, &QAction::triggered, this, &mdiOrMenu::cmdDischarge_Click);
+  connect(cmdDischargeAction_, &QAction::visibleChanged, dischargeKey,
+          [this, dischargeKey] { dischargeKey->setEnabled(cmdDischargeAction_->isVisible()); });
 
   // The progress bar is hidden until a long task shows it; a widget of the
   // toolbar itself could only be hidden through its action, so it stands in a

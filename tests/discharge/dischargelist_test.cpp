@@ -4,6 +4,7 @@
 // the discharge with its final diagnosis in one transaction, and the main
 // window's discharge button and "genie" that open it.
 
+#include <QKeySequence>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -575,6 +576,71 @@ TEST_F(DischargeButtonTest, TheDischargeButtonAndGenieOpenTheList) {
   }
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(opened, 2);
+  forms::Form<mdiOrMenu>::unload();
+  forms::FlushUnloaded();
+  forms::SetMdiArea(nullptr);
+  forms::SetMainWindow(nullptr);
+}
+
+// By her keys alone: Enter on her line picks it, Tab leaves the final
+// diagnosis for Save Discharge and then Exit, and Enter or Space presses them.
+TEST_F(DischargeListTest, HerKeysPickAPatientAndPressSaveDischargeAndExit) {
+  for (Qt::Key press : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    SCOPED_TRACE(QKeySequence(press).toString().toStdString());
+    readyBoth();
+    script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbNo);
+    bool closed = false;
+    openList([&](frmDischargeComm& w) {
+      auto key = [&w](int k) { QTest::keyClick(w.focusWidget(), Qt::Key(k)); };
+      key(Qt::Key_Down);
+      key(Qt::Key_Down);
+      key(Qt::Key_Return);
+      EXPECT_EQ(w.PickedAdmission(), kOtherPatient);
+      ASSERT_EQ(w.focusWidget(), w.txtFinalDiagnosis);
+      QTest::keyClicks(w.txtFinalDiagnosis, QStringLiteral("ACUTE APPENDICITIS"));
+      key(Qt::Key_Tab);
+      EXPECT_EQ(w.focusWidget(), w.lblExit(1)) << "Save Discharge";
+      key(press);
+      EXPECT_EQ(w.tabDcr->currentIndex(), 0) << "the warning answered No shows the list again";
+      key(Qt::Key_Return);
+      key(Qt::Key_Tab);
+      key(Qt::Key_Tab);
+      EXPECT_EQ(w.focusWidget(), w.lblExit(0)) << "Exit";
+      key(press);
+      closed = !w.isVisible();
+      if (!closed) exitWindow(w);
+    });
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(closed);
+  }
+}
+
+// The toolbar takes no focus: while the discharge button shows, F12 presses
+// it from the main window; hidden, the key opens nothing.
+TEST_F(DischargeButtonTest, F12PressesTheDischargeButtonWhileItShows) {
+  mdiOrMenu& main = forms::Form<mdiOrMenu>::instance();
+  main.tmrNotice->stop();
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  int opened = 0;
+  script().onModal(QStringLiteral("frmDischargeComm"), [&](QWidget& w) {
+    ++opened;
+    forms::Unload(&w);
+  });
+  exec(QStringLiteral("UPDATE STATION..TBNURSEDISCHARGENOTICE SET RECORDSTATUS = 'F' WHERE RECORDSTATUS = 'P'"));
+  main.tmrChkDischarge_Timer();
+  ASSERT_FALSE(main.DischargeButtonShown());
+  QTest::keyClick(&main, Qt::Key_F12);
+  EXPECT_EQ(opened, 0) << "no patient is ready";
+  exec(QStringLiteral("INSERT INTO STATION..TBNURSEDISCHARGENOTICE (IDNUM, RECORDSTATUS, Noticedate, OrderedDate, "
+                      "BillUpTo) VALUES (?, 'P', '2026-05-04 08:05:09', '2026-05-04 08:00:00', '2026-05-04 09:00:00')"),
+       {kOtherPatient});
+  main.tmrChkDischarge_Timer();
+  ASSERT_TRUE(main.DischargeButtonShown());
+  QTest::keyClick(&main, Qt::Key_F12);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(script().verifyDone());
   forms::Form<mdiOrMenu>::unload();
   forms::FlushUnloaded();
   forms::SetMdiArea(nullptr);

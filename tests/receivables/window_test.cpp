@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
+#include <QTest>
+#include <vector>
 
 #include "chargeentry/chargeentrygrid.h"
 #include "chart/actions.h"
@@ -86,6 +88,22 @@ TEST_F(WindowTest, TheMenuOpensOneMaximisedWindowLaidOutForNoPatient) {
   EXPECT_EQ(w.mshflexEntry->Col(), col::Dept);
   EXPECT_EQ(w.txtEntry->maxLength(), 3);
   forms::SetMdiArea(nullptr);
+}
+
+// Tab goes down the button column as she sees it: Search Patient, Delete,
+// Save, View Packages, Exit (those she can press).
+TEST_F(WindowTest, TabGoesDownTheButtonColumnInTheOrderSeen) {
+  frmRecievable& w = open();
+  std::vector<QPushButton*> seen;
+  for (int i : {3, 4, 0, 1, 2})
+    if (w.Command1(i)->isEnabled()) seen.push_back(w.Command1(i));
+  ASSERT_GE(seen.size(), 3u);
+  w.activateWindow();
+  seen.front()->setFocus();
+  for (size_t i = 1; i < seen.size(); ++i) {
+    QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w.focusWidget(), seen[i]) << seen[i]->text().toStdString();
+  }
 }
 
 TEST_F(WindowTest, TheEntryGridIsLaidOutByIsShowAmount) {

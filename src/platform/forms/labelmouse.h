@@ -1,7 +1,10 @@
 #pragma once
 // Labels and pictures that act as buttons: the mouse on a watched control as
 // the events MouseDown, MouseUp, Click (a release over the control) and
-// MouseMove, each handler trapped and given the control's index.
+// MouseMove, each handler trapped and given the control's index. Watched with
+// the keys too, the control is also a stop of Tab: Enter or Space on it is a
+// click, and the focus coming to it is a mouse moving over it (so it shows as
+// the hovered one does).
 //
 //   auto* mouse = new forms::LabelMouse(this);
 //   mouse->onClick = [this](int Index) { lblExit_Click(Index); };
@@ -9,6 +12,7 @@
 //   mouse->watch(lblExit(0), 0);
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QObject>
 #include <QWidget>
@@ -31,6 +35,11 @@ class LabelMouse : public QObject {
     indexes_[control] = index;
     control->installEventFilter(this);
     if (onMove) control->setMouseTracking(true);
+  }
+  void watchWithKeys(QWidget* control, int index) {
+    watch(control, index);
+    control->setFocusPolicy(Qt::StrongFocus);
+    keyed_[control] = true;
   }
 
  protected:
@@ -57,6 +66,16 @@ class LabelMouse : public QObject {
       case QEvent::MouseMove:
         run(onMove);
         return false;
+      case QEvent::FocusIn:
+        if (keyed_.count(watched)) run(onMove);
+        return false;
+      case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool press = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (!keyed_.count(watched) || !press || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+        run(onClick);
+        return true;
+      }
       default:
         return false;
     }
@@ -64,6 +83,7 @@ class LabelMouse : public QObject {
 
  private:
   std::map<QObject*, int> indexes_;
+  std::map<QObject*, bool> keyed_;
 };
 
 }  // namespace forms

@@ -230,10 +230,23 @@ void CenterDialog(QWidget& window, const QWidget* over) {
   if (const QScreen* screen = screenOf(window)) centreAt(window, screen->availableGeometry().center());
 }
 
+void TabOrder(std::initializer_list<QWidget*> controls) {
+  QWidget* before = nullptr;
+  for (QWidget* w : controls) {
+    if (before) QWidget::setTabOrder(before, w);
+    before = w;
+  }
+}
+
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
   auto* row = new QHBoxLayout;
   row->addStretch();
-  for (QPushButton* b : buttons) row->addWidget(b);
+  QWidget* before = nullptr;
+  for (QPushButton* b : buttons) {
+    row->addWidget(b);
+    if (before) QWidget::setTabOrder(before, b);
+    before = b;
+  }
   return row;
 }
 

@@ -143,7 +143,10 @@ void CenterDialog(QWidget& window, const QWidget* over);
 // reads its pictures from files each time it is asked; this asks once per style.
 QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which);
 
-// Buttons in a row at the right.
+// Tab goes through `controls` in the order given, the order they are seen in
+// (the first keeps its place in the window's order, the others follow it).
+void TabOrder(std::initializer_list<QWidget*> controls);
+// Buttons in a row at the right, Tab going through them from left to right.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 // The OK/Cancel row of a small dialog: OK (the default button) and Cancel at the
 // right, named cmdOK and cmdCancel. Cancel is the dialog's way out (leave.h).
