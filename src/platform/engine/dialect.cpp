@@ -124,20 +124,29 @@ std::vector<Tok> lex(const QString& s) {
                                    s[i + 1] == QLatin1Char('\'') && (out.empty() || out.back().end < i))) {
       if (c != QLatin1Char('\'')) ++i;
       ++i;
+      // Copied a run at a time: most texts hold no doubled quote, and are one run.
       QString v;
       bool closed = false;
+      int run = i;
       while (i < n) {
         if (s[i] == QLatin1Char('\'')) {
+          if (i > run) {
+            if (v.isNull() && !(i + 1 < n && s[i + 1] == QLatin1Char('\'')))
+              v = s.mid(run, i - run);
+            else
+              v += QStringView(s).mid(run, i - run);
+          }
           if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
             v += QLatin1Char('\'');
             i += 2;
+            run = i;
             continue;
           }
           closed = true;
           ++i;
           break;
         }
-        v += s[i++];
+        ++i;
       }
       if (!closed) fail(QStringLiteral("unclosed quotation mark"));
       t.type = T::Str;

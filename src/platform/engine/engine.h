@@ -71,6 +71,7 @@ struct ColumnInfo {
 bool ColumnTakes(const NumberType& type, const QVariant& value, double* number = nullptr, QString* error = nullptr);
 
 class Session;
+struct Translation;
 namespace detail {
 class FolderLock;
 struct TableColumns;
@@ -265,6 +266,8 @@ class Session {
   ado::ExecResult runEntry(Entry& e, const QString& sql, const QString& original, const QVariantList& params);
   Entry* templateEntry(const QString& statement, const QVariantList& params, QVariantList* bound);
   void evictOne();
+  void forgetTemplates();
+  Entry& addEntry(const QString& key, Translation tr);
   ado::ExecResult invoke(const Procedure& fn, const QVariantList& args, std::vector<ado::Parameter>* params,
                          const QString& statement);
   [[noreturn]] void raiseSqlite(const QString& statement) const;

@@ -1468,6 +1468,9 @@ namespace {
 
 constexpr quint64 kNoTemplate = ~quint64(0);
 constexpr int kMaxLiterals = 64;
+// Shapes whose literals' values are known to decide their translations,
+// or which have no template, held at most (then forgotten with every template).
+constexpr qsizetype kShapesKept = 4096;
 
 // A statement text with its string and number literals taken out: the key
 // of the translation its shape shares, each literal's place and its value
@@ -1561,6 +1564,7 @@ bool shapeOf(const QString& s, Shape* out) {
         break;
       }
       if (!closed) return false;
+      if (value.isNull()) value = QStringLiteral("");  // bound as an empty text, never as Null
       takeOut(start, i, textCode(value), value);
     } else if (u == '[' || u == '"') {
       const char16_t close = u == '[' ? ']' : '"';
@@ -1660,9 +1664,13 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
   }
   Translation exact;
   detail::Translated templ;
+  if (c.valuesKept.size() >= kShapesKept) forgetTemplates();
   if (!detail::TranslateTemplate(statement, c.context, shape.spans, shape.markers, &exact, &templ)) {
     c.valuesKept.insert(shape.key, kNoTemplate);
-    return nullptr;
+    // The text's own translation, as entry() makes it.
+    *bound = params;
+    if (const auto own = c.index.constFind(statement); own != c.index.constEnd()) return &*own.value();
+    return &addEntry(statement, std::move(exact));
   }
   quint64 used = 0;
   for (size_t k = 0; k < templ.valueUsed.size(); ++k) {
@@ -1674,16 +1682,22 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
     key = templateKey(statement, shape, kept);
   }
   if (const auto again = c.index.constFind(key); again != c.index.constEnd()) return bind(*again.value());
-  Entry e;
-  e.text = key;
-  e.tr = std::move(templ.tr);
-  e.watched = !compilesAsItRuns(e.tr.sql);
+  Entry& e = addEntry(key, std::move(templ.tr));
   e.ownMarkers = shape.markers;
   e.markers = qMax(templ.markers, shape.markers);
+  return bind(e);
+}
+
+Session::Entry& Session::addEntry(const QString& key, Translation tr) {
+  Cache& c = *cache_;
+  Entry e;
+  e.text = key;
+  e.tr = std::move(tr);
+  e.watched = !compilesAsItRuns(e.tr.sql);
   c.lru.push_front(std::move(e));
   c.index.insert(key, c.lru.begin());
   evictOne();
-  return bind(c.lru.front());
+  return c.lru.front();
 }
 
 Session::Entry& Session::entry(const QString& statement) {
@@ -1694,14 +1708,23 @@ Session::Entry& Session::entry(const QString& statement) {
     if (it != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it);
     return *it;
   }
-  Entry e;
-  e.text = statement;
-  e.tr = Translate(statement, c.context);
-  e.watched = !compilesAsItRuns(e.tr.sql);
-  c.lru.push_front(std::move(e));
-  c.index.insert(statement, c.lru.begin());
-  evictOne();
-  return c.lru.front();
+  return addEntry(statement, Translate(statement, c.context));
+}
+
+// Forgets every template and what is known of the shapes' values (not a
+// template that is running: its key stays unknown to any shape).
+void Session::forgetTemplates() {
+  Cache& c = *cache_;
+  for (auto it = c.lru.begin(); it != c.lru.end();) {
+    if (it->ownMarkers < 0 || it->busy) {
+      ++it;
+      continue;
+    }
+    sqlite3_finalize(it->stmt);
+    c.index.remove(it->text);
+    it = c.lru.erase(it);
+  }
+  c.valuesKept.clear();
 }
 
 // Forgets the least recently used entry past the cache's size, never one that is running.
@@ -2016,10 +2039,10 @@ ado::ExecResult Session::executeOne(const QString& sql, const QVariantList& para
     schema.recompileAllowed = std::exchange(recompile, false);
     try {
       QVariantList bound;
-      if (Entry* t = templateEntry(sql, params, &bound)) return executeEntry(*t, sql, bound);
-      Entry& e = entry(sql);
+      Entry* shared = templateEntry(sql, params, &bound);
+      Entry& e = shared ? *shared : entry(sql);
       kind = e.tr.kind;
-      return executeEntry(e, sql, params);
+      return executeEntry(e, sql, shared ? bound : params);
     } catch (const SchemaMoved&) {
       if (attempt == kAttempts)
         throw ado::Error(ado::ErrorKind::Busy,
