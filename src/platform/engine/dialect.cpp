@@ -124,30 +124,10 @@ std::vector<Tok> lex(const QString& s) {
                                    s[i + 1] == QLatin1Char('\'') && (out.empty() || out.back().end < i))) {
       if (c != QLatin1Char('\'')) ++i;
       ++i;
-      // Copied a run at a time: most texts hold no doubled quote, and are one run.
       QString v;
-      bool closed = false;
-      int run = i;
-      while (i < n) {
-        if (s[i] == QLatin1Char('\'')) {
-          if (i > run) {
-            if (v.isNull() && !(i + 1 < n && s[i + 1] == QLatin1Char('\'')))
-              v = s.mid(run, i - run);
-            else
-              v += QStringView(s).mid(run, i - run);
-          }
-          if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
-            v += QLatin1Char('\'');
-            i += 2;
-            run = i;
-            continue;
-          }
-          closed = true;
-          ++i;
-          break;
-        }
-        ++i;
-      }
+      qsizetype at = i;
+      const bool closed = detail::ReadQuotedText(s, &at, &v);
+      i = int(at);
       if (!closed) fail(QStringLiteral("unclosed quotation mark"));
       t.type = T::Str;
       t.text = v;
@@ -339,7 +319,6 @@ struct Ex {
   QString sql;
   QString str;            // K::Str: the literal's value
   QString column;         // K::Column: the column's own name, lower case
-  QString lit;            // a literal taken out (hole >= 0): what `sql` would be with it written in
   // Written as "left <infix> right" (an operator of a chain, its left side
   // bare): the operator and how tightly SQLite binds it (Prec).
   QString infix;
@@ -366,6 +345,7 @@ struct Ex {
   bool dateText = false;      // a text that may hold a date-time (CONVERT with a style, ...)
   bool wrapped = false;       // already normalised for a date comparison
   bool bounded = false;
+  quint8 holeMinus = 0;  // K::Num taken out: the minus signs written before it
 };
 
 // Where a number kind stands in the server's order of precedence: an
@@ -628,6 +608,10 @@ class Translator {
   void takeOutLiterals(int markers, int count) {
     holeBase_ = markers;
     holes_.assign(size_t(count), HoleUnseen);
+    holeTokens_.assign(size_t(count), -1);
+    for (size_t k = 0; k < t_.size(); ++k) {
+      if (t_[k].hole >= 0 && t_[k].hole < count) holeTokens_[size_t(t_[k].hole)] = int(k);
+    }
   }
   // Per literal taken out: whether the translation used its value otherwise
   // than as a value it writes in its place (it stays in the template, and
@@ -660,6 +644,12 @@ class Translator {
   // used as it stands.
   enum HoleState : char { HoleUnseen, HoleWritten, HoleUsed };
   std::vector<char> holes_;
+  // A number taken out as the statement writes it (what `sql` would be with it written in).
+  QString holeText(const Ex& e) const {
+    const QString& text = t_[size_t(holeTokens_[size_t(e.hole)])].text;
+    return e.holeMinus > 0 ? QString(e.holeMinus, QLatin1Char('-')) + text : text;
+  }
+  std::vector<int> holeTokens_;  // per literal taken out: its token
   int holeBase_ = 0;
   // Inside TOP, ORDER BY, GROUP BY and a CONVERT style a literal is no value
   // the template may bind (SQLite reads a number there as a column's place).
@@ -681,7 +671,6 @@ class Translator {
       holes_[size_t(x.hole)] = HoleUsed;
       return;
     }
-    e.lit = std::move(e.sql);
     e.hole = x.hole;
     e.sql = QLatin1Char('?') + QString::number(holeBase_ + 1 + x.hole);
     if (holes_[size_t(x.hole)] == HoleUnseen) holes_[size_t(x.hole)] = HoleWritten;
@@ -732,7 +721,7 @@ class Translator {
       case K::Null:
         return e.sql;
       case K::Num: {
-        const QString& text = e.hole >= 0 ? e.lit : e.sql;
+        const QString text = e.hole >= 0 ? holeText(e) : e.sql;
         // Its digits tell where they can, as a rule, and SQLite reads it
         // as the number it is where a double holds its digits.
         if (holds(target, e.num) && doubleHolds(text)) return e.sql;
@@ -2636,7 +2625,11 @@ class Translator {
       if (o == QLatin1String("+")) return e;
       if (e.kind == K::Num && o == QLatin1String("-")) {
         e.sql = QLatin1Char('-') + e.sql;
-        if (e.hole >= 0) e.lit = QLatin1Char('-') + e.lit;
+        if (e.hole >= 0) {
+          // Past a few signs the number is written in for good.
+          if (e.holeMinus == 8) valueUsed(e.hole);
+          e.holeMinus = quint8(qMin(e.holeMinus + 1, 8));
+        }
         return e;
       }
       return composite(o + paren(e), Ty::Number, true);
@@ -3191,6 +3184,31 @@ qsizetype skipQuoted(const QString& sql, qsizetype i) {
 }  // namespace
 
 NumberType LiteralType(QStringView text) { return literalType(text); }
+
+bool ReadQuotedText(const QString& s, qsizetype* at, QString* value) {
+  // Copied a run at a time: most texts hold no doubled quote, and are one run.
+  const qsizetype n = s.size();
+  qsizetype i = *at;
+  qsizetype run = i;
+  for (; i < n; ++i) {
+    if (s[i] != QLatin1Char('\'')) continue;
+    const bool doubled = i + 1 < n && s[i + 1] == QLatin1Char('\'');
+    if (i > run) {
+      if (value->isNull() && !doubled)
+        *value = s.mid(run, i - run);
+      else
+        *value += QStringView(s).mid(run, i - run);
+    }
+    if (!doubled) {
+      *at = i + 1;
+      return true;
+    }
+    *value += QLatin1Char('\'');
+    run = ++i + 1;
+  }
+  *at = i;
+  return false;
+}
 
 bool TranslateTemplate(const QString& statement, const TranslateContext& context, const QVector<LiteralSpan>& literals,
                        int markers, Translation* exact, Translated* templ) {

@@ -162,6 +162,12 @@ constexpr int kCalcTextKind = 32;
 // "12.50" a NUMERIC(4, 2), "1e5" a float).
 NumberType LiteralType(QStringView text);
 
+// A '...' literal's text, its first character at *at (after the opening
+// quote), a doubled quote read as one; *at then stands after the closing
+// quote. False when the text ends before it closes. An empty literal reads
+// as a null text.
+bool ReadQuotedText(const QString& s, qsizetype* at, QString* value);
+
 // A statement's literal taken out of its text: where its token stands.
 struct LiteralSpan {
   int pos = 0;

@@ -1544,26 +1544,7 @@ bool shapeOf(const QString& s, Shape* out) {
       const qsizetype start = i;
       i += u == '\'' ? 1 : 2;
       QString value;
-      bool closed = false;
-      qsizetype run = i;
-      while (i < n) {
-        if (d[i] == 0) return false;
-        if (d[i] != '\'') {
-          ++i;
-          continue;
-        }
-        value.append(QStringView(s).mid(run, i - run));
-        if (i + 1 < n && d[i + 1] == '\'') {
-          value.append(QLatin1Char('\''));
-          i += 2;
-          run = i;
-          continue;
-        }
-        closed = true;
-        ++i;
-        break;
-      }
-      if (!closed) return false;
+      if (!detail::ReadQuotedText(s, &i, &value) || value.contains(QChar(0))) return false;
       if (value.isNull()) value = QStringLiteral("");  // bound as an empty text, never as Null
       takeOut(start, i, textCode(value), value);
     } else if (u == '[' || u == '"') {
