@@ -3239,9 +3239,10 @@ bool TranslateTemplate(const QString& statement, const TranslateContext& context
   if (k != count || params != markers) return false;
   Translator holed(std::move(tokens), &context);
   holed.takeOutLiterals(markers, count);
+  // Whatever stops the template leaves the text to its own translation.
   try {
     templ->tr = holed.run();
-  } catch (const Fail&) {
+  } catch (...) {
     return false;
   }
   if (templ->tr.kind != Translation::Sql || templ->tr.boundInto != exact->boundInto) return false;
