@@ -1621,9 +1621,17 @@ QString templateKey(const QString& statement, const Shape& shape, quint64 kept) 
 
 Session::Entry* Session::templateEntry(const QString& statement, const QVariantList& params, QVariantList* bound) {
   if (!options_.literalTemplates) return nullptr;
-  Shape shape;
-  if (!shapeOf(statement, &shape) || shape.markers != params.size()) return nullptr;
   Cache& c = *cache_;
+  // A text translated as it stands (one without literals, or whose shape has
+  // no template) is found as such, without reading it again.
+  if (const auto own = c.index.constFind(statement); own != c.index.constEnd()) {
+    auto it = own.value();
+    if (it != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it);
+    *bound = params;
+    return &*it;
+  }
+  Shape shape;
+  if (!shapeOf(statement, &shape) || shape.markers != params.size() || shape.spans.isEmpty()) return nullptr;
   quint64 kept = 0;
   if (!c.valuesKept.isEmpty()) {
     const auto found = c.valuesKept.constFind(shape.key);
@@ -1631,8 +1639,8 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
   }
   if (kept == kNoTemplate) return nullptr;
   const auto bind = [&](Entry& e) {
-    bound->reserve(e.markers);
     *bound = params;
+    bound->reserve(e.markers);
     for (int k = 0; bound->size() < e.markers; ++k) bound->append(shape.values[k]);
     return &e;
   };
