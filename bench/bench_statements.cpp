@@ -109,8 +109,14 @@ struct Figure {
 // 1.12-3.03 and 1.27-2.18 (2 of 90, in the runs of six, where the other
 // statements missed their targets too: one run in ten each of the one-row
 // UPDATE and the SELECT).
+//
+// Since statements of one shape share a translation and a prepared statement
+// (their literals bound to it), a quoted statement costs about what a bound
+// one does: the quoted INSERT ran at 0.8 to 1.0 times raw SQLite and the
+// one-row UPDATE at 0.5 to 0.6 (raw SQLite prepares every text anew), at load
+// 20 to 65 on eight processors. Their targets are 2 and 3 times raw.
 const Figure kFigures[kStatementCount] = {
-    {"quoted INSERT", 3.3},      {"bound INSERT", 2.6}, {"one-row UPDATE", 5.5},
+    {"quoted INSERT", 2.0},      {"bound INSERT", 2.6}, {"one-row UPDATE", 3.0},
     {"100,000-row UPDATE", 1.3}, {"SELECT", 1.45},      {"SUM", 1.55},
 };
 

@@ -36,6 +36,7 @@ struct Tok {
   int end = 0;
   bool space = false;  // blank or comment before it
   int param = 0;       // Param: 1-based number of the marker
+  int hole = -1;       // Str, Num: the literal's place among those a template takes out (-1: kept)
 };
 
 struct Fail {
@@ -124,20 +125,9 @@ std::vector<Tok> lex(const QString& s) {
       if (c != QLatin1Char('\'')) ++i;
       ++i;
       QString v;
-      bool closed = false;
-      while (i < n) {
-        if (s[i] == QLatin1Char('\'')) {
-          if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
-            v += QLatin1Char('\'');
-            i += 2;
-            continue;
-          }
-          closed = true;
-          ++i;
-          break;
-        }
-        v += s[i++];
-      }
+      qsizetype at = i;
+      const bool closed = detail::ReadQuotedText(s, &at, &v);
+      i = int(at);
       if (!closed) fail(QStringLiteral("unclosed quotation mark"));
       t.type = T::Str;
       t.text = v;
@@ -342,6 +332,7 @@ struct Ex {
   // rrs_calc and the conversions check as they compute it): `bounded` below.
   NumberType num;
   int param = 0;  // K::Param: the marker's number
+  int hole = -1;  // K::Str, K::Num: the literal taken out, written as its marker
   // Written as one rrs_calc call of this many operators, which more of a
   // chain may join (its closing parenthesis last).
   int calcPairs = 0;
@@ -354,6 +345,7 @@ struct Ex {
   bool dateText = false;      // a text that may hold a date-time (CONVERT with a style, ...)
   bool wrapped = false;       // already normalised for a date comparison
   bool bounded = false;
+  quint8 holeMinus = 0;  // K::Num taken out: the minus signs written before it
 };
 
 // Where a number kind stands in the server's order of precedence: an
@@ -611,6 +603,25 @@ class Translator {
  public:
   Translator(std::vector<Tok> tokens, const TranslateContext* context) : t_(std::move(tokens)), ctx_(context) {}
 
+  // Literals taken out (Tok::hole) are written as the markers ?(markers + 1 + hole);
+  // their values still decide everything the translation decides.
+  void takeOutLiterals(int markers, int count) {
+    holeBase_ = markers;
+    holes_.assign(size_t(count), HoleUnseen);
+    holeTokens_.assign(size_t(count), -1);
+    for (size_t k = 0; k < t_.size(); ++k) {
+      if (t_[k].hole >= 0 && t_[k].hole < count) holeTokens_[size_t(t_[k].hole)] = int(k);
+    }
+  }
+  // Per literal taken out: whether the translation used its value otherwise
+  // than as a value it writes in its place (it stays in the template, and
+  // its value decides what the template is for).
+  std::vector<bool> valuesUsed() const {
+    std::vector<bool> used(holes_.size());
+    for (size_t k = 0; k < holes_.size(); ++k) used[k] = holes_[k] != HoleWritten;
+    return used;
+  }
+
   Translation run() {
     Translation out;
     refuseUnpermitted();
@@ -625,6 +636,44 @@ class Translator {
     if (!end()) unexpected();
     out.boundInto = QVector<NumberType>(bound_.begin(), bound_.end());
     return out;
+  }
+
+ private:
+  // What became of a literal taken out: not met as a value (a length, a
+  // style, an alias: read as its token), written as its marker, or its value
+  // used as it stands.
+  enum HoleState : char { HoleUnseen, HoleWritten, HoleUsed };
+  std::vector<char> holes_;
+  // A number taken out as the statement writes it (what `sql` would be with it written in).
+  QString holeText(const Ex& e) const {
+    const QString& text = t_[size_t(holeTokens_[size_t(e.hole)])].text;
+    return e.holeMinus > 0 ? QString(e.holeMinus, QLatin1Char('-')) + text : text;
+  }
+  std::vector<int> holeTokens_;  // per literal taken out: its token
+  int holeBase_ = 0;
+  // Inside TOP, ORDER BY, GROUP BY and a CONVERT style a literal is no value
+  // the template may bind (SQLite reads a number there as a column's place).
+  int bake_ = 0;
+  struct Written {
+    explicit Written(int& n) : n(n) { ++n; }
+    ~Written() { --n; }
+    Written(const Written&) = delete;
+    Written& operator=(const Written&) = delete;
+    int& n;
+  };
+  void valueUsed(int hole) const {
+    if (hole >= 0) const_cast<std::vector<char>&>(holes_)[size_t(hole)] = HoleUsed;
+  }
+  // A literal as primary() reads it: written as its marker when it is taken out.
+  void takeOut(Ex& e, const Tok& x) {
+    if (x.hole < 0 || size_t(x.hole) >= holes_.size()) return;
+    if (bake_ > 0) {
+      holes_[size_t(x.hole)] = HoleUsed;
+      return;
+    }
+    e.hole = x.hole;
+    e.sql = QLatin1Char('?') + QString::number(holeBase_ + 1 + x.hole);
+    if (holes_[size_t(x.hole)] == HoleUnseen) holes_[size_t(x.hole)] = HoleWritten;
   }
 
  private:
@@ -672,24 +721,27 @@ class Translator {
       case K::Null:
         return e.sql;
       case K::Num: {
+        const QString text = e.hole >= 0 ? holeText(e) : e.sql;
         // Its digits tell where they can, as a rule, and SQLite reads it
         // as the number it is where a double holds its digits.
-        if (holds(target, e.num) && doubleHolds(e.sql)) return e.sql;
+        if (holds(target, e.num) && doubleHolds(text)) return e.sql;
         // With an exponent it is a float on the server, otherwise exact.
         detail::Number n;
         bool ok = false;
-        if (e.sql.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
-          n = literalNumber(e.sql);
+        if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+          n = literalNumber(text);
           ok = detail::NumberWritten(target, &n, &error);
         } else {
-          ok = detail::DigitsWritten(e.sql, target, &n, &error);
+          ok = detail::DigitsWritten(text, target, &n, &error);
         }
         if (!ok) failValue(error);
+        valueUsed(e.hole);
         return numberText(n);
       }
       case K::Str: {
         detail::Number n;
         if (!detail::TextWritten(e.str, target, &n, &error)) failValue(error);
+        valueUsed(e.hole);
         return numberText(n);
       }
       case K::Param:
@@ -1340,6 +1392,7 @@ class Translator {
       takeWord("ALL");
     Member m;
     if (takeWord("TOP")) {
+      const Written w(bake_);
       if (takeOp("(")) {
         m.limit = expr().sql;
         expectOp(")");
@@ -1363,6 +1416,7 @@ class Translator {
     if (takeWord("GROUP")) {
       expectWord("BY");
       QStringList g;
+      const Written w(bake_);
       do {
         g << collated(expr());
       } while (takeOp(","));
@@ -1438,6 +1492,7 @@ class Translator {
 
   QString orderItems() {
     QStringList items;
+    const Written w(bake_);
     do {
       QString item = collated(expr());
       if (takeWord("ASC"))
@@ -1588,6 +1643,7 @@ class Translator {
   QString topClause() {
     if (!takeWord("TOP")) return {};
     expectOp("(");
+    const Written w(bake_);
     const QString n = expr().sql;
     expectOp(")");
     if (word("PERCENT")) fail(QStringLiteral("TOP ... PERCENT is not supported"));
@@ -2304,10 +2360,11 @@ class Translator {
   }
 
   // A date text compared with something becomes the stored form.
-  static void dateLiteral(Ex& e) {
+  void dateLiteral(Ex& e) const {
     if (e.kind != K::Str) return;
     QDateTime dt;
     if (detail::ParseDateTime(e.str, &dt, false)) {
+      valueUsed(e.hole);
       e.sql = quoteText(StoreDateTime(dt));
       e.ty = Ty::Date;
       e.kind = K::DateLit;
@@ -2568,6 +2625,11 @@ class Translator {
       if (o == QLatin1String("+")) return e;
       if (e.kind == K::Num && o == QLatin1String("-")) {
         e.sql = QLatin1Char('-') + e.sql;
+        if (e.hole >= 0) {
+          // Past a few signs the number is written in for good.
+          if (e.holeMinus == 8) valueUsed(e.hole);
+          e.holeMinus = quint8(qMin(e.holeMinus + 1, 8));
+        }
         return e;
       }
       return composite(o + paren(e), Ty::Number, true);
@@ -2611,6 +2673,7 @@ class Translator {
         e.str = x.text;
         QDateTime dt;
         e.dateText = detail::ParseDateTime(x.text, &dt, false);
+        takeOut(e, x);
         return e;
       }
       case T::Num: {
@@ -2621,6 +2684,7 @@ class Translator {
         e.kind = K::Num;
         e.num = literalType(x.text);
         e.bounded = true;
+        takeOut(e, x);
         return e;
       }
       case T::Param: {
@@ -2863,7 +2927,10 @@ class Translator {
       expectOp(",");
       const Ex x = expr();
       QString style;
-      if (takeOp(",")) style = expr().sql;
+      if (takeOp(",")) {
+        const Written w(bake_);
+        style = expr().sql;
+      }
       expectOp(")");
       return convertTo(ts, x, style);
     }
@@ -3094,6 +3161,135 @@ Translation Translate(const QString& statement, const TranslateContext& context)
 }
 
 namespace detail {
+
+namespace {
+
+// The end of the SQL text at `i` when it opens a quoted literal or name
+// ('...', "...", [...]); `i` itself otherwise.
+qsizetype skipQuoted(const QString& sql, qsizetype i) {
+  const QChar c = sql[i];
+  if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('[')) return i;
+  const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+  for (++i; i < sql.size(); ++i) {
+    if (sql[i] != close) continue;
+    if (i + 1 < sql.size() && sql[i + 1] == close) {
+      ++i;
+      continue;
+    }
+    return i + 1;
+  }
+  return i;
+}
+
+}  // namespace
+
+NumberType LiteralType(QStringView text) { return literalType(text); }
+
+bool ReadQuotedText(const QString& s, qsizetype* at, QString* value) {
+  // Copied a run at a time: most texts hold no doubled quote, and are one run.
+  const qsizetype n = s.size();
+  qsizetype i = *at;
+  qsizetype run = i;
+  for (; i < n; ++i) {
+    if (s[i] != QLatin1Char('\'')) continue;
+    const bool doubled = i + 1 < n && s[i + 1] == QLatin1Char('\'');
+    if (i > run) {
+      if (value->isNull() && !doubled)
+        *value = s.mid(run, i - run);
+      else
+        *value += QStringView(s).mid(run, i - run);
+    }
+    if (!doubled) {
+      *at = i + 1;
+      return true;
+    }
+    *value += QLatin1Char('\'');
+    run = ++i + 1;
+  }
+  *at = i;
+  return false;
+}
+
+bool TranslateTemplate(const QString& statement, const TranslateContext& context, const QVector<LiteralSpan>& literals,
+                       int markers, Translation* exact, Translated* templ) {
+  std::vector<Tok> tokens;
+  try {
+    tokens = lex(statement);
+    *exact = Translator(tokens, &context).run();
+  } catch (const Fail& f) {
+    if (f.kind != ado::ErrorKind::Syntax)
+      throw ado::Error(f.kind, QStringLiteral("%1 in the statement: %2").arg(f.what, statement.trimmed()), statement);
+    throw ado::Error(ado::ErrorKind::Syntax, syntaxMessage(f.what, statement), statement);
+  }
+  if (exact->kind != Translation::Sql) return false;
+  // The literals as the lexer read them, each a string or number token of
+  // its own, and the markers the text holds.
+  const int count = int(literals.size());
+  int params = 0;
+  int k = 0;
+  std::vector<QString> written(static_cast<size_t>(count));
+  for (Tok& t : tokens) {
+    if (t.type == T::Param) ++params;
+    if (k < count && t.pos == literals[k].pos) {
+      if (t.end != literals[k].end || (t.type != T::Str && t.type != T::Num)) return false;
+      written[size_t(k)] = t.type == T::Str ? quoteText(t.text) : t.text;
+      t.hole = k++;
+    }
+  }
+  if (k != count || params != markers) return false;
+  Translator holed(std::move(tokens), &context);
+  holed.takeOutLiterals(markers, count);
+  // Whatever stops the template leaves the text to its own translation.
+  try {
+    templ->tr = holed.run();
+  } catch (...) {
+    return false;
+  }
+  if (templ->tr.kind != Translation::Sql || templ->tr.boundInto != exact->boundInto) return false;
+  templ->valueUsed = holed.valuesUsed();
+  // The template with each literal written back in its marker's place reads
+  // as the text's own translation, or it is none.
+  const QString& sql = templ->tr.sql;
+  QString back;
+  back.reserve(exact->sql.size());
+  std::vector<bool> seen(static_cast<size_t>(count));
+  int highest = 0, highestOwn = 0;
+  qsizetype from = 0;
+  for (qsizetype i = 0; i < sql.size();) {
+    const qsizetype after = skipQuoted(sql, i);
+    if (after != i) {
+      i = after;
+      continue;
+    }
+    if (sql[i] != QLatin1Char('?')) {
+      ++i;
+      continue;
+    }
+    qsizetype j = i + 1;
+    int n = 0;
+    while (j < sql.size() && sql[j].isDigit() && n < 100000) n = n * 10 + sql[j++].digitValue();
+    if (n > markers && n <= markers + count) {
+      back += QStringView(sql).mid(from, i - from);
+      back += written[size_t(n - markers - 1)];
+      seen[size_t(n - markers - 1)] = true;
+      from = j;
+    } else if (n > markers + count) {
+      return false;
+    } else {
+      highestOwn = qMax(highestOwn, n);
+    }
+    highest = qMax(highest, n);
+    i = j;
+  }
+  back += QStringView(sql).mid(from);
+  if (back != exact->sql || highestOwn != markers) return false;
+  // A literal whose marker the template lost is one its value decided.
+  for (int h = 0; h < count; ++h) {
+    if (!seen[size_t(h)]) templ->valueUsed[size_t(h)] = true;
+  }
+  templ->markers = highest;
+  return true;
+}
 
 QString SqlName(const QString& name) {
   bool plain = !name.isEmpty() && (name[0].isLetter() || name[0] == QLatin1Char('_'));

@@ -71,6 +71,7 @@ struct ColumnInfo {
 bool ColumnTakes(const NumberType& type, const QVariant& value, double* number = nullptr, QString* error = nullptr);
 
 class Session;
+struct Translation;
 namespace detail {
 class FolderLock;
 struct TableColumns;
@@ -204,6 +205,11 @@ class Session {
     QString defaultDatabase = QStringLiteral("STATION");
     int busyTimeoutMs = 5000;
     const Registry* registry = nullptr;  // null: Registry::global()
+    // Statements of one shape (a text with its string and number literals
+    // taken out) share one translation and one prepared statement, the
+    // literals bound to it; off, each text is translated and prepared anew.
+    // Either way every answer and every error is the same.
+    bool literalTemplates = true;
   };
   explicit Session(const Options& options);
   ~Session();
@@ -257,7 +263,11 @@ class Session {
   sqlite3_stmt* prepare(const QString& sql, const QString& original);
   ado::ExecResult run(sqlite3_stmt* st, const QString& original, const QVariantList& params, int* rowsHint = nullptr,
                       const QVector<NumberType>* boundInto = nullptr, bool watched = true);
-  ado::ExecResult runEntry(Entry& e, const QString& sql, const QVariantList& params);
+  ado::ExecResult runEntry(Entry& e, const QString& sql, const QString& original, const QVariantList& params);
+  Entry* templateEntry(const QString& statement, const QVariantList& params, QVariantList* bound);
+  void evictOne();
+  void forgetTemplates();
+  Entry& addEntry(const QString& key, Translation tr);
   ado::ExecResult invoke(const Procedure& fn, const QVariantList& args, std::vector<ado::Parameter>* params,
                          const QString& statement);
   [[noreturn]] void raiseSqlite(const QString& statement) const;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/engine.h"
 
@@ -156,6 +157,42 @@ enum class CalcOp {
 constexpr int kCalcOpMask = 15;
 constexpr int kCalcIntResult = 16;
 constexpr int kCalcTextKind = 32;
+
+// What a number written in a statement is on the server ("12" an int,
+// "12.50" a NUMERIC(4, 2), "1e5" a float).
+NumberType LiteralType(QStringView text);
+
+// A '...' literal's text, its first character at *at (after the opening
+// quote), a doubled quote read as one; *at then stands after the closing
+// quote. False when the text ends before it closes. An empty literal reads
+// as a null text.
+bool ReadQuotedText(const QString& s, qsizetype* at, QString* value);
+
+// A statement's literal taken out of its text: where its token stands.
+struct LiteralSpan {
+  int pos = 0;
+  int end = 0;
+};
+// A statement's translation with its literals taken out: each written as
+// the marker ?(markers + 1 + k), where k is its place among them.
+struct Translated {
+  Translation tr;
+  std::vector<bool> valueUsed;  // per literal: its value decided the translation (it is in the text)
+  int markers = 0;              // the highest marker the template holds
+};
+// Translates `statement` as Translate does into *exact (throwing as Translate
+// throws), and again with the string and number literals at `literals`
+// taken out, into *templ. The translation reads each literal's value as it
+// stands, so it decides as it does for the text; where it used a value
+// otherwise than writing it in its place (a date text turned into the
+// stored form, a number checked into a column, a length, a style, a TOP,
+// an ordinal), that value is written into the template and marked. False
+// when the text has no template: no SQL statement, a literal that is no
+// token of its own, a text whose `markers` '?' markers the lexer counts
+// otherwise, or a template that, the literals written back in, reads
+// otherwise than the text's own translation.
+bool TranslateTemplate(const QString& statement, const TranslateContext& context, const QVector<LiteralSpan>& literals,
+                       int markers, Translation* exact, Translated* templ);
 
 // The table a CREATE TABLE statement of the registry makes ("" for any other statement).
 QString SchemaTableName(const QString& ddl);

@@ -571,6 +571,10 @@ struct Session::Entry {
   bool busy = false;
   bool watched = true;  // stopped when SQLite compiles it again as it runs
   int lastRows = 0;
+  // A template (its text the shape's key): the '?' markers of the texts it
+  // stands for, and the highest marker it holds (the literals' follow theirs).
+  int ownMarkers = -1;
+  int markers = 0;
 };
 
 namespace detail {
@@ -597,6 +601,10 @@ using detail::HeldColumns;
 struct Session::Cache {
   std::list<Entry> lru;  // most recently used first
   QHash<QString, std::list<Entry>::iterator> index;
+  // A shape's key -> its literals whose values its translation decides on
+  // (bit k: literal k), which its templates' keys hold as written;
+  // kNoTemplate for a shape that has none.
+  QHash<QString, quint64> valuesKept;
   QHash<QString, QSet<QString>> tables;  // database -> its table names in lower case
   QHash<QString, QString> views;         // "db.name" in lower case -> name in the temp schema
   QSet<QString> baseTables;              // "db.table" in lower case
@@ -896,6 +904,7 @@ void Session::refreshSchema(bool markGuarded) {
     cache_->index.remove(it->text);
     it = cache_->lru.erase(it);
   }
+  cache_->valuesKept.clear();
   cache_->tables.clear();
   cache_->baseTables.clear();
   for (const QString& db : DatabaseNames()) cache_->tables[db];
@@ -1455,6 +1464,231 @@ bool Session::createStation() {
 
 void Session::checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
 
+namespace {
+
+constexpr quint64 kNoTemplate = ~quint64(0);
+constexpr int kMaxLiterals = 64;
+// Shapes whose literals' values are known to decide their translations,
+// or which have no template, held at most (then forgotten with every template).
+constexpr qsizetype kShapesKept = 4096;
+
+// A statement text with its string and number literals taken out: the key
+// of the translation its shape shares, each literal's place and its value
+// as SQLite reads it written in, and the text's own '?' markers.
+struct Shape {
+  QString key;
+  QVector<detail::LiteralSpan> spans;
+  QVariantList values;
+  int markers = 0;
+};
+
+bool plainDigit(char16_t u) { return u >= '0' && u <= '9'; }
+bool plainLetter(char16_t u) { return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'); }
+bool plainBlank(char16_t u) { return u == ' ' || (u >= 0x09 && u <= 0x0d); }
+
+// What a literal's key stands for: everything the translation may decide
+// on from it. A text: whether it reads as a date-time where one is
+// compared, and whether it holds a LIKE pattern's character class. A
+// number: its kind on the server (an int, or a numeric of its precision
+// and scale), and whether SQLite reads it as a whole number or a real.
+// Numbers with an exponent or more than fifteen characters stay in the
+// key as written.
+QChar textCode(const QString& value) {
+  QDateTime dt;
+  int code = 0;
+  if (detail::ParseDateTime(value, &dt, false)) code |= 1;
+  if (value.contains(QLatin1Char('['))) code |= 2;
+  return QChar(char16_t(0xE000 + code));
+}
+
+// The shape of a SELECT, INSERT, UPDATE or DELETE text read as the dialect's
+// lexer reads it, for texts of plain ASCII outside their quotes and without
+// comments; false for any other text (it is translated as it stands).
+bool shapeOf(const QString& s, Shape* out) {
+  const char16_t* d = reinterpret_cast<const char16_t*>(s.utf16());
+  const qsizetype n = s.size();
+  qsizetype i = 0;
+  while (i < n && plainBlank(d[i])) ++i;
+  qsizetype w = i;
+  while (w < n && plainLetter(d[w])) ++w;
+  const QStringView first = QStringView(s).mid(i, w - i);
+  if (first.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0 &&
+      first.compare(QLatin1String("INSERT"), Qt::CaseInsensitive) != 0 &&
+      first.compare(QLatin1String("UPDATE"), Qt::CaseInsensitive) != 0 &&
+      first.compare(QLatin1String("DELETE"), Qt::CaseInsensitive) != 0 &&
+      first.compare(QLatin1String("WITH"), Qt::CaseInsensitive) != 0)
+    return false;
+  QString& key = out->key;
+  key.reserve(n + 2);
+  key.append(QChar(0));  // no statement starts so: no text is taken for a key
+  qsizetype from = 0;
+  bool afterBlank = true;  // no token ends right before
+  const auto takeOut = [&](qsizetype start, qsizetype end, QChar code, QVariant value) {
+    key.append(QStringView(s).mid(from, start - from));
+    key.append(code);
+    from = end;
+    out->spans.append({int(start), int(end)});
+    out->values.append(std::move(value));
+  };
+  for (i = 0; i < n;) {
+    const char16_t u = d[i];
+    const char16_t next = i + 1 < n ? d[i + 1] : 0;
+    if (plainBlank(u)) {
+      afterBlank = true;
+      ++i;
+      continue;
+    }
+    if (u >= 0x80 || u < 0x20) return false;
+    if ((u == '-' && next == '-') || (u == '/' && next == '*')) return false;
+    if (u == '\'' || ((u == 'N' || u == 'n') && next == '\'' && afterBlank)) {
+      const qsizetype start = i;
+      i += u == '\'' ? 1 : 2;
+      QString value;
+      if (!detail::ReadQuotedText(s, &i, &value) || value.contains(QChar(0))) return false;
+      if (value.isNull()) value = QStringLiteral("");  // bound as an empty text, never as Null
+      takeOut(start, i, textCode(value), value);
+    } else if (u == '[' || u == '"') {
+      const char16_t close = u == '[' ? ']' : '"';
+      bool closed = false;
+      for (++i; i < n; ++i) {
+        if (d[i] != close) continue;
+        if (i + 1 < n && d[i + 1] == close) {
+          ++i;
+          continue;
+        }
+        closed = true;
+        ++i;
+        break;
+      }
+      if (!closed) return false;
+    } else if (plainDigit(u) || (u == '.' && plainDigit(next))) {
+      const qsizetype start = i;
+      if (u == '0' && (next == 'x' || next == 'X')) return false;
+      while (i < n && plainDigit(d[i])) ++i;
+      bool dot = false;
+      if (i < n && d[i] == '.') {
+        dot = true;
+        ++i;
+        while (i < n && plainDigit(d[i])) ++i;
+      }
+      bool exponent = false;
+      if (i < n && (d[i] == 'e' || d[i] == 'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (d[j] == '+' || d[j] == '-')) ++j;
+        if (j < n && plainDigit(d[j])) {
+          exponent = true;
+          i = j;
+          while (i < n && plainDigit(d[i])) ++i;
+        }
+      }
+      if (i < n && (plainLetter(d[i]) || d[i] == '_' || d[i] >= 0x80)) return false;
+      const QStringView digits = QStringView(s).mid(start, i - start);
+      if (!exponent && digits.size() <= 15) {
+        const NumberType type = detail::LiteralType(digits);
+        const int code = 0xE100 + (dot ? 0x800 : 0) + (type.kind == NumberKind::Int ? 0x400 : 0) +
+                         qMin(type.precision, 15) * 16 + qMin(type.scale, 15);
+        takeOut(start, i, QChar(char16_t(code)), dot ? QVariant(digits.toDouble()) : QVariant(digits.toLongLong()));
+      }
+    } else if (plainLetter(u) || u == '_' || u == '@' || u == '#') {
+      ++i;
+      while (i < n && (plainLetter(d[i]) || plainDigit(d[i]) || d[i] == '_' || d[i] == '$' || d[i] == '@' ||
+                       d[i] == '#'))
+        ++i;
+    } else {
+      if (u == '?') ++out->markers;
+      ++i;
+    }
+    afterBlank = false;
+    if (out->spans.size() > kMaxLiterals) return false;
+  }
+  key.append(QStringView(s).mid(from));
+  return true;
+}
+
+// The key of a shape's template whose literals `kept` are written in it.
+QString templateKey(const QString& statement, const Shape& shape, quint64 kept) {
+  if (kept == 0) return shape.key;
+  QString key = shape.key;
+  for (int k = 0; k < shape.spans.size(); ++k) {
+    if (!(kept & (quint64(1) << k))) continue;
+    key.append(QChar(char16_t(0xF000)));
+    key.append(QStringView(statement).mid(shape.spans[k].pos, shape.spans[k].end - shape.spans[k].pos));
+  }
+  return key;
+}
+
+}  // namespace
+
+Session::Entry* Session::templateEntry(const QString& statement, const QVariantList& params, QVariantList* bound) {
+  if (!options_.literalTemplates) return nullptr;
+  Cache& c = *cache_;
+  // A text translated as it stands (one without literals, or whose shape has
+  // no template) is found as such, without reading it again.
+  if (const auto own = c.index.constFind(statement); own != c.index.constEnd()) {
+    auto it = own.value();
+    if (it != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it);
+    *bound = params;
+    return &*it;
+  }
+  Shape shape;
+  if (!shapeOf(statement, &shape) || shape.markers != params.size() || shape.spans.isEmpty()) return nullptr;
+  quint64 kept = 0;
+  if (!c.valuesKept.isEmpty()) {
+    const auto found = c.valuesKept.constFind(shape.key);
+    if (found != c.valuesKept.constEnd()) kept = found.value();
+  }
+  if (kept == kNoTemplate) return nullptr;
+  const auto bind = [&](Entry& e) {
+    *bound = params;
+    bound->reserve(e.markers);
+    for (int k = 0; bound->size() < e.markers; ++k) bound->append(shape.values[k]);
+    return &e;
+  };
+  QString key = templateKey(statement, shape, kept);
+  const auto found = c.index.constFind(key);
+  if (found != c.index.constEnd()) {
+    auto it = found.value();
+    if (it != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it);
+    return bind(*it);
+  }
+  Translation exact;
+  detail::Translated templ;
+  if (c.valuesKept.size() >= kShapesKept) forgetTemplates();
+  if (!detail::TranslateTemplate(statement, c.context, shape.spans, shape.markers, &exact, &templ)) {
+    c.valuesKept.insert(shape.key, kNoTemplate);
+    // The text's own translation, as entry() makes it.
+    *bound = params;
+    if (const auto own = c.index.constFind(statement); own != c.index.constEnd()) return &*own.value();
+    return &addEntry(statement, std::move(exact));
+  }
+  quint64 used = 0;
+  for (size_t k = 0; k < templ.valueUsed.size(); ++k) {
+    if (templ.valueUsed[k]) used |= quint64(1) << k;
+  }
+  if ((used & ~kept) != 0) {
+    kept |= used;
+    c.valuesKept.insert(shape.key, kept);
+    key = templateKey(statement, shape, kept);
+  }
+  if (const auto again = c.index.constFind(key); again != c.index.constEnd()) return bind(*again.value());
+  Entry& e = addEntry(key, std::move(templ.tr));
+  e.ownMarkers = shape.markers;
+  e.markers = qMax(templ.markers, shape.markers);
+  return bind(e);
+}
+
+Session::Entry& Session::addEntry(const QString& key, Translation tr) {
+  Cache& c = *cache_;
+  Entry e;
+  e.text = key;
+  e.tr = std::move(tr);
+  e.watched = !compilesAsItRuns(e.tr.sql);
+  c.lru.push_front(std::move(e));
+  c.index.insert(key, c.lru.begin());
+  evictOne();
+  return c.lru.front();
+}
+
 Session::Entry& Session::entry(const QString& statement) {
   Cache& c = *cache_;
   const auto found = c.index.constFind(statement);
@@ -1463,23 +1697,36 @@ Session::Entry& Session::entry(const QString& statement) {
     if (it != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it);
     return *it;
   }
-  Entry e;
-  e.text = statement;
-  e.tr = Translate(statement, c.context);
-  e.watched = !compilesAsItRuns(e.tr.sql);
-  c.lru.push_front(std::move(e));
-  c.index.insert(statement, c.lru.begin());
-  // Forget the least recently used, never one that is running.
-  if (c.lru.size() > size_t(kCacheSize)) {
-    for (auto it = std::prev(c.lru.end()); it != c.lru.begin(); --it) {
-      if (it->busy) continue;
-      sqlite3_finalize(it->stmt);
-      c.index.remove(it->text);
-      c.lru.erase(it);
-      break;
+  return addEntry(statement, Translate(statement, c.context));
+}
+
+// Forgets every template and what is known of the shapes' values (not a
+// template that is running: its key stays unknown to any shape).
+void Session::forgetTemplates() {
+  Cache& c = *cache_;
+  for (auto it = c.lru.begin(); it != c.lru.end();) {
+    if (it->ownMarkers < 0 || it->busy) {
+      ++it;
+      continue;
     }
+    sqlite3_finalize(it->stmt);
+    c.index.remove(it->text);
+    it = c.lru.erase(it);
   }
-  return c.lru.front();
+  c.valuesKept.clear();
+}
+
+// Forgets the least recently used entry past the cache's size, never one that is running.
+void Session::evictOne() {
+  Cache& c = *cache_;
+  if (c.lru.size() <= size_t(kCacheSize)) return;
+  for (auto it = std::prev(c.lru.end()); it != c.lru.begin(); --it) {
+    if (it->busy) continue;
+    sqlite3_finalize(it->stmt);
+    c.index.remove(it->text);
+    c.lru.erase(it);
+    break;
+  }
 }
 
 void Session::forget(Entry& e) {
@@ -1627,19 +1874,19 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
   return result;
 }
 
-ado::ExecResult Session::runEntry(Entry& e, const QString& sql, const QVariantList& params) {
+ado::ExecResult Session::runEntry(Entry& e, const QString& sql, const QString& original, const QVariantList& params) {
   if (e.busy) {
     // The same text running again from inside itself: a statement of its own.
-    sqlite3_stmt* st = prepare(sql, e.text);
+    sqlite3_stmt* st = prepare(sql, original);
     struct Finalize {
       sqlite3_stmt* st;
       ~Finalize() { sqlite3_finalize(st); }
     } fin{st};
-    return run(st, e.text, params, nullptr, &e.tr.boundInto, e.watched);
+    return run(st, original, params, nullptr, &e.tr.boundInto, e.watched);
   }
   if (!e.stmt) {
     try {
-      e.stmt = prepare(sql, e.text);
+      e.stmt = prepare(sql, original);
     } catch (...) {
       // Translated against a schema SQLite does not take: translated again
       // next time (the table may be made meanwhile, and its columns checked).
@@ -1652,7 +1899,7 @@ ado::ExecResult Session::runEntry(Entry& e, const QString& sql, const QVariantLi
     Entry& e;
     ~Release() { e.busy = false; }
   } release{e};
-  return run(e.stmt, e.text, params, &e.lastRows, &e.tr.boundInto, e.watched);
+  return run(e.stmt, original, params, &e.lastRows, &e.tr.boundInto, e.watched);
 }
 
 ado::ExecResult Session::runTranslated(const QString& original, const QString& sql, const QVariantList& params) {
@@ -1780,9 +2027,11 @@ ado::ExecResult Session::executeOne(const QString& sql, const QVariantList& para
     } allowed{schema};
     schema.recompileAllowed = std::exchange(recompile, false);
     try {
-      Entry& e = entry(sql);
+      QVariantList bound;
+      Entry* shared = templateEntry(sql, params, &bound);
+      Entry& e = shared ? *shared : entry(sql);
       kind = e.tr.kind;
-      return executeEntry(e, sql, params);
+      return executeEntry(e, sql, shared ? bound : params);
     } catch (const SchemaMoved&) {
       if (attempt == kAttempts)
         throw ado::Error(ado::ErrorKind::Busy,
@@ -1815,7 +2064,7 @@ ado::ExecResult Session::executeEntry(Entry& e, const QString& sql, const QVaria
                        e.tr.sql.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive) ||
                        e.tr.sql.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive);
       const QString translated = e.tr.sql;
-      ado::ExecResult r = runEntry(e, translated, params);
+      ado::ExecResult r = runEntry(e, translated, sql, params);
       if (ddl) afterSchemaChange();
       return r;
     }
@@ -1825,7 +2074,7 @@ ado::ExecResult Session::executeEntry(Entry& e, const QString& sql, const QVaria
       const Procedure* fn = registry().findProcedure(tr.database, tr.name, options_.defaultDatabase);
       if (!fn) {
         if (tr.kind == Translation::BareName && objectExists(tr.database, tr.name))
-          return runEntry(e, tr.sql, params);
+          return runEntry(e, tr.sql, sql, params);
         throw ado::Error(ado::ErrorKind::NotFound,
                          QStringLiteral("Could not find stored procedure '%1'.").arg(tr.written), sql,
                          options_.defaultDatabase);

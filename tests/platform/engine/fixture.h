@@ -215,11 +215,13 @@ inline engine::Registry& registry() {
 }
 
 // A connection on a fresh in-memory station of the test registry.
-inline ado::ConnectionPtr memoryConnection(const QString& defaultDb = QStringLiteral("STATION")) {
+// `templates`: statements of one shape share a translation (Session::Options).
+inline ado::ConnectionPtr memoryConnection(const QString& defaultDb = QStringLiteral("STATION"), bool templates = true) {
   engine::Session::Options o;
   o.dataFolder.clear();
   o.defaultDatabase = defaultDb;
   o.registry = &registry();
+  o.literalTemplates = templates;
   return std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
 }
 

@@ -1,0 +1,194 @@
+// Statements of one shape share a translation and a prepared statement, their
+// literals bound to it: every answer and every error stays what the text's
+// own translation gives. Each statement runs on a station that shares
+// translations and on one that translates every text anew, and what they
+// answer is compared word for word: the rows with their names and types, the
+// rows written, or the error's kind, message and statement.
+
+#include <QStringList>
+#include <functional>
+
+#include "platform/engine/fixture.h"
+#include "support/support.h"
+
+namespace {
+
+struct TemplateStations {
+  ado::ConnectionPtr shared = enginetest::memoryConnection(QStringLiteral("STATION"), true);
+  ado::ConnectionPtr anew = enginetest::memoryConnection(QStringLiteral("STATION"), false);
+};
+
+engine::Session& templateSession(ado::Connection& conn) {
+  return static_cast<engine::EmbeddedBackend*>(conn.backend())->session();
+}
+
+// What a statement answered, in full.
+QString templateOutcome(ado::Connection& conn, const QString& sql, const QVariantList& values = {}) {
+  try {
+    const ado::ExecResult r = templateSession(conn).execute(sql, values);
+    QStringList out{QStringLiteral("rows written: %1").arg(r.rowsAffected)};
+    for (const ado::ResultSetPtr& rs : r.sets) {
+      QStringList head;
+      for (int c = 0; c < rs->columnCount(); ++c) head << QStringLiteral("%1:%2").arg(rs->names[c]).arg(rs->types[c]);
+      out << head.join(QLatin1Char(','));
+      for (int row = 0; row < rs->rowCount; ++row) {
+        QStringList cells;
+        for (int c = 0; c < rs->columnCount(); ++c) {
+          const QVariant& v = rs->at(row, c);
+          cells << (v.isNull() ? QStringLiteral("NULL")
+                               : QStringLiteral("%1 %2").arg(QLatin1String(v.typeName()), v.toString()));
+        }
+        out << cells.join(QLatin1Char('|'));
+      }
+    }
+    return out.join(QLatin1Char('\n'));
+  } catch (const ado::Error& e) {
+    return QStringLiteral("error %1: %2 [%3]").arg(int(e.kind())).arg(e.message(), e.statement());
+  }
+}
+
+// Runs each statement on both stations, twice over when `again` (the first
+// text of a shape makes its template, the others use it), and compares.
+void bothSame(TemplateStations& s, const QStringList& statements, const QVariantList& values = {}) {
+  for (const QString& sql : statements) {
+    SCOPED_TRACE(sql.toStdString());
+    const QString anew = templateOutcome(*s.anew, sql, values);
+    EXPECT_EQ(templateOutcome(*s.shared, sql, values), anew);
+  }
+}
+
+// `pattern` with %1 replaced by each value.
+QStringList eachValue(const QString& pattern, const QStringList& values) {
+  QStringList out;
+  for (const QString& v : values) out << QString(pattern).replace(QStringLiteral("%1"), v);
+  return out;
+}
+
+// Numbers and texts of every kind the translation tells apart, the edges of
+// the number columns' ranges among them, in an order that lets a shape's
+// first text be an ordinary one and a later one of the same kind fail.
+const QStringList kTemplateValues = {
+    "1",     "0",       "255",        "256",         "-1",          "-0",         "2147483647",   "2147483648",
+    "-2147483648", "-2147483649", "32767", "32768", "12.5", "12.55", "123.456", "-0.5", ".5", "5.",
+    "999.99", "1000.00", "922337203685477", "922337203685478", "214748.3647", "214748.3648",
+    "99999999999999", "1e3", "-1e19", "1.5E+2", "NULL", "'12'", "' 1250.50 '", "'abc'", "''", "'1e3'",
+    "'12abc'", "'-1'", "'2147483648'", "'$1,250.50'", "'05/13/2014'", "'2014-05-13 10:30:00'", "N'7'",
+    "'it''s'", "'[a-c]%'", "'0x1'",
+};
+
+const char* const kTemplateColumns[] = {"Tiny", "Small", "Whole", "Big",    "Flag",
+                                      "Cash", "Petty", "Amount", "Units", "Fine", "Ratio"};
+
+TEST(StatementTemplates, WrittenValuesAnswerAsEachTextTranslatedAnew) {
+  TemplateStations s;
+  for (const char* column : kTemplateColumns) {
+    for (const char* route :
+         {"UPDATE STATION..tbNt SET %2 = %1 WHERE k = 'r'", "INSERT INTO STATION..tbNt (k, %2) VALUES ('n', %1)",
+          "INSERT INTO STATION..tbNt (k, %2) SELECT 's', %1", "UPDATE STATION..tbNt SET %2 = %2 + %1 WHERE k = 'r'",
+          "UPDATE STATION..tbNt SET %2 = CASE WHEN k = 'r' THEN %1 END WHERE k = 'r'",
+          "SELECT k, %2 FROM STATION..tbNt WHERE %2 = %1 OR %2 > -%1 ORDER BY k"}) {
+      QStringList texts;
+      for (const QString& v : kTemplateValues) {
+        texts << QString::fromLatin1(route).replace(QStringLiteral("%2"), QLatin1String(column)).replace(
+            QStringLiteral("%1"), v);
+        texts << QStringLiteral("DELETE FROM STATION..tbNt WHERE k <> 'r'");
+      }
+      texts << QStringLiteral("SELECT * FROM STATION..tbNt ORDER BY k");
+      bothSame(s, texts);
+    }
+  }
+}
+
+TEST(StatementTemplates, ExpressionsAnswerAsEachTextTranslatedAnew) {
+  TemplateStations s;
+  const QStringList& values = kTemplateValues;
+  for (const char* pattern : {
+           "SELECT %1 + 1", "SELECT 1 + %1", "SELECT %1 + 2.5", "SELECT %1 + 'x'", "SELECT %1 * 2, %1 - 1, %1 / 3",
+           "SELECT %1 % 7", "SELECT -%1", "SELECT %1 AS v", "SELECT %1, %1", "SELECT ISNULL(%1, 0)",
+           "SELECT CONVERT(VARCHAR(20), %1)", "SELECT CAST(%1 AS INT)", "SELECT CAST(%1 AS MONEY)",
+           "SELECT CAST(%1 AS NUMERIC(5, 2))", "SELECT CAST(%1 AS FLOAT)", "SELECT CAST(%1 AS DATETIME)",
+           "SELECT DATEADD(day, 1, %1)", "SELECT %1 WHERE %1 = '05/13/2014'",
+           "SELECT IDnum FROM STATION..tbRRStay WHERE EntryDateTime > %1 ORDER BY IDnum",
+           "SELECT IDnum FROM STATION..tbRRStay WHERE EntryDateTime BETWEEN %1 AND '12/31/2030' ORDER BY 1",
+           "SELECT IDnum FROM STATION..tbRRStay WHERE IDnum IN (%1, 'x') ORDER BY IDnum",
+           "SELECT Name FROM STATION..tbX WHERE Name LIKE %1 ORDER BY Name",
+           "SELECT Name FROM STATION..tbX WHERE Name > %1 ORDER BY Name",
+           "SELECT CASE WHEN %1 > 2 THEN 'big' ELSE 'small' END", "SELECT LEN(%1), UPPER(%1), LTRIM(%1)",
+           "SELECT SUBSTRING('abcdef', %1, 2)", "SELECT ROUND(%1, 1)", "SELECT ABS(%1)",
+           "SELECT ID FROM STATION..tbX WHERE Stamp = %1 OR Stamp < %1 ORDER BY ID",
+           "SELECT IDnum FROM STATION..tbRRStay WHERE IDnum = %1 OR IDnum > %1 ORDER BY IDnum",
+           "SELECT Name FROM STATION..tbX WHERE Name LIKE %1 ESCAPE '!' ORDER BY Name",
+           "UPDATE STATION..tbX SET Stamp = %1, Name = %1 + 'n' WHERE ID = 1", "SELECT Stamp, Name FROM STATION..tbX",
+       }) {
+    bothSame(s, eachValue(QString::fromLatin1(pattern), values));
+  }
+}
+
+TEST(StatementTemplates, LiteralsThatAreNoValuesAnswerAsEachTextTranslatedAnew) {
+  TemplateStations s;
+  bothSame(s, {
+              "SELECT TOP 1 ID, Name FROM STATION..tbX ORDER BY ID",
+              "SELECT TOP 2 ID, Name FROM STATION..tbX ORDER BY ID",
+              "SELECT TOP (1) ID FROM STATION..tbX ORDER BY 1",
+              "SELECT TOP (3) ID FROM STATION..tbX ORDER BY 1",
+              "SELECT ID, Name FROM STATION..tbX ORDER BY 2",
+              "SELECT ID, Name FROM STATION..tbX ORDER BY 1 DESC",
+              "SELECT ID, Name FROM STATION..tbX ORDER BY 2 DESC, 1",
+              "SELECT Flag, COUNT(*) FROM STATION..tbX GROUP BY Flag ORDER BY 1",
+              "SELECT Flag, COUNT(*) FROM STATION..tbX GROUP BY Flag ORDER BY 2",
+              "SELECT CONVERT(VARCHAR(10), Stamp, 101) FROM STATION..tbX ORDER BY ID",
+              "SELECT CONVERT(VARCHAR(10), Stamp, 103) FROM STATION..tbX ORDER BY ID",
+              "SELECT CONVERT(VARCHAR(30), Stamp, 999) FROM STATION..tbX ORDER BY ID",
+              "SELECT CAST(Name AS VARCHAR(2)) FROM STATION..tbX ORDER BY ID",
+              "SELECT CAST(Name AS VARCHAR(4)) FROM STATION..tbX ORDER BY ID",
+              "SELECT CONVERT(CHAR(3), Name) FROM STATION..tbX ORDER BY ID",
+              "SELECT CONVERT(CHAR(6), Name) FROM STATION..tbX ORDER BY ID",
+              "SELECT DATEPART('yy', Stamp) FROM STATION..tbX ORDER BY ID",
+              "SELECT DATEPART('mm', Stamp) FROM STATION..tbX ORDER BY ID",
+              "SELECT 1 AS 'one', 2 'two'",
+              "SELECT 3 AS 'three', 4 'four'",
+              "SELECT x.ID FROM STATION..tbX 'x' ORDER BY x.ID",
+              "UPDATE TOP (1) STATION..tbNt SET Whole = 5",
+              "DELETE TOP (1) FROM STATION..tbNt WHERE Whole = 6",
+              "SELECT * FROM STATION..tbNt ORDER BY k",
+          });
+}
+
+TEST(StatementTemplates, MarkersAmongLiteralsAndRefusalsAnswerAsEachTextTranslatedAnew) {
+  TemplateStations s;
+  for (const QVariant& v : QVariantList{5, 300, QStringLiteral("12"), QStringLiteral("abc"), 1.5, QVariant()}) {
+    bothSame(s, eachValue(QStringLiteral("UPDATE STATION..tbNt SET Tiny = ?, Whole = %1 WHERE k = 'r' AND Small IS NULL"),
+                 {"1", "2", "-3", "'4'", "NULL", "2147483648"}),
+         {v});
+    bothSame(s, eachValue(QStringLiteral("SELECT ?, %1, ? + %1"), {"1", "2", "'a'", "2.5"}), {v, v});
+  }
+  // Too few or too many values for the markers.
+  bothSame(s, {"SELECT ?, 1", "SELECT ?, 2"}, {});
+  bothSame(s, {"SELECT 1", "SELECT 2"}, {1});
+  bothSame(s, {
+              "SELECT 1; SELECT 2", "SELECT 3; SELECT 4", "SELECT 1 FROM #t", "SELECT @x + 1", "PRAGMA user_version",
+              "SELECT 0x12", "SELECT 'a", "SELECT 1e999", "SELECT 2e999", "SELECT 12abc", "SELECT [a", "SELECT 1 -- x",
+              "SELECT 2 /* y */", "SELECT * FROM STATION..tbNone WHERE a = 1",
+              "SELECT * FROM STATION..tbNone WHERE a = 2", "SELECT Nope FROM STATION..tbX WHERE ID = 1",
+              "INSERT INTO STATION..tbX (ID, Name) VALUES (1, 'dup')", "INSERT INTO STATION..tbX (ID, Name) VALUES (2, 'dup')",
+              "SELECT 1/0", "SELECT 2/0", "SELECT 2147483647 + 1", "SELECT 2147483646 + 1",
+          });
+}
+
+TEST(StatementTemplates, AShapeIsTranslatedAgainAfterTheSchemaChanges) {
+  TemplateStations s;
+  bothSame(s, {
+              "CREATE TABLE STATION..tbShape (a INT, b VARCHAR(10))",
+              "INSERT INTO STATION..tbShape (a, b) VALUES (1, 'x')",
+              "SELECT a + 1, b + 'y' FROM STATION..tbShape WHERE a = 1",
+              "DROP TABLE STATION..tbShape",
+              "CREATE TABLE STATION..tbShape (a VARCHAR(10), b TINYINT)",
+              "INSERT INTO STATION..tbShape (a, b) VALUES (2, 'x')",
+              "INSERT INTO STATION..tbShape (a, b) VALUES (2, '300')",
+              "INSERT INTO STATION..tbShape (a, b) VALUES (3, '30')",
+              "SELECT a + 1, b + 'y' FROM STATION..tbShape WHERE a = 2",
+              "SELECT a + 1, b + 'y' FROM STATION..tbShape WHERE a = 3",
+          });
+}
+
+}  // namespace
