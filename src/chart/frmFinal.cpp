@@ -254,6 +254,7 @@ void frmFinal::buildHeader() {
   QStringList firstLines;
   for (const QString& account : catalogues.accounts) firstLines << account + QLatin1Char('/');
   const int accountWidth = least(plain, firstLines);
+  // Two lines as the box itself lays them out, with its font, frame and indent.
   txtPxAccount->setText(QStringLiteral("/\n/"));
   txtPxAccount->setMinimumHeight(txtPxAccount->heightForWidth(accountWidth));
   txtPxAccount->clear();
