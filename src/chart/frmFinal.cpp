@@ -77,6 +77,22 @@ using forms::TextBox;
 
 controls::FlexGrid* grid(QWidget* parent, const QString& name) { return forms::Make<controls::FlexGrid>(parent, name); }
 
+// The header's account: a box as the others look, read-only, whose text runs on over a second line
+// where two guarantors' names joined need it. A click selects in it for copying; Tab passes it by.
+QLabel* accountBox(QWidget* parent) {
+  QLabel* box = Label(parent, QString(), QStringLiteral("txtPxAccount"));
+  box->setTextFormat(Qt::PlainText);
+  box->setWordWrap(true);
+  box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  box->setIndent(2);
+  box->setBackgroundRole(QPalette::Base);
+  box->setAutoFillBackground(true);
+  box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box->setFocusPolicy(Qt::ClickFocus);
+  return box;
+}
+
 QTextEdit* richText(QWidget* parent, const QString& name) {
   auto* t = forms::Make<QTextEdit>(parent, name);
   t->setReadOnly(true);
@@ -138,18 +154,17 @@ void frmFinal::buildHeader() {
   fraHeader = new QFrame(this);
   fraHeader->setObjectName(QStringLiteral("fraHeader"));
   fraHeader->setFrameShape(QFrame::StyledPanel);
-  fraHeader->setFixedHeight(TwipsToPixels(1275));
   auto* g = new QGridLayout(fraHeader);
-  g->setContentsMargins(6, 4, 6, 4);
+  g->setContentsMargins(6, 3, 6, 3);
   g->setHorizontalSpacing(4);
-  g->setVerticalSpacing(3);
+  g->setVerticalSpacing(2);
 
   txtPatient = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtPatient"));
   txtId = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtId"));
   txtDob = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtDob"));
   txtAge = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtAge"));
   txtSex = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtSex"));
-  txtPxAccount = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtPxAccount"));
+  txtPxAccount = accountBox(fraHeader);
   txtDoctor2 = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtDoctor2"));
   txtPno = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtPno"));
   txtStatus = forms::ReadOnlyBox(fraHeader, QStringLiteral("txtStatus"));
@@ -236,12 +251,22 @@ void frmFinal::buildHeader() {
   };
   const chart::HeaderCatalogues catalogues = chart::ReadHeaderCatalogues();
   txtAdiet->setMinimumWidth(least(plain, catalogues.diets));
+  // The account of two guarantors runs on over two lines, the first ending in the "/" that joins them: the
+  // box is as wide as the widest guarantor with it, and its row as high as two lines.
+  QStringList firstLines;
+  for (const QString& account : catalogues.accounts) firstLines << account + QLatin1Char('/');
+  const int accountWidth = least(plain, firstLines);
+  // Two lines as the box itself lays them out, with its font, frame and indent.
+  txtPxAccount->setText(QStringLiteral("/\n/"));
+  txtPxAccount->setMinimumHeight(txtPxAccount->heightForWidth(accountWidth));
+  txtPxAccount->clear();
+  fraHeader->setFixedHeight(g->minimumSize().height() + 2 * fraHeader->frameWidth());
   const int minimum[] = {0, least(txtPatient->fontMetrics(), {QStringLiteral("REYES, MARIA LOURDES BAUTISTA")}),
                          0, least(plain, catalogues.rooms + QStringList{QStringLiteral("9000000000B")}),
                          0, least(plain, catalogues.statuses + QStringList{QStringLiteral("12/31/2026")}),
                          0, 0,
                          0, least(plain, {QStringLiteral("AB+")}),
-                         0, least(plain, {QStringLiteral("PACIFIC HEALTH CARE (HMO)/PERSONAL")})};
+                         0, accountWidth};
   const int stretch[] = {0, 6, 0, 2, 0, 3, 0, 1, 0, 1, 0, 6};
   forms::SetColumns(g, minimum, stretch);
 

@@ -56,7 +56,8 @@ class frmFinal : public QWidget {
   QLineEdit* txtDob;
   QLineEdit* txtAge;
   QLineEdit* txtSex;
-  QLineEdit* txtPxAccount;
+  // Two guarantors' names joined run on over two lines: a box of its own kind.
+  QLabel* txtPxAccount;
   QLineEdit* txtDoctor2;
   QLineEdit* txtPno;
   QLineEdit* txtStatus;

@@ -52,6 +52,7 @@ HeaderCatalogues ReadHeaderCatalogues() {
   catalogues.diets = read(QStringLiteral("Diet"), QStringLiteral("tbCoDiet"));
   catalogues.statuses = read(QStringLiteral("Description"), QStringLiteral("tbCoCivilStatus"));
   catalogues.rooms = read(QStringLiteral("RoomID"), QStringLiteral("tbCoRoom")) << QStringLiteral("ER/OPD");
+  catalogues.accounts = read(QStringLiteral("COMPANY"), QStringLiteral("TBCOCOMPANY")) << QStringLiteral("PERSONAL");
   return catalogues;
 }
 

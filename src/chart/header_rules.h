@@ -40,6 +40,7 @@ struct HeaderCatalogues {
   QStringList diets;     // the diet catalogue's names
   QStringList statuses;  // the civil statuses
   QStringList rooms;     // the rooms, and an out-patient's "ER/OPD"
+  QStringList accounts;  // the guarantor companies, and "PERSONAL"
 };
 HeaderCatalogues ReadHeaderCatalogues();
 

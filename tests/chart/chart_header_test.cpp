@@ -15,10 +15,11 @@ using charttest::ChartTest;
 
 class HeaderTest : public ChartTest {
  protected:
-  // A one-line box or, for the profile's admission boxes, a box of several lines.
+  // A one-line box or, for the profile's admission boxes, a box of several lines; the account's runs on.
   QString box(const char* name) {
     const QString objectName = QString::fromLatin1(name);
     if (auto* area = chartWindow().findChild<controls::TextArea*>(objectName)) return area->text();
+    if (auto* label = chartWindow().findChild<QLabel*>(objectName)) return label->text();
     return child<QLineEdit>(objectName)->text();
   }
   QString phicLabel() { return child<QLabel>(QStringLiteral("lblPhilhealth_1"))->text(); }

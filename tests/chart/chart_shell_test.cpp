@@ -357,6 +357,12 @@ TEST_F(ShellTest, TheHeaderTakesNoTypingAndTheFieldsNoApostrophes) {
     EXPECT_TRUE(box->isReadOnly());
     EXPECT_EQ(box->focusPolicy(), Qt::ClickFocus);
   }
+  const QString account = f.txtPxAccount->text();
+  f.txtPxAccount->setFocus();
+  forms::SendKeys(QStringLiteral("x{BACKSPACE}{DELETE}X"), f.txtPxAccount);
+  EXPECT_EQ(f.txtPxAccount->text(), account);
+  EXPECT_EQ(f.txtPxAccount->textInteractionFlags(), Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  EXPECT_EQ(f.txtPxAccount->focusPolicy(), Qt::ClickFocus);
   f.txtBloodPressure[0]->clear();
   forms::SendKeys(QStringLiteral("120'"), f.txtBloodPressure[0]);
   EXPECT_EQ(f.txtBloodPressure[0]->text(), QStringLiteral("120"));

@@ -45,7 +45,9 @@ FITS_STATE(frmFinal_Empty) {
 
 // The chart whose header holds, in each box filled from a catalogue, the
 // longest value the station's catalogue can put there: the diet ("LOW SALT,
-// LOW FAT DIET"), the civil status, the room; the blood type at its longest.
+// LOW FAT DIET"), the civil status, the room; the blood type at its longest;
+// the account of two guarantors, the catalogue's two longest companies joined
+// ("RIVERSIDE ELECTRIC COOPERATIVE/PACIFIC HEALTH CARE (HMO)").
 FITS_STATE(frmFinal_LongestHeader) {
   const QString admission = QStringLiteral("900103");
   auto longest = [&session](const char* column, const char* catalogue) {
@@ -60,7 +62,11 @@ FITS_STATE(frmFinal_LongestHeader) {
   session.Exec(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET BloodType = 'AB+', CivilStatusID = (SELECT "
                               "CivilStatusID FROM BUILD_FILE..tbCoCivilStatus WHERE Description = ?) WHERE HospNum = ?"),
                {longest("Description", "tbCoCivilStatus"), hospitalNumber});
-  session.Exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IDNum = ?"),
-               {longest("RoomID", "tbCoRoom"), admission});
+  const QString companies = QStringLiteral("SELECT ACCOUNTNUM FROM BUILD_FILE..TBCOCOMPANY ORDER BY length(COMPANY) "
+                                           "DESC, COMPANY LIMIT 1 OFFSET %1");
+  session.Exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ?, AccountNum = ?, AccountNumII = ? "
+                              "WHERE IDNum = ?"),
+               {longest("RoomID", "tbCoRoom"), session.Text(companies.arg(0)), session.Text(companies.arg(1)),
+                admission});
   return openChart(session, admission);
 }
