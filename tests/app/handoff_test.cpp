@@ -3,9 +3,11 @@
 // its toolbar, whose first button brings the patient list over the chart):
 // where a flow turns off or hides the control she used while it holds the
 // focus (Revoke once her line is done with, the pending list once it is
-// empty, the returns window's entry as it loads again), the focus stays in
-// her window, on the control she uses next, and her next key there does what
-// she expects, never opening another window nor leaving the chart.
+// empty, the returns window's entry as it loads again, the rights editor's
+// list of users once she chose one) or leaves it on a button she has no more
+// use for (Save New Room after a room refused), the focus stays in her
+// window, on the control she uses next, and her next key there does what she
+// expects, never opening another window nor leaving the chart.
 
 #include <QApplication>
 #include <QLineEdit>
