@@ -7,6 +7,7 @@
 #include "platform/controls/checklist.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/handoff.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/toolkit.h"
@@ -142,6 +143,8 @@ frmUserRights::frmUserRights() {
 
   wireUserSearch(this, txtEmployeeID, cmdSearch, grdUsers, [this] { cmdSearch_Click(); });
   connect(grdUsers, &controls::FlexGrid::DblClick, this, [this] { ChooseEmployee(); });
+  // The list hides with her choice: his rights are what she goes on to tick, not the search again.
+  forms::HandFocusTo(fmeUsers, lstRights);
   connect(grdUsers, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii == forms::vbKeyReturn) {
       KeyAscii = 0;

@@ -190,6 +190,8 @@ void frmDischargeMenu::SaveNewRoom() {
   if (!dtpTimeTransfer_Validate()) return;
   if (txtNewRoom->text().trimmed().isEmpty()) {
     forms::MsgBox(QStringLiteral("Can't Save a Blank New Room"), forms::vbOKOnly);
+    // Not Save New Room again: the room she has yet to type.
+    txtNewRoom->setFocus();
     return;
   }
   if (forms::MsgBox(QStringLiteral("Are you sure you want to Transfer this patient ") + QStringLiteral(" to Room ") +
@@ -256,5 +258,7 @@ void frmDischargeMenu::ReloadAfterRefusal() {
   txtNewRoom->clear();
   txtNewStation->clear();
   acceptedRoom_.clear();
+  // The room refused is gone: she types another.
+  txtNewRoom->setFocus();
   if (Chart) Chart->Get_CanPenProc();
 }

@@ -3,14 +3,17 @@
 // its toolbar, whose first button brings the patient list over the chart):
 // where a flow turns off or hides the control she used while it holds the
 // focus (Revoke once her line is done with, the pending list once it is
-// empty, the returns window's entry as it loads again), the focus stays in
-// her window, on the control she uses next, and her next key there does what
-// she expects, never opening another window nor leaving the chart.
+// empty, the returns window's entry as it loads again, the rights editor's
+// list of users once she chose one) or leaves it on a button she has no more
+// use for (Save New Room after a room refused), the focus stays in her
+// window, on the control she uses next, and her next key there does what she
+// expects, never opening another window nor leaving the chart.
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -19,16 +22,22 @@
 #include <functional>
 
 #include "assessment/frmCashAssessment.h"
+#include "chargeentry/chargeentrygrid.h"
 #include "charges/frmCharge.h"
 #include "chart/requeststatus.h"
+#include "core/userrights.h"
 #include "core/validation.h"
+#include "discharge/frmDischargeComm.h"
+#include "discharge/frmDischargeMenu.h"
 #include "mainwindow_fixture.h"
 #include "pharmacy/frmReturn.h"
 #include "platform/controls/bars.h"
+#include "platform/controls/checklist.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/msgbox.h"
 #include "receivables/frmRecievable.h"
 #include "receivables/frmSearchRecievable.h"
+#include "shell/mainmenus.h"
 
 namespace handoff_test {
 namespace {
@@ -36,6 +45,17 @@ namespace {
 const QString kPatient = QStringLiteral("900101");
 const QString kCashPatient = QStringLiteral("900103");  // on cash basis for the recovery room
 const QString kLatePatient = QStringLiteral("900511");  // discharged, his late charges posted in Receivable Update
+const QString kLeaving = QStringLiteral("900102");  // ready for discharge, no ward room kept for her
+const QString kRoom = QStringLiteral("RR-20");      // a room of the station with two beds
+const QString kVerify = QStringLiteral(
+    "Please verify that the item(s) entered are true and correct. Especially the Department Code and the Item Code "
+    "of the Procedure/Item.\n\rDo you want to proceed in saving this charge(s)?");
+
+// The window of the flow, open over the chart.
+template <class T>
+T* modalWindow() {
+  return qobject_cast<T*>(QApplication::activeModalWidget());
+}
 
 // One flow: how she walks it from the chart, where the focus is to be at its
 // end, and her next key there with what it is to do.
@@ -121,6 +141,113 @@ class HandOffTest : public apptest::InMainWindow {
          {kPatient});
   }
 
+  // Receivable Update as its menu opens it, with him picked through Search Patient.
+  frmRecievable* receivableWithHim() {
+    receivables::OpenRecievable();
+    frmRecievable* w = forms::Form<frmRecievable>::loaded();
+    if (!w || !atWork(w)) {
+      ADD_FAILURE() << "Receivable Update is not at work";
+      return nullptr;
+    }
+    script().onModal(QStringLiteral("frmSearchRecievable"), [](QWidget& window) {
+      auto& search = static_cast<frmSearchRecievable&>(window);
+      QTest::mouseClick(search.txtSearch[2], Qt::LeftButton);
+      QTest::keyClicks(search.txtSearch[2], kLatePatient);
+      QTest::mouseClick(search.Command1, Qt::LeftButton);
+      doubleClickCell(*search.mshflexList, rowWith(*search.mshflexList, kLatePatient), 2);
+      if (search.isVisible()) search.hide();
+    });
+    QTest::mouseClick(w->Command1[3], Qt::LeftButton);
+    if (!script().verifyDone()) return nullptr;
+    return w;
+  }
+
+  // The room transfer opened with the chart's button, the focus on the new
+  // room as it opens; `use` walks it while it is open.
+  void inRoomTransfer(frmFinal& chart, const std::function<void(frmDischargeMenu&)>& use) {
+    script().onModal(QStringLiteral("frmDischargeMenu"), [this, use](QWidget& window) {
+      auto& w = static_cast<frmDischargeMenu&>(window);
+      ASSERT_TRUE(atWork(&w));
+      ASSERT_TRUE(focusOn(w.txtNewRoom));
+      use(w);
+    });
+    QTest::mouseClick(chart.cmdNextPatient[4], Qt::LeftButton);
+  }
+  // The chart opened again as she opens it: In Patient, her admission number
+  // searched, Enter on her line of the patient list.
+  frmFinal& chartFromTheList(const QString& admission) {
+    leaveTheChart();
+    frmSearch& list = *forms::Form<frmSearch>::loaded();
+    QTest::mouseClick(list.optPatientType(0), Qt::LeftButton);
+    QTest::mouseClick(list.txtSearch(2), Qt::LeftButton);
+    QTest::keyClicks(list.txtSearch(2), admission);
+    QTest::keyClick(list.txtSearch(2), Qt::Key_Return);
+    clickCell(*list.mshflexList, rowWith(*list.mshflexList, admission), 2);
+    press(Qt::Key_Return);
+    frmFinal* chart = forms::Form<frmFinal>::loaded();
+    EXPECT_NE(chart, nullptr) << "Enter opened no chart";
+    if (!chart) return forms::Form<frmFinal>::instance();
+    chart->Timer1_Timer();
+    EXPECT_TRUE(atWork(chart));
+    return *chart;
+  }
+  // The room with `beds` beds, `occupied` of them taken.
+  void roomBeds(int beds, int occupied) {
+    exec(QStringLiteral("UPDATE BUILD_FILE..tbCoRoom SET Beds = ?, Occupied = ? WHERE RoomID = ?"),
+         {beds, occupied, kRoom});
+  }
+  // The room typed where the focus is, and Enter: the room transfer takes it.
+  void typeTheRoom() {
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, kRoom);
+    press(Qt::Key_Return);
+    frmDischargeMenu* w = modalWindow<frmDischargeMenu>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtNewRoom->text(), kRoom);
+    EXPECT_FALSE(w->txtNewStation->text().isEmpty()) << "the room was not taken";
+  }
+
+  // File > User Settings with her access code typed again (a wrong one first
+  // when `wrongFirst`); `use` walks the editor while it is open.
+  void inRightsEditor(bool wrongFirst, const std::function<void(frmUserRights&)>& use) {
+    auto typed = [](const char* code) {
+      return [code](QWidget& w) {
+        auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtAccessCode"));
+        QTest::keyClicks(box, QString::fromLatin1(code));
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+      };
+    };
+    if (wrongFirst) {
+      script().onModal(QStringLiteral("frmUserSettingsAccess"), typed("wrong"));
+      script().expectMessage(QStringLiteral("Invalid Password"), QStringLiteral("Notification"), forms::vbCritical,
+                             forms::vbOK);
+    }
+    script().onModal(QStringLiteral("frmUserSettingsAccess"), typed("super"));
+    script().onModal(QStringLiteral("frmUserRights"), [this, use](QWidget& w) {
+      ASSERT_TRUE(atWork(&w));
+      use(static_cast<frmUserRights&>(w));
+    });
+    shell::menus::mnuUser_Click();
+  }
+  // The employee searched by his code and chosen from the list with Enter.
+  void chooseEmployee(frmUserRights& w, const QString& id) {
+    QTest::mouseClick(w.txtEmployeeID, Qt::LeftButton);
+    QTest::keyClicks(w.txtEmployeeID, id);
+    QTest::keyClick(w.txtEmployeeID, Qt::Key_Return);
+    ASSERT_TRUE(focusOn(w.grdUsers->view())) << "the search listed nobody";
+    press(Qt::Key_Return);
+    EXPECT_EQ(w.txtEmployeeID->text(), id);
+    EXPECT_TRUE(w.cmdSave->isEnabled()) << "he was not chosen";
+  }
+  static int ticks(const frmUserRights& w) {
+    int n = 0;
+    for (int i = 0; i < w.lstRights->ListCount(); ++i) n += w.lstRights->Selected(i) ? 1 : 0;
+    return n;
+  }
+  // The control of the chart she left for the flow.
+  QPointer<QWidget> left_;
+
   // Walks each flow from a chart freshly opened.
   void walkAll(std::initializer_list<Flow> flows) {
     for (const Flow& f : flows) {
@@ -159,6 +286,7 @@ TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext
   onePendingRequest();
   assessed();
   herNote();
+  roomBeds(2, 0);
   walkAll({
       {"Post Charges: a posted line chosen, Revoke, Yes, her sign-in and the supervisor's; the list, whose Enter "
        "revokes nothing more",
@@ -274,20 +402,8 @@ TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext
       {"Receivable Update: his late charge chosen, Revoke, Yes, her sign-in and the supervisor's; the list, whose "
        "Enter cancels nothing more",
        [this](frmFinal&, const std::function<void()>& end) {
-         receivables::OpenRecievable();
-         frmRecievable* w = forms::Form<frmRecievable>::loaded();
+         frmRecievable* w = receivableWithHim();
          ASSERT_NE(w, nullptr);
-         ASSERT_TRUE(atWork(w));
-         script().onModal(QStringLiteral("frmSearchRecievable"), [](QWidget& window) {
-           auto& search = static_cast<frmSearchRecievable&>(window);
-           QTest::mouseClick(search.txtSearch[2], Qt::LeftButton);
-           QTest::keyClicks(search.txtSearch[2], kLatePatient);
-           QTest::mouseClick(search.Command1, Qt::LeftButton);
-           doubleClickCell(*search.mshflexList, rowWith(*search.mshflexList, kLatePatient), 2);
-           if (search.isVisible()) search.hide();
-         });
-         QTest::mouseClick(w->Command1[3], Qt::LeftButton);
-         ASSERT_TRUE(script().verifyDone());
          script().expectMessageContaining(QStringLiteral("Are you sure you want to Cancel"), QString(), forms::vbYes);
          revokeTheLine(*w->mshflexList, w->cmdOption[1], QStringLiteral("C600R"));
          end();
@@ -313,6 +429,185 @@ TEST_F(HandOffTest, AfterEachFlowTheFocusStaysInHerWindowOnTheControlSheUsesNext
          end();
        },
        [](frmFinal& chart) -> QWidget* { return chart.mshflexPrevNotes->view(); },
+       [this](frmFinal& chart) {
+         press(Qt::Key_Space);
+         EXPECT_TRUE(atWork(&chart));
+       }},
+      {"Room Transfer: Save New Room with no room, the message; the new room, which takes the room she types",
+       [this](frmFinal& chart, const std::function<void()>& end) {
+         inRoomTransfer(chart, [this, end](frmDischargeMenu& w) {
+           script().expectMessage(QStringLiteral("Can't Save a Blank New Room"), forms::AppTitle(), forms::vbOK);
+           QTest::mouseClick(w.cmdTransfer(0), Qt::LeftButton);
+           end();
+           QTest::mouseClick(w.cmdTransfer(1), Qt::LeftButton);
+         });
+       },
+       [](frmFinal&) -> QWidget* { return modalWindow<frmDischargeMenu>()->txtNewRoom; },
+       [this](frmFinal&) { typeTheRoom(); },
+       kLeaving},
+      {"Room Transfer: her room taken, Save New Room, Yes, its last bed taken meanwhile, the message; the new room "
+       "emptied, which takes the room she types",
+       [this](frmFinal& chart, const std::function<void()>& end) {
+         inRoomTransfer(chart, [this, end](frmDischargeMenu& w) {
+           typeTheRoom();
+           roomBeds(1, 1);
+           script().expectMessage(QStringLiteral("Are you sure you want to Transfer this patient  to Room ") + kRoom,
+                                  forms::AppTitle(), forms::vbQuestion, forms::vbYes);
+           script().expectMessageContaining(QStringLiteral("has no free bed left"), QStringLiteral("Notification"),
+                                            forms::vbInformation, forms::vbOK);
+           QTest::mouseClick(w.cmdTransfer(0), Qt::LeftButton);
+           EXPECT_EQ(w.txtNewRoom->text(), QString());
+           roomBeds(2, 0);
+           end();
+           QTest::mouseClick(w.cmdTransfer(1), Qt::LeftButton);
+         });
+       },
+       [](frmFinal&) -> QWidget* { return modalWindow<frmDischargeMenu>()->txtNewRoom; },
+       [this](frmFinal&) { typeTheRoom(); },
+       kLeaving},
+      {"Room Transfer: her room taken, Save New Room, Yes, the message; the patient list, the chart closed",
+       [this](frmFinal&, const std::function<void()>& end) {
+         frmFinal& chart = chartFromTheList(kLeaving);
+         inRoomTransfer(chart, [this](frmDischargeMenu& w) {
+           typeTheRoom();
+           script().expectMessage(QStringLiteral("Are you sure you want to Transfer this patient  to Room ") + kRoom,
+                                  forms::AppTitle(), forms::vbQuestion, forms::vbYes);
+           script().expectMessage(QStringLiteral("Patient Successfully Transfered to ") + kRoom, forms::AppTitle(),
+                                  forms::vbOK);
+           QTest::mouseClick(w.cmdTransfer(0), Qt::LeftButton);
+         });
+         EXPECT_EQ(scalar(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IDNum = '%1'").arg(kLeaving))
+                       .toString(),
+                   kRoom);
+         EXPECT_EQ(forms::Form<frmFinal>::loaded(), nullptr) << "the chart stayed open";
+         end();
+       },
+       [](frmFinal&) -> QWidget* { return forms::Form<frmSearch>::loaded()->mshflexList->view(); },
+       [this](frmFinal&) {
+         press(Qt::Key_Down);
+         EXPECT_TRUE(atWork(forms::Form<frmSearch>::loaded()));
+       },
+       kLeaving},
+      {"Discharge: her patient double-clicked, the diagnosis typed, Save Discharge, Yes, her sign-in, the message; "
+       "the discharge list",
+       [this](frmFinal&, const std::function<void()>& end) {
+         script().onModal(QStringLiteral("frmDischargeComm"), [this, end](QWidget& window) {
+           auto& w = static_cast<frmDischargeComm&>(window);
+           ASSERT_TRUE(atWork(&w));
+           doubleClickCell(*w.mshFlexDcrList, rowWith(*w.mshFlexDcrList, kLeaving), 3);
+           ASSERT_EQ(w.tabDcr->currentIndex(), 1) << "she was not picked";
+           QTest::mouseClick(w.txtFinalDiagnosis, Qt::LeftButton);
+           QTest::keyClicks(w.txtFinalDiagnosis, QStringLiteral(" ACUTE APPENDICITIS"));
+           script().expectMessage(QStringLiteral("The Patient is about to be discharged. Do you want to proceed?"),
+                                  QStringLiteral("WARNING"), forms::vbCritical, forms::vbYes);
+           validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+           script().expectMessage(QStringLiteral("Patient Successfully Discharged !"), QString(), 0, forms::vbOK);
+           QTest::mouseClick(w.lblExit(1), Qt::LeftButton, {}, w.lblExit(1)->rect().center());
+           EXPECT_FALSE(scalar(QStringLiteral("SELECT DischargeDate FROM PATIENT_DATA..tbPatient WHERE IDNum = '%1'")
+                                   .arg(kLeaving))
+                            .isNull())
+               << "she was not discharged";
+           end();
+           QTest::mouseClick(w.lblExit(0), Qt::LeftButton, {}, w.lblExit(0)->rect().center());
+         });
+         discharge::ShowDischargeComm();
+       },
+       [](frmFinal&) -> QWidget* { return modalWindow<frmDischargeComm>()->mshFlexDcrList->view(); },
+       [this](frmFinal&) {
+         press(Qt::Key_Space);
+         frmDischargeComm* w = modalWindow<frmDischargeComm>();
+         EXPECT_TRUE(atWork(w));
+         EXPECT_EQ(w->tabDcr->currentIndex(), 0);
+       }},
+      {"Receivable Update: his late charge typed into the entry, Save, Yes, her sign-in; the entry, which takes "
+       "the next line's department",
+       [this](frmFinal&, const std::function<void()>& end) {
+         frmRecievable* w = receivableWithHim();
+         ASSERT_NE(w, nullptr);
+         clickCell(*w->mshflexEntry, 1, charges::col::Dept);
+         ASSERT_TRUE(w->txtEntry->isVisible()) << "no box on the department";
+         for (const char* typed : {"RR", "RR01", "1"}) {
+           QTest::keyClicks(w->txtEntry, QString::fromLatin1(typed));
+           QTest::keyClick(w->txtEntry, Qt::Key_Return);
+         }
+         // The amount, where the station lets her type it.
+         for (int i = 0; i < 3 && w->mshflexEntry->Row() == 1; ++i) QTest::keyClick(w->txtEntry, Qt::Key_Return);
+         ASSERT_TRUE(w->Entry().QualifiedRow(1)) << "the line is not complete";
+         const QString posted =
+             QStringLiteral("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE IDNum = '%1'").arg(kLatePatient);
+         const int before = scalar(posted).toInt();
+         script().expectMessage(kVerify, QStringLiteral("Important Message"), forms::vbInformation, forms::vbYes);
+         validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+         QTest::mouseClick(w->Command1[0], Qt::LeftButton);
+         EXPECT_EQ(scalar(posted).toInt(), before + 1) << "the line was not posted";
+         // The slip is her active window until she closes it.
+         ASSERT_NE(viewer(), nullptr) << "no slip on show";
+         ASSERT_TRUE(atWork(viewer()));
+         press(Qt::Key_Escape);
+         EXPECT_EQ(viewer(), nullptr) << "the slip stayed";
+         end();
+       },
+       // The box of the entry, on the first line's department again.
+       [](frmFinal&) -> QWidget* {
+         frmRecievable& w = *forms::Form<frmRecievable>::loaded();
+         EXPECT_EQ(w.mshflexEntry->Row(), 1);
+         EXPECT_EQ(w.mshflexEntry->Col(), charges::col::Dept);
+         return w.txtEntry;
+       },
+       [this](frmFinal&) {
+         frmRecievable& w = *forms::Form<frmRecievable>::loaded();
+         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("RR"));
+         press(Qt::Key_Return);
+         EXPECT_EQ(w.mshflexEntry->Col(), charges::col::Code);
+         EXPECT_TRUE(atWork(&w));
+       }},
+  });
+}
+
+TEST_F(HandOffTest, AfterTheRightsEditorsFlowsTheFocusStaysInHerWindowOnTheControlSheUsesNext) {
+  loginAs(QStringLiteral("2001"), QStringLiteral("super"));
+  const QString employee = QStringLiteral("3001");
+  walkAll({
+      {"File > User Settings: a wrong code, the message, her code; the editor's search box, whose Enter searches",
+       [this](frmFinal&, const std::function<void()>& end) {
+         inRightsEditor(true, [end](frmUserRights& w) {
+           end();
+           w.close();
+         });
+       },
+       [](frmFinal&) -> QWidget* { return forms::Form<frmUserRights>::loaded()->txtEmployeeID; },
+       [this, employee](frmFinal&) {
+         QTest::keyClicks(QApplication::focusWidget(), employee);
+         press(Qt::Key_Return);
+         EXPECT_TRUE(focusOn(forms::Form<frmUserRights>::loaded()->grdUsers->view()));
+       }},
+      {"the rights editor: an employee searched and chosen with Enter; his rights, where Space ticks one",
+       [this, employee](frmFinal&, const std::function<void()>& end) {
+         inRightsEditor(false, [this, employee, end](frmUserRights& w) {
+           chooseEmployee(w, employee);
+           end();
+           w.close();
+         });
+       },
+       [](frmFinal&) -> QWidget* { return forms::Form<frmUserRights>::loaded()->lstRights; },
+       [this](frmFinal&) {
+         frmUserRights& w = *forms::Form<frmUserRights>::loaded();
+         const int before = ticks(w);
+         press(Qt::Key_Space);
+         EXPECT_NE(ticks(w), before) << "Space ticked nothing";
+       }},
+      {"the rights editor: an employee chosen, Save, the message; the chart, on the control she left",
+       [this, employee](frmFinal&, const std::function<void()>& end) {
+         left_ = QApplication::focusWidget();
+         inRightsEditor(false, [this, employee](frmUserRights& w) {
+           chooseEmployee(w, employee);
+           script().expectMessage(QStringLiteral("User rights updated."), QStringLiteral("Notification"),
+                                  forms::vbInformation, forms::vbOK);
+           QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+         });
+         end();
+       },
+       [this](frmFinal&) -> QWidget* { return left_.data(); },
        [this](frmFinal& chart) {
          press(Qt::Key_Space);
          EXPECT_TRUE(atWork(&chart));
