@@ -478,6 +478,8 @@ void FocusInside(QWidget* window) {
 
 QWidget* FormOf(QWidget* control) { return activation_cpp::formOf(control); }
 
+QMdiSubWindow* FrameOf(const QWidget* window) { return activation_cpp::frameOf(window); }
+
 QWidget* UsedBefore(QWidget* control) { return activation_cpp::Openers::instance().usedBefore(control); }
 
 }  // namespace detail

@@ -37,6 +37,7 @@
 
 #include <functional>
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace forms {
@@ -69,8 +70,11 @@ void ShownInMainWindow(QWidget* window);
 // Gives `window` the focus unless a control of it has it already: the control
 // that last had it, else the first in the tab order that takes it.
 void FocusInside(QWidget* window);
-// For handoff.cpp: the window `control` stands in (the window inside an MDI frame, else its top-level window).
+// For handoff.cpp and switching.cpp: the window `control` stands in (the
+// window inside an MDI frame, else its top-level window).
 QWidget* FormOf(QWidget* control);
+// For switching.cpp: the MDI frame that holds `window`; nullptr for a window outside the MDI area.
+QMdiSubWindow* FrameOf(const QWidget* window);
 // For handoff.cpp: the control she acted on before `control` in its window,
 // while `control` is the one she acted on last there; nullptr otherwise.
 QWidget* UsedBefore(QWidget* control);

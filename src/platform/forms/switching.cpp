@@ -25,16 +25,12 @@ constexpr char kWatched[] = "rrsSwitchingWatched";
 constexpr char kMaximisedBefore[] = "rrsMaximisedBeforeMinimised";
 constexpr char kHidden[] = "rrsHiddenInFrame";
 
-QMdiSubWindow* frameOf(const QWidget* window) {
-  auto* frame = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
-  return frame && frame->widget() == window && frame->mdiArea() ? frame : nullptr;
-}
+QMdiSubWindow* frameOf(const QWidget* window) { return detail::FrameOf(window); }
 
 // The window inside an MDI frame that `control` stands in; nullptr outside the MDI area.
 QWidget* childOf(QWidget* control) {
-  for (QWidget* w = control; w && !w->isWindow(); w = w->parentWidget())
-    if (frameOf(w)) return w;
-  return nullptr;
+  QWidget* window = detail::FormOf(control);
+  return frameOf(window) ? window : nullptr;
 }
 
 // The control she left in each window inside the main window, and what
