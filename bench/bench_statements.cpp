@@ -120,18 +120,20 @@ const Figure kFigures[kStatementCount] = {
     {"100,000-row UPDATE", 1.3}, {"SELECT", 1.45},      {"SUM", 1.55},
 };
 
-// One INSERT's values, quoted as the program quotes numbers.
-QString insertValues(int id) {
-  return QStringLiteral("(%1, %2, %3, %4, %5)")
-      .arg(id)
-      .arg(id % 40 + 1)
-      .arg(QString::number(12.5 + (id % 300) * 0.25))
-      .arg(QString::number((id % 9) * 0.125))
-      .arg(QString::number(id % 700 + 0.75));
-}
-
 QVariantList boundValues(int id) {
   return {id, id % 40 + 1, 12.5 + (id % 300) * 0.25, (id % 9) * 0.125, id % 700 + 0.75};
+}
+
+// The same values quoted into an INSERT's text, as the program quotes them.
+QString insertValues(int id) {
+  QStringList literals;
+  for (const QVariant& v : boundValues(id)) literals << ado::Literal(v);
+  return QLatin1Char('(') + literals.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The one-row UPDATE of the row whose ID `id` names (a number or a '?').
+QString rowUpdateText(const QString& table, const QString& id) {
+  return QStringLiteral("UPDATE %1 SET Qty = Qty + 1, Amount = Price * Qty - 0.5 WHERE ID = %2").arg(table, id);
 }
 
 // The same statements, as each side writes them: the table's name differs.
@@ -142,7 +144,7 @@ QString statementText(Statement s, const QString& table, int id = 0) {
     case BoundInsert:
       return QStringLiteral("INSERT INTO %1 (ID, Qty, Price, Rate, Amount) VALUES (?, ?, ?, ?, ?)").arg(table);
     case RowUpdate:
-      return QStringLiteral("UPDATE %1 SET Qty = Qty + 1, Amount = Price * Qty - 0.5 WHERE ID = %2").arg(table).arg(id);
+      return rowUpdateText(table, QString::number(id));
     case LargeUpdate:
       return QStringLiteral("UPDATE %1 SET Amount = Price, Rate = 0.25 WHERE ID <= %2").arg(table).arg(kUpdated);
     case Select:
@@ -236,25 +238,32 @@ int readRaw(sqlite3_stmt* st, std::vector<QVariant>& cells) {
   return rows;
 }
 
-// The single-row statements with their values quoted in: each text prepared anew.
-[[gnu::noinline]] void rawQuoted(sqlite3* db, Statement s) {
-  rawStep(db, QStringLiteral("BEGIN"));
-  for (int k = 0; k < kStatements; ++k) rawStep(db, statementText(s, kRawWritten, kFirstWritten + k));
-  rawStep(db, QStringLiteral("COMMIT"));
-}
-
-[[gnu::noinline]] void rawBoundInsert(sqlite3* db, int rows) {
+// One prepared statement, bound and stepped once per row: what SQLite itself
+// does for a statement run again and again with other values.
+void rawBoundRows(sqlite3* db, const QString& sql, int rows, const std::function<void(sqlite3_stmt*, int)>& bind) {
   rawStep(db, QStringLiteral("BEGIN"));
   sqlite3_stmt* st = nullptr;
-  const QByteArray u = statementText(BoundInsert, kRawWritten).toUtf8();
+  const QByteArray u = sql.toUtf8();
   sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
   for (int k = 0; k < rows; ++k) {
-    bindRaw(st, boundValues(kFirstWritten + k));
+    bind(st, k);
     sqlite3_step(st);
     sqlite3_reset(st);
   }
   sqlite3_finalize(st);
   rawStep(db, QStringLiteral("COMMIT"));
+}
+
+// The first `rows` rows of `values`, bound to the INSERT's five markers.
+[[gnu::noinline]] void rawBoundInsert(sqlite3* db, const std::vector<QVariantList>& values, int rows) {
+  rawBoundRows(db, statementText(BoundInsert, kRawWritten), rows,
+               [&values](sqlite3_stmt* st, int k) { bindRaw(st, values[size_t(k)]); });
+}
+
+// The one-row UPDATE with its row's ID bound.
+[[gnu::noinline]] void rawBoundUpdate(sqlite3* db) {
+  rawBoundRows(db, rowUpdateText(kRawWritten, QStringLiteral("?")), kStatements,
+               [](sqlite3_stmt* st, int k) { sqlite3_bind_int64(st, 1, kFirstWritten + k); });
 }
 
 [[gnu::noinline]] void rawLargeUpdate(sqlite3* db) {
@@ -277,16 +286,17 @@ int readRaw(sqlite3_stmt* st, std::vector<QVariant>& cells) {
 
 // --- The embedded server ---------------------------------------------------------
 
-[[gnu::noinline]] void engineQuoted(ado::Connection& conn, Statement s) {
+[[gnu::noinline]] void engineQuoted(ado::Connection& conn, const std::vector<QString>& texts) {
   ado::Transaction t(conn);
-  for (int k = 0; k < kStatements; ++k) conn.Execute(statementText(s, kEngineWritten, kFirstWritten + k));
+  for (const QString& text : texts) conn.Execute(text);
   t.Commit();
 }
 
-[[gnu::noinline]] void engineBoundInsert(ado::Connection& conn, int rows) {
+// The first `rows` rows of `values`, bound to the INSERT's five markers.
+[[gnu::noinline]] void engineBoundInsert(ado::Connection& conn, const std::vector<QVariantList>& values, int rows) {
   ado::Transaction t(conn);
   const QString sql = statementText(BoundInsert, kEngineWritten);
-  for (int k = 0; k < rows; ++k) conn.Execute(sql, boundValues(kFirstWritten + k));
+  for (int k = 0; k < rows; ++k) conn.Execute(sql, values[size_t(k)]);
   t.Commit();
 }
 
@@ -322,6 +332,30 @@ double seconds(const F& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// What the runs are given, made once before them: the texts of the quoted
+// statements, their numbers written in as the program quotes them, and the
+// rows of values bound. Each side is timed on what it does with the
+// statements it is given; writing the quoted INSERT's numbers as text (a
+// third of what the engine does with the text) is the caller's work, and the
+// floor writes none.
+struct Inputs {
+  std::vector<QString> inserts, updates;  // kStatements each
+  std::vector<QVariantList> values;       // kBoundRows rows, from kFirstWritten on
+};
+
+const Inputs& inputs() {
+  static const Inputs made = [] {
+    Inputs in;
+    for (int k = 0; k < kStatements; ++k) {
+      in.inserts.push_back(statementText(QuotedInsert, kEngineWritten, kFirstWritten + k));
+      in.updates.push_back(statementText(RowUpdate, kEngineWritten, kFirstWritten + k));
+    }
+    for (int k = 0; k < kBoundRows; ++k) in.values.push_back(boundValues(kFirstWritten + k));
+    return in;
+  }();
+  return made;
+}
+
 // What each statement needs before a run (untimed), and the run of each side.
 struct Runs {
   std::function<void()> before;
@@ -332,24 +366,26 @@ Runs runsOf(Statement s) {
   Station& st = station();
   ado::Connection& conn = *st.conn;
   sqlite3* raw = st.raw;
+  const Inputs& in = inputs();
   // The rows the single-row statements write or update, on both sides.
   const auto emptyWritten = [&conn, raw] {
     conn.Execute(QStringLiteral("DELETE FROM STATION..tbWritten"));
     Station::exec(raw, QStringLiteral("DELETE FROM tbWritten"));
   };
-  const auto fillWritten = [&conn, raw, emptyWritten] {
+  const auto fillWritten = [&conn, raw, &in, emptyWritten] {
     emptyWritten();
-    engineBoundInsert(conn, kStatements);
-    rawBoundInsert(raw, kStatements);
+    engineBoundInsert(conn, in.values, kStatements);
+    rawBoundInsert(raw, in.values, kStatements);
   };
   switch (s) {
     case QuotedInsert:
-      return {emptyWritten, [raw] { rawQuoted(raw, QuotedInsert); }, [&conn] { engineQuoted(conn, QuotedInsert); }};
+      return {emptyWritten, [raw, &in] { rawBoundInsert(raw, in.values, kStatements); },
+              [&conn, &in] { engineQuoted(conn, in.inserts); }};
     case BoundInsert:
-      return {emptyWritten, [raw] { rawBoundInsert(raw, kBoundRows); },
-              [&conn] { engineBoundInsert(conn, kBoundRows); }};
+      return {emptyWritten, [raw, &in] { rawBoundInsert(raw, in.values, kBoundRows); },
+              [&conn, &in] { engineBoundInsert(conn, in.values, kBoundRows); }};
     case RowUpdate:
-      return {fillWritten, [raw] { rawQuoted(raw, RowUpdate); }, [&conn] { engineQuoted(conn, RowUpdate); }};
+      return {fillWritten, [raw] { rawBoundUpdate(raw); }, [&conn, &in] { engineQuoted(conn, in.updates); }};
     case LargeUpdate:
       return {{}, [raw] { rawLargeUpdate(raw); }, [&conn] { engineLargeUpdate(conn); }};
     case Select:

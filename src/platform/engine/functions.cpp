@@ -1194,70 +1194,10 @@ bool plainArith(int code) {
   }
 }
 
-// rrs_calc(a, op, b, op, c, ...): the server's operators of one level (CalcOp)
-// from left to right, with runs of them (rrs_operands) in place of pairs. A
-// Null anywhere makes the result Null, and what failed before a Null failed
-// first.
-//
-// Numbers and their operators, what nearly every call holds, are worked in
-// plain integers and doubles; from the first value or operator of any other
-// kind on (a text, a Null, a date-time's days, a run), in Terms.
-void fnCalc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  int k = 1;
-  Term acc;
-  const int first = sqlite3_value_type(argv[0]);
-  if (first == SQLITE_INTEGER || first == SQLITE_FLOAT) {
-    bool whole = first == SQLITE_INTEGER;
-    qint64 i = whole ? sqlite3_value_int64(argv[0]) : 0;
-    double d = whole ? 0 : sqlite3_value_double(argv[0]);
-    for (; k + 1 < argc; k += 2) {
-      // A run of operands is a pointer, which reads as Null.
-      if (sqlite3_value_type(argv[k]) != SQLITE_INTEGER) break;
-      const int type = sqlite3_value_type(argv[k + 1]);
-      if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) break;
-      const int code = sqlite3_value_int(argv[k]);
-      const auto op = CalcOp(code & kCalcOpMask);
-      if (op == CalcOp::Written) {
-        QString error;
-        Number n{whole, i, d};
-        if (!NumberWritten(NumberTypeOfCode(sqlite3_value_int(argv[k + 1])), &n, &error))
-          return resultError(ctx, error);
-        whole = n.whole, i = n.i, d = n.d;
-        continue;
-      }
-      if (!plainArith(code)) break;
-      const bool byZero = op == CalcOp::Divide || op == CalcOp::Modulo;
-      if (whole && type == SQLITE_INTEGER) {
-        const qint64 y = sqlite3_value_int64(argv[k + 1]);
-        if (byZero && y == 0) return sqlite3_result_error(ctx, kDivideByZero, -1);
-        if (!wholeArith(code, i, y, &i)) return sqlite3_result_error(ctx, kIntOverflow, -1);
-        continue;
-      }
-      const double p = whole ? double(i) : d;
-      const double q = sqlite3_value_double(argv[k + 1]);
-      if (byZero && q == 0) return sqlite3_result_error(ctx, kDivideByZero, -1);
-      d = realArith(code, p, q);
-      whole = false;
-      if (!std::isfinite(d)) return sqlite3_result_error(ctx, kFloatOverflow, -1);
-    }
-    if (k >= argc) {
-      if (whole)
-        sqlite3_result_int64(ctx, i);
-      else
-        sqlite3_result_double(ctx, d);
-      return;
-    }
-    if (whole)
-      acc.setInt(i);
-    else
-      acc.setReal(d);
-  } else {
-    acc = Term(argv[0]);
-    if (acc.type == SQLITE_NULL) {
-      sqlite3_result_null(ctx);
-      return;
-    }
-  }
+// The rest of an rrs_calc chain, from argv[k] on, with `acc` the value so
+// far: worked in Terms, for any value or operator that is no plain number
+// or operator of numbers (a text, a Null, a date-time's days, a run).
+[[gnu::noinline]] void calcTerms(sqlite3_context* ctx, int argc, sqlite3_value** argv, int k, Term acc) {
   QString error;
   bool failed = false;
   const bool complete = walkSteps(argc, argv, k, [&](int op, const Term& v) {
@@ -1276,6 +1216,92 @@ void fnCalc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   } else {
     acc.result(ctx);
   }
+}
+
+// rrs_calc(a, op, b, op, c, ...): the server's operators of one level (CalcOp)
+// from left to right, with runs of them (rrs_operands) in place of pairs. A
+// Null anywhere makes the result Null, and what failed before a Null failed
+// first.
+//
+// Numbers and their operators, what nearly every call holds (a column of
+// a list read or summed runs it for each of its rows), are worked here in
+// plain integers and doubles; from the first value or operator of any other
+// kind on, in Terms (calcTerms).
+void fnCalc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  const int first = sqlite3_value_type(argv[0]);
+  if (first != SQLITE_INTEGER && first != SQLITE_FLOAT) {
+    if (first == SQLITE_NULL) return sqlite3_result_null(ctx);
+    return calcTerms(ctx, argc, argv, 1, Term(argv[0]));
+  }
+  bool whole = first == SQLITE_INTEGER;
+  qint64 i = whole ? sqlite3_value_int64(argv[0]) : 0;
+  double d = whole ? 0 : sqlite3_value_double(argv[0]);
+  int k = 1;
+  for (; k + 1 < argc; k += 2) {
+    // An operator is an int; a run of operands is a pointer, which reads as
+    // Null, so as no operator (0).
+    const int code = sqlite3_value_int(argv[k]);
+    sqlite3_value* value = argv[k + 1];
+    const int type = sqlite3_value_type(value);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) break;
+    const auto op = CalcOp(code & kCalcOpMask);
+    if (op == CalcOp::Written) {
+      QString error;
+      Number n{whole, i, d};
+      if (!NumberWritten(NumberTypeOfCode(sqlite3_value_int(value)), &n, &error)) return resultError(ctx, error);
+      whole = n.whole, i = n.i, d = n.d;
+      continue;
+    }
+    if (whole && type == SQLITE_INTEGER) {
+      if (!plainArith(code)) break;
+      const qint64 y = sqlite3_value_int64(value);
+      if (y == 0 && (op == CalcOp::Divide || op == CalcOp::Modulo))
+        return sqlite3_result_error(ctx, kDivideByZero, -1);
+      if (!wholeArith(code, i, y, &i)) return sqlite3_result_error(ctx, kIntOverflow, -1);
+      continue;
+    }
+    // One of them a float: the operator applied here (realArith's), as
+    // the operators of a column read or summed are, for each of its rows.
+    const double p = whole ? double(i) : d;
+    const double q = sqlite3_value_double(value);
+    bool plain = true;
+    switch (op) {
+      case CalcOp::Add:
+      case CalcOp::AddAny:
+        d = p + q;
+        break;
+      case CalcOp::Subtract:
+      case CalcOp::SubtractAny:
+        d = p - q;
+        break;
+      case CalcOp::Multiply:
+        d = p * q;
+        break;
+      case CalcOp::Divide:
+      case CalcOp::Modulo:
+        if (q == 0) return sqlite3_result_error(ctx, kDivideByZero, -1);
+        d = realArith(code, p, q);
+        break;
+      default:
+        plain = false;  // no operator of numbers: the rest in Terms
+    }
+    if (!plain) break;
+    whole = false;
+    if (!std::isfinite(d)) return sqlite3_result_error(ctx, kFloatOverflow, -1);
+  }
+  if (k >= argc) {
+    if (whole)
+      sqlite3_result_int64(ctx, i);
+    else
+      sqlite3_result_double(ctx, d);
+    return;
+  }
+  Term acc;
+  if (whole)
+    acc.setInt(i);
+  else
+    acc.setReal(d);
+  calcTerms(ctx, argc, argv, k, std::move(acc));
 }
 
 // rrs_checked(value): a number an aggregate computed (SUM, AVG), refused when
@@ -1796,8 +1822,7 @@ bool TextToNumber(QStringView text, NumberKind kind, Number* out, QString* error
   return false;
 }
 
-// NumberWritten, every case.
-[[gnu::noinline]] static bool writtenExactly(const NumberType& type, Number* n, QString* error) {
+[[gnu::noinline]] bool NumberWrittenExactly(const NumberType& type, Number* n, QString* error) {
   if (n->whole) {
     switch (type.kind) {
       case NumberKind::None:
@@ -1865,38 +1890,6 @@ bool TextToNumber(QStringView text, NumberKind kind, Number* out, QString* error
     }
   }
   return exactWritten(type, exactOfDouble(d, scale, Cut::Round), &d, n, error);
-}
-
-bool NumberWritten(const NumberType& type, Number* n, QString* error) {
-  // What nearly every value written is, decided at once: a whole number
-  // within an int's or money's range, a finite float, money of whole
-  // ten-thousandths (cents) below 2^52 of them.
-  if (n->whole) {
-    const qint64 i = n->i;
-    switch (type.kind) {
-      case NumberKind::None:
-      case NumberKind::Float:
-      case NumberKind::BigInt:
-        return true;
-      case NumberKind::Int:
-        if (i >= INT_MIN && i <= INT_MAX) return true;
-        break;
-      case NumberKind::Money:
-        if (i >= -922337203685477LL && i <= 922337203685477LL) return true;
-        break;
-      default:
-        break;
-    }
-  } else if (type.kind == NumberKind::Float || type.kind == NumberKind::None) {
-    if (std::isfinite(n->d)) return true;
-  } else if (type.kind == NumberKind::Money) {
-    const double units = n->d * 1e4;
-    if (std::fabs(units) < 0x1p52 && units == double(qint64(units))) {
-      n->d = units / 1e4;
-      return true;
-    }
-  }
-  return writtenExactly(type, n, error);
 }
 
 bool DigitsWritten(QStringView digits, const NumberType& type, Number* out, QString* error) {
@@ -1997,14 +1990,13 @@ bool CheckWritten(const NumberType& type, const QVariant& value, QVariant* conve
       *converted = n.whole ? QVariant(qlonglong(n.i)) : QVariant(n.d);
       return true;
   }
-  // A whole number changes only into a bit (to 0 or 1).
-  if (n.whole && type.kind != NumberKind::Bit) return NumberWritten(type, &n, error);
   const Number given = n;
-  if (!NumberWritten(type, &n, error)) return false;
+  if (!CheckWrittenNumber(type, &n, error)) return false;
   if (n.whole != given.whole || (n.whole ? n.i != given.i : n.d != given.d))
     *converted = n.whole ? QVariant(qlonglong(n.i)) : QVariant(n.d);
   return true;
 }
+
 
 }  // namespace engine::detail
 

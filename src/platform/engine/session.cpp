@@ -96,9 +96,12 @@ void planColumn(const char* decl, Mode* mode, ado::DataTypeEnum* type) {
   *type = known->second.second;
 }
 
-inline QVariant intValue(qint64 v) {
-  if (v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
-  return QVariant(qlonglong(v));
+// A whole number as a record set holds it: an int where it fits.
+inline void appendInt(QVector<QVariant>& cells, qint64 v) {
+  if (v >= INT_MIN && v <= INT_MAX)
+    cells.emplaceBack(int(v));
+  else
+    cells.emplaceBack(qlonglong(v));
 }
 
 inline QString textCell(sqlite3_stmt* st, int c) {
@@ -122,66 +125,78 @@ inline bool sameShortText(const QVariant* above, const char* p, int n) {
   return true;
 }
 
-inline QVariant textValue(sqlite3_stmt* st, int c, const QVariant* above) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-  const int n = sqlite3_column_bytes(st, c);
-  if (sameShortText(above, p, n)) return *above;
-  return QVariant(QString::fromUtf8(p, n));
+// A text cell; `above` is the place of the same column's cell in the row
+// before, or -1.
+inline void appendText(QVector<QVariant>& cells, const char* p, int n, qsizetype above) {
+  const QVariant* cellAbove = above >= 0 ? cells.constData() + above : nullptr;
+  if (sameShortText(cellAbove, p, n))
+    cells.emplaceBack(*cellAbove);  // copied before the cells move
+  else
+    cells.emplaceBack(QString::fromUtf8(p, n));
 }
 
-// `above` is the same column's value in the row before, or null.
-inline QVariant readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* dynamicType, const QVariant* above,
-                         detail::StoredDateTimes& dates) {
+// Column c of the row `st` stands on, appended to `cells` in place (a
+// record set's cells are most of what reading a large one costs). `above`
+// is the place of the same column's cell in the row before, or -1.
+inline void readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* dynamicType, qsizetype above,
+                     detail::StoredDateTimes& dates, QVector<QVariant>& cells) {
   const int t = sqlite3_column_type(st, c);
-  if (t == SQLITE_NULL) return QVariant();
+  if (t == SQLITE_NULL) {
+    cells.emplaceBack();
+    return;
+  }
   switch (mode) {
     case Mode::Int:
-      if (t == SQLITE_INTEGER) return intValue(sqlite3_column_int64(st, c));
-      if (t == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, c));
-      return QVariant(textCell(st, c));
+      if (t == SQLITE_INTEGER) return appendInt(cells, sqlite3_column_int64(st, c));
+      if (t == SQLITE_FLOAT) return void(cells.emplaceBack(sqlite3_column_double(st, c)));
+      return void(cells.emplaceBack(textCell(st, c)));
     case Mode::Bool:
-      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, c) != 0);
-      return QVariant(textCell(st, c));
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return void(cells.emplaceBack(sqlite3_column_double(st, c) != 0));
+      return void(cells.emplaceBack(textCell(st, c)));
     case Mode::Double:
-      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, c));
-      return QVariant(textCell(st, c));
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return void(cells.emplaceBack(sqlite3_column_double(st, c)));
+      return void(cells.emplaceBack(textCell(st, c)));
     case Mode::DateTime: {
-      if (t != SQLITE_TEXT) return t == SQLITE_INTEGER ? intValue(sqlite3_column_int64(st, c))
-                                                       : QVariant(sqlite3_column_double(st, c));
+      if (t != SQLITE_TEXT) {
+        if (t == SQLITE_INTEGER) return appendInt(cells, sqlite3_column_int64(st, c));
+        return void(cells.emplaceBack(sqlite3_column_double(st, c)));
+      }
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
       const int n = sqlite3_column_bytes(st, c);
       QDateTime dt;
-      if (dates.parse(p, n, &dt)) return QVariant(dt);
+      if (dates.parse(p, n, &dt)) return void(cells.emplaceBack(dt));
       const QString s = QString::fromUtf8(p, n);
-      if (detail::ParseDateTime(s, &dt, true)) return QVariant(dt);
-      return QVariant(s);
+      if (detail::ParseDateTime(s, &dt, true)) return void(cells.emplaceBack(dt));
+      return void(cells.emplaceBack(s));
     }
-    case Mode::Text:
-      return textValue(st, c, above);
+    case Mode::Text: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      return appendText(cells, p, sqlite3_column_bytes(st, c), above);
+    }
     case Mode::Dynamic:
       switch (t) {
         case SQLITE_INTEGER:
           if (*dynamicType == ado::adVarChar) *dynamicType = ado::adInteger;
-          return intValue(sqlite3_column_int64(st, c));
+          return appendInt(cells, sqlite3_column_int64(st, c));
         case SQLITE_FLOAT:
           if (*dynamicType == ado::adVarChar) *dynamicType = ado::adDouble;
-          return QVariant(sqlite3_column_double(st, c));
+          return void(cells.emplaceBack(sqlite3_column_double(st, c)));
         case SQLITE_TEXT: {
           const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
           const int n = sqlite3_column_bytes(st, c);
           QDateTime dt;
           if (n == 19 && dates.parse(p, n, &dt)) {
             if (*dynamicType == ado::adVarChar) *dynamicType = ado::adDBTimeStamp;
-            return QVariant(dt);
+            return void(cells.emplaceBack(dt));
           }
-          if (sameShortText(above, p, n)) return *above;
-          return QVariant(QString::fromUtf8(p, n));
+          return appendText(cells, p, n, above);
         }
         default:
-          return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+          return void(cells.emplaceBack(
+              QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c))));
       }
   }
-  return QVariant();
+  cells.emplaceBack();
 }
 
 bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
@@ -343,6 +358,14 @@ bool compilesAsItRuns(const QString& sql) {
   const char16_t first = sql.isEmpty() ? 0 : sql.front().unicode() | 0x20;  // in lower case
   return (first == u'v' && sql.startsWith(QLatin1String("VACUUM"), Qt::CaseInsensitive)) ||
          (first == u'a' && sql.startsWith(QLatin1String("ANALYZE"), Qt::CaseInsensitive));
+}
+
+// A translated statement that makes, drops or alters a table, index or view:
+// the session reads the schema again after it.
+bool changesSchema(const QString& sql) {
+  return sql.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) ||
+         sql.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive) ||
+         sql.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive);
 }
 
 // A connection of ado over a session it does not own, for the demo rows:
@@ -570,6 +593,7 @@ struct Session::Entry {
   sqlite3_stmt* stmt = nullptr;
   bool busy = false;
   bool watched = true;  // stopped when SQLite compiles it again as it runs
+  bool ddl = false;     // it makes, drops or alters a table, index or view
   int lastRows = 0;
   // A template (its text the shape's key): the '?' markers of the texts it
   // stands for, and the highest marker it holds (the literals' follow theirs).
@@ -1524,6 +1548,12 @@ bool shapeOf(const QString& s, Shape* out) {
   qsizetype from = 0;
   bool afterBlank = true;  // no token ends right before
   const auto takeOut = [&](qsizetype start, qsizetype end, QChar code, QVariant value) {
+    if (out->spans.isEmpty()) {
+      // Room for the literals of most statements at once: growing one by one
+      // costs more than reading them.
+      out->spans.reserve(8);
+      out->values.reserve(8);
+    }
     key.append(QStringView(s).mid(from, start - from));
     key.append(code);
     from = end;
@@ -1683,6 +1713,7 @@ Session::Entry& Session::addEntry(const QString& key, Translation tr) {
   e.text = key;
   e.tr = std::move(tr);
   e.watched = !compilesAsItRuns(e.tr.sql);
+  e.ddl = changesSchema(e.tr.sql);
   c.lru.push_front(std::move(e));
   c.index.insert(key, c.lru.begin());
   evictOne();
@@ -1777,29 +1808,64 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
                                    original),
                      original, options_.defaultDatabase);
   }
+  const auto refuse = [&](ado::ErrorKind kind, const QString& message) {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    throw ado::Error(kind, withStatement(message, original), original, options_.defaultDatabase);
+  };
+  const auto notFinite = [&](double d) {
+    refuse(ado::ErrorKind::Conversion, QStringLiteral("The number %1 is not finite, so it cannot be stored").arg(d));
+  };
+  // A text or blob bound: SQLite holds a copy of it until the statement is
+  // cleared (a number it holds in place).
+  bool held = false;
   for (int k = 0; k < params.size(); ++k) {
     const QVariant& v = params[k];
-    // SQLite would store it as the infinity (or Null) no column of the server holds.
-    if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble())) {
-      sqlite3_reset(st);
-      sqlite3_clear_bindings(st);
-      throw ado::Error(
-          ado::ErrorKind::Conversion,
-          withStatement(QStringLiteral("The number %1 is not finite, so it cannot be stored").arg(v.toDouble()),
-                        original),
-          original, options_.defaultDatabase);
-    }
     // A value written into a number column as it stands: converted and
     // checked here, as the server converts and checks it.
-    QVariant converted;
-    if (boundInto && k < boundInto->size() && (*boundInto)[k].kind != NumberKind::None) {
+    const NumberType* into =
+        boundInto && k < boundInto->size() && (*boundInto)[k].kind != NumberKind::None ? &(*boundInto)[k] : nullptr;
+    // What the program binds most, an int, a bigint or a double: read,
+    // checked and bound as the number it is, its type and null flag read
+    // from the value itself (typeId() and isNull() are calls of their own;
+    // for these types isNull() is the flag). One that is null goes the long
+    // way.
+    const QVariant::Private& value = v.data_ptr();
+    detail::Number n;
+    bool plain = true;
+    switch (value.type().id()) {
+      case QMetaType::Int:
+        n.i = *static_cast<const int*>(v.constData());
+        break;
+      case QMetaType::LongLong:
+        n.i = *static_cast<const qlonglong*>(v.constData());
+        break;
+      case QMetaType::Double:
+        n.whole = false;
+        n.d = *static_cast<const double*>(v.constData());
+        break;
+      default:
+        plain = false;
+    }
+    if (plain && !value.is_null) {
+      // SQLite would store it as the infinity (or Null) no column of the server holds.
+      if (!n.whole && !std::isfinite(n.d)) notFinite(n.d);
       QString error;
-      if (!detail::CheckWritten((*boundInto)[k], v, &converted, &error)) {
+      if (into && !detail::CheckWrittenNumber(*into, &n, &error)) refuse(detail::ErrorKindOf(error), error);
+      if ((n.whole ? sqlite3_bind_int64(st, k + 1, n.i) : sqlite3_bind_double(st, k + 1, n.d)) != SQLITE_OK) {
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        throw ado::Error(detail::ErrorKindOf(error), withStatement(error, original), original,
-                         options_.defaultDatabase);
+        raiseSqlite(original);
       }
+      continue;
+    }
+    held = true;
+    if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
+      notFinite(v.toDouble());
+    QVariant converted;
+    if (into) {
+      QString error;
+      if (!detail::CheckWritten(*into, v, &converted, &error)) refuse(detail::ErrorKindOf(error), error);
     }
     if (!bindValue(st, k + 1, converted.isValid() ? converted : v)) {
       sqlite3_reset(st);
@@ -1809,12 +1875,12 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
   }
   struct Reset {
     sqlite3_stmt* st;
-    bool bound;
+    bool held;
     ~Reset() {
       sqlite3_reset(st);
-      if (bound) sqlite3_clear_bindings(st);
+      if (held) sqlite3_clear_bindings(st);
     }
-  } reset{st, !params.isEmpty()};
+  } reset{st, held};
   SchemaState& schema = cache_->schema;
   struct Running {
     SchemaState& schema;
@@ -1856,10 +1922,8 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     // The row above by place: the cells move as they grow.
     const qsizetype above = cells.size() - nc;
-    for (int c = 0; c < nc; ++c) {
-      const QVariant* cellAbove = rows > 0 ? cells.constData() + above + c : nullptr;
-      cells.emplaceBack(readCell(st, c, modes[size_t(c)], &dynamicTypes[c], cellAbove, dates));
-    }
+    for (int c = 0; c < nc; ++c)
+      readCell(st, c, modes[size_t(c)], &dynamicTypes[c], rows > 0 ? above + c : -1, dates, cells);
     ++rows;
   }
   if (rc != SQLITE_DONE) failed();
@@ -2060,9 +2124,7 @@ ado::ExecResult Session::executeOne(const QString& sql, const QVariantList& para
 ado::ExecResult Session::executeEntry(Entry& e, const QString& sql, const QVariantList& params) {
   switch (e.tr.kind) {
     case Translation::Sql: {
-      const bool ddl = e.tr.sql.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) ||
-                       e.tr.sql.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive) ||
-                       e.tr.sql.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive);
+      const bool ddl = e.ddl;
       const QString translated = e.tr.sql;
       ado::ExecResult r = runEntry(e, translated, sql, params);
       if (ddl) afterSchemaChange();
