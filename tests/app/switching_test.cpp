@@ -19,8 +19,8 @@
 #include <functional>
 #include <string>
 
-#include "charges/charges_fixture.h"
 #include "chargeentry/entrywindow.h"
+#include "charges/charges_fixture.h"
 #include "charges/frmCharge.h"
 #include "pharmacy/register.h"
 #include "pharmacy/returns_fixture.h"

@@ -163,11 +163,26 @@ class ORScheduleTest : public ChartTest {
   void fill(frmFinal& f, const QDate& date, const QString& hour) {
     f.dtpSchedule[0]->setValue(date);
     f.cboStartTime->setCurrentText(hour);
+    pickProcedureAndSurgeon(f);
+    f.txtScheduleRemarks->setText(QStringLiteral("NPO since 10 o'clock"));
+  }
+  static void pickProcedureAndSurgeon(frmFinal& f) {
     f.txtOperation[1]->setText(QStringLiteral("OR01"));
     f.cmdProcedure->click();
     f.txtSurgeon[1]->setText(QStringLiteral("D0001"));
     f.Command1->click();
-    f.txtScheduleRemarks->setText(QStringLiteral("NPO since 10 o'clock"));
+  }
+  // Her click on Save, the demo nurse signing in, and the request saved.
+  void saveSignedIn(frmFinal& f) {
+    clearLog();
+    validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+    script().expectMessage(kSaved, QStringLiteral("Notification"), vbInformation, vbOK);
+    QTest::mouseClick(f.cmdSaveSchedule[0], Qt::LeftButton);
+  }
+  // The operation's moment of the request saved last.
+  QDateTime lastOperationDate() {
+    return forms::ToDateTime(
+        scalar(QStringLiteral("SELECT OperationDate FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC")));
   }
   QStringList fields(frmFinal& f) {
     return {f.txtOperation[0]->text(),    f.txtOperation[1]->text(),        f.txtSurgeon[0]->text(),
@@ -297,19 +312,13 @@ TEST_F(ORScheduleTest, TheStartThePageOffersIsOneItsSaveTakes) {
     EXPECT_EQ(f.dtpSchedule[0]->Value().date(), kNow.date().addDays(c.day));
     EXPECT_EQ(f.dtpSchedule[0]->MinDate().date(), kNow.date());
 
-    f.txtOperation[1]->setText(QStringLiteral("OR01"));
-    f.cmdProcedure->click();
-    f.txtSurgeon[1]->setText(QStringLiteral("D0001"));
-    f.Command1->click();
-    clearLog();
-    validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
-    script().expectMessage(kSaved, QStringLiteral("Notification"), vbInformation, vbOK);
-    QTest::mouseClick(f.cmdSaveSchedule[0], Qt::LeftButton);
+    pickProcedureAndSurgeon(f);
+    saveSignedIn(f);
     ASSERT_TRUE(script().verifyDone());
     EXPECT_EQ(saves().size(), 1);
-    EXPECT_EQ(forms::ToDateTime(scalar(QStringLiteral(
-                  "SELECT OperationDate FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC"))),
-              QDateTime(kNow.date().addDays(c.day), QTime::fromString(QLatin1String(c.offered), QStringLiteral("h:mm:ss AP"))));
+    EXPECT_EQ(lastOperationDate(),
+              QDateTime(kNow.date().addDays(c.day),
+                        QTime::fromString(QLatin1String(c.offered), QStringLiteral("h:mm:ss AP"))));
     // Saved: the next request starts from a time the save takes again.
     EXPECT_EQ(f.cboStartTime->currentText(), QLatin1String(c.offered));
     forms::Form<frmFinal>::unload();
@@ -323,8 +332,7 @@ TEST_F(ORScheduleTest, ATimeRefusedLeavesHerInTheStartingTime) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   fill(f, kNow.date(), QStringLiteral("3:00:00 PM"));
   testsupport::TypeInField(f.cboStartTime, 0, QStringLiteral("2"));  // 2 PM, with the server at 2:25 PM
-  script().expectMessage(QStringLiteral("Invalid Time of Operation"), QStringLiteral("Notification"), vbCritical,
-                         vbOK);
+  script().expectMessage(QStringLiteral("Invalid Time of Operation"), QStringLiteral("Notification"), vbCritical, vbOK);
   QTest::mouseClick(f.cmdSaveSchedule[0], Qt::LeftButton);
   ASSERT_TRUE(script().verifyDone());
   QWidget* focus = QApplication::focusWidget();
@@ -333,13 +341,9 @@ TEST_F(ORScheduleTest, ATimeRefusedLeavesHerInTheStartingTime) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
   EXPECT_EQ(testsupport::TextOf(f.cboStartTime)->text(), "4:00:00 PM");
-  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
-  script().expectMessage(kSaved, QStringLiteral("Notification"), vbInformation, vbOK);
-  QTest::mouseClick(f.cmdSaveSchedule[0], Qt::LeftButton);
+  saveSignedIn(f);
   ASSERT_TRUE(script().verifyDone());
-  EXPECT_EQ(forms::ToDateTime(scalar(
-                QStringLiteral("SELECT OperationDate FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC"))),
-            QDateTime(kNow.date(), QTime(16, 0)));
+  EXPECT_EQ(lastOperationDate(), QDateTime(kNow.date(), QTime(16, 0)));
 }
 
 // Clicked past its text (the click lands on AM/PM), the starting time takes
@@ -500,9 +504,7 @@ TEST_F(ORScheduleTest, SaveSendsTheRequestUnderTheValidatedUserAndTheListShowsIt
                                 "ProcedureID || '|' || SurgeonID || '|' || ifnull(AnesthesiologistID,'') || '|' || "
                                 "Remarks FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC")),
             "Pending|1001|RR|900101|OR01|D0001||NPO since 10 o'clock");
-  EXPECT_EQ(forms::ToDateTime(scalar(
-                QStringLiteral("SELECT OperationDate FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC"))),
-            QDateTime(kNow.date().addDays(1), QTime(9, 0)));
+  EXPECT_EQ(lastOperationDate(), QDateTime(kNow.date().addDays(1), QTime(9, 0)));
   // The request starts over, from a time its save takes.
   EXPECT_EQ(fields(f), (QStringList{"", "", "", "", "", "", "", "3:00:00 PM"}));
 
@@ -555,22 +557,14 @@ TEST_F(ORScheduleTest, TheDateAndTheStartingTimeAreTypedByField) {
   }
   EXPECT_EQ(date->Value().date(), kNow.date().addDays(2));
 
-  f.txtOperation[1]->setText(QStringLiteral("OR01"));
-  f.cmdProcedure->click();
-  f.txtSurgeon[1]->setText(QStringLiteral("D0001"));
-  f.Command1->click();
-  clearLog();
-  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
-  script().expectMessage(kSaved, QStringLiteral("Notification"), vbInformation, vbOK);
-  QTest::mouseClick(f.cmdSaveSchedule[0], Qt::LeftButton);
+  pickProcedureAndSurgeon(f);
+  saveSignedIn(f);
   ASSERT_TRUE(script().verifyDone());
   ASSERT_EQ(saves().size(), 1);
   EXPECT_TRUE(
       saves().first().startsWith(QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule '05/06/2026 9:30:00 PM',")))
       << saves().first().toStdString();
-  EXPECT_EQ(forms::ToDateTime(scalar(
-                QStringLiteral("SELECT OperationDate FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC"))),
-            QDateTime(kNow.date().addDays(2), QTime(21, 30)));
+  EXPECT_EQ(lastOperationDate(), QDateTime(kNow.date().addDays(2), QTime(21, 30)));
 }
 
 // The starting time typed with its half of the day: "a" or "p" sets it from

@@ -230,8 +230,8 @@ TEST_F(ValidationTest, TabGoesRoundTheSignInAndEveryControlShowsTheFocus) {
     };
     at();
     QTest::keyClicks(focus(), QStringLiteral("1001"));
-    for (const QString& typed : {QStringLiteral("nurse"), QString(), QStringLiteral("wrong patient"), QString(),
-                                 QString()}) {
+    for (const QString& typed :
+         {QStringLiteral("nurse"), QString(), QStringLiteral("wrong patient"), QString(), QString()}) {
       QTest::keyClick(focus(), Qt::Key_Tab);
       at();
       if (!typed.isEmpty()) QTest::keyClicks(focus(), typed);

@@ -62,8 +62,7 @@ class Switching : public QObject {
                 // Restored or maximised: the frame hid its window meanwhile,
                 // which moved her focus on (to Save); it goes back where she
                 // left it as the size began to change.
-                if (!(was & Qt::WindowMinimized) && frame->widget() &&
-                    frame->mdiArea()->activeSubWindow() == frame)
+                if (!(was & Qt::WindowMinimized) && frame->widget() && frame->mdiArea()->activeSubWindow() == frame)
                   focusWhereSheLeft(frame->widget(), resizing_);
                 return;
               }
