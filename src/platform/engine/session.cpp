@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -1501,6 +1503,78 @@ QChar textCode(const QString& value) {
   return QChar(char16_t(0xE000 + code));
 }
 
+// A number's digits, without a sign or an exponent and at most fifteen
+// characters long, as SQLite reads them where a statement writes them.
+//
+// A whole number is what its digits say.
+qlonglong wholeAsWritten(QStringView digits) {
+  qlonglong n = 0;
+  for (const QChar c : digits) n = n * 10 + (c.unicode() - '0');
+  return n;
+}
+
+// A decimal is its digits read as one whole number, with the zeros at the
+// end of its fraction dropped, divided by ten to the power of the fraction's
+// digits left in the processor's extended precision, and that quotient
+// rounded to a double. Rounded twice, about one decimal in ten thousand
+// comes out a unit in the last place away from the double nearest to it
+// (21244.54155498 reads as 21244.541554980002, where std::from_chars and
+// QString::toDouble give 21244.541554979998): what the text stores, and what
+// it finds, translated anew.
+double decimalAsWritten(QStringView digits) {
+  // Ten to the powers a fraction of up to fifteen digits divides by: exact
+  // in a long double, as in a double.
+  static constexpr long double kTens[] = {1e0L, 1e1L, 1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
+                                          1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L};
+  quint64 whole = 0;
+  int fraction = -1;  // digits after the point; -1 before it
+  for (const QChar c : digits) {
+    if (c == QLatin1Char('.')) {
+      fraction = 0;
+      continue;
+    }
+    whole = whole * 10 + (c.unicode() - '0');
+    if (fraction >= 0) ++fraction;
+  }
+  while (fraction > 0 && whole % 10 == 0) {
+    whole /= 10;
+    --fraction;
+  }
+  if (fraction <= 0) return double(whole);
+  return double(static_cast<long double>(whole) / kTens[fraction]);
+}
+
+// Whether the SQLite the program runs on reads decimals as decimalAsWritten
+// does: asked once, of decimals that the two roundings take off the nearest
+// double and of others. Where it reads them otherwise, a decimal stays in its
+// shape's key, written into the template as the text writes it.
+bool decimalsReadAsWritten() {
+  static const bool same = [] {
+    static const char* const kDecimals[] = {
+        "21244.54155498", "51772.986492",  "44.722607",      ".640403",       "2.6771414241",   "8826279.8771404",
+        "133.629513867",  "081091.7407647", ".0031822501",   "944665.9114405", "36.018535396491", "1.8438388",
+        "72.054589",      "3803570.0441689", "12.5",          "0.125",          "700.75",         "5.",
+        "999999999999.9", ".1",             "0.000000000001", "123456.789",     "99999999.99",    "3.1415926535897"};
+    QByteArray sql = "SELECT ";
+    for (const char* d : kDecimals) sql.append(d).append(",");
+    sql.chop(1);
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    bool same = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW;
+    for (int k = 0; same && k < int(std::size(kDecimals)); ++k) {
+      const double read = sqlite3_column_double(st, k);
+      const double ours = decimalAsWritten(QString::fromLatin1(kDecimals[k]));
+      same = sqlite3_column_type(st, k) == SQLITE_FLOAT && std::memcmp(&read, &ours, sizeof read) == 0;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return same;
+  }();
+  return same;
+}
+
 // The shape of a SELECT, INSERT, UPDATE or DELETE text read as the dialect's
 // lexer reads it, for texts of plain ASCII outside their quotes and without
 // comments; false for any other text (it is translated as it stands).
@@ -1524,6 +1598,11 @@ bool shapeOf(const QString& s, Shape* out) {
   qsizetype from = 0;
   bool afterBlank = true;  // no token ends right before
   const auto takeOut = [&](qsizetype start, qsizetype end, QChar code, QVariant value) {
+    // Room for the literals a statement mostly holds, made once.
+    if (out->spans.isEmpty()) {
+      out->spans.reserve(16);
+      out->values.reserve(16);
+    }
     key.append(QStringView(s).mid(from, start - from));
     key.append(code);
     from = end;
@@ -1584,10 +1663,21 @@ bool shapeOf(const QString& s, Shape* out) {
       if (i < n && (plainLetter(d[i]) || d[i] == '_' || d[i] >= 0x80)) return false;
       const QStringView digits = QStringView(s).mid(start, i - start);
       if (!exponent && digits.size() <= 15) {
-        const NumberType type = detail::LiteralType(digits);
-        const int code = 0xE100 + (dot ? 0x800 : 0) + (type.kind == NumberKind::Int ? 0x400 : 0) +
-                         qMin(type.precision, 15) * 16 + qMin(type.scale, 15);
-        takeOut(start, i, QChar(char16_t(code)), dot ? QVariant(digits.toDouble()) : QVariant(digits.toLongLong()));
+        QVariant value;
+        if (!dot) {
+          value = wholeAsWritten(digits);
+        } else if (decimalsReadAsWritten()) {
+          // A zero stays as it stands: SQLite reads "-0.0" as minus zero,
+          // and "-?" bound to a zero as zero.
+          const double d = decimalAsWritten(digits);
+          if (d != 0) value = d;
+        }
+        if (value.isValid()) {
+          const NumberType type = detail::LiteralType(digits);
+          const int code = 0xE100 + (dot ? 0x800 : 0) + (type.kind == NumberKind::Int ? 0x400 : 0) +
+                           qMin(type.precision, 15) * 16 + qMin(type.scale, 15);
+          takeOut(start, i, QChar(char16_t(code)), std::move(value));
+        }
       }
     } else if (plainLetter(u) || u == '_' || u == '@' || u == '#') {
       ++i;
