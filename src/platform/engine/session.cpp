@@ -577,6 +577,9 @@ struct Session::Entry {
   // stands for, and the highest marker it holds (the literals' follow theirs).
   int ownMarkers = -1;
   int markers = 0;
+  // A template's: the texts with '?' markers of their own that are found
+  // by their text as this template (Cache::Slot).
+  QStringList aliases;
 };
 
 namespace detail {
@@ -601,8 +604,19 @@ struct HeldColumns {
 using detail::HeldColumns;
 
 struct Session::Cache {
+  using Place = std::list<Entry>::iterator;
+  // What a text is found as: its entry; or, for a text with '?' markers and
+  // literals (an alias), its shape's template with the literals' values it
+  // binds after the text's own markers'. Such a text comes again as it
+  // stands, and its literals need not be read again on every run.
+  struct Slot {
+    Place entry;
+    QVariantList literals;
+    bool alias = false;
+  };
   std::list<Entry> lru;  // most recently used first
-  QHash<QString, std::list<Entry>::iterator> index;
+  QHash<QString, Slot> index;
+  qsizetype aliases = 0;  // alias slots in `index`
   // A shape's key -> its literals whose values its translation decides on
   // (bit k: literal k), which its templates' keys hold as written;
   // kNoTemplate for a shape that has none.
@@ -633,6 +647,34 @@ struct Session::Cache {
   ~Cache() {
     for (Entry& e : lru) sqlite3_finalize(e.stmt);
     sqlite3_finalize(cookieStmt);
+  }
+
+  // Moves an entry to the front of the cache (the most recently used).
+  void touch(Place it) {
+    if (it != lru.begin()) lru.splice(lru.begin(), lru, it);
+  }
+  // Forgets an entry, its prepared statement and the texts found as it.
+  void drop(Place it) {
+    sqlite3_finalize(it->stmt);
+    if (const auto own = index.constFind(it->text); own != index.constEnd() && !own->alias && own->entry == it)
+      index.erase(own);
+    dropAliases(*it);
+    lru.erase(it);
+  }
+  void dropAliases(Entry& e) {
+    for (const QString& text : std::as_const(e.aliases)) {
+      const auto found = index.constFind(text);
+      if (found == index.constEnd() || !found->alias || &*found->entry != &e) continue;
+      index.erase(found);
+      --aliases;
+    }
+    e.aliases.clear();
+  }
+  // Forgets every alias: what a text is found as may have changed.
+  void dropAliases() {
+    if (aliases == 0) return;
+    for (Entry& e : lru) dropAliases(e);
+    aliases = 0;
   }
 };
 
@@ -902,10 +944,9 @@ void Session::refreshSchema(bool markGuarded) {
       ++it;
       continue;
     }
-    sqlite3_finalize(it->stmt);
-    cache_->index.remove(it->text);
-    it = cache_->lru.erase(it);
+    cache_->drop(it++);
   }
+  cache_->dropAliases();
   cache_->valuesKept.clear();
   cache_->tables.clear();
   cache_->baseTables.clear();
@@ -1713,12 +1754,16 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
   if (!options_.literalTemplates) return nullptr;
   Cache& c = *cache_;
   // A text translated as it stands (one without literals, or whose shape has
-  // no template) is found as such, without reading it again.
+  // no template), or one with markers and literals found before, is found as
+  // such, without reading it again.
   if (const auto own = c.index.constFind(statement); own != c.index.constEnd()) {
-    auto it = own.value();
-    if (it != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it);
+    const Cache::Slot& slot = own.value();
+    // Values short of the text's markers, or past them: its own translation tells.
+    if (slot.alias && slot.entry->ownMarkers != params.size()) return nullptr;
+    c.touch(slot.entry);
     *bound = params;
-    return &*it;
+    if (!slot.literals.isEmpty()) bound->append(slot.literals);
+    return &*slot.entry;
   }
   Shape shape;
   if (!shapeOf(statement, &shape) || shape.markers != params.size() || shape.spans.isEmpty()) return nullptr;
@@ -1728,27 +1773,35 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
     if (found != c.valuesKept.constEnd()) kept = found.value();
   }
   if (kept == kNoTemplate) return nullptr;
-  const auto bind = [&](Entry& e) {
+  const auto bind = [&](Cache::Place it) {
+    Entry& e = *it;
+    const QVariantList literals = shape.values.mid(0, e.markers - shape.markers);
     *bound = params;
-    bound->reserve(e.markers);
-    for (int k = 0; bound->size() < e.markers; ++k) bound->append(shape.values[k]);
+    bound->append(literals);
+    // A text with markers of its own comes again as it stands.
+    if (shape.markers > 0) {
+      if (c.aliases >= kShapesKept) c.dropAliases();
+      c.index.insert(statement, {it, literals, true});
+      e.aliases.append(statement);
+      ++c.aliases;
+    }
     return &e;
   };
   QString key = templateKey(statement, shape, kept);
   const auto found = c.index.constFind(key);
   if (found != c.index.constEnd()) {
-    auto it = found.value();
-    if (it != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it);
-    return bind(*it);
+    c.touch(found->entry);
+    return bind(found->entry);
   }
   Translation exact;
   detail::Translated templ;
   if (c.valuesKept.size() >= kShapesKept) forgetTemplates();
   if (!detail::TranslateTemplate(statement, c.context, shape.spans, shape.markers, &exact, &templ)) {
     c.valuesKept.insert(shape.key, kNoTemplate);
+    c.dropAliases();
     // The text's own translation, as entry() makes it.
     *bound = params;
-    if (const auto own = c.index.constFind(statement); own != c.index.constEnd()) return &*own.value();
+    if (const auto own = c.index.constFind(statement); own != c.index.constEnd() && !own->alias) return &*own->entry;
     return &addEntry(statement, std::move(exact));
   }
   quint64 used = 0;
@@ -1758,13 +1811,15 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
   if ((used & ~kept) != 0) {
     kept |= used;
     c.valuesKept.insert(shape.key, kept);
+    c.dropAliases();
     key = templateKey(statement, shape, kept);
   }
-  if (const auto again = c.index.constFind(key); again != c.index.constEnd()) return bind(*again.value());
-  Entry& e = addEntry(key, std::move(templ.tr));
+  if (const auto again = c.index.constFind(key); again != c.index.constEnd()) return bind(again->entry);
+  addEntry(key, std::move(templ.tr));
+  Entry& e = c.lru.front();
   e.ownMarkers = shape.markers;
   e.markers = qMax(templ.markers, shape.markers);
-  return bind(e);
+  return bind(c.lru.begin());
 }
 
 Session::Entry& Session::addEntry(const QString& key, Translation tr) {
@@ -1774,7 +1829,9 @@ Session::Entry& Session::addEntry(const QString& key, Translation tr) {
   e.tr = std::move(tr);
   e.watched = !compilesAsItRuns(e.tr.sql);
   c.lru.push_front(std::move(e));
-  c.index.insert(key, c.lru.begin());
+  // Over an alias of the same text (its values did not fit its template's markers).
+  if (const auto alias = c.index.constFind(key); alias != c.index.constEnd() && alias->alias) --c.aliases;
+  c.index.insert(key, {c.lru.begin(), {}, false});
   evictOne();
   return c.lru.front();
 }
@@ -1782,10 +1839,9 @@ Session::Entry& Session::addEntry(const QString& key, Translation tr) {
 Session::Entry& Session::entry(const QString& statement) {
   Cache& c = *cache_;
   const auto found = c.index.constFind(statement);
-  if (found != c.index.constEnd()) {
-    auto it = found.value();
-    if (it != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it);
-    return *it;
+  if (found != c.index.constEnd() && !found->alias) {
+    c.touch(found->entry);
+    return *found->entry;
   }
   return addEntry(statement, Translate(statement, c.context));
 }
@@ -1799,10 +1855,9 @@ void Session::forgetTemplates() {
       ++it;
       continue;
     }
-    sqlite3_finalize(it->stmt);
-    c.index.remove(it->text);
-    it = c.lru.erase(it);
+    c.drop(it++);
   }
+  c.dropAliases();
   c.valuesKept.clear();
 }
 
@@ -1812,20 +1867,15 @@ void Session::evictOne() {
   if (c.lru.size() <= size_t(kCacheSize)) return;
   for (auto it = std::prev(c.lru.end()); it != c.lru.begin(); --it) {
     if (it->busy) continue;
-    sqlite3_finalize(it->stmt);
-    c.index.remove(it->text);
-    c.lru.erase(it);
+    c.drop(it);
     break;
   }
 }
 
 void Session::forget(Entry& e) {
-  const auto found = cache_->index.find(e.text);
-  if (found == cache_->index.end() || &*found.value() != &e) return;
-  const auto it = found.value();
-  sqlite3_finalize(it->stmt);
-  cache_->index.erase(found);
-  cache_->lru.erase(it);
+  const auto found = cache_->index.constFind(e.text);
+  if (found == cache_->index.constEnd() || found->alias || &*found->entry != &e) return;
+  cache_->drop(found->entry);
 }
 
 sqlite3_stmt* Session::prepare(const QString& sql, const QString& original) {

@@ -318,4 +318,48 @@ TEST(StatementTemplates, DecimalsDrawnAtRandomAnswerAsEachTextTranslatedAnew) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// A bound text that also holds literals is found again by its text: what it
+// binds for them, and what it answers, stay its own as its template's
+// entries, the schema and the texts' values change.
+TEST(StatementTemplates, BoundTextsWithLiteralsAnswerAsTranslatedAnewWhenTheyComeAgain) {
+  TemplateStations s;
+  const QStringList texts = {
+      "INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (?, ?, 'A')",
+      "INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (?, ?, 'B')",
+      "INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (?, ?, 21244.54155498)",
+      "UPDATE STATION..tbX SET Amount = Amount + 1 WHERE ID = ?",
+      "UPDATE STATION..tbX SET Amount = Amount + 2.5, Name = Name + 'x' WHERE ID = ?",
+      "SELECT ID, Name, Amount, ? FROM STATION..tbX WHERE ID = ? AND Name <> 'zz' ORDER BY ID",
+  };
+  const auto runAll = [&](int round) {
+    for (int k = 0; k < texts.size(); ++k) {
+      const QString& sql = texts[k];
+      const int id = 100 + round * 10 + k;
+      if (sql.startsWith(QLatin1String("INSERT")))
+        bothSame(s, {sql}, {id, QStringLiteral("n%1").arg(id)});
+      else if (sql.startsWith(QLatin1String("UPDATE")))
+        bothSame(s, {sql}, {100 + k});
+      else
+        bothSame(s, {sql}, {round, 100 + k});
+    }
+    bothSame(s, {"SELECT * FROM STATION..tbX ORDER BY ID"});
+  };
+  for (int round = 0; round < 3; ++round) runAll(round);
+  // Many other texts: the templates are forgotten, the least used first.
+  QStringList others;
+  for (int k = 0; k < 600; ++k) others << QStringLiteral("SELECT %1 AS n%1").arg(k);
+  bothSame(s, others);
+  for (int round = 3; round < 5; ++round) runAll(round);
+  // Another kind for Amount: every text is translated again.
+  bothSame(s, {"DROP TABLE STATION..tbX",
+               "CREATE TABLE STATION..tbX (ID INTEGER PRIMARY KEY, Name VARCHAR(40), Amount TINYINT)"});
+  for (int round = 5; round < 7; ++round) runAll(round);
+  // Values short of the markers, or past them; then the right count again.
+  for (const QString& sql : texts) {
+    bothSame(s, {sql}, {1});
+    bothSame(s, {sql}, {1, 2, 3});
+  }
+  runAll(7);
+}
+
 }  // namespace
