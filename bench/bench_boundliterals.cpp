@@ -12,10 +12,13 @@
 // Both texts run in turns in each iteration, in transactions of their own,
 // on one station in memory, and their medians are compared. Target: the text
 // with literals at most 1.15 times its twin's time. Counted by callgrind
-// (--toggle-collect='*literalsRun*', and '*boundRun*' for the twin), a text with literals that was read for
-// them on every run cost 4 to 10 thousand instructions more than its twin,
-// about a fifth to a half again; found by its text, it costs what its twin
-// does, or less (a literal needs no check as it is bound).
+// (--toggle-collect='*literalsRun*', and '*boundRun*' for the twin), per
+// statement: the build that read such a text for its literals on every run
+// (9f3eb44) 18.7 thousand instructions for the INSERT and 18.6 for
+// the UPDATE, against their twins' 10.5 and 9.8; found by its text, 10.2 and
+// 9.7 (a literal needs no check as it is bound). Timed on a machine busy with
+// other builds, that build ran 1.61 to 2.20 times its twins, this one 0.96
+// to 1.07.
 
 #include <benchmark/benchmark.h>
 
