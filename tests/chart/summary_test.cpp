@@ -30,6 +30,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
 #include "support/chosenlines.h"
+#include "support/focusdrawn.h"
 
 namespace summary_test {
 namespace {
@@ -397,7 +398,8 @@ TEST_F(SummaryTest, PrintAndViewClinicalSummaryShowTheReport) {
 
 // Her keys in the list of admissions: the arrows choose one (drawn chosen),
 // and Enter shows its summary as View does; Enter where she has chosen none
-// shows nothing.
+// shows nothing. Tab takes her on into the summary, its caret on show, and
+// on to Print.
 TEST_F(SummaryTest, EnterOnTheChosenAdmissionShowsItsSummaryAsViewDoes) {
   frmFinal& f = summaryOf(QStringLiteral("900101"));
   f.activateWindow();
@@ -413,6 +415,12 @@ TEST_F(SummaryTest, EnterOnTheChosenAdmissionShowsItsSummaryAsViewDoes) {
   EXPECT_TRUE(byEnter.contains(QStringLiteral("Admission Number"))) << byEnter.toStdString();
   EXPECT_EQ(testsupport::HighlightedRows(list()), QList<int>{2});
   EXPECT_EQ(QApplication::focusWidget(), view);
+  // On to the summary to read it, its caret showing where her keys are, and on to Print.
+  QTest::keyClick(view, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), f.rtbClinical);
+  EXPECT_TRUE(testsupport::DrawsItsFocus(*f.rtbClinical));
+  QTest::keyClick(f.rtbClinical, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), f.cmdClinicalOption[1]);
   f.rtbClinical->clear();
   f.cmdClinical[0]->click();
   EXPECT_EQ(f.rtbClinical->toPlainText(), byEnter);

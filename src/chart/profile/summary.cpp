@@ -432,6 +432,8 @@ QWidget* BuildSummaryPage(frmFinal& chart) {
   v->addWidget(chart.lblClinHEad[10]);
   chart.rtbClinical = forms::Make<QTextEdit>(page, QStringLiteral("rtbClinical"));
   chart.rtbClinical->setReadOnly(true);
+  // Read by her keys too: reached by Tab, it shows its caret, and the arrows and Page Down move it.
+  chart.rtbClinical->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   chart.rtbClinical->setLineWrapMode(QTextEdit::NoWrap);
   // Each View writes the whole document anew: nothing to undo.
   chart.rtbClinical->setUndoRedoEnabled(false);
