@@ -154,9 +154,9 @@ void frmDischargeMenu::LoadMaintainedRoom() {
 }
 
 void frmDischargeMenu::RefuseTypingOverKeptRoom() {
-  forms::MsgBox(QStringLiteral("Room %1 is this patient's maintained room: the transfer takes him back to it, and "
-                               "another room cannot be typed in its place. To move him to another room, change or "
-                               "cancel his maintained room first (Maintained Room menu).")
+  forms::MsgBox(QStringLiteral("Room %1 is this patient's maintained room: the transfer takes the patient back to "
+                               "it, and another room cannot be typed in its place. To move the patient to another "
+                               "room, change or cancel the maintained room first (Maintained Room menu).")
                     .arg(keptRoom_),
                 forms::vbInformation, dischargemenu_file::kMessage);
 }

@@ -143,9 +143,9 @@ TEST_F(RoomTransferTest, AKeptRoomLooksReadOnlyOpensOnAControlSheCanUseAndAnswer
   ASSERT_TRUE(kept);
   ASSERT_EQ(kept->OldRoomID, QStringLiteral("3F-50"));
   const QString why = QStringLiteral(
-      "Room 3F-50 is this patient's maintained room: the transfer takes him back to it, and another room cannot be "
-      "typed in its place. To move him to another room, change or cancel his maintained room first (Maintained Room "
-      "menu).");
+      "Room 3F-50 is this patient's maintained room: the transfer takes the patient back to it, and another room "
+      "cannot be typed in its place. To move the patient to another room, change or cancel the maintained room first "
+      "(Maintained Room menu).");
   QString startedOn, typedInto;
   QStringList rooms;
   QList<QColor> looks;
