@@ -210,7 +210,9 @@ TEST_F(CashEntryTest, TheDepartmentMustBeListedAndAChangeAsksBeforeTheLineGoes) 
   tell(question, kConfirmation, vbQuestion, vbNo);
   type(QStringLiteral("CS"));
   EXPECT_EQ(cells(1), list({"PH", "000101", "BIOGESIC", "1", "6.5", "6.5", "20", "111-31"}));
-  EXPECT_EQ(where(), std::make_pair(-1, -1)) << "No hides the box";
+  // No keeps her on the department, the box over it with the code put back.
+  EXPECT_EQ(where(), std::make_pair(1, int(col::Dept)));
+  EXPECT_EQ(cashBox().text(), QStringLiteral("PH"));
 
   goTo(1, col::Dept);
   tell(question, kConfirmation, vbQuestion, vbYes);
@@ -587,7 +589,8 @@ TEST_F(CashEntryTest, QuantitiesAreWholeNumbersAboveZeroWithinTheLinesOwnStock) 
   type(QString());
   tell(kWhole, kNotification, vbInformation);
   type(QStringLiteral("1.5"));
-  EXPECT_EQ(where(), std::make_pair(-1, -1)) << "the box hidden";
+  EXPECT_EQ(where(), std::make_pair(1, int(col::Quantity)));
+  EXPECT_EQ(cashBox().text(), QStringLiteral("1")) << "the box back on the cell's quantity";
   EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
   goTo(1, col::Quantity);
   type(QStringLiteral("3"));

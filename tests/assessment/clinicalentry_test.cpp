@@ -176,7 +176,8 @@ TEST_F(ClinicalTest, TheDepartmentMustBeListedAndAChangeAsksBeforeTheLineGoes) {
   enter(QStringLiteral("XR"));
   EXPECT_EQ(cell(1, col::Dept), QStringLiteral("LB"));
   EXPECT_EQ(cell(1, col::Code), QStringLiteral("CBC"));
-  EXPECT_FALSE(box().isVisible());
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Dept))) << "No keeps her on the department";
+  EXPECT_EQ(box().text(), QStringLiteral("LB"));
 
   go(1, col::Dept);
   expect(question, kConfirmation, vbQuestion, vbYes);
@@ -361,9 +362,9 @@ TEST_F(ClinicalTest, LaboratoryQuantitiesWithinTheExamsMostAndWhole) {
     if (c.message) expect(QLatin1String(c.message), kNotification, vbInformation);
     enter(QLatin1String(c.typed));
     if (c.message) {
-      EXPECT_FALSE(box().isVisible());
+      EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity))) << "the box back on the quantity";
+      EXPECT_EQ(box().text(), QStringLiteral("1"));
       EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
-      EXPECT_EQ(grid().Col(), int(col::Quantity));
     } else {
       EXPECT_EQ(cell(1, col::Quantity), QLatin1String(c.typed));
       EXPECT_EQ(cell(1, col::Amount), charges::NumberText(100 * forms::Val(QLatin1String(c.typed))));
@@ -387,7 +388,8 @@ TEST_F(ClinicalTest, OtherQuantitiesAreWholeAboveZeroAndWithinTheLinesOwnStock) 
     go(1, col::Quantity);
     expect(QLatin1String(c.message), kNotification, vbInformation);
     enter(QLatin1String(c.typed));
-    EXPECT_FALSE(box().isVisible()) << c.typed;
+    EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity))) << c.typed;
+    EXPECT_EQ(box().text(), QStringLiteral("1")) << c.typed;
     EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
   }
 

@@ -215,7 +215,8 @@ TEST_F(EntryTest, TheDepartmentStep) {
   enter(QStringLiteral("OX"));
   EXPECT_EQ(cell(1, col::Dept), QStringLiteral("RR"));
   EXPECT_EQ(cell(1, col::Code), QStringLiteral("RR03"));
-  EXPECT_FALSE(box().isVisible());
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Dept))) << "No keeps her on the department";
+  EXPECT_EQ(box().text(), QStringLiteral("RR"));
 
   go(1, col::Dept);
   enter(QStringLiteral("RR"));  // the same code asks nothing
@@ -243,7 +244,8 @@ TEST_F(EntryTest, QuantitiesAreWholeNumbersAboveZero) {
     go(1, col::Quantity);
     expect(QLatin1String(message), kNotification, vbInformation);
     enter(QLatin1String(typed));
-    EXPECT_FALSE(box().isVisible());
+    EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity))) << "the box back on the quantity";
+    EXPECT_EQ(box().text(), QStringLiteral("1"));
     EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
   }
   go(1, col::Quantity);
@@ -434,7 +436,7 @@ TEST_F(EntryTest, AQuantityTheSaveCannotWriteIsRefusedAtTheCell) {
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
   EXPECT_EQ(cell(1, col::Amount), amount);
-  EXPECT_FALSE(box().isVisible());
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity))) << "the box back on the quantity";
   go(1, col::Quantity);
   expect(QStringLiteral("Is this a PSI Oxygen?"), kMessage, vbQuestion, vbNo);
   keys("0.5");
