@@ -171,32 +171,6 @@ class LedgerTest : public apptest::InMainWindow {
     QTest::mouseClick(w.Command1[3], Qt::LeftButton);
     EXPECT_TRUE(script().verifyDone());
   }
-  // The patient list brought forward (the toolbar's Patient List), `admission`
-  // searched and her click on his line.
-  frmSearch& chooseInTheList(const QString& admission) {
-    shell::OpenPatientList();
-    frmSearch& list = *forms::Form<frmSearch>::loaded();
-    EXPECT_TRUE(atWork(&list));
-    QTest::mouseClick(list.optPatientType(0), Qt::LeftButton);
-    QTest::mouseClick(list.txtSearch(2), Qt::LeftButton);
-    list.txtSearch(2)->clear();
-    QTest::keyClicks(list.txtSearch(2), admission);
-    QTest::keyClick(list.txtSearch(2), Qt::Key_Return);
-    clickCell(*list.mshflexList, rowWith(*list.mshflexList, admission), 2);
-    return list;
-  }
-  // His chart opened from the patient list: his line chosen, then Enter.
-  frmFinal& chartFromTheList(const QString& admission) {
-    chooseInTheList(admission);
-    press(Qt::Key_Return);
-    frmFinal* chart = forms::Form<frmFinal>::loaded();
-    EXPECT_NE(chart, nullptr) << "Enter opened no chart";
-    if (!chart) return forms::Form<frmFinal>::instance();
-    chart->Timer1_Timer();
-    EXPECT_TRUE(atWork(chart));
-    EXPECT_EQ(chart->txtId->text().trimmed(), admission);
-    return *chart;
-  }
   // A window of the main window brought forward, as a click on it does.
   void bringForward(QWidget* window) {
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());

@@ -79,25 +79,7 @@ class RefusalsTest : public apptest::InMainWindow {
   }
 
   // Receivable Update as its menu opens it, him picked through Search Patient.
-  frmRecievable* receivableWithHim() {
-    receivables::OpenRecievable();
-    frmRecievable* w = forms::Form<frmRecievable>::loaded();
-    if (!w || !atWork(w)) {
-      ADD_FAILURE() << "Receivable Update is not at work";
-      return nullptr;
-    }
-    script().onModal(QStringLiteral("frmSearchRecievable"), [](QWidget& window) {
-      auto& search = static_cast<frmSearchRecievable&>(window);
-      QTest::mouseClick(search.txtSearch[2], Qt::LeftButton);
-      QTest::keyClicks(search.txtSearch[2], kLatePatient);
-      QTest::mouseClick(search.Command1, Qt::LeftButton);
-      doubleClickCell(*search.mshflexList, rowWith(*search.mshflexList, kLatePatient), 2);
-      if (search.isVisible()) search.hide();
-    });
-    QTest::mouseClick(w->Command1[3], Qt::LeftButton);
-    if (!script().verifyDone()) return nullptr;
-    return w;
-  }
+  frmRecievable* receivableWithHim() { return receivableWith(kLatePatient); }
 
   // Walks each refusal from a chart freshly opened: after it, the box is
   // open over the line's cell with the focus and what it holds chosen, and
@@ -118,15 +100,6 @@ class RefusalsTest : public apptest::InMainWindow {
       EXPECT_TRUE(script().verifyDone());
       leaveTheChart();
     }
-  }
-  // Everything but the main window and the patient list unloaded, as after each walk.
-  void leaveTheChart() {
-    script().reset();
-    const QList<QWidget*> loaded = forms::LoadedForms();
-    for (auto it = loaded.crbegin(); it != loaded.crend(); ++it)
-      if (*it != &main && *it != forms::Form<frmSearch>::loaded()) forms::Unload(*it);
-    forms::FlushUnloaded();
-    settle();
   }
 };
 

@@ -119,6 +119,22 @@ class EntryTest : public ReceivableTest {
     enter(dept);
     enter(item);
   }
+  // A doctor's line, the first fee of his list picked: an "MD" line before
+  // any other department, its price open to her.
+  void doctorAtHisFirstFee(const QString& doctor) {
+    enter(QStringLiteral("MD"));
+    script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& w) {
+      auto& fee = static_cast<frmDoctorsFee&>(w);
+      fee.mshFlexDoctorsFee->setRow(1);
+      fee.mshFlexDoctorsFee_DblClick();
+    });
+    enter(doctor);
+  }
+  // Keys typed into the box one by one, then Enter.
+  void keys(const char* typed) {
+    QTest::keyClicks(&box(), QString::fromLatin1(typed));
+    QTest::keyClick(&box(), Qt::Key_Return);
+  }
   void expect(const QString& message, const QString& title, int icon, int answer = forms::vbOK) {
     script().expectMessage(message, title, icon, answer);
   }
@@ -352,13 +368,7 @@ TEST(ReceivableAmountRule, TypedAmountsAreTakenToTheCentHalvesAwayFromZero) {
 TEST_F(EntryTest, TheUnitPriceNeverGoesBelowTheLookedUpPrice) {
   showAmounts(true, false);
   openFor();
-  enter(QStringLiteral("MD"));  // an "MD" line before any other department: its price is editable
-  script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& w) {
-    auto& fee = static_cast<frmDoctorsFee&>(w);
-    fee.mshFlexDoctorsFee->setRow(1);
-    fee.mshFlexDoctorsFee_DblClick();
-  });
-  enter(QStringLiteral("D0001"));
+  doctorAtHisFirstFee(QStringLiteral("D0001"));
   ASSERT_EQ(cell(1, col::ItemRate), QStringLiteral("2500"));
   go(1, col::UnitPrice);
   expect(QStringLiteral("Unit Price should be greater >= 2500"), kNotification, vbInformation);
@@ -375,20 +385,10 @@ TEST_F(EntryTest, TheUnitPriceNeverGoesBelowTheLookedUpPrice) {
 // again on what the cell holds. A price below the look-up's and an amount of
 // 0 or below the line's keep their own words; the most itself is taken.
 TEST_F(EntryTest, APriceOrAmountPastWhatTheLineHoldsIsToldTheMost) {
-  auto keys = [this](const char* typed) {
-    QTest::keyClicks(&box(), QString::fromLatin1(typed));
-    QTest::keyClick(&box(), Qt::Key_Return);
-  };
   // A doctor's line, its price open to her: 100 of his fee of 2,500.
   showAmounts(true, false);
   openFor();
-  enter(QStringLiteral("MD"));
-  script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& w) {
-    auto& fee = static_cast<frmDoctorsFee&>(w);
-    fee.mshFlexDoctorsFee->setRow(1);
-    fee.mshFlexDoctorsFee_DblClick();
-  });
-  enter(QStringLiteral("D0001"));
+  doctorAtHisFirstFee(QStringLiteral("D0001"));
   ASSERT_EQ(at(), std::make_pair(1, int(col::Quantity)));
   keys("100");
   ASSERT_EQ(cell(1, col::Amount), QStringLiteral("250000"));
@@ -485,10 +485,6 @@ TEST_F(EntryTest, OxygenIsChargedByItsReadingOrAsTyped) {
 // cell says the most it takes. The line keeps what it held.
 TEST_F(EntryTest, AQuantityTheSaveCannotWriteIsRefusedAtTheCell) {
   openFor();
-  auto keys = [this](const char* typed) {
-    QTest::keyClicks(&box(), QString::fromLatin1(typed));
-    QTest::keyClick(&box(), Qt::Key_Return);
-  };
   const QString kZero = QStringLiteral("Quantity should be greater than zero(0)!");
   line(QStringLiteral("OX"), QStringLiteral("OX01"));
   const QString amount = cell(1, col::Amount);
