@@ -149,6 +149,8 @@ frmFinal::frmFinal() {
 
 frmFinal::~frmFinal() = default;
 
+core::PatientNumbers frmFinal::NamedPatient() const { return {txtId->text(), txtPno->text()}; }
+
 // --- Construction ------------------------------------------------------------------
 
 void frmFinal::buildHeader() {
