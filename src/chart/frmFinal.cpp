@@ -77,15 +77,16 @@ using forms::TextBox;
 
 controls::FlexGrid* grid(QWidget* parent, const QString& name) { return forms::Make<controls::FlexGrid>(parent, name); }
 
-// The header's account: a box as the others look, read-only, whose text runs on over a second line
-// where two guarantors' names joined need it. A click selects in it for copying; Tab passes it by.
+// The header's account: a box as the others look, read-only (on the window's face, as a read-only
+// box is drawn), whose text runs on over a second line where two guarantors' names joined need it.
+// A click selects in it for copying; Tab passes it by.
 QLabel* accountBox(QWidget* parent) {
   QLabel* box = Label(parent, QString(), QStringLiteral("txtPxAccount"));
   box->setTextFormat(Qt::PlainText);
   box->setWordWrap(true);
   box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   box->setIndent(2);
-  box->setBackgroundRole(QPalette::Base);
+  box->setBackgroundRole(QPalette::Window);
   box->setAutoFillBackground(true);
   box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -147,6 +148,8 @@ frmFinal::frmFinal() {
 }
 
 frmFinal::~frmFinal() = default;
+
+core::PatientNumbers frmFinal::NamedPatient() const { return {txtId->text(), txtPno->text()}; }
 
 // --- Construction ------------------------------------------------------------------
 

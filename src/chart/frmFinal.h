@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "core/namedpatient.h"
 #include "core/storedrecord.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/vb.h"
@@ -42,12 +43,15 @@ class ImageList;
 class MonthView;
 }  // namespace controls
 
-class frmFinal : public QWidget {
+class frmFinal : public QWidget, public core::NamesPatient {
   Q_OBJECT
 
  public:
   frmFinal();
   ~frmFinal() override;
+
+  // The patient its header shows (txtId, txtPno).
+  core::PatientNumbers NamedPatient() const override;
 
   // --- Header ----------------------------------------------------------------
   QFrame* fraHeader;

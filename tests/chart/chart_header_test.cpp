@@ -1,6 +1,7 @@
 // The chart's header and the department request availability, loaded from
 // the demo station's hand-written patients.
 
+#include <QApplication>
 #include <QLocale>
 
 #include "chart/header_rules.h"
@@ -91,6 +92,24 @@ TEST_F(HeaderTest, InPatientHeaderBoxByBox) {
   EXPECT_EQ(modGlobals::DischargeDate, QString());
   EXPECT_EQ(forms::ToDateTime(modGlobals::AdmissionDate), admitted);
   EXPECT_EQ(modGlobals::PatientCompleteAddress, QStringLiteral("12 Mabini Street, Port Mira, RIVERSIDE"));
+}
+
+// The header's boxes are there to be read, not typed in, and look so: each
+// drawn on the window's face, the account's (a box of two lines) as the others.
+TEST_F(HeaderTest, EveryBoxOfTheHeaderLooksReadOnly) {
+  frmFinal& f = open(QStringLiteral("900101"));
+  f.show();
+  QApplication::processEvents();
+  const QColor white = QApplication::palette().color(QPalette::Base);
+  const QColor face = QApplication::palette().color(QPalette::Window);
+  for (const char* name : {"txtPatient", "txtId", "txtRoom", "txtPxAccount"}) {
+    SCOPED_TRACE(name);
+    QWidget* box = child<QWidget>(QString::fromLatin1(name));
+    ASSERT_NE(box, nullptr);
+    const QColor inside = box->grab().toImage().pixelColor(box->width() - 6, box->height() / 2);
+    EXPECT_NE(inside, white);
+    EXPECT_EQ(inside, face);
+  }
 }
 
 TEST_F(HeaderTest, InPatientStatementsAreTheServersTexts) {

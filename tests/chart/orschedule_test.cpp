@@ -364,6 +364,34 @@ TEST_F(ORScheduleTest, TheStartingTimeClickedPastItsTextTakesTheHourTyped) {
   }
 }
 
+// Enter on a focused look-up button beside a box presses it, as Space does:
+// the exact code typed is looked up and filled in.
+TEST_F(ORScheduleTest, EnterOnAFocusedLookUpButtonPressesIt) {
+  frmFinal& f = tab();
+  struct Case {
+    const char* name;
+    QToolButton* button;
+    forms::ControlArray<QLineEdit>& boxes;
+    QString typed, code;
+  };
+  const Case cases[] = {
+      {"the procedure's", f.cmdProcedure, f.txtOperation, QStringLiteral("or01"), QStringLiteral("OR01")},
+      {"the surgeon's", f.Command1, f.txtSurgeon, QStringLiteral("D0002"), QStringLiteral("D0002")},
+      {"the anesthesiologist's", f.Command2, f.txtAnesthesiologist, QStringLiteral("D0003"), QStringLiteral("D0003")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.boxes[0]->clear();
+    c.boxes[1]->setText(c.typed);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    c.button->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), c.button);
+    QTest::keyClick(c.button, Qt::Key_Return);
+    EXPECT_EQ(c.boxes[0]->text(), c.code);
+  }
+}
+
 TEST_F(ORScheduleTest, LookUpsPickedCancelledAndByEnter) {
   frmFinal& f = tab();
   // The procedure's exact code: found at once, code and name filled.

@@ -43,6 +43,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/pickers.h"
 #include "platform/engine/engine.h"
+#include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
@@ -238,19 +239,27 @@ std::vector<ReportItem> reportItems() {
          return QVariantList{kFrom, kTo, QStringLiteral("RR"), true};
        },
        QStringLiteral("Income Report (Summary)"), false},
+      // The patient of the chosen numbers, read whole from the server (his
+      // admission as the demo station dates it), whatever the shared values say.
       {"mnuLedger", nullptr, QString(), QString(), QStringLiteral("Reports/Patient_Ledger.RPT"),
        [=] {
+         const QDateTime admitted = g::Conn()
+                                        .Execute(QStringLiteral("SELECT AdmissionDate FROM PATIENT_DATA..tbPatient "
+                                                                "WHERE IDNum = '900101'"))
+                                        ->Fields(0)
+                                        .Value()
+                                        .toDateTime();
          return QVariantList{hospital,
                              address,
                              QString(),
                              QStringLiteral("PATIENT'S NURSERY LEDGER"),
                              QStringLiteral("DELA CRUZ, JUAN SANTOS"),
-                             QStringLiteral("12 Mabini Street, Port Mira"),
+                             QStringLiteral("12 Mabini Street, Port Mira, RIVERSIDE"),
                              QStringLiteral("900001"),
                              QStringLiteral("PERSONAL"),
                              QStringLiteral("900101"),
                              QStringLiteral("900001"),
-                             QStringLiteral("05/08/2024 08:00:00 AM"),
+                             forms::VbText(admitted),
                              QString(),
                              QStringLiteral("RR-01"),
                              QStringLiteral("900001"),
@@ -959,15 +968,12 @@ TEST_F(KnownStationTest, SummaryIncomeTotalsEachDepartment) {
 }
 
 TEST_F(KnownStationTest, LedgerMatchesItsReferenceText) {
+  // The patient chosen; the ledger reads the rest of him for his numbers.
+  exec(
+      QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET Street = '21 Luna Road', City = 'San Isidro' "
+                     "WHERE HospNum = 'Q0001'"));
   g::IDNum = QStringLiteral("Q101");
   g::HospNum = QStringLiteral("Q0001");
-  g::PatientName = QStringLiteral("BAUTISTA, RAMON SY");
-  g::PatientAddress = QStringLiteral("21 Luna Road, San Isidro");
-  g::AccountNum = QStringLiteral("Q0001");
-  g::Guarantor = QStringLiteral("PERSONAL");
-  g::AdmissionDate = QStringLiteral("05/07/2024 08:00:00 AM");
-  g::DischargeDate = QString();
-  g::RoomID = QStringLiteral("QA-01");
   item("mnuLedger")->setEnabled(true);
   item("mnuLedger")->trigger();
   report::ReportPtr r = shownReport();

@@ -37,6 +37,16 @@ class StationStyle : public QProxyStyle {
   // hundred cells on show spends as much on that as on filling the cells.
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+    // A box she can read but not type in looks so, on the window's face as
+    // on her desktop, not white as a box she types in.
+    if (element == PE_PanelLineEdit && (option->state & State_ReadOnly) && (option->state & State_Enabled)) {
+      if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
+        QStyleOptionFrame readOnly(*frame);
+        readOnly.palette.setBrush(QPalette::Base, frame->palette.brush(QPalette::Window));
+        QProxyStyle::drawPrimitive(element, &readOnly, painter, widget);
+        return;
+      }
+    }
     if (element == PE_PanelItemViewRow && fusion_) {
       const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
       if (item && !(item->state & (State_Selected | State_MouseOver)) &&

@@ -23,7 +23,8 @@ constexpr int kLayoutSpacing = 4;
 // The type the windows are laid out for.
 QFont StationFont();
 // Makes StationFont the application's type, and the layouts' margins and
-// spacing those above.
+// spacing those above; a read-only text box is drawn on the window's face,
+// not white as a box she types in.
 void UseStationLook();
 
 }  // namespace forms

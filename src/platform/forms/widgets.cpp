@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <vector>
 
 #include "platform/forms/leave.h"
 
@@ -284,6 +285,25 @@ void TabOrder(std::initializer_list<QWidget*> controls) {
   QWidget* before = nullptr;
   for (QWidget* w : controls) {
     if (before) QWidget::setTabOrder(before, w);
+    before = w;
+  }
+}
+
+void TabOrderAsPlaced(std::span<QWidget* const> controls) {
+  if (controls.empty()) return;
+  std::vector<QWidget*> placed(controls.begin(), controls.end());
+  // The place in the window's order: after the control before them (placed
+  // once already, the first given may stand among them).
+  QWidget* before = controls.front()->previousInFocusChain();
+  for (int guard = 0; before && guard < 1000 && std::find(placed.begin(), placed.end(), before) != placed.end(); ++guard)
+    before = before->previousInFocusChain();
+  if (before == controls.front()->window()) before = nullptr;
+  std::stable_sort(placed.begin(), placed.end(), [](const QWidget* a, const QWidget* b) {
+    const QPoint pa = a->mapTo(a->window(), QPoint()), pb = b->mapTo(b->window(), QPoint());
+    return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+  });
+  for (QWidget* w : placed) {
+    if (before && before != w) QWidget::setTabOrder(before, w);
     before = w;
   }
 }

@@ -154,6 +154,12 @@ QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which);
 // Tab goes through `controls` in the order given, the order they are seen in
 // (the first keeps its place in the window's order, the others follow it).
 void TabOrder(std::initializer_list<QWidget*> controls);
+// Tab goes through `controls` in the order they stand in now, row by row from
+// the top and from left to right along a row: for controls a window places
+// where its settings say as it loads (the first of them takes the place in
+// the window's order that the first of `controls` had). Call it again
+// whenever they are placed anew.
+void TabOrderAsPlaced(std::span<QWidget* const> controls);
 // Buttons in a row at the right, Tab going through them from left to right.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 // The OK/Cancel row of a small dialog: OK (the default button) and Cancel at the
