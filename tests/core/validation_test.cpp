@@ -21,7 +21,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 #include "platform/security/encryption.h"
-#include "support/focusshown.h"
+#include "support/focusdrawn.h"
 #include "support/windows.h"
 
 using testsupport::LoggedInTest;
@@ -226,7 +226,7 @@ TEST_F(ValidationTest, TabGoesRoundTheSignInAndEveryControlShowsTheFocus) {
     const auto at = [&] {
       QWidget* f = focus();
       walked << (f ? f->objectName() : QStringLiteral("nothing"));
-      if (f && !testsupport::ShowsFocus(*f)) unseen << f->objectName();
+      if (f && !testsupport::DrawsItsFocusFrame(*f)) unseen << f->objectName();
     };
     at();
     QTest::keyClicks(focus(), QStringLiteral("1001"));
