@@ -1,5 +1,6 @@
 #include "platform/forms/widgets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -103,6 +105,54 @@ QLineEdit* ReadOnlyBox(QWidget* parent, const QString& name) {
   box->setFocusPolicy(Qt::ClickFocus);
   return box;
 }
+
+namespace {
+
+constexpr char kTickLocked[] = "rrsTickLocked";
+
+// Keeps the keys and clicks that would change a locked tick box from it.
+class TickLock : public QObject {
+ public:
+  static TickLock& instance() {
+    static TickLock* lock = new TickLock(qApp);
+    return *lock;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* tick = qobject_cast<QAbstractButton*>(watched);
+    if (!tick || !TickLocked(*tick)) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        // A click reaches it, as it reaches a locked text box, and ticks nothing.
+        if (tick->focusPolicy() & Qt::ClickFocus) tick->setFocus(Qt::MouseFocusReason);
+        return true;
+      case QEvent::MouseButtonRelease:
+      case QEvent::Shortcut:
+        return true;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Space || key == Qt::Key_Select;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  using QObject::QObject;
+};
+
+}  // namespace
+
+void SetTickLocked(QAbstractButton* tick, bool locked) {
+  if (!tick->property(kTickLocked).isValid()) tick->installEventFilter(&TickLock::instance());
+  tick->setProperty(kTickLocked, locked);
+}
+
+bool TickLocked(const QAbstractButton& tick) { return tick.property(kTickLocked).toBool(); }
 
 void SetColumns(QGridLayout* grid, std::span<const int> minimum, std::span<const int> stretch) {
   for (std::size_t c = 0; c < minimum.size(); ++c) grid->setColumnMinimumWidth(int(c), minimum[c]);

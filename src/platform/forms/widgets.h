@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <initializer_list>
 
+class QAbstractButton;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
@@ -86,6 +87,13 @@ QGridLayout* HeaderGrid(QWidget* frame);
 // A text box the program fills and the nurse only reads: no key changes it,
 // a click selects in it (to copy), Tab passes it by.
 QLineEdit* ReadOnlyBox(QWidget* parent, const QString& name);
+// Locks or unlocks a tick box as a text box is locked (setReadOnly): locked,
+// she reaches and reads it (Tab, a click gives it the focus) but no key, click
+// or access key changes it; it looks as it does unlocked. The program may
+// still set it.
+void SetTickLocked(QAbstractButton* tick, bool locked);
+// Whether SetTickLocked locked `tick`.
+bool TickLocked(const QAbstractButton& tick);
 // Column c of `grid` at least minimum[c] pixels wide and stretched by stretch[c].
 void SetColumns(QGridLayout* grid, std::span<const int> minimum, std::span<const int> stretch);
 
