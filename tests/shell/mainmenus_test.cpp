@@ -914,6 +914,57 @@ TEST_F(KnownStationTest, DetailedIncomeMatchesItsReferenceText) {
   checkReference(*r, QStringLiteral("Nurse_Station_Income_Detailed.txt"));
 }
 
+// A department's total prints on the page of its department's last line, and
+// the grand total with it: professional fees posted one more at a time, so
+// that the page breaks before every total in turn, the report opened from
+// the menu each time and read page by page.
+TEST_F(KnownStationTest, DetailedIncomeKeepsEachTotalOnThePageOfItsLastLine) {
+  g::IsShowAmount = true;
+  const QRegularExpression pageMark(QStringLiteral("^==== page \\d+ of \\d+ ====\\n"),
+                                    QRegularExpression::MultilineOption);
+  const QRegularExpression line(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} "));
+  const QRegularExpression total(QStringLiteral("^(Total |GRAND TOTAL)"));
+  auto first = [](const QStringList& text, const QRegularExpression& re, qsizetype from = 0) -> qsizetype {
+    for (qsizetype i = from; i < text.size(); ++i)
+      if (re.match(text[i]).hasMatch()) return i;
+    return -1;
+  };
+  int carried = 0;  // pages opened by a department's last line with its total under it
+  for (int fees = 1; fees <= 48; ++fees) {
+    SCOPED_TRACE(testing::Message() << fees << " professional fees");
+    exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Description, "
+                        "Quantity, Amount, TransDate, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {QStringLiteral("Q101"), QStringLiteral("C95%1R").arg(fees, 2, 10, QLatin1Char('0')), QStringLiteral("PF"),
+          QStringLiteral("D0001"), QStringLiteral("PROFESSIONAL FEE, RECOVERY ROOM VISIT"), 1.0, 1500.0,
+          QDateTime(QDate(2024, 5, 8), QTime(10, 0)).addSecs(60 * fees), QStringLiteral("Q901")});
+    answerDates(QStringLiteral("Enter Report Date for Income Report"),
+                std::pair{QDate(2024, 5, 7), QDate(2024, 5, 9)});
+    item("mnuDetailed")->trigger();
+    report::ReportPtr r = shownReport();
+    ASSERT_TRUE(r);
+    const QStringList pages = r->renderText().split(pageMark, Qt::SkipEmptyParts);
+    int lines = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+      const QStringList text = pages[p].split(QLatin1Char('\n'));
+      lines += int(text.filter(line).size());
+      const qsizetype firstTotal = first(text, total);
+      if (firstTotal < 0) continue;
+      const qsizetype firstLine = first(text, line);
+      EXPECT_TRUE(firstLine >= 0 && firstLine < firstTotal)
+          << "page " << p + 1 << " opens with \"" << text[firstTotal].toStdString() << "\"\n"
+          << pages[p].toStdString();
+      if (p > 0 && firstLine >= 0 && firstLine < firstTotal) {
+        const qsizetype next = first(text, line, firstLine + 1);
+        if (next < 0 || next > firstTotal) ++carried;
+      }
+    }
+    EXPECT_EQ(lines, 6 + fees) << "every line printed once";
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+  }
+  EXPECT_GT(carried, 0) << "no page break fell before a total";
+}
+
 TEST_F(KnownStationTest, IncomeAmountsStayHiddenWhenTheHospitalDoesNotShowThem) {
   g::IsShowAmount = false;
   for (const char* name : {"mnuDetailed", "mnuSummary"}) {
