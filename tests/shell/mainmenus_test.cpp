@@ -49,6 +49,7 @@
 #include "platform/security/encryption.h"
 #include "shell/frmSearch.h"
 #include "shell/mdiOrMenu.h"
+#include "support/reportpages.h"
 #include "support/windows.h"
 
 namespace {
@@ -920,15 +921,8 @@ TEST_F(KnownStationTest, DetailedIncomeMatchesItsReferenceText) {
 // the menu each time and read page by page.
 TEST_F(KnownStationTest, DetailedIncomeKeepsEachTotalOnThePageOfItsLastLine) {
   g::IsShowAmount = true;
-  const QRegularExpression pageMark(QStringLiteral("^==== page \\d+ of \\d+ ====\\n"),
-                                    QRegularExpression::MultilineOption);
   const QRegularExpression line(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} "));
   const QRegularExpression total(QStringLiteral("^(Total |GRAND TOTAL)"));
-  auto first = [](const QStringList& text, const QRegularExpression& re, qsizetype from = 0) -> qsizetype {
-    for (qsizetype i = from; i < text.size(); ++i)
-      if (re.match(text[i]).hasMatch()) return i;
-    return -1;
-  };
   int carried = 0;  // pages opened by a department's last line with its total under it
   for (int fees = 1; fees <= 48; ++fees) {
     SCOPED_TRACE(testing::Message() << fees << " professional fees");
@@ -942,23 +936,10 @@ TEST_F(KnownStationTest, DetailedIncomeKeepsEachTotalOnThePageOfItsLastLine) {
     item("mnuDetailed")->trigger();
     report::ReportPtr r = shownReport();
     ASSERT_TRUE(r);
-    const QStringList pages = r->renderText().split(pageMark, Qt::SkipEmptyParts);
-    int lines = 0;
-    for (int p = 0; p < pages.size(); ++p) {
-      const QStringList text = pages[p].split(QLatin1Char('\n'));
-      lines += int(text.filter(line).size());
-      const qsizetype firstTotal = first(text, total);
-      if (firstTotal < 0) continue;
-      const qsizetype firstLine = first(text, line);
-      EXPECT_TRUE(firstLine >= 0 && firstLine < firstTotal)
-          << "page " << p + 1 << " opens with \"" << text[firstTotal].toStdString() << "\"\n"
-          << pages[p].toStdString();
-      if (p > 0 && firstLine >= 0 && firstLine < firstTotal) {
-        const qsizetype next = first(text, line, firstLine + 1);
-        if (next < 0 || next > firstTotal) ++carried;
-      }
-    }
-    EXPECT_EQ(lines, 6 + fees) << "every line printed once";
+    const QString text = r->renderText();
+    carried += testsupport::ExpectEachTotalUnderALine(testsupport::TextPages(text), line, total);
+    EXPECT_EQ(text.count(QRegularExpression(line.pattern(), QRegularExpression::MultilineOption)), 6 + fees)
+        << "every line printed once";
     forms::UnloadAllForms();
     forms::FlushUnloaded();
   }

@@ -18,6 +18,7 @@
 #include "helpers.h"
 #include "platform/report/report.h"
 #include "support/base.h"
+#include "support/reportpages.h"
 
 using report::ErrorKind;
 using report::Report;
@@ -66,19 +67,7 @@ std::shared_ptr<Report> chargesReport() {
   return r;
 }
 
-QStringList pagesOf(const QString& text) {
-  QStringList pages = text.split(
-      QRegularExpression(QStringLiteral("^==== page \\d+ of \\d+ ====\\n"), QRegularExpression::MultilineOption),
-      Qt::SkipEmptyParts);
-  return pages;
-}
-
-// The first of `lines` that `re` finds a match in, or -1.
-qsizetype firstMatch(const QStringList& lines, const QRegularExpression& re, qsizetype from = 0) {
-  for (qsizetype i = from; i < lines.size(); ++i)
-    if (re.match(lines[i]).hasMatch()) return i;
-  return -1;
-}
+QStringList pagesOf(const QString& text) { return testsupport::TextPages(text); }
 
 QString money(double v) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', 2); }
 
@@ -286,7 +275,6 @@ TEST(Layout, ATotalStaysOnThePageOfItsGroupsLastLine) {
       "[page-footer]\nline = right | Page {#Page} of {#Pages}\n");
   const QRegularExpression detail(QStringLiteral("\\bn\\d+\\b"));
   const QRegularExpression total(QStringLiteral("^(Total ward|Subtotal room|GRAND TOTAL)"));
-  const QRegularExpression rule(QStringLiteral("^[- ]+$"));
   int carried = 0;  // pages opened by a group's last line with its total under it
   for (const char* newPage : {"new-page = yes", ""}) {
     for (int size = 1; size <= 48; ++size) {
@@ -299,21 +287,9 @@ TEST(Layout, ATotalStaysOnThePageOfItsGroupsLastLine) {
         for (const char* room : {"R1", "R2"})
           for (int i = 0; i < size; ++i) AddRow(*rs, {ward, room, QStringLiteral("n%1").arg(rows++), 1});
       r->setData("main", rs);
-      const QStringList pages = pagesOf(r->renderText());
-      int details = 0;
-      for (int p = 0; p < pages.size(); ++p) {
-        QStringList lines = pages[p].split('\n', Qt::SkipEmptyParts);
-        lines.removeIf([&](const QString& l) { return rule.match(l).hasMatch(); });
-        details += int(lines.filter(detail).size());
-        const qsizetype firstTotal = firstMatch(lines, total);
-        if (firstTotal < 0) continue;
-        const qsizetype firstDetail = firstMatch(lines, detail);
-        EXPECT_TRUE(firstDetail >= 0 && firstDetail < firstTotal)
-            << "page " << p + 1 << " opens with \"" << lines[firstTotal].toStdString() << "\"\n"
-            << pages[p].toStdString();
-        if (p > 0 && firstDetail >= 0 && firstDetail + 1 == firstTotal) ++carried;
-      }
-      EXPECT_EQ(details, rows) << "every line printed once";
+      const QString text = r->renderText();
+      carried += testsupport::ExpectEachTotalUnderALine(pagesOf(text), detail, total);
+      EXPECT_EQ(text.count(detail), rows) << "every line printed once";
     }
   }
   EXPECT_GT(carried, 0) << "no page break fell before a total";
