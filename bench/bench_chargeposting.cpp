@@ -4,8 +4,8 @@
 // stock cards, bill lines, print lines, the print); and Get_Charges for an
 // admission with 2,000 posted lines, also with the nurse's chosen line (the
 // last) found again after the reading. Targets: under 500 ms and under 100 ms;
-// and the slip on show laid out and its page drawn (ViewerPageMs) under 2.5 ms,
-// and within 2.2 times its texts drawn plainly (PlainPageMs; the engine
+// and the slip on show laid out and its page drawn (PageFigures::ms) under 2.5 ms,
+// and within 2.2 times its texts drawn plainly (PageFigures::plainMs; the engine
 // that set text at 100 pixels to the point took 2.9 times).
 
 #include <QLineEdit>

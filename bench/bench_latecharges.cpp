@@ -2,8 +2,8 @@
 // Get_Charges for a patient with 2,000 posted lines, from the query to the
 // list painted (target: under 100 ms); and a late-charge save of 30 lines,
 // half of them medicines, from Save to the slip on show (target: under 500 ms),
-// the slip laid out and its page drawn (ViewerPageMs) under 2 ms, and within
-// 2.1 times its texts drawn plainly (PlainPageMs; the engine that set
+// the slip laid out and its page drawn (PageFigures::ms) under 2 ms, and within
+// 2.1 times its texts drawn plainly (PageFigures::plainMs; the engine that set
 // text at 100 pixels to the point took 2.8 times).
 
 #include <QApplication>

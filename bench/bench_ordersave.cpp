@@ -2,8 +2,8 @@
 // charging on: the request lines, STAT rows, the charge sequence, the commit
 // and the laboratory request form (rows written, report opened), on a station
 // of 5,000 admissions and 100,000 request lines. Target under 300 ms; and the
-// form on show laid out and its page drawn (ViewerPageMs) under 3 ms, and
-// within 2.5 times its texts drawn plainly (PlainPageMs; the engine that set
+// form on show laid out and its page drawn (PageFigures::ms) under 3 ms, and
+// within 2.5 times its texts drawn plainly (PageFigures::plainMs; the engine that set
 // text at 100 pixels to the point took 3.3 to 3.7 times).
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 // section's procedure read and the grid filled and painted), target under
 // 50 ms; and View of a heart-station package of five examinations to its
 // viewers on screen (each template opened, run and laid out), under 2 s; and
-// one result on show laid out and its page drawn (ViewerPageMs) under 0.7 ms,
-// and within 2 times its texts drawn plainly (PlainPageMs; the engine that
+// one result on show laid out and its page drawn (PageFigures::ms) under 0.7 ms,
+// and within 2 times its texts drawn plainly (PageFigures::plainMs; the engine that
 // set text at 100 pixels to the point took 2.6 times).
 
 #include <sqlite3.h>

@@ -6,9 +6,9 @@
 // 50 ms; and View to the result in the report viewer (the print fields read,
 // the print row written in its transaction, the template opened, run and laid
 // out, the viewer on screen), under 500 ms, and the result on show laid out
-// and its page drawn (ViewerPageMs) under 1 ms, and within 2.5 times its
-// texts drawn plainly (PlainPageMs; the engine that set text at 100 pixels to the point took 3.3
-// times).
+// and its page drawn (PageFigures::ms) under 1 ms, and within 2.5 times its
+// texts drawn plainly (PageFigures::plainMs; the engine that set text at 100
+// pixels to the point took 3.3 times).
 
 #include <QApplication>
 #include <QPushButton>

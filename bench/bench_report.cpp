@@ -3,7 +3,7 @@
 // 1,000 rows under 100 ms, 10,000 under one second; and laid out and rendered
 // as text alone: 1,000 rows under 12 ms, 10,000 under 120 ms. Each figure is
 // the median of its runs. And the PDF in processor time against the same
-// pages' texts written to PDF plainly (BM_PlainPdf): 1,000 rows within 1.9
+// pages' texts written to PDF plainly (writePlainPdf): 1,000 rows within 1.9
 // times, 10,000 within 2.5 times.
 
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <ctime>
 #include <map>
 #include <vector>
@@ -117,9 +118,10 @@ double threadMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Runs `body` timed for each of the benchmark's iterations, its figures kept for the summary.
+// Runs `body` timed for each of the benchmark's iterations, its figures kept for the summary; `after`, when
+// given, runs untimed after each.
 template <class Body>
-void timed(benchmark::State& state, const char* name, Body body) {
+void timed(benchmark::State& state, const char* name, Body body, const std::function<void()>& after = {}) {
   std::vector<double>& ms = figures()[{name, int(state.range(0))}];
   std::vector<double>& cpu = processorFigures()[{name, int(state.range(0))}];
   ms.clear();
@@ -130,6 +132,35 @@ void timed(benchmark::State& state, const char* name, Body body) {
     body();
     cpu.push_back(threadMs() - c0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (after) {
+      state.PauseTiming();
+      after();
+      state.ResumeTiming();
+    }
+  }
+}
+
+// The same pages' texts written to PDF plainly: each page's lines, as the text
+// rendering gives them, drawn line under line in one font on a page of the
+// report's size, with nothing laid out or measured. What any engine spends at
+// the least on the PDF: the figure of the machine the PDF's own is held
+// against, taken in turns with it so that a busier moment slows both.
+void writePlainPdf(const QStringList& pages, const QSizeF& size, const QString& path) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSizeF(8);
+  QPdfWriter pdf(path);
+  pdf.setPageSize(QPageSize(size, QPageSize::Point));
+  pdf.setPageMargins(QMarginsF());
+  QPainter p(&pdf);
+  p.setFont(font);
+  const int step = p.fontMetrics().lineSpacing();
+  for (int i = 0; i < pages.size(); ++i) {
+    if (i > 0) pdf.newPage();
+    int y = step;
+    for (const QString& line : pages[i].split(QLatin1Char('\n'))) {
+      p.drawText(QPoint(0, y), line);
+      y += step;
+    }
   }
 }
 
@@ -146,10 +177,25 @@ void BM_ReportToPdf(benchmark::State& state) {
   auto r = prepared();
   QTemporaryDir dir;
   const QString path = QDir(dir.path()).filePath(QStringLiteral("bench.pdf"));
-  timed(state, "pdf", [&] {
-    r->run(*data.conn);
-    r->renderPdf(path);
-  });
+  r->run(*data.conn);
+  const QStringList pages =
+      r->renderText().split(QRegularExpression(QStringLiteral("^==== page \\d+ of \\d+ ====\\n"),
+                                               QRegularExpression::MultilineOption),
+                            Qt::SkipEmptyParts);
+  std::vector<double>& plain = processorFigures()[{"plain", int(state.range(0))}];
+  plain.clear();
+  const QString plainPath = QDir(dir.path()).filePath(QStringLiteral("plain.pdf"));
+  timed(
+      state, "pdf",
+      [&] {
+        r->run(*data.conn);
+        r->renderPdf(path);
+      },
+      [&] {
+        const double c0 = threadMs();
+        writePlainPdf(pages, r->pageSizePoints(), plainPath);
+        plain.push_back(threadMs() - c0);
+      });
   state.counters["rows"] = r->data("lines")->rowCount;
   state.counters["pages"] = r->pageCount();
 }
@@ -167,41 +213,6 @@ void BM_ReportLayoutAndText(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportLayoutAndText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The same pages' texts written to PDF plainly: each page's lines, as the text
-// rendering gives them, drawn line under line in one font on a page of the
-// report's size, with nothing laid out or measured. What any engine spends at
-// the least on the PDF, the figure the PDF's own is held against.
-void BM_PlainPdf(benchmark::State& state) {
-  Data data(int(state.range(0)));
-  auto r = prepared();
-  r->run(*data.conn);
-  const QStringList pages =
-      r->renderText().split(QRegularExpression(QStringLiteral("^==== page \\d+ of \\d+ ====\\n"),
-                                               QRegularExpression::MultilineOption),
-                            Qt::SkipEmptyParts);
-  const QSizeF size = r->pageSizePoints();
-  QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("plain.pdf"));
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPointSizeF(8);
-  timed(state, "plain", [&] {
-    QPdfWriter pdf(path);
-    pdf.setPageSize(QPageSize(size, QPageSize::Point));
-    pdf.setPageMargins(QMarginsF());
-    QPainter p(&pdf);
-    p.setFont(font);
-    const int step = p.fontMetrics().lineSpacing();
-    for (int i = 0; i < pages.size(); ++i) {
-      if (i > 0) pdf.newPage();
-      int y = step;
-      for (const QString& line : pages[i].split(QLatin1Char('\n'))) {
-        p.drawText(QPoint(0, y), line);
-        y += step;
-      }
-    }
-  });
-}
-BENCHMARK(BM_PlainPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Each figure the command line asked for against its target.
 void Summary() {

@@ -136,32 +136,27 @@ inline double ThreadMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The print of a slip or form on show, which most of its save or View waits
-// for: the viewer's report laid out again and the page on show drawn as the
-// viewer draws it, `runs` times; the median of the processor time each took,
-// in milliseconds, which other work on the machine does not stretch as it
-// does the clock's. Text measured once stays known, as it does in the program.
-inline double ViewerPageMs(core::ReportWindow& window, int runs = 21) {
-  report::ReportView& view = *window.CRViewer1;
-  const report::ReportPtr r = view.report();
-  const double dpi = view.logicalDpiX() * view.zoom() / 100.0;
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    const double t0 = ThreadMs();
-    r->invalidate();
-    benchmark::DoNotOptimize(r->pageImage(view.currentPage(), dpi));
-    ms.push_back(ThreadMs() - t0);
-  }
-  return Median(ms);
-}
+// What a benchmark saw of the first report window of each print on show, by
+// the name of what it prints, in milliseconds of processor time, which other
+// work on the machine does not stretch as it does the clock's (each the
+// median of its runs):
+// - ms: the print of a slip or form on show, which most of its
+//   save or View waits for: the viewer's report laid out again and the page
+//   on show drawn as the viewer draws it. Text measured once stays known, as
+//   it does in the program.
+// - plainMs: the same page as any engine must at least draw it:
+//   its texts, line under line as the text rendering gives them, drawn in one
+//   plain font on a page of its size at the viewer's resolution, with nothing
+//   laid out or measured. The figure of the machine the page is held against:
+//   a ratio to it stands the same on a slower machine, and the two are taken
+//   in turns, so a busier moment slows both.
+struct PageFigures {
+  double ms = 0;
+  double plainMs = 0;
+  double ratio() const { return plainMs > 0 ? ms / plainMs : 0; }
+};
 
-// The page on show as any engine must at least draw it: its texts, line under
-// line as the text rendering gives them, drawn in one plain font on a page of
-// its size at the viewer's resolution, with nothing laid out or measured; the
-// median of the processor time each of `runs` took, in milliseconds. The
-// figure of the machine, taken beside the page's own, that the page is held
-// against: a ratio to it stands the same on a slower or a busier machine.
-inline double PlainPageMs(core::ReportWindow& window, int runs = 21) {
+inline PageFigures MeasurePage(core::ReportWindow& window, int runs = 21) {
   report::ReportView& view = *window.CRViewer1;
   const report::ReportPtr r = view.report();
   const double dpi = view.logicalDpiX() * view.zoom() / 100.0;
@@ -171,18 +166,23 @@ inline double PlainPageMs(core::ReportWindow& window, int runs = 21) {
                             Qt::SkipEmptyParts);
   const QStringList lines = pages.value(view.currentPage()).split(QLatin1Char('\n'));
   const QSizeF pt = r->pageSizePoints();
-  QImage image(QSize(int(std::ceil(pt.width() * dpi / 72.0)), int(std::ceil(pt.height() * dpi / 72.0))),
+  QImage plain(QSize(int(std::ceil(pt.width() * dpi / 72.0)), int(std::ceil(pt.height() * dpi / 72.0))),
                QImage::Format_RGB32);
   const int dpm = int(std::lround(dpi / 0.0254));
-  image.setDotsPerMeterX(dpm);
-  image.setDotsPerMeterY(dpm);
+  plain.setDotsPerMeterX(dpm);
+  plain.setDotsPerMeterY(dpm);
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPointSizeF(8);
-  std::vector<double> ms;
+  std::vector<double> ms, plainMs;
   for (int i = 0; i < runs; ++i) {
-    const double t0 = ThreadMs();
-    image.fill(Qt::white);
-    QPainter p(&image);
+    double t0 = ThreadMs();
+    r->invalidate();
+    benchmark::DoNotOptimize(r->pageImage(view.currentPage(), dpi));
+    ms.push_back(ThreadMs() - t0);
+
+    t0 = ThreadMs();
+    plain.fill(Qt::white);
+    QPainter p(&plain);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font);
     const int step = p.fontMetrics().lineSpacing();
@@ -192,18 +192,11 @@ inline double PlainPageMs(core::ReportWindow& window, int runs = 21) {
       y += step;
     }
     p.end();
-    ms.push_back(ThreadMs() - t0);
+    plainMs.push_back(ThreadMs() - t0);
   }
-  return Median(ms);
+  return {Median(ms), Median(plainMs)};
 }
 
-// What a benchmark saw of the first report window of each print on show, by
-// the name of what it prints: ViewerPageMs, and PlainPageMs of the same page.
-struct PageFigures {
-  double ms = 0;
-  double plainMs = 0;
-  double ratio() const { return plainMs > 0 ? ms / plainMs : 0; }
-};
 inline std::map<std::string, PageFigures>& pages() {
   static std::map<std::string, PageFigures> m;
   return m;
@@ -211,7 +204,7 @@ inline std::map<std::string, PageFigures>& pages() {
 // Measures `viewer`'s page (a report window, else nothing) when the first of `name` is on show.
 inline void KeepPage(const char* name, QWidget* viewer) {
   auto* window = qobject_cast<core::ReportWindow*>(viewer);
-  if (window && pages().count(name) == 0) pages()[name] = {ViewerPageMs(*window), PlainPageMs(*window)};
+  if (window && pages().count(name) == 0) pages()[name] = MeasurePage(*window);
 }
 // The summary's lines of pages()[name] against its targets, when it was
 // measured: its processor time against `targetMs`, and against the same
