@@ -4,7 +4,7 @@
 // print lines, the slip, the status list reloaded). Target: under 500 ms; and
 // the slip on show laid out and its page drawn (PageFigures::ms) under 2.2 ms,
 // and within 2.5 times its texts drawn plainly (PageFigures::plainMs; the engine
-// that set text at 100 pixels to the point took 3.5 times).
+// that set text at 100 pixels to the point took 3.3 to 3.5 times).
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 // last) found again after the reading. Targets: under 500 ms and under 100 ms;
 // and the slip on show laid out and its page drawn (PageFigures::ms) under 2.5 ms,
 // and within 2.2 times its texts drawn plainly (PageFigures::plainMs; the engine
-// that set text at 100 pixels to the point took 2.9 times).
+// that set text at 100 pixels to the point took 2.7 to 2.9 times).
 
 #include <QLineEdit>
 #include <QPushButton>

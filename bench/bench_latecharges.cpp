@@ -4,7 +4,7 @@
 // half of them medicines, from Save to the slip on show (target: under 500 ms),
 // the slip laid out and its page drawn (PageFigures::ms) under 2 ms, and within
 // 2.1 times its texts drawn plainly (PageFigures::plainMs; the engine that set
-// text at 100 pixels to the point took 2.8 times).
+// text at 100 pixels to the point took 2.6 to 2.8 times).
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // of 5,000 admissions and 100,000 request lines. Target under 300 ms; and the
 // form on show laid out and its page drawn (PageFigures::ms) under 3 ms, and
 // within 2.5 times its texts drawn plainly (PageFigures::plainMs; the engine that set
-// text at 100 pixels to the point took 3.3 to 3.7 times).
+// text at 100 pixels to the point took 3.1 to 3.7 times).
 
 #include <benchmark/benchmark.h>
 

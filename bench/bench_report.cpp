@@ -237,7 +237,8 @@ void Summary() {
                 benchsupport::Verdict(ms < t.ms, within, over));
   }
   // The PDF against the same pages' texts written plainly, in processor time, which stands the same on a
-  // slower or a busier machine: the engine that set text at 100 pixels to the point took 2.1 and 3.4 times.
+  // slower or a busier machine: the engine that set text at 100 pixels to the point took 2.1 to 3.2 and 3.4 to
+  // 4.2 times.
   const std::pair<int, double> ratios[] = {{1000, 1.9}, {10000, 2.5}};
   for (const auto& [rows, target] : ratios) {
     const auto pdf = processorFigures().find({"pdf", rows});
