@@ -345,6 +345,10 @@ class frmFinal : public QWidget, public core::NamesPatient {
 
  private:
   void buildHeader();
+  // What a header box needs beside its text: its frame, the two pixels it keeps on each side and two to spare.
+  int headerBoxMargin() const;
+  // Widens a header box (or its column) that is narrower than the text it now shows.
+  void fitHeaderToTexts();
   QWidget* buildRightColumn();
   void buildTabs();
   QWidget* buildSendRequestsTab();

@@ -50,6 +50,7 @@
 #include "platform/security/encryption.h"
 #include "shell/frmSearch.h"
 #include "shell/mdiOrMenu.h"
+#include "support/reportpages.h"
 #include "support/windows.h"
 
 namespace {
@@ -921,6 +922,37 @@ TEST_F(KnownStationTest, DetailedIncomeMatchesItsReferenceText) {
             (QVariantList{QStringLiteral("C9002R"), QStringLiteral("C9003R"), QStringLiteral("C9001R"),
                           QStringLiteral("C9004R"), QStringLiteral("C9001R"), QStringLiteral("C9002R")}));
   checkReference(*r, QStringLiteral("Nurse_Station_Income_Detailed.txt"));
+}
+
+// A department's total prints on the page of its department's last line, and
+// the grand total with it: professional fees posted one more at a time, so
+// that the page breaks before every total in turn, the report opened from
+// the menu each time and read page by page.
+TEST_F(KnownStationTest, DetailedIncomeKeepsEachTotalOnThePageOfItsLastLine) {
+  g::IsShowAmount = true;
+  const QRegularExpression line(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} "));
+  const QRegularExpression total(QStringLiteral("^(Total |GRAND TOTAL)"));
+  int carried = 0;  // pages opened by a department's last line with its total under it
+  for (int fees = 1; fees <= 48; ++fees) {
+    SCOPED_TRACE(testing::Message() << fees << " professional fees");
+    exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Description, "
+                        "Quantity, Amount, TransDate, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {QStringLiteral("Q101"), QStringLiteral("C95%1R").arg(fees, 2, 10, QLatin1Char('0')), QStringLiteral("PF"),
+          QStringLiteral("D0001"), QStringLiteral("PROFESSIONAL FEE, RECOVERY ROOM VISIT"), 1.0, 1500.0,
+          QDateTime(QDate(2024, 5, 8), QTime(10, 0)).addSecs(60 * fees), QStringLiteral("Q901")});
+    answerDates(QStringLiteral("Enter Report Date for Income Report"),
+                std::pair{QDate(2024, 5, 7), QDate(2024, 5, 9)});
+    item("mnuDetailed")->trigger();
+    report::ReportPtr r = shownReport();
+    ASSERT_TRUE(r);
+    const QString text = r->renderText();
+    carried += testsupport::ExpectEachTotalUnderALine(testsupport::TextPages(text), line, total);
+    EXPECT_EQ(text.count(QRegularExpression(line.pattern(), QRegularExpression::MultilineOption)), 6 + fees)
+        << "every line printed once";
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+  }
+  EXPECT_GT(carried, 0) << "no page break fell before a total";
 }
 
 TEST_F(KnownStationTest, IncomeAmountsStayHiddenWhenTheHospitalDoesNotShowThem) {

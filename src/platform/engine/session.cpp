@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -679,6 +680,8 @@ struct Session::Cache {
 };
 
 Session::Session(const Options& options) : options_(options), cache_(std::make_unique<Cache>()) {
+  static std::atomic<quint64> sessions{0};
+  serial_ = ++sessions;
   const QString defaultDb = canonicalDb(options_.defaultDatabase);
   if (defaultDb.isEmpty())
     throw ado::Error(ado::ErrorKind::Connection,
@@ -806,6 +809,15 @@ int Session::readSchemaCookie() {
   const int cookie = sqlite3_step(c.cookieStmt) == SQLITE_ROW ? sqlite3_column_int(c.cookieStmt, 0) : -1;
   sqlite3_reset(c.cookieStmt);
   return cookie;
+}
+
+QByteArray Session::dataMark() {
+  if (!db_ || inTransaction()) return {};
+  // A read of the file: SQLite takes in what other connections committed.
+  if (readSchemaCookie() < 0) return {};
+  unsigned version = 0;
+  if (sqlite3_file_control(db_, nullptr, SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return {};
+  return QByteArray::number(serial_) + ':' + QByteArray::number(version);
 }
 
 bool Session::schemaStands() {
