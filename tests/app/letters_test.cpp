@@ -33,17 +33,13 @@
 #include "mainwindow_fixture.h"
 #include "pharmacy/frmPHEntry.h"
 #include "pharmacy/frmPharmacyRequest.h"
-#include "pharmacy/register.h"
-#include "pharmacy/returns_fixture.h"
 #include "platform/controls/checklist.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/forms/msgbox.h"
 #include "requests/frmRemarks.h"
 #include "requests/register.h"
-#include "shell/mainmenus.h"
 #include "shell/mdiOrMenu.h"
-#include "shell/patientlist.h"
 
 namespace letters_test {
 namespace {
@@ -56,6 +52,7 @@ enum class Way { Click, Letter };
 
 class LetterTest : public apptest::InMainWindow {
  public:
+  using InMainWindow::enter;
   using InMainWindow::focusOn;
   using InMainWindow::script;
   using InMainWindow::validateAs;
@@ -65,6 +62,9 @@ class LetterTest : public apptest::InMainWindow {
   void SetUp() override {
     InMainWindow::SetUp();
     requests::RegisterWindows();
+    // Each posting prints its charge slip, which she reads in its viewer.
+    exec(QStringLiteral("UPDATE STATION..tbNursing_Settings SET RRNoPreprinted = 1"));
+    setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
     // Every message box stands on screen for a moment, as hers does.
     script().setShowsMessageBoxes(true);
   }
@@ -113,17 +113,6 @@ class LetterTest : public apptest::InMainWindow {
   }
 
   Way way_ = Way::Click;
-
- protected:
-  // Everything but the main window and the patient list unloaded, as after each walk.
-  void leaveTheChart() {
-    script().reset();
-    const QList<QWidget*> loaded = forms::LoadedForms();
-    for (auto it = loaded.crbegin(); it != loaded.crend(); ++it)
-      if (*it != &main && *it != forms::Form<frmSearch>::loaded()) forms::Unload(*it);
-    forms::FlushUnloaded();
-    settle();
-  }
 };
 
 // One button: how she reaches it from the chart, presses it (pressIt) and
@@ -222,6 +211,28 @@ TEST_F(LetterTest, AButtonPressedByItsLetterLeavesTheFocusWhereHerClickDoes) {
          w.pressIt(charges->Command1[0]);
          w.landsOn(charges->mshflexEntry->view());
        }},
+      {"Post Charges, a line typed, Save: Yes to its question, her sign-in, the charge slip closed with Esc; the "
+       "entry, where the window puts her for her next line",
+       [](LetterTest& w, frmFinal& chart) {
+         LetterTest::click(chart.cmdNextPatient[5]);
+         frmCharge* charges = forms::Form<frmCharge>::loaded();
+         ASSERT_NE(charges, nullptr);
+         w.enter(QStringLiteral("RR"));
+         // Posted once today already, the second time.
+         if (w.way_ == Way::Letter)
+           w.script().expectMessageContaining(QStringLiteral("POSTED TODAY"), QStringLiteral("Message "),
+                                              forms::vbCritical, forms::vbYes);
+         w.enter(QStringLiteral("RR03"));
+         w.enter(QStringLiteral("1"));
+         ASSERT_TRUE(w.focusOn(charges->txtEntry));
+         w.script().expectMessageContaining(QStringLiteral("Please verify"), QStringLiteral("Important Message"),
+                                            forms::vbInformation, forms::vbYes);
+         w.validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+         w.pressIt(charges->Command1[0]);
+         ASSERT_TRUE(w.script().verifyDone());
+         w.closeTheViewerWithEsc();
+         w.landsOn(charges->txtEntry);
+       }},
       {"the cash assessment, nothing entered, the caret in the entry, Save: the refusal; the entry",
        [](LetterTest& w, frmFinal& chart) {
          LetterTest::click(chart.cmdNextPatient[7]);
@@ -247,33 +258,8 @@ TEST_F(LetterTest, AButtonPressedByItsLetterLeavesTheFocusWhereHerClickDoes) {
 }
 
 // The chart in the station's own main window, with its menu bar.
-class MenuBarTest : public chargetest::ChargeTest {
+class MenuBarTest : public apptest::InStationWindow {
  protected:
-  void SetUp() override {
-    ChargeTest::SetUp();
-    ASSERT_TRUE(returnstest::MakeReturnComponents(conn));
-    pharmacy::RegisterWindows();
-    main_ = &forms::Form<mdiOrMenu>::instance();
-    shell::WireMainMenus(*main_);
-    main_->resize(1366, 740);
-    main_->show();
-    main_->activateWindow();
-    shell::OpenPatientList();
-    settle();
-  }
-  void TearDown() override {
-    script().reset();
-    forms::ClearOpeners();
-    if (forms::Form<mdiOrMenu>::isLoaded()) forms::Form<mdiOrMenu>::unload();
-    forms::FlushUnloaded();
-    ChargeTest::TearDown();
-    forms::SetMdiArea(nullptr);
-    forms::SetMainWindow(nullptr);
-  }
-
-  static void settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  }
   QMenuBar& bar() { return *main_->menuBar(); }
   QAction* title(const char* name) {
     for (QAction* a : bar().actions())
@@ -321,32 +307,34 @@ class MenuBarTest : public chargetest::ChargeTest {
     if (focus == &bar()) return ::testing::AssertionFailure() << "the menu bar has the focus";
     return ::testing::AssertionSuccess();
   }
-
-  mdiOrMenu* main_ = nullptr;
 };
 
 TEST_F(MenuBarTest, ALetterTheChartCarriesDoesOneThingInTheChartOnEveryPage) {
-  QSignalSpy notices(title("mnuListDischargeNotice"), &QAction::triggered);
+  QSignalSpy ran(&bar(), &QMenuBar::triggered);
   const struct {
     const char* name;
     int page;
+    Qt::Key letter;
     int pageAfter;
     int resultsAfter;  // -1: not looked at
   } cases[] = {
-      {"View Results, X-ray shown: Laboratory", 2, 2, 3},
-      {"Send Requests: Vital Signs", 0, 3, -1},
-      {"Nurses Notes: Vital Signs", 4, 3, -1},
+      {"View Results, X-ray shown, Alt+L: Laboratory, not List Discharge Notices", 2, Qt::Key_L, 2, 3},
+      {"Send Requests, Alt+L: Vital Signs", 0, Qt::Key_L, 3, -1},
+      {"Nurses Notes, Alt+L: Vital Signs", 4, Qt::Key_L, 3, -1},
+      {"Nurses Notes, Alt+F: Patient Profile, not File", 4, Qt::Key_F, 5, -1},
+      {"Vital Signs, Alt+R: its Refresh, not Receivable Update", 3, Qt::Key_R, 3, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     frmFinal& chart = chartOn(c.page);
     if (c.page == 2) ASSERT_EQ(chart.tabSSTab2->currentIndex(), 0);
-    letter(Qt::Key_L);
+    letter(c.letter);
     EXPECT_EQ(chart.tabSSTab1->currentIndex(), c.pageAfter);
     if (c.resultsAfter >= 0) EXPECT_EQ(chart.tabSSTab2->currentIndex(), c.resultsAfter);
     EXPECT_TRUE(chart.isAncestorOf(QApplication::focusWidget()));
     EXPECT_TRUE(menuBarIdle());
-    EXPECT_EQ(notices.count(), 0) << "List Discharge Notices ran";
+    EXPECT_EQ(ran.count(), 0) << "the menu bar ran " << ran.value(0).value(0).value<QAction*>()->text().toStdString();
+    ran.clear();
     // Her next keys are the chart's: Esc and Tab leave the menu bar as it is.
     key(Qt::Key_Escape);
     key(Qt::Key_Tab);
