@@ -358,6 +358,21 @@ TEST_F(MenuBarTest, WhileTheMenuBarHoldsHerKeysItsTitleIsDrawnActiveAndEscGivesT
          EXPECT_FALSE(window->isVisible());
        },
        "mnuWindow"},
+      // The File menu the chart's Alt+F gives way from: one key further.
+      {"Alt alone, then F opens File, Esc closes it",
+       [this] {
+         QWidget* focus = QApplication::focusWidget();
+         QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+         QTest::keyRelease(focus, Qt::Key_Alt);
+         settle();
+         key(Qt::Key_F);
+         QMenu* file = main_->findChild<QMenu*>(QStringLiteral("mnuFile"));
+         ASSERT_TRUE(file && file->isVisible()) << "File did not open";
+         QTest::keyClick(file, Qt::Key_Escape);
+         settle();
+         EXPECT_FALSE(file->isVisible());
+       },
+       "mnuFile"},
       {"Alt alone",
        [] {
          QWidget* focus = QApplication::focusWidget();

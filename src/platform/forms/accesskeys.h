@@ -8,8 +8,9 @@
 //   window that holds her focus: a window inside the main window, or a window
 //   of its own): its buttons, the tabs of its tab strips, a label's box, a
 //   frame. The main window's menu bar takes a letter only where her window
-//   shows no caption with it, as the platform's menus do; its menus are one
-//   key further all the same: Alt alone, then the letter.
+//   shows no caption with it, as the platform's menus do; its titles are one
+//   key further all the same: Alt alone, then the letter (a menu opens; a
+//   title of its own is lit, and Enter runs it).
 // - The tab of the page on show gives its letter to the captions inside that
 //   page: she is on the page already (Alt+S on the chart's Send Requests saves).
 // - One caption with the letter: the letter acts. A button is pressed and
