@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "chart/accesskeys.h"
 #include "chart/actions.h"
 #include "chart/header_rules.h"
 #include "chart/orderentry.h"
@@ -160,7 +159,6 @@ frmFinal::frmFinal() {
 
   resize(TwipsToPixels(15015), TwipsToPixels(7620));
   wireHandlers();
-  chart::ShareAccessKeys(*this);
   forms::Trapped([this] { Form_Load(); });
 }
 

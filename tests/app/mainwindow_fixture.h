@@ -3,7 +3,8 @@
 // them: the main window with its MDI area, the patient list open in it as the
 // station starts, the chart opened over it as the list opens it, and what
 // tells where the nurse works (the active window, the active MDI child, the
-// focus).
+// focus). InMainWindow stands the windows in a plain main window with a File
+// menu; InStationWindow in the station's own, with all its menus.
 
 #include <QApplication>
 #include <QMainWindow>
@@ -26,6 +27,8 @@
 #include "receivables/frmRecievable.h"
 #include "receivables/frmSearchRecievable.h"
 #include "shell/frmSearch.h"
+#include "shell/mainmenus.h"
+#include "shell/mdiOrMenu.h"
 #include "shell/patientlist.h"
 
 namespace apptest {
@@ -223,6 +226,39 @@ class InMainWindow : public chargetest::ChargeTest {
 
   QMainWindow main;
   QMdiArea* area = new QMdiArea;
+};
+
+// The station's own main window, with its menus and toolbar, the demo nurse
+// logged in and the patient list open in it, as the station starts.
+class InStationWindow : public chargetest::ChargeTest {
+ protected:
+  void SetUp() override {
+    ChargeTest::SetUp();
+    ASSERT_TRUE(returnstest::MakeReturnComponents(conn));
+    pharmacy::RegisterWindows();
+    main_ = &forms::Form<mdiOrMenu>::instance();
+    shell::WireMainMenus(*main_);
+    main_->resize(1366, 740);
+    main_->show();
+    main_->activateWindow();
+    shell::OpenPatientList();
+    settle();
+  }
+  void TearDown() override {
+    script().reset();
+    forms::ClearOpeners();
+    if (forms::Form<mdiOrMenu>::isLoaded()) forms::Form<mdiOrMenu>::unload();
+    forms::FlushUnloaded();
+    ChargeTest::TearDown();
+    forms::SetMdiArea(nullptr);
+    forms::SetMainWindow(nullptr);
+  }
+
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+
+  mdiOrMenu* main_ = nullptr;
 };
 
 }  // namespace apptest

@@ -22,6 +22,7 @@
 #include "chargeentry/entrywindow.h"
 #include "charges/charges_fixture.h"
 #include "charges/frmCharge.h"
+#include "mainwindow_fixture.h"
 #include "pharmacy/register.h"
 #include "pharmacy/returns_fixture.h"
 #include "platform/controls/grideditor.h"
@@ -40,33 +41,8 @@ const QString kPatient = QStringLiteral("900101");
 // it is once a report viewer (shown maximised) has been opened from it.
 enum class Standing { AsOpened, Maximised };
 
-class SwitchingTest : public chargetest::ChargeTest, public ::testing::WithParamInterface<Standing> {
+class SwitchingTest : public apptest::InStationWindow, public ::testing::WithParamInterface<Standing> {
  protected:
-  void SetUp() override {
-    ChargeTest::SetUp();
-    ASSERT_TRUE(returnstest::MakeReturnComponents(conn));
-    pharmacy::RegisterWindows();
-    main_ = &forms::Form<mdiOrMenu>::instance();
-    shell::WireMainMenus(*main_);
-    main_->resize(1366, 740);
-    main_->show();
-    main_->activateWindow();
-    shell::OpenPatientList();
-    settle();
-  }
-  void TearDown() override {
-    script().reset();
-    forms::ClearOpeners();
-    if (forms::Form<mdiOrMenu>::isLoaded()) forms::Form<mdiOrMenu>::unload();
-    forms::FlushUnloaded();
-    ChargeTest::TearDown();
-    forms::SetMdiArea(nullptr);
-    forms::SetMainWindow(nullptr);
-  }
-
-  static void settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  }
   QMdiArea& area() { return *forms::MdiArea(); }
   static QMdiSubWindow* frameOf(QWidget* window) { return qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
 
@@ -189,8 +165,6 @@ class SwitchingTest : public chargetest::ChargeTest, public ::testing::WithParam
     for (QWidget* w : forms::LoadedForms()) names << w->objectName();
     return names;
   }
-
-  mdiOrMenu* main_ = nullptr;
 };
 
 // Minimised, Post Charges leaves the chart at work behind it, with the focus

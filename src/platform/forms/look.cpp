@@ -5,15 +5,17 @@
 #include <QProxyStyle>
 #include <QStringList>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionViewItem>
+#include <QWidget>
 
 namespace forms {
 
 namespace {
 
-// The platform's style with the closer spacing of the designs: layouts that
+// The platform's style with the closer spacing of the designs (layouts that
 // set no margins or spacing of their own keep their controls as near as the
-// designs placed them.
+// designs placed them), and the menu bar's title drawn while it holds her keys.
 class StationStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
@@ -54,6 +56,22 @@ class StationStyle : public QProxyStyle {
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+  // While the menu bar holds her keys (a menu closed with Esc, Alt alone),
+  // the title they are on is drawn as when its menu is open, as the platform
+  // draws it: Fusion draws a chosen title only while its menu is open, and
+  // her keys would go to a menu bar that shows nothing.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)) {
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+        QStyleOptionMenuItem held = *item;
+        held.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &held, painter, widget);
+        return;
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
   }
 
  private:

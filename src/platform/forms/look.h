@@ -10,7 +10,8 @@
 // the platform the suite was first written for. The look is that size in a
 // type of the same widths (Liberation Sans, made to Arial's widths; Debian's
 // fonts-liberation2), and the platform's own default type (DejaVu Sans 9 pt,
-// about a fifth wider) is used only where that type is not installed.
+// about a fifth wider) is used only where that type is not installed. While
+// the menu bar holds her keys, the title they are on is drawn active.
 
 #include <QFont>
 
