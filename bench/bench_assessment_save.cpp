@@ -2,7 +2,9 @@
 // assessment lines: 30 complete lines, services and supplies, from Save to
 // the assessment slip on show (question, validation, number, the lines, the
 // print lines, the slip, the status list reloaded). Target: under 500 ms; and
-// the slip on show laid out and its page drawn (ViewerPageMs) under 2.2 ms.
+// the slip on show laid out and its page drawn (PageFigures::ms) under 2.2 ms,
+// and within 2.5 times its texts drawn plainly (PageFigures::plainMs; the engine
+// that set text at 100 pixels to the point took 3.3 to 3.5 times).
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,6 +168,6 @@ int main(int argc, char** argv) {
       std::printf("a cash assessment of 30 lines, Save to the slip on show, on %lld assessment lines: %.2f ms: %s\n",
                   station().lines, saveSeconds() * 1e3,
                   benchsupport::Verdict(saveSeconds() < 0.500, "within 500 ms", "OVER 500 ms"));
-    benchsupport::PrintPage("the assessment slip", 2.2);
+    benchsupport::PrintPage("the assessment slip", 2.2, 2.5);
   });
 }

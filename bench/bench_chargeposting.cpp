@@ -4,7 +4,9 @@
 // stock cards, bill lines, print lines, the print); and Get_Charges for an
 // admission with 2,000 posted lines, also with the nurse's chosen line (the
 // last) found again after the reading. Targets: under 500 ms and under 100 ms;
-// and the slip on show laid out and its page drawn (ViewerPageMs) under 2.5 ms.
+// and the slip on show laid out and its page drawn (PageFigures::ms) under 2.5 ms,
+// and within 2.2 times its texts drawn plainly (PageFigures::plainMs; the engine
+// that set text at 100 pixels to the point took 2.7 to 2.9 times).
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -192,7 +194,7 @@ int main(int argc, char** argv) {
       std::printf("a save of 30 lines, half medicines, to the slip on show, on %lld lines: %.2f ms, the median: %s\n",
                   station().total, saveSeconds() * 1e3,
                   benchsupport::Verdict(saveSeconds() < 0.500, "within 500 ms", "OVER 500 ms"));
-    benchsupport::PrintPage("the charge slip", 2.5);
+    benchsupport::PrintPage("the charge slip", 2.5, 2.2);
     if (listSeconds() > 0)
       std::printf("Get_Charges of an admission with %d posted lines: %.2f ms: %s\n", listedLines(), listSeconds() * 1e3,
                   benchsupport::Verdict(listSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));

@@ -2,11 +2,13 @@
 // more than the demo's: from the double-click on a patient's row to the chart
 // on screen with its header filled (the chart's load, the opener, the header
 // timer and the header load with its look-ups, painted; the load rebuilds the
-// order entry with its eleven lists). Target: under 50 ms (the median of the
-// opens); a miss ends the benchmark in error. A quiet machine of the
-// project's kind (2026-12-15) opens it in 35 to 41 ms (median of the opens,
-// six runs); the target is an absolute time, so a slower machine of the kind
-// has less room than that.
+// order entry with its eleven lists). Target: under 40 ms (the median of the
+// opens); a miss ends the benchmark in error. The header's catalogues are
+// read and measured at the first opening only: under callgrind an opening
+// costs about 156 M instructions (the first one 31 M more), where measuring
+// them at every opening cost 186 M. The target is an absolute time, so a
+// slower machine of the kind has less room than a quiet one of 2026-12-15,
+// which opened it in 35 to 41 ms at 186 M.
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +41,7 @@ struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(benchsupport::LargeStation(11, kAdmissions, 500)) {}
 };
 
-constexpr double kTarget = 0.050;
+constexpr double kTarget = 0.040;
 
 double& openSeconds() {
   static double s = 0;
@@ -115,6 +117,6 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (openSeconds() <= 0) return;
     std::printf("chart opened from the patient list: %.2f ms (median): %s\n", openSeconds() * 1e3,
-                benchsupport::Verdict(openSeconds() < kTarget, "within 50 ms", "OVER 50 ms"));
+                benchsupport::Verdict(openSeconds() < kTarget, "within 40 ms", "OVER 40 ms"));
   });
 }

@@ -4,7 +4,9 @@
 // table built from its two procedures, both painted), target under 250 ms;
 // and the graph of one exam to the report viewer on screen (the template
 // opened, its data run and laid out with the graph), under 500 ms, and the
-// graph on show laid out and its page drawn (ViewerPageMs) under 120 ms.
+// graph on show laid out and its page drawn (PageFigures::ms) under 120 ms, and
+// within 25 times its texts drawn plainly (PageFigures::plainMs: the graph is most of
+// the page; the engine that set text at 100 pixels to the point drew it at the same cost).
 
 #include <QApplication>
 #include <QLineEdit>
@@ -129,6 +131,6 @@ int main(int argc, char** argv) {
     if (graphMs() > 0)
       std::printf("graph to the viewer: %.2f ms on average: %s\n", graphMs(),
                   benchsupport::Verdict(graphMs() < 500, "within 500 ms", "OVER 500 ms"));
-    benchsupport::PrintPage("the laboratory graph", 120);
+    benchsupport::PrintPage("the laboratory graph", 120, 25);
   });
 }

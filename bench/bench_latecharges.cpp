@@ -2,7 +2,9 @@
 // Get_Charges for a patient with 2,000 posted lines, from the query to the
 // list painted (target: under 100 ms); and a late-charge save of 30 lines,
 // half of them medicines, from Save to the slip on show (target: under 500 ms),
-// the slip laid out and its page drawn (ViewerPageMs) under 2 ms.
+// the slip laid out and its page drawn (PageFigures::ms) under 2 ms, and within
+// 2.1 times its texts drawn plainly (PageFigures::plainMs; the engine that set
+// text at 100 pixels to the point took 2.6 to 2.8 times).
 
 #include <QApplication>
 #include <QLineEdit>
@@ -147,6 +149,6 @@ int main(int argc, char** argv) {
     if (list > 0)
       std::printf("Get_Charges of a receivable patient with %d posted lines: %.2f ms: %s\n", listedLines(), list * 1e3,
                   benchsupport::Verdict(list < 0.100, "within 100 ms", "OVER 100 ms"));
-    benchsupport::PrintPage("the late-charge slip", 2);
+    benchsupport::PrintPage("the late-charge slip", 2, 2.1);
   });
 }

@@ -2,7 +2,9 @@
 // charging on: the request lines, STAT rows, the charge sequence, the commit
 // and the laboratory request form (rows written, report opened), on a station
 // of 5,000 admissions and 100,000 request lines. Target under 300 ms; and the
-// form on show laid out and its page drawn (ViewerPageMs) under 3 ms.
+// form on show laid out and its page drawn (PageFigures::ms) under 3 ms, and
+// within 2.5 times its texts drawn plainly (PageFigures::plainMs; the engine that set
+// text at 100 pixels to the point took 3.1 to 3.7 times).
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +105,6 @@ int main(int argc, char** argv) {
     if (saveSeconds() > 0)
       std::printf("save of 20 laboratory rows: %.2f ms on average: %s\n", saveSeconds() * 1e3,
                   benchsupport::Verdict(saveSeconds() < 0.300, "within 300 ms", "OVER 300 ms"));
-    benchsupport::PrintPage("the laboratory request form", 3);
+    benchsupport::PrintPage("the laboratory request form", 3, 2.5);
   });
 }

@@ -4,7 +4,9 @@
 // section's procedure read and the grid filled and painted), target under
 // 50 ms; and View of a heart-station package of five examinations to its
 // viewers on screen (each template opened, run and laid out), under 2 s; and
-// one result on show laid out and its page drawn (ViewerPageMs) under 0.7 ms.
+// one result on show laid out and its page drawn (PageFigures::ms) under 0.7 ms,
+// and within 1.8 times its texts drawn plainly (PageFigures::plainMs; the engine that
+// set text at 100 pixels to the point took 2.1 to 2.6 times).
 
 #include <sqlite3.h>
 
@@ -182,6 +184,6 @@ int main(int argc, char** argv) {
     if (viewMs > 0)
       std::printf("View of a five-examination package: %.2f ms on average: %s\n", viewMs,
                   benchsupport::Verdict(viewMs < 2000, "within 2 s", "OVER 2 s"));
-    benchsupport::PrintPage("a heart station result", 0.7);
+    benchsupport::PrintPage("a heart station result", 0.7, 1.8);
   });
 }

@@ -6,7 +6,9 @@
 // 50 ms; and View to the result in the report viewer (the print fields read,
 // the print row written in its transaction, the template opened, run and laid
 // out, the viewer on screen), under 500 ms, and the result on show laid out
-// and its page drawn (ViewerPageMs) under 1 ms.
+// and its page drawn (PageFigures::ms) under 1 ms, and within 2.2 times its
+// texts drawn plainly (PageFigures::plainMs; the engine that set text at 100
+// pixels to the point took 2.5 to 3.3 times).
 
 #include <QApplication>
 #include <QPushButton>
@@ -185,6 +187,6 @@ int main(int argc, char** argv) {
     if (viewMs() > 0)
       std::printf("View to the viewer: %.2f ms, the median of its runs: %s\n", viewMs(),
                   benchsupport::Verdict(viewMs() < 500, "within 500 ms", "OVER 500 ms"));
-    benchsupport::PrintPage("the x-ray result", 1);
+    benchsupport::PrintPage("the x-ray result", 1, 2.2);
   });
 }

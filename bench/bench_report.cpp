@@ -2,16 +2,23 @@
 // groups with group and grand totals, read, laid out and written to PDF:
 // 1,000 rows under 100 ms, 10,000 under one second; and laid out and rendered
 // as text alone: 1,000 rows under 12 ms, 10,000 under 120 ms. Each figure is
-// the median of its runs.
+// the median of its runs. And the PDF in processor time against the same
+// pages' texts written to PDF plainly (writePlainPdf): 1,000 rows within 1.9
+// times, 10,000 within 2.5 times.
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -98,15 +105,62 @@ std::map<std::pair<std::string, int>, std::vector<double>>& figures() {
   return f;
 }
 
-// Runs `body` timed for each of the benchmark's iterations, its figures kept for the summary.
+// The same runs' milliseconds of processor time, which other work on the machine does not stretch as it does
+// the clock's.
+std::map<std::pair<std::string, int>, std::vector<double>>& processorFigures() {
+  static std::map<std::pair<std::string, int>, std::vector<double>> f;
+  return f;
+}
+
+double threadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Runs `body` timed for each of the benchmark's iterations, its figures kept for the summary; `after`, when
+// given, runs untimed after each.
 template <class Body>
-void timed(benchmark::State& state, const char* name, Body body) {
+void timed(benchmark::State& state, const char* name, Body body, const std::function<void()>& after = {}) {
   std::vector<double>& ms = figures()[{name, int(state.range(0))}];
+  std::vector<double>& cpu = processorFigures()[{name, int(state.range(0))}];
   ms.clear();
+  cpu.clear();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = threadMs();
     body();
+    cpu.push_back(threadMs() - c0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (after) {
+      state.PauseTiming();
+      after();
+      state.ResumeTiming();
+    }
+  }
+}
+
+// The same pages' texts written to PDF plainly: each page's lines, as the text
+// rendering gives them, drawn line under line in one font on a page of the
+// report's size, with nothing laid out or measured. What any engine spends at
+// the least on the PDF: the figure of the machine the PDF's own is held
+// against, taken in turns with it so that a busier moment slows both.
+void writePlainPdf(const QStringList& pages, const QSizeF& size, const QString& path) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSizeF(8);
+  QPdfWriter pdf(path);
+  pdf.setPageSize(QPageSize(size, QPageSize::Point));
+  pdf.setPageMargins(QMarginsF());
+  QPainter p(&pdf);
+  p.setFont(font);
+  const int step = p.fontMetrics().lineSpacing();
+  for (int i = 0; i < pages.size(); ++i) {
+    if (i > 0) pdf.newPage();
+    int y = step;
+    for (const QString& line : pages[i].split(QLatin1Char('\n'))) {
+      p.drawText(QPoint(0, y), line);
+      y += step;
+    }
   }
 }
 
@@ -123,10 +177,25 @@ void BM_ReportToPdf(benchmark::State& state) {
   auto r = prepared();
   QTemporaryDir dir;
   const QString path = QDir(dir.path()).filePath(QStringLiteral("bench.pdf"));
-  timed(state, "pdf", [&] {
-    r->run(*data.conn);
-    r->renderPdf(path);
-  });
+  r->run(*data.conn);
+  const QStringList pages =
+      r->renderText().split(QRegularExpression(QStringLiteral("^==== page \\d+ of \\d+ ====\\n"),
+                                               QRegularExpression::MultilineOption),
+                            Qt::SkipEmptyParts);
+  std::vector<double>& plain = processorFigures()[{"plain", int(state.range(0))}];
+  plain.clear();
+  const QString plainPath = QDir(dir.path()).filePath(QStringLiteral("plain.pdf"));
+  timed(
+      state, "pdf",
+      [&] {
+        r->run(*data.conn);
+        r->renderPdf(path);
+      },
+      [&] {
+        const double c0 = threadMs();
+        writePlainPdf(pages, r->pageSizePoints(), plainPath);
+        plain.push_back(threadMs() - c0);
+      });
   state.counters["rows"] = r->data("lines")->rowCount;
   state.counters["pages"] = r->pageCount();
 }
@@ -143,6 +212,7 @@ void BM_ReportLayoutAndText(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ReportLayoutAndText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 
 // Each figure the command line asked for against its target.
 void Summary() {
@@ -165,6 +235,24 @@ void Summary() {
     std::snprintf(over, sizeof over, "OVER %.0f ms", t.ms);
     std::printf("%s: %.2f ms, the median of %zu runs: %s\n", t.what, ms, it->second.size(),
                 benchsupport::Verdict(ms < t.ms, within, over));
+  }
+  // The PDF against the same pages' texts written plainly, in processor time, which stands the same on a
+  // slower or a busier machine: the engine that set text at 100 pixels to the point took 2.1 to 3.2 and 3.4 to
+  // 4.2 times.
+  const std::pair<int, double> ratios[] = {{1000, 1.9}, {10000, 2.5}};
+  for (const auto& [rows, target] : ratios) {
+    const auto pdf = processorFigures().find({"pdf", rows});
+    const auto plain = processorFigures().find({"plain", rows});
+    if (pdf == processorFigures().end() || plain == processorFigures().end() || pdf->second.empty() ||
+        plain->second.empty())
+      continue;
+    const double a = median(pdf->second), b = median(plain->second);
+    char within[32], over[32];
+    std::snprintf(within, sizeof within, "within %g times", target);
+    std::snprintf(over, sizeof over, "OVER %g times", target);
+    std::printf("%s rows to PDF: %.2f ms of processor time, %.2f times the same pages' texts written plainly "
+                "(%.2f ms): %s\n",
+                rows == 1000 ? "1,000" : "10,000", a, a / b, b, benchsupport::Verdict(a / b < target, within, over));
   }
 }
 

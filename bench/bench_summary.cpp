@@ -5,8 +5,10 @@
 // interpretations are 5 KB of rich text each (the whole document written run
 // by run and painted), under 300 ms; Print to the report viewer (template
 // opened, its data and sections read, laid out, the viewer on screen), under
-// 150 ms, and the summary on show laid out and its page drawn (ViewerPageMs)
-// under 60 ms.
+// 150 ms, and the summary on show laid out and its page drawn (PageFigures::ms)
+// under 60 ms, and within 40 times its texts drawn plainly (PageFigures::plainMs: its
+// text blocks and boxes are laid out and drawn besides; the engine that set
+// text at 100 pixels to the point took 196 times).
 
 #include <QApplication>
 #include <QPushButton>
@@ -215,6 +217,6 @@ int main(int argc, char** argv) {
     if (printMs() > 0)
       std::printf("Print to the viewer: %.2f ms, the median of its runs: %s\n", printMs(),
                   benchsupport::Verdict(printMs() < 150, "within 150 ms", "OVER 150 ms"));
-    benchsupport::PrintPage("the clinical summary", 60);
+    benchsupport::PrintPage("the clinical summary", 60, 40);
   });
 }

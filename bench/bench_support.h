@@ -5,9 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -132,46 +136,95 @@ inline double ThreadMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The print of a slip or form on show, which most of its save or View waits
-// for: the viewer's report laid out again and the page on show drawn as the
-// viewer draws it, `runs` times; the median of the processor time each took,
-// in milliseconds, which other work on the machine does not stretch as it
-// does the clock's. Text measured once stays known, as it does in the program.
-inline double ViewerPageMs(core::ReportWindow& window, int runs = 21) {
+// What a benchmark saw of the first report window of each print on show, by
+// the name of what it prints, in milliseconds of processor time, which other
+// work on the machine does not stretch as it does the clock's (each the
+// median of its runs):
+// - ms: the print of a slip or form on show, which most of its
+//   save or View waits for: the viewer's report laid out again and the page
+//   on show drawn as the viewer draws it. Text measured once stays known, as
+//   it does in the program.
+// - plainMs: the same page as any engine must at least draw it:
+//   its texts, line under line as the text rendering gives them, drawn in one
+//   plain font on a page of its size at the viewer's resolution, with nothing
+//   laid out or measured. The figure of the machine the page is held against:
+//   a ratio to it stands the same on a slower machine, and the two are taken
+//   in turns, so a busier moment slows both.
+struct PageFigures {
+  double ms = 0;
+  double plainMs = 0;
+  double ratio() const { return plainMs > 0 ? ms / plainMs : 0; }
+};
+
+inline PageFigures MeasurePage(core::ReportWindow& window, int runs = 21) {
   report::ReportView& view = *window.CRViewer1;
   const report::ReportPtr r = view.report();
   const double dpi = view.logicalDpiX() * view.zoom() / 100.0;
-  std::vector<double> ms;
+  const QStringList pages =
+      r->renderText().split(QRegularExpression(QStringLiteral("^==== page \\d+ of \\d+ ====\\n"),
+                                               QRegularExpression::MultilineOption),
+                            Qt::SkipEmptyParts);
+  const QStringList lines = pages.value(view.currentPage()).split(QLatin1Char('\n'));
+  const QSizeF pt = r->pageSizePoints();
+  QImage plain(QSize(int(std::ceil(pt.width() * dpi / 72.0)), int(std::ceil(pt.height() * dpi / 72.0))),
+               QImage::Format_RGB32);
+  const int dpm = int(std::lround(dpi / 0.0254));
+  plain.setDotsPerMeterX(dpm);
+  plain.setDotsPerMeterY(dpm);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSizeF(8);
+  std::vector<double> ms, plainMs;
   for (int i = 0; i < runs; ++i) {
-    const double t0 = ThreadMs();
+    double t0 = ThreadMs();
     r->invalidate();
     benchmark::DoNotOptimize(r->pageImage(view.currentPage(), dpi));
     ms.push_back(ThreadMs() - t0);
+
+    t0 = ThreadMs();
+    plain.fill(Qt::white);
+    QPainter p(&plain);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    const int step = p.fontMetrics().lineSpacing();
+    int y = step;
+    for (const QString& line : lines) {
+      p.drawText(QPoint(0, y), line);
+      y += step;
+    }
+    p.end();
+    plainMs.push_back(ThreadMs() - t0);
   }
-  return Median(ms);
+  return {Median(ms), Median(plainMs)};
 }
 
-// ViewerPageMs of the first report window a benchmark saw on show, by the
-// name of what it prints.
-inline std::map<std::string, double>& pages() {
-  static std::map<std::string, double> m;
+inline std::map<std::string, PageFigures>& pages() {
+  static std::map<std::string, PageFigures> m;
   return m;
 }
 // Measures `viewer`'s page (a report window, else nothing) when the first of `name` is on show.
 inline void KeepPage(const char* name, QWidget* viewer) {
   auto* window = qobject_cast<core::ReportWindow*>(viewer);
-  if (window && pages().count(name) == 0) pages()[name] = ViewerPageMs(*window);
+  if (window && pages().count(name) == 0) pages()[name] = MeasurePage(*window);
 }
-// The summary's line of pages()[name] against its target, when it was measured:
-// "the charge slip laid out and its page drawn as the viewer shows it: 0.84 ms of processor time: within 2 ms".
-inline void PrintPage(const char* name, double targetMs) {
+// The summary's lines of pages()[name] against its targets, when it was
+// measured: its processor time against `targetMs`, and against the same
+// page's texts drawn plainly, which the engine's own work (laying the page
+// out, measuring its texts, drawing them at the paper's widths) must keep
+// within `targetRatio` times:
+// "the charge slip laid out and its page drawn as the viewer shows it: 0.84 ms of processor time: within 2 ms"
+// "the charge slip: 1.30 times its texts drawn plainly (0.65 ms): within 2.2 times".
+inline void PrintPage(const char* name, double targetMs, double targetRatio) {
   const auto it = pages().find(name);
   if (it == pages().end()) return;
   char within[40], over[40];
   std::snprintf(within, sizeof within, "within %g ms", targetMs);
   std::snprintf(over, sizeof over, "OVER %g ms", targetMs);
   std::printf("%s laid out and its page drawn as the viewer shows it: %.2f ms of processor time: %s\n", name,
-              it->second, Verdict(it->second < targetMs, within, over));
+              it->second.ms, Verdict(it->second.ms < targetMs, within, over));
+  std::snprintf(within, sizeof within, "within %g times", targetRatio);
+  std::snprintf(over, sizeof over, "OVER %g times", targetRatio);
+  std::printf("%s: %.2f times its texts drawn plainly (%.2f ms): %s\n", name, it->second.ratio(), it->second.plainMs,
+              Verdict(it->second.ratio() < targetRatio, within, over));
 }
 
 // Holds a benchmark to its target: when `met` is false the benchmark ends in

@@ -290,11 +290,17 @@ bool CashEntry::UnitPriceStep(int row, const QString& text) {
   if (cashentry::isOxygen(grid_, row)) return true;
   const double price = forms::Val(text);
   const bool statLine = grid_.Cell(row, kStatColumn) == cashentry::kStat;
-  const double amount = charges::WithStatSurcharge(price * grid_.Number(row, col::Quantity), statLine);
-  // A price whose amount the save cannot write is refused as one of 0 is.
-  if (price <= 0 || !charges::AmountFits(amount)) {
+  const double quantity = grid_.Number(row, col::Quantity);
+  const double amount = charges::WithStatSurcharge(price * quantity, statLine);
+  if (price <= 0) {
     forms::MsgBox(QStringLiteral("Quantity should be greater than zero(0)."), forms::vbInformation,
                   cashentry::kNotification);
+    return false;
+  }
+  // A price whose amount the save cannot write, or the slip print, is told the most the line takes.
+  if (const std::optional<QString> most = charges::TooDearText(price, quantity, statLine)) {
+    forms::MsgBox(*most, forms::vbInformation, cashentry::kNotification);
+    grid_.editor()->setText(grid_.Cell(row, col::UnitPrice));
     return false;
   }
   grid_.SetCell(row, col::Amount, NumberText(amount));

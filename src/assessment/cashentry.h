@@ -33,7 +33,9 @@
 // so a price edited later is charged with the surcharge too.
 //
 // Unit price (laid open on "MD" lines or under IsAllowEditAmount): above 0,
-// its amount within money; an "OX" line keeps the price its look-up gave.
+// its amount within what the slip prints, or she is told the most price the
+// line takes (charges::TooDearText) and the cell keeps its price; an "OX"
+// line keeps the price its look-up gave.
 //
 // Amounts and computed prices are written as plain decimal text (150, 2.5,
 // 97.5); a price read from a look-up as the look-up gives it (a package rate

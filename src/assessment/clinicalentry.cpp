@@ -117,9 +117,13 @@ AmountEntry EnterAmount(const QString& typed, const QString& quantityCell, const
   const double typedAmount = forms::Val(typed);
   const double quantity = forms::Val(quantityCell);
   const double price = forms::Val(priceCell);
-  // An amount the save cannot write is refused as one of 0 is.
-  if (typedAmount <= 0 || !charges::AmountFits(typedAmount)) {
+  if (typedAmount <= 0) {
     entry.outcome = AmountEntry::NotPositive;
+    return entry;
+  }
+  // An amount the save cannot write, or the slip print, is past the most.
+  if (!charges::AmountFits(typedAmount)) {
+    entry.outcome = AmountEntry::PastMost;
     return entry;
   }
   const QString cents = QStringLiteral("#####.##");
@@ -501,12 +505,20 @@ bool ClinicalEntry::UnitPriceStep(int row, const QString& text) {
   if (clinicalentry::isDepartment(grid, row, "OX")) return true;
   const double price = forms::Val(text);
   const double quantity = StrictNumber(grid.Cell(row, col::Quantity));
-  const QString amount = grid.Cell(row, clinical_col::Stat) == QLatin1String("Y") ? StatAmount(quantity, price)
-                                                                                  : NumberText(quantity * price);
-  // A price whose amount the save cannot write, or the slip print, is refused as one of 0 is.
-  const std::optional<double> written = charges::ColumnNumber(amount, engine::NumberKind::Money);
-  if (price <= 0 || !written || !charges::AmountFits(*written)) {
+  const bool statLine = grid.Cell(row, clinical_col::Stat) == QLatin1String("Y");
+  const QString amount = statLine ? StatAmount(quantity, price) : NumberText(quantity * price);
+  if (price <= 0) {
     clinicalentry::tell(QStringLiteral("Quantity should be greater than zero(0)."));
+    return false;
+  }
+  // A price whose amount the save cannot write, or the slip print, is told the most the line takes.
+  std::optional<QString> most = charges::TooDearText(price, quantity, statLine);
+  const std::optional<double> written = charges::ColumnNumber(amount, engine::NumberKind::Money);
+  if (!most && (!written || !charges::AmountFits(*written)))
+    most = charges::MostText(QStringLiteral("Unit Price"), charges::MostUnitPrice(quantity, statLine));
+  if (most) {
+    clinicalentry::tell(*most);
+    window_.txtEntry->setText(grid.Cell(row, col::UnitPrice));
     return false;
   }
   grid.SetCell(row, col::UnitPrice, text);
@@ -521,6 +533,10 @@ bool ClinicalEntry::AmountStep(int row, const QString& text) {
   switch (entry.outcome) {
     case AmountEntry::NotPositive:
       clinicalentry::tell(QStringLiteral("Amount should be greater than zero(0)!"));
+      return false;
+    case AmountEntry::PastMost:
+      clinicalentry::tell(charges::AmountMostText());
+      window_.txtEntry->setText(grid.Cell(row, col::Amount));
       return false;
     case AmountEntry::BelowMinimum:
       clinicalentry::tell(QStringLiteral("Total amount should be greater than or equal to QTY * Unit Price!"));

@@ -24,9 +24,11 @@
 //   Under IsStat the line is then asked "Is it Stat/Holiday?": Yes puts 30 %
 //   on its amount, and the answer stays with the line (column 10) for later
 //   price changes.
-// - Unit price (5) and amount (6): above 0, the amount within money; an
-//   amount never below quantity × unit price (to the cent), and a line
-//   without a price takes it from the amount. An oxygen line keeps what its reading made: Enter there only
+// - Unit price (5) and amount (6): above 0, the amount within what the slip
+//   prints, or she is told the most the line takes (charges::TooDearText,
+//   charges::AmountMostText) and the cell keeps what it held; an amount
+//   never below quantity × unit price (to the cent), and a line without a
+//   price takes it from the amount. An oxygen line keeps what its reading made: Enter there only
 //   moves on.
 // Up and Down refuse a line whose cell in the current column could not be
 // entered: the rule both assessment windows share (assessment::MayMoveTo).
@@ -66,12 +68,12 @@ struct OxygenReading {
 OxygenReading OxygenByReading(int consumed, const QString& unitPrice);
 
 // What Enter in the amount column makes of the typed amount: refused when
-// it is 0 or less or past money's range (charges::AmountFits), or below
-// quantity × unit price to the cent; accepted, the amount at full precision
-// and, for a line without a unit price, the price the amount makes per unit
-// (none for a quantity of 0).
+// it is 0 or less, past what a line holds (charges::AmountFits: PastMost),
+// or below quantity × unit price to the cent; accepted, the amount at full
+// precision and, for a line without a unit price, the price the amount makes
+// per unit (none for a quantity of 0).
 struct AmountEntry {
-  enum Outcome { NotPositive, BelowMinimum, Accepted } outcome = Accepted;
+  enum Outcome { NotPositive, PastMost, BelowMinimum, Accepted } outcome = Accepted;
   QString amount;                // the amount cell (accepted; or the minimum put back)
   std::optional<QString> price;  // the unit price cell, when the amount sets it
 };

@@ -36,7 +36,8 @@
 //
 // Keys: Enter runs the column's step (SetStep); a step returns true to move
 // on (Advance) or false to stay, having said why and set the box and cells as
-// it wants. A column without a step takes the box's text as it stands and
+// it wants; the box is then open over the current cell with the focus and
+// its text chosen (controls::GridEditor::refused), also where the step hid it. A column without a step takes the box's text as it stands and
 // moves on. Advance completes the line (a complete line adds the next empty
 // one), then goes to the next editable column up to the line's last one
 // (LastEditableColumn), else to column 1 of the next line; with no editable

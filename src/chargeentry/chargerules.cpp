@@ -72,11 +72,45 @@ double MostQuantity(double unitPrice, bool stat) {
   return most;
 }
 
+QString MostText(const QString& what, double most) {
+  return what + QStringLiteral(" should be > 0 and <= ") + NumberText(most) + QStringLiteral("!");
+}
+
 std::optional<QString> TooManyText(const QString& text, double unitPrice, bool stat) {
   const std::optional<double> quantity = ColumnNumber(text, engine::NumberKind::Float);
   const double most = MostQuantity(unitPrice, stat);
   if (!quantity || *quantity <= most) return std::nullopt;
-  return QStringLiteral("Quantity should be > 0 and <= ") + NumberText(most) + QStringLiteral("!");
+  return MostText(QStringLiteral("Quantity"), most);
+}
+
+namespace {
+
+bool priceFits(double price, double quantity, bool stat) {
+  return AmountFits(price) && AmountFits(WithStatSurcharge(price * std::abs(quantity), stat));
+}
+
+}  // namespace
+
+double MostUnitPrice(double quantity, bool stat) {
+  // In whole cents: the last price whose amount still fits, however the division rounds.
+  const qint64 cap = std::llround(kMostAmount * 100);
+  const double perUnit = std::abs(WithStatSurcharge(std::abs(quantity), stat));
+  qint64 cents = perUnit > 0 ? std::min<qint64>(cap, qint64(std::floor(cap / perUnit))) : cap;
+  while (cents > 0 && !priceFits(cents / 100.0, quantity, stat)) --cents;
+  while (cents < cap && priceFits((cents + 1) / 100.0, quantity, stat)) ++cents;
+  return cents / 100.0;
+}
+
+std::optional<QString> TooDearText(double price, double quantity, bool stat) {
+  if (!(price > 0) || priceFits(price, quantity, stat)) return std::nullopt;
+  return MostText(QStringLiteral("Unit Price"), MostUnitPrice(quantity, stat));
+}
+
+QString AmountMostText() { return MostText(QStringLiteral("Amount"), kMostAmount); }
+
+std::optional<QString> TooLargeAmountText(double amount) {
+  if (!(amount > 0) || AmountFits(amount)) return std::nullopt;
+  return AmountMostText();
 }
 
 double ItemSellingPrice(double priceIn, double priceOut, const QString& admission, bool supplyRateBasePType) {

@@ -96,10 +96,34 @@ std::optional<double> LineQuantity(const QString& text, double unitPrice, bool s
 // its amount (with the surcharge when `stat`) would pass kMostAmount.
 double MostQuantity(double unitPrice, bool stat = false);
 
+// The words of a cell refusing a number past the most its line takes, the
+// one way every cell says it: `what` & " should be > 0 and <= " & the most &
+// "!" ("Quantity should be > 0 and <= 99999!").
+QString MostText(const QString& what, double most);
+
 // For a quantity the column takes that is more than a line priced
 // `unitPrice` takes (MostQuantity), the words its cell says, as a laboratory
 // line's cell says its exam's most: "Quantity should be > 0 and <= 99999!".
 // Nothing for any other text (none a number, or within the most).
 std::optional<QString> TooManyText(const QString& text, double unitPrice, bool stat = false);
+
+// The most unit price a line of `quantity` takes, to the cent: its amount
+// (with the Stat/Holiday surcharge when `stat`) and the price itself within
+// what a line holds (AmountFits). A line of no quantity takes up to kMostAmount.
+double MostUnitPrice(double quantity, bool stat = false);
+
+// For a unit price above 0 whose line of `quantity` (with the surcharge when
+// `stat`) is past what a line holds, or which is itself, the words its cell
+// says: "Unit Price should be > 0 and <= 99999.99!", the most at that
+// quantity (MostUnitPrice). Nothing for a price within, nor for one of 0 or
+// less, which the cell refuses in its own words.
+std::optional<QString> TooDearText(double price, double quantity, bool stat = false);
+
+// The words of an amount cell refusing one past kMostAmount:
+// "Amount should be > 0 and <= 99999999.99!".
+QString AmountMostText();
+// AmountMostText for an amount above 0 past what a line holds (AmountFits);
+// nothing for any other, 0 or less being the cell's own refusal.
+std::optional<QString> TooLargeAmountText(double amount);
 
 }  // namespace charges

@@ -16,6 +16,11 @@
 
 namespace charges {
 
+core::PatientNumbers EntryWindowParts::NamedPatient() const {
+  if (!txtId || !txtPno) return {};
+  return {txtId->text(), txtPno->text()};
+}
+
 bool EntryWindowParts::HasEntries() const {
   for (int r = 1; r < mshflexEntry->Rows(); ++r)
     if (entry_->QualifiedRow(r)) return true;

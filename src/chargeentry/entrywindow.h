@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chargeentry/patientheader.h"
+#include "core/namedpatient.h"
 #include "platform/forms/vb.h"
 
 class QGridLayout;
@@ -41,8 +42,11 @@ namespace charges {
 
 class ChargeEntryGrid;
 
-class EntryWindowParts : public PatientHeaderBoxes {
+class EntryWindowParts : public PatientHeaderBoxes, public core::NamesPatient {
  public:
+  // The patient its header shows (txtId, txtPno; empty while it shows none).
+  core::PatientNumbers NamedPatient() const override;
+
   // The engine of the entry grid, made by the window once its grid is.
   ChargeEntryGrid& Entry() const { return *entry_; }
   // Anything entered on any line of the entry grid.

@@ -150,6 +150,14 @@ bool QuantitySteps::stat(int row) {
   return true;
 }
 
+bool QuantitySteps::tooDear(int row, double price, double quantity) {
+  const std::optional<QString> most = TooDearText(price, quantity);
+  if (!most) return false;
+  forms::MsgBox(*most, forms::vbInformation, quantitysteps::kNotification);
+  grid_.editor()->setText(grid_.Cell(row, col::UnitPrice));
+  return true;
+}
+
 QString QuantitySteps::Supervisor(int row) const {
   return quantitysteps::isOxygen(grid_, row) ? grid_.OxygenSupervisor(row) : grid_.Cell(row, col::Flag).trimmed();
 }
@@ -166,7 +174,14 @@ bool QuantitySteps::UnitPriceStep(int row, const QString& text) {
   const QString before = grid_.Cell(row, col::UnitPrice);
   double entered = 0;
   double rate = 0;
-  if (!TypedPrice(text, entered)) return false;
+  const double quantity = grid_.Number(row, col::Quantity);
+  if (!TypedPrice(text, entered)) {
+    // A number past what money holds is past what the line holds too.
+    const std::optional<double> number =
+        ColumnNumber(QString(text).remove(QLatin1Char(',')), engine::NumberKind::Float);
+    if (number) tooDear(row, *number, quantity);
+    return false;
+  }
   if (!quantitysteps::cellNumber(grid_, row, col::ItemRate, rate)) return false;
   if (rate > entered) {
     forms::MsgBox(QStringLiteral("Unit Price should be greater >= ") + grid_.Cell(row, col::ItemRate), forms::vbOKOnly);
@@ -174,10 +189,9 @@ bool QuantitySteps::UnitPriceStep(int row, const QString& text) {
     box.setText(grid_.Cell(row, col::ItemRate));
     return false;
   }
-  const double quantity = grid_.Number(row, col::Quantity);
-  // A price the save cannot write as the cell shows it, or whose amount it
-  // cannot, is no price, as one that is no number.
-  if (!AmountFits(entered) || !AmountFits(entered * quantity)) return false;
+  // A price the save cannot write as the cell shows it, or whose amount the
+  // paper cannot print, is told the most the line takes.
+  if (tooDear(row, entered, quantity)) return false;
   grid_.SetCell(row, col::UnitPrice, NumberText(entered));
   grid_.SetCell(row, col::Amount, NumberText(entered * quantity));
 

@@ -16,8 +16,11 @@
 // the box on the cell's quantity.
 //
 // Unit price: never below the item rate (column 9; "1,500" reads 1500). A
-// price that is no money, or whose amount is past money's, is no price: the
-// box stays as it is.
+// price past what the line holds, or whose amount is (AmountFits, a number
+// past money's included), is told the most the line takes at its quantity
+// ("Unit Price should be > 0 and <= 99999.99!"); the cell keeps its price
+// and the box shows it again. A price that is no number is no price: the box
+// stays as it is.
 // Under SupervisorEditAmountPostCharge with IsAllowEditAmount, a price that
 // differs from the rate needs a supervisor (frmSupervisorAccessCode) on any
 // line but a doctor's fee ("MD"). One approval covers one change: the
@@ -83,6 +86,9 @@ class QuantitySteps {
   bool refuseQuantity(int row, const QString& text, double price);
   // The Stat/Holiday question on the amount of an accepted quantity; true.
   bool stat(int row);
+  // A price past what the line of `quantity` holds (TooDearText): told the
+  // most, the box back on the price the cell keeps; true. False otherwise.
+  bool tooDear(int row, double price, double quantity);
   void setSupervisor(int row, const QString& userId);
 
   ChargeEntryGrid& grid_;

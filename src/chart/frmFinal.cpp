@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "chart/accesskeys.h"
 #include "chart/actions.h"
 #include "chart/header_rules.h"
 #include "chart/orderentry.h"
@@ -77,15 +76,16 @@ using forms::TextBox;
 
 controls::FlexGrid* grid(QWidget* parent, const QString& name) { return forms::Make<controls::FlexGrid>(parent, name); }
 
-// The header's account: a box as the others look, read-only, whose text runs on over a second line
-// where two guarantors' names joined need it. A click selects in it for copying; Tab passes it by.
+// The header's account: a box as the others look, read-only (on the window's face, as a read-only
+// box is drawn), whose text runs on over a second line where two guarantors' names joined need it.
+// A click selects in it for copying; Tab passes it by.
 QLabel* accountBox(QWidget* parent) {
   QLabel* box = Label(parent, QString(), QStringLiteral("txtPxAccount"));
   box->setTextFormat(Qt::PlainText);
   box->setWordWrap(true);
   box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   box->setIndent(2);
-  box->setBackgroundRole(QPalette::Base);
+  box->setBackgroundRole(QPalette::Window);
   box->setAutoFillBackground(true);
   box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -97,6 +97,23 @@ QTextEdit* richText(QWidget* parent, const QString& name) {
   auto* t = forms::Make<QTextEdit>(parent, name);
   t->setReadOnly(true);
   return t;
+}
+
+// What the header measures that is the same at every chart in the same fonts and style: the widths of its
+// fixed texts, the account's two lines and the header's height. Taken at the first chart (the layout's
+// measuring costs more than the rest of the header) and again in other fonts or another style.
+struct HeaderMeasures {
+  QFont plain, bold;
+  int dpi = 0;
+  QString style;
+  int sixDigits = 0, longestName = 0, admission = 0, date = 0, bloodType = 0;
+  int accountWidth = -1;  // the heights below are for an account box this wide; -1: none taken
+  int accountHeight = 0, headerHeight = 0;
+};
+
+HeaderMeasures& headerMeasures() {
+  static HeaderMeasures measures;
+  return measures;
 }
 
 // The windows the chart's department lists open; they go with the chart.
@@ -142,11 +159,12 @@ frmFinal::frmFinal() {
 
   resize(TwipsToPixels(15015), TwipsToPixels(7620));
   wireHandlers();
-  chart::ShareAccessKeys(*this);
   forms::Trapped([this] { Form_Load(); });
 }
 
 frmFinal::~frmFinal() = default;
+
+core::PatientNumbers frmFinal::NamedPatient() const { return {txtId->text(), txtPno->text()}; }
 
 // --- Construction ------------------------------------------------------------------
 
@@ -181,17 +199,29 @@ void frmFinal::buildHeader() {
   // The boxes show the patient as the chart read him, and only so: no key
   // changes them (what prints and saves takes the record, and the screen
   // must not say otherwise). Selectable and copyable; Tab passes them by.
-  for (QLineEdit* locked : {txtHt, txtWt}) {
-    locked->setMaxLength(6);
-    // Room for all six characters, the frame and the text's margins.
-    locked->setMinimumWidth(locked->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
-  }
   lblPhilhealth.add(0, Label(fraHeader, QStringLiteral("PHIC TYPE ")));
   lblPhilhealth.add(1, Label(fraHeader, QStringLiteral(" ")));
   QFont bold = lblPhilhealth[1]->font();
   bold.setBold(true);
   lblPhilhealth[1]->setFont(bold);
   txtPatient->setFont(bold);
+
+  const QFontMetrics plain = txtDiagnosis->fontMetrics();
+  HeaderMeasures& measures = headerMeasures();
+  if (measures.plain != txtDiagnosis->font() || measures.bold != txtPatient->font() ||
+      measures.dpi != plain.fontDpi() || measures.style != style()->name()) {
+    measures = {txtDiagnosis->font(), txtPatient->font(), plain.fontDpi(), style()->name()};
+    measures.sixDigits = plain.horizontalAdvance(QStringLiteral("000000"));
+    measures.longestName = txtPatient->fontMetrics().horizontalAdvance(QStringLiteral("REYES, MARIA LOURDES BAUTISTA"));
+    measures.admission = plain.horizontalAdvance(QStringLiteral("9000000000B"));
+    measures.date = plain.horizontalAdvance(QStringLiteral("12/31/2026"));
+    measures.bloodType = plain.horizontalAdvance(QStringLiteral("AB+"));
+  }
+  for (QLineEdit* locked : {txtHt, txtWt}) {
+    locked->setMaxLength(6);
+    // Room for all six characters, the frame and the text's margins.
+    locked->setMinimumWidth(measures.sixDigits + 12);
+  }
 
   // Three rows of caption and box; the columns line up across the rows.
   auto put = [&](int row, int col, const QString& caption, QWidget* w) {
@@ -241,31 +271,30 @@ void frmFinal::buildHeader() {
   // room. A box of a catalogue's values (the diet, the civil status, the room) is as wide as the widest of
   // them as the station's catalogue holds them, the blood type's as "AB+", the birthdate's as a date. A box
   // needs its text, its frame, the two pixels it keeps on each side and two more to spare: the header fills
-  // the chart's width beside the characters' strip with little left over.
-  const QFontMetrics plain = txtDiagnosis->fontMetrics();
-  const int box = 2 * txtDiagnosis->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, txtDiagnosis) + 6;
-  auto least = [box](const QFontMetrics& m, const QStringList& values) {
-    int widest = 0;
-    for (const QString& value : values) widest = std::max(widest, m.horizontalAdvance(value));
-    return widest + box;
-  };
-  const chart::HeaderCatalogues catalogues = chart::ReadHeaderCatalogues();
-  txtAdiet->setMinimumWidth(least(plain, catalogues.diets));
+  // the chart's width beside the characters' strip with little left over. Where a catalogue cannot be read,
+  // its box takes the text it shows (fitHeaderToTexts).
+  const int box = headerBoxMargin();
+  const chart::HeaderWidths catalogues = chart::HeaderCatalogueWidths(*txtDiagnosis);
+  txtAdiet->setMinimumWidth(std::max(catalogues.diet, 0) + box);
   // The account of two guarantors runs on over two lines, the first ending in the "/" that joins them: the
   // box is as wide as the widest guarantor with it, and its row as high as two lines.
-  QStringList firstLines;
-  for (const QString& account : catalogues.accounts) firstLines << account + QLatin1Char('/');
-  const int accountWidth = least(plain, firstLines);
-  // Two lines as the box itself lays them out, with its font, frame and indent.
-  txtPxAccount->setText(QStringLiteral("/\n/"));
-  txtPxAccount->setMinimumHeight(txtPxAccount->heightForWidth(accountWidth));
-  txtPxAccount->clear();
-  fraHeader->setFixedHeight(g->minimumSize().height() + 2 * fraHeader->frameWidth());
-  const int minimum[] = {0, least(txtPatient->fontMetrics(), {QStringLiteral("REYES, MARIA LOURDES BAUTISTA")}),
-                         0, least(plain, catalogues.rooms + QStringList{QStringLiteral("9000000000B")}),
-                         0, least(plain, catalogues.statuses + QStringList{QStringLiteral("12/31/2026")}),
+  const int accountWidth = std::max(catalogues.account, 0) + box;
+  if (measures.accountWidth != accountWidth) {
+    // Two lines as the box itself lays them out, with its font, frame and indent.
+    txtPxAccount->setText(QStringLiteral("/\n/"));
+    measures.accountHeight = txtPxAccount->heightForWidth(accountWidth);
+    txtPxAccount->clear();
+    txtPxAccount->setMinimumHeight(measures.accountHeight);
+    measures.headerHeight = g->minimumSize().height() + 2 * fraHeader->frameWidth();
+    measures.accountWidth = accountWidth;
+  }
+  txtPxAccount->setMinimumHeight(measures.accountHeight);
+  fraHeader->setFixedHeight(measures.headerHeight);
+  const int minimum[] = {0, measures.longestName + box,
+                         0, std::max(measures.admission, catalogues.room) + box,
+                         0, std::max(measures.date, catalogues.status) + box,
                          0, 0,
-                         0, least(plain, {QStringLiteral("AB+")}),
+                         0, measures.bloodType + box,
                          0, accountWidth};
   const int stretch[] = {0, 6, 0, 2, 0, 3, 0, 1, 0, 1, 0, 6};
   forms::SetColumns(g, minimum, stretch);
@@ -277,6 +306,33 @@ void frmFinal::buildHeader() {
     Label(fraHeader, caption)->hide();
     w->hide();
   }
+}
+
+int frmFinal::headerBoxMargin() const {
+  return 2 * txtDiagnosis->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, txtDiagnosis) + 6;
+}
+
+// The catalogue boxes are as wide as their catalogues' widest; a text that is wider (its catalogue could
+// not be read, or holds no such value) widens its box, so that it still reads whole.
+void frmFinal::fitHeaderToTexts() {
+  const QFontMetrics plain = txtDiagnosis->fontMetrics();
+  const int box = headerBoxMargin();
+  if (const int diet = plain.horizontalAdvance(txtAdiet->text()) + box; diet > txtAdiet->minimumWidth())
+    txtAdiet->setMinimumWidth(diet);
+  auto* g = static_cast<QGridLayout*>(fraHeader->layout());
+  auto widen = [g](int column, int need) {
+    if (need > g->columnMinimumWidth(column)) g->setColumnMinimumWidth(column, need);
+  };
+  widen(3, plain.horizontalAdvance(txtRoom->text()) + box);
+  widen(5, plain.horizontalAdvance(txtStatus->text()) + box);
+  // The account's lines: each guarantor, all but the last with the "/" that joins it to the next.
+  const QStringList guarantors = txtPxAccount->text().split(QLatin1Char('/'));
+  int account = 0;
+  for (qsizetype i = 0; i < guarantors.size(); ++i)
+    account = std::max(account, plain.horizontalAdvance(guarantors[i] + (i + 1 < guarantors.size()
+                                                                             ? QStringLiteral("/")
+                                                                             : QString())));
+  widen(11, account + box);
 }
 
 QWidget* frmFinal::buildRightColumn() {

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "core/namedpatient.h"
 #include "core/storedrecord.h"
 #include "platform/controls/textarea.h"
 #include "platform/forms/vb.h"
@@ -42,12 +43,15 @@ class ImageList;
 class MonthView;
 }  // namespace controls
 
-class frmFinal : public QWidget {
+class frmFinal : public QWidget, public core::NamesPatient {
   Q_OBJECT
 
  public:
   frmFinal();
   ~frmFinal() override;
+
+  // The patient its header shows (txtId, txtPno).
+  core::PatientNumbers NamedPatient() const override;
 
   // --- Header ----------------------------------------------------------------
   QFrame* fraHeader;
@@ -341,6 +345,10 @@ class frmFinal : public QWidget {
 
  private:
   void buildHeader();
+  // What a header box needs beside its text: its frame, the two pixels it keeps on each side and two to spare.
+  int headerBoxMargin() const;
+  // Widens a header box (or its column) that is narrower than the text it now shows.
+  void fitHeaderToTexts();
   QWidget* buildRightColumn();
   void buildTabs();
   QWidget* buildSendRequestsTab();

@@ -155,6 +155,8 @@ void frmFinal::LoadChartHeader() {
     }
   }
 
+  fitHeaderToTexts();
+
   {
     // The meter is on show while the lists reload, and goes however the reload ends.
     pctMeter->move((width() - pctMeter->width()) / 2, (height() - pctMeter->height()) / 2);

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QWidget;
+
 #include "core/patientnumber.h"
 
 namespace chart {
@@ -33,15 +35,24 @@ bool FlagOnCashBasis(const QVariant& flag);
 // guarantor company.
 QString StatementAccountName(const QString& hospitalNumber, const QString& accountNumber, const QString& company);
 
-// The values the station's catalogues can put in the header's boxes, read
-// from the catalogues as they stand: each box is made as wide as the widest
-// of its own (frmFinal::buildHeader), so a catalogue's longest reads whole.
-struct HeaderCatalogues {
-  QStringList diets;     // the diet catalogue's names
-  QStringList statuses;  // the civil statuses
-  QStringList rooms;     // the rooms, and an out-patient's "ER/OPD"
-  QStringList accounts;  // the guarantor companies, and "PERSONAL"
+// How wide, in pixels of `box`'s font, the widest value of each catalogue
+// draws: each header box that shows a catalogue's value is made as wide as
+// the widest of them (frmFinal::buildHeader), so that its longest reads whole
+// and the header stands the same for every patient. An account is measured
+// with the "/" that joins it to a second guarantor. -1 for a catalogue that
+// could not be read (a table missing or unreadable): that box takes the
+// width of the text it shows.
+struct HeaderWidths {
+  int diet = -1;
+  int status = -1;
+  int room = -1;
+  int account = -1;
 };
-HeaderCatalogues ReadHeaderCatalogues();
+// The catalogues are read and measured at the first chart, and read again only
+// when the station's data has changed since (ado::Connection::DataMark: any
+// commit, by this station or another workstation); what they hold is then
+// measured again only where it differs from what was measured, or in another
+// font. A catalogue that could not be read is tried again at the next chart.
+HeaderWidths HeaderCatalogueWidths(const QWidget& box);
 
 }  // namespace chart

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -72,8 +71,11 @@ QString AppendRemark(const QString& reasonText, const QString& remark) {
 
 QString OneLineReason(const QString& text) {
   QString t = text;
-  t.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  for (QChar& c : t) {
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QLatin1Char('\v') ||
+        c == QLatin1Char('\f'))
+      c = QLatin1Char(' ');
+  }
   return t.trimmed();
 }
 
@@ -150,7 +152,8 @@ frmTransaction_UserValidation::frmTransaction_UserValidation() {
   fraRemarks = forms::Panel(this, QStringLiteral("fraRemarks"));
   auto* remarks = new QGridLayout(fraRemarks);
   remarks->addWidget(forms::Label(fraRemarks, QStringLiteral("Reason")), 0, 0, 1, 2);
-  txtRemarks = forms::Make<QPlainTextEdit>(fraRemarks, QStringLiteral("txtRemarks"));
+  // Tab leaves the reason for the next control, as in every box of the station.
+  txtRemarks = forms::Make<controls::TextArea>(fraRemarks, QStringLiteral("txtRemarks"));
   Command1 = forms::Make<QToolButton>(fraRemarks, QStringLiteral("Command1"));
   Command1->setToolTip(QStringLiteral("Search CM Remarks"));
   Command1->setText(QStringLiteral("..."));

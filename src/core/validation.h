@@ -5,12 +5,12 @@
 #include <QDialog>
 #include <QString>
 
+#include "platform/controls/textarea.h"
 #include "platform/forms/vb.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
@@ -37,7 +37,8 @@ QString UnauthorizedUserMessage();
 
 // Adds a picked remark to a reason text: once, after ", " when the text is not empty.
 QString AppendRemark(const QString& reasonText, const QString& remark);
-// A reason as stored: every carriage return and line feed a blank, trimmed.
+// A reason as stored, on one line: every line break, tab, vertical tab and
+// form feed (typed or pasted in) a blank, trimmed.
 QString OneLineReason(const QString& text);
 
 }  // namespace core
@@ -56,7 +57,7 @@ class frmTransaction_UserValidation : public QDialog {
   QLineEdit* txtAccessCode;
   QPushButton* cmdOK;
   QFrame* fraRemarks;
-  QPlainTextEdit* txtRemarks;
+  controls::TextArea* txtRemarks;
   QToolButton* Command1;
 
  protected:

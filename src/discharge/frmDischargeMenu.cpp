@@ -91,6 +91,19 @@ frmDischargeMenu::frmDischargeMenu() {
     forms::Trapped([this] { txtNewRoom_Validate(); });
   });
   discharge::UpperCaseKeys(txtNewRoom);
+  // A kept room is no box to type in: what she types is answered with why.
+  for (QLineEdit* box : {txtNewRoom, txtNewStation}) {
+    connect(forms::KeyEvents::of(box), &forms::KeyEvents::KeyPress, this, [this, box](int& KeyAscii) {
+      if (!box->isReadOnly() || keptRoom_.isEmpty() || (KeyAscii < 32 && KeyAscii != forms::vbKeyBack)) return;
+      KeyAscii = 0;
+      RefuseTypingOverKeptRoom();
+    });
+    connect(forms::KeyEvents::of(box), &forms::KeyEvents::KeyDown, this, [this, box](int& KeyCode, int) {
+      if (!box->isReadOnly() || keptRoom_.isEmpty() || KeyCode != forms::vbKeyDelete) return;
+      KeyCode = 0;
+      RefuseTypingOverKeptRoom();
+    });
+  }
   // Leaving the new room or the transfer time for another control checks it
   // (a room accepted as it stands is not asked for again); Cancel closes the
   // window unchecked.
@@ -127,14 +140,25 @@ void frmDischargeMenu::SSTab1_Click(int PreviousTab) {
   if (PreviousTab == 1 || SSTab1->currentIndex() != 1) return;
   txtNewRoom->setFocus();
   LoadMaintainedRoom();
+  // The kept room cannot be typed over: she starts on the first control she can change.
+  if (txtNewRoom->isReadOnly()) chkAdditionBeds->setFocus();
 }
 
 void frmDischargeMenu::LoadMaintainedRoom() {
   const std::optional<modGlobals::MaintainedRoom> kept = modGlobals::ReadMaintainedRoom(admissionNumber());
   if (!kept) return;
+  keptRoom_ = kept->OldRoomID.trimmed();
   txtNewRoom->setText(kept->OldRoomID);
   txtNewStation->setText(kept->Station);
   for (QLineEdit* box : {txtOldRoom, txtOldStation, txtNewRoom, txtNewStation}) box->setReadOnly(true);
+}
+
+void frmDischargeMenu::RefuseTypingOverKeptRoom() {
+  forms::MsgBox(QStringLiteral("Room %1 is this patient's maintained room: the transfer takes the patient back to "
+                               "it, and another room cannot be typed in its place. To move the patient to another "
+                               "room, change or cancel the maintained room first (Maintained Room menu).")
+                    .arg(keptRoom_),
+                forms::vbInformation, dischargemenu_file::kMessage);
 }
 
 bool frmDischargeMenu::txtNewRoom_Validate() {

@@ -11,7 +11,8 @@
 //   forms::Form<frmDischargeMenu>::unload();
 //
 // An admission that keeps a maintained room goes back to it: the new room is
-// that room and cannot be typed over. A saved transfer marks the maintained
+// that room and cannot be typed over (her typing there is answered with why),
+// and the window opens on Addition Beds, the first control she can change. A saved transfer marks the maintained
 // room released ("R") in the same transaction, then closes this window and
 // the chart. A failure leaves the admission in its old room and the window
 // as it was, for a retry.
@@ -84,7 +85,12 @@ class frmDischargeMenu : public discharge::ModalDialog {
   void ReloadAfterRefusal();
   QString admissionNumber() const;
 
+  // Her typing into the boxes of a kept room is answered with why it changes nothing.
+  void RefuseTypingOverKeptRoom();
+
   QDateTime admitted_;
+  // The maintained room the admission keeps, the new room fixed to it; empty when none.
+  QString keptRoom_;
   // The room text the last validation accepted; a different text is validated before a save.
   QString acceptedRoom_;
 };

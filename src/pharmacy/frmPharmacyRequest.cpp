@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <vector>
 
 #include "chart/actions.h"
 #include "chart/frmFinal.h"
@@ -99,6 +100,10 @@ void frmPharmacyRequest::Load(frmFinal& chart) {
     placeButton(4, 2100);
   }
   setFixedSize(forms::TwipsToPixels(kWidth), forms::TwipsToPixels(HeightTwips - kFrame));
+  // Tab goes down the buttons as they now stand, Close last whichever it is.
+  std::vector<QWidget*> buttons;
+  for (const auto& [index, button] : cmdRequest.elements()) buttons.push_back(button);
+  forms::TabOrderAsPlaced(buttons);
   // Below the window's edge the reprint button is out of reach of the keyboard too.
   cmdRequest[4]->setVisible(modGlobals::PrintPHCSRequest);
   Form_Activate();

@@ -1,6 +1,7 @@
 #include "pharmacy/frmReturn.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -148,7 +149,8 @@ frmReturn::frmReturn() {
   forms::SetColumns(header, minimum, stretch);
   v->addWidget(Frame1);
 
-  fraList = forms::Frame(this, QStringLiteral("fraList"), QStringLiteral("&List of Requests"));
+  // Alt+L is List of Posted's; Alt+A goes to the entry.
+  fraList = forms::Frame(this, QStringLiteral("fraList"), QStringLiteral("List of Requests"));
   auto* lv = new QVBoxLayout(fraList);
   flexMSEntry = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("flexMSEntry"));
   flexMSEntry->setMinimumHeight(420);
@@ -269,7 +271,7 @@ void frmReturn::Form_Load() {
     Label1(0)->setText(QStringLiteral("Admission No."));
   else if (InorOut == 2)
     Label1(0)->setText(QStringLiteral("OPD No."));
-  cmdPosted->setText(QStringLiteral("List of Posted ") + kind());
+  cmdPosted->setText(QStringLiteral("&List of Posted ") + kind());
 
   for (int c = 0; c < returns::kEntryCols; ++c) {
     EditorKind[c] = (c == returns::col::ChargeSlip || c == returns::col::Code) ? 1 : c == returns::col::QtyReturned ? 2 : 0;
@@ -847,7 +849,14 @@ bool frmReturn::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == flexMSEntry->view() && event->type() == QEvent::FocusIn && !quietFocus_) {
-    forms::Trapped([this] { flexMSEntry_GotFocus(); });
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    forms::Trapped([this, reason] {
+      flexMSEntry_GotFocus();
+      // Reached by Tab from the buttons, the entry shows her where she is:
+      // the current cell opened, its box taking the focus.
+      if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && flexMSEntry->view()->hasFocus())
+        openCurrentCell();
+    });
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -21,7 +21,9 @@
 // the look-up button cmdEntry), Qty. Returned (with the spinner UpDown) and
 // Remarks/Reason. The keyboard cycle of a row is Code, Qty. Returned, then
 // Code of the next row; Remarks/Reason is reached with the mouse and is not
-// sent with the posting.
+// sent with the posting. Tab and Shift+Tab go from the box (or the grid) to the
+// buttons below it and round, the box no stop of its own; the grid reached so
+// opens its current cell. Alt+L is List of Posted's letter.
 
 #include <QString>
 #include <QStringList>
@@ -105,7 +107,7 @@ class frmReturn : public QWidget {
   QGroupBox* Frame1;  // "Patient Information"
   forms::ControlArray<QLabel> lblPatInfo{QStringLiteral("lblPatInfo")};
   forms::ControlArray<QLabel> Label1{QStringLiteral("Label1")};
-  QGroupBox* fraList;  // "&List of Requests"
+  QGroupBox* fraList;  // "List of Requests"
   controls::FlexGrid* flexMSEntry;
   QLineEdit* txtEntry;
   QToolButton* cmdEntry;

@@ -289,7 +289,12 @@ bool RequestEntryGrid::onKey(int key) {
     case Qt::Key_Right:
       break;
     default: {
-      if (!runRule(row, column, editor_->text())) return true;
+      if (!runRule(row, column, editor_->text())) {
+        // Her next keys reach the cell: a box the rule hid is laid again as this grid lays it.
+        if (editor_->isHidden()) EnterCell();
+        editor_->refused();
+        return true;
+      }
       forms::Trapped([&] { MoveOn(grid_->Row(), column); });
       break;
     }

@@ -58,8 +58,8 @@ TypedAmount TakeTypedAmount(const QString& typed, double quantity, double unitPr
   const double value = forms::Val(typed);
   if (value <= 0) return {TypedAmount::NotAboveZero, 0};
   const double amount = ToCents(value);
-  // An amount the save cannot write is refused as one of 0 is.
-  if (!charges::AmountFits(amount)) return {TypedAmount::NotAboveZero, 0};
+  // An amount the save cannot write, or the slip print, is past the most.
+  if (!charges::AmountFits(amount)) return {TypedAmount::PastMost, 0};
   const double minimum = unitPrice == 0 ? amount : ToCents(quantity * unitPrice);
   if (amount > 0 && amount >= minimum) return {TypedAmount::Taken, amount};
   return {TypedAmount::BelowLeast, quantity * unitPrice};
@@ -297,12 +297,18 @@ bool ReceivableEntrySteps::UnitPriceStep(int row, const QString& text) {
   namespace col = charges::col;
   if (entrysteps::isOxygen(grid_, row)) return true;
   const double floor = entrysteps::strict(grid_, row, col::ItemRate);
-  // A price whose amount the save cannot write is refused as one below the rate is.
-  if (forms::Val(text) < floor || !charges::AmountFits(forms::Val(text) * grid_.Number(row, col::Quantity))) {
+  const double price = forms::Val(text);
+  if (price < floor) {
     entrysteps::tell(QStringLiteral("Unit Price should be greater >= ") + grid_.Cell(row, col::ItemRate),
                      forms::vbInformation, entrysteps::kNotification);
     grid_.SetCell(row, col::UnitPrice, grid_.Cell(row, col::ItemRate));
     grid_.editor()->setText(grid_.Cell(row, col::ItemRate));
+    return false;
+  }
+  // A price whose amount the save cannot write, or the slip print, is told the most the line takes.
+  if (const std::optional<QString> most = charges::TooDearText(price, grid_.Number(row, col::Quantity))) {
+    entrysteps::tell(*most, forms::vbInformation, entrysteps::kNotification);
+    grid_.editor()->setText(grid_.Cell(row, col::UnitPrice));
     return false;
   }
   grid_.SetCell(row, col::UnitPrice, text);
@@ -319,6 +325,10 @@ bool ReceivableEntrySteps::AmountStep(int row, const QString& text) {
     case TypedAmount::NotAboveZero:
       entrysteps::tell(QStringLiteral("Amount should be greater than zero(0)!"), forms::vbInformation,
                        entrysteps::kNotification);
+      return false;
+    case TypedAmount::PastMost:
+      entrysteps::tell(charges::AmountMostText(), forms::vbInformation, entrysteps::kNotification);
+      grid_.editor()->setText(grid_.Cell(row, col::Amount));
       return false;
     case TypedAmount::Taken:
       grid_.SetCell(row, col::Amount, charges::NumberText(taken.amount));

@@ -29,9 +29,11 @@
 // save can write (charges::WrittenQuantity: "1/2" is none). No quantity
 // past what the paper prints is taken (charges::LineQuantity: 99,999, an
 // amount of 99,999,999.99): the cell tells the most the line takes.
-// Unit price (5): never below the price the look-up found (column 9), and
-// refused the same way when its amount is past money's.
-// Amount (6): above 0 and within money, and, to the cent, not below
+// Unit price (5): never below the price the look-up found (column 9); one
+// whose amount is past what the slip prints is told the most the line takes
+// (charges::TooDearText) and the cell keeps its price.
+// Amount (6): above 0, within what the slip prints (else told its most,
+// charges::AmountMostText), and, to the cent, not below
 // quantity × unit price (TakeTypedAmount); the line keeps the amount to the
 // cent, as the bill and the slip then carry it; an amount typed on a line
 // priced 0 gives the unit price.
@@ -55,11 +57,12 @@ double ToCents(double amount);
 
 // What Enter in the amount column makes of the typed text on a line of
 // `quantity` at `unitPrice`. The typed number (read as Val reads it) must be
-// above 0 and, to the cent, one a money column takes. Then it is taken to the cent, and so is the least amount,
+// above 0 and, to the cent, within what a line holds (charges::AmountFits;
+// else PastMost). Then it is taken to the cent, and so is the least amount,
 // quantity × unit price, before the two are compared (a line priced 0 has no
 // least amount): 99.995 on a line of 100 is taken as 100.
 struct TypedAmount {
-  enum Outcome { NotAboveZero, BelowLeast, Taken } outcome;
+  enum Outcome { NotAboveZero, PastMost, BelowLeast, Taken } outcome;
   // Taken: the amount to the cent. BelowLeast: quantity × unit price, put
   // back in the cell as the quantity and unit price steps write it.
   double amount;

@@ -21,6 +21,7 @@
 #include "core/lookups_account.h"
 #include "core/lookups_charge.h"
 #include "core/modGlobals.h"
+#include "core/patientstay.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
@@ -349,8 +350,8 @@ bool frmSearchRecievable::pick() {
     return false;
   }
 
-  const receivables::PickedStay stay =
-      receivables::ReadPickedStay(core::SharedPatientSearch(), RecvHospNum, RecvIDNum, optPatientType(0)->isChecked());
+  const core::PatientStay stay =
+      core::ReadPatientStay(core::SharedPatientSearch(), RecvHospNum, RecvIDNum, optPatientType(0)->isChecked());
   if (stay.nameFound) {
     PatientName = stay.patientName;
     PatientAddress = stay.patientAddress;

@@ -4,11 +4,15 @@
 #include <QMainWindow>
 #include <QVariant>
 
+#include "components/patientsearch.h"
 #include "components/usersession.h"
 #include "core/frmReport.h"
 #include "core/lookups_charge.h"
 #include "core/mainwindows.h"
 #include "core/modGlobals.h"
+#include "core/namedpatient.h"
+#include "core/patientnumber.h"
+#include "core/patientstay.h"
 #include "core/report.h"
 #include "core/rights.h"
 #include "core/userrights.h"
@@ -136,28 +140,30 @@ void mnuSummary_Click() {
   });
 }
 
-// The numbers of the patient the patient items serve. A receivable pick
-// enables the ledger and the request status and fills the shared name,
-// address and dates, but leaves IDNum and HospNum on the chart's patient:
-// while the receivable window holds a patient, its numbers go with them, so a
-// printed ledger never joins one patient's name to another's account.
-struct MenuPatient {
-  QString idNum, hospNum;
-};
-MenuPatient menuPatient() {
-  using namespace modGlobals;
-  if (!RecvIDNum.trimmed().isEmpty()) return {RecvIDNum.trimmed(), RecvHospNum.trimmed()};
-  return {IDNum.trimmed(), HospNum.trimmed()};
-}
-
 void mnuLedger_Click() {
   Trapped([] {
     using namespace modGlobals;
-    const MenuPatient p = menuPatient();
+    // Every value and every line of one patient: the one named where she
+    // prints from, read whole for his numbers, never the shared values that
+    // another window may have written since.
+    const core::PatientNumbers p = core::PatientInFront();
+    const QString idNum = p.IDNum.trimmed();
+    const QString hospNum = p.HospNum.trimmed();
+    core::PatientStay stay;
+    if (!idNum.isEmpty()) {
+      // A component of its own: the program's stays on the patient the other windows serve.
+      PatientSearchComponent search;
+      search.InitConnection(ConnPtr(), MTSServerName);
+      stay = core::ReadPatientStay(search, hospNum, idNum, !core::IsOutPatientNumber(idNum));
+    }
+    if (!stay.found) {
+      forms::MsgBox(QStringLiteral("No records found."), forms::vbInformation, kNotification);
+      return;
+    }
     ViewReport(QStringLiteral("\\Reports\\Patient_Ledger.RPT"),
-               {HospitalName, HospitalAddress, QString(), QStringLiteral("PATIENT'S NURSERY LEDGER"), PatientName,
-                PatientAddress, AccountNum, Guarantor, p.idNum, p.hospNum, AdmissionDate, DischargeDate, RoomID,
-                p.hospNum, p.idNum, QStringLiteral("NIC")},
+               {HospitalName, HospitalAddress, QString(), QStringLiteral("PATIENT'S NURSERY LEDGER"), stay.patientName,
+                stay.patientAddress, stay.accountNum, stay.company, idNum, hospNum, stay.admissionDate,
+                stay.dischargeDate, stay.roomID, hospNum, idNum, QStringLiteral("NIC")},
                QString());
   });
 }
@@ -181,7 +187,8 @@ void mnuDischargeNoticeStatus_Click() {
 
 void mnuRS_Click() {
   Trapped([] {
-    ViewReport(QStringLiteral("\\Reports\\List_of_RequestOrders.Rpt"), {menuPatient().idNum}, QString(), true);
+    ViewReport(QStringLiteral("\\Reports\\List_of_RequestOrders.Rpt"), {core::PatientInFront().IDNum.trimmed()},
+               QString(), true);
   });
 }
 

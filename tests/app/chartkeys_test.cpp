@@ -1,15 +1,21 @@
-// The chart by her keys in the main window. Each access key acts once: a tab
-// gives way to the button on the page she is on, to the main window's menus
-// and to the tab strip shown inside its page; alone, it shows its page. Tab
-// goes through the result pages' buttons in the order she sees them.
+// The chart by her keys in the main window. Each access key acts once, by
+// one rule: the chart's captions on show take their letters before the main
+// window's menus; the tab of the page she is on gives its letter to the page
+// (Alt+S on Send Requests saves); a letter that one caption carries acts
+// (a tab shows its page, the focus on the tab strip), and where captions share
+// it each press goes to the next, pressing nothing. The arrows walk the tab
+// strip and leave the focus on it; Tab goes into the page. Tab goes through
+// the result pages' buttons in the order she sees them.
 
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 #include <vector>
 
 #include "chart/frmFinal.h"
@@ -18,22 +24,51 @@
 namespace chartkeys_test {
 namespace {
 
+// Where she is after a press: the chart's page, the results' page (-1: not
+// looked at), the control with the focus, how often Save has run.
+struct After {
+  int page;
+  int resultsPage;
+  std::function<QWidget*(frmFinal&)> focus;
+  int saves = 0;
+};
+
+QWidget* Strip(frmFinal& chart) { return chart.tabSSTab1->tabBar(); }
+QWidget* ResultsStrip(frmFinal& chart) { return chart.tabSSTab2->tabBar(); }
+
 struct Press {
   const char* name;
-  int page;   // the chart's page she is on
+  int page;  // the chart's page she is on
   Qt::Key letter;
-  int pageAfter;
-  int resultsPageAfter;  // the results strip's page after, -1 when not looked at
-  int saves[2];  // how often Save has run after the first press, after the second
-  bool opensFile;
+  std::vector<After> presses;  // after each press in turn
 };
 
 const Press kPresses[] = {
-    {"Alt+S on Send Requests saves", 0, Qt::Key_S, 0, -1, {1, 2}, false},
-    {"Alt+S elsewhere shows Send Requests, where it saves", 4, Qt::Key_S, 0, -1, {0, 1}, false},
-    {"Alt+F opens the File menu, not Patient Profile", 0, Qt::Key_F, 0, -1, {0, 0}, true},
-    {"Alt+L on View Results shows Laboratory", 2, Qt::Key_L, 2, 3, {0, 0}, false},
-    {"Alt+L elsewhere shows Vital Signs", 0, Qt::Key_L, 3, -1, {0, 0}, false},
+    {"Alt+S on Send Requests saves, each time",
+     0,
+     Qt::Key_S,
+     {{0, -1, [](frmFinal& c) { return c.cmdSave; }, 1}, {0, -1, [](frmFinal& c) { return c.cmdSave; }, 2}}},
+    {"Alt+S on Nurses Notes shows Send Requests, where it saves",
+     4,
+     Qt::Key_S,
+     {{0, -1, Strip}, {0, -1, [](frmFinal& c) { return c.cmdSave; }, 1}}},
+    {"Alt+F shows Patient Profile: the chart's letter before the main window's File menu",
+     0,
+     Qt::Key_F,
+     {{5, -1, Strip}, {5, -1, Strip}}},
+    {"Alt+L on View Results shows Laboratory, then Vital Signs", 2, Qt::Key_L, {{2, 3, ResultsStrip}, {3, -1, Strip}}},
+    {"Alt+L elsewhere shows Vital Signs", 0, Qt::Key_L, {{3, -1, Strip}, {3, -1, Strip}}},
+    {"Alt+C goes to Clinical Summary and to Central Supply in turn, opening nothing",
+     0,
+     Qt::Key_C,
+     {{6, -1, Strip}, {6, -1, [](frmFinal& c) -> QWidget* { return c.cmdNextPatient[2]; }}, {6, -1, Strip}}},
+    {"Alt+V on Clinical Summary goes to its View, pressing nothing, then to View Results",
+     6,
+     Qt::Key_V,
+     {{6, -1, [](frmFinal& c) -> QWidget* { return c.cmdClinical[0]; }}, {2, 0, Strip}}},
+    {"Alt+T shows Request Status", 0, Qt::Key_T, {{1, -1, Strip}}},
+    {"Alt+N shows Nurses Notes", 0, Qt::Key_N, {{4, -1, Strip}}},
+    {"Alt+V on Send Requests shows View Results", 0, Qt::Key_V, {{2, 0, Strip}}},
 };
 
 class AccessKeysTest : public apptest::InMainWindow, public ::testing::WithParamInterface<Press> {};
@@ -47,22 +82,26 @@ TEST_P(AccessKeysTest, EachLetterActsOnce) {
   chart.tabSSTab1->setCurrentIndex(press.page);
   settle();
   QSignalSpy saved(chart.cmdSave, &QPushButton::clicked);
-  // Pressed again, the letter does not go round its takers.
-  for (int time = 1; time <= 2; ++time) {
-    SCOPED_TRACE(time);
+  QSignalSpy viewed(chart.cmdClinical[0], &QPushButton::clicked);
+  int saves = 0;
+  for (size_t time = 0; time < press.presses.size(); ++time) {
+    SCOPED_TRACE(time + 1);
+    const After& after = press.presses[time];
     // The save of an empty order is refused, which tells that it ran.
-    if (press.saves[time - 1] > (time == 1 ? 0 : press.saves[0]))
-      script().expectMessage(QStringLiteral("No data to save."), QString(), forms::vbOK);
+    if (after.saves > saves) script().expectMessage(QStringLiteral("No data to save."), QString(), forms::vbOK);
+    saves = after.saves;
     QTest::keyClick(QApplication::focusWidget(), press.letter, Qt::AltModifier);
     QTest::qWait(300);  // a button pressed by its letter shows itself pressed first
-    EXPECT_EQ(saved.count(), press.saves[time - 1]);
-    EXPECT_EQ(main.menuBar()->activeAction() == file->menuAction(), press.opensFile);
-    EXPECT_EQ(chart.tabSSTab1->currentIndex(), press.pageAfter);
-    if (press.resultsPageAfter >= 0) EXPECT_EQ(chart.tabSSTab2->currentIndex(), press.resultsPageAfter);
-    EXPECT_TRUE(script().verifyDone());
-    file->close();
-    main.menuBar()->setActiveAction(nullptr);
     settle();
+    EXPECT_EQ(saved.count(), after.saves);
+    EXPECT_EQ(viewed.count(), 0);
+    EXPECT_EQ(main.menuBar()->activeAction(), nullptr) << "the menu bar holds her keys";
+    EXPECT_FALSE(file->isVisible());
+    EXPECT_EQ(chart.tabSSTab1->currentIndex(), after.page);
+    if (after.resultsPage >= 0) EXPECT_EQ(chart.tabSSTab2->currentIndex(), after.resultsPage);
+    EXPECT_TRUE(atWork(&chart));
+    EXPECT_TRUE(focusOn(after.focus(chart)));
+    EXPECT_TRUE(script().verifyDone());
   }
 }
 
@@ -95,6 +134,37 @@ TEST_F(ChartTabTest, TabGoesThroughTheResultPagesButtonsInTheOrderSeen) {
       EXPECT_EQ(QApplication::focusWidget(), page.seen[i]) << "button " << i << " seen";
     }
   }
+}
+
+TEST_F(ChartTabTest, TheArrowsWalkTheTabStripAndLeaveTheFocusOnItTabGoesIntoThePage) {
+  frmFinal& chart = chartAtWork(QStringLiteral("900101"));
+  QTabBar* strip = chart.tabSSTab1->tabBar();
+  // On the strip, as Shift+Tab from the page's first control brings her there.
+  QWidget* first = QApplication::focusWidget();
+  ASSERT_TRUE(chart.tabSSTab1->widget(0)->isAncestorOf(first));
+  press(Qt::Key_Backtab);
+  ASSERT_TRUE(focusOn(strip));
+  std::vector<int> pages;
+  for (int i = 1; i < strip->count(); ++i)
+    if (strip->isTabVisible(i)) pages.push_back(i);
+  ASSERT_GE(pages.size(), 6u);
+  for (const int page : pages) {
+    SCOPED_TRACE(strip->tabText(page).toStdString());
+    press(Qt::Key_Right);
+    EXPECT_EQ(chart.tabSSTab1->currentIndex(), page);
+    EXPECT_TRUE(focusOn(strip));
+  }
+  for (auto it = pages.rbegin() + 1; it != pages.rend(); ++it) {
+    SCOPED_TRACE(strip->tabText(*it).toStdString());
+    press(Qt::Key_Left);
+    EXPECT_EQ(chart.tabSSTab1->currentIndex(), *it);
+    EXPECT_TRUE(focusOn(strip));
+  }
+  // Tab takes her into the page shown: Vital Signs' first box.
+  for (int guard = 0; chart.tabSSTab1->currentIndex() != 3 && guard < 8; ++guard) press(Qt::Key_Right);
+  ASSERT_EQ(chart.tabSSTab1->currentIndex(), 3);
+  press(Qt::Key_Tab);
+  EXPECT_TRUE(focusOn(chart.txtBloodPressure[0]));
 }
 
 }  // namespace

@@ -228,12 +228,12 @@ TEST_F(FocusBackTest, EachReportOfTheChartGivesTheFocusBackToTheControlSheOpened
          return chart.cmdNotesPrint;
        },
        clickOrEnter()},
-      {"Clinical Summary, an admission picked, Print (which wants a new pick)",
+      {"Clinical Summary, an admission picked, Print, then Print again by Enter",
        [](frmFinal& chart) -> QWidget* {
          clickTab(chart.tabSSTab1, 6);
          return chart.cmdClinicalOption[1];
        },
-       pickAndClick(&frmFinal::mshflexClin, {}), listOf(&frmFinal::mshflexClin)},
+       pickOnce(&frmFinal::mshflexClin)},
       {"Request Status, the Diet List", requestStatus, report(QStringLiteral("0"), QStringLiteral("Diet List"))},
       {"Request Status, the Income Report (Detailed), its dates asked first", requestStatus,
        [this, report](frmFinal& chart, QWidget* control, int time) {

@@ -142,25 +142,7 @@ class HandOffTest : public apptest::InMainWindow {
   }
 
   // Receivable Update as its menu opens it, with him picked through Search Patient.
-  frmRecievable* receivableWithHim() {
-    receivables::OpenRecievable();
-    frmRecievable* w = forms::Form<frmRecievable>::loaded();
-    if (!w || !atWork(w)) {
-      ADD_FAILURE() << "Receivable Update is not at work";
-      return nullptr;
-    }
-    script().onModal(QStringLiteral("frmSearchRecievable"), [](QWidget& window) {
-      auto& search = static_cast<frmSearchRecievable&>(window);
-      QTest::mouseClick(search.txtSearch[2], Qt::LeftButton);
-      QTest::keyClicks(search.txtSearch[2], kLatePatient);
-      QTest::mouseClick(search.Command1, Qt::LeftButton);
-      doubleClickCell(*search.mshflexList, rowWith(*search.mshflexList, kLatePatient), 2);
-      if (search.isVisible()) search.hide();
-    });
-    QTest::mouseClick(w->Command1[3], Qt::LeftButton);
-    if (!script().verifyDone()) return nullptr;
-    return w;
-  }
+  frmRecievable* receivableWithHim() { return receivableWith(kLatePatient); }
 
   // The room transfer opened with the chart's button, the focus on the new
   // room as it opens; `use` walks it while it is open.
@@ -177,19 +159,7 @@ class HandOffTest : public apptest::InMainWindow {
   // searched, Enter on her line of the patient list.
   frmFinal& chartFromTheList(const QString& admission) {
     leaveTheChart();
-    frmSearch& list = *forms::Form<frmSearch>::loaded();
-    QTest::mouseClick(list.optPatientType(0), Qt::LeftButton);
-    QTest::mouseClick(list.txtSearch(2), Qt::LeftButton);
-    QTest::keyClicks(list.txtSearch(2), admission);
-    QTest::keyClick(list.txtSearch(2), Qt::Key_Return);
-    clickCell(*list.mshflexList, rowWith(*list.mshflexList, admission), 2);
-    press(Qt::Key_Return);
-    frmFinal* chart = forms::Form<frmFinal>::loaded();
-    EXPECT_NE(chart, nullptr) << "Enter opened no chart";
-    if (!chart) return forms::Form<frmFinal>::instance();
-    chart->Timer1_Timer();
-    EXPECT_TRUE(atWork(chart));
-    return *chart;
+    return InMainWindow::chartFromTheList(admission);
   }
   // The room with `beds` beds, `occupied` of them taken.
   void roomBeds(int beds, int occupied) {
@@ -265,16 +235,6 @@ class HandOffTest : public apptest::InMainWindow {
       EXPECT_TRUE(script().verifyDone());
       leaveTheChart();
     }
-  }
-
-  // Everything but the main window and the patient list unloaded, as after each walk.
-  void leaveTheChart() {
-    script().reset();
-    const QList<QWidget*> loaded = forms::LoadedForms();
-    for (auto it = loaded.crbegin(); it != loaded.crend(); ++it)
-      if (*it != &main && *it != forms::Form<frmSearch>::loaded()) forms::Unload(*it);
-    forms::FlushUnloaded();
-    settle();
   }
 };
 

@@ -3,7 +3,8 @@
 // them: the main window with its MDI area, the patient list open in it as the
 // station starts, the chart opened over it as the list opens it, and what
 // tells where the nurse works (the active window, the active MDI child, the
-// focus).
+// focus). InMainWindow stands the windows in a plain main window with a File
+// menu; InStationWindow in the station's own, with all its menus.
 
 #include <QApplication>
 #include <QMainWindow>
@@ -23,7 +24,11 @@
 #include "pharmacy/returns_fixture.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/activation.h"
+#include "receivables/frmRecievable.h"
+#include "receivables/frmSearchRecievable.h"
 #include "shell/frmSearch.h"
+#include "shell/mainmenus.h"
+#include "shell/mdiOrMenu.h"
 #include "shell/patientlist.h"
 
 namespace apptest {
@@ -154,6 +159,63 @@ class InMainWindow : public chargetest::ChargeTest {
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
   }
 
+  // Everything but the main window and the patient list unloaded, as after a walk through one chart.
+  void leaveTheChart() {
+    script().reset();
+    const QList<QWidget*> loaded = forms::LoadedForms();
+    for (auto it = loaded.crbegin(); it != loaded.crend(); ++it)
+      if (*it != &main && *it != forms::Form<frmSearch>::loaded()) forms::Unload(*it);
+    forms::FlushUnloaded();
+    settle();
+  }
+  // The patient list brought forward (the toolbar's Patient List), In
+  // Patient, `admission` searched by its number and her click on his line.
+  frmSearch& chooseInTheList(const QString& admission) {
+    shell::OpenPatientList();
+    frmSearch& list = *forms::Form<frmSearch>::loaded();
+    EXPECT_TRUE(atWork(&list));
+    QTest::mouseClick(list.optPatientType(0), Qt::LeftButton);
+    QTest::mouseClick(list.txtSearch(2), Qt::LeftButton);
+    list.txtSearch(2)->clear();
+    QTest::keyClicks(list.txtSearch(2), admission);
+    QTest::keyClick(list.txtSearch(2), Qt::Key_Return);
+    clickCell(*list.mshflexList, rowWith(*list.mshflexList, admission), 2);
+    return list;
+  }
+  // His chart opened from the patient list as she opens it: his line chosen, then Enter.
+  frmFinal& chartFromTheList(const QString& admission) {
+    chooseInTheList(admission);
+    press(Qt::Key_Return);
+    frmFinal* chart = forms::Form<frmFinal>::loaded();
+    EXPECT_NE(chart, nullptr) << "Enter opened no chart";
+    if (!chart) return forms::Form<frmFinal>::instance();
+    chart->Timer1_Timer();
+    EXPECT_TRUE(atWork(chart));
+    EXPECT_EQ(chart->txtId->text().trimmed(), admission.trimmed());
+    return *chart;
+  }
+  // Receivable Update as its menu opens it, `admission` picked through
+  // Search Patient: found by its number and double-clicked.
+  frmRecievable* receivableWith(const QString& admission) {
+    receivables::OpenRecievable();
+    frmRecievable* w = forms::Form<frmRecievable>::loaded();
+    if (!w || !atWork(w)) {
+      ADD_FAILURE() << "Receivable Update is not at work";
+      return nullptr;
+    }
+    script().onModal(QStringLiteral("frmSearchRecievable"), [admission](QWidget& window) {
+      auto& search = static_cast<frmSearchRecievable&>(window);
+      QTest::mouseClick(search.txtSearch[2], Qt::LeftButton);
+      QTest::keyClicks(search.txtSearch[2], admission);
+      QTest::mouseClick(search.Command1, Qt::LeftButton);
+      doubleClickCell(*search.mshflexList, rowWith(*search.mshflexList, admission), 2);
+      if (search.isVisible()) search.hide();
+    });
+    QTest::mouseClick(w->Command1[3], Qt::LeftButton);
+    if (!script().verifyDone()) return nullptr;
+    return w;
+  }
+
   // The report viewer open in the main window (the last one opened).
   core::ReportWindow* viewer() {
     core::ReportWindow* found = nullptr;
@@ -164,6 +226,39 @@ class InMainWindow : public chargetest::ChargeTest {
 
   QMainWindow main;
   QMdiArea* area = new QMdiArea;
+};
+
+// The station's own main window, with its menus and toolbar, the demo nurse
+// logged in and the patient list open in it, as the station starts.
+class InStationWindow : public chargetest::ChargeTest {
+ protected:
+  void SetUp() override {
+    ChargeTest::SetUp();
+    ASSERT_TRUE(returnstest::MakeReturnComponents(conn));
+    pharmacy::RegisterWindows();
+    main_ = &forms::Form<mdiOrMenu>::instance();
+    shell::WireMainMenus(*main_);
+    main_->resize(1366, 740);
+    main_->show();
+    main_->activateWindow();
+    shell::OpenPatientList();
+    settle();
+  }
+  void TearDown() override {
+    script().reset();
+    forms::ClearOpeners();
+    if (forms::Form<mdiOrMenu>::isLoaded()) forms::Form<mdiOrMenu>::unload();
+    forms::FlushUnloaded();
+    ChargeTest::TearDown();
+    forms::SetMdiArea(nullptr);
+    forms::SetMainWindow(nullptr);
+  }
+
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+
+  mdiOrMenu* main_ = nullptr;
 };
 
 }  // namespace apptest

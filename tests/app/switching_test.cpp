@@ -13,14 +13,19 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <functional>
 #include <string>
 
+#include "chargeentry/entrywindow.h"
 #include "charges/charges_fixture.h"
 #include "charges/frmCharge.h"
+#include "mainwindow_fixture.h"
 #include "pharmacy/register.h"
 #include "pharmacy/returns_fixture.h"
+#include "platform/controls/grideditor.h"
 #include "platform/forms/activation.h"
 #include "shell/frmSearch.h"
 #include "shell/mainmenus.h"
@@ -36,33 +41,8 @@ const QString kPatient = QStringLiteral("900101");
 // it is once a report viewer (shown maximised) has been opened from it.
 enum class Standing { AsOpened, Maximised };
 
-class SwitchingTest : public chargetest::ChargeTest, public ::testing::WithParamInterface<Standing> {
+class SwitchingTest : public apptest::InStationWindow, public ::testing::WithParamInterface<Standing> {
  protected:
-  void SetUp() override {
-    ChargeTest::SetUp();
-    ASSERT_TRUE(returnstest::MakeReturnComponents(conn));
-    pharmacy::RegisterWindows();
-    main_ = &forms::Form<mdiOrMenu>::instance();
-    shell::WireMainMenus(*main_);
-    main_->resize(1366, 740);
-    main_->show();
-    main_->activateWindow();
-    shell::OpenPatientList();
-    settle();
-  }
-  void TearDown() override {
-    script().reset();
-    forms::ClearOpeners();
-    if (forms::Form<mdiOrMenu>::isLoaded()) forms::Form<mdiOrMenu>::unload();
-    forms::FlushUnloaded();
-    ChargeTest::TearDown();
-    forms::SetMdiArea(nullptr);
-    forms::SetMainWindow(nullptr);
-  }
-
-  static void settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  }
   QMdiArea& area() { return *forms::MdiArea(); }
   static QMdiSubWindow* frameOf(QWidget* window) { return qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
 
@@ -146,13 +126,45 @@ class SwitchingTest : public chargetest::ChargeTest, public ::testing::WithParam
     settle();
   }
 
+  // Her click on the button of the window's title bar that restores or
+  // maximises it: on its frame, or, while it is maximised, in the main
+  // window's menu bar, where the MDI area puts the buttons.
+  void clickSizeButton(QWidget& window) {
+    QMdiSubWindow* frame = frameOf(&window);
+    ASSERT_NE(frame, nullptr);
+    QStyle* style = frame->style();
+    if (frame->isMaximized()) {
+      QWidget* buttons = main_->menuBar()->cornerWidget(Qt::TopRightCorner);
+      ASSERT_TRUE(buttons && buttons->isVisible()) << "no window buttons in the menu bar";
+      QStyleOptionComplex opt;
+      opt.initFrom(buttons);
+      opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+      const QRect restore = style->subControlRect(QStyle::CC_MdiControls, &opt, QStyle::SC_MdiNormalButton, buttons);
+      QTest::mouseClick(buttons, Qt::LeftButton, {}, restore.center());
+    } else {
+      QStyleOptionTitleBar opt;
+      opt.initFrom(frame);
+      opt.subControls = QStyle::SC_All;
+      opt.titleBarFlags = frame->windowFlags();
+      opt.titleBarState = frame->windowState();
+      opt.text = frame->windowTitle();
+      const int border = style->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, frame) ? 0 : 4;
+      opt.rect = QRect(border, border, frame->width() - 2 * border,
+                       style->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame));
+      const QRect maximise = style->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarMaxButton, frame);
+      // The frame takes the button the mouse comes over (from inside the window).
+      QTest::mouseMove(frame, QPoint(frame->width() / 2, frame->height() / 2));
+      QTest::mouseMove(frame, maximise.center());
+      QTest::mouseClick(frame, Qt::LeftButton, {}, maximise.center());
+    }
+    settle();
+  }
+
   static QStringList loadedNames() {
     QStringList names;
     for (QWidget* w : forms::LoadedForms()) names << w->objectName();
     return names;
   }
-
-  mdiOrMenu* main_ = nullptr;
 };
 
 // Minimised, Post Charges leaves the chart at work behind it, with the focus
@@ -242,6 +254,58 @@ TEST_P(SwitchingTest, CtrlTabAndCtrlF6GoToTheNextWindowAndBackToTheControlSheLef
   // her focus where she left it there.
   press(Qt::Key_Return);
   EXPECT_TRUE(atWork(&charges, left));
+}
+
+// Her caret in Post Charges' Dept. Code, the window restored and maximised
+// by the buttons of its title bar: each time her caret stays in Dept. Code
+// and her letters go there. Restored, then left behind as the chart closes
+// by Back (Post Charges stays open), and brought back with Alt+W and its
+// number: her caret is still there.
+TEST_P(SwitchingTest, RestoringOrMaximisingLeavesTheFocusWhereSheLeftIt) {
+  frmFinal& chart = chartAtWork(GetParam());
+  frmCharge& charges = postCharges(chart);
+  QMdiSubWindow* frame = frameOf(&charges);
+  QWidget* deptCode = charges.txtEntry;
+  ASSERT_TRUE(atWork(&charges, deptCode));
+  QString typed;
+  for (const char* letter : {"L", "B"}) {
+    SCOPED_TRACE(frame->isMaximized() ? "restored" : "maximised");
+    const bool maximised = frame->isMaximized();
+    clickSizeButton(charges);
+    ASSERT_NE(frame->isMaximized(), maximised) << "the title bar's button missed";
+    EXPECT_TRUE(atWork(&charges, deptCode));
+    press(Qt::Key(QChar::fromLatin1(*letter).unicode()));
+    typed += QLatin1String(letter);
+    EXPECT_EQ(charges.txtEntry->text(), typed);
+  }
+  if (frame->isMaximized()) clickSizeButton(charges);
+  ASSERT_FALSE(frame->isMaximized());
+  ASSERT_TRUE(atWork(&charges, deptCode));
+
+  // The chart closed by Back; Post Charges stays behind it.
+  pickFromWindowMenu(chart);
+  ASSERT_TRUE(atWork(&chart));
+  script().expectMessage(QStringLiteral("Do you want to close the current window?"), QStringLiteral("Confirmation"),
+                         forms::vbQuestion, forms::vbYes);
+  QTest::mouseClick(chart.cmdExit, Qt::LeftButton);
+  settle();
+  ASSERT_TRUE(script().verifyDone());
+  ASSERT_TRUE(forms::Form<frmCharge>::isLoaded());
+
+  // Alt+W and its number.
+  QTest::keyClick(main_, Qt::Key_W, Qt::AltModifier);
+  settle();
+  QMenu* menu = main_->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+  ASSERT_TRUE(menu && menu->isVisible()) << "the Window menu is not open";
+  QString number;
+  for (QAction* a : menu->actions())
+    if (a->text().endsWith(QLatin1Char(' ') + charges.windowTitle())) number = a->text().mid(1, 1);
+  ASSERT_FALSE(number.isEmpty()) << "no entry for Post Charges";
+  QTest::keyClick(menu, Qt::Key(Qt::Key_0 + number.toInt()));
+  settle();
+  EXPECT_TRUE(atWork(&charges, deptCode));
+  press(Qt::Key_C);
+  EXPECT_EQ(charges.txtEntry->text(), typed + QLatin1Char('C'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Standings, SwitchingTest, ::testing::Values(Standing::AsOpened, Standing::Maximised),

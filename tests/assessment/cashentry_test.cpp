@@ -210,7 +210,9 @@ TEST_F(CashEntryTest, TheDepartmentMustBeListedAndAChangeAsksBeforeTheLineGoes) 
   tell(question, kConfirmation, vbQuestion, vbNo);
   type(QStringLiteral("CS"));
   EXPECT_EQ(cells(1), list({"PH", "000101", "BIOGESIC", "1", "6.5", "6.5", "20", "111-31"}));
-  EXPECT_EQ(where(), std::make_pair(-1, -1)) << "No hides the box";
+  // No keeps her on the department, the box over it with the code put back.
+  EXPECT_EQ(where(), std::make_pair(1, int(col::Dept)));
+  EXPECT_EQ(cashBox().text(), QStringLiteral("PH"));
 
   goTo(1, col::Dept);
   tell(question, kConfirmation, vbQuestion, vbYes);
@@ -587,7 +589,8 @@ TEST_F(CashEntryTest, QuantitiesAreWholeNumbersAboveZeroWithinTheLinesOwnStock) 
   type(QString());
   tell(kWhole, kNotification, vbInformation);
   type(QStringLiteral("1.5"));
-  EXPECT_EQ(where(), std::make_pair(-1, -1)) << "the box hidden";
+  EXPECT_EQ(where(), std::make_pair(1, int(col::Quantity)));
+  EXPECT_EQ(cashBox().text(), QStringLiteral("1")) << "the box back on the cell's quantity";
   EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
   goTo(1, col::Quantity);
   type(QStringLiteral("3"));
@@ -681,7 +684,7 @@ TEST_F(CashEntryTest, OxygenByReadingAndStat) {
 // but "1/2" is no number the save writes: it is refused in the cell's words
 // for 0. 99,999,999 on any line is more than the assessment slip prints: the
 // cell says the most it takes. A unit price whose amount is past what the
-// slip prints is refused in the price cell's words. The line keeps what it held.
+// slip prints is told the most price the line takes. The line keeps what it held.
 TEST_F(CashEntryTest, ANumberTheSaveCannotWriteIsRefusedAtTheCell) {
   showAmounts(true, true);
   openCash(kVisit);
@@ -711,11 +714,23 @@ TEST_F(CashEntryTest, ANumberTheSaveCannotWriteIsRefusedAtTheCell) {
   EXPECT_EQ(cell(2, col::Amount), QStringLiteral("150"));
   keys("2");
   ASSERT_EQ(where(), std::make_pair(2, int(col::UnitPrice)));
-  tell(QStringLiteral("Quantity should be greater than zero(0)."), kNotification, vbInformation);
-  keys("50000001");  // over the price, which the box holds selected: an amount of 100,000,002.00
+  // Over the price, which the box holds selected: an amount of 100,000,002.00
+  // is past what the slip prints, and the cell says the most price of a line of 2.
+  tell(QStringLiteral("Unit Price should be > 0 and <= 49999999.99!"), kNotification, vbInformation);
+  keys("50000001");
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(cell(2, col::UnitPrice), QStringLiteral("150"));
   EXPECT_EQ(cell(2, col::Amount), QStringLiteral("300"));
+  EXPECT_EQ(where(), std::make_pair(2, int(col::UnitPrice)));
+  EXPECT_EQ(cashBox().text(), QStringLiteral("150"));
+  // A price of 0 keeps its own words; the most is taken.
+  tell(QStringLiteral("Quantity should be greater than zero(0)."), kNotification, vbInformation);
+  keys("0");
+  EXPECT_TRUE(script().verifyDone());
+  keys("49999999.99");
+  EXPECT_EQ(cell(2, col::UnitPrice), QStringLiteral("49999999.99"));
+  EXPECT_EQ(cell(2, col::Amount), QStringLiteral("99999999.98"));
+  EXPECT_EQ(where(), std::make_pair(3, int(col::Dept)));
 }
 
 TEST_F(CashEntryTest, StatPutsThirtyPercentOnTheLineAndEditedPricesKeepIt) {
@@ -732,6 +747,12 @@ TEST_F(CashEntryTest, StatPutsThirtyPercentOnTheLineAndEditedPricesKeepIt) {
   tell(QStringLiteral("Quantity should be greater than zero(0)."), kNotification, vbInformation);
   type(QStringLiteral("0"));
   EXPECT_EQ(cell(1, col::UnitPrice), QStringLiteral("150"));
+  // The most a Stat/Holiday line of 2 takes: its amount with the 30 % within what the slip prints.
+  tell(QStringLiteral("Unit Price should be > 0 and <= 38461538.45!"), kNotification, vbInformation);
+  type(QStringLiteral("38461538.46"));
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cell(1, col::UnitPrice), QStringLiteral("150"));
+  EXPECT_EQ(cell(1, col::Amount), QStringLiteral("390"));
   type(QStringLiteral("100"));
   EXPECT_EQ(cell(1, col::UnitPrice), QStringLiteral("100"));
   EXPECT_EQ(cell(1, col::Amount), QStringLiteral("260"));

@@ -76,10 +76,10 @@ TEST(ClinicalRules, TheAmountNeverBelowQuantityTimesPriceToTheCent) {
       {"", "1", "100", E::NotPositive, "", nullptr},
       {"-5", "1", "0", E::NotPositive, "", nullptr},
       // Past what the money column holds, as the cell would write it, or
-      // what the paper prints: refused as 0 is.
-      {"1E20", "1", "100", E::NotPositive, "", nullptr},
-      {"922337203685478", "1", "100", E::NotPositive, "", nullptr},
-      {"100000000", "1", "100", E::NotPositive, "", nullptr},
+      // what the paper prints: past the most.
+      {"1E20", "1", "100", E::PastMost, "", nullptr},
+      {"922337203685478", "1", "100", E::PastMost, "", nullptr},
+      {"100000000", "1", "100", E::PastMost, "", nullptr},
       {"99999999.99", "1", "100", E::Accepted, "99999999.99", nullptr},
   };
   for (const Case& c : cases) {
@@ -176,7 +176,8 @@ TEST_F(ClinicalTest, TheDepartmentMustBeListedAndAChangeAsksBeforeTheLineGoes) {
   enter(QStringLiteral("XR"));
   EXPECT_EQ(cell(1, col::Dept), QStringLiteral("LB"));
   EXPECT_EQ(cell(1, col::Code), QStringLiteral("CBC"));
-  EXPECT_FALSE(box().isVisible());
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Dept))) << "No keeps her on the department";
+  EXPECT_EQ(box().text(), QStringLiteral("LB"));
 
   go(1, col::Dept);
   expect(question, kConfirmation, vbQuestion, vbYes);
@@ -233,7 +234,7 @@ TEST_F(ClinicalTest, UpAndDownRefuseALineTheColumnCannotBeEnteredOn) {
 // but "1/2" is no number the save writes: it is refused in the cell's words
 // for 0. 99,999,999 is more than the assessment slip prints: the cell says
 // the most it takes. A price whose amount is past what the slip prints is
-// refused as one of 0 is. The line keeps what it held.
+// told the most price the line takes. The line keeps what it held.
 TEST_F(ClinicalTest, ANumberTheSaveCannotWriteIsRefusedAtTheCell) {
   showAmounts(true, true);
   openClinical();
@@ -255,10 +256,25 @@ TEST_F(ClinicalTest, ANumberTheSaveCannotWriteIsRefusedAtTheCell) {
   keys("99999999");
   EXPECT_TRUE(script().verifyDone());
   go(2, col::UnitPrice);
-  expect(QStringLiteral("Quantity should be greater than zero(0)."), kNotification, vbInformation);
+  expect(QStringLiteral("Unit Price should be > 0 and <= 99999999.99!"), kNotification, vbInformation);
   keys("400000000");  // an amount of 400,000,000.00
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(cells(2, col::Quantity, col::Amount), (QStringList{"1", "250", "250"}));
+  EXPECT_EQ(at(), std::make_pair(2, int(col::UnitPrice)));
+  EXPECT_EQ(box().text(), QStringLiteral("250"));
+  // A line of 1,000 takes at most 99,999.99 a unit; a price of 0 keeps its own words.
+  go(2, col::Quantity);
+  keys("1000");
+  go(2, col::UnitPrice);
+  expect(QStringLiteral("Unit Price should be > 0 and <= 99999.99!"), kNotification, vbInformation);
+  keys("100001");
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cells(2, col::Quantity, col::Amount), (QStringList{"1000", "250", "250000"}));
+  expect(QStringLiteral("Quantity should be greater than zero(0)."), kNotification, vbInformation);
+  keys("0");
+  EXPECT_TRUE(script().verifyDone());
+  keys("99999.99");
+  EXPECT_EQ(cells(2, col::Quantity, col::Amount), (QStringList{"1000", "99999.99", "99999990"}));
 }
 
 TEST_F(ClinicalTest, OxygenQuantitiesByReadingOrAsTyped) {
@@ -361,9 +377,9 @@ TEST_F(ClinicalTest, LaboratoryQuantitiesWithinTheExamsMostAndWhole) {
     if (c.message) expect(QLatin1String(c.message), kNotification, vbInformation);
     enter(QLatin1String(c.typed));
     if (c.message) {
-      EXPECT_FALSE(box().isVisible());
+      EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity))) << "the box back on the quantity";
+      EXPECT_EQ(box().text(), QStringLiteral("1"));
       EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
-      EXPECT_EQ(grid().Col(), int(col::Quantity));
     } else {
       EXPECT_EQ(cell(1, col::Quantity), QLatin1String(c.typed));
       EXPECT_EQ(cell(1, col::Amount), charges::NumberText(100 * forms::Val(QLatin1String(c.typed))));
@@ -387,7 +403,8 @@ TEST_F(ClinicalTest, OtherQuantitiesAreWholeAboveZeroAndWithinTheLinesOwnStock) 
     go(1, col::Quantity);
     expect(QLatin1String(c.message), kNotification, vbInformation);
     enter(QLatin1String(c.typed));
-    EXPECT_FALSE(box().isVisible()) << c.typed;
+    EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity))) << c.typed;
+    EXPECT_EQ(box().text(), QStringLiteral("1")) << c.typed;
     EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
   }
 
@@ -477,6 +494,11 @@ TEST_F(ClinicalTest, UnitPriceAndAmountColumns) {
   assessment::ClinicalEntry& steps = window().Steps();
   expect(QStringLiteral("Amount should be greater than zero(0)!"), kNotification, vbInformation);
   EXPECT_FALSE(steps.AmountStep(1, QStringLiteral("0")));
+  // Past what the slip prints: told the most amount; the line keeps its amount.
+  expect(QStringLiteral("Amount should be > 0 and <= 99999999.99!"), kNotification, vbInformation);
+  EXPECT_FALSE(steps.AmountStep(1, QStringLiteral("150000000")));
+  EXPECT_EQ(cell(1, col::Amount), QStringLiteral("900"));
+  EXPECT_TRUE(script().verifyDone());
   expect(QStringLiteral("Total amount should be greater than or equal to QTY * Unit Price!"), kNotification,
          vbInformation);
   EXPECT_FALSE(steps.AmountStep(1, QStringLiteral("899.99")));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "chargeentry/chargeentrygrid.h"
+#include "chargeentry/quantitysteps.h"
 #include "components/codesearch.h"
 
 namespace chargerules_test {
@@ -235,6 +236,59 @@ TEST(ChargeRules, AQuantityPastTheMostIsToldTheMost) {
     EXPECT_EQ(charges::MostQuantity(c.price, c.stat), c.most);
     const std::optional<QString> told = charges::TooManyText(QLatin1String(c.typed), c.price, c.stat);
     EXPECT_EQ(told, c.told ? std::optional<QString>(QString::fromLatin1(c.told)) : std::nullopt);
+  }
+}
+
+// A unit price or an amount past what a line holds is told the most it
+// takes, in the words the quantity's most is told: the most price at the
+// line's quantity (its amount, with the surcharge of a Stat/Holiday line,
+// within 99,999,999.99, to the cent below), the most amount 99,999,999.99.
+// A price or amount within, or one of 0 or less, is the cell's own to refuse.
+TEST(ChargeRules, APriceOrAmountPastTheMostIsToldTheMost) {
+  struct PriceCase {
+    double price;
+    double quantity;
+    bool stat;
+    double most;
+    const char* told;  // nullptr: none
+  };
+  const PriceCase prices[] = {
+      {100001, 1000, false, 99999.99, "Unit Price should be > 0 and <= 99999.99!"},
+      {99999.99, 1000, false, 99999.99, nullptr},
+      {100000, 1000, false, 99999.99, "Unit Price should be > 0 and <= 99999.99!"},
+      {2000000, 100, false, 999999.99, "Unit Price should be > 0 and <= 999999.99!"},
+      {50000001, 2, false, 49999999.99, "Unit Price should be > 0 and <= 49999999.99!"},
+      {33333333.34, 3, false, 33333333.33, "Unit Price should be > 0 and <= 33333333.33!"},
+      {76923.08, 1000, true, 76923.07, "Unit Price should be > 0 and <= 76923.07!"},
+      {76923.07, 1000, true, 76923.07, nullptr},
+      {1e20, 1, false, 99999999.99, "Unit Price should be > 0 and <= 99999999.99!"},
+      // A line of no quantity yet (an oxygen line's 0): the price itself within the most amount.
+      {100000000, 0, false, 99999999.99, "Unit Price should be > 0 and <= 99999999.99!"},
+      {150, 0.5, false, 99999999.99, nullptr},
+      {0, 1000, false, 99999.99, nullptr},
+      {-5, 1000, false, 99999.99, nullptr},
+  };
+  for (const PriceCase& c : prices) {
+    SCOPED_TRACE(testing::Message() << c.price << " at " << c.quantity << (c.stat ? ", stat" : ""));
+    EXPECT_DOUBLE_EQ(charges::MostUnitPrice(c.quantity, c.stat), c.most);
+    EXPECT_TRUE(charges::AmountFits(charges::WithStatSurcharge(c.most * c.quantity, c.stat)));
+    EXPECT_EQ(charges::TooDearText(c.price, c.quantity, c.stat),
+              c.told ? std::optional<QString>(QString::fromLatin1(c.told)) : std::nullopt);
+  }
+  struct AmountCase {
+    double amount;
+    const char* told;
+  };
+  const AmountCase amounts[] = {{150000000, "Amount should be > 0 and <= 99999999.99!"},
+                                {100000000, "Amount should be > 0 and <= 99999999.99!"},
+                                {1e20, "Amount should be > 0 and <= 99999999.99!"},
+                                {99999999.99, nullptr},
+                                {0, nullptr},
+                                {-150000000, nullptr}};
+  for (const AmountCase& c : amounts) {
+    SCOPED_TRACE(testing::Message() << c.amount);
+    EXPECT_EQ(charges::TooLargeAmountText(c.amount),
+              c.told ? std::optional<QString>(QString::fromLatin1(c.told)) : std::nullopt);
   }
 }
 

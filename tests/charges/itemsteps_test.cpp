@@ -96,7 +96,8 @@ TEST_F(ItemStepsTest, TheDepartmentMustBeListedAndAChangeAsksBeforeTheLineGoes) 
   enter(QStringLiteral("OR"));
   EXPECT_EQ(grid().TextMatrix(1, col::Dept), QStringLiteral("RR"));
   EXPECT_EQ(grid().TextMatrix(1, col::Code), QStringLiteral("RR03"));
-  EXPECT_FALSE(box().isVisible());
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Dept))) << "No keeps her on the department";
+  EXPECT_EQ(box().text(), QStringLiteral("RR"));
 
   // The same department again asks nothing.
   grid().setCurrentCell(1, col::Code);

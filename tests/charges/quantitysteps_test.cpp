@@ -6,6 +6,7 @@
 #include "chargeentry/quantitysteps.h"
 
 #include <QDialog>
+#include <QTest>
 
 #include "chargeentry/frmPSIReading.h"
 #include "charges_fixture.h"
@@ -264,6 +265,44 @@ TEST_F(QuantityStepsTest, TheUnitPriceIsNeverBelowTheRateAndAChangeNeedsASupervi
   EXPECT_EQ(grid().TextMatrix(2, col::Flag), QString());
   EXPECT_EQ(script().pendingModals(), 0);
   (void)r;
+}
+
+// She types the price key by key. A line of 1,000 takes a unit price of up
+// to 99,999.99 (an amount of 99,999,990.00, what the slip prints): more is
+// told that most, also a number past what money holds; the line keeps its
+// price and amount and the box opens again on the price it holds. The most
+// itself is taken. A price below the rate keeps its own words.
+TEST_F(QuantityStepsTest, APricePastWhatTheLineHoldsIsToldTheMostAtItsQuantity) {
+  showAmounts(true, true);
+  setFlag(QStringLiteral("RRSupervisorEditAmountPostCharge"), false);
+  openCharge(QStringLiteral("900101"));
+  auto typed = [this](const char* keys) {
+    QTest::keyClicks(&box(), QString::fromLatin1(keys));
+    QTest::keyClick(&box(), Qt::Key_Return);
+  };
+  line(QStringLiteral("RR"), QStringLiteral("RR03"));
+  typed("1000");
+  ASSERT_EQ(at(), std::make_pair(1, int(col::UnitPrice)));
+  const QString price = grid().TextMatrix(1, col::UnitPrice);
+  const QString amount = grid().TextMatrix(1, col::Amount);
+  ASSERT_EQ(amount, charges::NumberText(1000 * price.toDouble()));
+  for (const char* keys : {"100001", "100,000", "1000000000000000", "99999999999999999999"}) {
+    SCOPED_TRACE(keys);
+    expect(QStringLiteral("Unit Price should be > 0 and <= 99999.99!"), kNotification, vbInformation);
+    typed(keys);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(grid().TextMatrix(1, col::UnitPrice), price);
+    EXPECT_EQ(grid().TextMatrix(1, col::Amount), amount);
+    EXPECT_EQ(at(), std::make_pair(1, int(col::UnitPrice)));
+    EXPECT_EQ(box().text(), price);
+  }
+  expect(QStringLiteral("Unit Price should be greater >= ") + grid().TextMatrix(1, col::ItemRate), QString(), 0);
+  typed("1");
+  EXPECT_TRUE(script().verifyDone());
+  typed("99999.99");
+  EXPECT_EQ(grid().TextMatrix(1, col::UnitPrice), QStringLiteral("99999.99"));
+  EXPECT_EQ(grid().TextMatrix(1, col::Amount), QStringLiteral("99999990"));
+  EXPECT_EQ(at(), std::make_pair(2, int(col::Dept)));
 }
 
 TEST_F(QuantityStepsTest, OxygenAndDoctorsLinesUnderApprovals) {

@@ -1,7 +1,9 @@
 // The chart's header and the department request availability, loaded from
 // the demo station's hand-written patients.
 
+#include <QApplication>
 #include <QLocale>
+#include <QStyle>
 
 #include "chart/header_rules.h"
 #include "chart_fixture.h"
@@ -91,6 +93,24 @@ TEST_F(HeaderTest, InPatientHeaderBoxByBox) {
   EXPECT_EQ(modGlobals::DischargeDate, QString());
   EXPECT_EQ(forms::ToDateTime(modGlobals::AdmissionDate), admitted);
   EXPECT_EQ(modGlobals::PatientCompleteAddress, QStringLiteral("12 Mabini Street, Port Mira, RIVERSIDE"));
+}
+
+// The header's boxes are there to be read, not typed in, and look so: each
+// drawn on the window's face, the account's (a box of two lines) as the others.
+TEST_F(HeaderTest, EveryBoxOfTheHeaderLooksReadOnly) {
+  frmFinal& f = open(QStringLiteral("900101"));
+  f.show();
+  QApplication::processEvents();
+  const QColor white = QApplication::palette().color(QPalette::Base);
+  const QColor face = QApplication::palette().color(QPalette::Window);
+  for (const char* name : {"txtPatient", "txtId", "txtRoom", "txtPxAccount"}) {
+    SCOPED_TRACE(name);
+    QWidget* box = child<QWidget>(QString::fromLatin1(name));
+    ASSERT_NE(box, nullptr);
+    const QColor inside = box->grab().toImage().pixelColor(box->width() - 6, box->height() / 2);
+    EXPECT_NE(inside, white);
+    EXPECT_EQ(inside, face);
+  }
 }
 
 TEST_F(HeaderTest, InPatientStatementsAreTheServersTexts) {
@@ -226,6 +246,133 @@ TEST_F(HeaderTest, OutPatientNumbersByTheirLastCharacter) {
     EXPECT_EQ(chart::IsOutPatientNumber(QString::fromLatin1(c.number)), c.outPatient) << c.number;
   EXPECT_EQ(chart::PatientNameText(QStringLiteral("CRUZ  "), QStringLiteral(" JUAN "), QString()),
             QStringLiteral("CRUZ,  JUAN "));
+}
+
+// The header's boxes that the station's catalogues size (diet, civil status,
+// room, account), on a chart on screen: each as wide as its catalogue's widest
+// value, and each showing its text whole.
+class HeaderCataloguesTest : public HeaderTest {
+ protected:
+  // The chart of `admission` on screen, as the patient list opens it.
+  frmFinal& shown(const QString& admission) {
+    frmFinal& f = open(admission);
+    f.show();
+    QApplication::processEvents();
+    return f;
+  }
+  void close() {
+    forms::Form<frmFinal>::unload();
+    forms::FlushUnloaded();
+  }
+  // The pixels a one-line box lacks to show `text` whole, counted as the text-fits check counts them.
+  static int lacking(const QLineEdit& box, const QString& text) {
+    const int frame = 2 * box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box);
+    const int room = box.width() - frame - box.textMargins().left() - box.textMargins().right() - 4;
+    return std::max(0, box.fontMetrics().horizontalAdvance(text) - room);
+  }
+  // Each catalogue box that does not show its text whole, with the pixels it lacks.
+  QStringList cutBoxes() {
+    QStringList cut;
+    for (const char* name : {"txtAdiet", "txtStatus", "txtRoom"}) {
+      const auto* box = child<QLineEdit>(QString::fromLatin1(name));
+      if (const int lack = lacking(*box, box->text())) cut << QStringLiteral("%1 lacks %2 px").arg(name).arg(lack);
+    }
+    const auto* account = child<QLabel>(QStringLiteral("txtPxAccount"));
+    if (account->heightForWidth(account->width()) > account->height()) cut << QStringLiteral("txtPxAccount");
+    return cut;
+  }
+  // The statements that read a catalogue whole, from the last clearLog() on.
+  QStringList catalogueReads() {
+    const QStringList whole{QStringLiteral("SELECT Diet FROM BUILD_FILE..tbCoDiet"),
+                            QStringLiteral("SELECT Description FROM BUILD_FILE..tbCoCivilStatus"),
+                            QStringLiteral("SELECT RoomID FROM BUILD_FILE..tbCoRoom"),
+                            QStringLiteral("SELECT COMPANY FROM BUILD_FILE..TBCOCOMPANY")};
+    QStringList reads;
+    for (const QString& s : statements())
+      if (whole.contains(s)) reads << s;
+    return reads;
+  }
+};
+
+// A catalogue that cannot be read (its table missing, or without the column
+// the header reads) never keeps the chart from opening: the header is
+// filled, and its box takes the width of the text it shows, as does a box
+// whose text its catalogue does not hold. Each case keeps the ones before it.
+TEST_F(HeaderCataloguesTest, TheChartOpensWithItsHeaderWholeWhereACatalogueCannotBeRead) {
+  const struct {
+    const char* what;
+    QStringList change;
+    const char* admission;
+    const char* patient;
+    const char* room;
+  } cases[] = {
+      {"an in-patient's room that the catalogue does not hold",
+       {QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = 'RR-RECOVERY-BAY-12' WHERE IDNum = '900101'")},
+       "900101", "DELA CRUZ, JUAN SANTOS", "RR-RECOVERY-BAY-12"},
+      {"the diet catalogue missing", {QStringLiteral("DROP TABLE BUILD_FILE..tbCoDiet")}, "900201B",
+       "LIM, GRACE TAN", "ER/OPD"},
+      {"the room catalogue without its room column",
+       {QStringLiteral("DROP TABLE BUILD_FILE..tbCoRoom"), QStringLiteral("CREATE TABLE BUILD_FILE..tbCoRoom (Code TEXT)")},
+       "900201B", "LIM, GRACE TAN", "ER/OPD"},
+      {"the room catalogue missing", {QStringLiteral("DROP TABLE BUILD_FILE..tbCoRoom")}, "900201B",
+       "LIM, GRACE TAN", "ER/OPD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& sql : c.change) exec(sql);
+    shown(QString::fromLatin1(c.admission));
+    ASSERT_NE(forms::Form<frmFinal>::loaded(), nullptr);
+    EXPECT_EQ(box("txtPatient"), QString::fromLatin1(c.patient));
+    EXPECT_EQ(box("txtRoom"), QString::fromLatin1(c.room));
+    EXPECT_FALSE(box("txtStatus").isEmpty());
+    EXPECT_EQ(box("txtPxAccount"), QStringLiteral("PERSONAL"));
+    EXPECT_EQ(cutBoxes(), QStringList());
+    close();
+  }
+}
+
+// The catalogues are read and measured at the first chart, and read again
+// only once the station's data has changed since, by this station or another
+// workstation: then each box is as wide as its catalogue's widest value as
+// the catalogue now stands.
+TEST_F(HeaderCataloguesTest, TheCataloguesAreReadOnceAndAgainOnlyWhenTheDataChanged) {
+  clearLog();
+  shown(QStringLiteral("900101"));
+  EXPECT_EQ(catalogueReads().size(), 4);
+  close();
+
+  clearLog();
+  shown(QStringLiteral("900102"));
+  EXPECT_EQ(catalogueReads(), QStringList()) << "nothing changed: nothing read again";
+  close();
+
+  // Another workstation gives a diet a longer name than any: the diet box,
+  // whatever the patient on show eats, is as wide as it.
+  const QString diet = QStringLiteral("LOW SALT, LOW FAT, HIGH FIBER DIABETIC DIET");
+  station->connect()->Execute(QStringLiteral("UPDATE BUILD_FILE..tbCoDiet SET Diet = ? WHERE Diet = 'REGULAR DIET'"),
+                              {diet});
+  clearLog();
+  frmFinal& chart = shown(QStringLiteral("900101"));
+  EXPECT_EQ(catalogueReads().size(), 4);
+  EXPECT_EQ(box("txtAdiet"), QStringLiteral("SOFT DIET"));
+  EXPECT_EQ(lacking(*chart.txtAdiet, diet), 0);
+  close();
+
+  // This station adds a room of a longer number than any: the room box holds it.
+  const QString room = QStringLiteral("RR-ISOLATION-2B");
+  exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, Occupied, "
+                      "Status) VALUES (?, 'A', 'RR', 1500, 1, 0, 'A')"),
+       {room});
+  clearLog();
+  frmFinal& again = shown(QStringLiteral("900101"));
+  EXPECT_EQ(catalogueReads().size(), 4);
+  EXPECT_EQ(lacking(*again.txtRoom, room), 0);
+  EXPECT_EQ(lacking(*again.txtAdiet, diet), 0);
+  close();
+
+  clearLog();
+  shown(QStringLiteral("900102"));
+  EXPECT_EQ(catalogueReads(), QStringList());
 }
 
 // The department lists and buttons by the admission's cash-basis flags and the settings.

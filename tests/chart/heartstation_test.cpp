@@ -13,6 +13,7 @@
 
 #include "chart_fixture.h"
 #include "core/frmReportViewer.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
@@ -251,8 +252,10 @@ TEST_F(HeartStationTest, ViewPrintsEachFormLetterThroughItsTemplatesCaptionsAndV
     clearLog();
     view()->click();
     EXPECT_EQ(viewers(), c.shown);
-    // The result printed stays hers: View stays on for it.
-    EXPECT_TRUE(view()->isEnabled());
+    // The result printed stays hers: View stays on for it. A letter of no
+    // form prints nothing: her choice ends and View goes off.
+    EXPECT_EQ(view()->isEnabled(), !c.shown.isEmpty());
+    EXPECT_EQ(controls::ChosenRow::Of(grid())->Holds(), !c.shown.isEmpty());
     // Two templates: the evaluation (the heading alone) opens before the values page.
     if (c.shown.size() == 2)
       EXPECT_EQ(statements().filter(QStringLiteral("Nurse_Result")),
@@ -321,11 +324,14 @@ TEST_F(HeartStationTest, APackagePrintsItsExaminationsInOrderSkippingUnknownForm
                          "STATION..Nurse_ResultReportHeading 'HS', 'HS3'",
                          "STATION..Nurse_ResultReportHeading 'HS', 'HS6'"}));
   EXPECT_TRUE(view()->isEnabled());
-  // A package without examinations prints nothing.
+  // A package without examinations prints nothing: View goes off until she chooses a line again.
   closeViewers();
   click(2);
   view()->click();
   EXPECT_TRUE(viewers().isEmpty());
+  EXPECT_FALSE(view()->isEnabled());
+  EXPECT_FALSE(controls::ChosenRow::Of(grid())->Holds());
+  click(1);
   EXPECT_TRUE(view()->isEnabled());
 }
 

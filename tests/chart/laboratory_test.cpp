@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "chart/results/clsLaboratoryTabularFormat.h"
 #include "chart_fixture.h"
@@ -25,6 +27,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
+#include "support/chosenlines.h"
 #include "support/reference.h"
 
 namespace laboratory_test {
@@ -458,6 +461,39 @@ TEST_F(LaboratoryTest, AGraphIsOfferedOnExamRowsOnlyAndOpensModelessForTheRowsEx
   EXPECT_EQ(rpt->statement("results"), "STATION..sp_Nurse_GetPatient_LabResult_Graph '900101', 'LT32'");
   rpt->setPrintTime(QDateTime(QDate(2026, 5, 4), QTime(9, 30)));
   testsupport::CheckReference(*rpt, QStringLiteral("tests/chart/ref/LabGraph.txt"));
+}
+
+// By her keys alone: Enter on View Tabular Format shows the table, the
+// arrows take her along its lines (the line she is on drawn chosen), Enter
+// on a section's line asks nothing, and Enter on a result asks for its graph.
+TEST_F(LaboratoryTest, EnterOnAChosenResultOfTheTableAsksForItsGraph) {
+  seed();
+  frmFinal& f = labPage();
+  f.activateWindow();
+  f.cmdTabular->setFocus();
+  QTest::keyClick(f.cmdTabular, Qt::Key_Return);
+  FlexGrid& table = *f.mshflexLabTabular;
+  ASSERT_TRUE(table.isVisible());
+  const int section = int(cells(table).indexOf("BLOOD CHEMISTRY|||||"));
+  ASSERT_GT(section, 0);
+  ASSERT_EQ(table.TextMatrix(section + 1, 0), " POTASSIUM");
+  QTableView* view = table.view();
+  view->setFocus(Qt::TabFocusReason);
+  while (table.Row() < section) QTest::keyClick(view, Qt::Key_Down);
+  while (table.Row() > section) QTest::keyClick(view, Qt::Key_Up);
+  EXPECT_EQ(testsupport::HighlightedRows(table), QList<int>{section});
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_TRUE(script().messages().isEmpty()) << "a section's line has no graph";
+
+  QTest::keyClick(view, Qt::Key_Down);
+  ASSERT_EQ(table.Row(), section + 1);
+  EXPECT_EQ(testsupport::HighlightedRows(table), QList<int>{section + 1});
+  EXPECT_TRUE(script().messages().isEmpty()) << "the arrows only choose";
+  script().expectMessage("View Graph?", "Confirmation", forms::vbQuestion, forms::vbNo);
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(viewers().isEmpty());
+  EXPECT_EQ(testsupport::HighlightedRows(table), QList<int>{section + 1});
 }
 
 TEST_F(LaboratoryTest, AMissingGraphTemplateAndAFailingProcedureAreReported) {

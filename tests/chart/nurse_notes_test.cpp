@@ -389,6 +389,31 @@ TEST_F(NurseNotesTest, SaveWritesTheNoteUnderTheValidatedUserAtThePickersTimeAnd
   EXPECT_EQ(script().modalWindows().size(), 3);
 }
 
+// A note of nothing but blanks and line breaks holds no words: Save
+// refuses it as an empty one, asks no sign-in and writes nothing.
+TEST_F(NurseNotesTest, ANoteOfOnlyBlanksAndLineBreaksIsRefusedAsAnEmptyOne) {
+  frmFinal& f = tab();
+  for (const char* blanks : {" ", "   ", "\n", "\n\n", " \n  \n  "}) {
+    SCOPED_TRACE(testing::Message() << '"' << blanks << '"');
+    f.txtNotesEntry->clear();
+    QTest::mouseClick(f.txtNotesEntry, Qt::LeftButton);
+    for (const char c : std::string(blanks))
+      QTest::keyClick(f.txtNotesEntry, c == '\n' ? Qt::Key_Return : Qt::Key_Space);
+    ASSERT_TRUE(save()->isEnabled());
+    ASSERT_FALSE(f.txtNotesEntry->text().isEmpty()) << "nothing was typed";
+    ASSERT_TRUE(f.txtNotesEntry->text().trimmed().isEmpty());
+    clearLog();
+    script().expectMessage(QStringLiteral("No data to save?"), QStringLiteral("Notification"), vbInformation, vbOK);
+    QTest::mouseClick(save(), Qt::LeftButton);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(script().modalWindows().isEmpty()) << "a sign-in was asked";
+    EXPECT_TRUE(statements().filter(QStringLiteral("Nurse_SaveNursingNotes")).isEmpty());
+    EXPECT_EQ(stored(), QStringList());
+    EXPECT_EQ(list().TextMatrix(1, 1), QString()) << "a note is listed";
+    script().reset();
+  }
+}
+
 TEST_F(NurseNotesTest, AFailureInsideTheSaveLeavesNoNoteTheTextTypedAndSaveEnabled) {
   frmFinal& f = tab();
   failAfter("INSERT", "STATION.tbNurseNotes", "disk full while saving");

@@ -75,6 +75,20 @@ TEST(ORScheduleRulesTest, HoursTimesSummaryAndDoctorNames) {
   for (const auto& s : starts)
     EXPECT_EQ(chart::StartingHourOf(QDateTime(QDate(2026, 5, 4), s.time)), QLatin1String(s.hour)) << s.hour;
 
+  // The start a new request offers: the first whole hour after the server's time.
+  const struct {
+    QDateTime server, start;
+  } offered[] = {
+      {QDateTime(QDate(2026, 5, 4), QTime(16, 47)), QDateTime(QDate(2026, 5, 4), QTime(17, 0))},
+      {QDateTime(QDate(2026, 5, 4), QTime(14, 0)), QDateTime(QDate(2026, 5, 4), QTime(15, 0))},
+      {QDateTime(QDate(2026, 5, 4), QTime(0, 40)), QDateTime(QDate(2026, 5, 4), QTime(1, 0))},
+      {QDateTime(QDate(2026, 5, 4), QTime(11, 59, 59)), QDateTime(QDate(2026, 5, 4), QTime(12, 0))},
+      {QDateTime(QDate(2026, 5, 4), QTime(23, 30)), QDateTime(QDate(2026, 5, 5), QTime(0, 0))},
+      {QDateTime(QDate(2026, 12, 31), QTime(23, 0)), QDateTime(QDate(2027, 1, 1), QTime(0, 0))},
+  };
+  for (const auto& o : offered)
+    EXPECT_EQ(chart::FirstStartAfter(o.server), o.start) << o.server.toString(Qt::ISODate).toStdString();
+
   EXPECT_EQ(chart::OperationDateTimeText(QDate(2026, 5, 4), QStringLiteral("2:00:00 PM")), "05/04/2026 2:00:00 PM");
   EXPECT_EQ(chart::OperationMoment(QDate(2026, 5, 4), QStringLiteral("2:00:00 PM")),
             QDateTime(QDate(2026, 5, 4), QTime(14, 0)));
@@ -149,11 +163,26 @@ class ORScheduleTest : public ChartTest {
   void fill(frmFinal& f, const QDate& date, const QString& hour) {
     f.dtpSchedule[0]->setValue(date);
     f.cboStartTime->setCurrentText(hour);
+    pickProcedureAndSurgeon(f);
+    f.txtScheduleRemarks->setText(QStringLiteral("NPO since 10 o'clock"));
+  }
+  static void pickProcedureAndSurgeon(frmFinal& f) {
     f.txtOperation[1]->setText(QStringLiteral("OR01"));
     f.cmdProcedure->click();
     f.txtSurgeon[1]->setText(QStringLiteral("D0001"));
     f.Command1->click();
-    f.txtScheduleRemarks->setText(QStringLiteral("NPO since 10 o'clock"));
+  }
+  // Her click on Save, the demo nurse signing in, and the request saved.
+  void saveSignedIn(frmFinal& f) {
+    clearLog();
+    validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+    script().expectMessage(kSaved, QStringLiteral("Notification"), vbInformation, vbOK);
+    QTest::mouseClick(f.cmdSaveSchedule[0], Qt::LeftButton);
+  }
+  // The operation's moment of the request saved last.
+  QDateTime lastOperationDate() {
+    return forms::ToDateTime(
+        scalar(QStringLiteral("SELECT OperationDate FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC")));
   }
   QStringList fields(frmFinal& f) {
     return {f.txtOperation[0]->text(),    f.txtOperation[1]->text(),        f.txtSurgeon[0]->text(),
@@ -188,11 +217,11 @@ TEST_F(ORScheduleTest, EnteringTheTabLoadsRoomsGridAndTheDaysCasesAndResetsTheRe
   EXPECT_TRUE(view.ItemRect(0).contains(view.SlotPoint(QStringLiteral("MAJOR OR 1"), QTime(8, 30))));
   EXPECT_FALSE(view.ItemRect(0).contains(view.SlotPoint(QStringLiteral("MAJOR OR 1"), QTime(9, 0))));
 
-  // The request starts from the server's now: today to six days on, this hour, nothing typed.
+  // The request starts from the server's now: today to six days on, the next hour, nothing typed.
   EXPECT_EQ(f.dtpSchedule[0]->Value().date(), kNow.date());
   EXPECT_EQ(f.dtpSchedule[0]->MinDate().date(), kNow.date());
   EXPECT_EQ(f.dtpSchedule[0]->MaxDate().date(), kNow.date().addDays(6));
-  EXPECT_EQ(fields(f), (QStringList{"", "", "", "", "", "", "", "2:00:00 PM"}));
+  EXPECT_EQ(fields(f), (QStringList{"", "", "", "", "", "", "", "3:00:00 PM"}));
   EXPECT_EQ(f.cboStartTime->count(), 23);
   EXPECT_FALSE(f.pictSchedule->isVisible());
   EXPECT_EQ(f.cmdSaveSchedule[3]->text(), "List of Requests Entered");
@@ -253,11 +282,114 @@ TEST_F(ORScheduleTest, ADayClickOfThisMonthShowsItAndOtherMonthsAreRefused) {
   EXPECT_TRUE(f.txtScheduleRemarks->text().isEmpty());
 }
 
-TEST_F(ORScheduleTest, AResetInTheMidnightHourStartsAtTwelveMidnight) {
-  engine::Clock::set(QDateTime(kNow.date(), QTime(0, 40)));
-  modGlobals::GetServerDate();
+// Whatever the hour, the page offers a start its own save takes, from the
+// server's time as she enters the tab (not the one read when the chart
+// opened): Save with what it filled in saves it, and the page then offers
+// the next start its save takes again.
+TEST_F(ORScheduleTest, TheStartThePageOffersIsOneItsSaveTakes) {
+  const struct {
+    QTime opened, entered;
+    const char* offered;
+    int day;  // after the server's
+  } cases[] = {
+      {QTime(16, 47), QTime(16, 47), "5:00:00 PM", 0},
+      {QTime(9, 5), QTime(16, 47), "5:00:00 PM", 0},  // the chart open since the morning
+      {QTime(14, 0), QTime(14, 0), "3:00:00 PM", 0},
+      {QTime(0, 40), QTime(0, 40), "1:00:00 AM", 0},  // the midnight hour
+      {QTime(23, 30), QTime(23, 30), "12:00:00 AM", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entered.toString().toStdString() + " " + c.offered);
+    engine::Clock::set(QDateTime(kNow.date(), c.opened));
+    modGlobals::GetServerDate();
+    frmFinal& f = open(QStringLiteral("900101"));
+    f.resize(1500, 950);
+    f.show();
+    f.activateWindow();
+    engine::Clock::set(QDateTime(kNow.date(), c.entered));
+    f.tabSSTab1->setCurrentIndex(7);
+    EXPECT_EQ(f.cboStartTime->currentText(), QLatin1String(c.offered));
+    EXPECT_EQ(f.dtpSchedule[0]->Value().date(), kNow.date().addDays(c.day));
+    EXPECT_EQ(f.dtpSchedule[0]->MinDate().date(), kNow.date());
+
+    pickProcedureAndSurgeon(f);
+    saveSignedIn(f);
+    ASSERT_TRUE(script().verifyDone());
+    EXPECT_EQ(saves().size(), 1);
+    EXPECT_EQ(lastOperationDate(),
+              QDateTime(kNow.date().addDays(c.day),
+                        QTime::fromString(QLatin1String(c.offered), QStringLiteral("h:mm:ss AP"))));
+    // Saved: the next request starts from a time the save takes again.
+    EXPECT_EQ(f.cboStartTime->currentText(), QLatin1String(c.offered));
+    forms::Form<frmFinal>::unload();
+  }
+}
+
+// Refused as too early, she is in the starting time to mend it: her next
+// keys reach it, and Save then takes it.
+TEST_F(ORScheduleTest, ATimeRefusedLeavesHerInTheStartingTime) {
   frmFinal& f = tab();
-  EXPECT_EQ(f.cboStartTime->currentText(), "12:00:00 AM");
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  fill(f, kNow.date(), QStringLiteral("3:00:00 PM"));
+  testsupport::TypeInField(f.cboStartTime, 0, QStringLiteral("2"));  // 2 PM, with the server at 2:25 PM
+  script().expectMessage(QStringLiteral("Invalid Time of Operation"), QStringLiteral("Notification"), vbCritical, vbOK);
+  QTest::mouseClick(f.cmdSaveSchedule[0], Qt::LeftButton);
+  ASSERT_TRUE(script().verifyDone());
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus == f.cboStartTime || focus == f.cboStartTime->lineEdit())
+      << "the focus is on " << (focus ? focus->objectName().toStdString() : "nothing");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+  EXPECT_EQ(testsupport::TextOf(f.cboStartTime)->text(), "4:00:00 PM");
+  saveSignedIn(f);
+  ASSERT_TRUE(script().verifyDone());
+  EXPECT_EQ(lastOperationDate(), QDateTime(kNow.date(), QTime(16, 0)));
+}
+
+// Clicked past its text (the click lands on AM/PM), the starting time takes
+// the hour she types as if she had clicked on the hour.
+TEST_F(ORScheduleTest, TheStartingTimeClickedPastItsTextTakesTheHourTyped) {
+  frmFinal& f = tab();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  const struct {
+    const char* keys;
+    const char* shown;
+  } typed[] = {{"9a", "9:00:00 AM"}, {"3p", "3:00:00 PM"}, {"1", "1:00:00 PM"}, {"10:30", "10:30:00 PM"}};
+  for (const auto& t : typed) {
+    SCOPED_TRACE(t.keys);
+    f.cboStartTime->setCurrentText(QStringLiteral("4:00:00 PM"));
+    testsupport::TypePastText(f.cboStartTime, QString::fromLatin1(t.keys));
+    f.txtScheduleRemarks->setFocus();  // she leaves the box: it holds what it shows
+    EXPECT_EQ(f.cboStartTime->currentText(), QLatin1String(t.shown));
+  }
+}
+
+// Enter on a focused look-up button beside a box presses it, as Space does:
+// the exact code typed is looked up and filled in.
+TEST_F(ORScheduleTest, EnterOnAFocusedLookUpButtonPressesIt) {
+  frmFinal& f = tab();
+  struct Case {
+    const char* name;
+    QToolButton* button;
+    forms::ControlArray<QLineEdit>& boxes;
+    QString typed, code;
+  };
+  const Case cases[] = {
+      {"the procedure's", f.cmdProcedure, f.txtOperation, QStringLiteral("or01"), QStringLiteral("OR01")},
+      {"the surgeon's", f.Command1, f.txtSurgeon, QStringLiteral("D0002"), QStringLiteral("D0002")},
+      {"the anesthesiologist's", f.Command2, f.txtAnesthesiologist, QStringLiteral("D0003"), QStringLiteral("D0003")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.boxes[0]->clear();
+    c.boxes[1]->setText(c.typed);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    c.button->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), c.button);
+    QTest::keyClick(c.button, Qt::Key_Return);
+    EXPECT_EQ(c.boxes[0]->text(), c.code);
+  }
 }
 
 TEST_F(ORScheduleTest, LookUpsPickedCancelledAndByEnter) {
@@ -400,11 +532,9 @@ TEST_F(ORScheduleTest, SaveSendsTheRequestUnderTheValidatedUserAndTheListShowsIt
                                 "ProcedureID || '|' || SurgeonID || '|' || ifnull(AnesthesiologistID,'') || '|' || "
                                 "Remarks FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC")),
             "Pending|1001|RR|900101|OR01|D0001||NPO since 10 o'clock");
-  EXPECT_EQ(forms::ToDateTime(scalar(
-                QStringLiteral("SELECT OperationDate FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC"))),
-            QDateTime(kNow.date().addDays(1), QTime(9, 0)));
-  // The request starts over.
-  EXPECT_EQ(fields(f), (QStringList{"", "", "", "", "", "", "", "2:00:00 PM"}));
+  EXPECT_EQ(lastOperationDate(), QDateTime(kNow.date().addDays(1), QTime(9, 0)));
+  // The request starts over, from a time its save takes.
+  EXPECT_EQ(fields(f), (QStringList{"", "", "", "", "", "", "", "3:00:00 PM"}));
 
   // "List of Requests Entered": the panel goes, the list opens with the new request on top.
   f.Schedule1->ClickAt(f.Schedule1->ItemRect(0).center());
@@ -441,7 +571,7 @@ TEST_F(ORScheduleTest, TheDateAndTheStartingTimeAreTypedByField) {
       {date, 1, "03", "05/04/2026"},            // yesterday
       {date, 0, "6", "05/04/2026"},             // next month
       {date, 1, "06", "05/06/2026"},            // the day after tomorrow
-      {f.cboStartTime, 1, "30", "2:30:00 PM"},  // the minutes
+      {f.cboStartTime, 1, "30", "3:30:00 PM"},  // the minutes
       {f.cboStartTime, 0, "9", "9:30:00 PM"},   // the hour, in the afternoon shown
       {f.cboStartTime, 1, "x6", "9:06:00 PM"},  // a letter changes nothing
       {f.cboStartTime, 2, "07", "9:06:07 PM"},  // the seconds
@@ -455,22 +585,14 @@ TEST_F(ORScheduleTest, TheDateAndTheStartingTimeAreTypedByField) {
   }
   EXPECT_EQ(date->Value().date(), kNow.date().addDays(2));
 
-  f.txtOperation[1]->setText(QStringLiteral("OR01"));
-  f.cmdProcedure->click();
-  f.txtSurgeon[1]->setText(QStringLiteral("D0001"));
-  f.Command1->click();
-  clearLog();
-  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
-  script().expectMessage(kSaved, QStringLiteral("Notification"), vbInformation, vbOK);
-  QTest::mouseClick(f.cmdSaveSchedule[0], Qt::LeftButton);
+  pickProcedureAndSurgeon(f);
+  saveSignedIn(f);
   ASSERT_TRUE(script().verifyDone());
   ASSERT_EQ(saves().size(), 1);
   EXPECT_TRUE(
       saves().first().startsWith(QStringLiteral("SCHEDULE..sp_Save_RequestORSchedule '05/06/2026 9:30:00 PM',")))
       << saves().first().toStdString();
-  EXPECT_EQ(forms::ToDateTime(scalar(
-                QStringLiteral("SELECT OperationDate FROM SCHEDULE..tbORScheduleRequest ORDER BY RequestNum DESC"))),
-            QDateTime(kNow.date().addDays(2), QTime(21, 30)));
+  EXPECT_EQ(lastOperationDate(), QDateTime(kNow.date().addDays(2), QTime(21, 30)));
 }
 
 // The starting time typed with its half of the day: "a" or "p" sets it from

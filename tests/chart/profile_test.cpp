@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "chart_fixture.h"
 #include "core/rights.h"
@@ -384,6 +385,69 @@ TEST_F(ProfileTest, LimitsRefuseASixthAllergyAndAFifthHistoryItem) {
   for (int i : {0, 1, 2}) f.chkPSH[i]->click();
   EXPECT_EQ(checkedCodes(ProfileList::SocialHistory), texts({"1", "2", "3"}));
   EXPECT_EQ(script().messages().size(), 3);
+}
+
+// The page as opened is read, not changed: Tab walks the ticks and a click
+// reaches them, but neither Space nor a click ticks or clears one in any of
+// the four lists. Edit opens them; a save stores what she ticked there and
+// locks them again.
+TEST_F(ProfileTest, TicksWaitForEdit) {
+  frmFinal& f = tab(QStringLiteral("900101"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  const auto ticked = [this] {
+    QStringList all;
+    for (ProfileList list : chart::kProfileLists) all << checkedCodes(list).join(QLatin1Char(','));
+    return all;
+  };
+  const QStringList loaded = ticked();
+  const auto focus = [] { return QApplication::focusWidget(); };
+  const auto space = [&focus] { QTest::keyClick(focus(), Qt::Key_Space); };
+
+  // To Chicken by Tab from the first allergy.
+  QTest::mouseClick(f.chkAllergy[0], Qt::LeftButton);
+  ASSERT_EQ(focus(), f.chkAllergy[0]) << "a click reaches the tick box";
+  for (int i = 0; i < 4; ++i) QTest::keyClick(focus(), Qt::Key_Tab);
+  ASSERT_EQ(focus(), f.chkAllergy[4]);
+  ASSERT_EQ(f.chkAllergy[4]->text(), "Chicken");
+  space();
+  QTest::mouseClick(f.chkAllergy[4], Qt::LeftButton);
+  QTest::mouseDClick(f.chkAllergy[4], Qt::LeftButton);
+  // Each list, a box ticked and one clear, by Space and by a click.
+  for (QCheckBox* box : {f.chkAllergy[1], f.chkPH[0], f.chkPH[1], f.chkFH[3], f.chkFH[0], f.chkPSH[0], f.chkPSH[2]}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(focus(), box);
+    EXPECT_EQ(ticked(), loaded);
+    space();
+    EXPECT_EQ(ticked(), loaded);
+  }
+  EXPECT_TRUE(script().messages().isEmpty());
+
+  // In Edit they tick as before.
+  QTest::mouseClick(f.cmdUpdate, Qt::LeftButton);
+  QTest::mouseClick(f.chkAllergy[4], Qt::LeftButton);
+  EXPECT_TRUE(f.chkAllergy[4]->isChecked());
+  QTest::mouseClick(f.chkPH[0], Qt::LeftButton);
+  space();
+  EXPECT_TRUE(f.chkPH[0]->isChecked()) << "Space clears, and ticks again";
+  QTest::mouseClick(f.chkFH[3], Qt::LeftButton);
+  EXPECT_FALSE(f.chkFH[3]->isChecked());
+  QTest::mouseClick(f.chkPSH[2], Qt::LeftButton);
+  EXPECT_TRUE(f.chkPSH[2]->isChecked());
+  const QStringList edited = ticked();
+  EXPECT_EQ(edited, (QStringList{"F2,F5,M1,O2", "1,4,12", "5", "1,3"}));
+
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  script().expectMessage(kUpdated, QStringLiteral("Message"), vbInformation, vbOK);
+  QTest::mouseClick(f.cmdSaveprofile, Qt::LeftButton);
+  ASSERT_TRUE(script().verifyDone());
+  EXPECT_EQ(allergiesOf(QStringLiteral("900001")), texts({"F2", "F5", "M1", "O2", "", "Adhesive tape"}));
+
+  // Saved, the page is read again as opened.
+  QTest::mouseClick(f.chkAllergy[4], Qt::LeftButton);
+  space();
+  QTest::mouseClick(f.chkPH[2], Qt::LeftButton);
+  EXPECT_EQ(ticked(), edited);
 }
 
 TEST_F(ProfileTest, EditOpensTheBoxesByPatientKindAndClient) {

@@ -682,7 +682,10 @@ TEST_F(RadiologyPrintTest, ViewFollowsClicksAndPrintsTheChosenResultAgainWithout
   EXPECT_EQ(viewers().size(), 3);
 }
 
-TEST_F(RadiologyPrintTest, ARequestWithoutAReleasedResultPrintsNothingAndKeepsHerChoice) {
+// A View that prints nothing (the result taken back before she pressed it)
+// ends her choice: View goes off and the line no longer shows chosen, until
+// she chooses a line again.
+TEST_F(RadiologyPrintTest, ARequestWithoutAReleasedResultPrintsNothingAndTurnsViewOff) {
   seedXray();
   exec(
       QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES ('1001', '900101', "
@@ -699,7 +702,16 @@ TEST_F(RadiologyPrintTest, ARequestWithoutAReleasedResultPrintsNothingAndKeepsHe
   EXPECT_EQ(printRows().size(), 1);
   EXPECT_TRUE(printRows()[0].contains(QStringLiteral("OLD PRINT")));
   EXPECT_TRUE(viewers().isEmpty());
+  EXPECT_FALSE(f.cmdResultX[2]->isEnabled());
+  EXPECT_FALSE(controls::ChosenRow::Of(grid(XrayPage))->Holds());
+  // Released again and chosen again: View prints it and stays on.
+  exec(QStringLiteral("UPDATE RADIOLOGY..tbXRResult SET Released = 1 WHERE Requestnum = 'XR1'"));
+  click(XrayPage, 1);
+  ASSERT_TRUE(f.cmdResultX[2]->isEnabled());
+  f.cmdResultX[2]->click();
+  EXPECT_EQ(viewers().size(), 1);
   EXPECT_TRUE(f.cmdResultX[2]->isEnabled());
+  EXPECT_TRUE(controls::ChosenRow::Of(grid(XrayPage))->Holds());
 }
 
 TEST_F(RadiologyPrintTest, AMissingRadiologistCodeAndOtherNullFieldsPrintEmpty) {

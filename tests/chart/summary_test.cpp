@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -27,6 +29,8 @@
 #include "platform/forms/format.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
+#include "support/chosenlines.h"
+#include "support/focusdrawn.h"
 
 namespace summary_test {
 namespace {
@@ -330,7 +334,13 @@ TEST_F(SummaryTest, PrintFollowsPicksRefreshesAndPrints) {
   pick(4);
   EXPECT_TRUE(print->isEnabled());
   print->click();
-  EXPECT_FALSE(print->isEnabled());
+  // Printed, the admission stays hers: Print prints it again.
+  EXPECT_TRUE(print->isEnabled());
+  EXPECT_EQ(testsupport::HighlightedRows(list()), QList<int>{4});
+  ASSERT_EQ(viewers().size(), 1);
+  EXPECT_EQ(viewers()[0]->report()->ParameterFields()[0].value.toString(), "880314");
+  closeViewers();
+  print->click();
   ASSERT_EQ(viewers().size(), 1);
   EXPECT_EQ(viewers()[0]->report()->ParameterFields()[0].value.toString(), "880314");
 
@@ -384,6 +394,36 @@ TEST_F(SummaryTest, PrintAndViewClinicalSummaryShowTheReport) {
   EXPECT_EQ(shown[0]->report()->ParameterFields()[0].value.toString(), "900101");
   EXPECT_TRUE(f.cmdClinicalOption[1]->isEnabled());
   EXPECT_EQ(f.SummaryIDNum, "890907");
+}
+
+// Her keys in the list of admissions: the arrows choose one (drawn chosen),
+// and Enter shows its summary as View does; Enter where she has chosen none
+// shows nothing. Tab takes her on into the summary, its caret on show, and
+// on to Print.
+TEST_F(SummaryTest, EnterOnTheChosenAdmissionShowsItsSummaryAsViewDoes) {
+  frmFinal& f = summaryOf(QStringLiteral("900101"));
+  f.activateWindow();
+  QTableView* view = list().view();
+  view->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_TRUE(f.rtbClinical->toPlainText().isEmpty()) << "no admission chosen";
+  QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_Down);
+  ASSERT_EQ(testsupport::HighlightedRows(list()), QList<int>{2});
+  QTest::keyClick(view, Qt::Key_Return);
+  const QString byEnter = f.rtbClinical->toPlainText();
+  EXPECT_TRUE(byEnter.contains(QStringLiteral("Admission Number"))) << byEnter.toStdString();
+  EXPECT_EQ(testsupport::HighlightedRows(list()), QList<int>{2});
+  EXPECT_EQ(QApplication::focusWidget(), view);
+  // On to the summary to read it, its caret showing where her keys are, and on to Print.
+  QTest::keyClick(view, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), f.rtbClinical);
+  EXPECT_TRUE(testsupport::DrawsItsFocus(*f.rtbClinical));
+  QTest::keyClick(f.rtbClinical, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), f.cmdClinicalOption[1]);
+  f.rtbClinical->clear();
+  f.cmdClinical[0]->click();
+  EXPECT_EQ(f.rtbClinical->toPlainText(), byEnter);
 }
 
 // --- The summary document --------------------------------------------------------------------

@@ -4,12 +4,14 @@
 #include "core/validation.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/keys.h"
 #include "platform/security/encryption.h"
+#include "support/focusdrawn.h"
 #include "support/windows.h"
 
 using testsupport::LoggedInTest;
@@ -200,6 +203,62 @@ TEST_F(ValidationTest, EveryShowingStandsCentredAndStartsCleanInTheUserBox) {
   }
   EXPECT_LT(posting.height, first.height) << "the posting is the shorter showing";
   EXPECT_TRUE(g::ValidatedUserID.isEmpty());
+}
+
+// The sign-in that asks a reason, by keys alone, shown for real: Tab goes
+// User Code, Password, OK, Reason, the remarks button and round again,
+// leaving the reason as it leaves every box, and each control shows the
+// focus while it has it. A tab that reaches the reason all the same (pasted
+// in) is a blank in the reason saved.
+TEST_F(ValidationTest, TabGoesRoundTheSignInAndEveryControlShowsTheFocus) {
+  script().setActive(false);
+  auto& w = forms::Form<frmTransaction_UserValidation>::instance();
+  w.setPostOrCancel(1);
+  QStringList walked, unseen;
+  QString reasonShown;
+  QTimer::singleShot(0, &w, [&] {
+    if (!QTest::qWaitForWindowActive(&w)) {
+      ADD_FAILURE() << "the sign-in is not the active window";
+      forms::SendKeys(QStringLiteral("{ESC}"), &w);
+      return;
+    }
+    const auto focus = [] { return QApplication::focusWidget(); };
+    const auto at = [&] {
+      QWidget* f = focus();
+      walked << (f ? f->objectName() : QStringLiteral("nothing"));
+      if (f && !testsupport::DrawsItsFocusFrame(*f)) unseen << f->objectName();
+    };
+    at();
+    QTest::keyClicks(focus(), QStringLiteral("1001"));
+    for (const QString& typed :
+         {QStringLiteral("nurse"), QString(), QStringLiteral("wrong patient"), QString(), QString()}) {
+      QTest::keyClick(focus(), Qt::Key_Tab);
+      at();
+      if (!typed.isEmpty()) QTest::keyClicks(focus(), typed);
+    }
+    // Back into the reason, where a tab comes in pasted.
+    QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+    at();
+    QApplication::clipboard()->setText(QStringLiteral("\tchart"));
+    QTest::keyClick(focus(), Qt::Key_V, Qt::ControlModifier);
+    reasonShown = w.txtRemarks->toPlainText();
+    QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+    at();
+    QTest::keyClick(focus(), Qt::Key_Space);  // OK
+    if (w.isVisible()) {
+      ADD_FAILURE() << "the sign-in is still open";
+      forms::SendKeys(QStringLiteral("{ESC}"), &w);
+    }
+  });
+  forms::ShowModal(w);
+  script().setActive(std::nullopt);
+  EXPECT_EQ(walked, (QStringList{"txtUserID", "txtAccessCode", "cmdOK", "txtRemarks", "Command1", "txtUserID",
+                                 "txtRemarks", "cmdOK"}));
+  EXPECT_TRUE(unseen.isEmpty()) << "no focus shown on " << unseen.join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(reasonShown, "wrong patient\tchart");
+  EXPECT_EQ(g::ValidatedUserID, "1001");
+  EXPECT_EQ(g::ValidationRemarks, "wrong patient chart");
 }
 
 TEST_F(ValidationTest, RefusalsLeaveNoUser) {

@@ -20,6 +20,7 @@ namespace {
 
 using dischargetest::ChartWindowsTest;
 using dischargetest::kAdmitted;
+using dischargetest::kOtherPatient;
 using dischargetest::kPatient;
 using dischargetest::kServerNow;
 using forms::vbCritical;
@@ -111,6 +112,69 @@ TEST_F(RoomTransferTest, AMaintainedRoomFillsAndLocksTheNewRoom) {
       EXPECT_TRUE(box->isReadOnly()) << box->objectName().toStdString();
     w.cmdTransfer(1)->click();
   });
+}
+
+// 900103 goes back to the ward room he keeps: the boxes she cannot type in
+// look so (not white as a box she types in), the window opens on the first
+// control she can change, and her typing into the kept room is answered with
+// why it changes nothing; Enter there changes nothing either. A room she may
+// choose stays a white box she starts in.
+TEST_F(RoomTransferTest, AKeptRoomLooksReadOnlyOpensOnAControlSheCanUseAndAnswersHerTyping) {
+  // The colour inside a box, right of any text it holds.
+  const auto inside = [](QLineEdit* box) {
+    QApplication::processEvents();
+    return box->grab().toImage().pixelColor(box->width() - 6, box->height() / 2);
+  };
+  const QColor white = QApplication::palette().color(QPalette::Base);
+  QString freeFocus;
+  QColor freeNewRoom, freeOldRoom;
+  openTransfer(kFree, [&](frmDischargeMenu& w) {
+    activate(w);
+    freeFocus = focusIn(w);
+    freeNewRoom = inside(w.txtNewRoom);
+    freeOldRoom = inside(w.txtOldRoom);
+    w.cmdTransfer(1)->click();
+  });
+  EXPECT_EQ(freeFocus, QLatin1String("txtNewRoom"));
+  EXPECT_EQ(freeNewRoom, white) << "a room she may type is a white box";
+  EXPECT_NE(freeOldRoom, white) << "the old room is only read";
+
+  const auto kept = modGlobals::ReadMaintainedRoom(kOtherPatient);
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(kept->OldRoomID, QStringLiteral("3F-50"));
+  const QString why = QStringLiteral(
+      "Room 3F-50 is this patient's maintained room: the transfer takes the patient back to it, and another room "
+      "cannot be typed in its place. To move the patient to another room, change or cancel the maintained room first "
+      "(Maintained Room menu).");
+  QString startedOn, typedInto;
+  QStringList rooms;
+  QList<QColor> looks;
+  openTransfer(kOtherPatient, [&](frmDischargeMenu& w) {
+    activate(w);
+    startedOn = focusIn(w);
+    for (QLineEdit* box : {w.txtOldRoom, w.txtOldStation, w.txtNewRoom, w.txtNewStation}) looks << inside(box);
+    // Back into the kept room by her keys, and "RR-20" typed over it.
+    QTest::keyClick(w.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    typedInto = focusIn(w);
+    script().expectMessage(why, QStringLiteral("Message"), forms::vbInformation, vbOK);
+    QTest::keyClick(w.txtNewRoom, Qt::Key_R);
+    EXPECT_TRUE(script().verifyDone());
+    rooms << w.txtNewRoom->text();
+    QTest::keyClick(w.txtNewRoom, Qt::Key_Return);
+    rooms << w.txtNewRoom->text();
+    const QString station = w.txtNewStation->text();
+    script().expectMessage(why, QStringLiteral("Message"), forms::vbInformation, vbOK);
+    QTest::keyClick(w.txtNewStation, Qt::Key_Backspace);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(w.txtNewStation->text(), station);
+    w.cmdTransfer(1)->click();
+  });
+  EXPECT_EQ(startedOn, QLatin1String("chkAdditionBeds"));
+  for (const QColor& look : looks) EXPECT_NE(look, white);
+  EXPECT_EQ(typedInto, QLatin1String("txtNewRoom"));
+  EXPECT_EQ(rooms, (QStringList{QStringLiteral("3F-50"), QStringLiteral("3F-50")}));
+  EXPECT_EQ(transfers(kOtherPatient), 0);
 }
 
 // --- The new room -----------------------------------------------------------------------
@@ -213,6 +277,9 @@ TEST_F(RoomTransferWaysOutTest, CancelEscAndTheCloseBoxCloseAtOnceWithNothingChe
       if (fromTime) {
         QTest::mouseClick(w.dtpTimeTransfer, Qt::LeftButton);
         transferAt(w, kServerNow.time().addSecs(60));
+      } else {
+        // The kept room, which she cannot type over, is hers only by a click.
+        QTest::mouseClick(w.txtNewRoom, Qt::LeftButton);
       }
       leftFrom = focusIn(w);
       clearLog();
@@ -220,7 +287,7 @@ TEST_F(RoomTransferWaysOutTest, CancelEscAndTheCloseBoxCloseAtOnceWithNothingChe
       closed = !w.isVisible();
     });
     forms::FlushUnloaded();
-    EXPECT_EQ(startedOn, QLatin1String("txtNewRoom"));
+    EXPECT_EQ(startedOn, fromTime ? QLatin1String("txtNewRoom") : QLatin1String("chkAdditionBeds"));
     EXPECT_EQ(leftFrom, QLatin1String(c.from));
     EXPECT_TRUE(closed);
     EXPECT_TRUE(script().messages().isEmpty()) << script().messages().value(0).text.toStdString();
@@ -242,7 +309,7 @@ TEST_F(RoomTransferWaysOutTest, CancelEscAndTheCloseBoxCloseAtOnceWithNothingChe
   });
   EXPECT_EQ(room, kept->OldRoomID);
   EXPECT_EQ(station, kept->Station);
-  EXPECT_EQ(startedOn, QLatin1String("txtNewRoom"));
+  EXPECT_EQ(startedOn, QLatin1String("chkAdditionBeds"));
   EXPECT_TRUE(script().messages().isEmpty());
 }
 
@@ -254,6 +321,8 @@ TEST_F(RoomTransferWaysOutTest, LeavingTheNewRoomOrTheTimeForAnotherControlStill
   QTime time;
   openTransfer(kPatient, [&](frmDischargeMenu& w) {
     activate(w);
+    ASSERT_EQ(focusIn(w), QLatin1String("chkAdditionBeds"));
+    QTest::mouseClick(w.txtNewRoom, Qt::LeftButton);
     ASSERT_EQ(focusIn(w), QLatin1String("txtNewRoom"));
     QTest::keyClick(w.txtNewRoom, Qt::Key_Tab);
     room = w.txtNewRoom->text();

@@ -3,11 +3,14 @@
 // paths with the STAT bypass and its supervisor, the other buttons' openers,
 // and how the chart reaches it (buttons 1 and 2) and the request window (F6).
 
+#include <QApplication>
 #include <QDialog>
+#include <QTest>
 
 #include "chart/actions.h"
 #include "pharmacy/frmReturn.h"
 #include "pharmacy_fixture.h"
+#include "support/focusdrawn.h"
 
 namespace pharmacymenu_test {
 namespace {
@@ -279,6 +282,46 @@ TEST_F(MenuTest, ChartButtonsOneAndTwoOpenTheMenuOnTheirDepartment) {
     script().verifyDone();
     EXPECT_EQ(revenue, button == 1 ? QStringLiteral("PH") : QStringLiteral("CS"));
     EXPECT_EQ(heading, button == 1 ? QStringLiteral("Pharmacy Menu") : QStringLiteral("Supplies Menu"));
+  }
+}
+
+// Opened by her Enter on the chart's Pharmacy button, the menu shows at once
+// which button her keys are on; Tab goes down the buttons in the order she
+// sees them, the reprint button moved above Close where the request form is
+// printed, and round to Request Entry again.
+TEST_F(MenuTest, OpenedByKeysItShowsItsFocusAndTabGoesDownTheButtonsAsSeen) {
+  setHospital(QStringLiteral("IsAllowPostReturnMedicinesInRR"), 1);
+  frmFinal& chart = open(QStringLiteral("900101"));
+  for (const int printForm : {0, 1}) {
+    SCOPED_TRACE(printForm ? "the request form printed" : "no request form");
+    setNursing(QStringLiteral("PrintPHCSRequest"), printForm);
+    QString first;
+    bool framed = false;
+    QStringList walked;
+    script().onModal(QStringLiteral("frmPharmacyRequest"), [&](QWidget& w) {
+      auto& menu = static_cast<frmPharmacyRequest&>(w);
+      QApplication::processEvents();
+      auto* focus = qobject_cast<QPushButton*>(QApplication::focusWidget());
+      ASSERT_NE(focus, nullptr);
+      first = focus->text();
+      framed = testsupport::DrawsItsFocus(*focus);
+      for (int i = 0; i < (printForm ? 4 : 3); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* on = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        walked << (on ? on->text() : QStringLiteral("no button"));
+      }
+      menu.cmdRequest[2]->click();
+    });
+    chart.activateWindow();
+    chart.cmdNextPatient[1]->setFocus();
+    QTest::keyClick(chart.cmdNextPatient[1], Qt::Key_Return);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(first, QStringLiteral("Request Entry"));
+    EXPECT_TRUE(framed) << "no button drawn with the focus as the menu opened";
+    EXPECT_EQ(walked, printForm ? (QStringList{"Post Returned Medicines", "Reprint Request Forms", "Close",
+                                               "Request Entry"})
+                                : (QStringList{"Post Returned Medicines", "Close", "Request Entry"}));
+    forms::FlushUnloaded();
   }
 }
 

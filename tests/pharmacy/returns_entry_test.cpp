@@ -2,6 +2,7 @@
 // inert window, the look-up of an issued item, the quantity rule and the
 // amount, the keys of the floating box, the spinner, Clear Row and leaving.
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include "platform/controls/updown.h"
@@ -22,11 +23,11 @@ TEST_F(ReturnsTest, CaptionsFollowModePurposeAndPatientKind) {
     const char *title, *admissionCaption, *posted;
   };
   const Case cases[] = {
-      {false, 1, 0, "Post Returned Medicines", "&Admission No.", "List of Posted Medicines"},
-      {true, 1, 0, "Post Returned Supplies", "&Admission No.", "List of Posted Supplies"},
-      {false, 2, 1, "Adjust Posted Medicines", "Admission No.", "List of Posted Medicines"},
-      {true, 2, 2, "Adjust Posted Supplies", "OPD No.", "List of Posted Supplies"},
-      {true, 3, 0, "Post Returned Medicines", "&Admission No.", "List of Posted Supplies"},
+      {false, 1, 0, "Post Returned Medicines", "&Admission No.", "&List of Posted Medicines"},
+      {true, 1, 0, "Post Returned Supplies", "&Admission No.", "&List of Posted Supplies"},
+      {false, 2, 1, "Adjust Posted Medicines", "Admission No.", "&List of Posted Medicines"},
+      {true, 2, 2, "Adjust Posted Supplies", "OPD No.", "&List of Posted Supplies"},
+      {true, 3, 0, "Post Returned Medicines", "&Admission No.", "&List of Posted Supplies"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -479,6 +480,49 @@ TEST_F(ReturnsTest, ListOfPostedOpensThroughItsOpener) {
   EXPECT_TRUE(csr);
   EXPECT_EQ(id, kAdmission);
   forms::Set(pharmacy::windows::frmListPosted, nullptr);
+}
+
+// Her keys in a fresh memo, the caret in Code: Tab leaves the box for the
+// buttons below the entry in the order she sees them and comes round to the
+// entry again, its current cell open; Shift+Tab goes the other way, never
+// to the entry's grid under the box, where nothing shows the focus. With a
+// row entered, every button is on the way. Alt+L opens List of Posted.
+TEST_F(ReturnsTest, TabGoesFromTheBoxRoundEveryButtonAsSeenAndAltLListsThePosted) {
+  frmReturn& w = open(false, kAdmission);
+  // Where each of her presses of `key` lands, from the box over Code.
+  const auto walk = [&w](Qt::Key key, int presses) {
+    QStringList landed;
+    for (int i = 0; i < presses; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+      QWidget* on = QApplication::focusWidget();
+      QString name = on ? on->objectName() : QStringLiteral("nothing");
+      if (on == w.txtEntry) name += QStringLiteral(" over ") + w.flexMSEntry->TextMatrix(0, w.flexMSEntry->Col());
+      landed << name;
+    }
+    return landed;
+  };
+  ASSERT_EQ(QApplication::focusWidget(), w.txtEntry);
+  EXPECT_EQ(walk(Qt::Key_Tab, 3), (QStringList{"cmdPosted", "cmdClose", "txtEntry over Code "}));
+  EXPECT_EQ(walk(Qt::Key_Backtab, 3), (QStringList{"cmdClose", "cmdPosted", "txtEntry over Code "}));
+  int listed = 0;
+  forms::Set(pharmacy::windows::frmListPosted, [&](bool, const QString&) { ++listed; });
+  // The letters reach the window the desktop holds active.
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+  QTest::qWait(300);  // a button pressed by its letter shows itself pressed first
+  EXPECT_EQ(listed, 1);
+  forms::Set(pharmacy::windows::frmListPosted, nullptr);
+
+  enterRow(w, QStringLiteral("000103"), QStringLiteral("PH260101"), QStringLiteral("1"));
+  key(w, Qt::Key_Up);  // back on the row entered: Clear Row takes it
+  ASSERT_EQ(w.flexMSEntry->Row(), 1);
+  ASSERT_EQ(QApplication::focusWidget(), w.txtEntry);
+  EXPECT_EQ(walk(Qt::Key_Tab, 5),
+            (QStringList{"cmdClearRow", "cmdPosted", "cmdPrintSave", "cmdClose", "txtEntry over Code "}));
+  EXPECT_EQ(walk(Qt::Key_Backtab, 5),
+            (QStringList{"cmdClose", "cmdPrintSave", "cmdPosted", "cmdClearRow", "txtEntry over Code "}));
+
 }
 
 }  // namespace

@@ -119,6 +119,22 @@ class EntryTest : public ReceivableTest {
     enter(dept);
     enter(item);
   }
+  // A doctor's line, the first fee of his list picked: an "MD" line before
+  // any other department, its price open to her.
+  void doctorAtHisFirstFee(const QString& doctor) {
+    enter(QStringLiteral("MD"));
+    script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& w) {
+      auto& fee = static_cast<frmDoctorsFee&>(w);
+      fee.mshFlexDoctorsFee->setRow(1);
+      fee.mshFlexDoctorsFee_DblClick();
+    });
+    enter(doctor);
+  }
+  // Keys typed into the box one by one, then Enter.
+  void keys(const char* typed) {
+    QTest::keyClicks(&box(), QString::fromLatin1(typed));
+    QTest::keyClick(&box(), Qt::Key_Return);
+  }
   void expect(const QString& message, const QString& title, int icon, int answer = forms::vbOK) {
     script().expectMessage(message, title, icon, answer);
   }
@@ -215,7 +231,8 @@ TEST_F(EntryTest, TheDepartmentStep) {
   enter(QStringLiteral("OX"));
   EXPECT_EQ(cell(1, col::Dept), QStringLiteral("RR"));
   EXPECT_EQ(cell(1, col::Code), QStringLiteral("RR03"));
-  EXPECT_FALSE(box().isVisible());
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Dept))) << "No keeps her on the department";
+  EXPECT_EQ(box().text(), QStringLiteral("RR"));
 
   go(1, col::Dept);
   enter(QStringLiteral("RR"));  // the same code asks nothing
@@ -243,7 +260,8 @@ TEST_F(EntryTest, QuantitiesAreWholeNumbersAboveZero) {
     go(1, col::Quantity);
     expect(QLatin1String(message), kNotification, vbInformation);
     enter(QLatin1String(typed));
-    EXPECT_FALSE(box().isVisible());
+    EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity))) << "the box back on the quantity";
+    EXPECT_EQ(box().text(), QStringLiteral("1"));
     EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
   }
   go(1, col::Quantity);
@@ -331,11 +349,12 @@ TEST(ReceivableAmountRule, TypedAmountsAreTakenToTheCentHalvesAwayFromZero) {
       // The column takes no negative amount.
       {"-499.999", 1, 0, TypedAmount::NotAboveZero, 0},
       {" 120.505 PHP", 1, 100, TypedAmount::Taken, 120.51},
-      // Past what the money column holds, as the cell would write it: refused as 0 is.
-      {"1E20", 1, 100, TypedAmount::NotAboveZero, 0},
-      {"922337203685478", 1, 100, TypedAmount::NotAboveZero, 0},
-      // Past what the paper prints.
-      {"100000000", 1, 100, TypedAmount::NotAboveZero, 0},
+      // Past what the money column holds, as the cell would write it, or
+      // what the paper prints: past the most.
+      {"1E20", 1, 100, TypedAmount::PastMost, 0},
+      {"922337203685478", 1, 100, TypedAmount::PastMost, 0},
+      {"100000000", 1, 100, TypedAmount::PastMost, 0},
+      {"150000000", 100, 0, TypedAmount::PastMost, 0},
       {"99999999.99", 1, 100, TypedAmount::Taken, 99999999.99},
   };
   for (const Case& c : cases) {
@@ -349,13 +368,7 @@ TEST(ReceivableAmountRule, TypedAmountsAreTakenToTheCentHalvesAwayFromZero) {
 TEST_F(EntryTest, TheUnitPriceNeverGoesBelowTheLookedUpPrice) {
   showAmounts(true, false);
   openFor();
-  enter(QStringLiteral("MD"));  // an "MD" line before any other department: its price is editable
-  script().onModal(QStringLiteral("frmDoctorsFee"), [](QWidget& w) {
-    auto& fee = static_cast<frmDoctorsFee&>(w);
-    fee.mshFlexDoctorsFee->setRow(1);
-    fee.mshFlexDoctorsFee_DblClick();
-  });
-  enter(QStringLiteral("D0001"));
+  doctorAtHisFirstFee(QStringLiteral("D0001"));
   ASSERT_EQ(cell(1, col::ItemRate), QStringLiteral("2500"));
   go(1, col::UnitPrice);
   expect(QStringLiteral("Unit Price should be greater >= 2500"), kNotification, vbInformation);
@@ -364,6 +377,57 @@ TEST_F(EntryTest, TheUnitPriceNeverGoesBelowTheLookedUpPrice) {
   EXPECT_EQ(box().text(), QStringLiteral("2500"));
   enter(QStringLiteral("2500"));
   EXPECT_EQ(cell(1, col::Amount), QStringLiteral("2500"));
+}
+
+// She types key by key. A line of 100 takes a unit price of up to
+// 999,999.99, an amount of up to 99,999,999.99 (what the slip prints): more
+// is told that most, and the line keeps its price and amount, the box open
+// again on what the cell holds. A price below the look-up's and an amount of
+// 0 or below the line's keep their own words; the most itself is taken.
+TEST_F(EntryTest, APriceOrAmountPastWhatTheLineHoldsIsToldTheMost) {
+  // A doctor's line, its price open to her: 100 of his fee of 2,500.
+  showAmounts(true, false);
+  openFor();
+  doctorAtHisFirstFee(QStringLiteral("D0001"));
+  ASSERT_EQ(at(), std::make_pair(1, int(col::Quantity)));
+  keys("100");
+  ASSERT_EQ(cell(1, col::Amount), QStringLiteral("250000"));
+  go(1, col::UnitPrice);
+  expect(QStringLiteral("Unit Price should be > 0 and <= 999999.99!"), kNotification, vbInformation);
+  keys("2000000");
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cell(1, col::UnitPrice), QStringLiteral("2500"));
+  EXPECT_EQ(cell(1, col::Amount), QStringLiteral("250000"));
+  EXPECT_EQ(at(), std::make_pair(1, int(col::UnitPrice)));
+  EXPECT_EQ(box().text(), QStringLiteral("2500"));
+  expect(QStringLiteral("Unit Price should be greater >= 2500"), kNotification, vbInformation);
+  keys("1");
+  EXPECT_TRUE(script().verifyDone());
+  keys("999999.99");
+  EXPECT_EQ(cell(1, col::UnitPrice), QStringLiteral("999999.99"));
+  EXPECT_EQ(cell(1, col::Amount), QStringLiteral("99999999"));
+  closeWindow();
+
+  // A line of 100 at 250, its amount open to her.
+  showAmounts(true, true);
+  openFor();
+  line(QStringLiteral("RR"), QStringLiteral("RR03"));
+  keys("100");
+  ASSERT_EQ(at(), std::make_pair(1, int(col::Amount)));
+  const QString amount = cell(1, col::Amount);
+  ASSERT_EQ(amount, charges::NumberText(100 * cell(1, col::UnitPrice).toDouble()));
+  expect(QStringLiteral("Amount should be > 0 and <= 99999999.99!"), kNotification, vbInformation);
+  keys("150000000");
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(cell(1, col::Amount), amount);
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Amount)));
+  EXPECT_EQ(box().text(), amount);
+  expect(QStringLiteral("Amount should be greater than zero(0)!"), kNotification, vbInformation);
+  keys("0");
+  EXPECT_TRUE(script().verifyDone());
+  keys("99999999.99");
+  EXPECT_EQ(cell(1, col::Amount), QStringLiteral("99999999.99"));
+  EXPECT_EQ(at(), std::make_pair(2, int(col::Dept)));
 }
 
 TEST_F(EntryTest, OxygenIsChargedByItsReadingOrAsTyped) {
@@ -421,10 +485,6 @@ TEST_F(EntryTest, OxygenIsChargedByItsReadingOrAsTyped) {
 // cell says the most it takes. The line keeps what it held.
 TEST_F(EntryTest, AQuantityTheSaveCannotWriteIsRefusedAtTheCell) {
   openFor();
-  auto keys = [this](const char* typed) {
-    QTest::keyClicks(&box(), QString::fromLatin1(typed));
-    QTest::keyClick(&box(), Qt::Key_Return);
-  };
   const QString kZero = QStringLiteral("Quantity should be greater than zero(0)!");
   line(QStringLiteral("OX"), QStringLiteral("OX01"));
   const QString amount = cell(1, col::Amount);
@@ -434,7 +494,7 @@ TEST_F(EntryTest, AQuantityTheSaveCannotWriteIsRefusedAtTheCell) {
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(cell(1, col::Quantity), QStringLiteral("1"));
   EXPECT_EQ(cell(1, col::Amount), amount);
-  EXPECT_FALSE(box().isVisible());
+  EXPECT_EQ(at(), std::make_pair(1, int(col::Quantity))) << "the box back on the quantity";
   go(1, col::Quantity);
   expect(QStringLiteral("Is this a PSI Oxygen?"), kMessage, vbQuestion, vbNo);
   keys("0.5");

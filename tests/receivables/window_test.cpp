@@ -12,6 +12,7 @@
 #include "chargeentry/chargeentrygrid.h"
 #include "chart/actions.h"
 #include "core/frmReportViewer.h"
+#include "core/patientstay.h"
 #include "platform/controls/grideditor.h"
 #include "platform/controls/listview.h"
 #include "receivables_fixture.h"
@@ -359,8 +360,7 @@ TEST_F(WindowTest, ClosingHandsTheSharedPatientBackToTheChart) {
     if (!expectedId.isEmpty()) {
       const bool visit = expectedId.endsWith(QLatin1Char('B'));
       const QString hosp = g::HospNum;
-      const receivables::PickedStay stay =
-          receivables::ReadPickedStay(core::SharedPatientSearch(), hosp, expectedId, !visit);
+      const core::PatientStay stay = core::ReadPatientStay(core::SharedPatientSearch(), hosp, expectedId, !visit);
       ASSERT_TRUE(stay.found);
       expected = {stay.roomClassID,    stay.roomID,     stay.patientName,   stay.patientAddress,
                   stay.patientAddress, stay.accountNum, stay.admissionDate, stay.dischargeDate};

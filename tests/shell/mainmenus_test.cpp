@@ -43,12 +43,14 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/pickers.h"
 #include "platform/engine/engine.h"
+#include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
 #include "platform/security/encryption.h"
 #include "shell/frmSearch.h"
 #include "shell/mdiOrMenu.h"
+#include "support/reportpages.h"
 #include "support/windows.h"
 
 namespace {
@@ -238,19 +240,27 @@ std::vector<ReportItem> reportItems() {
          return QVariantList{kFrom, kTo, QStringLiteral("RR"), true};
        },
        QStringLiteral("Income Report (Summary)"), false},
+      // The patient of the chosen numbers, read whole from the server (his
+      // admission as the demo station dates it), whatever the shared values say.
       {"mnuLedger", nullptr, QString(), QString(), QStringLiteral("Reports/Patient_Ledger.RPT"),
        [=] {
+         const QDateTime admitted = g::Conn()
+                                        .Execute(QStringLiteral("SELECT AdmissionDate FROM PATIENT_DATA..tbPatient "
+                                                                "WHERE IDNum = '900101'"))
+                                        ->Fields(0)
+                                        .Value()
+                                        .toDateTime();
          return QVariantList{hospital,
                              address,
                              QString(),
                              QStringLiteral("PATIENT'S NURSERY LEDGER"),
                              QStringLiteral("DELA CRUZ, JUAN SANTOS"),
-                             QStringLiteral("12 Mabini Street, Port Mira"),
+                             QStringLiteral("12 Mabini Street, Port Mira, RIVERSIDE"),
                              QStringLiteral("900001"),
                              QStringLiteral("PERSONAL"),
                              QStringLiteral("900101"),
                              QStringLiteral("900001"),
-                             QStringLiteral("05/08/2024 08:00:00 AM"),
+                             forms::VbText(admitted),
                              QString(),
                              QStringLiteral("RR-01"),
                              QStringLiteral("900001"),
@@ -914,6 +924,37 @@ TEST_F(KnownStationTest, DetailedIncomeMatchesItsReferenceText) {
   checkReference(*r, QStringLiteral("Nurse_Station_Income_Detailed.txt"));
 }
 
+// A department's total prints on the page of its department's last line, and
+// the grand total with it: professional fees posted one more at a time, so
+// that the page breaks before every total in turn, the report opened from
+// the menu each time and read page by page.
+TEST_F(KnownStationTest, DetailedIncomeKeepsEachTotalOnThePageOfItsLastLine) {
+  g::IsShowAmount = true;
+  const QRegularExpression line(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} "));
+  const QRegularExpression total(QStringLiteral("^(Total |GRAND TOTAL)"));
+  int carried = 0;  // pages opened by a department's last line with its total under it
+  for (int fees = 1; fees <= 48; ++fees) {
+    SCOPED_TRACE(testing::Message() << fees << " professional fees");
+    exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Description, "
+                        "Quantity, Amount, TransDate, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {QStringLiteral("Q101"), QStringLiteral("C95%1R").arg(fees, 2, 10, QLatin1Char('0')), QStringLiteral("PF"),
+          QStringLiteral("D0001"), QStringLiteral("PROFESSIONAL FEE, RECOVERY ROOM VISIT"), 1.0, 1500.0,
+          QDateTime(QDate(2024, 5, 8), QTime(10, 0)).addSecs(60 * fees), QStringLiteral("Q901")});
+    answerDates(QStringLiteral("Enter Report Date for Income Report"),
+                std::pair{QDate(2024, 5, 7), QDate(2024, 5, 9)});
+    item("mnuDetailed")->trigger();
+    report::ReportPtr r = shownReport();
+    ASSERT_TRUE(r);
+    const QString text = r->renderText();
+    carried += testsupport::ExpectEachTotalUnderALine(testsupport::TextPages(text), line, total);
+    EXPECT_EQ(text.count(QRegularExpression(line.pattern(), QRegularExpression::MultilineOption)), 6 + fees)
+        << "every line printed once";
+    forms::UnloadAllForms();
+    forms::FlushUnloaded();
+  }
+  EXPECT_GT(carried, 0) << "no page break fell before a total";
+}
+
 TEST_F(KnownStationTest, IncomeAmountsStayHiddenWhenTheHospitalDoesNotShowThem) {
   g::IsShowAmount = false;
   for (const char* name : {"mnuDetailed", "mnuSummary"}) {
@@ -959,15 +1000,12 @@ TEST_F(KnownStationTest, SummaryIncomeTotalsEachDepartment) {
 }
 
 TEST_F(KnownStationTest, LedgerMatchesItsReferenceText) {
+  // The patient chosen; the ledger reads the rest of him for his numbers.
+  exec(
+      QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET Street = '21 Luna Road', City = 'San Isidro' "
+                     "WHERE HospNum = 'Q0001'"));
   g::IDNum = QStringLiteral("Q101");
   g::HospNum = QStringLiteral("Q0001");
-  g::PatientName = QStringLiteral("BAUTISTA, RAMON SY");
-  g::PatientAddress = QStringLiteral("21 Luna Road, San Isidro");
-  g::AccountNum = QStringLiteral("Q0001");
-  g::Guarantor = QStringLiteral("PERSONAL");
-  g::AdmissionDate = QStringLiteral("05/07/2024 08:00:00 AM");
-  g::DischargeDate = QString();
-  g::RoomID = QStringLiteral("QA-01");
   item("mnuLedger")->setEnabled(true);
   item("mnuLedger")->trigger();
   report::ReportPtr r = shownReport();

@@ -85,4 +85,16 @@ inline void TypeInField(QWidget* box, int field, const QString& keys = QString()
   TypeKeys(box, keys);
 }
 
+// Her click in the empty part of `box` past its text (a date picker or an
+// editable combo box, on show), then `keys` typed into it.
+inline void TypePastText(QWidget* box, const QString& keys) {
+  QLineEdit* text = TextOf(box);
+  if (!text) return;
+  const QPoint past(text->width() - 4, text->height() / 2);
+  EXPECT_EQ(text->cursorPositionAt(past), text->text().size())
+      << "\"" << text->text().toStdString() << "\" leaves no room past it";
+  QTest::mouseClick(text, Qt::LeftButton, {}, past);
+  TypeKeys(box, keys);
+}
+
 }  // namespace testsupport

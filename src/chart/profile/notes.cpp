@@ -208,7 +208,8 @@ void LoadNurseNotes(frmFinal& chart) {
 
 void SaveNurseNote(frmFinal& chart) {
   QPushButton* save = chart.cmdSaveNotes[notes::SaveButton];
-  if (chart.txtNotesEntry->text().isEmpty()) {
+  // Blanks and line breaks alone are no note.
+  if (chart.txtNotesEntry->text().trimmed().isEmpty()) {
     forms::MsgBox(QStringLiteral("No data to save?"), forms::vbInformation, QStringLiteral("Notification"));
     save->setEnabled(false);
     return;

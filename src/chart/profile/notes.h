@@ -50,7 +50,8 @@ void PrepareNotesList(controls::FlexGrid& list);
 // focus goes to the note's text. Errors reach the caller.
 void LoadNurseNotes(frmFinal& chart);
 
-// Save: an empty note is refused; otherwise the user validation (asked again
+// Save: an empty note, or one of only blanks and line breaks, is refused
+// ("No data to save?"); otherwise the user validation (asked again
 // until a user validates or the nurse gives up), then the note written under
 // that user in one transaction, the text emptied and the tab reloaded. A
 // failure is rolled back and reaches the caller; the text stays.

@@ -78,7 +78,12 @@ QStringList StartingHours() {
   return hours;
 }
 
-QString StartingHourOf(const QDateTime& server) { return forms::Format(server, QStringLiteral("h:00:00 AM/PM")); }
+QString StartingHourOf(const QDateTime& moment) { return forms::Format(moment, QStringLiteral("h:00:00 AM/PM")); }
+
+QDateTime FirstStartAfter(const QDateTime& server) {
+  // The save refuses a start no later than the server's time, its own hour included.
+  return QDateTime(server.date(), QTime(server.time().hour(), 0)).addSecs(3600);
+}
 
 QString OperationDateTimeText(const QDate& date, const QString& startingHour) {
   return forms::Format(date, QStringLiteral("mm/dd/yyyy ")) + startingHour;
@@ -143,12 +148,16 @@ void LoadORSchedule(frmFinal& chart) {
 }
 
 void ResetScheduleEntry(frmFinal& chart) {
-  const QDateTime server = orschedule::serverTime();
+  // Read now: a time read hours ago (the chart open since the morning) would
+  // offer a start the save refuses and a day already gone.
+  modGlobals::GetServerDate();
+  const QDateTime server = modGlobals::ServerDateTime;
+  const QDateTime start = FirstStartAfter(server);
   controls::DatePicker& date = *chart.dtpSchedule[0];
   date.setMinDate(server);
   date.setMaxDate(server.addDays(6));
-  date.setValue(server);
-  chart.cboStartTime->setCurrentText(StartingHourOf(server));
+  date.setValue(start);
+  chart.cboStartTime->setCurrentText(StartingHourOf(start));
   chart.txtScheduleRemarks->clear();
   LoadORSchedule(chart);
   for (auto* array : {&chart.txtOperation, &chart.txtSurgeon, &chart.txtAnesthesiologist}) {
@@ -240,6 +249,8 @@ void SaveScheduleRequest(frmFinal& chart) {
   const QDateTime moment = OperationMoment(date, hour);
   if (!moment.isValid() || moment <= orschedule::toTheSecond(modGlobals::ServerDateTime)) {
     orschedule::notify(QStringLiteral("Invalid Time of Operation"), forms::vbCritical);
+    // Not Save again: the time she mends (the date cannot lie before today).
+    chart.cboStartTime->setFocus();
     return;
   }
   if (!core::ValidatedUser(

@@ -23,8 +23,12 @@ MonthCheck CheckScheduleMonth(const QDate& shown, const QDate& server);
 
 // The 23 starting hours of the list: "1:00:00 AM" to "11:00:00 PM" without midnight.
 QStringList StartingHours();
-// The starting hour a reset shows for the server's time: its hour, "h:00:00 AM/PM".
-QString StartingHourOf(const QDateTime& server);
+// A starting hour as the box shows it: the hour of `moment`, "h:00:00 AM/PM".
+QString StartingHourOf(const QDateTime& moment);
+// The start a new request offers at the server's time `server`: the first
+// whole hour after it (to the second), which the save takes; in the last hour
+// of the day, midnight of the next.
+QDateTime FirstStartAfter(const QDateTime& server);
 
 // The operation's date and hour as the request sends it: "mm/dd/yyyy " and the hour's text.
 QString OperationDateTimeText(const QDate& date, const QString& startingHour);
@@ -47,9 +51,11 @@ QString DoctorLookupName(const QString& lastName, const QString& firstName);
 void LoadORRooms(frmFinal& chart);
 // The day view's cases of the day the month view shows. Errors reach the caller.
 void LoadORSchedule(frmFinal& chart);
-// Back to a new request from the last server time read: the date picker on the
-// server's day (that day to six days after), the starting hour, the remarks,
-// the day's cases reloaded and the look-up boxes emptied. Errors reach the caller.
+// Back to a new request from the server's time, read now: the date picker
+// from the server's day to six days after, on the day of the first start the
+// save takes (FirstStartAfter) with that hour as the starting time, the
+// remarks, the day's cases reloaded and the look-up boxes emptied. Errors
+// reach the caller.
 void ResetScheduleEntry(frmFinal& chart);
 
 // A day clicked in the month view: another month is refused (the view goes
@@ -70,7 +76,8 @@ void DoctorKeyPress(frmFinal& chart, int which, int& KeyAscii);
 
 // The request's save, checked in this order: the operating room's clearance,
 // procedure and surgeon given, the operation after the server's time now, the
-// user validation by a user holding right "12"; then
+// user validation by a user holding right "12" (a time refused leaves her in
+// the starting time to mend it); then
 // SCHEDULE..sp_Save_RequestORSchedule in a transaction, the notice and a
 // reset. A failure is rolled back and reported and the fields keep what was typed.
 void SaveScheduleRequest(frmFinal& chart);

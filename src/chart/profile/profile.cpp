@@ -59,6 +59,14 @@ void clearBoxes(frmFinal& chart, ProfileList list) {
   for (const auto& [index, box] : ProfileBoxes(chart, list).elements()) box->setChecked(false);
 }
 
+// The ticks wait for "&Edit" as the text boxes do: what she ticks outside it
+// would stand on screen unsaved, and a later save would store it unseen.
+void lockTicks(frmFinal& chart, bool locked) {
+  for (ProfileList list : kProfileLists) {
+    for (const auto& [index, box] : ProfileBoxes(chart, list).elements()) forms::SetTickLocked(box, locked);
+  }
+}
+
 // The boxes "&Edit" opens, whatever the patient.
 QVector<controls::TextArea*> editedBoxes(frmFinal& chart) {
   QVector<controls::TextArea*> boxes{chart.txtBriefHistory};
@@ -288,6 +296,7 @@ void ProfileBoxClick(frmFinal& chart, ProfileList list, int index) {
 
 void cmdUpdate_Click(frmFinal& chart) {
   for (controls::TextArea* box : profile::editedBoxes(chart)) box->setReadOnly(false);
+  profile::lockTicks(chart, false);
   const bool lockAdmission =
       IsOutPatientNumber(chart.txtId->text()) || modGlobals::ClientName == profile::kLockedAdmissionClient;
   chart.txtADMDiagnosis->setReadOnly(lockAdmission);
@@ -393,6 +402,7 @@ void SaveProfile(frmFinal& chart) {
                 QStringLiteral("Message"));
   chart.cmdSaveprofile->setEnabled(false);
   for (controls::TextArea* box : profile::editedBoxes(chart)) box->setReadOnly(true);
+  profile::lockTicks(chart, true);
   chart.txtADMDiagnosis->setReadOnly(true);
   chart.txtChiefComplaints->setReadOnly(true);
   chart.LoadChartHeader();
@@ -443,6 +453,8 @@ QGroupBox* boxFrame(QWidget* parent, const QString& title, forms::ControlArray<Q
   for (int i = 0; i < captions.size(); ++i) {
     QCheckBox* box = array.add(i, forms::Make<QCheckBox>(frame));
     box->setText(captions[i]);
+    // Until "&Edit".
+    forms::SetTickLocked(box, true);
     g->addWidget(box, i % rows, i / rows);
   }
   return frame;

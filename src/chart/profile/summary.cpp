@@ -32,6 +32,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/gridfit.h"
 #include "platform/forms/format.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/toolkit.h"
 #include "platform/forms/trap.h"
 #include "platform/forms/widgets.h"
@@ -431,6 +432,8 @@ QWidget* BuildSummaryPage(frmFinal& chart) {
   v->addWidget(chart.lblClinHEad[10]);
   chart.rtbClinical = forms::Make<QTextEdit>(page, QStringLiteral("rtbClinical"));
   chart.rtbClinical->setReadOnly(true);
+  // Read by her keys too: reached by Tab, it shows its caret, and the arrows and Page Down move it.
+  chart.rtbClinical->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   chart.rtbClinical->setLineWrapMode(QTextEdit::NoWrap);
   // Each View writes the whole document anew: nothing to undo.
   chart.rtbClinical->setUndoRedoEnabled(false);
@@ -528,8 +531,8 @@ void ClinicalOptionClick(frmFinal& chart, int index) {
       chart.cmdClinicalOption[1]->setEnabled(false);
     } else if (index == 1) {
       ShowClinicalSummaryReport(chart.SummaryIDNum);
-      // Printed: Print waits for her next choice.
-      controls::ChosenRow::Of(*chart.mshflexClin)->Forget();
+      // Printed: her admission stays hers, and Print prints it again.
+      controls::ChosenRow::Of(*chart.mshflexClin)->Acted();
     }
   });
 }
@@ -538,6 +541,13 @@ void WireClinicalSummary(frmFinal& chart) {
   // Print acts on the confinement she chose.
   new controls::ChosenRow(*chart.mshflexClin, [&chart] { chart.cmdClinicalOption[1]->setEnabled(false); });
   forms::On(chart.mshflexClin, &controls::FlexGrid::Click, &chart, [&chart] { ClinicalRowClick(chart); });
+  // Enter on the admission she chose shows its summary, as View does.
+  forms::On(chart.mshflexClin, &controls::FlexGrid::KeyPress, &chart, [&chart](int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    KeyAscii = 0;
+    if (controls::ChosenRow::Of(*chart.mshflexClin)->Holds() && chart.cmdClinical[0]->isEnabled())
+      BuildClinicalSummary(chart);
+  });
   chart.cmdClinicalOption.onEach(&QPushButton::clicked, &chart,
                                  [&chart](int index) { ClinicalOptionClick(chart, index); });
   forms::On(chart.cmdClinical[0], &QPushButton::clicked, &chart, [&chart] { BuildClinicalSummary(chart); });

@@ -94,11 +94,13 @@ QVariantList valuesOf(frmFinal& chart, HeartForm::Values values, const QString& 
 }
 
 // Each template of the form in a viewer of its own, in order.
-void printForm(frmFinal& chart, const HeartForm& form, const QString& key) {
+// Each template shown counts in `shown`, also when a later one fails.
+void printForm(frmFinal& chart, const HeartForm& form, const QString& key, int& shown) {
   const QVariantList values = valuesOf(chart, form.values, key);
   for (int i = 0; i < form.templates.size(); ++i) {
     modGlobals::OpenReport(modGlobals::ProgramFolder() + QStringLiteral("\\Reports\\") + form.templates[i], values);
     modGlobals::ShowReport(false, form.captions[i], false, false);
+    ++shown;
   }
 }
 
@@ -276,18 +278,25 @@ void PrintHeartResult(frmFinal& chart) {
   const int row = grid.Row();
   const QString letter = grid.TextMatrix(row, 5).trimmed();
   const QString key = grid.TextMatrix(row, 1).trimmed();
+  int printed = 0;
   if (letter.isEmpty()) {
-    PrintHeartPackage(chart, chart.txtId->text(), key);
+    printed = PrintHeartPackage(chart, chart.txtId->text(), key);
   } else {
     const QString firstRowCode = grid.Rows() > 1 && grid.Cols() > kCodeColumn ? grid.TextMatrix(1, kCodeColumn) : QString();
-    if (auto form = HeartFormOf(letter, true, modGlobals::ClientName, firstRowCode)) printForm(chart, *form, key);
+    if (auto form = HeartFormOf(letter, true, modGlobals::ClientName, firstRowCode))
+      printForm(chart, *form, key, printed);
   }
-  // Printed: her line stays hers, and View prints it again.
-  controls::ChosenRow::Of(grid)->Acted();
+  // Printed: her line stays hers, and View prints it again. Nothing printed
+  // (a letter of no form, a package without examinations): View waits for her next choice.
+  if (printed > 0)
+    controls::ChosenRow::Of(grid)->Acted();
+  else
+    controls::ChosenRow::Of(grid)->Forget();
 }
 
-void PrintHeartPackage(frmFinal& chart, const QString& IDNum, const QString& RequestNum) {
+int PrintHeartPackage(frmFinal& chart, const QString& IDNum, const QString& RequestNum) {
   using namespace heart_page;
+  int printed = 0;
   forms::Trapped([&] {
     ado::Recordset rs;
     rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_HS_Result_PackageExams"),
@@ -296,10 +305,12 @@ void PrintHeartPackage(frmFinal& chart, const QString& IDNum, const QString& Req
     for (; !rs.Eof(); rs.MoveNext()) {
       const QString letter = forms::VbText(rs.Fields(QStringLiteral("FormType")).Value()).trimmed();
       const QString key = forms::VbText(rs.Fields(QStringLiteral("REQUESTNUM")).Value()).trimmed();
-      if (auto form = HeartFormOf(letter, false, modGlobals::ClientName, QString())) printForm(chart, *form, key);
+      if (auto form = HeartFormOf(letter, false, modGlobals::ClientName, QString()))
+        printForm(chart, *form, key, printed);
     }
     rs.Close();
   });
+  return printed;
 }
 
 void HeartButtonClick(frmFinal& chart, int index) {

@@ -86,16 +86,18 @@ std::optional<HeartForm> HeartFormOf(const QString& letter, bool single, const Q
 
 // View: the result of the selected row printed by its form letter, each
 // template in a modeless viewer of its own; a row without a letter is a
-// package (PrintHeartPackage). The line she chose stays hers and View stays
-// on: a second View prints it again (a row not of her choice ends with View
-// off). Errors of the single print reach the caller with View as it was.
+// package (PrintHeartPackage). The line she chose and printed stays hers and
+// View stays on: a second View prints it again. A View that prints nothing
+// (a letter of no form, a package without examinations), or one on a row not
+// of her choice, ends with View off. Errors of the single print reach the
+// caller with View as it was.
 void PrintHeartResult(frmFinal& chart);
 
 // Prints every examination of the package `RequestNum` of admission `IDNum`
 // (STATION..sp_Nurse_HS_Result_PackageExams) by its form letter; an
 // examination of no known form is skipped. An error ends the package print
-// there and is reported here.
-void PrintHeartPackage(frmFinal& chart, const QString& IDNum, const QString& RequestNum);
+// there and is reported here. The number of templates shown.
+int PrintHeartPackage(frmFinal& chart, const QString& IDNum, const QString& RequestNum);
 
 // A press of cmdExitResultE: "Refresh" (1) reloads, ends her choice and
 // disables View, "View" (2) prints; errors are reported here. "Exit" (0) is

@@ -14,6 +14,7 @@
 #include "core/report.h"
 #include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/toolkit.h"
 
@@ -178,6 +179,14 @@ void WireLaboratory(frmFinal& chart) {
   });
   forms::On(chart.mshflexLab, &controls::FlexGrid::Click, &chart, [&chart] { LabListClick(chart); });
   forms::On(chart.mshflexLabTabular, &controls::FlexGrid::Click, &chart, [&chart] { LabTabularClick(chart); });
+  // The table shows the line her click or her keys left her on as chosen, and
+  // Enter on it asks for its graph as a click does.
+  chart.mshflexLabTabular->setSelectionMode(controls::flexSelectionByRow);
+  forms::On(chart.mshflexLabTabular, &controls::FlexGrid::KeyPress, &chart, [&chart](int& KeyAscii) {
+    if (KeyAscii != forms::vbKeyReturn) return;
+    KeyAscii = 0;
+    LabTabularClick(chart);
+  });
   forms::On(chart.cmdTabular, &QPushButton::clicked, &chart, [&chart] { LabTabularToggle(chart); });
   for (int i = 0; i < 2; ++i) {
     forms::On(chart.cmdLabView[i], &QPushButton::clicked, &chart, [&chart, i] { LabViewClick(chart, i); });

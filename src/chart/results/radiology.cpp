@@ -180,7 +180,8 @@ void PrintRadiologyResult(frmFinal& chart, RadiologyPage page) {
   rs.Open(ado::ProcCall(QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"),
                         {grid.TextMatrix(row, 1).trimmed(), p.section}),
           conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-  if (!rs.Eof()) {
+  const bool printed = !rs.Eof();
+  if (printed) {
     // A field the section left empty prints empty.
     auto field = [&rs](const char* name) { return forms::VbText(rs.Fields(QLatin1String(name)).Value()); };
     const QString employee = employeeCode();
@@ -225,8 +226,12 @@ void PrintRadiologyResult(frmFinal& chart, RadiologyPage page) {
     modGlobals::ShowReport(false, QLatin1String(p.caption), false, false);
   }
   rs.Close();
-  // Printed (or nothing to print): her line stays hers, and View prints it again.
-  controls::ChosenRow::Of(grid)->Acted();
+  // Printed: her line stays hers, and View prints it again. Nothing to print
+  // (a result not released): View waits for her next choice.
+  if (printed)
+    controls::ChosenRow::Of(grid)->Acted();
+  else
+    controls::ChosenRow::Of(grid)->Forget();
 }
 
 void RadiologyButtonClick(frmFinal& chart, RadiologyPage page, int index) {

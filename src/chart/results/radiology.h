@@ -58,9 +58,10 @@ void RadiologyButtonClick(frmFinal& chart, RadiologyPage page, int index);
 // server by its request number and the section's print code; then, in one
 // transaction, the user's print rows of the admission replaced by this
 // result's; then RadioResult.Rpt in a modeless viewer. The line she chose
-// stays hers and View stays on, printed or not (a request without a released
-// result prints nothing): a second View prints the same result. A row that
-// was not her choice (View pressed by the program) ends with View off.
+// and printed stays hers and View stays on: a second View prints the same
+// result. A View that prints nothing (a request without a released result)
+// ends her choice and View goes off, as does one on a row that was not her
+// choice (View pressed by the program).
 // Errors reach the caller: a failing write leaves the old print rows, and View
 // keeps its state.
 void PrintRadiologyResult(frmFinal& chart, RadiologyPage page);

@@ -93,6 +93,11 @@ Backend& Connection::requireOpen(const QString& statement) const {
   return *backend_;
 }
 
+QByteArray Connection::DataMark() {
+  if (!backend_ || transactionLevel_ > 0) return {};
+  return backend_->dataMark();
+}
+
 void Connection::setCommandTimeout(int seconds) {
   commandTimeout_ = seconds;
   if (backend_) backend_->setTimeout(seconds);

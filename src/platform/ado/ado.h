@@ -112,6 +112,8 @@ class Backend {
   virtual int transactionState() const { return -1; }
   virtual QString serverName() const = 0;
   virtual QString databaseName() const = 0;
+  // See Connection::DataMark; empty when the backend cannot tell.
+  virtual QByteArray dataMark() { return {}; }
   // The UPDATE that Recordset::Update sends for the row it holds; a backend
   // whose server can limit it to one row says so here.
   virtual QString rowUpdateStatement(const QString& table, const QString& assignments,
@@ -194,6 +196,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   StatementLog& log() { return log_; }
   Backend* backend() const { return backend_.get(); }
+
+  // A mark of the station's data as this connection sees it now, for what a
+  // window keeps of data it read: two equal marks mean that nothing was
+  // committed to the data in between, by this connection or by any other
+  // program or workstation, so what was read at the first still stands. Any
+  // commit changes the mark, whatever it wrote. Empty (never equal to
+  // anything kept) when the backend cannot tell, while a transaction is open,
+  // and when the connection is closed: then read again.
+  QByteArray DataMark();
 
   // Used by Recordset and Command; every path to the backend goes through here.
   ExecResult run(const QString& sql, const QVariantList& params);

@@ -257,6 +257,13 @@ QDateTime DateTimeFields::withHalfOfDay(const QDateTime& value, bool afternoon) 
   return result;
 }
 
+int DateTimeFields::hourField() const {
+  for (int f = 0; f < count(); ++f) {
+    if (kind(f) == Kind::Hour12 || kind(f) == Kind::Hour24) return f;
+  }
+  return -1;
+}
+
 bool DateTimeFields::showsHalfOfDay() const {
   return std::any_of(parts_.begin(), parts_.end(), [](const Part& p) { return p.kind == Kind::AmPm; });
 }
@@ -322,8 +329,15 @@ bool FieldTyping::Key(QKeyEvent* event) {
 void FieldTyping::type(QChar c) {
   const DateTimeFields f = fields();
   field_ = std::clamp(field_, 0, f.count() - 1);
+  const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+  // A click past the text lands on AM/PM, which takes no digit: her digit
+  // starts the hour, as if she had clicked there ("9a" is nine in the morning).
+  if (digit && f.kind(field_) == Kind::AmPm) {
+    const int hour = f.hourField();
+    if (hour >= 0) SelectField(hour);
+  }
   const Kind kind = f.kind(field_);
-  if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digitsField(kind)) {
+  if (digit && digitsField(kind)) {
     typed_ += c;
     if (!f.full(field_, typed_)) {
       Show();

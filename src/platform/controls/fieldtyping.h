@@ -16,7 +16,9 @@
 //   February 29th) brings the day to the month's last.
 // - "a" or "p" sets the half of the day, in whichever field of a format that
 //   shows AM/PM she is ("3 PM" typed from the hour is three in the
-//   afternoon); digits typed in the field are taken first.
+//   afternoon); digits typed in the field are taken first. A digit typed
+//   in the AM/PM field (where a click past the text lands) starts the hour,
+//   as in the hour's own field: "9a" there is nine in the morning.
 // - A separator of the format ("/", ":", a blank) typed after digits takes
 //   them and goes on to the next field ("3/4" is March 4th); after a field
 //   that went on by itself it changes nothing ("12/14" too is month, day).
@@ -77,6 +79,8 @@ class DateTimeFields {
   QDateTime withDigits(const QDateTime& value, int field, const QString& digits) const;
   // `value` in the morning (false) or the afternoon (true), at the same hour on the clock.
   static QDateTime withHalfOfDay(const QDateTime& value, bool afternoon);
+  // The first field of the hour; -1 when the format shows none.
+  int hourField() const;
   // Whether the format shows AM or PM.
   bool showsHalfOfDay() const;
   // Whether `c` is one of the format's separators.

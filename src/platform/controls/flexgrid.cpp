@@ -718,13 +718,16 @@ class FlexGridView : public QTableView {
   // Tab and Shift+Tab go on to the window's next or previous control, as
   // from any grid on her desktop, and leave the current cell where it was.
   // A box laid over a cell is no stop of its own on the way: from the grid,
-  // or from the box (the box hands the focus to the grid first), the focus
-  // goes past the grid. A grid whose window gives Tab to its cells
-  // (setTabKeyNavigation) keeps the view's own walk through them.
+  // or from the box (one that hands the focus to the grid first, or one
+  // that keeps it), the focus goes past the grid, Shift+Tab in the box too.
+  // A grid whose window gives Tab to its cells (setTabKeyNavigation) keeps
+  // the view's own walk through them.
   bool focusNextPrevChild(bool next) override {
     if (tabKeyNavigation()) return QTableView::focusNextPrevChild(next);
+    QWidget* focus = window()->focusWidget();
+    if (focus && focus != this && viewport()->isAncestorOf(focus)) return leaveFromBox(next);
     std::vector<std::pair<QWidget*, Qt::FocusPolicy>> over;
-    if (window()->focusWidget() == this) {
+    if (focus == this) {
       for (QWidget* w : viewport()->findChildren<QWidget*>()) {
         if (!(w->focusPolicy() & Qt::TabFocus)) continue;
         over.emplace_back(w, w->focusPolicy());
@@ -734,6 +737,23 @@ class FlexGridView : public QTableView {
     const bool moved = QTableView::focusNextPrevChild(next);
     for (const auto& [w, policy] : over) w->setFocusPolicy(policy);
     return moved;
+  }
+  // From a box over a cell, wherever the window made it: the control after
+  // (before) the grid in the order of its window, or of its window inside
+  // the main window, that takes the focus by Tab.
+  bool leaveFromBox(bool next) {
+    QWidget* form = this;
+    while (form->parentWidget() && !form->isWindow() && form->windowType() != Qt::SubWindow)
+      form = form->parentWidget();
+    int guard = 0;
+    for (QWidget* w = next ? nextInFocusChain() : previousInFocusChain(); w && w != this && guard < 100000;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain(), ++guard) {
+      if (w == viewport() || viewport()->isAncestorOf(w) || !form->isAncestorOf(w) || w->focusProxy()) continue;
+      if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isEnabled() || !w->isVisibleTo(form)) continue;
+      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+    return false;
   }
 
  public:

@@ -141,7 +141,22 @@ void GridEditor::enter() {
     accepted = onEnter(row, col, text());
   else
     grid_->setTextMatrix(row, col, text());
-  if (accepted) advance();
+  if (accepted)
+    advance();
+  else
+    refused();
+}
+
+void GridEditor::refused() {
+  // A step that hid the box while it held the focus sent the focus on to the
+  // next control of the window (a list whose keys do nothing here).
+  if (isHidden()) place();
+  if (isHidden()) {
+    grid_->view()->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  selectAll();
+  setFocus(Qt::OtherFocusReason);
 }
 
 void GridEditor::keyPressEvent(QKeyEvent* event) {

@@ -52,7 +52,7 @@ class GridEditor : public QLineEdit {
   // A further rule of the window: may (row, col) take the box now?
   std::function<bool(int row, int col)> canEdit;
   // Enter on a cell: the column's step. True moves on; false stays on the cell
-  // (the step has shown its message and set the box's text as it wants).
+  // (the step has shown its message and set the box's text as it wants; then refused()).
   // Without a step the text is written into the cell and the box moves on.
   std::function<bool(int row, int col, const QString& text)> onEnter;
   // Runs first when the box moves on from `row` (a complete row adds the next one).
@@ -83,6 +83,12 @@ class GridEditor : public QLineEdit {
   void deleteCurrentRow();
   // Hides and empties the box.
   void dismiss();
+  // After a step refused her Enter, her next keys reach the line's cell: a
+  // box the step hid is laid over the current cell again (the cell's text,
+  // as cell entry lays it), and the box takes the focus with what it holds
+  // chosen, so that the key she types next replaces it. Where the cell takes
+  // no box, the grid takes the focus on it.
+  void refused();
 
  Q_SIGNALS:
   // The box lies over (row, col) (after every place()).

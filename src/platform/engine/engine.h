@@ -227,6 +227,11 @@ class Session {
   bool inTransaction() const;     // SQLite's own state
   bool transactionBegun() const;  // begin() called, and the transaction still open
   void setBusyTimeout(int ms);
+  // ado::Connection::DataMark: this session's own number and the data file's
+  // version, which SQLite moves at every commit to the file, of this session
+  // or of any other connection (seen once a read begins: the mark reads the
+  // file first). Empty inside a transaction.
+  QByteArray dataMark();
 
   const Options& options() const { return options_; }
   const Registry& registry() const;
@@ -300,6 +305,7 @@ class Session {
   std::unique_ptr<detail::FolderLock> folderLock_;
   bool explicit_ = false;    // begin() opened the transaction that stands
   int ownTransactions_ = 0;  // a procedure called outside a transaction runs in one of its own
+  quint64 serial_ = 0;       // this session's number among the program's sessions (dataMark)
 };
 
 // A seam for the tests of two workstations saving at once, which must show
@@ -328,6 +334,7 @@ class EmbeddedBackend : public ado::Backend {
   QString databaseName() const override;
   QString rowUpdateStatement(const QString& table, const QString& assignments,
                              const QString& condition) const override;
+  QByteArray dataMark() override { return session_.dataMark(); }
   Session& session() { return session_; }
 
  private:

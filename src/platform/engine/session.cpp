@@ -8,8 +8,11 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -599,6 +602,9 @@ struct Session::Entry {
   // stands for, and the highest marker it holds (the literals' follow theirs).
   int ownMarkers = -1;
   int markers = 0;
+  // A template's: the texts with '?' markers of their own that are found
+  // by their text as this template (Cache::Slot).
+  QStringList aliases;
 };
 
 namespace detail {
@@ -623,8 +629,19 @@ struct HeldColumns {
 using detail::HeldColumns;
 
 struct Session::Cache {
+  using Place = std::list<Entry>::iterator;
+  // What a text is found as: its entry; or, for a text with '?' markers and
+  // literals (an alias), its shape's template with the literals' values it
+  // binds after the text's own markers'. Such a text comes again as it
+  // stands, and its literals need not be read again on every run.
+  struct Slot {
+    Place entry;
+    QVariantList literals;
+    bool alias = false;
+  };
   std::list<Entry> lru;  // most recently used first
-  QHash<QString, std::list<Entry>::iterator> index;
+  QHash<QString, Slot> index;
+  qsizetype aliases = 0;  // alias slots in `index`
   // A shape's key -> its literals whose values its translation decides on
   // (bit k: literal k), which its templates' keys hold as written;
   // kNoTemplate for a shape that has none.
@@ -656,9 +673,39 @@ struct Session::Cache {
     for (Entry& e : lru) sqlite3_finalize(e.stmt);
     sqlite3_finalize(cookieStmt);
   }
+
+  // Moves an entry to the front of the cache (the most recently used).
+  void touch(Place it) {
+    if (it != lru.begin()) lru.splice(lru.begin(), lru, it);
+  }
+  // Forgets an entry, its prepared statement and the texts found as it.
+  void drop(Place it) {
+    sqlite3_finalize(it->stmt);
+    if (const auto own = index.constFind(it->text); own != index.constEnd() && !own->alias && own->entry == it)
+      index.erase(own);
+    dropAliases(*it);
+    lru.erase(it);
+  }
+  void dropAliases(Entry& e) {
+    for (const QString& text : std::as_const(e.aliases)) {
+      const auto found = index.constFind(text);
+      if (found == index.constEnd() || !found->alias || &*found->entry != &e) continue;
+      index.erase(found);
+      --aliases;
+    }
+    e.aliases.clear();
+  }
+  // Forgets every alias: what a text is found as may have changed.
+  void dropAliases() {
+    if (aliases == 0) return;
+    for (Entry& e : lru) dropAliases(e);
+    aliases = 0;
+  }
 };
 
 Session::Session(const Options& options) : options_(options), cache_(std::make_unique<Cache>()) {
+  static std::atomic<quint64> sessions{0};
+  serial_ = ++sessions;
   const QString defaultDb = canonicalDb(options_.defaultDatabase);
   if (defaultDb.isEmpty())
     throw ado::Error(ado::ErrorKind::Connection,
@@ -786,6 +833,15 @@ int Session::readSchemaCookie() {
   const int cookie = sqlite3_step(c.cookieStmt) == SQLITE_ROW ? sqlite3_column_int(c.cookieStmt, 0) : -1;
   sqlite3_reset(c.cookieStmt);
   return cookie;
+}
+
+QByteArray Session::dataMark() {
+  if (!db_ || inTransaction()) return {};
+  // A read of the file: SQLite takes in what other connections committed.
+  if (readSchemaCookie() < 0) return {};
+  unsigned version = 0;
+  if (sqlite3_file_control(db_, nullptr, SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return {};
+  return QByteArray::number(serial_) + ':' + QByteArray::number(version);
 }
 
 bool Session::schemaStands() {
@@ -924,10 +980,9 @@ void Session::refreshSchema(bool markGuarded) {
       ++it;
       continue;
     }
-    sqlite3_finalize(it->stmt);
-    cache_->index.remove(it->text);
-    it = cache_->lru.erase(it);
+    cache_->drop(it++);
   }
+  cache_->dropAliases();
   cache_->valuesKept.clear();
   cache_->tables.clear();
   cache_->baseTables.clear();
@@ -1525,6 +1580,78 @@ QChar textCode(const QString& value) {
   return QChar(char16_t(0xE000 + code));
 }
 
+// A number's digits, without a sign or an exponent and at most fifteen
+// characters long, as SQLite reads them where a statement writes them.
+//
+// A whole number is what its digits say.
+qlonglong wholeAsWritten(QStringView digits) {
+  qlonglong n = 0;
+  for (const QChar c : digits) n = n * 10 + (c.unicode() - '0');
+  return n;
+}
+
+// A decimal is its digits read as one whole number, with the zeros at the
+// end of its fraction dropped, divided by ten to the power of the fraction's
+// digits left in the processor's extended precision, and that quotient
+// rounded to a double. Rounded twice, about one decimal in ten thousand
+// comes out a unit in the last place away from the double nearest to it
+// (21244.54155498 reads as 21244.541554980002, where std::from_chars and
+// QString::toDouble give 21244.541554979998): what the text stores, and what
+// it finds, translated anew.
+double decimalAsWritten(QStringView digits) {
+  // Ten to the powers a fraction of up to fifteen digits divides by: exact
+  // in a long double, as in a double.
+  static constexpr long double kTens[] = {1e0L, 1e1L, 1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
+                                          1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L};
+  quint64 whole = 0;
+  int fraction = -1;  // digits after the point; -1 before it
+  for (const QChar c : digits) {
+    if (c == QLatin1Char('.')) {
+      fraction = 0;
+      continue;
+    }
+    whole = whole * 10 + (c.unicode() - '0');
+    if (fraction >= 0) ++fraction;
+  }
+  while (fraction > 0 && whole % 10 == 0) {
+    whole /= 10;
+    --fraction;
+  }
+  if (fraction <= 0) return double(whole);
+  return double(static_cast<long double>(whole) / kTens[fraction]);
+}
+
+// Whether the SQLite the program runs on reads decimals as decimalAsWritten
+// does: asked once, of decimals that the two roundings take off the nearest
+// double and of others. Where it reads them otherwise, a decimal stays in its
+// shape's key, written into the template as the text writes it.
+bool decimalsReadAsWritten() {
+  static const bool same = [] {
+    static const char* const kDecimals[] = {
+        "21244.54155498", "51772.986492",  "44.722607",      ".640403",       "2.6771414241",   "8826279.8771404",
+        "133.629513867",  "081091.7407647", ".0031822501",   "944665.9114405", "36.018535396491", "1.8438388",
+        "72.054589",      "3803570.0441689", "12.5",          "0.125",          "700.75",         "5.",
+        "999999999999.9", ".1",             "0.000000000001", "123456.789",     "99999999.99",    "3.1415926535897"};
+    QByteArray sql = "SELECT ";
+    for (const char* d : kDecimals) sql.append(d).append(",");
+    sql.chop(1);
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    bool same = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW;
+    for (int k = 0; same && k < int(std::size(kDecimals)); ++k) {
+      const double read = sqlite3_column_double(st, k);
+      const double ours = decimalAsWritten(QString::fromLatin1(kDecimals[k]));
+      same = sqlite3_column_type(st, k) == SQLITE_FLOAT && std::memcmp(&read, &ours, sizeof read) == 0;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return same;
+  }();
+  return same;
+}
+
 // The shape of a SELECT, INSERT, UPDATE or DELETE text read as the dialect's
 // lexer reads it, for texts of plain ASCII outside their quotes and without
 // comments; false for any other text (it is translated as it stands).
@@ -1548,11 +1675,10 @@ bool shapeOf(const QString& s, Shape* out) {
   qsizetype from = 0;
   bool afterBlank = true;  // no token ends right before
   const auto takeOut = [&](qsizetype start, qsizetype end, QChar code, QVariant value) {
+    // Room for the literals a statement mostly holds, made once.
     if (out->spans.isEmpty()) {
-      // Room for the literals of most statements at once: growing one by one
-      // costs more than reading them.
-      out->spans.reserve(8);
-      out->values.reserve(8);
+      out->spans.reserve(16);
+      out->values.reserve(16);
     }
     key.append(QStringView(s).mid(from, start - from));
     key.append(code);
@@ -1614,10 +1740,21 @@ bool shapeOf(const QString& s, Shape* out) {
       if (i < n && (plainLetter(d[i]) || d[i] == '_' || d[i] >= 0x80)) return false;
       const QStringView digits = QStringView(s).mid(start, i - start);
       if (!exponent && digits.size() <= 15) {
-        const NumberType type = detail::LiteralType(digits);
-        const int code = 0xE100 + (dot ? 0x800 : 0) + (type.kind == NumberKind::Int ? 0x400 : 0) +
-                         qMin(type.precision, 15) * 16 + qMin(type.scale, 15);
-        takeOut(start, i, QChar(char16_t(code)), dot ? QVariant(digits.toDouble()) : QVariant(digits.toLongLong()));
+        QVariant value;
+        if (!dot) {
+          value = wholeAsWritten(digits);
+        } else if (decimalsReadAsWritten()) {
+          // A zero stays as it stands: SQLite reads "-0.0" as minus zero,
+          // and "-?" bound to a zero as zero.
+          const double d = decimalAsWritten(digits);
+          if (d != 0) value = d;
+        }
+        if (value.isValid()) {
+          const NumberType type = detail::LiteralType(digits);
+          const int code = 0xE100 + (dot ? 0x800 : 0) + (type.kind == NumberKind::Int ? 0x400 : 0) +
+                           qMin(type.precision, 15) * 16 + qMin(type.scale, 15);
+          takeOut(start, i, QChar(char16_t(code)), std::move(value));
+        }
       }
     } else if (plainLetter(u) || u == '_' || u == '@' || u == '#') {
       ++i;
@@ -1653,12 +1790,16 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
   if (!options_.literalTemplates) return nullptr;
   Cache& c = *cache_;
   // A text translated as it stands (one without literals, or whose shape has
-  // no template) is found as such, without reading it again.
+  // no template), or one with markers and literals found before, is found as
+  // such, without reading it again.
   if (const auto own = c.index.constFind(statement); own != c.index.constEnd()) {
-    auto it = own.value();
-    if (it != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it);
+    const Cache::Slot& slot = own.value();
+    // Values short of the text's markers, or past them: its own translation tells.
+    if (slot.alias && slot.entry->ownMarkers != params.size()) return nullptr;
+    c.touch(slot.entry);
     *bound = params;
-    return &*it;
+    if (!slot.literals.isEmpty()) bound->append(slot.literals);
+    return &*slot.entry;
   }
   Shape shape;
   if (!shapeOf(statement, &shape) || shape.markers != params.size() || shape.spans.isEmpty()) return nullptr;
@@ -1668,27 +1809,35 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
     if (found != c.valuesKept.constEnd()) kept = found.value();
   }
   if (kept == kNoTemplate) return nullptr;
-  const auto bind = [&](Entry& e) {
+  const auto bind = [&](Cache::Place it) {
+    Entry& e = *it;
+    const QVariantList literals = shape.values.mid(0, e.markers - shape.markers);
     *bound = params;
-    bound->reserve(e.markers);
-    for (int k = 0; bound->size() < e.markers; ++k) bound->append(shape.values[k]);
+    bound->append(literals);
+    // A text with markers of its own comes again as it stands.
+    if (shape.markers > 0) {
+      if (c.aliases >= kShapesKept) c.dropAliases();
+      c.index.insert(statement, {it, literals, true});
+      e.aliases.append(statement);
+      ++c.aliases;
+    }
     return &e;
   };
   QString key = templateKey(statement, shape, kept);
   const auto found = c.index.constFind(key);
   if (found != c.index.constEnd()) {
-    auto it = found.value();
-    if (it != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it);
-    return bind(*it);
+    c.touch(found->entry);
+    return bind(found->entry);
   }
   Translation exact;
   detail::Translated templ;
   if (c.valuesKept.size() >= kShapesKept) forgetTemplates();
   if (!detail::TranslateTemplate(statement, c.context, shape.spans, shape.markers, &exact, &templ)) {
     c.valuesKept.insert(shape.key, kNoTemplate);
+    c.dropAliases();
     // The text's own translation, as entry() makes it.
     *bound = params;
-    if (const auto own = c.index.constFind(statement); own != c.index.constEnd()) return &*own.value();
+    if (const auto own = c.index.constFind(statement); own != c.index.constEnd() && !own->alias) return &*own->entry;
     return &addEntry(statement, std::move(exact));
   }
   quint64 used = 0;
@@ -1698,13 +1847,15 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
   if ((used & ~kept) != 0) {
     kept |= used;
     c.valuesKept.insert(shape.key, kept);
+    c.dropAliases();
     key = templateKey(statement, shape, kept);
   }
-  if (const auto again = c.index.constFind(key); again != c.index.constEnd()) return bind(*again.value());
-  Entry& e = addEntry(key, std::move(templ.tr));
+  if (const auto again = c.index.constFind(key); again != c.index.constEnd()) return bind(again->entry);
+  addEntry(key, std::move(templ.tr));
+  Entry& e = c.lru.front();
   e.ownMarkers = shape.markers;
   e.markers = qMax(templ.markers, shape.markers);
-  return bind(e);
+  return bind(c.lru.begin());
 }
 
 Session::Entry& Session::addEntry(const QString& key, Translation tr) {
@@ -1715,7 +1866,9 @@ Session::Entry& Session::addEntry(const QString& key, Translation tr) {
   e.watched = !compilesAsItRuns(e.tr.sql);
   e.ddl = changesSchema(e.tr.sql);
   c.lru.push_front(std::move(e));
-  c.index.insert(key, c.lru.begin());
+  // Over an alias of the same text (its values did not fit its template's markers).
+  if (const auto alias = c.index.constFind(key); alias != c.index.constEnd() && alias->alias) --c.aliases;
+  c.index.insert(key, {c.lru.begin(), {}, false});
   evictOne();
   return c.lru.front();
 }
@@ -1723,10 +1876,9 @@ Session::Entry& Session::addEntry(const QString& key, Translation tr) {
 Session::Entry& Session::entry(const QString& statement) {
   Cache& c = *cache_;
   const auto found = c.index.constFind(statement);
-  if (found != c.index.constEnd()) {
-    auto it = found.value();
-    if (it != c.lru.begin()) c.lru.splice(c.lru.begin(), c.lru, it);
-    return *it;
+  if (found != c.index.constEnd() && !found->alias) {
+    c.touch(found->entry);
+    return *found->entry;
   }
   return addEntry(statement, Translate(statement, c.context));
 }
@@ -1740,10 +1892,9 @@ void Session::forgetTemplates() {
       ++it;
       continue;
     }
-    sqlite3_finalize(it->stmt);
-    c.index.remove(it->text);
-    it = c.lru.erase(it);
+    c.drop(it++);
   }
+  c.dropAliases();
   c.valuesKept.clear();
 }
 
@@ -1753,20 +1904,15 @@ void Session::evictOne() {
   if (c.lru.size() <= size_t(kCacheSize)) return;
   for (auto it = std::prev(c.lru.end()); it != c.lru.begin(); --it) {
     if (it->busy) continue;
-    sqlite3_finalize(it->stmt);
-    c.index.remove(it->text);
-    c.lru.erase(it);
+    c.drop(it);
     break;
   }
 }
 
 void Session::forget(Entry& e) {
-  const auto found = cache_->index.find(e.text);
-  if (found == cache_->index.end() || &*found.value() != &e) return;
-  const auto it = found.value();
-  sqlite3_finalize(it->stmt);
-  cache_->index.erase(found);
-  cache_->lru.erase(it);
+  const auto found = cache_->index.constFind(e.text);
+  if (found == cache_->index.constEnd() || found->alias || &*found->entry != &e) return;
+  cache_->drop(found->entry);
 }
 
 sqlite3_stmt* Session::prepare(const QString& sql, const QString& original) {

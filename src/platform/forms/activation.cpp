@@ -213,9 +213,9 @@ class Openers : public QObject {
     return to.window && to.window != window && to.window->isVisible() ? to : Return{};
   }
 
-  // The nurse acts (a key, a click): the control she acts on is the one that has the focus.
-  void noteUse() {
-    QWidget* control = QApplication::focusWidget();
+  // The nurse acts (a key, a click): the control she acts on is the one that
+  // has the focus, or the one she pressed by its letter.
+  void noteUse(QWidget* control) {
     QWidget* form = formOf(control);
     if (!form) return;
     std::erase_if(used_, [](const Used& u) { return u.form.isNull(); });
@@ -333,7 +333,7 @@ class Openers : public QObject {
         case QEvent::ShortcutOverride:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-          openers_.noteUse();
+          openers_.noteUse(QApplication::focusWidget());
           return false;
         case QEvent::Show:
           break;
@@ -481,6 +481,10 @@ QWidget* FormOf(QWidget* control) { return activation_cpp::formOf(control); }
 QMdiSubWindow* FrameOf(const QWidget* window) { return activation_cpp::frameOf(window); }
 
 QWidget* UsedBefore(QWidget* control) { return activation_cpp::Openers::instance().usedBefore(control); }
+
+void NoteUse(QWidget* control) {
+  if (control) activation_cpp::Openers::instance().noteUse(control);
+}
 
 }  // namespace detail
 

@@ -16,8 +16,9 @@
 // opener becomes the active window again: the chart after Post Charges, Post
 // Charges after the slip's viewer. The focus goes back to the control she
 // opened it from (Print Vital Signs, the list of station reports she
-// double-clicked), or to where the program put the focus before the window
-// showed (the edit box after a posting). Her control that had lost the focus
+// double-clicked; a button she clicked, pressed with Enter or by its letter),
+// or to where the program put the focus before the window showed (the edit
+// box after a posting). Her control that had lost the focus
 // only by being disabled or hidden meanwhile (a save's button while the save
 // runs) gets it back once it takes it again; one still disabled (a print that
 // wants a new pick first) hands it to the control she used before it in that
@@ -70,11 +71,15 @@ void ShownInMainWindow(QWidget* window);
 // Gives `window` the focus unless a control of it has it already: the control
 // that last had it, else the first in the tab order that takes it.
 void FocusInside(QWidget* window);
-// For handoff.cpp and switching.cpp: the window `control` stands in (the
-// window inside an MDI frame, else its top-level window).
+// For handoff.cpp, switching.cpp and accesskeys.cpp: the window `control`
+// stands in (the window inside an MDI frame, else its top-level window).
 QWidget* FormOf(QWidget* control);
 // For switching.cpp: the MDI frame that holds `window`; nullptr for a window outside the MDI area.
 QMdiSubWindow* FrameOf(const QWidget* window);
+// For accesskeys.cpp: she used `control` (a button she pressed, a tab strip
+// she turned, by its letter), as she uses the control she clicks or types a
+// key in.
+void NoteUse(QWidget* control);
 // For handoff.cpp: the control she acted on before `control` in its window,
 // while `control` is the one she acted on last there; nullptr otherwise.
 QWidget* UsedBefore(QWidget* control);

@@ -15,6 +15,7 @@
 #endif
 #include <vector>
 
+#include "platform/forms/accesskeys.h"
 #include "platform/forms/activation.h"
 #include "platform/forms/handoff.h"
 #include "platform/forms/keys.h"
@@ -245,6 +246,7 @@ void ShowMdiChild(QWidget* window) {
   }
   InstallPlatformKeys();
   detail::WatchHandOffs();
+  detail::WatchAccessKeys();
   detail::RememberOpener(window, false);
   auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
   if (!sub || sub->mdiArea() != area) sub = area->addSubWindow(window);
@@ -265,6 +267,7 @@ void ShowMdiChild(QWidget* window) {
 void ShowModeless(QWidget& window) {
   InstallPlatformKeys();
   detail::WatchHandOffs();
+  detail::WatchAccessKeys();
   detail::RememberOpener(&window, false);
   window.show();
   window.raise();
@@ -275,6 +278,7 @@ void ShowModeless(QWidget& window) {
 int ShowModal(QWidget& window) {
   InstallPlatformKeys();
   detail::WatchHandOffs();
+  detail::WatchAccessKeys();
   detail::RememberOpener(&window, true);
   // Every showing stands centred over the window that opened it (or on the
   // screen), whatever was active a moment before and wherever and however
@@ -351,6 +355,7 @@ namespace detail {
 void RegisterForm(QWidget* window, DetachFn detach) {
   InstallPlatformKeys();
   detail::WatchHandOffs();
+  detail::WatchAccessKeys();
   if (window->objectName().isEmpty()) {
     QString name = QString::fromLatin1(window->metaObject()->className());
     const int scope = name.lastIndexOf(QStringLiteral("::"));

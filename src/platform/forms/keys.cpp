@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 #include <optional>
 
@@ -145,6 +147,11 @@ int QtKeyOf(int vbKeyCode) {
   return 0;
 }
 
+bool IsFocusMoveKey(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers held = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  return held == Qt::NoModifier && (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab);
+}
+
 bool IsWindowSwitchKey(const QKeyEvent& key) {
   const Qt::KeyboardModifiers held = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
   const int k = key.key();
@@ -227,7 +234,7 @@ bool KeyEvents::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool KeyEvents::handle(QObject* receiver, QKeyEvent* event) {
-  if (IsWindowSwitchKey(*event)) return false;
+  if (IsWindowSwitchKey(*event) || IsFocusMoveKey(*event)) return false;
   const int code = VbKeyCode(event->key());
   const int shift = VbShift(event->modifiers());
   if (event->type() == QEvent::KeyRelease) {
@@ -274,16 +281,46 @@ bool isPlainEsc(const QKeyEvent& key) {
   return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier && !key.isAutoRepeat();
 }
 
+// A button Enter presses when it has the focus: a command button, or a tool
+// button (the look-up buttons beside a box), as on the platform the station
+// was made for; never a tick box or an option button.
+QAbstractButton* enterPresses(QWidget* focused) {
+  if (auto* push = qobject_cast<QPushButton*>(focused)) return push;
+  if (auto* tool = qobject_cast<QToolButton*>(focused)) return tool;
+  return nullptr;
+}
+
 // Sees every key press on its way from the control it was typed into up to the
 // window. Enter presses the button it started on once the window has it
 // unused; Esc, unused on its way, presses the dialog's Cancel or Exit.
+// And sees whether the nurse works by keys or by the mouse: a window shown
+// after a key of hers (Enter on a button, an Alt letter, a key in a list)
+// shows where the focus is at once, as after her first Tab in it; one shown
+// after a click waits for her first key, as the desktop does.
 class EnterPressesButton : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
+        byKeys_ = true;
+        return false;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        byKeys_ = false;
+        return false;
+      case QEvent::Show:
+        if (byKeys_ && watched->isWidgetType()) showFocusAtOnce(static_cast<QWidget*>(watched));
+        return false;
+      case QEvent::KeyPress:
+        byKeys_ = true;
+        break;
+      default:
+        return false;
+    }
+    if (!watched->isWidgetType()) return false;
     auto* step = static_cast<QWidget*>(watched);
     const bool climbing = event == lastEvent_ && lastStep_ && isStrictAncestor(step, lastStep_);
     if (!climbing) origin_ = step;
@@ -299,7 +336,7 @@ class EnterPressesButton : public QObject {
       return true;
     }
     if (!climbing || !isPlainEnter(key)) return false;
-    auto* button = qobject_cast<QPushButton*>(origin_.data());
+    QAbstractButton* button = enterPresses(origin_.data());
     if (!button || !button->isEnabled() || !button->isVisible() || !step->isAncestorOf(button)) return false;
     lastStep_ = nullptr;
     button->click();
@@ -307,9 +344,20 @@ class EnterPressesButton : public QObject {
   }
 
  private:
+  // A window coming on show (a window of its own, or a window in the main
+  // window's MDI area): its focus is drawn from the start.
+  static void showFocusAtOnce(QWidget* shown) {
+    if (!shown->isWindow() && !qobject_cast<QMdiSubWindow*>(shown)) return;
+    QWidget* window = shown->window();
+    if (window->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    window->update();
+  }
+
   const QEvent* lastEvent_ = nullptr;
   QPointer<QWidget> lastStep_;
   QPointer<QWidget> origin_;
+  bool byKeys_ = false;
 };
 
 }  // namespace

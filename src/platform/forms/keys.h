@@ -68,6 +68,12 @@ enum ShiftConstants { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 // takes them.
 bool IsWindowSwitchKey(const QKeyEvent& key);
 
+// Tab and Shift+Tab: the keys that move the focus to the next (the previous)
+// control. As on the platform the station was made for, no control's or
+// window's key handlers hear them (KeyEvents): a box that drops every key it
+// does not take still lets her Tab out of it.
+bool IsFocusMoveKey(const QKeyEvent& key);
+
 // The KeyDown code of a Qt key; 0 when it has none.
 int VbKeyCode(int qtKey);
 // The Qt key of a KeyDown code.
@@ -115,7 +121,7 @@ class KeyEvents : public QObject {
 void DiscardApostrophe(QWidget* window);
 
 // Keys as on the platform the station was made for, in every window: Enter on
-// a focused command button presses it, as Space does, when nothing on the
+// a focused command or tool button presses it, as Space does, when nothing on the
 // key's way up to the window has used it (the button's own key handlers, the
 // window's key preview, a parent that takes Enter). Enter in a box or a grid
 // stays theirs; a focused button also wins over a dialog's default button.
@@ -123,6 +129,10 @@ void DiscardApostrophe(QWidget* window);
 // cancel button took it, when nothing on the key's way up to the window has
 // used it (a box's KeyDown, the window's key preview); a dialog without one
 // (or with both) keeps Esc to itself, as a QDialog does (reject()).
+// A window shown after a key of hers (Enter on a button, an Alt letter)
+// shows where the focus is at once, as it does after her first Tab in it;
+// one shown after a click of hers waits for her first key, as that
+// platform's windows do.
 // Installed once for the application; the windows of forms.h install it as
 // they load or show.
 void InstallPlatformKeys();

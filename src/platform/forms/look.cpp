@@ -5,15 +5,17 @@
 #include <QProxyStyle>
 #include <QStringList>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionViewItem>
+#include <QWidget>
 
 namespace forms {
 
 namespace {
 
-// The platform's style with the closer spacing of the designs: layouts that
+// The platform's style with the closer spacing of the designs (layouts that
 // set no margins or spacing of their own keep their controls as near as the
-// designs placed them.
+// designs placed them), and the menu bar's title drawn while it holds her keys.
 class StationStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
@@ -37,6 +39,16 @@ class StationStyle : public QProxyStyle {
   // hundred cells on show spends as much on that as on filling the cells.
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+    // A box she can read but not type in looks so, on the window's face as
+    // on her desktop, not white as a box she types in.
+    if (element == PE_PanelLineEdit && (option->state & State_ReadOnly) && (option->state & State_Enabled)) {
+      if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
+        QStyleOptionFrame readOnly(*frame);
+        readOnly.palette.setBrush(QPalette::Base, frame->palette.brush(QPalette::Window));
+        QProxyStyle::drawPrimitive(element, &readOnly, painter, widget);
+        return;
+      }
+    }
     if (element == PE_PanelItemViewRow && fusion_) {
       const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
       if (item && !(item->state & (State_Selected | State_MouseOver)) &&
@@ -44,6 +56,22 @@ class StationStyle : public QProxyStyle {
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+  // While the menu bar holds her keys (a menu closed with Esc, Alt alone),
+  // the title they are on is drawn as when its menu is open, as the platform
+  // draws it: Fusion draws a chosen title only while its menu is open, and
+  // her keys would go to a menu bar that shows nothing.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)) {
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+        QStyleOptionMenuItem held = *item;
+        held.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &held, painter, widget);
+        return;
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
   }
 
  private:

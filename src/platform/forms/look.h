@@ -10,7 +10,8 @@
 // the platform the suite was first written for. The look is that size in a
 // type of the same widths (Liberation Sans, made to Arial's widths; Debian's
 // fonts-liberation2), and the platform's own default type (DejaVu Sans 9 pt,
-// about a fifth wider) is used only where that type is not installed.
+// about a fifth wider) is used only where that type is not installed. While
+// the menu bar holds her keys, the title they are on is drawn active.
 
 #include <QFont>
 
@@ -23,7 +24,8 @@ constexpr int kLayoutSpacing = 4;
 // The type the windows are laid out for.
 QFont StationFont();
 // Makes StationFont the application's type, and the layouts' margins and
-// spacing those above.
+// spacing those above; a read-only text box is drawn on the window's face,
+// not white as a box she types in.
 void UseStationLook();
 
 }  // namespace forms

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <vector>
 
@@ -58,6 +59,11 @@ class Switching : public QObject {
               // The size it comes back in: the one it had last.
               if (!(now & Qt::WindowMinimized)) {
                 frame->setProperty(kMaximisedBefore, bool(now & Qt::WindowMaximized));
+                // Restored or maximised: the frame hid its window meanwhile,
+                // which moved her focus on (to Save); it goes back where she
+                // left it as the size began to change.
+                if (!(was & Qt::WindowMinimized) && frame->widget() && frame->mdiArea()->activeSubWindow() == frame)
+                  focusWhereSheLeft(frame->widget(), resizing_);
                 return;
               }
               if (was & Qt::WindowMinimized) return;
@@ -89,6 +95,14 @@ class Switching : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!watched->isWidgetType()) return false;
+    // A size asked of a frame (its title bar's buttons, showNormal,
+    // showMaximized): where she is in each window before the frame hides
+    // its window to take the new size.
+    if (event->type() == QEvent::WindowStateChange && qobject_cast<QMdiSubWindow*>(watched) &&
+        watched->property(kWatched).toBool() && !static_cast<QWindowStateChangeEvent*>(event)->isOverride()) {
+      resizing_ = left_;
+      return false;
+    }
     // Hidden (minimised, or by the MDI area as another comes forward
     // maximised) with the focus in it: that control is where she left it.
     // Once: hiding the frame hides the window, then the frame hides the
@@ -169,6 +183,7 @@ class Switching : public QObject {
   }
 
   std::vector<Left> left_;
+  std::vector<Left> resizing_;  // left_ as a frame was last asked for another size
   QPointer<QMdiArea> area_;
   bool switching_ = false;
 };

@@ -5,10 +5,12 @@
 // windows' own key handlers off these keys). Wherever she goes, the window
 // she comes to is active and has the focus on the control she left there,
 // even where the MDI area hid it meanwhile (a window shown maximised over
-// it) and moved its focus on. A window she minimises leaves the window
-// behind it at work; a minimised window brought back (the Window menu,
-// ShowMdiChild) comes back in the size it had, and a window opened again
-// comes forward with her focus where she left it.
+// it) and moved its focus on. A window she restores or maximises (its
+// title bar's buttons) keeps her focus where she left it, though the MDI
+// frame hides its contents as it changes size. A window she minimises
+// leaves the window behind it at work; a minimised window brought back (the
+// Window menu, ShowMdiChild) comes back in the size it had, and a window
+// opened again comes forward with her focus where she left it.
 //
 //   forms::BringBack(chart);   // the Window menu's entry for the chart
 

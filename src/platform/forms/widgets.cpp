@@ -1,5 +1,6 @@
 #include "platform/forms/widgets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <vector>
 
 #include "platform/forms/leave.h"
 
@@ -102,6 +105,54 @@ QLineEdit* ReadOnlyBox(QWidget* parent, const QString& name) {
   box->setFocusPolicy(Qt::ClickFocus);
   return box;
 }
+
+namespace {
+
+constexpr char kTickLocked[] = "rrsTickLocked";
+
+// Keeps the keys and clicks that would change a locked tick box from it.
+class TickLock : public QObject {
+ public:
+  static TickLock& instance() {
+    static TickLock* lock = new TickLock(qApp);
+    return *lock;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* tick = qobject_cast<QAbstractButton*>(watched);
+    if (!tick || !TickLocked(*tick)) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        // A click reaches it, as it reaches a locked text box, and ticks nothing.
+        if (tick->focusPolicy() & Qt::ClickFocus) tick->setFocus(Qt::MouseFocusReason);
+        return true;
+      case QEvent::MouseButtonRelease:
+      case QEvent::Shortcut:
+        return true;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Space || key == Qt::Key_Select;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  using QObject::QObject;
+};
+
+}  // namespace
+
+void SetTickLocked(QAbstractButton* tick, bool locked) {
+  if (!tick->property(kTickLocked).isValid()) tick->installEventFilter(&TickLock::instance());
+  tick->setProperty(kTickLocked, locked);
+}
+
+bool TickLocked(const QAbstractButton& tick) { return tick.property(kTickLocked).toBool(); }
 
 void SetColumns(QGridLayout* grid, std::span<const int> minimum, std::span<const int> stretch) {
   for (std::size_t c = 0; c < minimum.size(); ++c) grid->setColumnMinimumWidth(int(c), minimum[c]);
@@ -234,6 +285,25 @@ void TabOrder(std::initializer_list<QWidget*> controls) {
   QWidget* before = nullptr;
   for (QWidget* w : controls) {
     if (before) QWidget::setTabOrder(before, w);
+    before = w;
+  }
+}
+
+void TabOrderAsPlaced(std::span<QWidget* const> controls) {
+  if (controls.empty()) return;
+  std::vector<QWidget*> placed(controls.begin(), controls.end());
+  // The place in the window's order: after the control before them (placed
+  // once already, the first given may stand among them).
+  QWidget* before = controls.front()->previousInFocusChain();
+  for (int guard = 0; before && guard < 1000 && std::find(placed.begin(), placed.end(), before) != placed.end(); ++guard)
+    before = before->previousInFocusChain();
+  if (before == controls.front()->window()) before = nullptr;
+  std::stable_sort(placed.begin(), placed.end(), [](const QWidget* a, const QWidget* b) {
+    const QPoint pa = a->mapTo(a->window(), QPoint()), pb = b->mapTo(b->window(), QPoint());
+    return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+  });
+  for (QWidget* w : placed) {
+    if (before && before != w) QWidget::setTabOrder(before, w);
     before = w;
   }
 }

@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <initializer_list>
 
+class QAbstractButton;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
@@ -86,6 +87,13 @@ QGridLayout* HeaderGrid(QWidget* frame);
 // A text box the program fills and the nurse only reads: no key changes it,
 // a click selects in it (to copy), Tab passes it by.
 QLineEdit* ReadOnlyBox(QWidget* parent, const QString& name);
+// Locks or unlocks a tick box as a text box is locked (setReadOnly): locked,
+// she reaches and reads it (Tab, a click gives it the focus) but no key, click
+// or access key changes it; it looks as it does unlocked. The program may
+// still set it.
+void SetTickLocked(QAbstractButton* tick, bool locked);
+// Whether SetTickLocked locked `tick`.
+bool TickLocked(const QAbstractButton& tick);
 // Column c of `grid` at least minimum[c] pixels wide and stretched by stretch[c].
 void SetColumns(QGridLayout* grid, std::span<const int> minimum, std::span<const int> stretch);
 
@@ -146,6 +154,12 @@ QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which);
 // Tab goes through `controls` in the order given, the order they are seen in
 // (the first keeps its place in the window's order, the others follow it).
 void TabOrder(std::initializer_list<QWidget*> controls);
+// Tab goes through `controls` in the order they stand in now, row by row from
+// the top and from left to right along a row: for controls a window places
+// where its settings say as it loads (the first of them takes the place in
+// the window's order that the first of `controls` had). Call it again
+// whenever they are placed anew.
+void TabOrderAsPlaced(std::span<QWidget* const> controls);
 // Buttons in a row at the right, Tab going through them from left to right.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
 // The OK/Cancel row of a small dialog: OK (the default button) and Cancel at the

@@ -708,16 +708,21 @@ class Builder {
     QVector<int> groupStart(levels, -1);  // first row (in `order`) of the open group instance per level
     QVector<int> instances(levels, 0);
 
+    // A totals row never opens a page apart from what it totals: it goes with
+    // the band before it (the group's last line, or the totals row of the
+    // group inside it, itself kept with its own last line).
+    auto addTotals = [&](Band b) {
+      if (!L_.body.isEmpty()) L_.body.last().keepWithNext = true;
+      b.repeatHeader = header;
+      L_.body << std::move(b);
+    };
+
     auto closeGroups = [&](int from) {
       for (int g = levels - 1; g >= from; --g) {
         if (groupStart[g] < 0) continue;
         const Group& grp = t.groups[g];
         Ctx gc{&src, rows, order[groupStart[g]], n};
-        if (grp.hasFooter) {
-          Band b = totalsBand(t, x, &grp.footer, grp.totals, acc[g], units, gc);
-          b.repeatHeader = header;
-          L_.body << b;
-        }
+        if (grp.hasFooter) addTotals(totalsBand(t, x, &grp.footer, grp.totals, acc[g], units, gc));
         placeSubs(src, g, gc);
         groupStart[g] = -1;
       }
@@ -803,9 +808,8 @@ class Builder {
     const Footer& f = t.reportFooter;
     if (f.hasLabel || !f.totals.isEmpty()) {
       Band b = totalsBand(t, x, f.hasLabel ? &f.label : nullptr, f.totals, grand, units, ctx);
-      b.repeatHeader = header;
       b.height += L_.fontSize * 0.4;
-      L_.body << b;
+      addTotals(std::move(b));
     }
     for (const Line& l : f.lines) appendLine(l, units, ctx, Band::Footer, -1);
     placeSubs(src, -1, ctx);

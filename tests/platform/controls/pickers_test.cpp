@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <functional>
+#include <string>
 
 #include "platform/controls/bars.h"
 #include "platform/controls/fieldtyping.h"
@@ -236,6 +238,65 @@ TEST(PickersTest, AComboBoxOfHoursTakesATimeTypedByField) {
   testsupport::TypeInField(&box, 1, QStringLiteral("30"));
   QTest::keyClick(&box, Qt::Key_Down);
   EXPECT_EQ(box.currentText(), QStringLiteral("8:00:00 AM"));
+}
+
+// A click past the text of a time box lands on AM/PM: her digits there start
+// the hour as they would in the hour's own field, in every kind of time box
+// the windows show (the starting hour of an operation, a time of transfer, a
+// date with its time).
+TEST(PickersTest, DigitsTypedPastTheTextOfATimeStartTheHour) {
+  const QDateTime afternoon(QDate(2026, 5, 4), QTime(16, 0));
+  const struct {
+    const char* format;
+    const char* keys;
+    QTime after;
+  } cases[] = {
+      {"h:mm:ss tt", "9a", QTime(9, 0)},
+      {"h:mm:ss tt", "3p", QTime(15, 0)},
+      {"h:mm:ss tt", "1", QTime(13, 0)},  // one in the afternoon shown, once she leaves
+      {"h:mm:ss tt", "11:30a", QTime(11, 30)},
+      {"hh:mm:ss tt", "9a", QTime(9, 0)},
+      {"hh:mm:ss tt", "3p", QTime(15, 0)},
+      {"hh:mm:ss tt", "1", QTime(13, 0)},
+      {"MM/dd/yyy hh:mm:ss tt", "9a", QTime(9, 0)},
+      {"MM/dd/yyy hh:mm:ss tt", "07p", QTime(19, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " / " + c.keys);
+    QWidget window;
+    auto* next = new QLineEdit(&window);
+    next->move(0, 40);
+    QWidget* box = nullptr;
+    std::function<QTime()> time;
+    if (c.format[0] == 'h' && c.format[1] == ':') {
+      auto* combo = new QComboBox(&window);
+      combo->setEditable(true);
+      combo->addItems({QStringLiteral("4:00:00 PM"), QStringLiteral("5:00:00 PM")});
+      controls::TypeTimeByFields(combo, QString::fromLatin1(c.format));
+      combo->setMinimumWidth(200);
+      box = combo;
+      time = [combo] { return QTime::fromString(combo->currentText(), QStringLiteral("h:mm:ss AP")); };
+    } else {
+      auto* dtp = new controls::DatePicker(&window);
+      dtp->setCustomFormat(QString::fromLatin1(c.format));
+      // A time picker's date is its own: only its time is set.
+      if (c.format[0] == 'h')
+        dtp->setTime(afternoon.time());
+      else
+        dtp->setValue(afternoon);
+      dtp->setMinimumWidth(260);
+      box = dtp;
+      time = [dtp] { return dtp->Value().time(); };
+    }
+    window.resize(300, 80);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    testsupport::TypePastText(box, QString::fromLatin1(c.keys));
+    QTest::mouseClick(next, Qt::LeftButton);  // she leaves the box
+    EXPECT_EQ(time().toString(Qt::ISODate), c.after.toString(Qt::ISODate))
+        << testsupport::TextOf(box)->text().toStdString();
+  }
 }
 
 TEST(BarsTest, PanelsCountFromOneAndAreKnownByKey) {

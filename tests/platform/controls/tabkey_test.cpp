@@ -1,6 +1,7 @@
 // Tab and Shift+Tab in a window with a list, as on her desktop: they leave
 // the list for the control after or before it, from the list or from a box
-// laid over one of its cells, and the current line stays where it was.
+// laid over one of its cells (the list's edit box, or a window's own box that
+// drops every key it does not take), and the current line stays where it was.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ struct Window {
 };
 
 TEST(TabKeyTest, TabAndShiftTabLeaveTheListAndKeepItsLine) {
-  enum From { List, ListUnderAnOpenBox, Box, Before, After };
+  enum From { List, ListUnderAnOpenBox, Box, OwnBox, Before, After };
   struct Case {
     const char* name;
     From from;
@@ -64,6 +65,8 @@ TEST(TabKeyTest, TabAndShiftTabLeaveTheListAndKeepItsLine) {
       {"Tab from the list with a box open over its line", ListUnderAnOpenBox, Qt::Key_Tab, "after"},
       {"Tab from the box over a cell", Box, Qt::Key_Tab, "after"},
       {"Shift+Tab from the box over a cell", Box, Qt::Key_Backtab, "before"},
+      {"Tab from a window's own box over a cell", OwnBox, Qt::Key_Tab, "after"},
+      {"Shift+Tab from a window's own box over a cell", OwnBox, Qt::Key_Backtab, "before"},
       {"Tab into the list", Before, Qt::Key_Tab, "list"},
       {"Shift+Tab into the list", After, Qt::Key_Backtab, "list"},
   };
@@ -73,6 +76,15 @@ TEST(TabKeyTest, TabAndShiftTabLeaveTheListAndKeepItsLine) {
     w.grid->setCurrentCell(4, 2);
     if (c.from == Box) {
       QTest::keyClicks(w.box, QStringLiteral("typed"));
+    } else if (c.from == OwnBox) {
+      // A code box: its code comes from a list only, every key it is typed is dropped.
+      w.box->dismiss();
+      auto* own = new QLineEdit(w.grid->view()->viewport());
+      own->setObjectName(QStringLiteral("own"));
+      QObject::connect(forms::KeyEvents::of(own), &forms::KeyEvents::KeyPress, [](int& KeyAscii) { KeyAscii = 0; });
+      own->setGeometry(w.grid->view()->viewport()->mapFrom(w.grid, w.grid->cellRect(4, 2).topLeft()).x(), 0, 60, 20);
+      own->show();
+      own->setFocus();
     } else {
       if (c.from != ListUnderAnOpenBox) w.box->dismiss();
       QWidget* start = c.from == Before ? static_cast<QWidget*>(w.before)

@@ -226,11 +226,13 @@ inline ado::ConnectionPtr memoryConnection(const QString& defaultDb = QStringLit
 }
 
 // A connection on a data folder of the test registry (made on first use).
-inline ado::ConnectionPtr folderConnection(const QString& folder, int timeoutSeconds = 30) {
+// `templates` as for memoryConnection.
+inline ado::ConnectionPtr folderConnection(const QString& folder, int timeoutSeconds = 30, bool templates = true) {
   engine::EnsureDataFolder(folder, &registry());
   engine::Session::Options o;
   o.dataFolder = folder;
   o.registry = &registry();
+  o.literalTemplates = templates;
   auto conn = std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
   conn->setCommandTimeout(timeoutSeconds);
   return conn;

@@ -5,8 +5,12 @@
 // answer is compared word for word: the rows with their names and types, the
 // rows written, or the error's kind, message and statement.
 
+#include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <cmath>
 #include <functional>
+#include <random>
 
 #include "platform/engine/fixture.h"
 #include "support/support.h"
@@ -20,6 +24,13 @@ struct TemplateStations {
 
 engine::Session& templateSession(ado::Connection& conn) {
   return static_cast<engine::EmbeddedBackend*>(conn.backend())->session();
+}
+
+// A cell as its value reads, to the last bit: a double's shortest text
+// reads back as the same double, and minus zero says so.
+QString cellText(const QVariant& v) {
+  if (v.typeId() == QMetaType::Double && v.toDouble() == 0 && std::signbit(v.toDouble())) return QStringLiteral("-0");
+  return v.toString();
 }
 
 // What a statement answered, in full.
@@ -36,7 +47,7 @@ QString templateOutcome(ado::Connection& conn, const QString& sql, const QVarian
         for (int c = 0; c < rs->columnCount(); ++c) {
           const QVariant& v = rs->at(row, c);
           cells << (v.isNull() ? QStringLiteral("NULL")
-                               : QStringLiteral("%1 %2").arg(QLatin1String(v.typeName()), v.toString()));
+                               : QStringLiteral("%1 %2").arg(QLatin1String(v.typeName()), cellText(v)));
         }
         out << cells.join(QLatin1Char('|'));
       }
@@ -189,6 +200,166 @@ TEST(StatementTemplates, AShapeIsTranslatedAgainAfterTheSchemaChanges) {
               "SELECT a + 1, b + 'y' FROM STATION..tbShape WHERE a = 2",
               "SELECT a + 1, b + 'y' FROM STATION..tbShape WHERE a = 3",
           });
+}
+
+// Decimals that SQLite reads a unit in the last place away from the double
+// nearest to them (it rounds twice), among others of every length: those of
+// more than fifteen characters stay in their shape's key.
+const QStringList kLongDecimals = {
+    "21244.54155498", "51772.986492",   "8259.73241822",   "44.722607",        ".640403",         "2.6771414241",
+    "8826279.8771404", ".9712032471",   "133.629513867",   "081091.7407647",   ".95993508273",    "36.018535396491",
+    ".0031822501",    "944665.9114405", "104288.63707746", "1613368.379449",   "1.8438388",       "18226.5870089",
+    ".574302446942",  "70017.38459917", "437358.0908872",  "113.56037903",     ".9282501725092",  "3803570.0441689",
+    "21244.541554980", "72.0545890000", "12345678901234.5", "0.0000000000001", "99999999999999.", "999999999999.99",
+    "1234567.89012345", "21244.5415549800", "0.1", "12.5", "5.", ".5",
+};
+
+TEST(StatementTemplates, DecimalsAnswerAsEachTextTranslatedAnew) {
+  TemplateStations s;
+  for (const char* pattern : {
+           "SELECT %1", "SELECT -%1", "SELECT %1 * 1, %1 + 0.5", "SELECT CAST(%1 AS FLOAT)", "SELECT ROUND(%1, 20)",
+           "INSERT INTO STATION..tbNumbers (F, R, M) VALUES (%1, %1, %1)",
+           "SELECT ID, F, R, M FROM STATION..tbNumbers WHERE F = %1 OR R = -%1 ORDER BY ID",
+           "UPDATE STATION..tbNumbers SET I = 7 WHERE F = %1",
+       }) {
+    bothSame(s, eachValue(QString::fromLatin1(pattern), kLongDecimals));
+  }
+  bothSame(s, {"SELECT * FROM STATION..tbNumbers ORDER BY ID"});
+}
+
+// A minus before a zero: SQLite writes minus zero, as the server does not
+// tell apart from zero but a double does.
+TEST(StatementTemplates, ZerosKeepTheirSignAsEachTextTranslatedAnew) {
+  TemplateStations s;
+  bothSame(s, {"SELECT 1.5", "SELECT -0.0", "SELECT -0.00", "SELECT - 0.0", "SELECT -.0", "SELECT -0.",
+               "SELECT 0.0", "SELECT -0", "SELECT +0.0", "SELECT -1.5", "SELECT 2.5 * -0.0", "SELECT -0.0 * 1",
+               "SELECT CAST(-0.0 AS FLOAT)", "SELECT 1 / -0.0",
+               "INSERT INTO STATION..tbNumbers (ID, F, R) VALUES (9, -0.0, -0.0)",
+               "SELECT ID, F, R FROM STATION..tbNumbers WHERE F = -0.0 ORDER BY ID"});
+}
+
+// Rows written by texts translated anew (every row written before statements
+// shared their translations, and every text that has no template) are found
+// by a text whose template binds its decimal, on the same station; and the
+// other way round.
+TEST(StatementTemplates, RowsWrittenByATextTranslatedAnewAreFoundThroughATemplate) {
+  QTemporaryDir dir;
+  const QString folder = QDir(dir.path()).filePath(QStringLiteral("data"));
+  const ado::ConnectionPtr anew = enginetest::folderConnection(folder, 30, false);
+  const ado::ConnectionPtr kept = enginetest::folderConnection(folder);
+  for (int k = 0; k < kLongDecimals.size(); ++k) {
+    const QString& d = kLongDecimals[k];
+    SCOPED_TRACE(d.toStdString());
+    templateOutcome(*anew, QStringLiteral("INSERT INTO STATION..tbNumbers (ID, F) VALUES (%1, %2)").arg(100 + k).arg(d));
+    templateOutcome(*kept, QStringLiteral("INSERT INTO STATION..tbNumbers (ID, F) VALUES (%1, %2)").arg(200 + k).arg(d));
+    const QString sql = QStringLiteral("SELECT ID FROM STATION..tbNumbers WHERE F = %1 ORDER BY ID").arg(d);
+    const QString found = templateOutcome(*anew, sql);
+    EXPECT_TRUE(found.contains(QString::number(100 + k)) && found.contains(QString::number(200 + k)))
+        << found.toStdString();
+    EXPECT_EQ(templateOutcome(*kept, sql), found);
+    const QString update = QStringLiteral("UPDATE STATION..tbNumbers SET I = 7 WHERE F = %1").arg(d);
+    EXPECT_EQ(templateOutcome(*kept, update), templateOutcome(*anew, update));
+  }
+}
+
+// Decimals drawn at random: every count of digits before and after the
+// point up to past what a shape takes out (most of them long, where SQLite
+// reads one in some ten thousand a unit off the nearest double), with and
+// without a sign or an exponent, each read on one station through its
+// template and translated anew; some of them written by one and found by
+// the other.
+TEST(StatementTemplates, DecimalsDrawnAtRandomAnswerAsEachTextTranslatedAnew) {
+  QTemporaryDir dir;
+  const QString folder = QDir(dir.path()).filePath(QStringLiteral("data"));
+  const ado::ConnectionPtr anew = enginetest::folderConnection(folder, 30, false);
+  const ado::ConnectionPtr kept = enginetest::folderConnection(folder);
+  std::mt19937 draw(20260512);
+  const auto below = [&draw](int n) { return int(draw() % unsigned(n)); };
+  constexpr int kDrawn = 100000;
+  constexpr int kWritten = 2000;  // the first of them also written and found
+  QStringList literals;
+  for (int k = 0; k < kDrawn; ++k) {
+    // Characters: up to seventeen, the point anywhere among them (or none).
+    const int length = below(2) ? 1 + below(17) : 9 + below(7);
+    const int point = below(8) == 0 ? -1 : below(length);
+    QString d;
+    for (int i = 0; i < length; ++i) d += i == point ? QChar(u'.') : QChar(char16_t(u'0' + below(10)));
+    if (d == QLatin1String(".")) d = QStringLiteral("0.");
+    if (below(10) == 0)
+      d += QStringLiteral("%1%2%3")
+               .arg(below(2) ? QLatin1Char('e') : QLatin1Char('E'))
+               .arg(QLatin1String(below(2) ? "-" : below(2) ? "+" : ""))
+               .arg(below(25));
+    static const char* const kSigns[] = {"", "", "-", "+", "- "};
+    literals << QLatin1String(kSigns[below(5)]) + d;
+  }
+  int mismatches = 0;
+  const auto compare = [&](const QString& sql) {
+    const QString fresh = templateOutcome(*anew, sql);
+    const QString shared = templateOutcome(*kept, sql);
+    if (shared == fresh || ++mismatches > 20) return;
+    ADD_FAILURE() << sql.toStdString() << "\nthrough its template: " << shared.toStdString()
+                  << "\ntranslated anew: " << fresh.toStdString();
+  };
+  for (const QString& literal : literals) compare(QStringLiteral("SELECT %1").arg(literal));
+  // Written in turns through a template and anew, each side in one transaction.
+  for (int side = 0; side < 2; ++side) {
+    ado::Connection& writer = side ? *kept : *anew;
+    ado::Transaction t(writer);
+    for (int k = side; k < kWritten; k += 2) {
+      const QString insert =
+          QStringLiteral("INSERT INTO STATION..tbNumbers (ID, F) VALUES (%1, %2)").arg(1000 + k).arg(literals[k]);
+      EXPECT_EQ(templateOutcome(writer, insert), QStringLiteral("rows written: 1")) << insert.toStdString();
+    }
+    t.Commit();
+  }
+  for (int k = 0; k < kWritten; ++k)
+    compare(QStringLiteral("SELECT ID FROM STATION..tbNumbers WHERE F = %1 ORDER BY ID").arg(literals[k]));
+  EXPECT_EQ(mismatches, 0);
+}
+
+// A bound text that also holds literals is found again by its text: what it
+// binds for them, and what it answers, stay its own as its template's
+// entries, the schema and the texts' values change.
+TEST(StatementTemplates, BoundTextsWithLiteralsAnswerAsTranslatedAnewWhenTheyComeAgain) {
+  TemplateStations s;
+  const QStringList texts = {
+      "INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (?, ?, 'A')",
+      "INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (?, ?, 'B')",
+      "INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (?, ?, 21244.54155498)",
+      "UPDATE STATION..tbX SET Amount = Amount + 1 WHERE ID = ?",
+      "UPDATE STATION..tbX SET Amount = Amount + 2.5, Name = Name + 'x' WHERE ID = ?",
+      "SELECT ID, Name, Amount, ? FROM STATION..tbX WHERE ID = ? AND Name <> 'zz' ORDER BY ID",
+  };
+  const auto runAll = [&](int round) {
+    for (int k = 0; k < texts.size(); ++k) {
+      const QString& sql = texts[k];
+      const int id = 100 + round * 10 + k;
+      if (sql.startsWith(QLatin1String("INSERT")))
+        bothSame(s, {sql}, {id, QStringLiteral("n%1").arg(id)});
+      else if (sql.startsWith(QLatin1String("UPDATE")))
+        bothSame(s, {sql}, {100 + k});
+      else
+        bothSame(s, {sql}, {round, 100 + k});
+    }
+    bothSame(s, {"SELECT * FROM STATION..tbX ORDER BY ID"});
+  };
+  for (int round = 0; round < 3; ++round) runAll(round);
+  // Many other texts: the templates are forgotten, the least used first.
+  QStringList others;
+  for (int k = 0; k < 600; ++k) others << QStringLiteral("SELECT %1 AS n%1").arg(k);
+  bothSame(s, others);
+  for (int round = 3; round < 5; ++round) runAll(round);
+  // Another kind for Amount: every text is translated again.
+  bothSame(s, {"DROP TABLE STATION..tbX",
+               "CREATE TABLE STATION..tbX (ID INTEGER PRIMARY KEY, Name VARCHAR(40), Amount TINYINT)"});
+  for (int round = 5; round < 7; ++round) runAll(round);
+  // Values short of the markers, or past them; then the right count again.
+  for (const QString& sql : texts) {
+    bothSame(s, {sql}, {1});
+    bothSame(s, {sql}, {1, 2, 3});
+  }
+  runAll(7);
 }
 
 }  // namespace

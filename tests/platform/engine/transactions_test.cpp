@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "platform/engine/fixture.h"
 
 using enginetest::query;
@@ -183,6 +185,63 @@ TEST_F(Transactions, AnInnerGuardThatFailsLeavesTheOuterOneReportingClearly) {
     outer.Commit();
   }
   EXPECT_EQ(seen("SELECT count(*) FROM PATIENT_DATA..tbLog WHERE Note = 'nested'"), "1");
+}
+
+// The data mark tells a window whether what it read still stands: the same
+// mark while nothing is committed, by this connection or another program on
+// the same station; another after any commit of either; none inside a
+// transaction or on a closed connection, and never one connection's mark for
+// another's.
+TEST_F(Transactions, TheDataMarkMovesWithEveryCommitOfAnyConnection) {
+  ado::ConnectionPtr other = open();
+  QByteArray mark = conn->DataMark();
+  ASSERT_FALSE(mark.isEmpty());
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    bool moves;
+  } steps[] = {
+      {"a read of this connection", [&] { query(*conn, "SELECT count(*) FROM PATIENT_DATA..tbLog"); }, false},
+      {"a read of another program", [&] { query(*other, "SELECT count(*) FROM PATIENT_DATA..tbLog"); }, false},
+      {"a write of this connection", [&] { conn->Execute("INSERT INTO PATIENT_DATA..tbLog (Note) VALUES ('a')"); },
+       true},
+      {"a write of another program", [&] { other->Execute("INSERT INTO PATIENT_DATA..tbLog (Note) VALUES ('b')"); },
+       true},
+      {"a procedure of another program", [&] { other->Execute("STATION..sp_AddLog 'c'"); }, true},
+      {"a transaction of another program committed",
+       [&] {
+         ado::Transaction t(*other);
+         other->Execute("INSERT INTO STATION..tbParent (ID) VALUES (2)");
+         t.Commit();
+       },
+       true},
+      {"nothing", [] {}, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.run();
+    const QByteArray now = conn->DataMark();
+    ASSERT_FALSE(now.isEmpty());
+    EXPECT_EQ(now != mark, step.moves);
+    mark = now;
+  }
+  EXPECT_NE(other->DataMark(), mark) << "another connection's mark";
+  {
+    ado::Transaction t(*conn);
+    EXPECT_TRUE(conn->DataMark().isEmpty()) << "inside a transaction";
+  }
+  EXPECT_FALSE(conn->DataMark().isEmpty());
+  conn->Close();
+  EXPECT_TRUE(conn->DataMark().isEmpty()) << "closed";
+
+  // A station in memory: its own commits move its mark.
+  ado::ConnectionPtr memory = enginetest::memoryConnection();
+  const QByteArray before = memory->DataMark();
+  ASSERT_FALSE(before.isEmpty());
+  EXPECT_EQ(memory->DataMark(), before);
+  memory->Execute("CREATE TABLE STATION..tbMarks (ID INTEGER)");
+  memory->Execute("INSERT INTO STATION..tbMarks (ID) VALUES (1)");
+  EXPECT_NE(memory->DataMark(), before);
 }
 
 }  // namespace

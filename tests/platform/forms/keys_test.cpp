@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "platform/forms/widgets.h"
+#include "support/focusdrawn.h"
 
 namespace {
 
@@ -146,6 +150,97 @@ TEST(KeysTest, EnterPressesTheFocusedButtonWhenNothingOnItsWayTakesIt) {
   });
   QTest::keyClick(previewed.cmdSave, Qt::Key_Return);
   EXPECT_EQ(pressed, 0);
+}
+
+// Enter on a focused tool button (a look-up button beside a box) presses it
+// as on a command button; a tick box keeps Enter from ticking it.
+TEST(KeysTest, EnterPressesAFocusedToolButtonButTicksNoBox) {
+  forms::InstallPlatformKeys();
+  EntryWindow w;
+  auto* lookUp = new QToolButton(w.frame);
+  lookUp->setText(QStringLiteral("..."));
+  lookUp->setFocusPolicy(Qt::StrongFocus);
+  auto* tick = new QCheckBox(QStringLiteral("Addition Beds"), w.frame);
+  w.frame->layout()->addWidget(lookUp);
+  w.frame->layout()->addWidget(tick);
+  w.window.show();
+  int looked = 0;
+  QObject::connect(lookUp, &QToolButton::clicked, [&] { ++looked; });
+  QTest::keyClick(lookUp, Qt::Key_Return);
+  EXPECT_EQ(looked, 1);
+  QTest::keyClick(lookUp, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(looked, 2);
+  QTest::keyClick(tick, Qt::Key_Return);
+  EXPECT_FALSE(tick->isChecked());
+}
+
+// Tab and Shift+Tab move the focus on from a box whose key handlers drop
+// every key they do not take (a code that comes only from a list), and none
+// of the box's or the window's key handlers hears them.
+TEST(KeysTest, TabLeavesABoxThatDropsEveryKeyAndNoHandlerHearsIt) {
+  EntryWindow w;
+  w.window.show();
+  w.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  int heard = 0;
+  QObject::connect(forms::KeyEvents::of(w.txtCode), &forms::KeyEvents::KeyPress, [&](int& KeyAscii) {
+    if (KeyAscii == forms::vbKeyTab) ++heard;
+    KeyAscii = 0;
+  });
+  QObject::connect(forms::KeyEvents::of(w.txtCode), &forms::KeyEvents::KeyDown, [&](int& KeyCode, int) {
+    if (KeyCode == forms::vbKeyTab) ++heard;
+    if (KeyCode != forms::vbKeyReturn) KeyCode = 0;
+  });
+  QObject::connect(forms::KeyEvents::preview(&w.window), &forms::KeyEvents::KeyDown, [&](int& KeyCode, int) {
+    if (KeyCode == forms::vbKeyTab) ++heard;
+  });
+  w.txtCode->setFocus();
+  QTest::keyClick(w.txtCode, Qt::Key_Tab);
+  EXPECT_EQ(w.window.focusWidget(), w.cmdSave);
+  w.txtCode->setFocus();
+  QTest::keyClick(w.txtCode, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(w.window.focusWidget(), w.txtName);
+  EXPECT_EQ(heard, 0);
+  QTest::keyClick(w.txtCode, Qt::Key_A);
+  EXPECT_EQ(w.txtCode->text(), QString()) << "every other key is still the box's to drop";
+}
+
+// A window shown after a key of hers shows its focused control framed at
+// once; one shown after a click waits for her first Tab, as her desktop does.
+TEST(KeysTest, AWindowOpenedByKeysShowsWhereTheFocusIsAtOnce) {
+  forms::InstallPlatformKeys();
+  for (const bool byKeys : {true, false}) {
+    SCOPED_TRACE(byKeys ? "opened by Enter" : "opened by a click");
+    EntryWindow w;
+    w.window.show();
+    w.window.activateWindow();
+    std::unique_ptr<QDialog> menu;
+    QPushButton* first = nullptr;
+    QPushButton* second = nullptr;
+    QObject::connect(w.cmdSave, &QPushButton::clicked, [&] {
+      menu = std::make_unique<QDialog>();
+      auto* layout = new QVBoxLayout(menu.get());
+      first = forms::Button(menu.get(), QStringLiteral("cmdRequest"), QStringLiteral("Request Entry"));
+      second = forms::Button(menu.get(), QStringLiteral("cmdClose"), QStringLiteral("Close"));
+      layout->addWidget(first);
+      layout->addWidget(second);
+      menu->show();
+      menu->activateWindow();
+      first->setFocus();
+    });
+    w.cmdSave->setFocus();
+    if (byKeys)
+      QTest::keyClick(w.cmdSave, Qt::Key_Return);
+    else
+      QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    ASSERT_TRUE(menu && first);
+    QApplication::processEvents();
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_EQ(testsupport::DrawsItsFocus(*first), byKeys);
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_TRUE(testsupport::DrawsItsFocus(*second)) << "after her Tab";
+  }
 }
 
 TEST(KeysTest, InADialogTheFocusedButtonTakesEnterOnceAndBeforeTheDefault) {

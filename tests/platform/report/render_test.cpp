@@ -18,6 +18,7 @@
 #include "helpers.h"
 #include "platform/report/report.h"
 #include "support/base.h"
+#include "support/reportpages.h"
 
 using report::ErrorKind;
 using report::Report;
@@ -66,12 +67,7 @@ std::shared_ptr<Report> chargesReport() {
   return r;
 }
 
-QStringList pagesOf(const QString& text) {
-  QStringList pages = text.split(
-      QRegularExpression(QStringLiteral("^==== page \\d+ of \\d+ ====\\n"), QRegularExpression::MultilineOption),
-      Qt::SkipEmptyParts);
-  return pages;
-}
+QStringList pagesOf(const QString& text) { return testsupport::TextPages(text); }
 
 QString money(double v) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', 2); }
 
@@ -262,6 +258,41 @@ TEST(Layout, ManyRowsBreakIntoFullPages) {
   EXPECT_EQ(details, 500);
   const int first = pages[0].count('\n');
   for (int p = 1; p + 1 < pages.size(); ++p) EXPECT_GE(pages[p].count('\n'), first - 4) << p;
+}
+
+// A group's totals row, and the report's grand total, never open a page apart
+// from the group's last line: wherever the page breaks fall (groups of every
+// size, each ward on a page of its own or run on), a page that holds a total
+// holds at least that line before it.
+TEST(Layout, ATotalStaysOnThePageOfItsGroupsLastLine) {
+  const QString tpl = QStringLiteral(
+      "[page]\nsize = A5\n[data main]\nquery = x\n"
+      "[columns]\ncolumn = Ward | Ward | 8\ncolumn = Room | Room | 8\ncolumn = Name | Name | 14\n"
+      "column = Fee | Fee | 10 | | number\n"
+      "[group Ward]\nfield = Ward\n%1\nheader = Ward {Ward}\nfooter = Total ward {Ward}\ntotal = sum Fee\n"
+      "[group Room]\nfield = Room\nheader = Room {Room}\nfooter = Subtotal room {Room}\ntotal = sum Fee\n"
+      "[report-footer]\nfooter = GRAND TOTAL\ntotal = sum Fee\n"
+      "[page-footer]\nline = right | Page {#Page} of {#Pages}\n");
+  const QRegularExpression detail(QStringLiteral("\\bn\\d+\\b"));
+  const QRegularExpression total(QStringLiteral("^(Total ward|Subtotal room|GRAND TOTAL)"));
+  int carried = 0;  // pages opened by a group's last line with its total under it
+  for (const char* newPage : {"new-page = yes", ""}) {
+    for (int size = 1; size <= 48; ++size) {
+      SCOPED_TRACE(testing::Message() << (*newPage ? "a page for each ward" : "wards run on") << ", rooms of "
+                                      << size << " lines");
+      auto r = Report::fromText(tpl.arg(QString::fromLatin1(newPage)));
+      auto rs = Rows({"Ward", "Room", "Name", "Fee"}, {});
+      int rows = 0;
+      for (const char* ward : {"A", "B", "C"})
+        for (const char* room : {"R1", "R2"})
+          for (int i = 0; i < size; ++i) AddRow(*rs, {ward, room, QStringLiteral("n%1").arg(rows++), 1});
+      r->setData("main", rs);
+      const QString text = r->renderText();
+      carried += testsupport::ExpectEachTotalUnderALine(pagesOf(text), detail, total);
+      EXPECT_EQ(text.count(detail), rows) << "every line printed once";
+    }
+  }
+  EXPECT_GT(carried, 0) << "no page break fell before a total";
 }
 
 TEST(Subreports, InAGroupFooterShowEachGroupsValue) {

@@ -1,0 +1,261 @@
+#include "platform/forms/accesskeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QShortcutEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "platform/forms/activation.h"
+
+namespace forms {
+
+namespace accesskeys_cpp {
+namespace {
+
+bool IsLetter(const QKeySequence& key) { return key.count() == 1 && key[0].keyboardModifiers() == Qt::AltModifier; }
+
+bool Carries(const QString& caption, const QKeySequence& key) { return QKeySequence::mnemonic(caption) == key; }
+
+// The tab widget a strip belongs to; none for a strip of its own.
+QTabWidget* TabsOf(const QTabBar* strip) { return qobject_cast<QTabWidget*>(strip->parentWidget()); }
+
+// How many pages on show of the window's tab strips hold `control`.
+int PagesAround(const QWidget* control, const QWidget* window) {
+  int pages = 0;
+  for (const QWidget* w = control; w && w != window; w = w->parentWidget()) {
+    const QWidget* parent = w->parentWidget();
+    if (qobject_cast<const QStackedWidget*>(parent) && qobject_cast<const QTabWidget*>(parent->parentWidget())) ++pages;
+  }
+  return pages;
+}
+
+// The first control inside `box` that takes the focus by Tab.
+QWidget* FirstInside(QWidget* box) {
+  int guard = 0;
+  for (QWidget* w = box->nextInFocusChain(); w && w != box && guard < 10000; w = w->nextInFocusChain(), ++guard)
+    if (box->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+  return nullptr;
+}
+
+// A caption on show that carries the letter: a control of her window, or a tab of one of its strips.
+struct Caption {
+  QWidget* control;
+  int tab = -1;   // the tab of a strip; -1 for a control
+  int pages = 0;  // how many pages on show hold it
+  int place = 0;  // its place in the window's tab order
+};
+
+class AccessKeys : public QObject {
+ public:
+  static AccessKeys& instance() {
+    static AccessKeys* keys = new AccessKeys();
+    return *keys;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Shortcut:
+        return letter(watched, *static_cast<QShortcutEvent*>(event));
+      case QEvent::KeyPress:
+        walking_ = walkingKey(watched, *static_cast<QKeyEvent*>(event));
+        return false;
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+        if (watched == walking_) walking_ = nullptr;
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  AccessKeys() {
+    if (qApp) qApp->installEventFilter(this);
+  }
+
+  // --- Letters -------------------------------------------------------------------------
+
+  // True where the letter is taken here; false leaves it to its receiver (the
+  // menu bar, where her window shows no caption with it).
+  bool letter(QObject* receiver, const QShortcutEvent& shortcut) {
+    if (!IsLetter(shortcut.key()) || !receiver->isWidgetType()) return false;
+    QWidget* focus = QApplication::focusWidget();
+    // The menu bar or a menu holds her keys: the letters are theirs.
+    if (focus && (qobject_cast<QMenuBar*>(focus) || focus->window() == QApplication::activePopupWidget())) return false;
+    QWidget* window = detail::FormOf(focus ? focus : static_cast<QWidget*>(receiver));
+    if (!window) return false;
+    const std::vector<Caption> captions = captionsOf(*window, shortcut.key());
+    if (captions.empty()) {
+      // A caption out of sight (a hidden tab) takes nothing.
+      return detail::FormOf(static_cast<QWidget*>(receiver)) == window;
+    }
+    if (captions.size() == 1) {
+      reach(captions.front(), true);
+      return true;
+    }
+    const auto on =
+        std::find_if(captions.begin(), captions.end(), [focus](const Caption& c) { return isOn(c, focus); });
+    reach(on == captions.end() || std::next(on) == captions.end() ? captions.front() : *std::next(on), false);
+    return true;
+  }
+
+  // The captions on show in `window` that carry `key`, in the order the letter goes round them.
+  static std::vector<Caption> captionsOf(QWidget& window, const QKeySequence& key) {
+    std::vector<Caption> found;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+      if (!w->isVisible() || !w->isEnabled() || detail::FormOf(w) != &window) continue;
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        if (Carries(button->text(), key)) found.push_back({w});
+      } else if (auto* strip = qobject_cast<QTabBar*>(w)) {
+        for (int i = 0; i < strip->count(); ++i)
+          if (strip->isTabEnabled(i) && strip->isTabVisible(i) && Carries(strip->tabText(i), key))
+            found.push_back({w, i});
+      } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        QWidget* box = label->buddy();
+        if (box && box->isVisible() && box->isEnabled() && Carries(label->text(), key)) found.push_back({w});
+      } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
+        if (Carries(frame->title(), key)) found.push_back({w});
+      }
+    }
+    // The tab of the page on show gives its letter to the captions inside its page.
+    std::vector<Caption> taking;
+    for (const Caption& c : found) {
+      QWidget* page = nullptr;
+      if (c.tab >= 0) {
+        auto* strip = static_cast<QTabBar*>(c.control);
+        QTabWidget* tabs = TabsOf(strip);
+        if (tabs && strip->currentIndex() == c.tab) page = tabs->widget(c.tab);
+      }
+      const bool givesWay = page && std::any_of(found.begin(), found.end(), [page](const Caption& other) {
+                              return page->isAncestorOf(other.control);
+                            });
+      if (!givesWay) taking.push_back(c);
+    }
+    if (taking.size() < 2) return taking;
+    QHash<const QWidget*, int> places;
+    int place = 0;
+    for (QWidget* w = &window; w && place < 100000; w = w->nextInFocusChain()) {
+      places.insert(w, place++);
+      if (w->nextInFocusChain() == &window) break;
+    }
+    for (Caption& c : taking) {
+      c.pages = PagesAround(c.control, &window);
+      c.place = places.value(c.control, place);
+    }
+    std::stable_sort(taking.begin(), taking.end(), [](const Caption& a, const Caption& b) {
+      return std::tuple(-a.pages, a.place, a.tab) < std::tuple(-b.pages, b.place, b.tab);
+    });
+    return taking;
+  }
+
+  // She is on the caption: its control (its box, a control inside its frame) has the focus, its tab is shown.
+  static bool isOn(const Caption& c, const QWidget* focus) {
+    if (!focus) return false;
+    if (c.tab >= 0) return focus == c.control && static_cast<QTabBar*>(c.control)->currentIndex() == c.tab;
+    if (auto* label = qobject_cast<QLabel*>(c.control)) return focus == label->buddy();
+    if (qobject_cast<QGroupBox*>(c.control)) return c.control->isAncestorOf(focus);
+    return focus == c.control;
+  }
+
+  // Goes to the caption; `press` presses it (a button) as well.
+  void reach(const Caption& c, bool press) {
+    c.control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (c.tab >= 0) {
+      showTab(static_cast<QTabBar*>(c.control), c.tab);
+    } else if (auto* label = qobject_cast<QLabel*>(c.control)) {
+      label->buddy()->setFocus(Qt::ShortcutFocusReason);
+    } else if (auto* frame = qobject_cast<QGroupBox*>(c.control)) {
+      if (QWidget* first = FirstInside(frame)) first->setFocus(Qt::ShortcutFocusReason);
+      if (press && frame->isCheckable()) frame->setChecked(!frame->isChecked());
+    } else {
+      pressButton(static_cast<QAbstractButton*>(c.control), press);
+    }
+  }
+
+  // As her click: the button takes the focus (unless the box she leaves keeps
+  // it), is pressed, and is the control she used.
+  static void pressButton(QAbstractButton* button, bool press) {
+    // Shown pressed still from the letter a moment ago.
+    if (button->isDown()) return;
+    if (button->focusPolicy() != Qt::NoFocus) {
+      button->setFocus(Qt::ShortcutFocusReason);
+      if (button->window()->focusWidget() != button) return;
+    }
+    if (!press) return;
+    detail::NoteUse(button);
+    button->animateClick();
+  }
+
+  // Shows the tab's page with the focus on its strip (unless the box she
+  // leaves keeps it), whatever the page does with the focus as it shows.
+  void showTab(QTabBar* strip, int tab) {
+    strip->setFocus(Qt::ShortcutFocusReason);
+    if (strip->window()->focusWidget() != strip) return;
+    detail::NoteUse(strip);
+    keepOn(strip);
+    walking_ = strip;
+    strip->setCurrentIndex(tab);
+    walking_ = nullptr;
+  }
+
+  // --- A tab strip by its keys --------------------------------------------------------
+
+  // The strip an arrow pressed on it walks: the focus stays on it as its pages change.
+  QTabBar* walkingKey(QObject* receiver, const QKeyEvent& key) {
+    auto* strip = qobject_cast<QTabBar*>(receiver);
+    if (!strip || !strip->hasFocus() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return nullptr;
+    switch (key.key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_Home:
+      case Qt::Key_End:
+        keepOn(strip);
+        return strip;
+      default:
+        return nullptr;
+    }
+  }
+
+  // Once a page of the strip is shown (after whatever the page does as it
+  // shows) the focus goes back on the strip while the nurse walks it; a focus
+  // sent out of her window (a message, a window opened) is left where it went.
+  void keepOn(QTabBar* strip) {
+    if (strip->property(kKept).toBool()) return;
+    strip->setProperty(kKept, true);
+    connect(strip, &QTabBar::currentChanged, this, [this, strip] {
+      if (walking_ != strip || !strip->isVisible() || !strip->isEnabled()) return;
+      QWidget* now = strip->window()->focusWidget();
+      if (now != strip && (!now || detail::FormOf(now) == detail::FormOf(strip))) strip->setFocus(Qt::OtherFocusReason);
+    });
+  }
+
+  static constexpr const char* kKept = "rrsStripKept";
+  QPointer<QTabBar> walking_;
+};
+
+}  // namespace
+}  // namespace accesskeys_cpp
+
+namespace detail {
+
+void WatchAccessKeys() { accesskeys_cpp::AccessKeys::instance(); }
+
+}  // namespace detail
+
+}  // namespace forms
