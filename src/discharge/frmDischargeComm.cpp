@@ -226,6 +226,8 @@ frmDischargeComm::frmDischargeComm() {
   mouse->onMove = [this](int Index) {
     if (Index >= 0) lblExit_MouseMove(Index);
   };
+  // Neither the mouse nor the focus on Save Discharge or Exit: no picture lit.
+  mouse->onRest = [this] { lblExit_MouseMove(-1); };
   // Labels as they are, Save Discharge and Exit are pressed by her keys too.
   for (const auto& [index, label] : lblExit.elements()) mouse->watchWithKeys(label, index);
   mouse->watch(imgLegend, -1);

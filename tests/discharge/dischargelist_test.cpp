@@ -552,6 +552,50 @@ TEST_F(DischargeListTest, TheImagesFollowTheMouseAndTheClosePictureCloses) {
   });
 }
 
+// The label buttons show lit (yellow) only while she is on them: with the
+// focus, or with the mouse over them; lit by neither, both show plain.
+TEST_F(DischargeListTest, ALabelButtonShowsLitOnlyWhileItHasTheFocusOrTheMouse) {
+  readyBoth();
+  openList([&](frmDischargeComm& w) {
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    pick(w, 1);
+    ASSERT_EQ(w.focusWidget(), w.txtFinalDiagnosis);
+    const QImage plain = w.imgOption(0)->pixmap().toImage();
+    // Which of Exit (0) and Save Discharge (1) show lit.
+    const auto lit = [&] {
+      QList<int> shown;
+      for (int i : {0, 1})
+        if (w.imgOption(i)->pixmap().toImage() != plain) shown << i;
+      return shown;
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers held = {}) { QTest::keyClick(w.focusWidget(), k, held); };
+    EXPECT_EQ(lit(), QList<int>{}) << "the caret in Final Diagnosis";
+    key(Qt::Key_Tab);
+    ASSERT_EQ(w.focusWidget(), w.lblExit(1));
+    EXPECT_EQ(lit(), QList<int>{1}) << "Save Discharge has the focus";
+    key(Qt::Key_Tab);
+    ASSERT_EQ(w.focusWidget(), w.lblExit(0));
+    EXPECT_EQ(lit(), QList<int>{0}) << "Exit has the focus";
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(w.focusWidget(), w.txtFinalDiagnosis);
+    EXPECT_EQ(lit(), QList<int>{}) << "back in Final Diagnosis";
+
+    // The mouse over Exit lights it while it stays there.
+    QTest::mouseMove(w.lblExit(0), w.lblExit(0)->rect().center());
+    EXPECT_EQ(lit(), QList<int>{0});
+    QTest::mouseMove(w.txtFinalDiagnosis, w.txtFinalDiagnosis->rect().center());
+    EXPECT_EQ(lit(), QList<int>{}) << "the mouse left Exit";
+    w.lblExit(1)->setFocus(Qt::TabFocusReason);
+    QTest::mouseMove(w.lblExit(0), w.lblExit(0)->rect().center());
+    EXPECT_EQ(lit(), QList<int>{0}) << "the mouse over Exit, the focus on Save Discharge";
+    QTest::mouseMove(w.txtFinalDiagnosis, w.txtFinalDiagnosis->rect().center());
+    EXPECT_EQ(lit(), QList<int>{1}) << "the mouse gone, Save Discharge keeps the focus";
+    exitWindow(w);
+  });
+}
+
 }  // namespace
 
 // --- The main window's ways in -------------------------------------------------------------------
