@@ -1046,13 +1046,38 @@ TEST_F(RequestStatusTest, TheArrowKeysChooseAPendingRequestThatAReadingStillShow
   chart::cmdView_Click(f, 0);
   EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{}) << "read again, nothing chosen";
   QTest::keyClick(pending.view(), Qt::Key_Down);
-  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{1}) << "her first Down: the first request";
-  QTest::keyClick(pending.view(), Qt::Key_Down);
-  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{2});
+  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{2}) << "her first Down: the request below the framed one";
   const QString hers = pending.TextMatrix(2, pending.Cols() - 1);
   chart::cmdView_Click(f, 0);
   EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{2});
   EXPECT_EQ(pending.TextMatrix(pending.Row(), pending.Cols() - 1), hers);
+}
+
+// With the focus, every list of the tab frames the line her keys are on, so
+// she sees which list holds them; the pending list shows no request as
+// chosen until she chooses one (a frame is not a choice).
+TEST_F(RequestStatusTest, EachListFramesTheLineHerKeysAreOnWhileItHasTheFocus) {
+  seedEveryState();
+  addAssessment(QStringLiteral("HS"), QStringLiteral("ECG 12 LEADS"), 500, QStringLiteral("Given"));
+  frmFinal& f = chart();
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.tabSSTab1->setCurrentIndex(1);
+  const std::pair<const char*, FlexGrid*> lists[] = {
+      {"processed", &list(chart::ProcessedList)},
+      {"revoked", &list(chart::RevokedList)},
+      {"assessments entered", f.mshflexList},
+      {"pending", &list(chart::PendingList)},
+      {"reports", f.mshflexReports},
+  };
+  for (const auto& [name, grid] : lists) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(grid->isEnabled());
+    ASSERT_GT(grid->Rows(), 1);
+    EXPECT_EQ(testsupport::FramedRows(*grid), QList<int>{grid->Row()});
+  }
+  EXPECT_EQ(testsupport::HighlightedRows(list(chart::PendingList)), QList<int>{});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // cancellation with its refusals and what the server then holds, and the
 // reprint of a line's slip.
 
+#include <QApplication>
 #include <QTableView>
 #include <QTest>
 #include <cmath>
@@ -530,8 +531,9 @@ TEST_F(LateChargesTest, ReprintShowsTheLinesSlipForTheHeadersPatient) {
 }
 
 // The list read again (Refresh, a cancellation) waits for her next choice:
-// Reprint and Revoke are off and Enter takes nothing, whatever row the
-// reading left current; a double-click takes the line under the pointer.
+// Reprint and Revoke are off, whatever row the reading left current; Enter on
+// the line framed as current makes it her choice, drawn chosen, and takes
+// nothing more; a double-click takes the line under the pointer.
 TEST_F(LateChargesTest, AListReadAgainWaitsForHerNextChoice) {
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
   frmRecievable& w = openFor(QStringLiteral("900551"));
@@ -563,9 +565,11 @@ TEST_F(LateChargesTest, AListReadAgainWaitsForHerNextChoice) {
     EXPECT_FALSE(w.cmdOption(0)->isEnabled());
     EXPECT_FALSE(w.cmdOption(1)->isEnabled());
     clearLog();
-    pressEnterInTheList();
     w.cmdOption(1)->click();
+    // Enter on the line framed as current makes it her choice, drawn chosen, and takes nothing more.
+    pressEnterInTheList();
     EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(testsupport::HighlightedRows(posted()), QList<int>{posted().Row()});
     EXPECT_EQ(cancellation().filter(QStringLiteral("sp_VerifyRR_Charges")), QStringList());
   }
   // Her next choice, double-clicked: the medicine, verified by its own item and slip.
@@ -583,7 +587,7 @@ TEST_F(LateChargesTest, AListReadAgainWaitsForHerNextChoice) {
 // "Use the Arrow Keys to choose and then press the Enter Key": with one late
 // charge listed, Down and Up cannot move, yet the line they stand on becomes
 // hers as a click makes it: it shows as chosen, Revoke comes on, and Enter
-// cancels it. Before a key, no line shows as chosen and Enter takes nothing.
+// cancels it. Before a key, no line shows as chosen and Enter cancels nothing.
 TEST_F(LateChargesTest, WithOneLineListedAnArrowKeyChoosesItAndEnterCancelsIt) {
   exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = '900551' AND ItemID <> 'RR01'"));
   exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE IDNum = '900551'"));
