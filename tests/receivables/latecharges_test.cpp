@@ -614,5 +614,54 @@ TEST_F(LateChargesTest, WithOneLineListedAnArrowKeyChoosesItAndEnterCancelsIt) {
   }
 }
 
+// Wherever her keys are in the window, she sees it: opened, the caret stands
+// in the entry grid's box over its first cell; the list of charges, reached
+// by Tab, frames the line her keys are on; after a cancellation by her keys
+// the list she used keeps the focus and frames her line again; and the entry
+// grid given the focus hands it on to its box, whose caret shows where her
+// typing goes (the grid's own frame lies under the box).
+TEST_F(LateChargesTest, HerKeysShowWhereTheyAreOnOpeningAndAfterACancellation) {
+  frmRecievable& w = openFor(QStringLiteral("900551"));
+  QWidget& window = *w.window();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers held = {}) {
+    QTest::keyClick(QApplication::focusWidget(), k, held);
+  };
+  const auto boxOverItsCell = [&w] {
+    const QRect cell = w.mshflexEntry->cellRect(w.mshflexEntry->Row(), w.mshflexEntry->Col());
+    return w.txtEntry->isVisible() &&
+           w.txtEntry->geometry() ==
+               QRect(w.txtEntry->parentWidget()->mapFrom(w.mshflexEntry, cell.topLeft()), cell.size());
+  };
+  EXPECT_EQ(QApplication::focusWidget(), w.txtEntry) << "opened";
+  EXPECT_TRUE(boxOverItsCell());
+
+  posted().setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(testsupport::FramedRows(posted()), QList<int>{posted().Row()});
+  EXPECT_EQ(testsupport::HighlightedRows(posted()), QList<int>{});
+  const int r = rowOf(QStringLiteral("OX01"));
+  key(Qt::Key_Return);
+  while (posted().Row() < r) key(Qt::Key_Down);
+  ASSERT_EQ(testsupport::HighlightedRows(posted()), QList<int>{r});
+  confirm(vbYes);
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("tank wasn't opened"));
+  key(Qt::Key_Return);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(net(QStringLiteral("900551"), QStringLiteral("OX01"), QStringLiteral("C100150R"), QStringLiteral("OX")), 0);
+  EXPECT_EQ(QApplication::focusWidget(), posted().view()) << "after the cancellation, the list she used";
+  EXPECT_EQ(testsupport::HighlightedRows(posted()), QList<int>{}) << "read again, nothing chosen";
+  EXPECT_EQ(testsupport::FramedRows(posted()), QList<int>{posted().Row()});
+
+  // The entry grid given the focus (as the list, hidden while it was read
+  // again, handed it on before): the box over its cell takes it.
+  w.mshflexEntry->setFocus(Qt::OtherFocusReason);
+  EXPECT_EQ(QApplication::focusWidget(), w.txtEntry) << "the entry grid given the focus";
+  EXPECT_TRUE(boxOverItsCell());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("rr"));
+  EXPECT_EQ(w.txtEntry->text(), QStringLiteral("RR"));
+}
+
 }  // namespace
 }  // namespace latecharges_test
