@@ -33,7 +33,10 @@ inline QList<int> HighlightedRows(controls::FlexGrid& list) {
     QList<QRect> shown;
     for (int c = list.FixedCols(); c < list.Cols(); ++c) {
       const QRect cell = list.cellRect(r, c);
-      if (cell.width() >= 6 && cell.height() >= 6 && seen.contains(cell.topLeft() + QPoint(2, 2))) shown << cell;
+      // Read where it is drawn: a line the list cuts at its foot is read no lower than it shows.
+      if (cell.width() >= 6 && cell.height() >= 6 && seen.contains(cell.topLeft() + QPoint(2, 2)) &&
+          seen.contains(QPoint(cell.left() + 2, cell.center().y())))
+        shown << cell;
     }
     if (shown.isEmpty()) continue;
     QRect at = shown.first();
