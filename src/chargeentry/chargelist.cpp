@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <cmath>
 #include <optional>
 
@@ -164,6 +165,17 @@ namespace {
 // The list read again as the server holds it now.
 void Fill(const PostedChargesView& v) {
   controls::FlexGrid& list = *v.list;
+  // Hidden while it is laid out again, the list would hand her focus on to
+  // the next control: the list she was in keeps it.
+  const bool focused = list.view()->hasFocus();
+  struct KeepFocus {
+    controls::FlexGrid& list;
+    bool focused;
+    ~KeepFocus() {
+      if (focused && list.isEnabled() && list.isVisible() && !list.view()->hasFocus())
+        list.setFocus(Qt::OtherFocusReason);
+    }
+  } keep{list, focused};
   list.hide();
   list.Clear();
   list.setRedraw(false);

@@ -91,6 +91,8 @@ QHBoxLayout* LabelDialog::Commands(const QString& caption0, const QString& capti
   mouse->onMove = [this](int Index) {
     if (Index >= 0) lblExit_MouseMove(Index);
   };
+  // The mouse gone from the buttons: no picture lit.
+  mouse->onRest = [this] { lblExit_MouseMove(-1); };
   for (const auto& [index, label] : lblExit.elements()) mouse->watch(label, index);
   mouse->watch(imgLegend, -1);
   return row;

@@ -441,8 +441,16 @@ QWidget* frmFinal::buildRequestStatusTab() {
     mshflexProcessed.add(i, grid(page, {}))->setFitCellsToText(true);
     controls::FitColumnsToGrid(*mshflexProcessed[i]);
   }
-  left->addWidget(mshflexProcessed[0]);
-  left->addWidget(mshflexProcessed[2]);
+  // The three request lists look alike: each is named above it, so that the
+  // list her keys are in (the one framing a line) is known by what it holds.
+  const auto named = [this, page](QBoxLayout* side, int index, const QString& caption) {
+    QLabel* name = Label(page, caption, QStringLiteral("lblRequestList_%1").arg(index));
+    name->setBuddy(mshflexProcessed[index]);
+    side->addWidget(name);
+    side->addWidget(mshflexProcessed[index]);
+  };
+  named(left, chart::ProcessedList, QStringLiteral("Processed Requests"));
+  named(left, chart::RevokedList, QStringLiteral("Revoked Requests"));
   fraList = new QGroupBox(QStringLiteral("List of Assessment Entered"), page);
   fraList->setObjectName(QStringLiteral("fraList"));
   auto* listBox = new QGridLayout(fraList);
@@ -462,7 +470,7 @@ QWidget* frmFinal::buildRequestStatusTab() {
   listBox->addWidget(txtMessage, 0, 0, Qt::AlignCenter);
   left->addWidget(fraList);
 
-  rightSide->addWidget(mshflexProcessed[1]);
+  named(rightSide, chart::PendingList, QStringLiteral("Pending Requests"));
   auto* pending = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
     imgPendingRequest.add(i, Label(page, QString()));

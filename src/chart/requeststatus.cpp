@@ -19,6 +19,7 @@
 #include "platform/forms/format.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/handoff.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/trap.h"
 
@@ -277,6 +278,13 @@ void WireRequestStatus(frmFinal& chart) {
   auto* chosen = new controls::ChosenRow(
       pending, [] {}, [](const controls::FlexGrid& list) { return list.Cols() - 1; });
   QObject::connect(&pending, &controls::FlexGrid::Click, chosen, [chosen] { chosen->Choose(); });
+  // Enter or Delete on the request she chose asks to cancel it, as her
+  // double-click does; the list hears them only on a request drawn chosen.
+  QObject::connect(&pending, &controls::FlexGrid::KeyDown, &chart, [&chart](int& KeyCode, int Shift) {
+    if (Shift != 0 || (KeyCode != forms::vbKeyReturn && KeyCode != forms::vbKeyDelete)) return;
+    KeyCode = 0;
+    mshflexProcessed_DblClick(chart, PendingList);
+  });
   // The pending list she revoked the last request from is turned off: she
   // goes on in the revoked list, where that request now stands.
   forms::HandFocusTo(&pending, chart.mshflexProcessed[RevokedList]);

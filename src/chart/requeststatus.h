@@ -52,8 +52,10 @@ void mshflexProcessed_DblClick(frmFinal& chart, int index);
 void cmdView_Click(frmFinal& chart, int index);
 
 // Connects the four lists' double-clicks to mshflexProcessed_DblClick, and
-// keeps the request the nurse chose in the pending list (a click, her arrow
-// keys; by its number) across its reloads, the only one shown as chosen. The
+// Enter or Delete on the pending request she chose to it as well; keeps the
+// request the nurse chose in the pending list (a click, her arrow keys, Enter
+// or Space on the request framed; by its number) across its reloads, the only
+// one shown as chosen. The
 // chart's own wiring serves cmdView (Refresh reloads through
 // frmFinal::Get_CanPenProc, Exit runs the back button), so they are not
 // connected again here. Connecting a chart twice does nothing more.

@@ -205,11 +205,13 @@ frmDischargeComm::frmDischargeComm() {
   // The patient picked is the one double-clicked, known by the admission number.
   new controls::ChosenRow(*mshFlexDcrList, [] {}, {dischargecomm_file::AdmissionCol});
   forms::On(mshFlexDcrList, &controls::FlexGrid::DblClick, this, [this] { mshFlexDcrList_DblClick(); });
-  // Enter on her line picks it as the double-click does.
-  connect(forms::KeyEvents::of(mshFlexDcrList), &forms::KeyEvents::KeyPress, this, [this](int& KeyAscii) {
+  // Enter on her line picks it as the double-click does. The list hears
+  // Enter only on a line drawn chosen: on the line it frames, not yet hers,
+  // Enter chooses that line and picks nothing.
+  forms::On(mshFlexDcrList, &controls::FlexGrid::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) return;
     KeyAscii = 0;
-    forms::Trapped([this] { mshFlexDcrList_DblClick(); });
+    mshFlexDcrList_DblClick();
   });
   forms::On(tabDcr, &QTabWidget::currentChanged, this, [this](int index) {
     if (index == 0 && !loading_) Form_Load();
@@ -226,6 +228,8 @@ frmDischargeComm::frmDischargeComm() {
   mouse->onMove = [this](int Index) {
     if (Index >= 0) lblExit_MouseMove(Index);
   };
+  // Neither the mouse nor the focus on Save Discharge or Exit: no picture lit.
+  mouse->onRest = [this] { lblExit_MouseMove(-1); };
   // Labels as they are, Save Discharge and Exit are pressed by her keys too.
   for (const auto& [index, label] : lblExit.elements()) mouse->watchWithKeys(label, index);
   mouse->watch(imgLegend, -1);

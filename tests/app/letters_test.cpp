@@ -209,7 +209,7 @@ TEST_F(LetterTest, AButtonPressedByItsLetterLeavesTheFocusWhereHerClickDoes) {
          w.script().expectMessage(QStringLiteral("Can't save a blank data. Please enter charges."), QString(),
                                   forms::vbOK);
          w.pressIt(charges->Command1[0]);
-         w.landsOn(charges->mshflexEntry->view());
+         w.landsOn(charges->txtEntry);
        }},
       {"Post Charges, a line typed, Save: Yes to its question, her sign-in, the charge slip closed with Esc; the "
        "entry, where the window puts her for her next line",
@@ -241,7 +241,7 @@ TEST_F(LetterTest, AButtonPressedByItsLetterLeavesTheFocusWhereHerClickDoes) {
          ASSERT_TRUE(w.focusOn(cash->txtEntry));
          w.script().expectMessageContaining(QStringLiteral("Can't save a blank"), QString(), forms::vbOK);
          w.pressIt(cash->Command1[0]);
-         w.landsOn(cash->mshflexEntry->view());
+         w.landsOn(cash->txtEntry);
        },
        kCashPatient},
   };

@@ -948,5 +948,42 @@ TEST_F(SaveTest, InEitherStatusListTheArrowKeysChooseALineAndEnterRevokesIt) {
   }
 }
 
+// Tabbed into, and again after a revocation, the list of assessments frames
+// the line her keys are on without choosing it, so she sees where they are.
+TEST_F(SaveTest, TheStatusListFramesHerLineWhenTabbedIntoAndAfterARevoke) {
+  loginAs(QStringLiteral("2001"), QStringLiteral("super"));  // the logged-in user holds right "22"
+  AssessmentFrame& a = openCash();
+  QWidget& window = *a.window();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  controls::FlexGrid& l = list();
+  QTableView* view = l.view();
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers held = {}) {
+    QTest::keyClick(QApplication::focusWidget(), k, held);
+  };
+  l.setFocus(Qt::TabFocusReason);
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_NE(QApplication::focusWidget(), view);
+  key(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), view) << "tabbed into the list";
+  EXPECT_EQ(testsupport::FramedRows(l), QList<int>{l.Row()});
+  EXPECT_EQ(testsupport::HighlightedRows(l), QList<int>{});
+
+  const int row = rowOf(QStringLiteral("RR5006"), QStringLiteral("RR02"));
+  key(Qt::Key_Return);
+  while (l.Row() < row) key(Qt::Key_Down);
+  ASSERT_EQ(testsupport::HighlightedRows(l), QList<int>{row});
+  expect(QStringLiteral("Are you sure you want to revoke RECOVERY ROOM FEE, SUCCEEDING HOUR?"), kConfirmation,
+         vbQuestion, vbYes);
+  revokeAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("Paid elsewhere"));
+  key(Qt::Key_Return);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(l.TextMatrix(rowOf(QStringLiteral("RR5006"), QStringLiteral("RR02")), 11), QStringLiteral("REVOKED"));
+  EXPECT_EQ(QApplication::focusWidget(), view) << "after the revocation";
+  EXPECT_EQ(testsupport::HighlightedRows(l), QList<int>{}) << "read again, nothing chosen";
+  EXPECT_EQ(testsupport::FramedRows(l), QList<int>{l.Row()});
+}
+
 }  // namespace
 }  // namespace assessmentsave_test

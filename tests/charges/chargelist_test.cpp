@@ -960,7 +960,8 @@ TEST_F(ChargeListTest, AListReadAgainActsOnlyOnTheLineTheNurseChose) {
 }
 
 // After a reversal the line she chose is done with: Reprint and Revoke wait
-// for her next choice, and Enter takes nothing; a double-click chooses the
+// for her next choice; Enter on the line framed as current makes it her
+// choice, drawn chosen, and takes nothing more; a double-click chooses the
 // line under the pointer (none below the last line).
 TEST_F(ChargeListTest, AfterAReversalTheListWaitsForHerNextChoice) {
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
@@ -979,7 +980,6 @@ TEST_F(ChargeListTest, AfterAReversalTheListWaitsForHerNextChoice) {
   EXPECT_FALSE(w.cmdOption(1)->isEnabled());
   clearLog();
   w.cmdOption(1)->click();
-  pressEnterInTheList();
   doubleClickAt(belowTheLastLine());
   EXPECT_TRUE(script().verifyDone());
   EXPECT_EQ(revocation().filter(QStringLiteral("sp_VerifyRR_Charges")), QStringList());
@@ -988,8 +988,13 @@ TEST_F(ChargeListTest, AfterAReversalTheListWaitsForHerNextChoice) {
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(&w, &activate);
   EXPECT_FALSE(w.cmdOption(1)->isEnabled());
+  EXPECT_EQ(testsupport::HighlightedRows(list()), QList<int>{});
+  // Enter on the line framed as current chooses it, drawn chosen, and asks nothing.
   pressEnterInTheList();
   EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(testsupport::HighlightedRows(list()), QList<int>{list().Row()});
+  EXPECT_TRUE(w.cmdOption(1)->isEnabled());
+  EXPECT_EQ(revocation().filter(QStringLiteral("sp_VerifyRR_Charges")), QStringList());
 
   // Her next choice: the oxygen, double-clicked.
   askRevoke(QStringLiteral("OXYGEN"), vbNo);

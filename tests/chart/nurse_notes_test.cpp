@@ -909,14 +909,16 @@ TEST_F(NurseNotesTest, TheArrowKeysShowTheNoteTheyLeaveHerOnAsAClickDoes) {
   EXPECT_TRUE(f.cmdNotesPrint->isEnabled());
 }
 
-// Her keys start from the first note where none is shown. A key that leaves
-// her on the note shown (along its line, past the end of the list) shows
-// nothing anew: the correction she is typing stays, and Update with it.
+// Where no note is shown, her keys start from the note framed as current
+// (the first), which no key has shown yet. A key that leaves her on the
+// note shown (along its line, past the end of the list) shows nothing anew:
+// the correction she is typing stays, and Update with it.
 TEST_F(NurseNotesTest, AKeyThatLeavesHerOnTheNoteShownKeepsHerCorrection) {
   frmFinal& f = pastNotesWithHerSlip();
-  EXPECT_FALSE(testsupport::FramesCurrentCell(list())) << "no note shown: no row looks current";
-  QTest::keyClick(list().view(), Qt::Key_Down);
-  EXPECT_EQ(looksSelected(), QList<int>{1}) << "the first note, not the second";
+  EXPECT_EQ(testsupport::FramedRows(list()), QList<int>{1}) << "no note shown: her keys are on the first";
+  EXPECT_EQ(looksSelected(), QList<int>{});
+  QTest::keyClick(list().view(), Qt::Key_Up);
+  EXPECT_EQ(looksSelected(), QList<int>{1}) << "Up on the first note shows it";
   EXPECT_EQ(f.txtPrevNotes->text(), "Bowel sounds presnt.");
 
   const QString correction = correctShownNote();

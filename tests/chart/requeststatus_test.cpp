@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <QKeySequence>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -1046,13 +1048,90 @@ TEST_F(RequestStatusTest, TheArrowKeysChooseAPendingRequestThatAReadingStillShow
   chart::cmdView_Click(f, 0);
   EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{}) << "read again, nothing chosen";
   QTest::keyClick(pending.view(), Qt::Key_Down);
-  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{1}) << "her first Down: the first request";
-  QTest::keyClick(pending.view(), Qt::Key_Down);
-  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{2});
+  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{2}) << "her first Down: the request below the framed one";
   const QString hers = pending.TextMatrix(2, pending.Cols() - 1);
   chart::cmdView_Click(f, 0);
   EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{2});
   EXPECT_EQ(pending.TextMatrix(pending.Row(), pending.Cols() - 1), hers);
+}
+
+// With the focus, every list of the tab frames the line her keys are on, so
+// she sees which list holds them, and each of the three request lists, alike
+// as they look, is named right above it; the pending list shows no request
+// as chosen until she chooses one (a frame is not a choice).
+TEST_F(RequestStatusTest, EachListFramesTheLineHerKeysAreOnWhileItHasTheFocus) {
+  seedEveryState();
+  addAssessment(QStringLiteral("HS"), QStringLiteral("ECG 12 LEADS"), 500, QStringLiteral("Given"));
+  frmFinal& f = chart();
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.tabSSTab1->setCurrentIndex(1);
+  const std::pair<const char*, FlexGrid*> lists[] = {
+      {"processed", &list(chart::ProcessedList)},
+      {"revoked", &list(chart::RevokedList)},
+      {"assessments entered", f.mshflexList},
+      {"pending", &list(chart::PendingList)},
+      {"reports", f.mshflexReports},
+  };
+  for (const auto& [name, grid] : lists) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(grid->isEnabled());
+    ASSERT_GT(grid->Rows(), 1);
+    EXPECT_EQ(testsupport::FramedRows(*grid), QList<int>{grid->Row()});
+  }
+  EXPECT_EQ(testsupport::HighlightedRows(list(chart::PendingList)), QList<int>{});
+
+  const std::pair<int, QString> names[] = {{chart::ProcessedList, QStringLiteral("Processed Requests")},
+                                           {chart::PendingList, QStringLiteral("Pending Requests")},
+                                           {chart::RevokedList, QStringLiteral("Revoked Requests")}};
+  for (const auto& [index, text] : names) {
+    SCOPED_TRACE(text.toStdString());
+    const QLabel* name = f.findChild<QLabel*>(QStringLiteral("lblRequestList_%1").arg(index));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), text);
+    EXPECT_TRUE(name->isVisible());
+    const QRect above = name->geometry(), below = list(index).geometry();
+    EXPECT_EQ(name->parentWidget(), list(index).parentWidget());
+    EXPECT_LE(above.bottom(), below.top());
+    EXPECT_LE(below.top() - above.bottom(), 12) << "right above its list";
+    EXPECT_LT(std::abs(above.left() - below.left()), 8);
+  }
+}
+
+// Enter or Delete on the pending request she chose asks to cancel it, as her
+// double-click does; on a request framed but not chosen, Enter chooses it
+// and asks nothing, and Space only chooses.
+TEST_F(RequestStatusTest, EnterOrDeleteOnHerPendingRequestAsksToCancelIt) {
+  seedEveryState();
+  frmFinal& f = chart();
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.tabSSTab1->setCurrentIndex(1);
+  FlexGrid& pending = list(chart::PendingList);
+  pending.setFocus(Qt::TabFocusReason);
+  const auto key = [&](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+  ASSERT_EQ(QApplication::focusWidget(), pending.view());
+  ASSERT_EQ(pending.TextMatrix(1, 1), "SERUM POTASSIUM");
+  key(Qt::Key_Return);
+  EXPECT_TRUE(script().messages().isEmpty()) << "asked about a request not drawn chosen";
+  EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{1});
+  key(Qt::Key_Down);
+  ASSERT_EQ(pending.TextMatrix(pending.Row(), 1), "CHEST PA");
+  for (Qt::Key press : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Delete}) {
+    SCOPED_TRACE(QKeySequence(press).toString().toStdString());
+    expectConfirm(QStringLiteral("CHEST PA"), vbNo);
+    key(press);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(QApplication::focusWidget(), pending.view());
+    EXPECT_EQ(pending.TextMatrix(pending.Row(), 1), "CHEST PA") << "read again, her request stays hers";
+    EXPECT_EQ(testsupport::HighlightedRows(pending), QList<int>{pending.Row()});
+  }
+  const auto asked = script().messages().size();
+  key(Qt::Key_Space);
+  EXPECT_EQ(script().messages().size(), asked) << "Space only chooses";
+  EXPECT_EQ(requestRow(QStringLiteral("TP2")).value(0), QString());
 }
 
 }  // namespace

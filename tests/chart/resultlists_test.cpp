@@ -95,13 +95,14 @@ TEST_F(ResultListsTest, TheArrowKeysChooseALineAsAClickDoesOnEveryList) {
     EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{}) << "read, nothing chosen";
     EXPECT_FALSE(c.button()->isEnabled());
 
-    // Her first Down takes her to the first line, not past it.
+    // Her keys move from the first line, framed as current: Down takes her
+    // past it, Up back to it.
     QTest::keyClick(list.view(), Qt::Key_Down);
-    EXPECT_EQ(list.Row(), 1);
-    EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
-    EXPECT_TRUE(c.button()->isEnabled());
-    QTest::keyClick(list.view(), Qt::Key_Down);
+    EXPECT_EQ(list.Row(), 2);
     EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{2});
+    EXPECT_TRUE(c.button()->isEnabled());
+    QTest::keyClick(list.view(), Qt::Key_Up);
+    EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
     EXPECT_TRUE(c.button()->isEnabled());
   }
   // What a click shows follows the keys too: the x-ray chosen last is the one described.

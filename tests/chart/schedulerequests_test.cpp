@@ -206,15 +206,15 @@ TEST_F(ScheduleRequestsTest, ARequestConfirmedMeanwhileIsReportedAndTheListShows
 
 // The arrow keys choose the request they leave her on as a click does, also
 // where they cannot move: Revoke comes on and acts on it, and it alone shows
-// as chosen; opened, the list shows none and Revoke waits, and her first key
-// takes her to the first request.
+// as chosen; opened, the list shows none and Revoke waits, and her keys move
+// from the first request, framed as current.
 TEST_F(ScheduleRequestsTest, TheArrowKeysChooseARequestThatRevokeTakes) {
   const QString number = numberOf(QStringLiteral("900105"));
   openList([&](frmScheduleRequestStatus& list) {
     controls::FlexGrid& grid = *list.mshflexPending;
     EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{});
     EXPECT_FALSE(list.cmdPending[1]->isEnabled());
-    QTest::keyClick(grid.view(), Qt::Key_Down);
+    QTest::keyClick(grid.view(), Qt::Key_Up);
     EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{1});
     QTest::keyClick(grid.view(), Qt::Key_Down);
     QTest::keyClick(grid.view(), Qt::Key_Down);

@@ -398,8 +398,8 @@ TEST_F(SummaryTest, PrintAndViewClinicalSummaryShowTheReport) {
 
 // Her keys in the list of admissions: the arrows choose one (drawn chosen),
 // and Enter shows its summary as View does; Enter where she has chosen none
-// shows nothing. Tab takes her on into the summary, its caret on show, and
-// on to Print.
+// only chooses the line her keys are on and shows nothing. Tab takes her on
+// into the summary, its caret on show, and on to Print.
 TEST_F(SummaryTest, EnterOnTheChosenAdmissionShowsItsSummaryAsViewDoes) {
   frmFinal& f = summaryOf(QStringLiteral("900101"));
   f.activateWindow();
@@ -407,13 +407,14 @@ TEST_F(SummaryTest, EnterOnTheChosenAdmissionShowsItsSummaryAsViewDoes) {
   view->setFocus(Qt::TabFocusReason);
   QTest::keyClick(view, Qt::Key_Return);
   EXPECT_TRUE(f.rtbClinical->toPlainText().isEmpty()) << "no admission chosen";
+  EXPECT_EQ(testsupport::HighlightedRows(list()), QList<int>{1});
   QTest::keyClick(view, Qt::Key_Down);
   QTest::keyClick(view, Qt::Key_Down);
-  ASSERT_EQ(testsupport::HighlightedRows(list()), QList<int>{2});
+  ASSERT_EQ(testsupport::HighlightedRows(list()), QList<int>{3});
   QTest::keyClick(view, Qt::Key_Return);
   const QString byEnter = f.rtbClinical->toPlainText();
   EXPECT_TRUE(byEnter.contains(QStringLiteral("Admission Number"))) << byEnter.toStdString();
-  EXPECT_EQ(testsupport::HighlightedRows(list()), QList<int>{2});
+  EXPECT_EQ(testsupport::HighlightedRows(list()), QList<int>{3});
   EXPECT_EQ(QApplication::focusWidget(), view);
   // On to the summary to read it, its caret showing where her keys are, and on to Print.
   QTest::keyClick(view, Qt::Key_Tab);

@@ -552,6 +552,88 @@ TEST_F(DischargeListTest, TheImagesFollowTheMouseAndTheClosePictureCloses) {
   });
 }
 
+// The label buttons show lit (yellow) only while she is on them: with the
+// focus, or with the mouse over them; lit by neither, both show plain.
+TEST_F(DischargeListTest, ALabelButtonShowsLitOnlyWhileItHasTheFocusOrTheMouse) {
+  readyBoth();
+  openList([&](frmDischargeComm& w) {
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    pick(w, 1);
+    ASSERT_EQ(w.focusWidget(), w.txtFinalDiagnosis);
+    const QImage plain = w.imgOption(0)->pixmap().toImage();
+    // Which of Exit (0) and Save Discharge (1) show lit.
+    const auto lit = [&] {
+      QList<int> shown;
+      for (int i : {0, 1})
+        if (w.imgOption(i)->pixmap().toImage() != plain) shown << i;
+      return shown;
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers held = {}) { QTest::keyClick(w.focusWidget(), k, held); };
+    EXPECT_EQ(lit(), QList<int>{}) << "the caret in Final Diagnosis";
+    key(Qt::Key_Tab);
+    ASSERT_EQ(w.focusWidget(), w.lblExit(1));
+    EXPECT_EQ(lit(), QList<int>{1}) << "Save Discharge has the focus";
+    key(Qt::Key_Tab);
+    ASSERT_EQ(w.focusWidget(), w.lblExit(0));
+    EXPECT_EQ(lit(), QList<int>{0}) << "Exit has the focus";
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(w.focusWidget(), w.txtFinalDiagnosis);
+    EXPECT_EQ(lit(), QList<int>{}) << "back in Final Diagnosis";
+
+    // The mouse over Exit lights it while it stays there.
+    QTest::mouseMove(w.lblExit(0), w.lblExit(0)->rect().center());
+    EXPECT_EQ(lit(), QList<int>{0});
+    QTest::mouseMove(w.txtFinalDiagnosis, w.txtFinalDiagnosis->rect().center());
+    EXPECT_EQ(lit(), QList<int>{}) << "the mouse left Exit";
+    w.lblExit(1)->setFocus(Qt::TabFocusReason);
+    QTest::mouseMove(w.lblExit(0), w.lblExit(0)->rect().center());
+    EXPECT_EQ(lit(), QList<int>{0}) << "the mouse over Exit, the focus on Save Discharge";
+    QTest::mouseMove(w.txtFinalDiagnosis, w.txtFinalDiagnosis->rect().center());
+    EXPECT_EQ(lit(), QList<int>{1}) << "the mouse gone, Save Discharge keeps the focus";
+    exitWindow(w);
+  });
+}
+
+// Opened, and again after a discharge, the list frames the line her keys are
+// on and shows no patient as chosen. Enter there chooses that patient, drawn
+// chosen, and picks none: her next Enter picks the patient she sees chosen.
+TEST_F(DischargeListTest, EnterPicksOnlyAPatientSheSeesChosen) {
+  readyBoth();
+  script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbYes);
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"));
+  script().expectMessage(QStringLiteral("Patient Successfully Discharged !"), QString(), 0, vbOK);
+  openList([&](frmDischargeComm& w) {
+    controls::FlexGrid& list = *w.mshFlexDcrList;
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto key = [&](Qt::Key k) { QTest::keyClick(w.focusWidget(), k); };
+    for (const QString& first : {kPatient, kOtherPatient}) {
+      SCOPED_TRACE(first.toStdString());
+      ASSERT_EQ(w.focusWidget(), list.view());
+      ASSERT_EQ(list.TextMatrix(1, 1), first);
+      EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{});
+      EXPECT_EQ(testsupport::FramedRows(list), QList<int>{1}) << "her keys are on the first patient";
+      key(Qt::Key_Return);
+      EXPECT_EQ(w.PickedAdmission(), QString()) << "Enter picked a patient not drawn chosen";
+      EXPECT_EQ(w.tabDcr->currentIndex(), 0);
+      EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
+      key(Qt::Key_Return);
+      EXPECT_EQ(w.PickedAdmission(), first);
+      EXPECT_EQ(w.tabDcr->currentIndex(), 1);
+      if (first == kOtherPatient) break;
+      QTest::keyClicks(w.txtFinalDiagnosis, QStringLiteral("ACUTE APPENDICITIS"));
+      key(Qt::Key_Tab);
+      ASSERT_EQ(w.focusWidget(), w.lblExit(1)) << "Save Discharge";
+      key(Qt::Key_Return);
+      EXPECT_EQ(w.tabDcr->currentIndex(), 0) << "discharged, the list again";
+    }
+    exitWindow(w);
+  });
+  EXPECT_TRUE(script().verifyDone());
+}
+
 }  // namespace
 
 // --- The main window's ways in -------------------------------------------------------------------
@@ -602,7 +684,12 @@ TEST_F(DischargeListTest, HerKeysPickAPatientAndPressSaveDischargeAndExit) {
       EXPECT_EQ(w.focusWidget(), w.lblExit(1)) << "Save Discharge";
       key(press);
       EXPECT_EQ(w.tabDcr->currentIndex(), 0) << "the warning answered No shows the list again";
+      // Read again, the list shows no patient as hers: Enter chooses the one
+      // it frames, and her next Enter picks that one.
       key(Qt::Key_Return);
+      EXPECT_EQ(w.tabDcr->currentIndex(), 0);
+      key(Qt::Key_Return);
+      EXPECT_EQ(w.tabDcr->currentIndex(), 1);
       key(Qt::Key_Tab);
       key(Qt::Key_Tab);
       EXPECT_EQ(w.focusWidget(), w.lblExit(0)) << "Exit";
@@ -649,7 +736,7 @@ TEST_F(DischargeButtonTest, F12PressesTheDischargeButtonWhileItShows) {
 
 // The arrow keys choose the patient they leave her on, also where they cannot
 // move, and only that patient shows as chosen; opened, the list shows none
-// although its first row is current.
+// although its first row is current (and framed: her keys start there).
 TEST_F(DischargeListTest, TheArrowKeysChooseAPatientThatAloneShowsAsChosen) {
   readyBoth();
   openList([&](frmDischargeComm& w) {
@@ -657,7 +744,11 @@ TEST_F(DischargeListTest, TheArrowKeysChooseAPatientThatAloneShowsAsChosen) {
     ASSERT_EQ(list.Rows(), 3);
     EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{});
     QTest::keyClick(list.view(), Qt::Key_Down);
-    EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1}) << "her first Down: the first patient";
+    EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{2}) << "her first Down: the patient below the framed one";
+    QTest::keyClick(list.view(), Qt::Key_Up);
+    EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
+    QTest::keyClick(list.view(), Qt::Key_Up);
+    EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1}) << "Up on the first patient keeps him";
     QTest::keyClick(list.view(), Qt::Key_Down);
     EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{2});
     exitWindow(w);

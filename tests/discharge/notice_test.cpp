@@ -222,9 +222,15 @@ TEST_F(NoticeTest, EveryWayOfClosingTheListLeavesItsChoiceAndTurnsTheNoticeCount
          w.close();
        },
        false, QString()},
-      {"her first Down, then select: the newest notice",
+      {"Down from the framed newest notice, then select: the one below it",
        [](frmDischargeNotice& w) {
          QTest::keyClick(w.lvwRequest, Qt::Key_Down);
+         w.cmdSelect->click();
+       },
+       true, QStringLiteral("900101")},
+      {"Space on the framed newest notice, then select: that one",
+       [](frmDischargeNotice& w) {
+         QTest::keyClick(w.lvwRequest, Qt::Key_Space);
          w.cmdSelect->click();
        },
        true, QStringLiteral("900102")},
@@ -250,6 +256,9 @@ TEST_F(NoticeTest, EveryWayOfClosingTheListLeavesItsChoiceAndTurnsTheNoticeCount
     bool startedClean = false;
     bool countOffWhileOpen = false;
     const core::DischargeNoticeChoice choice = openList([&](frmDischargeNotice& w) {
+      // Her keys go to the list, which has the focus as the window opens.
+      w.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
       startedClean =
           w.lvwRequest->SelectedItem() == -1 && !w.Valid() && w.IDNum().isEmpty() && w.lvwRequest->ListItemCount() == 2;
       countOffWhileOpen = !main().tmrNotice->isActive();
@@ -266,28 +275,34 @@ TEST_F(NoticeTest, EveryWayOfClosingTheListLeavesItsChoiceAndTurnsTheNoticeCount
   }
 }
 
-// Opened, the list frames no notice as current, so nothing looks taken
-// while Select takes nothing; her first key frames and chooses the first.
-TEST_F(NoticeTest, OpenedTheListFramesNoNoticeUntilHerKeyChoosesOne) {
+// Opened, the list frames the newest notice, where her keys are, and chooses
+// none, so Select takes nothing; Enter on the framed notice chooses it, drawn
+// chosen, and takes nothing (only Select takes a notice).
+TEST_F(NoticeTest, OpenedTheListFramesTheFirstNoticeAndEnterChoosesItBeforeTakingIt) {
   add({QStringLiteral("900101"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:00:00")});
   add({QStringLiteral("900102"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:45:00")});
-  bool framedAtOpening = true, framedOnceChosen = false, openAfterSelect = false;
+  bool framedAtOpening = false, openAfterSelect = false, openAfterEnter = false;
+  int chosenAtOpening = 0, chosenAfterEnter = -1;
   const core::DischargeNoticeChoice choice = openList([&](frmDischargeNotice& w) {
     controls::ListView& list = *w.lvwRequest;
     w.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.focusWidget(), &list);
     const QRect first = list.visualItemRect(list.topLevelItem(0));
     framedAtOpening = testsupport::FramesCurrentItem(list, first);
+    chosenAtOpening = list.SelectedItem();
     w.cmdSelect->click();
     openAfterSelect = w.isVisible();
-    QTest::keyClick(&list, Qt::Key_Down);
-    EXPECT_EQ(list.SelectedItem(), 0);
-    framedOnceChosen = testsupport::FramesCurrentItem(list, first);
+    QTest::keyClick(&list, Qt::Key_Return);
+    openAfterEnter = w.isVisible();
+    chosenAfterEnter = list.SelectedItem();
     w.cmdSelect->click();
   });
-  EXPECT_FALSE(framedAtOpening);
+  EXPECT_TRUE(framedAtOpening);
+  EXPECT_EQ(chosenAtOpening, -1);
   EXPECT_TRUE(openAfterSelect);
-  EXPECT_TRUE(framedOnceChosen);
+  EXPECT_TRUE(openAfterEnter) << "Enter took a notice not drawn chosen";
+  EXPECT_EQ(chosenAfterEnter, 0);
   EXPECT_TRUE(choice.Valid);
   EXPECT_EQ(choice.IDNum, QStringLiteral("900102"));
 }

@@ -283,14 +283,14 @@ TEST_F(AdministeredMedsTest, ItOpensWithNoMedicineShownAsChosenAndTheKeysChooseO
   EXPECT_TRUE(w.lblMed[5]->text().trimmed().isEmpty());
 }
 
-// Opened, no medicine shows as hers: her first Down
-// takes her to the first medicine, not the second. A key that then leaves her
-// on it reads nothing anew: the quantity she typed and the order date she
-// set stay, and Update with them; a key to another medicine chooses it.
+// Opened, no medicine shows as hers: her keys move from the first medicine,
+// framed as current, and Up there chooses it. A key that then leaves her on
+// it reads nothing anew: the quantity she typed and the order date she set
+// stay, and Update with them; a key to another medicine chooses it.
 TEST_F(AdministeredMedsTest, HerFirstKeyTakesTheFirstMedicineAndAKeyThatLeavesHerOnItKeepsWhatSheEntered) {
   frmAdministeredMeds& w = openFor();
   controls::FlexGrid& list = *w.mshflexList;
-  QTest::keyClick(list.view(), Qt::Key_Down);
+  QTest::keyClick(list.view(), Qt::Key_Up);
   EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
   EXPECT_EQ(w.lblMed[5]->text(), QStringLiteral(" TORADOL"));
 

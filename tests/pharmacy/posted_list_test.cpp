@@ -296,14 +296,15 @@ TEST_F(PostedListTest, ReprintCMWaitsForARowSheChoseInTheListAsItIsReadNow) {
 
 // The arrow keys choose the row they leave her on as a click does: Reprint CM
 // comes on for a returned line and that line alone shows as chosen; opened,
-// the list shows none, and her first Down takes her to the first row.
+// the list shows none, and her keys move from the first row, framed as
+// current (Up there chooses it).
 TEST_F(PostedListTest, TheArrowKeysChooseARowAsAClickDoes) {
   frmListPosted& w = list(false, kAdmission);
   controls::FlexGrid& grid = *w.flexMSHList;
   const int returned = rowOfKind(w, QStringLiteral("Returned"));
   ASSERT_GT(returned, 1);
   EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{});
-  QTest::keyClick(grid.view(), Qt::Key_Down);
+  QTest::keyClick(grid.view(), Qt::Key_Up);
   EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{1});
   for (int r = 1; r < returned; ++r) QTest::keyClick(grid.view(), Qt::Key_Down);
   EXPECT_EQ(grid.Row(), returned);

@@ -199,13 +199,14 @@ TEST_F(ReprintTest, TheMenuOpensItOnItsDepartment) {
 
 // The arrow keys choose the transaction they leave her on as a click does,
 // also where they cannot move: its items show, and it alone shows as chosen;
-// opened, the list shows none, and her first Down takes her to the first.
+// opened, the list shows none, and her keys move from the first, framed as
+// current (Up there chooses it).
 TEST_F(ReprintTest, TheArrowKeysChooseATransactionAsAClickDoes) {
   frmRequestReprint& r = openReprint(QStringLiteral("PH"));
   controls::FlexGrid& list = *r.mshPerTransaction;
   ASSERT_EQ(list.Rows(), 3);
   EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{});
-  QTest::keyClick(list.view(), Qt::Key_Down);
+  QTest::keyClick(list.view(), Qt::Key_Up);
   EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
   EXPECT_EQ(r.ShownTransaction(), QStringLiteral("TDEMO0002"));
   QTest::keyClick(list.view(), Qt::Key_Down);

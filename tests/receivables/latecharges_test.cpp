@@ -3,6 +3,7 @@
 // cancellation with its refusals and what the server then holds, and the
 // reprint of a line's slip.
 
+#include <QApplication>
 #include <QTableView>
 #include <QTest>
 #include <cmath>
@@ -530,8 +531,9 @@ TEST_F(LateChargesTest, ReprintShowsTheLinesSlipForTheHeadersPatient) {
 }
 
 // The list read again (Refresh, a cancellation) waits for her next choice:
-// Reprint and Revoke are off and Enter takes nothing, whatever row the
-// reading left current; a double-click takes the line under the pointer.
+// Reprint and Revoke are off, whatever row the reading left current; Enter on
+// the line framed as current makes it her choice, drawn chosen, and takes
+// nothing more; a double-click takes the line under the pointer.
 TEST_F(LateChargesTest, AListReadAgainWaitsForHerNextChoice) {
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
   frmRecievable& w = openFor(QStringLiteral("900551"));
@@ -563,9 +565,11 @@ TEST_F(LateChargesTest, AListReadAgainWaitsForHerNextChoice) {
     EXPECT_FALSE(w.cmdOption(0)->isEnabled());
     EXPECT_FALSE(w.cmdOption(1)->isEnabled());
     clearLog();
-    pressEnterInTheList();
     w.cmdOption(1)->click();
+    // Enter on the line framed as current makes it her choice, drawn chosen, and takes nothing more.
+    pressEnterInTheList();
     EXPECT_TRUE(script().verifyDone());
+    EXPECT_EQ(testsupport::HighlightedRows(posted()), QList<int>{posted().Row()});
     EXPECT_EQ(cancellation().filter(QStringLiteral("sp_VerifyRR_Charges")), QStringList());
   }
   // Her next choice, double-clicked: the medicine, verified by its own item and slip.
@@ -583,7 +587,7 @@ TEST_F(LateChargesTest, AListReadAgainWaitsForHerNextChoice) {
 // "Use the Arrow Keys to choose and then press the Enter Key": with one late
 // charge listed, Down and Up cannot move, yet the line they stand on becomes
 // hers as a click makes it: it shows as chosen, Revoke comes on, and Enter
-// cancels it. Before a key, no line shows as chosen and Enter takes nothing.
+// cancels it. Before a key, no line shows as chosen and Enter cancels nothing.
 TEST_F(LateChargesTest, WithOneLineListedAnArrowKeyChoosesItAndEnterCancelsIt) {
   exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = '900551' AND ItemID <> 'RR01'"));
   exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE IDNum = '900551'"));
@@ -608,6 +612,55 @@ TEST_F(LateChargesTest, WithOneLineListedAnArrowKeyChoosesItAndEnterCancelsIt) {
     EXPECT_TRUE(statement("sp_VerifyRR_Charges").contains(QStringLiteral("'900551','RR01','C100150R','RR'")));
     clearLog();
   }
+}
+
+// Wherever her keys are in the window, she sees it: opened, the caret stands
+// in the entry grid's box over its first cell; the list of charges, reached
+// by Tab, frames the line her keys are on; after a cancellation by her keys
+// the list she used keeps the focus and frames her line again; and the entry
+// grid given the focus hands it on to its box, whose caret shows where her
+// typing goes (the grid's own frame lies under the box).
+TEST_F(LateChargesTest, HerKeysShowWhereTheyAreOnOpeningAndAfterACancellation) {
+  frmRecievable& w = openFor(QStringLiteral("900551"));
+  QWidget& window = *w.window();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto key = [](Qt::Key k, Qt::KeyboardModifiers held = {}) {
+    QTest::keyClick(QApplication::focusWidget(), k, held);
+  };
+  const auto boxOverItsCell = [&w] {
+    const QRect cell = w.mshflexEntry->cellRect(w.mshflexEntry->Row(), w.mshflexEntry->Col());
+    return w.txtEntry->isVisible() &&
+           w.txtEntry->geometry() ==
+               QRect(w.txtEntry->parentWidget()->mapFrom(w.mshflexEntry, cell.topLeft()), cell.size());
+  };
+  EXPECT_EQ(QApplication::focusWidget(), w.txtEntry) << "opened";
+  EXPECT_TRUE(boxOverItsCell());
+
+  posted().setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(testsupport::FramedRows(posted()), QList<int>{posted().Row()});
+  EXPECT_EQ(testsupport::HighlightedRows(posted()), QList<int>{});
+  const int r = rowOf(QStringLiteral("OX01"));
+  key(Qt::Key_Return);
+  while (posted().Row() < r) key(Qt::Key_Down);
+  ASSERT_EQ(testsupport::HighlightedRows(posted()), QList<int>{r});
+  confirm(vbYes);
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"), QStringLiteral("tank wasn't opened"));
+  key(Qt::Key_Return);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(net(QStringLiteral("900551"), QStringLiteral("OX01"), QStringLiteral("C100150R"), QStringLiteral("OX")), 0);
+  EXPECT_EQ(QApplication::focusWidget(), posted().view()) << "after the cancellation, the list she used";
+  EXPECT_EQ(testsupport::HighlightedRows(posted()), QList<int>{}) << "read again, nothing chosen";
+  EXPECT_EQ(testsupport::FramedRows(posted()), QList<int>{posted().Row()});
+
+  // The entry grid given the focus (as the list, hidden while it was read
+  // again, handed it on before): the box over its cell takes it.
+  w.mshflexEntry->setFocus(Qt::OtherFocusReason);
+  EXPECT_EQ(QApplication::focusWidget(), w.txtEntry) << "the entry grid given the focus";
+  EXPECT_TRUE(boxOverItsCell());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("rr"));
+  EXPECT_EQ(w.txtEntry->text(), QStringLiteral("RR"));
 }
 
 }  // namespace

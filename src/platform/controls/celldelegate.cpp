@@ -415,15 +415,7 @@ bool CellDelegate::paintPlain(QPainter* painter, const QStyleOptionViewItem& opt
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const QWidget* widget = option.widget;
   const QStyle& style = widget ? *widget->style() : *QApplication::style();
-  if (plainCells_ && index.model() == plainModel_) {
-    if ((option.state & QStyle::State_HasFocus) && !plainCells_->framesCurrent()) {
-      QStyleOptionViewItem unframed = option;
-      unframed.state &= ~QStyle::State_HasFocus;
-      paint(painter, unframed, index);
-      return;
-    }
-    if (paintPlain(painter, option, index, style)) return;
-  }
+  if (plainCells_ && index.model() == plainModel_ && paintPlain(painter, option, index, style)) return;
 
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);

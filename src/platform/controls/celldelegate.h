@@ -40,9 +40,6 @@ class PlainCells {
   // Fills `cell` as data() would give it; false for a cell with more than
   // that (a picture, a check box, another role's data), drawn from data().
   virtual bool plainCell(const QModelIndex& index, PlainCell& cell) const = 0;
-  // Whether the view's current cell is framed as it has the focus; false
-  // where the current cell is none she could take for hers.
-  virtual bool framesCurrent() const { return true; }
 };
 
 class CellDelegate : public QStyledItemDelegate {

@@ -9,8 +9,11 @@
 // (ChooseDoubleClicked), moves to it with the mouse, or presses a key in the
 // list that moves (an arrow, Page Up, Page Down, Home, End, a first letter
 // that takes her to a line): the line the key leaves her on is hers, whether
-// the key moved or could not (one line alone). Where she has chosen nothing
-// her first key takes her to the first line (End to the last). A choice by
+// the key moved or could not (one line alone). The keys move from the line
+// the list frames as current while it has the focus, hers or not. Enter,
+// Delete or Space on that framed line, when it is not hers, make it hers and
+// go no further: a key that acts on a line acts only on one she sees chosen,
+// so the window's Enter hears only her next Enter, on her line. A choice by
 // the keys is a click: the list's Click is raised (by the program, so Choose
 // takes the current row), and the window's click handler turns on what a
 // click turns on, also what a reading turned off. A key that leaves her on
@@ -28,7 +31,8 @@
 // The list shows her line alone in the selection colours, as long as it is
 // the current row; a list where she chose nothing (or whose current row the
 // program moved off her line) shows no line as chosen, whatever its
-// SelectionMode (FlexGrid::ShowChoice).
+// SelectionMode, and frames its current line while it has the focus: a
+// frame is not a choice (FlexGrid::ShowChoice).
 //
 //   chosen = new controls::ChosenRow(*mshflexList, [this] {
 //     cmdOption(0)->setEnabled(false);

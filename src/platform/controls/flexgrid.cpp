@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -320,8 +321,6 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
   }
 
   // Every role data() gives, at once, for the cells without a picture.
-  // A list of choices where none shows as hers frames no cell either.
-  bool framesCurrent() const override { return !grid_->showsChoice_ || grid_->choiceShown_ >= 0; }
   bool plainCell(const QModelIndex& index, PlainCell& out) const override {
     const int r = toGridRow(index.row());
     const int c = index.column();
@@ -585,6 +584,16 @@ class FlexGridView : public QTableView {
     return QTableView::viewportEvent(e);
   }
   void keyPressEvent(QKeyEvent* e) override {
+    // A list of choices: a key that acts on a line (Enter, Delete) or
+    // chooses one (Space) acts only on a line she sees chosen. On the line
+    // framed as current, not shown as hers, it chooses that line, as her
+    // click, and goes no further: the window hears her next key, on her line.
+    if (grid_->showsChoice_ && choosesFramedLine(*e) && grid_->row_ >= grid_->model_->fixedRows_ &&
+        grid_->row_ < grid_->Rows() && grid_->row_ != grid_->choiceShown_) {
+      e->accept();
+      Q_EMIT grid_->NavigatedByKey();
+      return;
+    }
     const int code = forms::VbKeyCode(e->key());
     const int shift = forms::VbShift(e->modifiers());
     if (code != 0) {
@@ -621,6 +630,37 @@ class FlexGridView : public QTableView {
   void paintEvent(QPaintEvent* e) override {
     if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent)) fillBackground(e->region());
     QTableView::paintEvent(e);
+    paintGridLines(e->region());
+    frameHiddenCurrent(e->region());
+  }
+  // A current cell in a hidden column (a list's key column) has no cell of
+  // its own the view could frame: with the focus, the list frames the line
+  // her keys are on whole, across its shown cells, as the style frames a
+  // current cell.
+  void frameHiddenCurrent(const QRegion& region) {
+    const QModelIndex current = currentIndex();
+    if (!model() || !current.isValid() || !isColumnHidden(current.column()) || isRowHidden(current.row()) ||
+        !(hasFocus() || viewport()->hasFocus()))
+      return;
+    QRect line, lineOfFixed;
+    for (int c = 0; c < model()->columnCount(); ++c) {
+      if (isColumnHidden(c)) continue;
+      (c < grid_->model_->fixedCols_ ? lineOfFixed : line) |= visualRect(model()->index(current.row(), c));
+    }
+    if (line.isEmpty()) line = lineOfFixed;
+    if (line.isEmpty() || !region.intersects(line)) return;
+    QStyleOptionViewItem item;
+    initViewItemOption(&item);
+    QStyleOptionFocusRect frame;
+    frame.QStyleOption::operator=(item);
+    frame.rect = line;
+    frame.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+    frame.backgroundColor = palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::Base);
+    QPainter painter(viewport());
+    painter.setClipRegion(region);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+  }
+  void paintGridLines(const QRegion& region) {
     const QHeaderView* rows = verticalHeader();
     const QHeaderView* cols = horizontalHeader();
     if (!showGrid() || gridStyle() != Qt::NoPen || !model() || rows->count() == 0 || cols->count() == 0) return;
@@ -639,7 +679,7 @@ class FlexGridView : public QTableView {
     const auto vLine = [&](int x, const QRect& area) {
       painter.fillRect(QRect(x, area.top(), 1, area.height()), color);
     };
-    for (QRect area : e->region()) {
+    for (QRect area : region) {
       area.setBottom(std::min(area.bottom(), lastY));
       if (rtl)
         area.setLeft(std::max(area.left(), viewport()->width() - endX));
@@ -692,14 +732,6 @@ class FlexGridView : public QTableView {
         if (!isRowHidden(r)) return r;
       return -1;
     };
-    // In a list of choices where none shows as hers, the current row is none
-    // she can see: as in a list on her desktop with nothing selected, the
-    // first key takes her to the first line, End to the last.
-    if (grid_->showsChoice_ && grid_->choiceShown_ < 0 && rows > 0 && current.isValid() && movesCursor(action)) {
-      const int first = std::max(0, grid_->model_->toModelRow(grid_->model_->fixedRows_));
-      const int row = action == MoveEnd ? shownFrom(rows - 1, -1) : shownFrom(first, 1);
-      return row >= first ? model()->index(row, current.column()) : current;
-    }
     const bool vertical = action == MoveUp || action == MoveDown || action == MovePageUp || action == MovePageDown;
     if (!vertical || !current.isValid() || !isColumnHidden(current.column()) || !model())
       return QTableView::moveCursor(action, modifiers);
@@ -768,16 +800,13 @@ class FlexGridView : public QTableView {
   }
 
  protected:
-  static bool movesCursor(CursorAction action) {
-    switch (action) {
-      case MoveUp:
-      case MoveDown:
-      case MoveLeft:
-      case MoveRight:
-      case MoveHome:
-      case MoveEnd:
-      case MovePageUp:
-      case MovePageDown:
+  static bool choosesFramedLine(const QKeyEvent& e) {
+    if (e.modifiers() & ~Qt::KeypadModifier) return false;
+    switch (e.key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Space:
+      case Qt::Key_Delete:
         return true;
       default:
         return false;

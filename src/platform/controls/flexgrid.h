@@ -16,7 +16,9 @@
 // her choice).
 // Setting Row or Col collapses the selection (RowSel, ColSel) onto the current
 // cell. The selection shows in the selection colours, as SelectionMode
-// highlights it, unless the grid shows a choice instead (ShowChoice).
+// highlights it, unless the grid shows a choice instead (ShowChoice). With
+// the focus, the grid frames its current cell, where her keys are (where
+// that lies in a hidden column, its line whole).
 
 #include <QColor>
 #include <QPixmap>
@@ -166,10 +168,13 @@ class FlexGrid : public QWidget {
   // From the first call on, the grid shows `row` alone in the selection
   // colours, and no row for -1 (or a row it does not hold), whatever
   // SelectionMode and the current cell say: a list whose lines the nurse
-  // chooses shows the line she chose (ChosenRow keeps it so). While it shows
-  // none, no cell is framed as current either, and her first moving key
-  // takes her to the first line (End to the last), wherever the current row
-  // stood: she cannot see a line to start from.
+  // chooses shows the line she chose (ChosenRow keeps it so). With the focus
+  // the grid frames its current cell all the same, chosen or not: her keys
+  // move from there, as in any list on her desktop. A key that acts on a
+  // line or chooses one (Enter, Delete, Space) acts only on the line shown
+  // as chosen: on a current line not shown so it chooses that line
+  // (NavigatedByKey, as a moving key) and goes no further, and KeyDown and
+  // KeyPress do not hear it.
   void ShowChoice(int row);
 
   // Empties every cell (text and colours); rows, columns, widths and alignments stay.
@@ -270,6 +275,8 @@ class FlexGrid : public QWidget {
   // the last line, Up on the first); not after a key a KeyDown or KeyPress
   // handler took, nor, in a grid that shows a choice, after a key that leaves
   // her on the line shown as chosen (along it, or past an end of the list).
+  // In a grid that shows a choice, also after Enter, Delete or Space on a
+  // current line not shown as chosen (see ShowChoice).
   void NavigatedByKey();
   void SelChange();
   void Scroll();

@@ -1,6 +1,7 @@
 #include "platform/controls/grideditor.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHeaderView>
@@ -25,6 +26,13 @@ GridEditor::GridEditor(FlexGrid* grid, const QString& objectName) : QLineEdit(gr
   // and columns and rows may change their sizes while the box is open.
   QTableView* view = grid_->view();
   view->viewport()->installEventFilter(this);
+  // The grid that takes the focus (Tab, the window giving it back after a
+  // dialog) while the box stands open over its current cell hands it on to
+  // the box: her keys go where the caret shows, not to a cell the box hides.
+  // The box handing the focus to the grid on its way out keeps it there.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (now == grid_->view() && old != this && !isHidden() && isEnabled()) setFocus(Qt::OtherFocusReason);
+  });
   for (QHeaderView* header : {view->horizontalHeader(), view->verticalHeader()}) {
     connect(header, &QHeaderView::sectionResized, this, [this] {
       if (!isHidden()) reposition();

@@ -7,7 +7,10 @@
 // (Up and Down only where the window's mayMoveTo agrees); Esc presses the
 // dialog's Cancel or Exit (forms::CancelButton), or else goes to the dialog
 // itself, and never reaches the grid; Tab and Shift+Tab go on to the control
-// after or before the grid. The box is hidden whenever no cell is being edited.
+// after or before the grid. The box is hidden whenever no cell is being edited;
+// while it stands open, the grid taking the focus hands it on to the box (Tab
+// into the grid, the window giving the grid the focus back), so the caret
+// shows where her keys go.
 //
 //   auto* txtEntry = new controls::GridEditor(mshflexEntry);   // objectName "txtEntry"
 //   txtEntry->setExceptedColumns({0, 3, 6});

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
@@ -50,23 +51,23 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
   connect(this, &QTreeWidget::itemDoubleClicked, this, [this](const QTreeWidgetItem* item) {
     if (item) Q_EMIT DblClick();
   });
-  connect(this, &QTreeWidget::itemSelectionChanged, this, &ListView::dropCurrentUnlessChosen);
 }
 
-void ListView::dropCurrentUnlessChosen() {
-  // A current row that is not chosen would be framed as hers: none is current then.
-  if (selectedItems().isEmpty() && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
-}
-
-void ListView::focusInEvent(QFocusEvent* event) {
-  // The view makes its first row current as it takes the focus.
-  QTreeWidget::focusInEvent(event);
-  dropCurrentUnlessChosen();
+void ListView::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool choosing = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Delete;
+  QTreeWidgetItem* framed = currentItem();
+  if (choosing && !(event->modifiers() & ~Qt::KeypadModifier) && framed && !framed->isSelected()) {
+    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    event->accept();
+    return;
+  }
+  QTreeWidget::keyPressEvent(event);
 }
 
 QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-  // With none current (nothing chosen) the view takes her to the first row
-  // whatever the key; End takes her to the last.
+  // With none current (no row yet framed) the view takes her to the first
+  // row whatever the key; End takes her to the last.
   const int rows = topLevelItemCount();
   if (action == MoveEnd && rows > 0 && !currentIndex().isValid()) return indexFromItem(topLevelItem(rows - 1));
   return QTreeWidget::moveCursor(action, modifiers);
@@ -138,6 +139,9 @@ int ListView::AddListItem(const QString& text, const QString& smallIcon) {
     item->setData(0, kIconKeyRole, smallIcon);
     if (smallIcons_ && smallIcons_->Contains(smallIcon)) item->setIcon(0, QIcon(smallIcons_->Picture(smallIcon)));
   }
+  // Filled while it has the focus, the list frames its first row, as it does taking the focus.
+  if (hasFocus() && !currentIndex().isValid())
+    selectionModel()->setCurrentIndex(indexFromItem(item), QItemSelectionModel::NoUpdate);
   return topLevelItemCount() - 1;
 }
 

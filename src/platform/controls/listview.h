@@ -50,9 +50,11 @@ class ImageList : public QObject {
 // A list view in report view: one row per item, the item's text in the first
 // column and its sub-items in the others, a small icon before the text. A row
 // is chosen by clicking it or by the keys; nothing is chosen after the rows
-// are cleared. While nothing is chosen no row shows as current (no frame), and
-// the first key takes her to the first row (End to the last), as a list on
-// her desktop with nothing selected does.
+// are cleared. With the focus the list frames the row her keys are on, chosen
+// or not (a frame is not a choice), and the keys move from there, as a list
+// on her desktop does. Enter, Delete or Space on the framed row, when it is
+// not chosen, choose it and go no further: a key that acts on a row acts only
+// on one she sees chosen (her next Enter reaches the window's button).
 class ListView : public QTreeWidget {
   Q_OBJECT
  public:
@@ -99,8 +101,7 @@ class ListView : public QTreeWidget {
   void DblClick();
 
  private:
-  void dropCurrentUnlessChosen();
-  void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void noteWidth(int column, const QString& text);
   QPointer<ImageList> smallIcons_;

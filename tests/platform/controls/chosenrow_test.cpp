@@ -175,13 +175,12 @@ TEST_F(ChosenRowTest, AReloadFindsHerLineAgainByItsKeyOrEndsTheChoice) {
 
 // The list's notes say "Use the Arrow Keys to choose and then press the Enter
 // Key": a moving key makes the line it leaves her on hers, also where it
-// cannot move (one line alone), and counts as her click on it. Where she has
-// chosen nothing, the list shows no line she could start from: her first
-// key takes her to the first line (End to the last), wherever the program
-// left the current row. Once a line is hers, the keys move from it, and a
-// key that leaves her on it (along the line, past an end) chooses nothing
-// anew: what she did on it stays. Enter, or a key a handler took, chooses
-// nothing.
+// cannot move (one line alone), and counts as her click on it. The keys move
+// from the line framed as current, hers or not, as on her desktop; a key
+// that leaves her on her line (along it, past an end) chooses nothing anew:
+// what she did on it stays. Enter, Delete or Space on a framed line she has
+// not chosen chooses it, as her click; on her line they choose nothing anew.
+// A key a handler took chooses nothing.
 TEST_F(ChosenRowTest, AMovingKeyChoosesTheLineItLeavesHerOnAsAClick) {
   int clicks = 0;
   bool byMouse = true;
@@ -206,13 +205,14 @@ TEST_F(ChosenRowTest, AMovingKeyChoosesTheLineItLeavesHerOnAsAClick) {
   const QStringList abc{"A", "B", "C"};
   const Case cases[] = {
       {"none chosen, one line alone, Down", {"A"}, 0, 1, Qt::Key_Down, 1, 1},
-      {"none chosen, Down: the first line, not the second", abc, 0, 1, Qt::Key_Down, 1, 1},
-      {"none chosen, Up", abc, 0, 1, Qt::Key_Up, 1, 1},
-      {"none chosen, Home", abc, 0, 2, Qt::Key_Home, 1, 1},
-      {"none chosen, End: the last line", abc, 0, 1, Qt::Key_End, 3, 1},
-      {"none chosen, Page Down", abc, 0, 1, Qt::Key_PageDown, 1, 1},
-      {"none chosen, Right", abc, 0, 2, Qt::Key_Right, 1, 1},
-      {"none chosen, the program left the last line current, Down", abc, 0, 3, Qt::Key_Down, 1, 1},
+      {"none chosen, Down: the line after the framed one", abc, 0, 1, Qt::Key_Down, 2, 1},
+      {"none chosen, Up from the first line", abc, 0, 1, Qt::Key_Up, 1, 1},
+      {"none chosen, Up", abc, 0, 3, Qt::Key_Up, 2, 1},
+      {"none chosen, Home, along the framed line", abc, 0, 2, Qt::Key_Home, 2, 1},
+      {"none chosen, End, along the framed line", abc, 0, 1, Qt::Key_End, 1, 1},
+      {"none chosen, Page Down", abc, 0, 1, Qt::Key_PageDown, 3, 1},
+      {"none chosen, Right", abc, 0, 2, Qt::Key_Right, 2, 1},
+      {"none chosen, the program left the last line current, Down", abc, 0, 3, Qt::Key_Down, 3, 1},
       {"hers, Down to the next line", abc, 1, 1, Qt::Key_Down, 2, 1},
       {"hers, Up to the line before", abc, 3, 3, Qt::Key_Up, 2, 1},
       {"hers, End", abc, 1, 1, Qt::Key_End, 1, 0},
@@ -223,12 +223,17 @@ TEST_F(ChosenRowTest, AMovingKeyChoosesTheLineItLeavesHerOnAsAClick) {
       {"hers, the first line, Up", abc, 1, 1, Qt::Key_Up, 1, 0},
       {"hers, the first line, Page Up", abc, 1, 1, Qt::Key_PageUp, 1, 0},
       {"hers, one line alone, Down", {"A"}, 1, 1, Qt::Key_Down, 1, 0},
-      {"the program moved off her line, Down: the first line", abc, 2, 3, Qt::Key_Down, 1, 1},
-      {"hers, Enter", abc, 2, 2, Qt::Key_Return, 2, 0},
-      {"none chosen, Enter", abc, 0, 2, Qt::Key_Return, 0, 0},
+      {"the program moved off her line, Up: from the framed line", abc, 1, 3, Qt::Key_Up, 2, 1},
       {"none chosen, a first letter, to its line", abc, 0, 1, Qt::Key_C, 3, 1},
       {"hers, a first letter, to her own line", abc, 3, 3, Qt::Key_C, 3, 0},
       {"none chosen, a letter no line begins with", abc, 0, 2, Qt::Key_Q, 0, 0},
+      {"hers, Enter", abc, 2, 2, Qt::Key_Return, 2, 0},
+      {"none chosen, Enter: the framed line", abc, 0, 2, Qt::Key_Return, 2, 1},
+      {"none chosen, Enter on the keypad", abc, 0, 3, Qt::Key_Enter, 3, 1},
+      {"the program moved off her line, Enter: the framed line", abc, 2, 3, Qt::Key_Return, 3, 1},
+      {"none chosen, Delete: the framed line", abc, 0, 1, Qt::Key_Delete, 1, 1},
+      {"none chosen, Space: the framed line", abc, 0, 2, Qt::Key_Space, 2, 1},
+      {"hers, Space", abc, 2, 2, Qt::Key_Space, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -257,19 +262,19 @@ TEST_F(ChosenRowTest, AMovingKeyChoosesTheLineItLeavesHerOnAsAClick) {
   fill({"A", "B", "C"});
   chosen->Forget();
   list.setColWidth(1, 0);
-  list.setCurrentCell(2, 1);
+  list.setCurrentCell(1, 1);
   clicks = 0;
   QTest::keyClick(list.view(), Qt::Key_Down);
-  EXPECT_EQ(list.Row(), 1) << "none chosen: the first line";
+  EXPECT_EQ(list.Row(), 2);
   EXPECT_EQ(list.Col(), 1);
   EXPECT_TRUE(chosen->Holds());
   EXPECT_EQ(clicks, 1);
   QTest::keyClick(list.view(), Qt::Key_Down);
-  EXPECT_EQ(list.Row(), 2);
-  QTest::keyClick(list.view(), Qt::Key_Up);
-  EXPECT_EQ(list.Row(), 1);
-  QTest::keyClick(list.view(), Qt::Key_PageDown);
   EXPECT_EQ(list.Row(), 3);
+  QTest::keyClick(list.view(), Qt::Key_Up);
+  EXPECT_EQ(list.Row(), 2);
+  QTest::keyClick(list.view(), Qt::Key_PageUp);
+  EXPECT_EQ(list.Row(), 1);
   list.setColWidth(1, -1);
 
   // A key the window's KeyDown took never reached the list: nothing is chosen.
@@ -282,9 +287,42 @@ TEST_F(ChosenRowTest, AMovingKeyChoosesTheLineItLeavesHerOnAsAClick) {
   EXPECT_EQ(clicks, 0);
 }
 
+// Enter acts only on a line she sees chosen: on a line framed as current
+// that is not hers, Enter (or Space) chooses it, as her click, and goes no
+// further; the window hears her next Enter, on her line.
+TEST_F(ChosenRowTest, EnterOnAFramedLineNotHersChoosesItAndGoesNoFurther) {
+  int clicks = 0, enters = 0, downs = 0;
+  QObject::connect(&list, &FlexGrid::Click, [&] {
+    ++clicks;
+    chosen->Choose();
+  });
+  QObject::connect(&list, &FlexGrid::KeyDown, [&](int& keyCode, int) {
+    if (keyCode == 13) ++downs;
+  });
+  QObject::connect(&list, &FlexGrid::KeyPress, [&](int& keyAscii) {
+    if (keyAscii == 13) ++enters;
+  });
+  list.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+  list.setRow(2);
+  ASSERT_FALSE(chosen->Holds());
+  ASSERT_EQ(testsupport::FramedRows(list), QList<int>{2});
+  QTest::keyClick(list.view(), Qt::Key_Return);
+  EXPECT_EQ(enters + downs, 0) << "the window heard an Enter on a line not drawn chosen";
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(chosen->Holds());
+  EXPECT_EQ(shownAsChosen(), QList<int>{2});
+  QTest::keyClick(list.view(), Qt::Key_Return);
+  EXPECT_EQ(enters, 1) << "Enter on her line";
+  EXPECT_EQ(clicks, 1);
+}
+
 // The line she chose shows as chosen, alone; a list where she chose nothing
 // shows none, whatever its selection mode highlights and whatever row the
-// program made current. A list without a choice of hers keeps its highlight.
+// program made current. With the focus, the list frames the line her keys
+// are on, chosen or not (also where its current cell is in a hidden column):
+// a frame is not a choice. A list without a choice of hers keeps its
+// highlight.
 TEST_F(ChosenRowTest, TheListShowsTheLineSheChoseAndNoneWhereSheChoseNone) {
   QObject::connect(&list, &FlexGrid::Click, [&] { chosen->Choose(); });
   list.setSelectionMode(controls::flexSelectionByRow);
@@ -292,11 +330,20 @@ TEST_F(ChosenRowTest, TheListShowsTheLineSheChoseAndNoneWhereSheChoseNone) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
   ASSERT_EQ(list.Row(), 1);
   EXPECT_EQ(shownAsChosen(), QList<int>{}) << "row 1 made current by the fill";
-  EXPECT_FALSE(testsupport::FramesCurrentCell(list)) << "no frame shows a line she could take for hers";
+  EXPECT_EQ(testsupport::FramedRows(list), QList<int>{1}) << "her keys are on row 1, framed, not chosen";
+  EXPECT_EQ(shownAsChosen(), QList<int>{});
+  EXPECT_FALSE(chosen->Holds());
+  list.setColWidth(1, 0);
+  EXPECT_EQ(testsupport::FramedRows(list), QList<int>{1}) << "the current cell in a hidden column";
+  list.setRow(3);
+  EXPECT_EQ(testsupport::FramedRows(list), QList<int>{3});
+  list.setColWidth(1, -1);
+  list.setRow(1);
 
   click(2);
   EXPECT_EQ(shownAsChosen(), QList<int>{2});
   EXPECT_TRUE(testsupport::FramesCurrentCell(list)) << "her line has the focus";
+  EXPECT_EQ(testsupport::FramedRows(list), QList<int>{2});
   list.setRow(4);
   EXPECT_EQ(shownAsChosen(), QList<int>{}) << "the program moved off her line: the actions take nothing";
   list.setRow(2);
