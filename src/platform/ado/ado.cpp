@@ -213,15 +213,19 @@ struct KeptBlocks {
   template <class U>
   KeptBlocks(const KeptBlocks<U>&) noexcept {}
   T* allocate(std::size_t n) {
-    Kept& kept = blocks();
-    if (n == 1 && kept.count > 0) return static_cast<T*>(kept.free[--kept.count]);
+    if (n == 1 && !gone) {
+      Kept& kept = blocks();
+      if (kept.count > 0) return static_cast<T*>(kept.free[--kept.count]);
+    }
     return std::allocator<T>().allocate(n);
   }
   void deallocate(T* p, std::size_t n) noexcept {
-    Kept& kept = blocks();
-    if (n == 1 && kept.count < Kept::kMost) {
-      kept.free[kept.count++] = p;
-      return;
+    if (n == 1 && !gone) {
+      Kept& kept = blocks();
+      if (kept.count < Kept::kMost) {
+        kept.free[kept.count++] = p;
+        return;
+      }
     }
     std::allocator<T>().deallocate(p, n);
   }
@@ -237,13 +241,19 @@ struct KeptBlocks {
     int count = 0;
     ~Kept() {
       while (count > 0) std::allocator<T>().deallocate(static_cast<T*>(free[--count]), 1);
+      gone = true;
     }
   };
   static Kept& blocks() {
     thread_local Kept kept;
     return kept;
   }
+  // Set once the thread's blocks are given back (at its end): a record set
+  // that outlives them (one held by a static) is given back at once.
+  static thread_local bool gone;
 };
+template <class T>
+thread_local bool KeptBlocks<T>::gone = false;
 
 RecordsetPtr newRecordset() { return std::allocate_shared<Recordset>(KeptBlocks<Recordset>()); }
 
