@@ -460,6 +460,8 @@ TEST(StatementResults, ChainsOfOneOperator) {
   EXPECT_LE(nesting(engine::Translate("SELECT " + chainOf("?", "+", "?", n)).sql, "rrs_calc("), 1);
 
   auto conn = enginetest::memoryConnection();
+  // GETDATE() read twice in one statement, a long chain apart: one time for both.
+  enginetest::FixedClock clock(QDateTime(QDate(2014, 5, 13), QTime(10, 30, 15)));
   QString alternating = "SELECT 0";
   int sum = 0;
   for (int k = 1; k < n; ++k) {
