@@ -86,6 +86,26 @@ struct Number {
   double real() const { return whole ? double(i) : d; }
 };
 
+// What the program binds most, an int, a bigint or a double, read from
+// `v` where it lies, its type read from the value itself (typeId() is a
+// call of its own); false for a value of any other type. A null one holds
+// its type's zero.
+inline bool PlainNumber(const QVariant& v, Number* n) {
+  switch (v.data_ptr().type().id()) {
+    case QMetaType::Int:
+      *n = Number{true, *static_cast<const int*>(v.constData()), 0};
+      return true;
+    case QMetaType::LongLong:
+      *n = Number{true, *static_cast<const qlonglong*>(v.constData()), 0};
+      return true;
+    case QMetaType::Double:
+      *n = Number{false, 0, *static_cast<const double*>(v.constData())};
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Text converted to a number of `kind` as the server converts it (CAST and
 // CONVERT, a text in arithmetic with a number of that kind): blanks around
 // it are no matter; a blank text is 0, but no numeric; whole numbers only
@@ -238,9 +258,9 @@ int CompareText(const char* a, int na, const char* b, int nb);
 
 // Defined here, as every value bound or written into a number column is
 // checked so: a statement run again and again with other values would pay
-// a call for each.
+// a call for each (and the compiler, left to itself, makes them calls).
 
-inline bool NumberWritten(const NumberType& type, Number* n, QString* error) {
+[[gnu::always_inline]] inline bool NumberWritten(const NumberType& type, Number* n, QString* error) {
   // What nearly every value written is, decided at once: a whole number
   // within an int's or money's range, a finite float, money of whole
   // ten-thousandths (cents) below 2^52 of them.
@@ -272,7 +292,7 @@ inline bool NumberWritten(const NumberType& type, Number* n, QString* error) {
   return NumberWrittenExactly(type, n, error);
 }
 
-inline bool CheckWrittenNumber(const NumberType& type, Number* n, QString* error) {
+[[gnu::always_inline]] inline bool CheckWrittenNumber(const NumberType& type, Number* n, QString* error) {
   if (type.kind == NumberKind::None) return true;
   // A whole number changes only into a bit (to 0 or 1).
   if (n->whole && type.kind != NumberKind::Bit) {
