@@ -9,9 +9,9 @@
 // chart copied as plain Qt widgets, bench_plain_copy.h), so that a slower or
 // a busier machine slows both. The median of the 40 turns' ratios stays
 // within 1.52 times; a miss fails the program. The opening by the clock is
-// printed for information: the same build measures it at 35 to 50 ms from run
-// to run on the same machine, quiet or not, where the ratio stays at 1.41 to
-// 1.46 (five runs, 2026-12-15, load 4.8 of 8 cores).
+// printed for information: the same build measured it at 35 to 53 ms from
+// run to run on one machine, where the ratio stayed at 1.41 to 1.46 (ten
+// runs, 2026-12-15, load 3.4 to 4.9 of 8 cores).
 //
 // What it stands on, under callgrind (the timed part only, the 40 openings'
 // total over 40): the build before the header's catalogues were measured at

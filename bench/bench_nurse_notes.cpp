@@ -10,7 +10,7 @@
 // chart's opening has: each click, in processor time, against the same
 // window painted again plainly right after it (the chart on its notes page
 // copied once as plain Qt widgets, bench_plain_copy.h), within 1.22 times.
-// Five runs on 2026-12-15 (load 3 to 5 of 8 cores): 1.12 to 1.14. A build
+// Ten runs on 2026-12-15 (load 3 to 5 of 8 cores): 1.09 to 1.14. A build
 // that paints the whole chart again at each click runs at 1.56 and fails; one
 // that reads the note twice (+7 % instructions, nearly none of it painting)
 // stays at 1.13, under what a time can tell.
