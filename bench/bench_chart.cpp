@@ -8,10 +8,11 @@
 // against the same window built plainly right after it (the first opened
 // chart copied as plain Qt widgets, bench_plain_copy.h), so that a slower or
 // a busier machine slows both. The median of the 40 turns' ratios stays
-// within 1.52 times; a miss fails the program. The opening by the clock is
-// printed for information: the same build measured it at 35 to 53 ms from
-// run to run on one machine, where the ratio stayed at 1.41 to 1.46 (ten
-// runs, 2026-12-15, load 3.4 to 4.9 of 8 cores).
+// within 1.53 times; a miss fails the program. The opening by the clock is
+// printed for information: over some 35 runs on one machine (2026-12-15, load
+// 1 to 5 of 8 cores) the same build measured it at 35 to 53 ms, where the
+// ratio stayed at 1.41 to 1.50, the machine's state moving it more than a run
+// does.
 //
 // What it stands on, under callgrind (the timed part only, the 40 openings'
 // total over 40): the build before the header's catalogues were measured at
@@ -19,7 +20,8 @@
 // 155.9 M, of which the first opening's reading and measuring the catalogues
 // (31 M, once) makes 0.8 M: 155.1 M an opening after it. The same build
 // measuring the catalogues at every opening again, as the chart did for a
-// while (185.7 M, +19 %), runs at 1.57 to 1.60 times and fails.
+// while (185.7 M, +19 %), costs about a tenth more time (the measuring runs
+// fast for its instructions): 1.57 to 1.62 times in 20 runs, and fails.
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +56,7 @@ struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(benchsupport::LargeStation(11, kAdmissions, 500)) {}
 };
 
-constexpr double kTargetRatio = 1.52;
+constexpr double kTargetRatio = 1.53;
 
 struct Figures {
   double wallMs = 0;   // the opening by the clock (the median)
