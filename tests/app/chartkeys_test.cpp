@@ -4,8 +4,9 @@
 // (Alt+S on Send Requests saves); a letter that one caption carries acts
 // (a tab shows its page, the focus on the tab strip), and where captions share
 // it each press goes to the next, pressing nothing. The arrows walk the tab
-// strip and leave the focus on it; Tab goes into the page. Tab goes through
-// the result pages' buttons in the order she sees them.
+// strip and leave the focus on it, passing over the tabs of pages the station
+// hides; Tab goes into the page. Tab goes through the result pages' buttons in
+// the order she sees them.
 
 #include <QApplication>
 #include <QMenu>
@@ -165,6 +166,46 @@ TEST_F(ChartTabTest, TheArrowsWalkTheTabStripAndLeaveTheFocusOnItTabGoesIntoTheP
   ASSERT_EQ(chart.tabSSTab1->currentIndex(), 3);
   press(Qt::Key_Tab);
   EXPECT_TRUE(focusOn(chart.txtBloodPressure[0]));
+}
+
+// The results' strip holds pages the station does not use, their tabs
+// hidden: the arrows pass over them. Each press shows a page whose tab is on
+// show and drawn current, the focus staying on the strip; at either end the
+// arrow leaves her where she is.
+TEST_F(ChartTabTest, TheArrowsWalkOnlyTheResultPagesWhoseTabsAreOnShow) {
+  frmFinal& chart = chartAtWork(QStringLiteral("900105"));
+  QTabBar* strip = chart.tabSSTab2->tabBar();
+  std::vector<int> shown;
+  for (int i = 0; i < strip->count(); ++i)
+    if (strip->isTabVisible(i)) shown.push_back(i);
+  ASSERT_LT(shown.size(), size_t(strip->count())) << "the chart hides none of its result pages";
+  ASSERT_GE(shown.size(), 5u);
+  // View Results by its letter, then Tab onto the results' strip, on X-ray.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+  press(Qt::Key_Tab);
+  ASSERT_TRUE(focusOn(strip));
+  ASSERT_EQ(chart.tabSSTab2->currentIndex(), shown.front());
+  auto onShow = [&](int page) {
+    EXPECT_EQ(chart.tabSSTab2->currentIndex(), page);
+    EXPECT_TRUE(strip->isTabVisible(chart.tabSSTab2->currentIndex()))
+        << "the page shown, " << chart.tabSSTab2->currentIndex() << ", has no tab on show";
+    EXPECT_TRUE(chart.tabSSTab2->widget(page)->isVisible());
+    EXPECT_TRUE(focusOn(strip));
+  };
+  for (auto it = shown.begin() + 1; it != shown.end(); ++it) {
+    SCOPED_TRACE("Right to " + strip->tabText(*it).toStdString());
+    press(Qt::Key_Right);
+    onShow(*it);
+  }
+  press(Qt::Key_Right);
+  onShow(shown.back());
+  for (auto it = shown.rbegin() + 1; it != shown.rend(); ++it) {
+    SCOPED_TRACE("Left to " + strip->tabText(*it).toStdString());
+    press(Qt::Key_Left);
+    onShow(*it);
+  }
+  press(Qt::Key_Left);
+  onShow(shown.front());
 }
 
 }  // namespace
