@@ -6,7 +6,8 @@
 // it each press goes to the next, pressing nothing. The arrows walk the tab
 // strip and leave the focus on it, passing over the tabs of pages the station
 // hides; Tab goes into the page. Tab goes through the result pages' buttons in
-// the order she sees them.
+// the order she sees them, and a box of several lines it reaches shows its
+// focus frame.
 
 #include <QApplication>
 #include <QMenu>
@@ -21,6 +22,7 @@
 
 #include "chart/frmFinal.h"
 #include "mainwindow_fixture.h"
+#include "support/focusdrawn.h"
 
 namespace chartkeys_test {
 namespace {
@@ -206,6 +208,43 @@ TEST_F(ChartTabTest, TheArrowsWalkOnlyTheResultPagesWhoseTabsAreOnShow) {
   }
   press(Qt::Key_Left);
   onShow(shown.front());
+}
+
+// A box of several lines that her Tab reaches shows that it holds her keys
+// by its frame, as a one-line box does, the caret or not: the radiology
+// interpretation and the clinical summary, which she can only read, and the
+// nurse's note she types.
+TEST_F(ChartTabTest, ABoxOfSeveralLinesHerTabReachesDrawsItsFocusFrame) {
+  frmFinal& chart = chartAtWork(QStringLiteral("900105"));
+  const struct {
+    const char* name;
+    Qt::Key letter;  // the page's tab, by its letter
+    std::vector<Qt::Key> keys;
+    QWidget* box;
+  } boxes[] = {
+      // On to the X-ray list, Enter chooses his first result, Tab to its interpretation.
+      {"the X-ray interpretation",
+       Qt::Key_V,
+       {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Tab},
+       chart.txtXrayInterp},
+      // On to the admissions, Enter chooses the first and Enter shows its summary, Tab to it.
+      {"the clinical summary",
+       Qt::Key_C,
+       {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Return, Qt::Key_Tab},
+       chart.rtbClinical},
+      {"the nurse's note", Qt::Key_N, {}, chart.txtNotesEntry},
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.name);
+    QTest::keyClick(QApplication::focusWidget(), b.letter, Qt::AltModifier);
+    settle();
+    for (const Qt::Key key : b.keys) press(key);
+    // The note lies past the date and time boxes, Tab going through their fields.
+    for (int guard = 0; b.keys.empty() && QApplication::focusWidget() != b.box && guard < 20; ++guard)
+      press(Qt::Key_Tab);
+    ASSERT_TRUE(focusOn(b.box));
+    EXPECT_TRUE(testsupport::DrawsItsFocusFrame(*b.box));
+  }
 }
 
 }  // namespace
