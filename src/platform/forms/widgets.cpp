@@ -120,6 +120,19 @@ class TickLock : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // The type first: a tick box hears many events (paint, hover, focus) that
+    // no lock concerns, and reading the lock is a property look-up.
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+      case QEvent::Shortcut:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        break;
+      default:
+        return false;
+    }
     auto* tick = qobject_cast<QAbstractButton*>(watched);
     if (!tick || !TickLocked(*tick)) return false;
     switch (event->type()) {
