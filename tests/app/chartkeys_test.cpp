@@ -10,6 +10,7 @@
 // focus frame.
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -194,20 +195,19 @@ TEST_F(ChartTabTest, TheArrowsWalkOnlyTheResultPagesWhoseTabsAreOnShow) {
     EXPECT_TRUE(chart.tabSSTab2->widget(page)->isVisible());
     EXPECT_TRUE(focusOn(strip));
   };
-  for (auto it = shown.begin() + 1; it != shown.end(); ++it) {
-    SCOPED_TRACE("Right to " + strip->tabText(*it).toStdString());
-    press(Qt::Key_Right);
-    onShow(*it);
-  }
-  press(Qt::Key_Right);
-  onShow(shown.back());
-  for (auto it = shown.rbegin() + 1; it != shown.rend(); ++it) {
-    SCOPED_TRACE("Left to " + strip->tabText(*it).toStdString());
-    press(Qt::Key_Left);
-    onShow(*it);
-  }
-  press(Qt::Key_Left);
-  onShow(shown.front());
+  // The arrow across the tabs on show from the first of them, and once more
+  // at the last, where it leaves her.
+  auto walk = [&](Qt::Key arrow, auto first, auto end) {
+    for (auto it = std::next(first); it != end; ++it) {
+      SCOPED_TRACE(QKeySequence(arrow).toString().toStdString() + " to " + strip->tabText(*it).toStdString());
+      press(arrow);
+      onShow(*it);
+    }
+    press(arrow);
+    onShow(*std::prev(end));
+  };
+  walk(Qt::Key_Right, shown.begin(), shown.end());
+  walk(Qt::Key_Left, shown.rbegin(), shown.rend());
 }
 
 // A box of several lines that her Tab reaches shows that it holds her keys
