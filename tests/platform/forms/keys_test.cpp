@@ -152,6 +152,24 @@ TEST(KeysTest, EnterPressesTheFocusedButtonWhenNothingOnItsWayTakesIt) {
   EXPECT_EQ(pressed, 0);
 }
 
+// An Alt letter that nothing takes types nothing, as on the desktop the
+// station was made for; the letter alone is typed.
+TEST(KeysTest, AnAltLetterTypesNothingIntoABox) {
+  forms::InstallPlatformKeys();
+  EntryWindow w;
+  w.window.show();
+  w.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  w.txtName->setFocus();
+  QTest::keyClicks(w.txtName, QStringLiteral("ab"));
+  QTest::keyClick(w.txtName, Qt::Key_Q, Qt::AltModifier);
+  QTest::keyClick(w.txtName, Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
+  QTest::keyClick(w.txtName, Qt::Key_5, Qt::AltModifier);
+  EXPECT_EQ(w.txtName->text(), QStringLiteral("ab")) << "an Alt letter was typed";
+  QTest::keyClick(w.txtName, Qt::Key_C);
+  EXPECT_EQ(w.txtName->text(), QStringLiteral("abc"));
+}
+
 // Enter on a focused tool button (a look-up button beside a box) presses it
 // as on a command button; a tick box keeps Enter from ticking it.
 TEST(KeysTest, EnterPressesAFocusedToolButtonButTicksNoBox) {
