@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QMenu>
 #include <QPointer>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -327,7 +329,11 @@ class EnterPressesButton : public QObject {
         byKeys_ = true;
         // An Alt letter that no caption or menu took types nothing, as on the
         // platform the station was made for: it is no character she typed.
-        if (typedUnderAlt(*static_cast<QKeyEvent*>(event))) return true;
+        // An open menu, or the menu bar holding her keys, takes its letters
+        // with Alt held too.
+        if (typedUnderAlt(*static_cast<QKeyEvent*>(event)) && !qobject_cast<QMenu*>(watched) &&
+            !qobject_cast<QMenuBar*>(watched))
+          return true;
         break;
       default:
         return false;

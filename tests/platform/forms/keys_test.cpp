@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -168,6 +169,14 @@ TEST(KeysTest, AnAltLetterTypesNothingIntoABox) {
   EXPECT_EQ(w.txtName->text(), QStringLiteral("ab")) << "an Alt letter was typed";
   QTest::keyClick(w.txtName, Qt::Key_C);
   EXPECT_EQ(w.txtName->text(), QStringLiteral("abc"));
+  // An open menu takes its item's letter with Alt still held.
+  QMenu menu(&w.window);
+  int chosen = 0;
+  QObject::connect(menu.addAction(QStringLiteral("&User Settings")), &QAction::triggered, [&] { ++chosen; });
+  menu.popup(w.window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  QTest::keyClick(&menu, Qt::Key_U, Qt::AltModifier);
+  EXPECT_EQ(chosen, 1);
 }
 
 // Enter on a focused tool button (a look-up button beside a box) presses it
