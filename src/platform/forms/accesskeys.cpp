@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/forms/activation.h"
+#include "platform/forms/appwatch.h"
 
 namespace forms {
 
@@ -87,7 +88,8 @@ class AccessKeys : public QObject {
 
  private:
   AccessKeys() {
-    if (qApp) qApp->installEventFilter(this);
+    // The events eventFilter acts on.
+    detail::WatchApplication(this, {QEvent::Shortcut, QEvent::KeyPress, QEvent::KeyRelease, QEvent::MouseButtonPress});
   }
 
   // --- Letters -------------------------------------------------------------------------

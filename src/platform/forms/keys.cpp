@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "platform/forms/appwatch.h"
 #include "platform/forms/forms.h"
 
 namespace forms {
@@ -401,7 +402,9 @@ void InstallPlatformKeys() {
   static QPointer<QObject> installed;
   if (installed || !qApp) return;
   installed = new EnterPressesButton(qApp);
-  qApp->installEventFilter(installed);
+  // The events its eventFilter acts on.
+  detail::WatchApplication(installed, {QEvent::ShortcutOverride, QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
+                                       QEvent::Show, QEvent::KeyPress});
 }
 
 void SendKeys(const QString& keys, QWidget* target) {
