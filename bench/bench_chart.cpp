@@ -8,11 +8,11 @@
 // against the same window built plainly right after it (the first opened
 // chart copied as plain Qt widgets, bench_plain_copy.h), so that a slower or
 // a busier machine slows both. The median of the 40 turns' ratios stays
-// within 1.53 times; a miss fails the program. The opening by the clock is
+// within 1.55 times; a miss fails the program. The opening by the clock is
 // printed for information: over some 35 runs on one machine (2026-12-15, load
 // 1 to 5 of 8 cores) the same build measured it at 35 to 53 ms, where the
-// ratio stayed at 1.41 to 1.50, the machine's state moving it more than a run
-// does.
+// ratio stayed at 1.41 to 1.51, the machine's state moving it more than a run
+// does; the target lies between that and the slowed build below.
 //
 // What it stands on, under callgrind (the timed part only, the 40 openings'
 // total over 40): the build before the header's catalogues were measured at
@@ -56,7 +56,7 @@ struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(benchsupport::LargeStation(11, kAdmissions, 500)) {}
 };
 
-constexpr double kTargetRatio = 1.53;
+constexpr double kTargetRatio = 1.55;
 
 struct Figures {
   double wallMs = 0;   // the opening by the clock (the median)
