@@ -2,13 +2,26 @@
 // more than the demo's: from the double-click on a patient's row to the chart
 // on screen with its header filled (the chart's load, the opener, the header
 // timer and the header load with its look-ups, painted; the load rebuilds the
-// order entry with its eleven lists). Target: under 40 ms (the median of the
-// opens); a miss ends the benchmark in error. The header's catalogues are
-// read and measured at the first opening only: under callgrind an opening
-// costs about 156 M instructions (the first one 31 M more), where measuring
-// them at every opening cost 186 M. The target is an absolute time, so a
-// slower machine of the kind has less room than a quiet one of 2026-12-15,
-// which opened it in 35 to 41 ms at 186 M.
+// order entry with its eleven lists).
+//
+// The target is a ratio, as the prints' are: each opening, in processor time,
+// against the same window built plainly right after it (the first opened
+// chart copied as plain Qt widgets, bench_plain_copy.h), so that a slower or
+// a busier machine slows both. The median of the 40 turns' ratios stays
+// within 1.55 times; a miss fails the program. The opening by the clock is
+// printed for information: over some 35 runs on one machine (2026-12-15, load
+// 1 to 5 of 8 cores) the same build measured it at 35 to 53 ms, where the
+// ratio stayed at 1.41 to 1.51, the machine's state moving it more than a run
+// does; the target lies between that and the slowed build below.
+//
+// What it stands on, under callgrind (the timed part only, the 40 openings'
+// total over 40): the build before the header's catalogues were measured at
+// every opening (50d7f05) 155.5 M instructions an opening; this build
+// 155.9 M, of which the first opening's reading and measuring the catalogues
+// (31 M, once) makes 0.8 M: 155.1 M an opening after it. The same build
+// measuring the catalogues at every opening again, as the chart did for a
+// while (185.7 M, +19 %), costs about a tenth more time (the measuring runs
+// fast for its instructions): 1.57 to 1.62 times in 20 runs, and fails.
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +31,9 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
+#include "bench_plain_copy.h"
 #include "bench_support.h"
 #include "chart/frmFinal.h"
 #include "components/usersession.h"
@@ -41,11 +56,19 @@ struct Station : benchsupport::LoggedInStation {
   Station() : LoggedInStation(benchsupport::LargeStation(11, kAdmissions, 500)) {}
 };
 
-constexpr double kTarget = 0.040;
+constexpr double kTargetRatio = 1.55;
 
-double& openSeconds() {
-  static double s = 0;
-  return s;
+struct Figures {
+  double wallMs = 0;   // the opening by the clock (the median)
+  double openMs = 0;   // the opening in processor time (the median)
+  double plainMs = 0;  // the same window built plainly, in processor time (the median)
+  double ratio = 0;    // the median of the turns' opening against its plain window
+  int turns = 0;
+};
+
+Figures& figures() {
+  static Figures f;
+  return f;
 }
 
 // The timed part: the double-click to the header painted. A function of its
@@ -74,7 +97,10 @@ void BM_OpenChartFromPatientList(benchmark::State& state) {
     state.SkipWithError("the patient list is empty");
     return;
   }
-  std::vector<double> seconds;
+  // Each turn: the chart opened, then the same window built plainly, so that
+  // a busier moment of the machine slows both.
+  std::vector<double> seconds, ratios, openMs, plainMs;
+  std::optional<benchsupport::PlainWindow> plain;
   int opened = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -89,21 +115,40 @@ void BM_OpenChartFromPatientList(benchmark::State& state) {
     state.ResumeTiming();
 
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = benchsupport::ThreadMs();
     frmFinal* chart = timedChartOpen(grid);
+    openMs.push_back(benchsupport::ThreadMs() - c0);
     seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     ++opened;
 
     state.PauseTiming();
     if (!chart || chart->txtId->text() != grid.TextMatrix(grid.Row(), 2)) state.SkipWithError("the chart did not open");
+    if (chart && !plain) plain = benchsupport::PlainWindow::of(*chart);
+    if (plain) {
+      const double p0 = benchsupport::ThreadMs();
+      std::unique_ptr<QWidget> copy = plain->show();
+      plainMs.push_back(benchsupport::ThreadMs() - p0);
+      ratios.push_back(openMs.back() / plainMs.back());
+      copy.reset();
+      QApplication::processEvents();
+    }
+    // The plain window made and gone while the chart is open: the chart
+    // closing then hands the front back to her list, as she finds it at her
+    // next double-click.
     forms::Form<frmFinal>::unload();
     forms::FlushUnloaded();
     state.ResumeTiming();
   }
-  openSeconds() = benchsupport::Median(seconds);
+  Figures& f = figures();
+  f.wallMs = benchsupport::Median(seconds) * 1e3;
+  f.openMs = benchsupport::Median(openMs);
+  f.plainMs = benchsupport::Median(plainMs);
+  f.ratio = benchsupport::Median(ratios);
+  f.turns = int(ratios.size());
   state.counters["list_rows"] = rows;
-  state.counters["median_ms"] = openSeconds() * 1e3;
-  benchsupport::Target(state, openSeconds() < kTarget,
-                       benchsupport::Milliseconds("chart opened (median)", openSeconds(), kTarget));
+  state.counters["plain_widgets"] = plain ? plain->widgets() : 0;
+  state.counters["median_ms"] = f.wallMs;
+  state.counters["ratio"] = f.ratio;
   forms::UnloadAllForms();
   forms::FlushUnloaded();
   modGlobals::Reset();
@@ -115,8 +160,12 @@ BENCHMARK(BM_OpenChartFromPatientList)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv) {
   benchsupport::UseProgramTimeZone();
   return benchsupport::Run(argc, argv, [] {
-    if (openSeconds() <= 0) return;
-    std::printf("chart opened from the patient list: %.2f ms (median): %s\n", openSeconds() * 1e3,
-                benchsupport::Verdict(openSeconds() < kTarget, "within 40 ms", "OVER 40 ms"));
+    const Figures& f = figures();
+    if (f.turns == 0) return;
+    std::printf("chart opened from the patient list: %.2f ms by the clock (median; for information)\n", f.wallMs);
+    std::printf(
+        "chart opened: %.2f ms of processor time, %.2f times the same window built plainly (%.2f ms), "
+        "the median of %d turns: %s\n",
+        f.openMs, f.ratio, f.plainMs, f.turns, benchsupport::RatioVerdict(f.ratio, kTargetRatio).c_str());
   });
 }

@@ -122,6 +122,18 @@ inline double Median(std::vector<double> figures) {
   return *middle;
 }
 
+// The mean of per-run figures without the tenth highest and the tenth
+// lowest: where the runs differ in what they do, steadier than the middle
+// one, and as deaf as the median to a few runs slowed by other work.
+inline double TrimmedMean(std::vector<double> figures) {
+  if (figures.empty()) return 0;
+  std::sort(figures.begin(), figures.end());
+  const std::size_t cut = figures.size() / 10;
+  double sum = 0;
+  for (std::size_t i = cut; i < figures.size() - cut; ++i) sum += figures[i];
+  return sum / double(figures.size() - 2 * cut);
+}
+
 // The report window on show with its report laid out, or nullptr.
 inline core::ReportWindow* ShownReportWindow() {
   for (QWidget* w : forms::LoadedForms())
@@ -221,10 +233,8 @@ inline void PrintPage(const char* name, double targetMs, double targetRatio) {
   std::snprintf(over, sizeof over, "OVER %g ms", targetMs);
   std::printf("%s laid out and its page drawn as the viewer shows it: %.2f ms of processor time: %s\n", name,
               it->second.ms, Verdict(it->second.ms < targetMs, within, over));
-  std::snprintf(within, sizeof within, "within %g times", targetRatio);
-  std::snprintf(over, sizeof over, "OVER %g times", targetRatio);
   std::printf("%s: %.2f times its texts drawn plainly (%.2f ms): %s\n", name, it->second.ratio(), it->second.plainMs,
-              Verdict(it->second.ratio() < targetRatio, within, over));
+              RatioVerdict(it->second.ratio(), targetRatio).c_str());
 }
 
 // Holds a benchmark to its target: when `met` is false the benchmark ends in

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -38,6 +39,14 @@ inline Faults& faults() {
 inline const char* Verdict(bool met, const char* within, const char* over) {
   if (!met) ++faults().misses;
   return met ? within : over;
+}
+
+// The verdict on a figure held within `target` times its yardstick:
+// "within 1.5 times" or "OVER 1.5 times"; a miss fails the program.
+inline std::string RatioVerdict(double ratio, double target) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%s %g times", Verdict(ratio < target, "within", "OVER"), target);
+  return text;
 }
 
 // Passes every run on to the display the command line chose (console, JSON or

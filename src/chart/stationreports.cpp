@@ -11,8 +11,10 @@
 #include "core/report.h"
 #include "core/rights.h"
 #include "platform/ado/ado.h"
+#include "platform/controls/chosenrow.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/format.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/labelmouse.h"
 #include "platform/forms/msgbox.h"
@@ -118,7 +120,9 @@ std::optional<ReportCall> prepare(frmFinal& chart, const QString& type) {
 
 void mshflexReports_DblClick(frmFinal& chart) {
   forms::Trapped([&chart] {
-    const controls::FlexGrid& list = *chart.mshflexReports;
+    controls::FlexGrid& list = *chart.mshflexReports;
+    // A double-click below the last report, or on the heading, opens none.
+    if (auto* chosen = controls::ChosenRow::Of(list); chosen && !chosen->ChooseDoubleClicked()) return;
     const auto call = stationreports::prepare(chart, list.TextMatrix(list.Row(), 1).trimmed());
     if (call) stationreports::view(*call);
   });
@@ -139,8 +143,18 @@ void WireStationReports(frmFinal& chart) {
   static const char* const kWired = "stationReportsWired";
   if (chart.property(kWired).toBool()) return;
   chart.setProperty(kWired, true);
-  QObject::connect(chart.mshflexReports, &controls::FlexGrid::DblClick, &chart,
-                   [&chart] { mshflexReports_DblClick(chart); });
+  controls::FlexGrid& reports = *chart.mshflexReports;
+  QObject::connect(&reports, &controls::FlexGrid::DblClick, &chart, [&chart] { mshflexReports_DblClick(chart); });
+  // The report she chose is drawn chosen, and Enter on it opens it as her
+  // double-click does; the list hears Enter only on a report drawn chosen.
+  // Its reports are known by their type and name.
+  auto* chosen = new controls::ChosenRow(reports, [] {}, {1, 3});
+  QObject::connect(&reports, &controls::FlexGrid::Click, chosen, [chosen] { chosen->Choose(); });
+  QObject::connect(&reports, &controls::FlexGrid::KeyDown, &chart, [&chart](int& KeyCode, int Shift) {
+    if (Shift != 0 || KeyCode != forms::vbKeyReturn) return;
+    KeyCode = 0;
+    mshflexReports_DblClick(chart);
+  });
   chart.imgPendingRequest[0]->setToolTip(QStringLiteral("View All Pending Request in current Station"));
   chart.imgPendingRequest[1]->setToolTip(QStringLiteral("View All Pending Request in All Station"));
   chart.lblPendingRequest[0]->setText(QStringLiteral("Pending Requests Current Station"));

@@ -17,7 +17,8 @@ class frmFinal;
 
 namespace chart {
 
-// The double-click on mshflexReports: the report of the current row's type.
+// The double-click on mshflexReports, or Enter on the report she chose (drawn
+// chosen): the report of the current row's type.
 // A refused right says so; a cancelled date dialog opens nothing; any error
 // (a failing preparation, a missing template) is reported here and opens
 // nothing.
@@ -27,7 +28,8 @@ void mshflexReports_DblClick(frmFinal& chart);
 // station, any other of all stations. Errors are reported here.
 void imgPendingRequest_Click(frmFinal& chart, int index);
 
-// Connects the list's double-click and the two pictures' clicks, and gives the
+// Connects the list's double-click, its choice (a click, her keys) and Enter,
+// and the two pictures' clicks, and gives the
 // pictures their tooltips and the labels beside them their texts (the labels
 // react to nothing). Connecting a chart twice does nothing more.
 void WireStationReports(frmFinal& chart);

@@ -1,5 +1,6 @@
 #include "components/codesearchlist.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -67,9 +68,9 @@ frmCodeSearchList::frmCodeSearchList(const QString& caption, const QStringList& 
   forms::On(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
   forms::On(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
   forms::On(grdList, &QTableView::doubleClicked, this, [this] { cmdSelect_Click(); });
-  // Select is on exactly while a row is current: there is something to take.
-  connect(grdList->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) { cmdSelect->setEnabled(current.isValid()); });
+  // Select is on exactly while the current row is drawn chosen: there is something of hers to take.
+  connect(grdList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showSelect(); });
+  connect(grdList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showSelect(); });
   txtSearch->installEventFilter(this);
   grdList->installEventFilter(this);
   txtSearch->setFocus();
@@ -92,10 +93,22 @@ int frmCodeSearchList::choose() {
 
 // The arrow and page keys in the box move through the list, so the nurse can
 // type and choose without leaving the box; Enter there or in the list picks.
+// The list reached by her keys with no row current frames its first row, as
+// a list on her desktop does: a frame is not a choice, and Enter on the
+// framed row chooses it, drawn chosen, and goes no further.
 bool frmCodeSearchList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grdList && event->type() == QEvent::FocusIn &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason && !grdList->currentIndex().isValid() &&
+      model_.shownCount() > 0)
+    grdList->selectionModel()->setCurrentIndex(model_.index(0, 0), QItemSelectionModel::NoUpdate);
   if ((watched == txtSearch || watched == grdList) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == grdList && grdList->currentIndex().isValid() && !holdsChoice()) {
+        grdList->selectionModel()->select(grdList->currentIndex(),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return true;
+      }
       forms::Trapped([this] { cmdSelect_Click(); });
       return true;
     }
@@ -137,7 +150,7 @@ void frmCodeSearchList::txtSearch_Change() {
 
 void frmCodeSearchList::cmdSelect_Click() {
   const QModelIndex current = grdList->currentIndex();
-  if (!current.isValid() || current.row() >= model_.shownCount()) return;
+  if (!holdsChoice() || current.row() >= model_.shownCount()) return;
   picked_ = model_.shownRow(current.row()).source;
   accept();
 }
@@ -147,15 +160,22 @@ void frmCodeSearchList::selectFirst() {
     grdList->setCurrentIndex(model_.index(0, 0));
   else
     grdList->setCurrentIndex(QModelIndex());
-  cmdSelect->setEnabled(grdList->currentIndex().isValid());
+  showSelect();
 }
 
 // No row is current and none is selected: a reflex Enter takes nothing.
 void frmCodeSearchList::clearCurrent() {
   grdList->selectionModel()->clear();
   grdList->setCurrentIndex(QModelIndex());
-  cmdSelect->setEnabled(false);
+  showSelect();
 }
+
+bool frmCodeSearchList::holdsChoice() const {
+  const QModelIndex current = grdList->currentIndex();
+  return current.isValid() && grdList->selectionModel()->isRowSelected(current.row(), QModelIndex());
+}
+
+void frmCodeSearchList::showSelect() { cmdSelect->setEnabled(holdsChoice()); }
 
 void frmCodeSearchList::showCount() {
   const int n = model_.shownCount();

@@ -27,7 +27,9 @@ class frmCodeSearchList : public QDialog {
   // The first row is current when the list opens on a text, and again each
   // time she types. Opened on an empty text (the whole catalogue) no row is
   // current, and Enter, Select or the default button take nothing, until she
-  // moves to a row (arrow or page keys, a click) or types.
+  // moves to a row (arrow or page keys, a click) or types. Tab into such a
+  // list frames its first row without choosing it; Enter there chooses it.
+  // Only a row drawn chosen is taken.
   frmCodeSearchList(const QString& caption, const QStringList& headings, int nameColumn, const QString& text,
                     QVector<components::ListRow> rows, Fetch fetch, QWidget* parent = nullptr);
 
@@ -58,6 +60,9 @@ class frmCodeSearchList : public QDialog {
   void moveCurrent(int key);
   void selectFirst();
   void clearCurrent();
+  // Whether the current row is drawn chosen: hers to take.
+  bool holdsChoice() const;
+  void showSelect();
 
   components::CatalogueModel model_;
   Fetch fetch_;

@@ -4,10 +4,13 @@
 // (Alt+S on Send Requests saves); a letter that one caption carries acts
 // (a tab shows its page, the focus on the tab strip), and where captions share
 // it each press goes to the next, pressing nothing. The arrows walk the tab
-// strip and leave the focus on it; Tab goes into the page. Tab goes through
-// the result pages' buttons in the order she sees them.
+// strip and leave the focus on it, passing over the tabs of pages the station
+// hides; Tab goes into the page. Tab goes through the result pages' buttons in
+// the order she sees them, and a box of several lines it reaches shows its
+// focus frame.
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -20,6 +23,7 @@
 
 #include "chart/frmFinal.h"
 #include "mainwindow_fixture.h"
+#include "support/focusdrawn.h"
 
 namespace chartkeys_test {
 namespace {
@@ -165,6 +169,82 @@ TEST_F(ChartTabTest, TheArrowsWalkTheTabStripAndLeaveTheFocusOnItTabGoesIntoTheP
   ASSERT_EQ(chart.tabSSTab1->currentIndex(), 3);
   press(Qt::Key_Tab);
   EXPECT_TRUE(focusOn(chart.txtBloodPressure[0]));
+}
+
+// The results' strip holds pages the station does not use, their tabs
+// hidden: the arrows pass over them. Each press shows a page whose tab is on
+// show and drawn current, the focus staying on the strip; at either end the
+// arrow leaves her where she is.
+TEST_F(ChartTabTest, TheArrowsWalkOnlyTheResultPagesWhoseTabsAreOnShow) {
+  frmFinal& chart = chartAtWork(QStringLiteral("900105"));
+  QTabBar* strip = chart.tabSSTab2->tabBar();
+  std::vector<int> shown;
+  for (int i = 0; i < strip->count(); ++i)
+    if (strip->isTabVisible(i)) shown.push_back(i);
+  ASSERT_LT(shown.size(), size_t(strip->count())) << "the chart hides none of its result pages";
+  ASSERT_GE(shown.size(), 5u);
+  // View Results by its letter, then Tab onto the results' strip, on X-ray.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+  press(Qt::Key_Tab);
+  ASSERT_TRUE(focusOn(strip));
+  ASSERT_EQ(chart.tabSSTab2->currentIndex(), shown.front());
+  auto onShow = [&](int page) {
+    EXPECT_EQ(chart.tabSSTab2->currentIndex(), page);
+    EXPECT_TRUE(strip->isTabVisible(chart.tabSSTab2->currentIndex()))
+        << "the page shown, " << chart.tabSSTab2->currentIndex() << ", has no tab on show";
+    EXPECT_TRUE(chart.tabSSTab2->widget(page)->isVisible());
+    EXPECT_TRUE(focusOn(strip));
+  };
+  // The arrow across the tabs on show from the first of them, and once more
+  // at the last, where it leaves her.
+  auto walk = [&](Qt::Key arrow, auto first, auto end) {
+    for (auto it = std::next(first); it != end; ++it) {
+      SCOPED_TRACE(QKeySequence(arrow).toString().toStdString() + " to " + strip->tabText(*it).toStdString());
+      press(arrow);
+      onShow(*it);
+    }
+    press(arrow);
+    onShow(*std::prev(end));
+  };
+  walk(Qt::Key_Right, shown.begin(), shown.end());
+  walk(Qt::Key_Left, shown.rbegin(), shown.rend());
+}
+
+// A box of several lines that her Tab reaches shows that it holds her keys
+// by its frame, as a one-line box does, the caret or not: the radiology
+// interpretation and the clinical summary, which she can only read, and the
+// nurse's note she types.
+TEST_F(ChartTabTest, ABoxOfSeveralLinesHerTabReachesDrawsItsFocusFrame) {
+  frmFinal& chart = chartAtWork(QStringLiteral("900105"));
+  const struct {
+    const char* name;
+    Qt::Key letter;  // the page's tab, by its letter
+    std::vector<Qt::Key> keys;
+    QWidget* box;
+  } boxes[] = {
+      // On to the X-ray list, Enter chooses his first result, Tab to its interpretation.
+      {"the X-ray interpretation",
+       Qt::Key_V,
+       {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Tab},
+       chart.txtXrayInterp},
+      // On to the admissions, Enter chooses the first and Enter shows its summary, Tab to it.
+      {"the clinical summary",
+       Qt::Key_C,
+       {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Return, Qt::Key_Tab},
+       chart.rtbClinical},
+      {"the nurse's note", Qt::Key_N, {}, chart.txtNotesEntry},
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.name);
+    QTest::keyClick(QApplication::focusWidget(), b.letter, Qt::AltModifier);
+    settle();
+    for (const Qt::Key key : b.keys) press(key);
+    // The note lies past the date and time boxes, Tab going through their fields.
+    for (int guard = 0; b.keys.empty() && QApplication::focusWidget() != b.box && guard < 20; ++guard)
+      press(Qt::Key_Tab);
+    ASSERT_TRUE(focusOn(b.box));
+    EXPECT_TRUE(testsupport::DrawsItsFocusFrame(*b.box));
+  }
 }
 
 }  // namespace

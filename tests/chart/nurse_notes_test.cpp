@@ -726,6 +726,30 @@ TEST_F(NurseNotesTest, AFailingUpdateLeavesTheNoteAsItWasAndOpenForCorrection) {
   EXPECT_TRUE(err.contains(QStringLiteral("does not exist"))) << err.toStdString();
 }
 
+// A correction to blanks and line breaks would leave the signed note without
+// words: refused as a new note of blanks is, nothing read or written, the
+// note still open for her correction with her keys in it.
+TEST_F(NurseNotesTest, ACorrectionToOnlyBlanksIsRefusedAndTheNoteStaysAsItWas) {
+  add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),
+      QStringLiteral("Bowel sounds present."));
+  frmFinal& f = tab();
+  editAs(1, QStringLiteral("1001"), QStringLiteral("nurse"));
+  for (const char* blanks : {"", " ", "\n", " \n  \n "}) {
+    SCOPED_TRACE(testing::Message() << '"' << blanks << '"');
+    f.txtPrevNotes->setText(QString::fromLatin1(blanks));
+    clearLog();
+    script().expectMessage(QStringLiteral("No data to save?"), QStringLiteral("Notification"), vbInformation, vbOK);
+    update()->click();
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(statements().filter(QStringLiteral("tbNurseNotes")).isEmpty()) << statements().join('\n').toStdString();
+    EXPECT_EQ(stored(), QStringList{"900101|RR|1001|2026-05-04 10:00:00|6AM-2PM|Bowel sounds present."});
+    EXPECT_TRUE(openForCorrection());
+    EXPECT_EQ(buttons(), (QList<bool>{true, true, true}));
+    EXPECT_EQ(f.focusWidget(), f.txtPrevNotes) << "her keys go to the note";
+    script().reset();
+  }
+}
+
 // The author corrects the note at a second station, or it is deleted there,
 // at the moment this correction is written: nothing is written over it, the
 // nurse is told in plain words and her correction stays open on screen.

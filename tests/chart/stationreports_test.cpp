@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <optional>
 
 #include "chart_fixture.h"
@@ -20,6 +21,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/report/report.h"
 #include "platform/report/reportview.h"
+#include "support/chosenlines.h"
 #include "support/reference.h"
 
 namespace stationreports_test {
@@ -170,6 +172,45 @@ TEST_F(StationReportsTest, EachTypeOpensItsTemplateWithItsValuesInOrder) {
     forms::Unload(shown[0]);
     forms::FlushUnloaded();
   }
+}
+
+// By her keys: Tab into the list frames a report; Enter on it, not chosen,
+// chooses it (drawn chosen) and opens nothing; Down chooses the next; Enter
+// on the report she chose opens it, as her double-click does.
+TEST_F(StationReportsTest, EnterOnTheReportSheChoseOpensIt) {
+  frmFinal& chart = open(QStringLiteral("900101"));
+  chart.show();
+  chart.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&chart));
+  chart.tabSSTab1->setCurrentIndex(1);
+  controls::FlexGrid& list = *chart.mshflexReports;
+  // From the list of assessments, the list before it, by Tab.
+  chart.mshflexList->view()->setFocus(Qt::TabFocusReason);
+  const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+  key(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), list.view());
+  ASSERT_GE(list.Rows(), 3);
+  EXPECT_EQ(testsupport::FramedRows(list), QList<int>{list.Row()});
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{});
+  key(Qt::Key_Return);
+  EXPECT_TRUE(viewers().isEmpty()) << "opened a report not drawn chosen";
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{1});
+  // Down to a report that opens without asking anything.
+  int row = 1;
+  while (row + 1 < list.Rows() && !QStringList{"0", "1", "2"}.contains(list.TextMatrix(row + 1, 1).trimmed())) {
+    key(Qt::Key_Down);
+    ++row;
+  }
+  key(Qt::Key_Down);
+  ++row;
+  ASSERT_EQ(list.Row(), row);
+  EXPECT_EQ(testsupport::HighlightedRows(list), QList<int>{row});
+  EXPECT_TRUE(viewers().isEmpty());
+  const QString name = list.TextMatrix(row, 3).trimmed();
+  key(Qt::Key_Return);
+  const auto shown = viewers();
+  ASSERT_EQ(shown.size(), 1) << "Enter on " << name.toStdString() << ", drawn chosen, opened nothing";
+  EXPECT_EQ(shown[0]->windowTitle(), name);
 }
 
 TEST_F(StationReportsTest, PostedItemsFollowTheChartsPatientAndItsAmountSetting) {

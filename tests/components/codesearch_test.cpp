@@ -10,11 +10,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <functional>
 
 #include "components/codesearchlist.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/script.h"
+#include "support/chosenlines.h"
 #include "support/places.h"
 #include "support/support.h"
 
@@ -393,11 +395,18 @@ TEST_P(WholeList, TakesNoRowUntilTheNurseMovesToOne) {
   };
   const Reflex reflexes[] = {
       {"Enter in the box", [&](frmCodeSearchList& l) { enterIn(l.txtSearch); }},
-      {"Tab to the grid, Enter",
+      {"Tab to the grid and back, Enter in the box",
        [&](frmCodeSearchList& l) {
          forms::SendKeys(QStringLiteral("{TAB}"), l.txtSearch);
          EXPECT_EQ(l.focusWidget(), l.grdList);
-         enterIn(l.grdList);
+         QTest::keyClick(l.grdList, Qt::Key_Backtab, Qt::ShiftModifier);
+         EXPECT_EQ(l.focusWidget(), l.txtSearch);
+         enterIn(l.txtSearch);
+       }},
+      {"Tab to the grid, Select",
+       [&](frmCodeSearchList& l) {
+         forms::SendKeys(QStringLiteral("{TAB}"), l.txtSearch);
+         l.cmdSelect->click();
        }},
       {"Select", [](frmCodeSearchList& l) { l.cmdSelect->click(); }},
       {"Enter for the default button", [&](frmCodeSearchList& l) { enterIn(&l); }},
@@ -411,7 +420,8 @@ TEST_P(WholeList, TakesNoRowUntilTheNurseMovesToOne) {
       EXPECT_EQ(list.lblNotice->isVisible(), !typed.isEmpty());
       r.act(list);
       open = list.isVisible();
-      current = list.grdList->currentIndex().isValid() || list.grdList->selectionModel()->hasSelection();
+      // A row her Tab framed may be current; none is chosen.
+      current = list.grdList->selectionModel()->hasSelection();
       selectOn = list.cmdSelect->isEnabled();
       list.cmdClose->click();
     });
@@ -464,6 +474,46 @@ TEST_P(WholeList, TakesNoRowUntilTheNurseMovesToOne) {
     EXPECT_FALSE(chosen.isEmpty());
     EXPECT_EQ(search.OtherRevenueRecord.ResultCode.trimmed(), chosen);
   }
+}
+
+// The whole list reached by her Tab shows where her keys are: its first row
+// framed, not chosen, Select off. Enter there chooses that row, drawn chosen,
+// the list staying open; her next Enter takes it.
+TEST_P(WholeList, TabFramesTheFirstRowAndEnterChoosesItBeforeTakingIt) {
+  search.OtherSectionID = QStringLiteral("LB");
+  const QString typed = QLatin1String(GetParam());
+  QString framed;
+  bool framedSeen = false, chosenAfterTab = true, selectAfterTab = true, openAfterEnter = false,
+       chosenAfterEnter = false, selectAfterEnter = false;
+  Script::instance().onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+    auto& list = static_cast<frmCodeSearchList&>(w);
+    list.activateWindow();
+    QApplication::setActiveWindow(&list);
+    list.txtSearch->setFocus();
+    forms::SendKeys(QStringLiteral("{TAB}"), list.txtSearch);
+    EXPECT_EQ(list.focusWidget(), list.grdList);
+    const QModelIndex current = list.grdList->currentIndex();
+    framed = current.siblingAtColumn(0).data().toString();
+    framedSeen = current.isValid() && current.row() == 0 &&
+                 testsupport::FramesCurrentItem(*list.grdList, list.grdList->visualRect(current));
+    chosenAfterTab = list.grdList->selectionModel()->hasSelection();
+    selectAfterTab = list.cmdSelect->isEnabled();
+    forms::SendKeys(QStringLiteral("{ENTER}"), list.grdList);
+    openAfterEnter = list.isVisible();
+    chosenAfterEnter = list.grdList->selectionModel()->isRowSelected(0, QModelIndex());
+    selectAfterEnter = list.cmdSelect->isEnabled();
+    if (openAfterEnter) forms::SendKeys(QStringLiteral("{ENTER}"), list.grdList);
+  });
+  const bool taken = search.SearchListing(typed, codesearch::OtherRevenue);
+  EXPECT_TRUE(framedSeen) << "the list holds her keys and shows no line";
+  EXPECT_FALSE(chosenAfterTab);
+  EXPECT_FALSE(selectAfterTab);
+  EXPECT_TRUE(openAfterEnter) << "Enter took a row she never saw chosen";
+  EXPECT_TRUE(chosenAfterEnter);
+  EXPECT_TRUE(selectAfterEnter);
+  ASSERT_TRUE(taken);
+  EXPECT_FALSE(framed.isEmpty());
+  EXPECT_EQ(search.OtherRevenueRecord.ResultCode.trimmed(), framed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Openings, WholeList, ::testing::Values("CBC", ""), [](const auto& info) {

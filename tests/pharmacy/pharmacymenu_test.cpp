@@ -325,5 +325,38 @@ TEST_F(MenuTest, OpenedByKeysItShowsItsFocusAndTabGoesDownTheButtonsAsSeen) {
   }
 }
 
+// Opened again, the menu starts clean: its focus on Request Entry, whichever
+// button she used the last time she had it open and however she closed it.
+TEST_F(MenuTest, OpenedAgainItStartsOnRequestEntry) {
+  setHospital(QStringLiteral("IsAllowPostReturnMedicinesInRR"), 1);
+  frmFinal& chart = open(QStringLiteral("900101"));
+  const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+  QStringList opened;
+  script().onModal(QStringLiteral("frmPharmacyRequest"), [&](QWidget&) {
+    QApplication::processEvents();
+    auto* focus = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    opened << (focus ? focus->text() : QStringLiteral("no button"));
+    // Tab to the returns, Enter; the returns closed, Esc closes the menu.
+    script().onModal(QStringLiteral("frmReturn"), [](QWidget& w) { w.close(); });
+    key(Qt::Key_Tab);
+    key(Qt::Key_Return);
+    key(Qt::Key_Escape);
+  });
+  script().onModal(QStringLiteral("frmPharmacyRequest"), [&](QWidget& w) {
+    QApplication::processEvents();
+    auto* focus = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    opened << (focus ? focus->text() : QStringLiteral("no button"));
+    static_cast<frmPharmacyRequest&>(w).cmdRequest[2]->click();
+  });
+  chart.activateWindow();
+  chart.cmdNextPatient[1]->setFocus();
+  QTest::keyClick(chart.cmdNextPatient[1], Qt::Key_Return);
+  forms::FlushUnloaded();
+  chart.cmdNextPatient[2]->setFocus();
+  QTest::keyClick(chart.cmdNextPatient[2], Qt::Key_Return);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(opened, (QStringList{"Request Entry", "Request Entry"}));
+}
+
 }  // namespace
 }  // namespace pharmacymenu_test

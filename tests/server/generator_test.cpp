@@ -506,6 +506,31 @@ TEST_F(DemoStationTest, EveryBloodPressureIsComplete) {
   EXPECT_EQ(wrong, QStringList());
 }
 
+// A laboratory result that is a number is kept as one, and a normal range
+// "low - high" as its two edges: the exam's graph draws the number and its
+// band from them, and lists a line without one as "not a number".
+TEST_F(DemoStationTest, EveryLaboratoryResultThatIsANumberIsKeptAsOne) {
+  QStringList wrong;
+  for (auto rs = conn->Execute(QStringLiteral("SELECT RequestNum, Test, Result, ResultValue, NormalValue, NormalLow, "
+                                              "NormalHigh FROM LABORATORY..tbLabResultLine"));
+       !rs->Eof(); rs->MoveNext()) {
+    const QString line = rs->Fields(0).Value().toString() + QStringLiteral(" ") + rs->Fields(1).Value().toString();
+    bool number = false;
+    const double value = rs->Fields(2).Value().toString().toDouble(&number);
+    if (number != !rs->Fields(3).Value().isNull() || (number && rs->Fields(3).Value().toDouble() != value))
+      wrong << line + QStringLiteral(": ") + rs->Fields(2).Value().toString();
+    const QStringList range = rs->Fields(4).Value().toString().split(QStringLiteral(" - "));
+    bool low = false, high = false;
+    const double lowValue = range.size() == 2 ? range[0].toDouble(&low) : 0;
+    const double highValue = range.size() == 2 ? range[1].toDouble(&high) : 0;
+    const bool ranged = low && high;
+    if (ranged != !rs->Fields(5).Value().isNull() || ranged != !rs->Fields(6).Value().isNull() ||
+        (ranged && (rs->Fields(5).Value().toDouble() != lowValue || rs->Fields(6).Value().toDouble() != highValue)))
+      wrong << line + QStringLiteral(": ") + rs->Fields(4).Value().toString();
+  }
+  EXPECT_EQ(wrong, QStringList());
+}
+
 // What the pharmacy issued to a patient still in the hospital is on his
 // list of medicines, or fills a request of his that the list takes in,
 // under the number the issue bears; and what it processed of his requests

@@ -275,6 +275,13 @@ void EditPastNote(frmFinal& chart) {
 }
 
 void UpdatePastNote(frmFinal& chart) {
+  // A correction to blanks would leave a signed note with no words: refused
+  // as a new note of blanks is, the note open for her to correct.
+  if (chart.txtPrevNotes->text().trimmed().isEmpty()) {
+    forms::MsgBox(QStringLiteral("No data to save?"), forms::vbInformation, QStringLiteral("Notification"));
+    chart.txtPrevNotes->setFocus();
+    return;
+  }
   if (!notes::validatedUserWroteNote(chart)) return;
   const qlonglong number = notes::noteNumber(*chart.mshflexPrevNotes, chart.mshflexPrevNotes->Row());
   const bool updated = core::SaveOrReload(

@@ -46,8 +46,14 @@ bool GridEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool GridEditor::focusNextPrevChild(bool next) {
-  grid_->view()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-  return QLineEdit::focusNextPrevChild(next);
+  const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+  grid_->view()->setFocus(reason);
+  const bool moved = QLineEdit::focusNextPrevChild(next);
+  // No other control of her window takes the focus by Tab (the list is its
+  // only stop): she stays in the box, where the caret shows, not on the
+  // list under it.
+  if (QApplication::focusWidget() == grid_->view() && !isHidden() && isEnabled()) setFocus(reason);
+  return moved;
 }
 
 bool GridEditor::isEditable(int row, int col) const {

@@ -100,7 +100,8 @@ class GridEditor : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   // Tab and Shift+Tab leave the grid, as from the grid itself: the box is no
-  // stop of its own, and stays over its cell with what was typed in it.
+  // stop of its own, and stays over its cell with what was typed in it. With
+  // no other control to go to, the focus stays in the box.
   bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,10 +1,5 @@
 #include "platform/controls/textarea.h"
 
-#include <QEvent>
-#include <QFocusEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -43,34 +38,6 @@ void TextArea::holdToMaxLength() {
   cursor.removeSelectedText();
   setTextCursor(cursor);
   cutting_ = false;
-}
-
-bool TextArea::event(QEvent* e) {
-  const bool done = QPlainTextEdit::event(e);
-  // The box's own frame (the viewport paints the text): with the focus, the
-  // frame a one-line box draws with the focus, over it.
-  if (e->type() == QEvent::Paint && hasFocus()) {
-    QPainter painter(this);
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.rect = rect();
-    frame.lineWidth = frameWidth();
-    frame.midLineWidth = 0;
-    frame.state |= QStyle::State_Sunken;
-    if (isReadOnly()) frame.state |= QStyle::State_ReadOnly;
-    style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter, this);
-  }
-  return done;
-}
-
-void TextArea::focusInEvent(QFocusEvent* e) {
-  QPlainTextEdit::focusInEvent(e);
-  update();
-}
-
-void TextArea::focusOutEvent(QFocusEvent* e) {
-  QPlainTextEdit::focusOutEvent(e);
-  update();
 }
 
 int TextArea::heightForLines(int lines) const {

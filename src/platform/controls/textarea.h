@@ -6,8 +6,8 @@
 // selected but not changed. MaxLength (0: no limit) holds what can be typed or
 // pasted; a longer text given by the program is cut there too. Line breaks
 // count as one character each. With the focus its frame is drawn as a
-// one-line box's is with the focus, so she sees where her keys go even while
-// the caret blinks off.
+// one-line box's is with the focus (the station's look, forms/look.h), so she
+// sees where her keys go even while the caret blinks off.
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -29,11 +29,6 @@ class TextArea : public QPlainTextEdit {
 
   // The height of `lines` lines of text with the box's frame and margins.
   int heightForLines(int lines) const;
-
- protected:
-  bool event(QEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   void holdToMaxLength();

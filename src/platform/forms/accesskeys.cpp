@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/forms/activation.h"
+#include "platform/forms/appwatch.h"
 
 namespace forms {
 
@@ -70,9 +71,12 @@ class AccessKeys : public QObject {
     switch (event->type()) {
       case QEvent::Shortcut:
         return letter(watched, *static_cast<QShortcutEvent*>(event));
-      case QEvent::KeyPress:
-        walking_ = walkingKey(watched, *static_cast<QKeyEvent*>(event));
+      case QEvent::KeyPress: {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (stepAlong(watched, key)) return true;
+        walking_ = walkingKey(watched, key);
         return false;
+      }
       case QEvent::KeyRelease:
       case QEvent::MouseButtonPress:
         if (watched == walking_) walking_ = nullptr;
@@ -84,7 +88,8 @@ class AccessKeys : public QObject {
 
  private:
   AccessKeys() {
-    if (qApp) qApp->installEventFilter(this);
+    // The events eventFilter acts on.
+    detail::WatchApplication(this, {QEvent::Shortcut, QEvent::KeyPress, QEvent::KeyRelease, QEvent::MouseButtonPress});
   }
 
   // --- Letters -------------------------------------------------------------------------
@@ -213,6 +218,28 @@ class AccessKeys : public QObject {
   }
 
   // --- A tab strip by its keys --------------------------------------------------------
+
+  // Left or Right on a strip with the focus shows the next tab on show that
+  // she can choose, the focus staying on the strip: a hidden tab (a page the
+  // station does not use) is passed over, as the platform's strips pass over
+  // a disabled one, never shown with no tab drawn for it.
+  bool stepAlong(QObject* receiver, const QKeyEvent& key) {
+    auto* strip = qobject_cast<QTabBar*>(receiver);
+    if (!strip || !strip->hasFocus() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    if (key.key() != Qt::Key_Left && key.key() != Qt::Key_Right) return false;
+    const bool back = (key.key() == Qt::Key_Left) != strip->isRightToLeft();
+    const int step = back ? -1 : 1;
+    for (int tab = strip->currentIndex() + step; tab >= 0 && tab < strip->count(); tab += step) {
+      if (!strip->isTabVisible(tab) || !strip->isTabEnabled(tab)) continue;
+      detail::NoteUse(strip);
+      keepOn(strip);
+      walking_ = strip;
+      strip->setCurrentIndex(tab);
+      walking_ = nullptr;
+      break;
+    }
+    return true;
+  }
 
   // The strip an arrow pressed on it walks: the focus stays on it as its pages change.
   QTabBar* walkingKey(QObject* receiver, const QKeyEvent& key) {

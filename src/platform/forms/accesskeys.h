@@ -28,9 +28,10 @@
 // - A button pressed by its letter stays pressed for a moment, as the
 //   platform shows it; the letter again meanwhile presses it no second time.
 //
-// A tab strip by its keys: the arrows walk a strip that has the focus and
-// leave the focus on it, whatever the page shown does as it loads (a page that
-// puts the caret in its first box); Tab goes on into the page.
+// A tab strip by its keys: the arrows walk the tabs on show of a strip that
+// has the focus (a hidden tab is passed over) and leave the focus on it,
+// whatever the page shown does as it loads (a page that puts the caret in its
+// first box); Tab goes on into the page.
 
 namespace forms {
 

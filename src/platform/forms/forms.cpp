@@ -46,6 +46,10 @@ class Registry : public QObject {
     QObject::connect(w, &QObject::destroyed, this, [this](QObject* o) { forget(o); });
   }
 
+  bool holds(const QWidget* w) const {
+    return std::any_of(entries_.begin(), entries_.end(), [w](const Entry& e) { return e.window == w; });
+  }
+
   QList<QWidget*> windows() const {
     QList<QWidget*> out;
     for (const Entry& e : entries_) out.append(e.window);
@@ -322,6 +326,17 @@ bool Unload(QWidget* window) {
   // An MDI child goes with its frame; the frame passes the close on to it.
   if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
     if (sub->widget() == window) return sub->close();
+  }
+  // A loaded window already off screen (a dialog ended by Esc, OK or Cancel,
+  // its native window released as its modal showing ended) has no native
+  // window left to close, and the toolkit's close would send it no close at
+  // all: it would stay loaded, and the next showing would find it as she
+  // left it. The close goes to it directly: its own close handler decides,
+  // and it is unloaded.
+  if (!window->isVisible() && Registry::instance().holds(window)) {
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window, &close);
+    return close.isAccepted();
   }
   return window->close();
 }

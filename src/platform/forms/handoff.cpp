@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "platform/forms/activation.h"
+#include "platform/forms/appwatch.h"
 #include "platform/forms/shutdown.h"
 
 namespace forms {
@@ -71,7 +72,8 @@ class HandOffs : public QObject {
  private:
   HandOffs() {
     if (!qApp) return;
-    qApp->installEventFilter(this);
+    // The events eventFilter acts on.
+    detail::WatchApplication(this, {QEvent::Show, QEvent::EnabledChange, QEvent::KeyPress, QEvent::MouseButtonPress});
     for (QWidget* top : QApplication::topLevelWidgets())
       if (top->isVisible()) watch(top->windowHandle());
   }

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QMenu>
 #include <QPointer>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "platform/forms/appwatch.h"
 #include "platform/forms/forms.h"
 
 namespace forms {
@@ -277,6 +280,15 @@ bool isPlainEnter(const QKeyEvent& key) {
   return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && others == Qt::NoModifier && !key.isAutoRepeat();
 }
 
+// A character typed with Alt held (and neither Ctrl nor the system key):
+// an Alt letter, digit or sign.
+bool typedUnderAlt(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods = key.modifiers();
+  if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+  const QString text = key.text();
+  return !text.isEmpty() && text.at(0).isPrint();
+}
+
 bool isPlainEsc(const QKeyEvent& key) {
   return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier && !key.isAutoRepeat();
 }
@@ -316,6 +328,13 @@ class EnterPressesButton : public QObject {
         return false;
       case QEvent::KeyPress:
         byKeys_ = true;
+        // An Alt letter that no caption or menu took types nothing, as on the
+        // platform the station was made for: it is no character she typed.
+        // An open menu, or the menu bar holding her keys, takes its letters
+        // with Alt held too.
+        if (typedUnderAlt(*static_cast<QKeyEvent*>(event)) && !qobject_cast<QMenu*>(watched) &&
+            !qobject_cast<QMenuBar*>(watched))
+          return true;
         break;
       default:
         return false;
@@ -383,7 +402,9 @@ void InstallPlatformKeys() {
   static QPointer<QObject> installed;
   if (installed || !qApp) return;
   installed = new EnterPressesButton(qApp);
-  qApp->installEventFilter(installed);
+  // The events its eventFilter acts on.
+  detail::WatchApplication(installed, {QEvent::ShortcutOverride, QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
+                                       QEvent::Show, QEvent::KeyPress});
 }
 
 void SendKeys(const QString& keys, QWidget* target) {

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QStringList>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionViewItem>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace forms {
@@ -49,6 +52,20 @@ class StationStyle : public QProxyStyle {
         return;
       }
     }
+    // A box of several lines, to type in or to read, with the focus: its
+    // frame drawn as a one-line box's is with the focus. Fusion frames it as
+    // a plain panel whatever holds the focus, and a box she can only read has
+    // no caret to show where her keys are.
+    if (element == PE_Frame && (option->state & State_HasFocus) && isTextBox(widget)) {
+      QStyleOptionFrame box;
+      if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option))
+        box = *frame;
+      else
+        static_cast<QStyleOption&>(box) = *option;
+      box.state |= State_Sunken;
+      QProxyStyle::drawPrimitive(PE_FrameLineEdit, &box, painter, widget);
+      return;
+    }
     if (element == PE_PanelItemViewRow && fusion_) {
       const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
       if (item && !(item->state & (State_Selected | State_MouseOver)) &&
@@ -75,6 +92,10 @@ class StationStyle : public QProxyStyle {
   }
 
  private:
+  static bool isTextBox(const QWidget* widget) {
+    return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+  }
+
   const bool fusion_ = qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") == 0;
 };
 

@@ -11,7 +11,9 @@
 // type of the same widths (Liberation Sans, made to Arial's widths; Debian's
 // fonts-liberation2), and the platform's own default type (DejaVu Sans 9 pt,
 // about a fifth wider) is used only where that type is not installed. While
-// the menu bar holds her keys, the title they are on is drawn active.
+// the menu bar holds her keys, the title they are on is drawn active; a box of
+// several lines with the focus (one she types in or one she can only read)
+// draws its frame as a one-line box does with the focus.
 
 #include <QFont>
 

@@ -106,7 +106,8 @@ struct DemoResult {
   QVector<DemoLine> lines;
 };
 
-constexpr double kNoRange = -1;
+// No normal range: a low above its high (the lines write 0 for the high).
+constexpr double kNoRange = 1;
 
 // The blood count and the electrolytes as the laboratory prints them.
 // "L" below the range, "H" above it.
@@ -152,7 +153,7 @@ const QVector<DemoResult>& demoResults() {
         {"LT0042", "PH", "6.0", "", "4.6 - 8.0", 4.6, 8.0, ""},
         {"LT0043", "SPECIFIC GRAVITY", "1.020", "", "1.005 - 1.030", 1.005, 1.030, ""},
         {"LT0044", "PROTEIN", "NEGATIVE", "", "NEGATIVE", kNoRange, 0, ""},
-        {"LT0045", "PUS CELLS", "2 - 4", "/hpf", "0 - 5", kNoRange, 0, ""}}},
+        {"LT0045", "PUS CELLS", "2 - 4", "/hpf", "0 - 5", 0, 5, ""}}},
       {"LR260215", "900101", "LB0082", "C-REACTIVE PROTEIN", "SE", "L260211", 2, "16:00", true,
        {{"LB0082", "CRP", "48", "mg/L", "0 - 5", 0, 5, "H"}}},
       {"LR260216", "900101", "LB0060", "SURGICAL PATHOLOGY", "HP", "L260213", 2, "17:45", true,

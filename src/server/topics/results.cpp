@@ -185,10 +185,25 @@ void demo(ado::Connection& conn) {
                   Latin1(kMedTech), Latin1(kPathologist)});
     int lineNo = 0;
     for (const DemoLine& l : r.lines) {
-      conn.Execute(QStringLiteral("INSERT INTO LABORATORY..tbLabResultLine (RequestNum, LineNo, Test, Result, Unit, "
-                                  "NormalValue, Flag) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {Latin1(r.request), ++lineNo, Latin1(l.test), Latin1(l.result), Latin1(l.unit), Latin1(l.normal),
-                    Latin1(l.flag)});
+      // The result as a number and the normal range as its edges, as the
+      // laboratory keeps them beside their texts for the exam's graph.
+      auto number = [](const QString& text) {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        return ok ? QVariant(value) : QVariant();
+      };
+      const QStringList range = Latin1(l.normal).split(QStringLiteral(" - "));
+      QVariant low, high;
+      if (range.size() == 2) {
+        low = number(range[0]);
+        high = number(range[1]);
+        if (low.isNull() || high.isNull()) low = high = QVariant();
+      }
+      conn.Execute(QStringLiteral("INSERT INTO LABORATORY..tbLabResultLine (RequestNum, LineNo, Test, Result, "
+                                  "ResultValue, Unit, NormalValue, NormalLow, NormalHigh, Flag) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {Latin1(r.request), ++lineNo, Latin1(l.test), Latin1(l.result), number(Latin1(l.result)),
+                    Latin1(l.unit), Latin1(l.normal), low, high, Latin1(l.flag)});
     }
   }
 }

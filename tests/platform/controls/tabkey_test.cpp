@@ -111,5 +111,30 @@ TEST(TabKeyTest, TabAndShiftTabLeaveTheListAndKeepItsLine) {
   }
 }
 
+// A window whose only stop of Tab is its entry list (its buttons pressed by
+// their letters alone): Tab and Shift+Tab from the box over a cell have
+// nowhere else to go and leave her in the box, its caret on show, never on
+// the list under it, where her keys would show nowhere and Tab would go no
+// further.
+TEST(TabKeyTest, TabFromTheBoxOfAWindowsOnlyListLeavesHerInTheBox) {
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+    Window w;
+    w.before->setFocusPolicy(Qt::NoFocus);
+    w.after->setFocusPolicy(Qt::NoFocus);
+    w.grid->setCurrentCell(4, 2);
+    w.box->setFocus();
+    QTest::keyClicks(w.box, QStringLiteral("typed"));
+    for (int press = 0; press < 2; ++press) {
+      w.press(key);
+      EXPECT_EQ(w.focus(), w.box) << "the focus is on " << (w.focus() ? w.focus()->metaObject()->className() : "nothing");
+      EXPECT_TRUE(w.box->isVisible());
+      EXPECT_EQ(w.box->text(), QStringLiteral("TYPED"));
+      EXPECT_EQ(w.grid->Row(), 4);
+      EXPECT_EQ(w.grid->Col(), 2);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tabkey_test

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -150,6 +151,32 @@ TEST(KeysTest, EnterPressesTheFocusedButtonWhenNothingOnItsWayTakesIt) {
   });
   QTest::keyClick(previewed.cmdSave, Qt::Key_Return);
   EXPECT_EQ(pressed, 0);
+}
+
+// An Alt letter that nothing takes types nothing, as on the desktop the
+// station was made for; the letter alone is typed.
+TEST(KeysTest, AnAltLetterTypesNothingIntoABox) {
+  forms::InstallPlatformKeys();
+  EntryWindow w;
+  w.window.show();
+  w.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  w.txtName->setFocus();
+  QTest::keyClicks(w.txtName, QStringLiteral("ab"));
+  QTest::keyClick(w.txtName, Qt::Key_Q, Qt::AltModifier);
+  QTest::keyClick(w.txtName, Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier);
+  QTest::keyClick(w.txtName, Qt::Key_5, Qt::AltModifier);
+  EXPECT_EQ(w.txtName->text(), QStringLiteral("ab")) << "an Alt letter was typed";
+  QTest::keyClick(w.txtName, Qt::Key_C);
+  EXPECT_EQ(w.txtName->text(), QStringLiteral("abc"));
+  // An open menu takes its item's letter with Alt still held.
+  QMenu menu(&w.window);
+  int chosen = 0;
+  QObject::connect(menu.addAction(QStringLiteral("&User Settings")), &QAction::triggered, [&] { ++chosen; });
+  menu.popup(w.window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  QTest::keyClick(&menu, Qt::Key_U, Qt::AltModifier);
+  EXPECT_EQ(chosen, 1);
 }
 
 // Enter on a focused tool button (a look-up button beside a box) presses it
