@@ -1,25 +1,38 @@
-// What the embedded server's checks of numbers cost the statements the program
-// sends most: each statement through ado::Connection on the embedded server,
-// beside raw SQLite running the same statements (in SQLite's own words, with
-// its own operators) on the same schema in the same run. The table has five
-// number columns (ID INTEGER PRIMARY KEY, Qty INT, Price MONEY, Rate REAL,
-// Amount MONEY); both sides run in memory, so the figures are the work of the
-// statements and not of the disk, and write in transactions of their own.
+// What the embedded server costs the statements the program sends most,
+// against the floor: raw SQLite running the same statements (in SQLite's own
+// words, with its own operators) on the same schema in the same run, each
+// with one prepared statement bound per row, which is what SQLite itself can
+// do. The table has five number columns (ID INTEGER PRIMARY KEY, Qty INT,
+// Price MONEY, Rate REAL, Amount MONEY); both sides run in memory, so the
+// figures are the work of the statements and not of the disk, and write in
+// transactions of their own.
 //
-//   quoted INSERT      5,000 INSERTs, each with its values quoted into the text
-//                      (as the program writes them: every text prepared anew)
-//   bound INSERT       50,000 INSERTs of one text with five '?' values
-//   one-row UPDATE     5,000 UPDATEs of one row with arithmetic, quoted
+//   statement          the engine runs                     the floor runs
+//   quoted INSERT      5,000 INSERTs, each with its values  the INSERT with five '?',
+//                      quoted into its text, as the         bound with the same values
+//                      program writes them                  5,000 times
+//   bound INSERT       50,000 INSERTs of one text with      the same, 50,000 times
+//                      five '?' values
+//   one-row UPDATE     5,000 UPDATEs of one row with        the UPDATE with its ID a '?',
+//                      arithmetic, its ID quoted            bound 5,000 times
 //   100,000-row UPDATE one UPDATE of 100,000 rows without arithmetic
-//   SELECT             300,000 rows of "Qty * Price + Amount - Rate"
+//   SELECT             300,000 rows of "Qty * Price + Amount - Rate", into a record set
+//                      (the floor: into QVariants as a record set holds them)
 //   SUM                SUM(Qty * Price + Amount - Rate) over 300,000 rows
 //
-// Raw and engine take turns in each iteration, so both meet the same load of
-// the machine, and their medians are compared. Target: each statement at most
-// its ratio to the raw figure (kFigures); a miss ends the benchmark in error.
+// The texts and values are made before the runs: each side is timed on what
+// it does with the statements it is given, not on writing them.
+//
+// Floor and engine take turns in each iteration, so both meet the same load
+// of the machine, and their medians are compared. Target: each statement at
+// most its ratio to the floor (kFigures); a miss ends the benchmark in error.
 // Every timed run is a function of its own, so a profiler can count one alone
-// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*engineSum*'
-// with --benchmark_filter=BM_Statement/5/).
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*engineSum(*'
+// with --benchmark_filter=BM_Statement/5/). The floor's are raw*, named up to
+// their closing parenthesis ('*::rawBoundUpdate(sqlite3*)',
+// '*::rawBoundInsert(sqlite3*, std::vector<*, int)', '*::rawRead(*Statement)'):
+// a pattern that also names the lambda inside one toggles the count off
+// while the lambda runs.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -60,78 +73,61 @@ enum Statement { QuotedInsert, BoundInsert, RowUpdate, LargeUpdate, Select, Sum,
 
 struct Figure {
   const char* name;
-  double target;  // engine / raw, at most
+  double target;  // engine / floor, at most
 };
-// What the targets stand on: the medians of five runs of each build side by
-// side, in turns, on a quiet machine of the project's kind (2026-12-15):
+// What the targets stand on (2026-12-15): the instructions each statement
+// costs (callgrind, per statement, per row for the SELECT and the SUM; the
+// floor's beside them, and the ratio) and the medians (ranges) of five runs
+// of each build side by side, in turns, on a quiet machine (load 0 to 1 on
+// eight processors):
 //
-//   statement            today  before the checks  per-row triggers  target
-//                                  (e20bbdd)          (bb5bcbc)
-//   quoted INSERT         2.38       2.68               3.66            3.3
-//   bound INSERT          1.80       4.61               5.88            2.6
-//   one-row UPDATE        4.19       4.01               5.85            5.5
-//   100,000-row UPDATE    1.01       1.00               3.40            1.3
-//   SELECT                1.20       1.23               1.68            1.45
-//   SUM                   1.26       1.26               1.91            1.55
+//   statement     floor   before (9f3eb44)                now                            target
+//                 instr.  instr.  ratio  time              instr.  ratio  time
+//   quoted INSERT  5.6 k  29.1 k  5.20   5.18 (4.98-5.55)  12.5 k  2.23   2.29 (2.26-2.69)    4
+//   bound INSERT   5.7 k   9.3 k  1.62   1.90 (1.84-2.02)   6.1 k  1.07   1.15 (1.14-1.24)    1.4
+//   one-row UPD.   5.5 k  19.4 k  3.55   3.78 (3.44-3.92)  12.3 k  2.25   2.43 (2.42-2.59)    3
+//   100,000 rows   168 M          1.01   1.02 (1.01-1.02)          1.01   1.01 (1.01-1.02)    1.3
+//   SELECT         1,648   1,986  1.20   1.22 (1.14-1.26)   1,816  1.10   1.06 (1.04-1.09)    1.15
+//   SUM            1,083   1,256  1.16   1.26 (1.23-1.26)   1,149  1.06   1.09 (1.07-1.20)    1.15
 //
-// Such a ratio moves by about 20 % from one machine of the kind to another;
-// each target lies about that far above today's slowest run (quoted INSERT
-// 2.48, bound 1.86, one-row UPDATE 4.29, SELECT 1.24, SUM 1.26), and below
-// what the per-row triggers cost on this machine and on the one that measured
-// them highest (4.02, 5.14, 7.48, 3.56, 1.78 and 2.22), so that build fails
-// every one. The bound INSERT's target also fails every build that rendered
-// a statement's values for a log that was off (4.6 to 5.3 times).
+// Ten more runs of the SELECT and the SUM gave 1.03-1.09 and 1.07-1.11.
 //
-// Two targets were measured again, five runs of each build, on the quiet
-// machine and under the load of other builds beside them. The per-row
-// triggers' best quiet run was 5.58 for the one-row UPDATE and 1.57 for the
-// SELECT, and under load each of them met its target of then (5.2 and 1.5)
-// once in five runs; today's build ran 4.11 and 1.19 quiet, and 5.30 and 1.25
-// at worst under load. The SELECT's target lies between the two builds, under
-// load as well: 1.45, above today's worst under load and below the trigger
-// build's best quiet run. The one-row UPDATE's ratio cannot tell the two
-// builds apart under load, where today's worst (5.30) lies past the trigger
-// build's best: its target, 5.5, is set for today's build, above its worst
-// under load, and still below the trigger build's best quiet run. Under load
-// the bound INSERT and the 100,000-row UPDATE tell the builds apart (their
-// ratios lie three times apart), and the one-row UPDATE only guards this
-// statement against growing dearer.
+// Where the engine's instructions go now, beyond SQLite's own work: a quoted
+// statement is read once for its shape and literals (the quoted INSERT's
+// 6.6 k, its five decimals read as SQLite reads them; the UPDATE's 4.9 k),
+// then runs as the shape's prepared statement with the literals bound, as
+// the floor does; the bound INSERT spends 0.4 k binding and checking its
+// five numbers and 0.6 k in ado and the session. A SELECT or SUM of
+// arithmetic calls rrs_calc once per row, about 290 instructions with the
+// calls it makes of SQLite's, where SQLite's own three operators take 170;
+// the SELECT reads each cell into a QVariant as the floor does, through
+// Qt's general insertion (about 60 instructions a cell more).
 //
-// The bound INSERT was timed over 5,000 rows when the figures above were
-// measured; its raw side took about 3 ms, and under load one run in eight of
-// two builds of the same instructions missed 2.6. Timed over 50,000 rows
-// since (2026-12-15), its ratio is what it was quiet (1.8 to 1.9), and 5.2
-// to 5.4 with the statement log on, which renders every value as the builds
-// before 9125cd2 did for a log that was off. Thirty runs of each, in turns,
-// beside other builds and tests (load 9 to 16 on eight processors) and with
-// busy loops on four, six or eight more: over 5,000 rows 1.40-3.34,
-// 1.26-4.41 and 1.26-3.97 (11 of 90 past 2.6); over 50,000 rows 1.66-2.50,
-// 1.12-3.03 and 1.27-2.18 (2 of 90, in the runs of six, where the other
-// statements missed their targets too: one run in ten each of the one-row
-// UPDATE and the SELECT).
-//
-// Since statements of one shape share a translation and a prepared statement
-// (their literals bound to it), a quoted statement costs about what a bound
-// one does: the quoted INSERT ran at 0.8 to 1.0 times raw SQLite and the
-// one-row UPDATE at 0.5 to 0.6 (raw SQLite prepares every text anew), at load
-// 20 to 65 on eight processors. Their targets are 2 and 3 times raw.
+// A statement's time lies further from its floor than its instructions do:
+// the engine's path through ado, the translation cache and its checks is
+// code and calls of its own beside SQLite's. rrs_calc's time is mostly its
+// calls of SQLite's functions (each value's type and value, the result):
+// its operators, read once per statement (functions.cpp, calcPlan), cost
+// the SUM about 8 % of its time when they were read for every row.
 const Figure kFigures[kStatementCount] = {
-    {"quoted INSERT", 2.0},      {"bound INSERT", 2.6}, {"one-row UPDATE", 3.0},
-    {"100,000-row UPDATE", 1.3}, {"SELECT", 1.45},      {"SUM", 1.55},
+    {"quoted INSERT", 4.0},      {"bound INSERT", 1.4}, {"one-row UPDATE", 3.0},
+    {"100,000-row UPDATE", 1.3}, {"SELECT", 1.15},      {"SUM", 1.15},
 };
-
-// One INSERT's values, quoted as the program quotes numbers.
-QString insertValues(int id) {
-  return QStringLiteral("(%1, %2, %3, %4, %5)")
-      .arg(id)
-      .arg(id % 40 + 1)
-      .arg(QString::number(12.5 + (id % 300) * 0.25))
-      .arg(QString::number((id % 9) * 0.125))
-      .arg(QString::number(id % 700 + 0.75));
-}
 
 QVariantList boundValues(int id) {
   return {id, id % 40 + 1, 12.5 + (id % 300) * 0.25, (id % 9) * 0.125, id % 700 + 0.75};
+}
+
+// The same values quoted into an INSERT's text, as the program quotes them.
+QString insertValues(int id) {
+  QStringList literals;
+  for (const QVariant& v : boundValues(id)) literals << ado::Literal(v);
+  return QLatin1Char('(') + literals.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The one-row UPDATE of the row whose ID `id` names (a number or a '?').
+QString rowUpdateText(const QString& table, const QString& id) {
+  return QStringLiteral("UPDATE %1 SET Qty = Qty + 1, Amount = Price * Qty - 0.5 WHERE ID = %2").arg(table, id);
 }
 
 // The same statements, as each side writes them: the table's name differs.
@@ -142,7 +138,7 @@ QString statementText(Statement s, const QString& table, int id = 0) {
     case BoundInsert:
       return QStringLiteral("INSERT INTO %1 (ID, Qty, Price, Rate, Amount) VALUES (?, ?, ?, ?, ?)").arg(table);
     case RowUpdate:
-      return QStringLiteral("UPDATE %1 SET Qty = Qty + 1, Amount = Price * Qty - 0.5 WHERE ID = %2").arg(table).arg(id);
+      return rowUpdateText(table, QString::number(id));
     case LargeUpdate:
       return QStringLiteral("UPDATE %1 SET Amount = Price, Rate = 0.25 WHERE ID <= %2").arg(table).arg(kUpdated);
     case Select:
@@ -236,25 +232,32 @@ int readRaw(sqlite3_stmt* st, std::vector<QVariant>& cells) {
   return rows;
 }
 
-// The single-row statements with their values quoted in: each text prepared anew.
-[[gnu::noinline]] void rawQuoted(sqlite3* db, Statement s) {
-  rawStep(db, QStringLiteral("BEGIN"));
-  for (int k = 0; k < kStatements; ++k) rawStep(db, statementText(s, kRawWritten, kFirstWritten + k));
-  rawStep(db, QStringLiteral("COMMIT"));
-}
-
-[[gnu::noinline]] void rawBoundInsert(sqlite3* db, int rows) {
+// One prepared statement, bound and stepped once per row: what SQLite itself
+// does for a statement run again and again with other values.
+void rawBoundRows(sqlite3* db, const QString& sql, int rows, const std::function<void(sqlite3_stmt*, int)>& bind) {
   rawStep(db, QStringLiteral("BEGIN"));
   sqlite3_stmt* st = nullptr;
-  const QByteArray u = statementText(BoundInsert, kRawWritten).toUtf8();
+  const QByteArray u = sql.toUtf8();
   sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
   for (int k = 0; k < rows; ++k) {
-    bindRaw(st, boundValues(kFirstWritten + k));
+    bind(st, k);
     sqlite3_step(st);
     sqlite3_reset(st);
   }
   sqlite3_finalize(st);
   rawStep(db, QStringLiteral("COMMIT"));
+}
+
+// The first `rows` rows of `values`, bound to the INSERT's five markers.
+[[gnu::noinline]] void rawBoundInsert(sqlite3* db, const std::vector<QVariantList>& values, int rows) {
+  rawBoundRows(db, statementText(BoundInsert, kRawWritten), rows,
+               [&values](sqlite3_stmt* st, int k) { bindRaw(st, values[size_t(k)]); });
+}
+
+// The one-row UPDATE with its row's ID bound.
+[[gnu::noinline]] void rawBoundUpdate(sqlite3* db) {
+  rawBoundRows(db, rowUpdateText(kRawWritten, QStringLiteral("?")), kStatements,
+               [](sqlite3_stmt* st, int k) { sqlite3_bind_int64(st, 1, kFirstWritten + k); });
 }
 
 [[gnu::noinline]] void rawLargeUpdate(sqlite3* db) {
@@ -277,16 +280,17 @@ int readRaw(sqlite3_stmt* st, std::vector<QVariant>& cells) {
 
 // --- The embedded server ---------------------------------------------------------
 
-[[gnu::noinline]] void engineQuoted(ado::Connection& conn, Statement s) {
+[[gnu::noinline]] void engineQuoted(ado::Connection& conn, const std::vector<QString>& texts) {
   ado::Transaction t(conn);
-  for (int k = 0; k < kStatements; ++k) conn.Execute(statementText(s, kEngineWritten, kFirstWritten + k));
+  for (const QString& text : texts) conn.Execute(text);
   t.Commit();
 }
 
-[[gnu::noinline]] void engineBoundInsert(ado::Connection& conn, int rows) {
+// The first `rows` rows of `values`, bound to the INSERT's five markers.
+[[gnu::noinline]] void engineBoundInsert(ado::Connection& conn, const std::vector<QVariantList>& values, int rows) {
   ado::Transaction t(conn);
   const QString sql = statementText(BoundInsert, kEngineWritten);
-  for (int k = 0; k < rows; ++k) conn.Execute(sql, boundValues(kFirstWritten + k));
+  for (int k = 0; k < rows; ++k) conn.Execute(sql, values[size_t(k)]);
   t.Commit();
 }
 
@@ -308,7 +312,7 @@ int readRaw(sqlite3_stmt* st, std::vector<QVariant>& cells) {
 
 // --- The runs --------------------------------------------------------------------
 
-// The medians of the last run of each statement, raw and engine, in seconds.
+// The medians of the last run of each statement, the floor's and the engine's, in seconds.
 std::map<int, std::pair<double, double>>& medians() {
   // Never destroyed: the summary reads it while the program ends.
   static auto* m = new std::map<int, std::pair<double, double>>;
@@ -322,6 +326,30 @@ double seconds(const F& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// What the runs are given, made once before them: the texts of the quoted
+// statements, their numbers written in as the program quotes them, and the
+// rows of values bound. Each side is timed on what it does with the
+// statements it is given; writing the quoted INSERT's numbers as text (a
+// third of what the engine does with the text) is the caller's work, and the
+// floor writes none.
+struct Inputs {
+  std::vector<QString> inserts, updates;  // kStatements each
+  std::vector<QVariantList> values;       // kBoundRows rows, from kFirstWritten on
+};
+
+const Inputs& inputs() {
+  static const Inputs made = [] {
+    Inputs in;
+    for (int k = 0; k < kStatements; ++k) {
+      in.inserts.push_back(statementText(QuotedInsert, kEngineWritten, kFirstWritten + k));
+      in.updates.push_back(statementText(RowUpdate, kEngineWritten, kFirstWritten + k));
+    }
+    for (int k = 0; k < kBoundRows; ++k) in.values.push_back(boundValues(kFirstWritten + k));
+    return in;
+  }();
+  return made;
+}
+
 // What each statement needs before a run (untimed), and the run of each side.
 struct Runs {
   std::function<void()> before;
@@ -332,24 +360,26 @@ Runs runsOf(Statement s) {
   Station& st = station();
   ado::Connection& conn = *st.conn;
   sqlite3* raw = st.raw;
+  const Inputs& in = inputs();
   // The rows the single-row statements write or update, on both sides.
   const auto emptyWritten = [&conn, raw] {
     conn.Execute(QStringLiteral("DELETE FROM STATION..tbWritten"));
     Station::exec(raw, QStringLiteral("DELETE FROM tbWritten"));
   };
-  const auto fillWritten = [&conn, raw, emptyWritten] {
+  const auto fillWritten = [&conn, raw, &in, emptyWritten] {
     emptyWritten();
-    engineBoundInsert(conn, kStatements);
-    rawBoundInsert(raw, kStatements);
+    engineBoundInsert(conn, in.values, kStatements);
+    rawBoundInsert(raw, in.values, kStatements);
   };
   switch (s) {
     case QuotedInsert:
-      return {emptyWritten, [raw] { rawQuoted(raw, QuotedInsert); }, [&conn] { engineQuoted(conn, QuotedInsert); }};
+      return {emptyWritten, [raw, &in] { rawBoundInsert(raw, in.values, kStatements); },
+              [&conn, &in] { engineQuoted(conn, in.inserts); }};
     case BoundInsert:
-      return {emptyWritten, [raw] { rawBoundInsert(raw, kBoundRows); },
-              [&conn] { engineBoundInsert(conn, kBoundRows); }};
+      return {emptyWritten, [raw, &in] { rawBoundInsert(raw, in.values, kBoundRows); },
+              [&conn, &in] { engineBoundInsert(conn, in.values, kBoundRows); }};
     case RowUpdate:
-      return {fillWritten, [raw] { rawQuoted(raw, RowUpdate); }, [&conn] { engineQuoted(conn, RowUpdate); }};
+      return {fillWritten, [raw] { rawBoundUpdate(raw); }, [&conn, &in] { engineQuoted(conn, in.updates); }};
     case LargeUpdate:
       return {{}, [raw] { rawLargeUpdate(raw); }, [&conn] { engineLargeUpdate(conn); }};
     case Select:
@@ -384,11 +414,11 @@ void BM_Statement(benchmark::State& state) {
   const double r = benchsupport::Median(raw), e = benchsupport::Median(engine);
   medians()[s] = {r, e};
   const double ratio = e / r;
-  state.counters["raw_ms"] = r * 1e3;
+  state.counters["floor_ms"] = r * 1e3;
   state.counters["engine_ms"] = e * 1e3;
-  state.counters["x_raw"] = ratio;
+  state.counters["x_floor"] = ratio;
   char message[160];
-  std::snprintf(message, sizeof message, "%s: %.2f ms, %.2f times raw SQLite's %.2f ms: target %.2f", kFigures[s].name,
+  std::snprintf(message, sizeof message, "%s: %.2f ms, %.2f times the floor's %.2f ms: target %.2f", kFigures[s].name,
                 e * 1e3, ratio, r * 1e3, kFigures[s].target);
   benchsupport::Target(state, ratio <= kFigures[s].target, message);
 }
@@ -397,7 +427,7 @@ BENCHMARK(BM_Statement)->DenseRange(0, kStatementCount - 1)->Unit(benchmark::kMi
 void PrintSummary() {
   for (const auto& [s, figures] : medians()) {
     const double ratio = figures.second / figures.first;
-    std::printf("%-20s %9.2f ms, raw SQLite %8.2f ms: %.2f times: %s\n", kFigures[s].name, figures.second * 1e3,
+    std::printf("%-20s %9.2f ms, floor %8.2f ms: %.2f times: %s\n", kFigures[s].name, figures.second * 1e3,
                 figures.first * 1e3, ratio,
                 benchsupport::Verdict(ratio <= kFigures[s].target, "within its target", "OVER its target"));
   }

@@ -134,9 +134,20 @@ static Error notFinite(double value) {
 
 // Refuses a value that no literal stands for, as Literal does.
 static void refuseUnwritable(const QVariantList& values) {
+  // Every value of every statement passes here: each is read where it lies,
+  // its type from the value itself (typeId() is a call of its own), and a
+  // null number holds 0, which is finite.
   for (const QVariant& v : values) {
-    if (v.isNull() || (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)) continue;
-    if (const double d = v.toDouble(); !std::isfinite(d)) throw notFinite(d);
+    switch (v.data_ptr().type().id()) {
+      case QMetaType::Double:
+        if (const double d = *static_cast<const double*>(v.constData()); !std::isfinite(d)) throw notFinite(d);
+        break;
+      case QMetaType::Float:
+        if (const float f = *static_cast<const float*>(v.constData()); !std::isfinite(f)) throw notFinite(f);
+        break;
+      default:
+        break;
+    }
   }
 }
 
@@ -189,6 +200,65 @@ ExecResult Connection::runProcedure(const QString& name, std::vector<Parameter>&
   }
 }
 
+namespace {
+
+// The memory of the last record sets freed, kept for the next ones (per
+// thread): every statement gives one, a closed one when it brings no rows,
+// and the system's allocator took as long to hand out and take back its
+// block as a bound INSERT spends outside SQLite on all else.
+template <class T>
+struct KeptBlocks {
+  using value_type = T;
+  KeptBlocks() = default;
+  template <class U>
+  KeptBlocks(const KeptBlocks<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n == 1 && !gone) {
+      Kept& kept = blocks();
+      if (kept.count > 0) return static_cast<T*>(kept.free[--kept.count]);
+    }
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n == 1 && !gone) {
+      Kept& kept = blocks();
+      if (kept.count < Kept::kMost) {
+        kept.free[kept.count++] = p;
+        return;
+      }
+    }
+    std::allocator<T>().deallocate(p, n);
+  }
+  template <class U>
+  bool operator==(const KeptBlocks<U>&) const noexcept {
+    return true;
+  }
+
+ private:
+  struct Kept {
+    static constexpr int kMost = 8;
+    void* free[kMost];
+    int count = 0;
+    ~Kept() {
+      while (count > 0) std::allocator<T>().deallocate(static_cast<T*>(free[--count]), 1);
+      gone = true;
+    }
+  };
+  static Kept& blocks() {
+    thread_local Kept kept;
+    return kept;
+  }
+  // Set once the thread's blocks are given back (at its end): a record set
+  // that outlives them (one held by a static) is given back at once.
+  static thread_local bool gone;
+};
+template <class T>
+thread_local bool KeptBlocks<T>::gone = false;
+
+RecordsetPtr newRecordset() { return std::allocate_shared<Recordset>(KeptBlocks<Recordset>()); }
+
+}  // namespace
+
 RecordsetPtr Connection::Execute(const QString& sql, qint64* recordsAffected) {
   return Execute(sql, QVariantList{}, recordsAffected);
 }
@@ -196,10 +266,9 @@ RecordsetPtr Connection::Execute(const QString& sql, qint64* recordsAffected) {
 RecordsetPtr Connection::Execute(const QString& sql, const QVariantList& params, qint64* recordsAffected) {
   ExecResult r = run(sql, params);
   if (recordsAffected) *recordsAffected = r.rowsAffected;
-  ConnectionPtr self = weak_from_this().lock();
-  auto rs = std::make_shared<Recordset>();
+  RecordsetPtr rs = newRecordset();
   rs->CursorLocation = CursorLocation;
-  if (!r.sets.empty()) rs->adopt(std::move(r), sql, self, this);
+  if (!r.sets.empty()) rs->adopt(std::move(r), sql, weak_from_this().lock(), this);
   return rs;
 }
 
@@ -568,7 +637,7 @@ void Recordset::Update() {
 }
 
 RecordsetPtr Recordset::NextRecordset() {
-  auto next = std::make_shared<Recordset>();
+  RecordsetPtr next = newRecordset();
   if (!more_.empty()) {
     ResultSetPtr d = more_.front();
     *next = Recordset(d, conn_, Source);
@@ -616,7 +685,7 @@ RecordsetPtr Command::Execute(qint64* recordsAffected) {
     r = ActiveConnection->run(CommandText, values);
   }
   if (recordsAffected) *recordsAffected = r.rowsAffected;
-  auto rs = std::make_shared<Recordset>();
+  RecordsetPtr rs = newRecordset();
   if (!r.sets.empty()) rs->adopt(std::move(r), CommandText, ActiveConnection, ActiveConnection.get());
   return rs;
 }

@@ -276,6 +276,7 @@ class Session {
   ado::ExecResult invoke(const Procedure& fn, const QVariantList& args, std::vector<ado::Parameter>* params,
                          const QString& statement);
   [[noreturn]] void raiseSqlite(const QString& statement) const;
+  [[noreturn]] void failedBinding(sqlite3_stmt* st, const QString& statement) const;
   void execRaw(const QString& sql);
   void refreshSchema(bool markGuarded);
   QSet<QString> keepUnchangedColumns(const QHash<QString, QByteArray>& before, int readAt);

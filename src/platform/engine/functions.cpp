@@ -8,9 +8,11 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "platform/engine/internal.h"
@@ -1178,86 +1180,10 @@ void fnOperands(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_pointer(ctx, run, kSteps, [](void* p) { delete static_cast<Steps*>(p); });
 }
 
-// The operators of numbers that rrs_calc applies without a Term.
-bool plainArith(int code) {
-  switch (CalcOp(code & kCalcOpMask)) {
-    case CalcOp::Add:
-    case CalcOp::AddAny:
-    case CalcOp::Subtract:
-    case CalcOp::SubtractAny:
-    case CalcOp::Multiply:
-    case CalcOp::Divide:
-    case CalcOp::Modulo:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// rrs_calc(a, op, b, op, c, ...): the server's operators of one level (CalcOp)
-// from left to right, with runs of them (rrs_operands) in place of pairs. A
-// Null anywhere makes the result Null, and what failed before a Null failed
-// first.
-//
-// Numbers and their operators, what nearly every call holds, are worked in
-// plain integers and doubles; from the first value or operator of any other
-// kind on (a text, a Null, a date-time's days, a run), in Terms.
-void fnCalc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  int k = 1;
-  Term acc;
-  const int first = sqlite3_value_type(argv[0]);
-  if (first == SQLITE_INTEGER || first == SQLITE_FLOAT) {
-    bool whole = first == SQLITE_INTEGER;
-    qint64 i = whole ? sqlite3_value_int64(argv[0]) : 0;
-    double d = whole ? 0 : sqlite3_value_double(argv[0]);
-    for (; k + 1 < argc; k += 2) {
-      // A run of operands is a pointer, which reads as Null.
-      if (sqlite3_value_type(argv[k]) != SQLITE_INTEGER) break;
-      const int type = sqlite3_value_type(argv[k + 1]);
-      if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) break;
-      const int code = sqlite3_value_int(argv[k]);
-      const auto op = CalcOp(code & kCalcOpMask);
-      if (op == CalcOp::Written) {
-        QString error;
-        Number n{whole, i, d};
-        if (!NumberWritten(NumberTypeOfCode(sqlite3_value_int(argv[k + 1])), &n, &error))
-          return resultError(ctx, error);
-        whole = n.whole, i = n.i, d = n.d;
-        continue;
-      }
-      if (!plainArith(code)) break;
-      const bool byZero = op == CalcOp::Divide || op == CalcOp::Modulo;
-      if (whole && type == SQLITE_INTEGER) {
-        const qint64 y = sqlite3_value_int64(argv[k + 1]);
-        if (byZero && y == 0) return sqlite3_result_error(ctx, kDivideByZero, -1);
-        if (!wholeArith(code, i, y, &i)) return sqlite3_result_error(ctx, kIntOverflow, -1);
-        continue;
-      }
-      const double p = whole ? double(i) : d;
-      const double q = sqlite3_value_double(argv[k + 1]);
-      if (byZero && q == 0) return sqlite3_result_error(ctx, kDivideByZero, -1);
-      d = realArith(code, p, q);
-      whole = false;
-      if (!std::isfinite(d)) return sqlite3_result_error(ctx, kFloatOverflow, -1);
-    }
-    if (k >= argc) {
-      if (whole)
-        sqlite3_result_int64(ctx, i);
-      else
-        sqlite3_result_double(ctx, d);
-      return;
-    }
-    if (whole)
-      acc.setInt(i);
-    else
-      acc.setReal(d);
-  } else {
-    acc = Term(argv[0]);
-    if (acc.type == SQLITE_NULL) {
-      sqlite3_result_null(ctx);
-      return;
-    }
-  }
+// The rest of an rrs_calc chain, from argv[k] on, with `acc` the value so
+// far: worked in Terms, for any value or operator that is no plain number
+// or operator of numbers (a text, a Null, a date-time's days, a run).
+[[gnu::noinline]] void calcTerms(sqlite3_context* ctx, int argc, sqlite3_value** argv, int k, Term acc) {
   QString error;
   bool failed = false;
   const bool complete = walkSteps(argc, argv, k, [&](int op, const Term& v) {
@@ -1275,6 +1201,272 @@ void fnCalc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultError(ctx, error);
   } else {
     acc.result(ctx);
+  }
+}
+
+// The rest of an rrs_calc chain from argv[k] on, its value so far the
+// number a plain loop of fnCalc reached (whole: i, else d).
+[[gnu::noinline]] void calcTermsAfter(sqlite3_context* ctx, int argc, sqlite3_value** argv, int k, bool whole, qint64 i,
+                                      double d) {
+  Term acc;
+  if (whole)
+    acc.setInt(i);
+  else
+    acc.setReal(d);
+  calcTerms(ctx, argc, argv, k, std::move(acc));
+}
+
+// A chain whose first value is no number.
+[[gnu::noinline]] void calcTermsFromFirst(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  calcTerms(ctx, argc, argv, 1, Term(argv[0]));
+}
+
+// The value so far written into a number column of the type `code` stands
+// for; false, with the error as the result, where it does not fit.
+[[gnu::noinline]] bool calcWritten(sqlite3_context* ctx, sqlite3_value* code, Number* n) {
+  QString error;
+  if (NumberWritten(NumberTypeOfCode(sqlite3_value_int(code)), n, &error)) return true;
+  resultError(ctx, error);
+  return false;
+}
+
+// What a step of numbers came to in rrs_calc's loops.
+enum class Stepped { Done, Failed, NotPlain };
+
+// *d = p op q, one of them a float, as realArith and the checks of numeric
+// work it; Failed with the error as the result.
+[[gnu::always_inline]] inline Stepped realStep(sqlite3_context* ctx, int code, double p, double q, double* d) {
+  switch (CalcOp(code & kCalcOpMask)) {
+    case CalcOp::Add:
+    case CalcOp::AddAny:
+      *d = p + q;
+      break;
+    case CalcOp::Subtract:
+    case CalcOp::SubtractAny:
+      *d = p - q;
+      break;
+    case CalcOp::Multiply:
+      *d = p * q;
+      break;
+    case CalcOp::Divide:
+    case CalcOp::Modulo:
+      if (q == 0) {
+        sqlite3_result_error(ctx, kDivideByZero, -1);
+        return Stepped::Failed;
+      }
+      *d = realArith(code, p, q);
+      break;
+    default:
+      return Stepped::NotPlain;
+  }
+  if (std::isfinite(*d)) return Stepped::Done;
+  sqlite3_result_error(ctx, kFloatOverflow, -1);
+  return Stepped::Failed;
+}
+
+// The operators of an rrs_calc call, read once for all the rows of a
+// statement: reading them for every row (a call each) cost a list read or
+// summed about as much as the arithmetic. They are written into the
+// translation, so SQLite keeps what the function attaches to the first of
+// them (auxiliary data) for as long as the statement runs.
+//
+// What is kept is the pointer alone (no memory of its own, nothing to take
+// back when the statement ends): the operators packed into its bits,
+// kCalcPlanBits each, and a bit that makes it no null pointer. A chain of
+// more operators than fit, or with a run of operands (rrs_operands) among
+// them, keeps an empty plan and reads its operators as it goes.
+using CalcPlan = quintptr;
+constexpr int kCalcPlanBits = 9;
+constexpr CalcPlan kCalcPlanKept = CalcPlan(1) << (sizeof(CalcPlan) * 8 - 1);
+constexpr int kCalcPlanOps = int(sizeof(CalcPlan) * 8 - 1) / kCalcPlanBits;
+static_assert(int(CalcOp::Written) + kCalcIntResult + kCalcTextKind * 15 < (1 << kCalcPlanBits),
+              "every operator's code fits a plan");
+
+// Keeping a plan costs SQLite an allocation each time the statement runs,
+// more than a statement of one row spends reading its operators. So a call
+// gets a plan only once it has run kCallsBeforePlan times without one: a
+// statement of many rows gets it early in its run, one of a single row run
+// again and again about every kCallsBeforePlan runs (each run starts
+// without the plan of the last). A call is known by its context, which
+// SQLite keeps for one call of a statement for as long as the statement
+// stands; a few are followed per connection (rrs_calc's user data), each in
+// the place its context's address gives it, where another call takes over
+// counting from 1. Whatever is counted, a plan holds the call's operators:
+// the count decides only when it is made.
+constexpr quint32 kCallsBeforePlan = 32;
+struct CallSites {
+  struct Site {
+    const sqlite3_context* ctx = nullptr;
+    quint32 calls = 0;
+    bool planned = false;  // a plan was kept for it since its count began
+  };
+  Site sites[8];
+
+  // Whether the call of `ctx` has run often enough without a plan to keep one.
+  bool wantPlan(const sqlite3_context* ctx) {
+    Site& site = sites[(quintptr(ctx) / alignof(std::max_align_t)) % std::size(sites)];
+    // Another call's place, or planned before and without one now (its
+    // statement runs again): counted from 1.
+    if (site.ctx != ctx || site.planned) {
+      site = Site{ctx, 1, false};
+      return false;
+    }
+    if (++site.calls < kCallsBeforePlan) return false;
+    site.planned = true;
+    return true;
+  }
+};
+
+// The plan of an rrs_calc call of argc values and operators kept for none
+// yet: made when the call wants one, 0 where its operators are read as it
+// goes.
+[[gnu::noinline]] CalcPlan makeCalcPlan(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  // A run in the first operator's place changes from row to row: SQLite
+  // drops what is kept on such an argument after every call.
+  if (!static_cast<CallSites*>(sqlite3_user_data(ctx))->wantPlan(ctx) || sqlite3_value_type(argv[1]) != SQLITE_INTEGER)
+    return 0;
+  CalcPlan plan = 0;
+  for (int k = 1; k < argc; k += 2) {
+    const sqlite3_int64 code = sqlite3_value_type(argv[k]) == SQLITE_INTEGER ? sqlite3_value_int64(argv[k]) : -1;
+    if (code < 0 || code >= (1 << kCalcPlanBits)) {
+      plan = 0;  // an empty plan: read as it goes, every row
+      break;
+    }
+    plan |= CalcPlan(code) << (kCalcPlanBits * (k / 2));
+  }
+  sqlite3_set_auxdata(ctx, 1, reinterpret_cast<void*>(plan | kCalcPlanKept), nullptr);
+  return plan;
+}
+
+// The plan of an rrs_calc call of argc values and operators: its operators
+// from the first on, kCalcPlanBits each; 0 where they are read as it goes.
+[[gnu::always_inline]] inline CalcPlan calcPlan(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (argc < 3 || argc > 2 * kCalcPlanOps + 1 || argc % 2 == 0) return 0;
+  if (void* kept = sqlite3_get_auxdata(ctx, 1)) return reinterpret_cast<CalcPlan>(kept) & ~kCalcPlanKept;
+  return makeCalcPlan(ctx, argc, argv);
+}
+
+// The operator at argv[k]: the plan's next (taken off it), or read.
+[[gnu::always_inline]] inline int nextOp(CalcPlan* plan, sqlite3_value** argv, int k) {
+  if (*plan == 0) return sqlite3_value_int(argv[k]);
+  const int code = int(*plan & ((CalcPlan(1) << kCalcPlanBits) - 1));
+  *plan >>= kCalcPlanBits;
+  return code;
+}
+
+// rrs_calc from argv[k] on, its value so far the whole number i (after a
+// float written into an integer column).
+void calcResume(sqlite3_context* ctx, int argc, sqlite3_value** argv, int k, qint64 i, CalcPlan plan);
+
+// rrs_calc's loops of numbers from argv[k] on, the value so far whole (i)
+// or a float (d): a loop for each, holding its one value in a register.
+// From the first value or operator of any other kind on, the rest is worked
+// in Terms (calcTerms).
+[[gnu::always_inline]] inline void calcNumbers(sqlite3_context* ctx, int argc, sqlite3_value** argv, int k, bool whole,
+                                               qint64 i, double d, CalcPlan plan) {
+  if (!whole) goto real;
+  // A whole number so far.
+  for (; k + 1 < argc; k += 2) {
+    // An operator is an int; a run of operands is a pointer, which reads as
+    // Null, so as no operator (0).
+    const int code = nextOp(&plan, argv, k);
+    sqlite3_value* const value = argv[k + 1];
+    const int type = sqlite3_value_type(value);
+    const auto op = CalcOp(code & kCalcOpMask);
+    if (op == CalcOp::Written) {
+      if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) break;
+      Number n{true, i, 0};
+      if (!calcWritten(ctx, value, &n)) return;
+      if (n.whole) {
+        i = n.i;
+        continue;
+      }
+      d = n.d;
+      k += 2;
+      goto real;
+    }
+    if (type == SQLITE_FLOAT) {
+      // One of them a float: on in floats.
+      const Stepped s = realStep(ctx, code, double(i), sqlite3_value_double(value), &d);
+      if (s == Stepped::Failed) return;
+      if (s == Stepped::NotPlain) break;
+      k += 2;
+      goto real;
+    }
+    if (type != SQLITE_INTEGER) break;
+    const qint64 y = sqlite3_value_int64(value);
+    bool overflow;
+    switch (op) {
+      case CalcOp::Add:
+      case CalcOp::AddAny:
+        overflow = __builtin_add_overflow(i, y, &i);
+        break;
+      case CalcOp::Subtract:
+      case CalcOp::SubtractAny:
+        overflow = __builtin_sub_overflow(i, y, &i);
+        break;
+      case CalcOp::Multiply:
+        overflow = __builtin_mul_overflow(i, y, &i);
+        break;
+      case CalcOp::Divide:
+      case CalcOp::Modulo:
+        if (y == 0) return sqlite3_result_error(ctx, kDivideByZero, -1);
+        overflow = !wholeArith(code, i, y, &i);
+        break;
+      default:
+        return calcTermsAfter(ctx, argc, argv, k, true, i, 0);  // no operator of numbers
+    }
+    // An operator of two ints gives an int on the server (wholeArith's).
+    if (overflow || ((code & kCalcIntResult) && (i < INT_MIN || i > INT_MAX)))
+      return sqlite3_result_error(ctx, kIntOverflow, -1);
+  }
+  if (k < argc) return calcTermsAfter(ctx, argc, argv, k, true, i, 0);
+  return sqlite3_result_int64(ctx, i);
+
+real:
+  // A float so far.
+  for (; k + 1 < argc; k += 2) {
+    const int code = nextOp(&plan, argv, k);
+    sqlite3_value* const value = argv[k + 1];
+    const int type = sqlite3_value_type(value);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) break;
+    if (CalcOp(code & kCalcOpMask) == CalcOp::Written) {
+      Number n{false, 0, d};
+      if (!calcWritten(ctx, value, &n)) return;
+      if (n.whole) return calcResume(ctx, argc, argv, k + 2, n.i, plan);
+      d = n.d;
+      continue;
+    }
+    const Stepped s = realStep(ctx, code, d, sqlite3_value_double(value), &d);
+    if (s == Stepped::Failed) return;
+    if (s == Stepped::NotPlain) break;
+  }
+  if (k < argc) return calcTermsAfter(ctx, argc, argv, k, false, 0, d);
+  sqlite3_result_double(ctx, d);
+}
+
+[[gnu::noinline]] void calcResume(sqlite3_context* ctx, int argc, sqlite3_value** argv, int k, qint64 i, CalcPlan plan) {
+  calcNumbers(ctx, argc, argv, k, true, i, 0, plan);
+}
+
+// rrs_calc(a, op, b, op, c, ...): the server's operators of one level (CalcOp)
+// from left to right, with runs of them (rrs_operands) in place of pairs. A
+// Null anywhere makes the result Null, and what failed before a Null failed
+// first.
+//
+// Numbers and their operators, what nearly every call holds (a column of
+// a list read or summed runs it for each of its rows), are worked in plain
+// integers and doubles (calcNumbers), everything else out of their way.
+void fnCalc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+      return calcNumbers(ctx, argc, argv, 1, true, sqlite3_value_int64(argv[0]), 0, calcPlan(ctx, argc, argv));
+    case SQLITE_FLOAT:
+      return calcNumbers(ctx, argc, argv, 1, false, 0, sqlite3_value_double(argv[0]), calcPlan(ctx, argc, argv));
+    case SQLITE_NULL:
+      return sqlite3_result_null(ctx);
+    default:
+      return calcTermsFromFirst(ctx, argc, argv);
   }
 }
 
@@ -1796,8 +1988,7 @@ bool TextToNumber(QStringView text, NumberKind kind, Number* out, QString* error
   return false;
 }
 
-// NumberWritten, every case.
-[[gnu::noinline]] static bool writtenExactly(const NumberType& type, Number* n, QString* error) {
+[[gnu::noinline]] bool NumberWrittenExactly(const NumberType& type, Number* n, QString* error) {
   if (n->whole) {
     switch (type.kind) {
       case NumberKind::None:
@@ -1867,38 +2058,6 @@ bool TextToNumber(QStringView text, NumberKind kind, Number* out, QString* error
   return exactWritten(type, exactOfDouble(d, scale, Cut::Round), &d, n, error);
 }
 
-bool NumberWritten(const NumberType& type, Number* n, QString* error) {
-  // What nearly every value written is, decided at once: a whole number
-  // within an int's or money's range, a finite float, money of whole
-  // ten-thousandths (cents) below 2^52 of them.
-  if (n->whole) {
-    const qint64 i = n->i;
-    switch (type.kind) {
-      case NumberKind::None:
-      case NumberKind::Float:
-      case NumberKind::BigInt:
-        return true;
-      case NumberKind::Int:
-        if (i >= INT_MIN && i <= INT_MAX) return true;
-        break;
-      case NumberKind::Money:
-        if (i >= -922337203685477LL && i <= 922337203685477LL) return true;
-        break;
-      default:
-        break;
-    }
-  } else if (type.kind == NumberKind::Float || type.kind == NumberKind::None) {
-    if (std::isfinite(n->d)) return true;
-  } else if (type.kind == NumberKind::Money) {
-    const double units = n->d * 1e4;
-    if (std::fabs(units) < 0x1p52 && units == double(qint64(units))) {
-      n->d = units / 1e4;
-      return true;
-    }
-  }
-  return writtenExactly(type, n, error);
-}
-
 bool DigitsWritten(QStringView digits, const NumberType& type, Number* out, QString* error) {
   switch (type.kind) {
     case NumberKind::None:
@@ -1945,62 +2104,52 @@ bool TextWritten(QStringView text, const NumberType& type, Number* out, QString*
 bool CheckWritten(const NumberType& type, const QVariant& value, QVariant* converted, QString* error) {
   if (type.kind == NumberKind::None || value.isNull()) return true;
   Number n;
-  switch (value.typeId()) {
-    // What the program binds most, read without a conversion.
-    case QMetaType::Int:
-      n.i = *static_cast<const int*>(value.constData());
-      break;
-    case QMetaType::LongLong:
-      n.i = *static_cast<const qlonglong*>(value.constData());
-      break;
-    case QMetaType::Double:
-      n.whole = false;
-      n.d = *static_cast<const double*>(value.constData());
-      break;
-    case QMetaType::Bool:
-      n.i = value.toBool() ? 1 : 0;
-      break;
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-      n.i = value.toLongLong();
-      break;
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-      if (value.toULongLong() <= quint64(LLONG_MAX)) {
+  // What the program binds most, read without a conversion.
+  if (!PlainNumber(value, &n)) {
+    switch (value.typeId()) {
+      case QMetaType::Bool:
+        n.i = value.toBool() ? 1 : 0;
+        break;
+      case QMetaType::UInt:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Long:
+      case QMetaType::Char:
+      case QMetaType::SChar:
+      case QMetaType::UChar:
         n.i = value.toLongLong();
-      } else {
+        break;
+      case QMetaType::ULong:
+      case QMetaType::ULongLong:
+        if (value.toULongLong() <= quint64(LLONG_MAX)) {
+          n.i = value.toLongLong();
+        } else {
+          n.whole = false;
+          n.d = value.toDouble();
+        }
+        break;
+      case QMetaType::Float:
         n.whole = false;
         n.d = value.toDouble();
-      }
-      break;
-    case QMetaType::Float:
-      n.whole = false;
-      n.d = value.toDouble();
-      break;
-    case QMetaType::QByteArray:
-      *error = QString::fromLatin1(kBinaryToNumber).arg(QLatin1String(numberTypeName(type.kind)));
-      return false;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-      *error = QStringLiteral(
-                   "Implicit conversion from data type datetime to %1 is not allowed. Use the CONVERT function to run "
-                   "this query.")
-                   .arg(QLatin1String(numberTypeName(type.kind)));
-      return false;
-    default:
-      if (!TextWritten(value.toString(), type, &n, error)) return false;
-      *converted = n.whole ? QVariant(qlonglong(n.i)) : QVariant(n.d);
-      return true;
+        break;
+      case QMetaType::QByteArray:
+        *error = QString::fromLatin1(kBinaryToNumber).arg(QLatin1String(numberTypeName(type.kind)));
+        return false;
+      case QMetaType::QDateTime:
+      case QMetaType::QDate:
+        *error = QStringLiteral(
+                     "Implicit conversion from data type datetime to %1 is not allowed. Use the CONVERT function to run "
+                     "this query.")
+                     .arg(QLatin1String(numberTypeName(type.kind)));
+        return false;
+      default:
+        if (!TextWritten(value.toString(), type, &n, error)) return false;
+        *converted = n.whole ? QVariant(qlonglong(n.i)) : QVariant(n.d);
+        return true;
+    }
   }
-  // A whole number changes only into a bit (to 0 or 1).
-  if (n.whole && type.kind != NumberKind::Bit) return NumberWritten(type, &n, error);
   const Number given = n;
-  if (!NumberWritten(type, &n, error)) return false;
+  if (!CheckWrittenNumber(type, &n, error)) return false;
   if (n.whole != given.whole || (n.whole ? n.i != given.i : n.d != given.d))
     *converted = n.whole ? QVariant(qlonglong(n.i)) : QVariant(n.d);
   return true;
@@ -2102,7 +2251,6 @@ void RegisterFunctions(sqlite3* db) {
       {"rrs_floor", 1, fnFloor, true},
       {"rrs_tonumber", 3, fnToNumber, true},
       {"rrs_daynumber", 2, fnDayNumber, true},
-      {"rrs_calc", -1, fnCalc, true},
       {"rrs_operands", -1, fnOperands, true},
       {"rrs_checked", 1, fnChecked, true},
       {"rrs_sqrt", 1, fnSqrt, true},
@@ -2121,6 +2269,9 @@ void RegisterFunctions(sqlite3* db) {
     if (d.deterministic) flags |= SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function_v2(db, d.name, d.args, flags, nullptr, d.fn, nullptr, nullptr, nullptr);
   }
+  // rrs_calc follows its calls on this connection (calcPlan).
+  sqlite3_create_function_v2(db, "rrs_calc", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, new CallSites,
+                             fnCalc, nullptr, nullptr, [](void* p) { delete static_cast<CallSites*>(p); });
   RegisterCollation(db);
 }
 

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -84,6 +86,26 @@ struct Number {
   double real() const { return whole ? double(i) : d; }
 };
 
+// What the program binds most, an int, a bigint or a double, read from
+// `v` where it lies, its type read from the value itself (typeId() is a
+// call of its own); false for a value of any other type. A null one holds
+// its type's zero.
+inline bool PlainNumber(const QVariant& v, Number* n) {
+  switch (v.data_ptr().type().id()) {
+    case QMetaType::Int:
+      *n = Number{true, *static_cast<const int*>(v.constData()), 0};
+      return true;
+    case QMetaType::LongLong:
+      *n = Number{true, *static_cast<const qlonglong*>(v.constData()), 0};
+      return true;
+    case QMetaType::Double:
+      *n = Number{false, 0, *static_cast<const double*>(v.constData())};
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Text converted to a number of `kind` as the server converts it (CAST and
 // CONVERT, a text in arithmetic with a number of that kind): blanks around
 // it are no matter; a blank text is 0, but no numeric; whole numbers only
@@ -105,6 +127,8 @@ bool TextToNumber(QStringView text, NumberKind kind, Number* out, QString* error
 // nearest double lies past the range (money's edge: 922,337,203,685,477.5807
 // is no double, and the nearest is past it), the next one toward zero.
 bool NumberWritten(const NumberType& type, Number* n, QString* error);
+// NumberWritten, every case.
+bool NumberWrittenExactly(const NumberType& type, Number* n, QString* error);
 // A number written in digits ("-12.345", a statement's numeric literal) into
 // a column of `type`: NumberWritten on the digits as they stand, exact
 // however many there are (more than a numeric's 38: a float).
@@ -119,6 +143,11 @@ bool TextWritten(QStringView text, const NumberType& type, Number* out, QString*
 // column cannot hold (a text that is no number, a number past the range, a
 // blob, a date-time).
 bool CheckWritten(const NumberType& type, const QVariant& value, QVariant* converted, QString* error);
+// CheckWritten of a number (a bound int, bigint or double, as read from
+// its value): *n becomes the number the column takes in its place where
+// the conversion changes it, and stays as it came otherwise (a whole
+// number changes only into a bit).
+bool CheckWrittenNumber(const NumberType& type, Number* n, QString* error);
 // The one number rrs_num takes for a type, and back.
 int NumberCode(const NumberType& type);
 NumberType NumberTypeOfCode(int code);
@@ -226,5 +255,55 @@ class FolderLock {
 void RegisterCollation(sqlite3* db);
 // Compares two texts as the server does: ignoring case and trailing blanks.
 int CompareText(const char* a, int na, const char* b, int nb);
+
+// Defined here, as every value bound or written into a number column is
+// checked so: a statement run again and again with other values would pay
+// a call for each (and the compiler, left to itself, makes them calls).
+
+[[gnu::always_inline]] inline bool NumberWritten(const NumberType& type, Number* n, QString* error) {
+  // What nearly every value written is, decided at once: a whole number
+  // within an int's or money's range, a finite float, money of whole
+  // ten-thousandths (cents) below 2^52 of them.
+  if (n->whole) {
+    const qint64 i = n->i;
+    switch (type.kind) {
+      case NumberKind::None:
+      case NumberKind::Float:
+      case NumberKind::BigInt:
+        return true;
+      case NumberKind::Int:
+        if (i >= INT_MIN && i <= INT_MAX) return true;
+        break;
+      case NumberKind::Money:
+        if (i >= -922337203685477LL && i <= 922337203685477LL) return true;
+        break;
+      default:
+        break;
+    }
+  } else if (type.kind == NumberKind::Float || type.kind == NumberKind::None) {
+    if (std::isfinite(n->d)) return true;
+  } else if (type.kind == NumberKind::Money) {
+    const double units = n->d * 1e4;
+    if (std::fabs(units) < 0x1p52 && units == double(qint64(units))) {
+      n->d = units / 1e4;
+      return true;
+    }
+  }
+  return NumberWrittenExactly(type, n, error);
+}
+
+[[gnu::always_inline]] inline bool CheckWrittenNumber(const NumberType& type, Number* n, QString* error) {
+  if (type.kind == NumberKind::None) return true;
+  // A whole number changes only into a bit (to 0 or 1).
+  if (n->whole && type.kind != NumberKind::Bit) {
+    Number checked = *n;
+    return NumberWritten(type, &checked, error);
+  }
+  const Number given = *n;
+  if (!NumberWritten(type, n, error)) return false;
+  // The same number (0 for -0 too) is the one given.
+  if (n->whole == given.whole && (n->whole ? n->i == given.i : n->d == given.d)) *n = given;
+  return true;
+}
 
 }  // namespace engine::detail

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -99,9 +101,12 @@ void planColumn(const char* decl, Mode* mode, ado::DataTypeEnum* type) {
   *type = known->second.second;
 }
 
-inline QVariant intValue(qint64 v) {
-  if (v >= INT_MIN && v <= INT_MAX) return QVariant(int(v));
-  return QVariant(qlonglong(v));
+// A whole number as a record set holds it: an int where it fits.
+inline void appendInt(QVector<QVariant>& cells, qint64 v) {
+  if (v >= INT_MIN && v <= INT_MAX)
+    cells.emplaceBack(int(v));
+  else
+    cells.emplaceBack(qlonglong(v));
 }
 
 inline QString textCell(sqlite3_stmt* st, int c) {
@@ -125,66 +130,78 @@ inline bool sameShortText(const QVariant* above, const char* p, int n) {
   return true;
 }
 
-inline QVariant textValue(sqlite3_stmt* st, int c, const QVariant* above) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-  const int n = sqlite3_column_bytes(st, c);
-  if (sameShortText(above, p, n)) return *above;
-  return QVariant(QString::fromUtf8(p, n));
+// A text cell; `above` is the place of the same column's cell in the row
+// before, or -1.
+inline void appendText(QVector<QVariant>& cells, const char* p, int n, qsizetype above) {
+  const QVariant* cellAbove = above >= 0 ? cells.constData() + above : nullptr;
+  if (sameShortText(cellAbove, p, n))
+    cells.emplaceBack(*cellAbove);  // copied before the cells move
+  else
+    cells.emplaceBack(QString::fromUtf8(p, n));
 }
 
-// `above` is the same column's value in the row before, or null.
-inline QVariant readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* dynamicType, const QVariant* above,
-                         detail::StoredDateTimes& dates) {
+// Column c of the row `st` stands on, appended to `cells` in place (a
+// record set's cells are most of what reading a large one costs). `above`
+// is the place of the same column's cell in the row before, or -1.
+inline void readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* dynamicType, qsizetype above,
+                     detail::StoredDateTimes& dates, QVector<QVariant>& cells) {
   const int t = sqlite3_column_type(st, c);
-  if (t == SQLITE_NULL) return QVariant();
+  if (t == SQLITE_NULL) {
+    cells.emplaceBack();
+    return;
+  }
   switch (mode) {
     case Mode::Int:
-      if (t == SQLITE_INTEGER) return intValue(sqlite3_column_int64(st, c));
-      if (t == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, c));
-      return QVariant(textCell(st, c));
+      if (t == SQLITE_INTEGER) return appendInt(cells, sqlite3_column_int64(st, c));
+      if (t == SQLITE_FLOAT) return void(cells.emplaceBack(sqlite3_column_double(st, c)));
+      return void(cells.emplaceBack(textCell(st, c)));
     case Mode::Bool:
-      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, c) != 0);
-      return QVariant(textCell(st, c));
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return void(cells.emplaceBack(sqlite3_column_double(st, c) != 0));
+      return void(cells.emplaceBack(textCell(st, c)));
     case Mode::Double:
-      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, c));
-      return QVariant(textCell(st, c));
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return void(cells.emplaceBack(sqlite3_column_double(st, c)));
+      return void(cells.emplaceBack(textCell(st, c)));
     case Mode::DateTime: {
-      if (t != SQLITE_TEXT) return t == SQLITE_INTEGER ? intValue(sqlite3_column_int64(st, c))
-                                                       : QVariant(sqlite3_column_double(st, c));
+      if (t != SQLITE_TEXT) {
+        if (t == SQLITE_INTEGER) return appendInt(cells, sqlite3_column_int64(st, c));
+        return void(cells.emplaceBack(sqlite3_column_double(st, c)));
+      }
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
       const int n = sqlite3_column_bytes(st, c);
       QDateTime dt;
-      if (dates.parse(p, n, &dt)) return QVariant(dt);
+      if (dates.parse(p, n, &dt)) return void(cells.emplaceBack(dt));
       const QString s = QString::fromUtf8(p, n);
-      if (detail::ParseDateTime(s, &dt, true)) return QVariant(dt);
-      return QVariant(s);
+      if (detail::ParseDateTime(s, &dt, true)) return void(cells.emplaceBack(dt));
+      return void(cells.emplaceBack(s));
     }
-    case Mode::Text:
-      return textValue(st, c, above);
+    case Mode::Text: {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      return appendText(cells, p, sqlite3_column_bytes(st, c), above);
+    }
     case Mode::Dynamic:
       switch (t) {
         case SQLITE_INTEGER:
           if (*dynamicType == ado::adVarChar) *dynamicType = ado::adInteger;
-          return intValue(sqlite3_column_int64(st, c));
+          return appendInt(cells, sqlite3_column_int64(st, c));
         case SQLITE_FLOAT:
           if (*dynamicType == ado::adVarChar) *dynamicType = ado::adDouble;
-          return QVariant(sqlite3_column_double(st, c));
+          return void(cells.emplaceBack(sqlite3_column_double(st, c)));
         case SQLITE_TEXT: {
           const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
           const int n = sqlite3_column_bytes(st, c);
           QDateTime dt;
           if (n == 19 && dates.parse(p, n, &dt)) {
             if (*dynamicType == ado::adVarChar) *dynamicType = ado::adDBTimeStamp;
-            return QVariant(dt);
+            return void(cells.emplaceBack(dt));
           }
-          if (sameShortText(above, p, n)) return *above;
-          return QVariant(QString::fromUtf8(p, n));
+          return appendText(cells, p, n, above);
         }
         default:
-          return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+          return void(cells.emplaceBack(
+              QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c))));
       }
   }
-  return QVariant();
+  cells.emplaceBack();
 }
 
 bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
@@ -346,6 +363,14 @@ bool compilesAsItRuns(const QString& sql) {
   const char16_t first = sql.isEmpty() ? 0 : sql.front().unicode() | 0x20;  // in lower case
   return (first == u'v' && sql.startsWith(QLatin1String("VACUUM"), Qt::CaseInsensitive)) ||
          (first == u'a' && sql.startsWith(QLatin1String("ANALYZE"), Qt::CaseInsensitive));
+}
+
+// A translated statement that makes, drops or alters a table, index or view:
+// the session reads the schema again after it.
+bool changesSchema(const QString& sql) {
+  return sql.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) ||
+         sql.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive) ||
+         sql.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive);
 }
 
 // A connection of ado over a session it does not own, for the demo rows:
@@ -573,6 +598,7 @@ struct Session::Entry {
   sqlite3_stmt* stmt = nullptr;
   bool busy = false;
   bool watched = true;  // stopped when SQLite compiles it again as it runs
+  bool ddl = false;     // it makes, drops or alters a table, index or view
   int lastRows = 0;
   // A template (its text the shape's key): the '?' markers of the texts it
   // stands for, and the highest marker it holds (the literals' follow theirs).
@@ -618,6 +644,9 @@ struct Session::Cache {
   std::list<Entry> lru;  // most recently used first
   QHash<QString, Slot> index;
   qsizetype aliases = 0;  // alias slots in `index`
+  // The text found last and what it was found as (find()).
+  QString lastText;
+  Slot lastSlot;
   // A shape's key -> its literals whose values its translation decides on
   // (bit k: literal k), which its templates' keys hold as written;
   // kNoTemplate for a shape that has none.
@@ -650,12 +679,38 @@ struct Session::Cache {
     sqlite3_finalize(cookieStmt);
   }
 
+  // What `text` is found as, or null. The text found last is known again
+  // by the place of its characters: the copy kept here shares them, and
+  // shared characters never change. A program that runs one text again and
+  // again with other values (a bound INSERT of many rows) then looks it up
+  // once, not by reading and hashing it every time. A text that owns no
+  // characters (fromRawData) is looked up every time.
+  const Slot* find(const QString& text) {
+    if (text.constData() == lastText.constData() && text.size() == lastText.size() && !lastText.isNull())
+      return &lastSlot;
+    const auto found = index.constFind(text);
+    if (found == index.constEnd()) return nullptr;
+    if (!text.data_ptr().isMutable()) return &found.value();  // characters it does not own
+    lastText = text;
+    lastSlot = found.value();
+    return &lastSlot;
+  }
+  void insert(const QString& text, Slot slot) {
+    forgetLast();
+    index.insert(text, std::move(slot));
+  }
+  void forgetLast() {
+    lastText = QString();
+    lastSlot = Slot{};
+  }
+
   // Moves an entry to the front of the cache (the most recently used).
   void touch(Place it) {
     if (it != lru.begin()) lru.splice(lru.begin(), lru, it);
   }
   // Forgets an entry, its prepared statement and the texts found as it.
   void drop(Place it) {
+    forgetLast();
     sqlite3_finalize(it->stmt);
     if (const auto own = index.constFind(it->text); own != index.constEnd() && !own->alias && own->entry == it)
       index.erase(own);
@@ -663,6 +718,7 @@ struct Session::Cache {
     lru.erase(it);
   }
   void dropAliases(Entry& e) {
+    if (!e.aliases.isEmpty()) forgetLast();
     for (const QString& text : std::as_const(e.aliases)) {
       const auto found = index.constFind(text);
       if (found == index.constEnd() || !found->alias || &*found->entry != &e) continue;
@@ -848,6 +904,14 @@ void SetBeginHook(std::function<void()> hook) { beginHook() = std::move(hook); }
 void Session::setBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
 
 bool Session::inTransaction() const { return !sqlite3_get_autocommit(db_); }
+
+// SQLite refused a value bound: the statement is left as it was before it
+// was bound. Out of the way of the statements that run.
+[[gnu::cold, gnu::noinline]] void Session::failedBinding(sqlite3_stmt* st, const QString& statement) const {
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  raiseSqlite(statement);
+}
 
 void Session::raiseSqlite(const QString& statement) const {
   const int ext = sqlite3_extended_errcode(db_);
@@ -1532,14 +1596,34 @@ constexpr qsizetype kShapesKept = 4096;
 // as SQLite reads it written in, and the text's own '?' markers.
 struct Shape {
   QString key;
-  QVector<detail::LiteralSpan> spans;
-  QVariantList values;
+  // Most statements hold a few literals: kept in place, not allocated.
+  QVarLengthArray<detail::LiteralSpan, 16> spans;
+  QVarLengthArray<QVariant, 8> values;
   int markers = 0;
 };
 
-bool plainDigit(char16_t u) { return u >= '0' && u <= '9'; }
-bool plainLetter(char16_t u) { return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'); }
-bool plainBlank(char16_t u) { return u == ' ' || (u >= 0x09 && u <= 0x0d); }
+constexpr bool plainDigit(char16_t u) { return u >= '0' && u <= '9'; }
+constexpr bool plainLetter(char16_t u) { return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'); }
+constexpr bool plainBlank(char16_t u) { return u == ' ' || (u >= 0x09 && u <= 0x0d); }
+
+// The characters of a name after its first (letters, digits, _ $ @ #), by
+// a table: a statement is mostly names.
+constexpr std::array<bool, 128> kNameChars = [] {
+  std::array<bool, 128> t{};
+  for (char16_t u = 0; u < 128; ++u)
+    t[u] = plainLetter(u) || plainDigit(u) || u == '_' || u == '$' || u == '@' || u == '#';
+  return t;
+}();
+bool nameChar(char16_t u) { return u < 128 && kNameChars[u]; }
+
+// Whether the plain letters p[0..n) spell `word` (in capitals) in any case.
+bool isWord(const char16_t* p, qsizetype n, std::string_view word) {
+  if (n != qsizetype(word.size())) return false;
+  for (qsizetype k = 0; k < n; ++k) {
+    if ((p[k] & ~0x20) != word[size_t(k)]) return false;  // a letter's capital
+  }
+  return true;
+}
 
 // What a literal's key stands for: everything the translation may decide
 // on from it. A text: whether it reads as a date-time where one is
@@ -1631,6 +1715,9 @@ bool decimalsReadAsWritten() {
 // The shape of a SELECT, INSERT, UPDATE or DELETE text read as the dialect's
 // lexer reads it, for texts of plain ASCII outside their quotes and without
 // comments; false for any other text (it is translated as it stands).
+//
+// Every quoted statement passes here, so the key is written in place and
+// names and blanks are skipped by runs.
 bool shapeOf(const QString& s, Shape* out) {
   const char16_t* d = reinterpret_cast<const char16_t*>(s.utf16());
   const qsizetype n = s.size();
@@ -1638,47 +1725,56 @@ bool shapeOf(const QString& s, Shape* out) {
   while (i < n && plainBlank(d[i])) ++i;
   qsizetype w = i;
   while (w < n && plainLetter(d[w])) ++w;
-  const QStringView first = QStringView(s).mid(i, w - i);
-  if (first.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0 &&
-      first.compare(QLatin1String("INSERT"), Qt::CaseInsensitive) != 0 &&
-      first.compare(QLatin1String("UPDATE"), Qt::CaseInsensitive) != 0 &&
-      first.compare(QLatin1String("DELETE"), Qt::CaseInsensitive) != 0 &&
-      first.compare(QLatin1String("WITH"), Qt::CaseInsensitive) != 0)
+  const char16_t* first = d + i;
+  const qsizetype firstSize = w - i;
+  if (!isWord(first, firstSize, "SELECT") && !isWord(first, firstSize, "INSERT") &&
+      !isWord(first, firstSize, "UPDATE") && !isWord(first, firstSize, "DELETE") && !isWord(first, firstSize, "WITH"))
     return false;
+  // The key is the text with each literal replaced by one character, after
+  // a character no statement starts with (no text is taken for a key): at
+  // most as long as the text and that one.
   QString& key = out->key;
-  key.reserve(n + 2);
-  key.append(QChar(0));  // no statement starts so: no text is taken for a key
+  key.resize(n + 1);
+  char16_t* const k0 = reinterpret_cast<char16_t*>(key.data());
+  char16_t* kd = k0;
+  *kd++ = 0;
   qsizetype from = 0;
   bool afterBlank = true;  // no token ends right before
-  const auto takeOut = [&](qsizetype start, qsizetype end, QChar code, QVariant value) {
-    // Room for the literals a statement mostly holds, made once.
-    if (out->spans.isEmpty()) {
-      out->spans.reserve(16);
-      out->values.reserve(16);
-    }
-    key.append(QStringView(s).mid(from, start - from));
-    key.append(code);
+  // Takes the literal [start, end) out of the key; false past the most a
+  // shape holds.
+  const auto takeOut = [&](qsizetype start, qsizetype end, char16_t code, QVariant&& value) {
+    std::copy(d + from, d + start, kd);
+    kd += start - from;
+    *kd++ = code;
     from = end;
     out->spans.append({int(start), int(end)});
     out->values.append(std::move(value));
+    return out->spans.size() <= kMaxLiterals;
   };
   for (i = 0; i < n;) {
     const char16_t u = d[i];
-    const char16_t next = i + 1 < n ? d[i + 1] : 0;
     if (plainBlank(u)) {
       afterBlank = true;
-      ++i;
+      for (++i; i < n && plainBlank(d[i]);) ++i;
       continue;
     }
+    const char16_t next = i + 1 < n ? d[i + 1] : 0;
     if (u >= 0x80 || u < 0x20) return false;
-    if ((u == '-' && next == '-') || (u == '/' && next == '*')) return false;
-    if (u == '\'' || ((u == 'N' || u == 'n') && next == '\'' && afterBlank)) {
+    if (plainLetter(u) && !((u == 'N' || u == 'n') && next == '\'' && afterBlank)) {
+      for (++i; i < n && nameChar(d[i]);) ++i;
+    } else if (u == '\'' || u == 'N' || u == 'n') {
       const qsizetype start = i;
-      i += u == '\'' ? 1 : 2;
+      // Read through a place of its own: i stays in a register for the loop.
+      qsizetype at = i + (u == '\'' ? 1 : 2);
       QString value;
-      if (!detail::ReadQuotedText(s, &i, &value) || value.contains(QChar(0))) return false;
+      const bool read = detail::ReadQuotedText(s, &at, &value);
+      i = at;
+      if (!read || value.contains(QChar(0))) return false;
       if (value.isNull()) value = QStringLiteral("");  // bound as an empty text, never as Null
-      takeOut(start, i, textCode(value), value);
+      const QChar code = textCode(value);
+      if (!takeOut(start, i, code.unicode(), std::move(value))) return false;
+    } else if ((u == '-' && next == '-') || (u == '/' && next == '*')) {
+      return false;
     } else if (u == '[' || u == '"') {
       const char16_t close = u == '[' ? ']' : '"';
       bool closed = false;
@@ -1729,22 +1825,20 @@ bool shapeOf(const QString& s, Shape* out) {
           const NumberType type = detail::LiteralType(digits);
           const int code = 0xE100 + (dot ? 0x800 : 0) + (type.kind == NumberKind::Int ? 0x400 : 0) +
                            qMin(type.precision, 15) * 16 + qMin(type.scale, 15);
-          takeOut(start, i, QChar(char16_t(code)), std::move(value));
+          if (!takeOut(start, i, char16_t(code), std::move(value))) return false;
         }
       }
-    } else if (plainLetter(u) || u == '_' || u == '@' || u == '#') {
-      ++i;
-      while (i < n && (plainLetter(d[i]) || plainDigit(d[i]) || d[i] == '_' || d[i] == '$' || d[i] == '@' ||
-                       d[i] == '#'))
-        ++i;
+    } else if (u == '_' || u == '@' || u == '#') {
+      for (++i; i < n && nameChar(d[i]);) ++i;
     } else {
       if (u == '?') ++out->markers;
       ++i;
     }
     afterBlank = false;
-    if (out->spans.size() > kMaxLiterals) return false;
   }
-  key.append(QStringView(s).mid(from));
+  std::copy(d + from, d + n, kd);
+  kd += n - from;
+  key.resize(kd - k0);
   return true;
 }
 
@@ -1768,8 +1862,8 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
   // A text translated as it stands (one without literals, or whose shape has
   // no template), or one with markers and literals found before, is found as
   // such, without reading it again.
-  if (const auto own = c.index.constFind(statement); own != c.index.constEnd()) {
-    const Cache::Slot& slot = own.value();
+  if (const Cache::Slot* own = c.find(statement)) {
+    const Cache::Slot& slot = *own;
     // Values short of the text's markers, or past them: its own translation tells.
     if (slot.alias && slot.entry->ownMarkers != params.size()) return nullptr;
     c.touch(slot.entry);
@@ -1787,13 +1881,18 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
   if (kept == kNoTemplate) return nullptr;
   const auto bind = [&](Cache::Place it) {
     Entry& e = *it;
-    const QVariantList literals = shape.values.mid(0, e.markers - shape.markers);
-    *bound = params;
-    bound->append(literals);
+    // The text's own values, then the literals its template binds (the
+    // first of them, as many as it has markers past the text's own).
+    const qsizetype count = e.markers - shape.markers;
+    const qsizetype taken = count < 0 || count > shape.values.size() ? shape.values.size() : count;
+    bound->clear();
+    bound->reserve(params.size() + taken);
+    bound->append(params);
+    for (qsizetype k = 0; k < taken; ++k) bound->append(std::move(shape.values[k]));
     // A text with markers of its own comes again as it stands.
     if (shape.markers > 0) {
       if (c.aliases >= kShapesKept) c.dropAliases();
-      c.index.insert(statement, {it, literals, true});
+      c.insert(statement, {it, bound->mid(params.size()), true});
       e.aliases.append(statement);
       ++c.aliases;
     }
@@ -1808,7 +1907,8 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
   Translation exact;
   detail::Translated templ;
   if (c.valuesKept.size() >= kShapesKept) forgetTemplates();
-  if (!detail::TranslateTemplate(statement, c.context, shape.spans, shape.markers, &exact, &templ)) {
+  if (!detail::TranslateTemplate(statement, c.context, QVector<detail::LiteralSpan>(shape.spans.begin(), shape.spans.end()),
+                                 shape.markers, &exact, &templ)) {
     c.valuesKept.insert(shape.key, kNoTemplate);
     c.dropAliases();
     // The text's own translation, as entry() makes it.
@@ -1840,18 +1940,19 @@ Session::Entry& Session::addEntry(const QString& key, Translation tr) {
   e.text = key;
   e.tr = std::move(tr);
   e.watched = !compilesAsItRuns(e.tr.sql);
+  e.ddl = changesSchema(e.tr.sql);
   c.lru.push_front(std::move(e));
   // Over an alias of the same text (its values did not fit its template's markers).
   if (const auto alias = c.index.constFind(key); alias != c.index.constEnd() && alias->alias) --c.aliases;
-  c.index.insert(key, {c.lru.begin(), {}, false});
+  c.insert(key, {c.lru.begin(), {}, false});
   evictOne();
   return c.lru.front();
 }
 
 Session::Entry& Session::entry(const QString& statement) {
   Cache& c = *cache_;
-  const auto found = c.index.constFind(statement);
-  if (found != c.index.constEnd() && !found->alias) {
+  const Cache::Slot* found = c.find(statement);
+  if (found && !found->alias) {
     c.touch(found->entry);
     return *found->entry;
   }
@@ -1917,77 +2018,61 @@ sqlite3_stmt* Session::prepare(const QString& sql, const QString& original) {
   return st;
 }
 
-ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QVariantList& params, int* rowsHint,
-                             const QVector<NumberType>* boundInto, bool watched) {
-  const int markers = sqlite3_bind_parameter_count(st);
-  if (markers != params.size()) {
-    sqlite3_reset(st);
-    throw ado::Error(ado::ErrorKind::General,
-                     withStatement(QStringLiteral("The statement has %1 '?' marker(s) but %2 value(s) were given")
-                                       .arg(markers)
-                                       .arg(params.size()),
-                                   original),
-                     original, options_.defaultDatabase);
-  }
-  for (int k = 0; k < params.size(); ++k) {
-    const QVariant& v = params[k];
-    // SQLite would store it as the infinity (or Null) no column of the server holds.
-    if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble())) {
-      sqlite3_reset(st);
-      sqlite3_clear_bindings(st);
-      throw ado::Error(
-          ado::ErrorKind::Conversion,
-          withStatement(QStringLiteral("The number %1 is not finite, so it cannot be stored").arg(v.toDouble()),
-                        original),
-          original, options_.defaultDatabase);
-    }
-    // A value written into a number column as it stands: converted and
-    // checked here, as the server converts and checks it.
-    QVariant converted;
-    if (boundInto && k < boundInto->size() && (*boundInto)[k].kind != NumberKind::None) {
-      QString error;
-      if (!detail::CheckWritten((*boundInto)[k], v, &converted, &error)) {
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        throw ado::Error(detail::ErrorKindOf(error), withStatement(error, original), original,
-                         options_.defaultDatabase);
-      }
-    }
-    if (!bindValue(st, k + 1, converted.isValid() ? converted : v)) {
-      sqlite3_reset(st);
-      sqlite3_clear_bindings(st);
-      raiseSqlite(original);
-    }
-  }
-  struct Reset {
-    sqlite3_stmt* st;
-    bool bound;
-    ~Reset() {
-      sqlite3_reset(st);
-      if (bound) sqlite3_clear_bindings(st);
-    }
-  } reset{st, !params.isEmpty()};
-  SchemaState& schema = cache_->schema;
-  struct Running {
-    SchemaState& schema;
-    bool was;
-    ~Running() { schema.running = was; }
-  } running{schema, schema.running};
-  schema.running = watched;
-  schema.recompiled = false;
-  const auto failed = [&] {
-    if (schema.recompiled) throw SchemaMoved{};
-    raiseSqlite(original);
-  };
+namespace {
 
-  ado::ExecResult result;
-  const int nc = sqlite3_column_count(st);
-  if (nc == 0) {
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) failed();
-    result.rowsAffected = sqlite3_changes64(db_);
-    return result;
+// A value bound to a statement that the statement refuses: the statement is
+// left as it was before it was bound. Out of the way of the statements that
+// run.
+[[noreturn, gnu::cold, gnu::noinline]] void refuseBound(sqlite3_stmt* st, ado::ErrorKind kind, const QString& message,
+                                                       const QString& statement, const QString& database) {
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  throw ado::Error(kind, withStatement(message, statement), statement, database);
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void refuseNotFinite(sqlite3_stmt* st, double d, const QString& statement,
+                                                           const QString& database) {
+  refuseBound(st, ado::ErrorKind::Conversion, QStringLiteral("The number %1 is not finite, so it cannot be stored").arg(d),
+              statement, database);
+}
+
+// A finite number bound into a number column of `type` that is stored as
+// it stands (CheckWrittenNumber would take it unchanged), decided at once
+// for what nearly every value bound is; false for the rest, which
+// checkedNumber decides.
+inline bool writtenAsItStands(const NumberType& type, const detail::Number& n) {
+  if (n.whole) {
+    switch (type.kind) {
+      case NumberKind::Float:
+      case NumberKind::BigInt:
+        return true;
+      case NumberKind::Int:
+        return n.i >= INT_MIN && n.i <= INT_MAX;
+      case NumberKind::Money:
+        return n.i >= -922337203685477LL && n.i <= 922337203685477LL;
+      default:
+        return false;
+    }
   }
+  if (type.kind == NumberKind::Float) return true;
+  if (type.kind != NumberKind::Money) return false;
+  // Money of whole ten-thousandths that reads back as the same double.
+  const double units = n.d * 1e4;
+  return std::fabs(units) < 0x1p52 && units == double(qint64(units)) && units / 1e4 == n.d;
+}
+
+// A number bound into a number column of `type` as the server converts and
+// checks it; a number it refuses is refused as refuseBound does.
+[[gnu::noinline]] detail::Number checkedNumber(sqlite3_stmt* st, const NumberType& type, detail::Number n,
+                                               const QString& statement, const QString& database) {
+  QString error;
+  if (!detail::CheckWrittenNumber(type, &n, &error)) refuseBound(st, detail::ErrorKindOf(error), error, statement, database);
+  return n;
+}
+
+// The rows a statement that has columns brings, read whole into a record
+// set; SQLite's last answer into *rc (SQLITE_DONE when every row was read).
+[[gnu::noinline]] ado::ResultSetPtr readRows(sqlite3_stmt* st, int nc, int* rowsHint, int* rc) {
   auto rs = std::make_shared<ado::ResultSet>();
   std::vector<Mode> modes(static_cast<size_t>(nc));
   rs->names.reserve(nc);
@@ -1999,30 +2084,109 @@ ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QV
   QVector<ado::DataTypeEnum> dynamicTypes(nc, ado::adVarChar);
   detail::StoredDateTimes dates;
   int rows = 0;
-  int rc;
   QVector<QVariant>& cells = rs->cells;
   // The same text tends to bring about as many rows as last time: growing a
   // large set step by step costs more than reading it.
   const qsizetype expected = qMax<qsizetype>(16, rowsHint ? *rowsHint : 0);
   cells.reserve(expected * nc);
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  while ((*rc = sqlite3_step(st)) == SQLITE_ROW) {
     // The row above by place: the cells move as they grow.
     const qsizetype above = cells.size() - nc;
-    for (int c = 0; c < nc; ++c) {
-      const QVariant* cellAbove = rows > 0 ? cells.constData() + above + c : nullptr;
-      cells.emplaceBack(readCell(st, c, modes[size_t(c)], &dynamicTypes[c], cellAbove, dates));
-    }
+    for (int c = 0; c < nc; ++c)
+      readCell(st, c, modes[size_t(c)], &dynamicTypes[c], rows > 0 ? above + c : -1, dates, cells);
     ++rows;
   }
-  if (rc != SQLITE_DONE) failed();
   for (int c = 0; c < nc; ++c) {
     if (modes[size_t(c)] == Mode::Dynamic) rs->types[c] = dynamicTypes[c];
   }
   rs->rowCount = rows;
-  if (rowsHint) *rowsHint = rows;
+  if (*rc == SQLITE_DONE && rowsHint) *rowsHint = rows;
   if (cells.capacity() > 2 * cells.size() + 4096) cells.squeeze();
-  result.sets.push_back(std::move(rs));
-  result.rowsAffected = -1;
+  return rs;
+}
+
+}  // namespace
+
+ado::ExecResult Session::run(sqlite3_stmt* st, const QString& original, const QVariantList& params, int* rowsHint,
+                             const QVector<NumberType>* boundInto, bool watched) {
+  const QString& database = options_.defaultDatabase;
+  const int markers = sqlite3_bind_parameter_count(st);
+  if (markers != params.size()) {
+    sqlite3_reset(st);
+    throw ado::Error(ado::ErrorKind::General,
+                     withStatement(QStringLiteral("The statement has %1 '?' marker(s) but %2 value(s) were given")
+                                       .arg(markers)
+                                       .arg(params.size()),
+                                   original),
+                     original, database);
+  }
+  // A text or blob bound: SQLite holds a copy of it until the statement is
+  // cleared (a number it holds in place).
+  bool held = false;
+  const QVariant* const values = params.constData();
+  const NumberType* const intoTypes = boundInto ? boundInto->constData() : nullptr;
+  const qsizetype intoCount = boundInto ? boundInto->size() : 0;
+  for (int k = 0; k < markers; ++k) {
+    const QVariant& v = values[k];
+    // A value written into a number column as it stands: converted and
+    // checked here, as the server converts and checks it.
+    const NumberType* into = k < intoCount && intoTypes[k].kind != NumberKind::None ? &intoTypes[k] : nullptr;
+    // What the program binds most, an int, a bigint or a double: read,
+    // checked and bound as the number it is, its null flag read from the
+    // value itself (isNull() is a call of its own; for these types it is
+    // the flag). One that is null goes the long way.
+    detail::Number n;
+    if (detail::PlainNumber(v, &n) && !v.data_ptr().is_null) {
+      // SQLite would store it as the infinity (or Null) no column of the server holds.
+      if (!n.whole && !std::isfinite(n.d)) refuseNotFinite(st, n.d, original, database);
+      if (into && !writtenAsItStands(*into, n)) n = checkedNumber(st, *into, n, original, database);
+      if ((n.whole ? sqlite3_bind_int64(st, k + 1, n.i) : sqlite3_bind_double(st, k + 1, n.d)) != SQLITE_OK)
+        failedBinding(st, original);
+      continue;
+    }
+    held = true;
+    if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
+      refuseNotFinite(st, v.toDouble(), original, database);
+    QVariant converted;
+    if (into) {
+      QString error;
+      if (!detail::CheckWritten(*into, v, &converted, &error))
+        refuseBound(st, detail::ErrorKindOf(error), error, original, database);
+    }
+    if (!bindValue(st, k + 1, converted.isValid() ? converted : v)) failedBinding(st, original);
+  }
+  struct Reset {
+    sqlite3_stmt* st;
+    bool held;
+    ~Reset() {
+      sqlite3_reset(st);
+      if (held) sqlite3_clear_bindings(st);
+    }
+  } reset{st, held};
+  SchemaState& schema = cache_->schema;
+  struct Running {
+    SchemaState& schema;
+    bool was;
+    ~Running() { schema.running = was; }
+  } running{schema, schema.running};
+  schema.running = watched;
+  schema.recompiled = false;
+
+  ado::ExecResult result;
+  const int nc = sqlite3_column_count(st);
+  int rc;
+  if (nc == 0) {
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) rc = SQLITE_DONE;
+    result.rowsAffected = sqlite3_changes64(db_);
+  } else {
+    result.sets.push_back(readRows(st, nc, rowsHint, &rc));
+    result.rowsAffected = -1;
+  }
+  if (rc != SQLITE_DONE) {
+    if (schema.recompiled) throw SchemaMoved{};
+    raiseSqlite(original);
+  }
   return result;
 }
 
@@ -2212,11 +2376,10 @@ ado::ExecResult Session::executeOne(const QString& sql, const QVariantList& para
 ado::ExecResult Session::executeEntry(Entry& e, const QString& sql, const QVariantList& params) {
   switch (e.tr.kind) {
     case Translation::Sql: {
-      const bool ddl = e.tr.sql.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) ||
-                       e.tr.sql.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive) ||
-                       e.tr.sql.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive);
-      const QString translated = e.tr.sql;
-      ado::ExecResult r = runEntry(e, translated, sql, params);
+      // The entry stands while it runs (a running entry is never forgotten),
+      // and its text is read only before.
+      const bool ddl = e.ddl;
+      ado::ExecResult r = runEntry(e, e.tr.sql, sql, params);
       if (ddl) afterSchemaChange();
       return r;
     }

@@ -195,6 +195,122 @@ TEST(NumberColumns, FiniteNumbersAreTaken) {
   EXPECT_EQ(everyNumber(*conn), "1|1.7e+308|-1.7e+308|12.5|100|42|-3|false|1e+308");
 }
 
+// A value of a number's type that is null (as a record set's Null read into
+// an int, or a QVariant made of its type alone) is bound as Null, into a
+// number column and into any other, by an INSERT and an UPDATE: never as the
+// zero it holds.
+TEST(NumberColumns, ANullOfANumbersTypeIsBoundAsNull) {
+  auto conn = enginetest::memoryConnection();
+  const QVariant nulls[] = {QVariant(QMetaType::fromType<int>()), QVariant(QMetaType::fromType<qlonglong>()),
+                            QVariant(QMetaType::fromType<double>())};
+  const char* const columns[] = {"Tiny", "Whole", "Big", "Flag", "Cash", "Amount", "Fine", "Ratio"};
+  for (const QVariant& null : nulls) {
+    SCOPED_TRACE(null.typeName());
+    ASSERT_TRUE(null.isNull());
+    for (const char* column : columns) {
+      SCOPED_TRACE(column);
+      conn->Execute(QStringLiteral("UPDATE STATION..tbNt SET %1 = 1 WHERE k = 'r'").arg(column));
+      conn->Execute(QStringLiteral("UPDATE STATION..tbNt SET %1 = ? WHERE k = 'r'").arg(column), {null});
+      EXPECT_EQ(query(*conn, QStringLiteral("SELECT count(*) FROM STATION..tbNt WHERE k = 'r' AND %1 IS NULL")
+                                 .arg(column)),
+                "1");
+      conn->Execute(QStringLiteral("INSERT INTO STATION..tbNt (k, %1) VALUES ('n', ?)").arg(column), {null});
+      EXPECT_EQ(query(*conn, QStringLiteral("SELECT count(*) FROM STATION..tbNt WHERE k = 'n' AND %1 IS NULL")
+                                 .arg(column)),
+                "1");
+      conn->Execute("DELETE FROM STATION..tbNt WHERE k = 'n'");
+    }
+    conn->Execute("UPDATE STATION..tbX SET Name = ? WHERE ID = 1", {null});
+    EXPECT_EQ(query(*conn, "SELECT count(*) FROM STATION..tbX WHERE ID = 1 AND Name IS NULL"), "1");
+  }
+}
+
+// Money holds ten-thousandths: a float bound into a money column a hair off
+// a whole number of them (its ten-thousandths come out whole only once
+// rounded) is stored as that number, as the same digits written into the
+// statement are; a float column keeps it as it is.
+TEST(NumberColumns, ABoundFloatIsStoredInMoneyAsItsTenThousandths) {
+  auto conn = enginetest::memoryConnection();
+  const double offByAHair = 6776.043699999999;
+  ASSERT_NE(offByAHair, 6776.0437);
+  ASSERT_EQ(offByAHair * 1e4, 67760437.0);
+  conn->Execute("UPDATE STATION..tbNt SET Cash = ?, Ratio = ? WHERE k = 'r'", {offByAHair, offByAHair});
+  conn->Execute("INSERT INTO STATION..tbNt (k, Cash, Ratio) VALUES ('b', ?, ?)", {offByAHair, offByAHair});
+  conn->Execute("INSERT INTO STATION..tbNt (k, Cash, Ratio) VALUES ('w', 6776.043699999999, 6776.043699999999)");
+  EXPECT_EQ(query(*conn, "SELECT k, Cash, Ratio FROM STATION..tbNt ORDER BY k"),
+            "b|6776.0437|6776.043699999999;r|6776.0437|6776.043699999999;w|6776.0437|6776.043699999999");
+}
+
+// One level of the server's operators is worked from left to right: after
+// arithmetic that gave a float, a bitwise operator takes the whole part, as
+// SQLite's does, and adds nothing.
+TEST(NumberColumns, ABitwiseOperatorAfterFloatArithmeticTakesTheWholePart) {
+  auto conn = enginetest::memoryConnection();
+  EXPECT_EQ(query(*conn, "SELECT 1.5 + 2 & 3 AS a, 1.5 + 2 | 4 AS b, 7 - 0.5 & 4 AS c"), "3|7|4");
+  conn->Execute("INSERT INTO STATION..tbNt (k, Ratio) VALUES ('p', 2.75)");
+  EXPECT_EQ(query(*conn, "SELECT Ratio * 2 & 7 AS a, Ratio * 2 | 8 AS b FROM STATION..tbNt WHERE k = 'p'"), "5|13");
+}
+
+// Arithmetic over many rows of a table answers every row as the operators
+// say, on the first run of the statement and on the next, however many
+// operators a chain holds; an overflow, a division by zero or a Null met in
+// a late row is the same answer as in an early one. (A call of arithmetic
+// reads its operators once for all the rows of a statement after the first
+// few dozen: a wrong reading shows from there on.)
+TEST(NumberColumns, ArithmeticOverManyRowsAnswersEveryRow) {
+  auto conn = enginetest::memoryConnection();
+  constexpr int kRows = 100;
+  {
+    ado::Transaction t(*conn);
+    for (int i = 0; i < kRows; ++i) {
+      // Cash is money of quarters, stored whole where it is whole; Ratio
+      // is a float, a Null in row 70.
+      conn->Execute("INSERT INTO STATION..tbNt (k, Whole, Big, Cash, Ratio, Small) VALUES (?, ?, ?, ?, ?, ?)",
+                    {QStringLiteral("p%1").arg(i, 3, 10, QLatin1Char('0')), i + 1, qlonglong(3) * i, i * 0.25,
+                     i == 70 ? QVariant() : QVariant(i * 0.5), i % 7});
+    }
+    t.Commit();
+  }
+  const auto number = [](double v) { return QVariant(v).toString(); };
+  struct Case {
+    const char* expression;
+    std::function<QString(int)> row;  // the answer of row i
+  } const cases[] = {
+      {"Whole * 2 + Cash - 1", [&](int i) { return number(2.0 * (i + 1) + 0.25 * i - 1); }},
+      {"Big - Whole + Small", [&](int i) { return number(3.0 * i - (i + 1) + i % 7); }},
+      {"Ratio / 4 * Whole - Cash",
+       [&](int i) { return i == 70 ? QStringLiteral("NULL") : number(0.5 * i / 4 * (i + 1) - 0.25 * i); }},
+      {"Whole % 7 * Small - Big", [&](int i) { return number(double((i + 1) % 7 * (i % 7) - 3 * i)); }},
+      {"Ratio * 4 / Whole", [&](int i) { return i == 70 ? QStringLiteral("NULL") : number(0.5 * i * 4 / (i + 1)); }},
+      {"Whole * 2 + Ratio", [&](int i) { return i == 70 ? QStringLiteral("NULL") : number(2.0 * (i + 1) + 0.5 * i); }},
+      // More operators than a call reads once.
+      {"Whole + 1 - 2 + 3 - 4 + 5 - 6 + 7 - Small", [&](int i) { return number(double(i + 1 + 4 - i % 7)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    QStringList rows;
+    for (int i = 0; i < kRows; ++i) rows << c.row(i);
+    const QString sql = QStringLiteral("SELECT %1 FROM STATION..tbNt WHERE k LIKE 'p%' ORDER BY k").arg(c.expression);
+    EXPECT_EQ(query(*conn, sql), rows.join(QLatin1Char(';')));
+    EXPECT_EQ(query(*conn, sql), rows.join(QLatin1Char(';')));  // run again
+  }
+  // An int past its range in row 79 (Whole 80), a division by zero in row 89.
+  const QString overflow = "arithmetic: Arithmetic overflow error converting expression to data type int.";
+  const char* const late[] = {"SELECT Whole * 26843546 FROM STATION..tbNt WHERE k LIKE 'p%' ORDER BY k",
+                              "SELECT Cash / (Whole - 90) FROM STATION..tbNt WHERE k LIKE 'p%' ORDER BY k"};
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(refusal(*conn, late[0]), overflow);
+    EXPECT_EQ(refusal(*conn, late[1]), "arithmetic: Divide by zero error encountered.");
+  }
+  EXPECT_EQ(query(*conn, "SELECT max(Whole * 26843546) FROM STATION..tbNt WHERE k LIKE 'p%' AND Whole < 80"),
+            QString::number(26843546LL * 79));
+  // Written into a column: a float into a smallint loses its fraction.
+  conn->Execute("UPDATE STATION..tbNt SET Small = Whole * 3 - Cash WHERE k LIKE 'p%'");
+  QStringList written;
+  for (int i = 0; i < kRows; ++i) written << QString::number(int(3.0 * (i + 1) - 0.25 * i));
+  EXPECT_EQ(query(*conn, "SELECT Small FROM STATION..tbNt WHERE k LIKE 'p%' ORDER BY k"), written.join(QLatin1Char(';')));
+}
+
 // A procedure's statements pass the same check: what it stores is refused
 // with nothing of the call kept.
 TEST(NumberColumns, AProceduresWritesAreCheckedAlike) {

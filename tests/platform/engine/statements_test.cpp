@@ -1,6 +1,7 @@
 // The statement forms the program sends, run on an in-memory station of the
 // test registry: each returns the rows the server would.
 
+#include <QTemporaryDir>
 #include <functional>
 
 #include "platform/engine/fixture.h"
@@ -414,6 +415,46 @@ TEST(StatementResults, ParametersBindInOrder) {
   EXPECT_THROW(conn->Execute("SELECT ?, ?", {1}), ado::Error);
 }
 
+// One text run again and again with other values (one QString, as a
+// program keeps it) answers as it did the first time: after other texts,
+// after the schema changed (here or in another program) and every
+// translation was made anew, after the statements kept made room for
+// others; and the same string changed in place is the statement it now
+// spells.
+TEST(StatementResults, ATextRunAgainAnswersAsTheFirstTime) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto conn = enginetest::folderConnection(dir.path());
+  auto other = enginetest::folderConnection(dir.path());
+  // Characters of its own, as a program's texts have (a literal's are static).
+  QString byId = QStringLiteral("SELECT Name FROM STATION..tbX WHERE ID = ") + QLatin1Char('?');
+  const auto name = [&](const QString& sql, int id) { return enginetest::render(conn->Execute(sql, {id})->data()); };
+  EXPECT_EQ(name(byId, 1), "alpha");
+  EXPECT_EQ(name(byId, 2), "beta");
+  EXPECT_EQ(query(*conn, "SELECT ID FROM STATION..tbX WHERE Name = 'gamma'"), "3");
+  EXPECT_EQ(name(byId, 3), "gamma");
+  // The same characters in a string of their own.
+  EXPECT_EQ(name(QString::fromLatin1(byId.toLatin1()), 1), "alpha");
+  EXPECT_EQ(name(byId, 2), "beta");
+  // The schema changes here: every translation is made again.
+  conn->Execute("CREATE TABLE STATION..tbLater (ID INTEGER)");
+  EXPECT_EQ(name(byId, 1), "alpha");
+  // And in another program, between two runs of the text.
+  other->Execute("CREATE TABLE STATION..tbElsewhere (ID INTEGER)");
+  EXPECT_EQ(name(byId, 3), "gamma");
+  other->Execute("ALTER TABLE STATION..tbX ADD Later INT");
+  EXPECT_EQ(name(byId, 2), "beta");
+  // More texts than are kept: the first is forgotten.
+  for (int k = 0; k < 600; ++k) conn->Execute(QStringLiteral("SELECT ID AS c%1 FROM STATION..tbX WHERE ID = ?").arg(k), {1});
+  EXPECT_EQ(name(byId, 2), "beta");
+  EXPECT_EQ(name(byId, 2), "beta");
+  // Changed in place: another statement.
+  byId.replace(QLatin1String("SELECT Name"), QLatin1String("SELECT Amount"));
+  EXPECT_EQ(name(byId, 1), "10.5");
+  byId.replace(QLatin1String("SELECT Amount"), QLatin1String("SELECT Flag"));
+  EXPECT_EQ(name(byId, 1), "true");
+}
+
 }  // namespace
 
 namespace {
@@ -460,6 +501,8 @@ TEST(StatementResults, ChainsOfOneOperator) {
   EXPECT_LE(nesting(engine::Translate("SELECT " + chainOf("?", "+", "?", n)).sql, "rrs_calc("), 1);
 
   auto conn = enginetest::memoryConnection();
+  // GETDATE() read twice in one statement, a long chain apart: one time for both.
+  enginetest::FixedClock clock(QDateTime(QDate(2014, 5, 13), QTime(10, 30, 15)));
   QString alternating = "SELECT 0";
   int sum = 0;
   for (int k = 1; k < n; ++k) {
