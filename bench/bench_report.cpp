@@ -247,12 +247,9 @@ void Summary() {
         plain->second.empty())
       continue;
     const double a = median(pdf->second), b = median(plain->second);
-    char within[32], over[32];
-    std::snprintf(within, sizeof within, "within %g times", target);
-    std::snprintf(over, sizeof over, "OVER %g times", target);
     std::printf("%s rows to PDF: %.2f ms of processor time, %.2f times the same pages' texts written plainly "
                 "(%.2f ms): %s\n",
-                rows == 1000 ? "1,000" : "10,000", a, a / b, b, benchsupport::Verdict(a / b < target, within, over));
+                rows == 1000 ? "1,000" : "10,000", a, a / b, b, benchsupport::RatioVerdict(a / b, target).c_str());
   }
 }
 

@@ -120,34 +120,25 @@ class TickLock : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The type first: a tick box hears many events (paint, hover, focus) that
-    // no lock concerns, and reading the lock is a property look-up.
+    // The lock is read only for the events it stops: a tick box hears many
+    // (paint, hover, focus) that no lock concerns, and reading it is a
+    // property look-up.
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseButtonRelease:
-      case QEvent::Shortcut:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-        break;
-      default:
-        return false;
-    }
-    auto* tick = qobject_cast<QAbstractButton*>(watched);
-    if (!tick || !TickLocked(*tick)) return false;
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonDblClick: {
+        QAbstractButton* tick = locked(watched);
+        if (!tick) return false;
         // A click reaches it, as it reaches a locked text box, and ticks nothing.
         if (tick->focusPolicy() & Qt::ClickFocus) tick->setFocus(Qt::MouseFocusReason);
         return true;
+      }
       case QEvent::MouseButtonRelease:
       case QEvent::Shortcut:
-        return true;
+        return locked(watched);
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        return key == Qt::Key_Space || key == Qt::Key_Select;
+        return (key == Qt::Key_Space || key == Qt::Key_Select) && locked(watched);
       }
       default:
         return false;
@@ -155,6 +146,12 @@ class TickLock : public QObject {
   }
 
  private:
+  // `watched` as a tick box SetTickLocked locked, or nullptr.
+  static QAbstractButton* locked(QObject* watched) {
+    auto* tick = qobject_cast<QAbstractButton*>(watched);
+    return tick && TickLocked(*tick) ? tick : nullptr;
+  }
+
   using QObject::QObject;
 };
 
