@@ -185,6 +185,10 @@ class frmFinal : public QWidget, public core::NamesPatient {
   QPushButton* cmdSaveVitalSign;
   QPushButton* cmdPrintVitalSigns;
   forms::ControlArray<QPushButton> cmdVitalExit{QStringLiteral("cmdVitalExit")};  // "&Exit", "&Refresh"
+  // The text of each box (in tab order) whose value outside its plausible
+  // range she confirmed with Enter, so Save does not ask it again; emptied
+  // with the boxes.
+  QString VitalConfirmed[5];
 
   // Nurse's notes (tab 4): the notebook's pages "Notes Entry" (date, time,
   // shift and text of a new note) and "Past Notes" (the admission's notes and

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 
 #include "chart/requeststatus.h"
 #include "chart_fixture.h"
@@ -82,6 +83,13 @@ TEST(VitalRulesTest, RangeQuestionsByBoxAndValue) {
   EXPECT_TRUE(chart::SystolicBelowDiastolic(80, 90));
   EXPECT_FALSE(chart::SystolicBelowDiastolic(90, 90));
   EXPECT_FALSE(chart::SystolicBelowDiastolic(120, 80));
+}
+
+TEST(VitalRulesTest, ABoxHoldsANumberOnlyWithDigitsAndOnePointAtMost) {
+  for (const char* text : {"37", "37.5", "120", " 98 ", ".5", "42.", "0"})
+    EXPECT_TRUE(chart::IsVitalNumber(QString::fromLatin1(text))) << text;
+  for (const char* text : {"1.2.", "1.2.3", "37/5", "120/", "/80", ".", "..", "", " ", "37'5", "1;8", "1e2", "-5"})
+    EXPECT_FALSE(chart::IsVitalNumber(QString::fromLatin1(text))) << text;
 }
 
 TEST(VitalRulesTest, NumericBoxesTakeOnlyTheCharactersOfANumber) {
@@ -444,11 +452,11 @@ TEST_F(VitalSignsTest, SaveSendsTheReadingUnderTheValidatedUserAtTheServersTimeA
        "STATION..Nurse_UpdateVitalSigns '900101','05/04/2026 03:42:07 PM','120/','38','','','2001'",
        "900101|2026-05-04 15:42:07|120/|38|||2001",
        {"5/4/2026 3:42:07 PM", "120/", "38", "", "", "2001"}},
-      {"pasted text is data",
-       {"120", "80", "37'5", "1;8", "8\"8"},
-       "STATION..Nurse_UpdateVitalSigns '900101','05/04/2026 03:42:07 PM','120/80','37''5','8\"8','1;8','2001'",
-       "900101|2026-05-04 15:42:07|120/80|37'5|8\"8|1;8|2001",
-       {"5/4/2026 3:42:07 PM", "120/80", "37'5", "1;8", "8\"8", "2001"}},
+      {"blanks around a pasted number are not kept",
+       {"120", "80", " 37", "18 ", " 88"},
+       "STATION..Nurse_UpdateVitalSigns '900101','05/04/2026 03:42:07 PM','120/80','37','88','18','2001'",
+       "900101|2026-05-04 15:42:07|120/80|37|88|18|2001",
+       {"5/4/2026 3:42:07 PM", "120/80", "37", "18", "88", "2001"}},
   };
   frmFinal& f = tab();
   for (const Case& c : cases) {
@@ -504,6 +512,147 @@ TEST_F(VitalSignsTest, SaveNeedsSystolicTemperatureAndAValidatedUser) {
   EXPECT_TRUE(statements().filter(QStringLiteral("TRANSACTION")).isEmpty());
   EXPECT_TRUE(stored().isEmpty());
   EXPECT_EQ(boxes(), (QStringList{"120", "80", "37", "18", "80"}));
+}
+
+// Her keys as she types a reading: each box's text, then Tab to the next (an
+// empty text leaves the box as it is).
+void typeWithTabs(frmFinal& f, const QStringList& texts) {
+  f.txtBloodPressure[0]->setFocus();
+  for (const QString& text : texts) {
+    QWidget* box = f.focusWidget();
+    if (!text.isEmpty()) forms::SendKeys(text, box);
+    QTest::keyClick(box, Qt::Key_Tab);
+  }
+}
+
+// Enter on Save, where Tab from the last box takes her.
+void pressSave(frmFinal& f) {
+  if (f.focusWidget() != f.cmdSaveVitalSign) {
+    f.txtPulserate->setFocus();
+    QTest::keyClick(f.txtPulserate, Qt::Key_Tab);
+  }
+  ASSERT_EQ(f.focusWidget(), f.cmdSaveVitalSign);
+  QTest::keyClick(f.cmdSaveVitalSign, Qt::Key_Return);
+}
+
+TEST_F(VitalSignsTest, SaveRefusesABoxThatHoldsNoNumberAndLeavesHerKeysInIt) {
+  const struct {
+    const char* name;
+    QStringList typed;  // by keys, Tab after each box
+    VitalBox refused;
+    const char* message;
+  } cases[] = {
+      {"a second point in the temperature",
+       {"12", "999", "1.2.3", "", "100"},
+       VitalBox::Temperature,
+       "The temperature is not a number."},
+      {"a slash in the temperature", {"120", "80", "37/5", "18", "80"}, VitalBox::Temperature,
+       "The temperature is not a number."},
+      {"a point alone for the pulse", {"120", "80", "37", "18", "."}, VitalBox::PulseRate,
+       "The pulse rate is not a number."},
+      {"a slash in the respiratory rate", {"120", "80", "37", "1/8", "80"}, VitalBox::RespiratoryRate,
+       "The respiratory rate is not a number."},
+      {"a slash in the systolic box", {"12/", "80", "37", "18", "80"}, VitalBox::Systolic,
+       "The systolic blood pressure is not a number."},
+      {"a point alone for the diastolic", {"120", ".", "37", "18", "80"}, VitalBox::Diastolic,
+       "The diastolic blood pressure is not a number."},
+  };
+  frmFinal& f = tab();
+  // Each message stands on screen and goes, as hers does, handing the focus back as it goes.
+  script().setShowsMessageBoxes(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fill({}, {}, {}, {}, {});
+    // Tab passes every box unasked.
+    typeWithTabs(f, c.typed);
+    EXPECT_TRUE(script().messages().isEmpty());
+    script().expectMessage(QString::fromLatin1(c.message), QStringLiteral("Notification"), vbInformation, vbOK);
+    pressSave(f);
+    EXPECT_TRUE(script().verifyDone());
+    EXPECT_TRUE(script().modalWindows().isEmpty()) << "no sign-in";
+    EXPECT_EQ(f.focusWidget(), box(c.refused));
+    EXPECT_TRUE(statements().filter(QStringLiteral("Nurse_UpdateVitalSigns")).isEmpty());
+    EXPECT_TRUE(stored().isEmpty());
+    // Her next keys replace what the box held.
+    forms::SendKeys(QStringLiteral("9"), f.focusWidget());
+    EXPECT_EQ(box(c.refused)->text(), "9");
+    script().reset();
+  }
+  // The first such box in the tab order is named first; Enter refuses it too.
+  fill(QStringLiteral("120"), QStringLiteral("80"), QStringLiteral("3/7"), QStringLiteral("1.8."), QString());
+  script().expectMessage(QStringLiteral("The temperature is not a number."), QStringLiteral("Notification"),
+                         vbInformation, vbOK);
+  f.txtTemperature->setFocus();
+  forms::SendKeys(QStringLiteral("{ENTER}"), f.txtTemperature);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(f.focusWidget(), f.txtTemperature);
+}
+
+TEST_F(VitalSignsTest, SaveAsksWhatEnterDidNotAndNotWhatSheConfirmed) {
+  frmFinal& f = tab();
+  script().setShowsMessageBoxes(true);
+  const QString temperatureQuestion = QStringLiteral("Is this Entry Correct ?");
+  // Every box left by Tab: the systolic and the diastolic lie outside their ranges.
+  typeWithTabs(f, {"12", "999", "37", "", "100"});
+  EXPECT_TRUE(script().messages().isEmpty());
+  script().expectMessage(kCorrect, QStringLiteral("Confirmation"), vbQuestion, vbNo);
+  pressSave(f);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(f.focusWidget(), box(VitalBox::Systolic));
+  EXPECT_TRUE(script().modalWindows().isEmpty());
+  EXPECT_TRUE(stored().isEmpty());
+
+  // Yes to the systolic, No to the diastolic: she is left in the diastolic box.
+  script().expectMessage(kCorrect, QStringLiteral("Confirmation"), vbQuestion, vbYes);
+  script().expectMessage(kCorrect, QStringLiteral("Confirmation"), vbQuestion, vbNo);
+  pressSave(f);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(f.focusWidget(), box(VitalBox::Diastolic));
+  EXPECT_TRUE(stored().isEmpty());
+
+  // The systolic she confirmed is not asked again; the diastolic is, and Yes saves.
+  script().expectMessage(kCorrect, QStringLiteral("Confirmation"), vbQuestion, vbYes);
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  pressSave(f);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(stored(), QStringList{"900101|2026-05-04 15:00:00|12/999|37|100||1001"});
+  EXPECT_EQ(boxes(), QStringList(5, QString()));
+
+  // A temperature confirmed on Enter is not asked at Save; one changed after it is.
+  script().reset();
+  typeWithTabs(f, {"120", "80"});
+  forms::SendKeys(QStringLiteral("36"), f.txtTemperature);
+  script().expectMessage(temperatureQuestion, QStringLiteral("Message"), vbQuestion, vbYes);
+  forms::SendKeys(QStringLiteral("{ENTER}"), f.txtTemperature);
+  EXPECT_TRUE(script().verifyDone());
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  pressSave(f);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(stored().size(), 2);
+  EXPECT_EQ(stored().value(1), "900101|2026-05-04 15:00:00|120/80|36|||1001");
+
+  script().reset();
+  typeWithTabs(f, {"120", "80"});
+  forms::SendKeys(QStringLiteral("36"), f.txtTemperature);
+  script().expectMessage(temperatureQuestion, QStringLiteral("Message"), vbQuestion, vbYes);
+  forms::SendKeys(QStringLiteral("{ENTER}"), f.txtTemperature);
+  f.txtTemperature->setFocus();
+  forms::SendKeys(QStringLiteral("{BACKSPACE}5"), f.txtTemperature);
+  script().expectMessage(temperatureQuestion, QStringLiteral("Message"), vbQuestion, vbNo);
+  pressSave(f);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(f.focusWidget(), f.txtTemperature);
+  EXPECT_EQ(stored().size(), 2);
+
+  // A reading inside every range saves at once.
+  script().reset();
+  fill({}, {}, {}, {}, {});
+  typeWithTabs(f, {"120", "80", "37.5", "18", "88"});
+  validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
+  pressSave(f);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_TRUE(script().messages().isEmpty());
+  EXPECT_EQ(stored().size(), 3);
 }
 
 TEST_F(VitalSignsTest, AFailureInsideTheSaveLeavesNoReadingAndTheBoxesFilled) {

@@ -40,19 +40,52 @@ constexpr VitalBox kBoxes[] = {VitalBox::Systolic, VitalBox::Diastolic, VitalBox
                                VitalBox::RespiratoryRate, VitalBox::PulseRate};
 
 void emptyBoxes(frmFinal& chart) {
-  for (VitalBox box : kBoxes) VitalSignBox(chart, box)->clear();
+  for (VitalBox box : kBoxes) {
+    VitalSignBox(chart, box)->clear();
+    chart.VitalConfirmed[int(box)].clear();
+  }
   chart.txtBloodPressure[0]->setFocus();
 }
 
+// Her keys go back into the box, its text chosen so that what she types next replaces it.
+void backInto(QLineEdit* box) {
+  box->setFocus();
+  box->selectAll();
+}
+
+// A filled box that holds no number is refused, naming it, and she is put
+// back in it: true when refused.
+bool refusedAsNoNumber(frmFinal& chart, VitalBox box) {
+  QLineEdit* edit = VitalSignBox(chart, box);
+  if (edit->text().trimmed().isEmpty() || IsVitalNumber(edit->text())) return false;
+  forms::MsgBox(NotANumberMessage(box), forms::vbInformation, QStringLiteral("Notification"));
+  backInto(edit);
+  return true;
+}
+
+// Asks the box's range question when its value lies outside and she has not
+// confirmed this text already; Yes is remembered for the box's text. False
+// when she answered No.
+bool rangeConfirmed(frmFinal& chart, VitalBox box) {
+  const QString text = VitalSignBox(chart, box)->text();
+  const RangeQuestion question = OutOfRangeQuestion(box, VitalValue(text));
+  QString& confirmed = chart.VitalConfirmed[int(box)];
+  if (!question.asks() || (!confirmed.isNull() && confirmed == text)) return true;
+  if (forms::MsgBox(question.text, forms::vbYesNo | forms::vbQuestion, question.title) != forms::vbYes) return false;
+  confirmed = text;
+  return true;
+}
+
 // Enter in a box: true when its value may stand and the focus is to move on.
-// "No" to the range question, or a systolic value below the diastolic,
-// keeps the nurse in the entry.
+// A text that is no number, "No" to the range question, or a systolic value
+// below the diastolic, keeps the nurse in the entry.
 bool entryStands(frmFinal& chart, VitalBox box) {
   QLineEdit* systolic = chart.txtBloodPressure[0];
+  if (refusedAsNoNumber(chart, box)) return false;
   const double value = VitalValue(VitalSignBox(chart, box)->text());
-  const RangeQuestion question = OutOfRangeQuestion(box, value);
-  if (question.asks() &&
-      forms::MsgBox(question.text, forms::vbYesNo | forms::vbQuestion, question.title) != forms::vbYes) {
+  // On Enter the question is asked every time: she is saying the value again.
+  chart.VitalConfirmed[int(box)] = QString();
+  if (!rangeConfirmed(chart, box)) {
     (box == VitalBox::Diastolic ? systolic : VitalSignBox(chart, box))->setFocus();
     return false;
   }
@@ -157,6 +190,37 @@ double VitalValue(const QString& text) {
   return ok ? value : 0.0;
 }
 
+bool IsVitalNumber(const QString& text) {
+  const QString t = text.trimmed();
+  int digits = 0;
+  bool point = false;
+  for (const QChar c : t) {
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+      ++digits;
+    else if (c == QLatin1Char('.') && !point)
+      point = true;
+    else
+      return false;
+  }
+  return digits > 0;
+}
+
+QString NotANumberMessage(VitalBox box) {
+  switch (box) {
+    case VitalBox::Systolic:
+      return QStringLiteral("The systolic blood pressure is not a number.");
+    case VitalBox::Diastolic:
+      return QStringLiteral("The diastolic blood pressure is not a number.");
+    case VitalBox::Temperature:
+      return QStringLiteral("The temperature is not a number.");
+    case VitalBox::RespiratoryRate:
+      return QStringLiteral("The respiratory rate is not a number.");
+    case VitalBox::PulseRate:
+      return QStringLiteral("The pulse rate is not a number.");
+  }
+  return {};
+}
+
 RangeQuestion OutOfRangeQuestion(VitalBox box, double value) {
   const QString question = QStringLiteral("Is this Entry Correct?");
   const QString confirmation = QStringLiteral("Confirmation");
@@ -240,6 +304,17 @@ void cmdSaveVitalSign_Click(frmFinal& chart) {
                   QStringLiteral("Notification"));
     return;
   }
+  // Tab leaves a box unchecked: what Enter would have refused or asked is
+  // refused or asked here, before anything is saved.
+  for (VitalBox box : kBoxes)
+    if (refusedAsNoNumber(chart, box)) return;
+  for (VitalBox box : kBoxes) {
+    if (VitalSignBox(chart, box)->text().trimmed().isEmpty()) continue;
+    if (!rangeConfirmed(chart, box)) {
+      backInto(VitalSignBox(chart, box));
+      return;
+    }
+  }
   if (!core::ValidatedUser({})) return;
 
   modGlobals::GetServerDate();
@@ -251,7 +326,8 @@ void cmdSaveVitalSign_Click(frmFinal& chart) {
     modGlobals::Conn().Execute(ado::ProcCall(
         QStringLiteral("STATION..Nurse_UpdateVitalSigns"),
         {chart.txtId->text(), forms::Format(modGlobals::ServerDateTime, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")),
-         bloodPressure, chart.txtTemperature->text(), chart.txtPulserate->text(), chart.txtRespiratoryrate->text(),
+         bloodPressure, chart.txtTemperature->text().trimmed(), chart.txtPulserate->text().trimmed(),
+         chart.txtRespiratoryrate->text().trimmed(),
          modGlobals::ValidatedUserID}));
     transaction.Commit();
   }

@@ -31,6 +31,15 @@ QLineEdit* VitalSignBox(frmFinal& chart, VitalBox box);
 // 0 when there are none (an empty box).
 double VitalValue(const QString& text);
 
+// Whether a filled box holds a number the reading may keep: digits with at
+// most one decimal point among or after them, blanks around ("37.5", "120",
+// " 98", "37."); a second point, a slash, a point alone or any other
+// character is not one.
+bool IsVitalNumber(const QString& text);
+
+// The refusal of a box whose text is not a number, naming the box.
+QString NotANumberMessage(VitalBox box);
+
 // The question a value outside its box's plausible range asks; an empty text
 // when the value is within the range (the bounds themselves pass).
 struct RangeQuestion {
@@ -64,10 +73,13 @@ void Get_VitalSigns(frmFinal& chart);
 // next box when it passes.
 void VitalSignKeyPress(frmFinal& chart, VitalBox box, int& KeyAscii);
 
-// Saves the reading: both required boxes, the user validation once, the
-// server's time, STATION..Nurse_UpdateVitalSigns in a transaction, then the
-// boxes emptied and the list reloaded. A failing save is rolled back and
-// reported; the boxes keep what was typed.
+// Saves the reading: both required boxes; every filled box a number (else
+// refused, her keys left in it); every value outside its range that she did
+// not confirm on Enter asked with its box's question ("No" leaves her in the
+// box, nothing saved); the user validation once, the server's time,
+// STATION..Nurse_UpdateVitalSigns in a transaction, then the boxes emptied
+// and the list reloaded. A failing save is rolled back and reported; the
+// boxes keep what was typed.
 void cmdSaveVitalSign_Click(frmFinal& chart);
 // Shows the readings' report with the eight header values, captioned "Vital Signs".
 void cmdPrintVitalSigns_Click(frmFinal& chart);
