@@ -115,7 +115,8 @@ frmClearPatient::frmClearPatient() {
   // The patient's name; the last-name box is not locked, though nothing reads it back.
   QGroupBox* name = Frame1.add(0, forms::Frame(this, {}, QStringLiteral("Patient's Name")));
   auto* n = new QGridLayout(name);
-  txtSname = forms::LabelledBox(name, n, 0, 0, QStringLiteral("Last Name "), QStringLiteral("txtSname"));
+  // Shown, never saved: a box that took her keys would keep a name the station does not hold.
+  txtSname = Locked(forms::LabelledBox(name, n, 0, 0, QStringLiteral("Last Name "), QStringLiteral("txtSname")));
   txtFname = Locked(forms::TextBox(name, QStringLiteral("txtFname")));
   lblFname = forms::AddLabelled(n, 1, 0, QStringLiteral("First Name  "), txtFname);
   lblFname->setObjectName(QStringLiteral("lblFname"));
@@ -180,6 +181,7 @@ void frmClearPatient::Form_Load() {
   rs.Open(LoadNotice(IDNum), modGlobals::Conn(), ado::adOpenDynamic, ado::adLockOptimistic);
   if (rs.Eof()) {
     rs.Close();
+    placeFocus();
     return;
   }
   auto field = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)).Value(); };
@@ -216,6 +218,16 @@ void frmClearPatient::Form_Load() {
   }
   rs.Close();
   fitBoxes();
+  placeFocus();
+}
+
+// Where her keys go as the window opens: the clearing remarks while there is
+// a notice to clear, else the button that closes the window.
+void frmClearPatient::placeFocus() {
+  if (cmdSave->isEnabled() && !txtClearRemarks->isReadOnly())
+    txtClearRemarks->setFocus();
+  else
+    cmdIgnore->setFocus();
 }
 
 QList<QLineEdit*> frmClearPatient::boxes() const {

@@ -72,4 +72,5 @@ class frmClearPatient : public discharge::ModalDialog {
  private:
   QList<QLineEdit*> boxes() const;
   void fitBoxes();
+  void placeFocus();
 };

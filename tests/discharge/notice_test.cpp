@@ -447,6 +447,46 @@ TEST_F(NoticeTest, ClearingRemarksTakeAtMostThirtyCharactersTypedOrPasted) {
   EXPECT_EQ(statements(), QStringList{QStringLiteral("STATION..spRR_LoadDischargeNoticePatient '900101'")});
 }
 
+TEST_F(NoticeTest, ClearPatientOpensWhereSheTypes) {
+  add({QStringLiteral("900101"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:00:00")});
+  // What she types as the window opens, where it went, and what Enter then does.
+  struct Typed {
+    QString focus, remarks, lastName;
+    bool lastNameLocked = false;
+  };
+  auto typeAtOpening = [this](const QString& id, const QString& keys) {
+    Typed typed;
+    openClearance(id, [&](frmClearPatient& w) {
+      w.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+      QWidget* focus = QApplication::focusWidget();
+      typed.focus = focus ? focus->objectName() : QStringLiteral("nothing");
+      if (focus) QTest::keyClicks(focus, keys);
+      typed.remarks = w.txtClearRemarks->toPlainText();
+      typed.lastName = w.txtSname->text();
+      typed.lastNameLocked = w.txtSname->isReadOnly();
+      w.cmdIgnore->click();
+    });
+    return typed;
+  };
+  // For clearing: her letters go into the clearing remarks; the name is shown only.
+  Typed open = typeAtOpening(QStringLiteral("900101"), QStringLiteral("BP ok"));
+  EXPECT_EQ(open.focus, "txtClearRemarks");
+  EXPECT_EQ(open.remarks, "BP ok");
+  EXPECT_EQ(open.lastName, "DELA CRUZ");
+  EXPECT_TRUE(open.lastNameLocked);
+
+  // Cleared already, or no notice: nothing to type; the focus on the button that closes it.
+  exec(QStringLiteral("UPDATE STATION..TBNURSEDISCHARGENOTICE SET UserID = '2001', ClearDate = '2026-05-04 10:00:00', "
+                      "ClearRemarks = 'done' WHERE IDNum = '900101'"));
+  for (const QString& id : {QStringLiteral("900101"), QStringLiteral("999999")}) {
+    SCOPED_TRACE(id.toStdString());
+    const Typed closed = typeAtOpening(id, QStringLiteral("x"));
+    EXPECT_EQ(closed.focus, "cmdIgnore");
+    EXPECT_NE(closed.remarks, "x");
+  }
+}
+
 TEST_F(NoticeTest, AnAdmissionWithoutANoticeShowsAnEmptyWindowThatClearsNothing) {
   add({QStringLiteral("900105"), QStringLiteral("S"), QStringLiteral("2026-05-04 09:00:00")});  // no notice yet
   for (const QString& id : {QStringLiteral("999999"), QStringLiteral("900105"), QString()}) {
