@@ -149,8 +149,8 @@ frmReturn::frmReturn() {
   forms::SetColumns(header, minimum, stretch);
   v->addWidget(Frame1);
 
-  // Alt+L is List of Posted's; Alt+A goes to the entry.
-  fraList = forms::Frame(this, QStringLiteral("fraList"), QStringLiteral("List of Requests"));
+  // Alt+L, the frame's letter, takes her to her list of requests.
+  fraList = forms::Frame(this, QStringLiteral("fraList"), QStringLiteral("&List of Requests"));
   auto* lv = new QVBoxLayout(fraList);
   flexMSEntry = forms::Make<controls::FlexGrid>(fraList, QStringLiteral("flexMSEntry"));
   flexMSEntry->setMinimumHeight(420);
@@ -177,7 +177,7 @@ frmReturn::frmReturn() {
 
   cmdClearRow = forms::Button(this, QStringLiteral("cmdClearRow"), QStringLiteral("&Clear Row"));
   cmdClearRow->setToolTip(QStringLiteral("Cancel Request"));
-  cmdPosted = forms::Button(this, QStringLiteral("cmdPosted"), QStringLiteral("&List of Posted Medicines"));
+  cmdPosted = forms::Button(this, QStringLiteral("cmdPosted"), QStringLiteral("List of Posted Medicines"));
   cmdPosted->setToolTip(QStringLiteral("Posted Mediciines"));
   cmdSave = forms::Button(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"));
   cmdSave->setToolTip(QStringLiteral("Save Entry"));
@@ -271,7 +271,7 @@ void frmReturn::Form_Load() {
     Label1(0)->setText(QStringLiteral("Admission No."));
   else if (InorOut == 2)
     Label1(0)->setText(QStringLiteral("OPD No."));
-  cmdPosted->setText(QStringLiteral("&List of Posted ") + kind());
+  cmdPosted->setText(QStringLiteral("List of Posted ") + kind());
 
   for (int c = 0; c < returns::kEntryCols; ++c) {
     EditorKind[c] = (c == returns::col::ChargeSlip || c == returns::col::Code) ? 1 : c == returns::col::QtyReturned ? 2 : 0;
@@ -852,9 +852,10 @@ bool frmReturn::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     forms::Trapped([this, reason] {
       flexMSEntry_GotFocus();
-      // Reached by Tab from the buttons, the entry shows her where she is:
-      // the current cell opened, its box taking the focus.
-      if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && flexMSEntry->view()->hasFocus())
+      // Reached by Tab from the buttons, or by the letter of its frame, the
+      // entry shows her where she is: the current cell opened, its box taking the focus.
+      if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) &&
+          flexMSEntry->view()->hasFocus())
         openCurrentCell();
     });
   }

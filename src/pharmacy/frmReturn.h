@@ -23,7 +23,8 @@
 // Code of the next row; Remarks/Reason is reached with the mouse and is not
 // sent with the posting. Tab and Shift+Tab go from the box (or the grid) to the
 // buttons below it and round, the box no stop of its own; the grid reached so
-// opens its current cell. Alt+L is List of Posted's letter.
+// opens its current cell. Alt+L, the letter of the frame "&List of Requests",
+// takes her there too; List of Posted has no letter and is reached by Tab.
 
 #include <QString>
 #include <QStringList>
@@ -107,7 +108,7 @@ class frmReturn : public QWidget {
   QGroupBox* Frame1;  // "Patient Information"
   forms::ControlArray<QLabel> lblPatInfo{QStringLiteral("lblPatInfo")};
   forms::ControlArray<QLabel> Label1{QStringLiteral("Label1")};
-  QGroupBox* fraList;  // "List of Requests"
+  QGroupBox* fraList;  // "&List of Requests"
   controls::FlexGrid* flexMSEntry;
   QLineEdit* txtEntry;
   QToolButton* cmdEntry;

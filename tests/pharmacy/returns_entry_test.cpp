@@ -23,11 +23,11 @@ TEST_F(ReturnsTest, CaptionsFollowModePurposeAndPatientKind) {
     const char *title, *admissionCaption, *posted;
   };
   const Case cases[] = {
-      {false, 1, 0, "Post Returned Medicines", "&Admission No.", "&List of Posted Medicines"},
-      {true, 1, 0, "Post Returned Supplies", "&Admission No.", "&List of Posted Supplies"},
-      {false, 2, 1, "Adjust Posted Medicines", "Admission No.", "&List of Posted Medicines"},
-      {true, 2, 2, "Adjust Posted Supplies", "OPD No.", "&List of Posted Supplies"},
-      {true, 3, 0, "Post Returned Medicines", "&Admission No.", "&List of Posted Supplies"},
+      {false, 1, 0, "Post Returned Medicines", "&Admission No.", "List of Posted Medicines"},
+      {true, 1, 0, "Post Returned Supplies", "&Admission No.", "List of Posted Supplies"},
+      {false, 2, 1, "Adjust Posted Medicines", "Admission No.", "List of Posted Medicines"},
+      {true, 2, 2, "Adjust Posted Supplies", "OPD No.", "List of Posted Supplies"},
+      {true, 3, 0, "Post Returned Medicines", "&Admission No.", "List of Posted Supplies"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -486,7 +486,9 @@ TEST_F(ReturnsTest, ListOfPostedOpensThroughItsOpener) {
 // buttons below the entry in the order she sees them and comes round to the
 // entry again, its current cell open; Shift+Tab goes the other way, never
 // to the entry's grid under the box, where nothing shows the focus. With a
-// row entered, every button is on the way. Alt+L opens List of Posted.
+// row entered, every button is on the way. Alt+L, the letter of the frame
+// "&List of Requests", takes her back to her list from wherever she is;
+// List of Posted carries no letter.
 TEST_F(ReturnsTest, TabGoesFromTheBoxRoundEveryButtonAsSeenAndAltLListsThePosted) {
   frmReturn& w = open(false, kAdmission);
   // Where each of her presses of `key` lands, from the box over Code.
@@ -502,6 +504,8 @@ TEST_F(ReturnsTest, TabGoesFromTheBoxRoundEveryButtonAsSeenAndAltLListsThePosted
     return landed;
   };
   ASSERT_EQ(QApplication::focusWidget(), w.txtEntry);
+  EXPECT_EQ(w.fraList->title(), "&List of Requests");
+  EXPECT_EQ(w.cmdPosted->text(), "List of Posted Medicines");
   EXPECT_EQ(walk(Qt::Key_Tab, 3), (QStringList{"cmdPosted", "cmdClose", "txtEntry over Code "}));
   EXPECT_EQ(walk(Qt::Key_Backtab, 3), (QStringList{"cmdClose", "cmdPosted", "txtEntry over Code "}));
   int listed = 0;
@@ -509,8 +513,22 @@ TEST_F(ReturnsTest, TabGoesFromTheBoxRoundEveryButtonAsSeenAndAltLListsThePosted
   // The letters reach the window the desktop holds active.
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
-  QTest::qWait(300);  // a button pressed by its letter shows itself pressed first
+  // From the buttons, Alt+L takes her to her list, the box open over her cell; from there it stays.
+  for (int tabs : {1, 2, 0}) {
+    SCOPED_TRACE(tabs);
+    walk(Qt::Key_Tab, tabs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    QTest::qWait(300);  // a button pressed by its letter would show itself pressed first
+    QWidget* on = QApplication::focusWidget();
+    EXPECT_EQ(on, w.txtEntry) << (on ? on->objectName().toStdString() : "nothing");
+    EXPECT_EQ(w.flexMSEntry->Row(), 1);
+    EXPECT_EQ(w.flexMSEntry->Col(), col::Code);
+  }
+  EXPECT_EQ(listed, 0);
+  // Enter on List of Posted, reached by Tab, opens it.
+  walk(Qt::Key_Tab, 1);
+  ASSERT_EQ(QApplication::focusWidget(), w.cmdPosted);
+  QTest::keyClick(w.cmdPosted, Qt::Key_Return);
   EXPECT_EQ(listed, 1);
   forms::Set(pharmacy::windows::frmListPosted, nullptr);
 
