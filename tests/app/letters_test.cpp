@@ -10,7 +10,10 @@
 // the chart carries does one thing, in the chart, on every page, and never
 // lights a title of the menu bar; while the menu bar holds her keys (a menu
 // closed with Esc, Alt alone) the title it holds them on is drawn active, and
-// Esc gives her keys back to the control she left.
+// Esc gives her keys back to the control she left. A letter that titles share
+// opens the first of them from her window, every time; only in the menu bar
+// does it go on to the next. A title that is itself a command runs by its
+// letter and leaves no title lit.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,12 +27,17 @@
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "assessment/frmCashAssessment.h"
 #include "charges/frmCharge.h"
 #include "chart/frmRequestingDoctor.h"
 #include "chart/orderentry.h"
 #include "core/examitems.h"
+#include "core/frmReportViewer.h"
+#include "discharge/windows.h"
 #include "mainwindow_fixture.h"
 #include "pharmacy/frmPHEntry.h"
 #include "pharmacy/frmPharmacyRequest.h"
@@ -37,9 +45,14 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
 #include "platform/forms/msgbox.h"
+#include "receivables/frmRecievable.h"
+#include "receivables/register.h"
 #include "requests/frmRemarks.h"
 #include "requests/register.h"
+#include "shell/frmSearch.h"
+#include "shell/mainmenus.h"
 #include "shell/mdiOrMenu.h"
+#include "shell/patientlist.h"
 
 namespace letters_test {
 namespace {
@@ -257,9 +270,21 @@ TEST_F(LetterTest, AButtonPressedByItsLetterLeavesTheFocusWhereHerClickDoes) {
   }
 }
 
-// The chart in the station's own main window, with its menu bar.
+// The chart in the station's own main window, with its menu bar, every
+// window its titles open registered before it is made, as the program does.
 class MenuBarTest : public apptest::InStationWindow {
  protected:
+  void SetUp() override {
+    receivables::RegisterWindows();
+    discharge::RegisterWindows();
+    InStationWindow::SetUp();
+    modGlobals::SetProgramFolder(testsupport::SourceDir());
+  }
+  void TearDown() override {
+    InStationWindow::TearDown();
+    modGlobals::SetProgramFolder(QString());
+  }
+
   QMenuBar& bar() { return *main_->menuBar(); }
   QAction* title(const char* name) {
     for (QAction* a : bar().actions())
@@ -283,6 +308,32 @@ class MenuBarTest : public apptest::InStationWindow {
   static void key(Qt::Key key) {
     QTest::keyClick(QApplication::focusWidget(), key);
     settle();
+  }
+  // Alt pressed and let go.
+  static void altAlone() {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt);
+    settle();
+  }
+  // A key where her keys go: the menu open, else the control with the focus.
+  static void herKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* to = QApplication::activePopupWidget();
+    QTest::keyClick(to ? to : QApplication::focusWidget(), key, modifiers);
+    if (modifiers & Qt::AltModifier) QTest::qWait(200);
+    settle();
+  }
+
+  // Where the menu bar holds her keys: "open" and the title whose menu is
+  // open, with the item lit in it; "held" and the title they are on while no
+  // menu is open; "idle" while her window has them.
+  std::string whereInTheBar() {
+    auto name = [](const QAction* a) { return a ? a->objectName().toStdString() : std::string("nothing"); };
+    for (QAction* title : bar().actions())
+      if (title->menu() && title->menu()->isVisible())
+        return "open " + name(title) + " at " + name(title->menu()->activeAction());
+    if (QApplication::focusWidget() == &bar()) return "held " + name(bar().activeAction());
+    return bar().activeAction() ? "lit " + name(bar().activeAction()) : "idle";
   }
 
   // The title is drawn active: most of its place in the menu bar has the colour of a chosen item.
@@ -361,10 +412,7 @@ TEST_F(MenuBarTest, WhileTheMenuBarHoldsHerKeysItsTitleIsDrawnActiveAndEscGivesT
       // The File menu the chart's Alt+F gives way from: one key further.
       {"Alt alone, then F opens File, Esc closes it",
        [this] {
-         QWidget* focus = QApplication::focusWidget();
-         QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
-         QTest::keyRelease(focus, Qt::Key_Alt);
-         settle();
+         altAlone();
          key(Qt::Key_F);
          QMenu* file = main_->findChild<QMenu*>(QStringLiteral("mnuFile"));
          ASSERT_TRUE(file && file->isVisible()) << "File did not open";
@@ -373,14 +421,7 @@ TEST_F(MenuBarTest, WhileTheMenuBarHoldsHerKeysItsTitleIsDrawnActiveAndEscGivesT
          EXPECT_FALSE(file->isVisible());
        },
        "mnuFile"},
-      {"Alt alone",
-       [] {
-         QWidget* focus = QApplication::focusWidget();
-         QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
-         QTest::keyRelease(focus, Qt::Key_Alt);
-         settle();
-       },
-       "mnuFile"},
+      {"Alt alone", [] { altAlone(); }, "mnuFile"},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
@@ -395,6 +436,191 @@ TEST_F(MenuBarTest, WhileTheMenuBarHoldsHerKeysItsTitleIsDrawnActiveAndEscGivesT
     key(Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), chart.txtNotesEntry) << "Esc did not give her keys back";
     EXPECT_TRUE(menuBarIdle());
+  }
+}
+
+// The titles "R&eports" and "&Exit" share a letter. From her window (the
+// chart of a patient on cash basis, a report viewer), Alt+E opens Reports
+// every time, "Income Report (Detailed)" lit, whatever went before: Alt+E,
+// Enter prints the detailed income report, never closes the program.
+TEST_F(MenuBarTest, ALetterTitlesShareOpensTheFirstOfThemEveryTimeFromHerWindow) {
+  QSignalSpy exits(main_->mnuExitApps, &QAction::triggered);
+  const struct {
+    const char* name;
+    std::function<QWidget*()> inFront;
+  } windows[] = {
+      {"the chart of 900103", [this]() -> QWidget* { return &open(kCashPatient); }},
+      {"the Patient Discharge Notice Status viewer",
+       []() -> QWidget* {
+         shell::menus::mnuDischargeNoticeStatus_Click();
+         settle();
+         QMdiSubWindow* child = forms::MdiArea()->activeSubWindow();
+         return child ? qobject_cast<core::ReportWindow*>(child->widget()) : nullptr;
+       }},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.name);
+    QWidget* window = w.inFront();
+    ASSERT_NE(window, nullptr);
+    settle();
+    QWidget* hers = QApplication::focusWidget();
+    ASSERT_TRUE(hers && window->isAncestorOf(hers)) << "she is not at work in it";
+    for (int time = 1; time <= 3; ++time) {
+      SCOPED_TRACE("Alt+E, time " + std::to_string(time));
+      herKey(Qt::Key_E, Qt::AltModifier);
+      EXPECT_EQ(whereInTheBar(), "open mnuReports at mnuDetailed");
+      herKey(Qt::Key_Escape);
+      EXPECT_EQ(whereInTheBar(), "held mnuReports");
+      herKey(Qt::Key_Escape);
+      EXPECT_EQ(QApplication::focusWidget(), hers) << "Esc did not give her keys back";
+      EXPECT_TRUE(menuBarIdle());
+    }
+  }
+  EXPECT_EQ(exits.count(), 0);
+}
+
+// While the menu bar holds her keys (a menu closed with Esc, Alt alone), the
+// letter of titles that share it goes to the first of them, and pressed again
+// on one of them, with or without Alt, to the next, round to the first.
+TEST_F(MenuBarTest, InTheMenuBarTheLetterAgainMovesOnToTheNextTitleWithIt) {
+  QSignalSpy exits(main_->mnuExitApps, &QAction::triggered);
+  enum class Press { AltE, E, Alt, Esc };
+  const char* const reports = "open mnuReports at mnuDetailed";
+  const char* const exit = "open mnuExit at mnuExitApps";
+  const struct {
+    const char* name;
+    std::vector<std::pair<Press, const char*>> steps;
+  } walks[] = {
+      {"Alt+E, Esc, then E",
+       {{Press::AltE, reports},
+        {Press::Esc, "held mnuReports"},
+        {Press::E, exit},
+        {Press::Esc, "held mnuExit"},
+        {Press::E, reports},
+        {Press::Esc, "held mnuReports"},
+        {Press::Esc, "idle"}}},
+      {"Alt alone, then E",
+       {{Press::Alt, "held mnuFile"},
+        {Press::E, reports},
+        {Press::Esc, "held mnuReports"},
+        {Press::E, exit},
+        {Press::Esc, "held mnuExit"},
+        {Press::Esc, "idle"}}},
+      {"Alt+E, Esc, then Alt+E",
+       {{Press::AltE, reports},
+        {Press::Esc, "held mnuReports"},
+        {Press::AltE, exit},
+        {Press::Esc, "held mnuExit"},
+        {Press::AltE, reports},
+        {Press::Esc, "held mnuReports"},
+        {Press::Esc, "idle"}}},
+  };
+  frmFinal& chart = open(kCashPatient);
+  settle();
+  QWidget* hers = QApplication::focusWidget();
+  ASSERT_TRUE(hers && chart.isAncestorOf(hers)) << "she is not at work in the chart";
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.name);
+    int step = 0;
+    for (const auto& [press, then] : walk.steps) {
+      SCOPED_TRACE("step " + std::to_string(++step));
+      switch (press) {
+        case Press::AltE:
+          herKey(Qt::Key_E, Qt::AltModifier);
+          break;
+        case Press::E:
+          herKey(Qt::Key_E);
+          break;
+        case Press::Alt:
+          altAlone();
+          break;
+        case Press::Esc:
+          herKey(Qt::Key_Escape);
+          break;
+      }
+      EXPECT_EQ(whereInTheBar(), then);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), hers) << "Esc did not give her keys back";
+    // Out of the menu bar, the letter starts at the first title again.
+    herKey(Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(whereInTheBar(), reports);
+    herKey(Qt::Key_Escape);
+    herKey(Qt::Key_Escape);
+    EXPECT_TRUE(menuBarIdle());
+  }
+  EXPECT_EQ(exits.count(), 0);
+}
+
+// A title that is itself a command ("&Receivable Update", "&List Discharge
+// Notices") is run by its letter, in the menu bar after Alt alone or with Alt
+// held from a window that shows no caption with it, and no title stays lit.
+TEST_F(MenuBarTest, ACommandTitlesLetterRunsItAndLeavesNoTitleLit) {
+  int noticeLists = 0;
+  const std::function<QWidget*()> patientList = [] {
+    shell::OpenPatientList();
+    settle();
+    return forms::Form<frmSearch>::loaded();
+  };
+  const std::function<QWidget*()> viewer = []() -> QWidget* {
+    shell::menus::mnuDischargeNoticeStatus_Click();
+    settle();
+    QMdiSubWindow* child = forms::MdiArea()->activeSubWindow();
+    return child ? qobject_cast<core::ReportWindow*>(child->widget()) : nullptr;
+  };
+  const struct {
+    const char* name;
+    std::function<QWidget*()> from;
+    bool altAlone;
+    Qt::Key letter;
+    bool receivables;  // else the list of discharge notices
+  } cases[] = {
+      {"the patient list, Alt alone, then R: Receivable Update", patientList, true, Qt::Key_R, true},
+      // The patient list's own Refresh takes Alt+R there.
+      {"a report viewer, Alt+R: Receivable Update", viewer, false, Qt::Key_R, true},
+      {"the patient list, Alt alone, then L: List Discharge Notices", patientList, true, Qt::Key_L, false},
+      {"the patient list, Alt+L: List Discharge Notices", patientList, false, Qt::Key_L, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* window = c.from();
+    ASSERT_NE(window, nullptr);
+    QWidget* hers = QApplication::focusWidget();
+    ASSERT_TRUE(hers && window->isAncestorOf(hers)) << "she is not at work in it";
+    const int listsBefore = noticeLists;
+    if (!c.receivables)
+      script().onModal(QStringLiteral("frmDischargeNotice"), [&noticeLists](QWidget& shown) {
+        ++noticeLists;
+        shown.close();
+      });
+    if (c.altAlone) {
+      altAlone();
+      ASSERT_EQ(whereInTheBar(), "held mnuFile");
+      herKey(c.letter);
+    } else {
+      herKey(c.letter, Qt::AltModifier);
+    }
+    settle();
+    EXPECT_TRUE(script().verifyDone());
+    if (c.receivables) {
+      frmRecievable* opened = forms::Form<frmRecievable>::loaded();
+      EXPECT_NE(opened, nullptr) << "Receivable Update did not open";
+      QMdiSubWindow* child = forms::MdiArea()->activeSubWindow();
+      EXPECT_TRUE(opened && child && child->widget() == opened) << "Receivable Update is not the window in front";
+      EXPECT_TRUE(opened && opened->isAncestorOf(QApplication::focusWidget()))
+          << "her keys are not in Receivable Update";
+    } else {
+      EXPECT_EQ(noticeLists, listsBefore + 1) << "the list of discharge notices did not open";
+      EXPECT_EQ(QApplication::focusWidget(), hers) << "her keys are not back where she was";
+    }
+    EXPECT_EQ(whereInTheBar(), "idle");
+    EXPECT_TRUE(menuBarIdle());
+    script().reset();
+    for (int esc = 0; esc < 2 && whereInTheBar() != "idle"; ++esc) herKey(Qt::Key_Escape);
+    const QList<QWidget*> loaded = forms::LoadedForms();
+    for (QWidget* w : loaded)
+      if (w != main_ && w != forms::Form<frmSearch>::loaded()) forms::Unload(w);
+    forms::FlushUnloaded();
+    settle();
   }
 }
 

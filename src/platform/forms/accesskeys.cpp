@@ -2,15 +2,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcutEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -73,6 +76,7 @@ class AccessKeys : public QObject {
         return letter(watched, *static_cast<QShortcutEvent*>(event));
       case QEvent::KeyPress: {
         const auto& key = *static_cast<QKeyEvent*>(event);
+        if (titleKey(watched, key)) return true;
         if (stepAlong(watched, key)) return true;
         walking_ = walkingKey(watched, key);
         return false;
@@ -99,12 +103,17 @@ class AccessKeys : public QObject {
   bool letter(QObject* receiver, const QShortcutEvent& shortcut) {
     if (!IsLetter(shortcut.key()) || !receiver->isWidgetType()) return false;
     QWidget* focus = QApplication::focusWidget();
-    // The menu bar or a menu holds her keys: the letters are theirs.
+    auto* bar = qobject_cast<QMenuBar*>(receiver);
+    // The menu bar holds her keys: its letter goes on from the title they are on.
+    if (bar && holdsKeys(*bar)) return toTitle(*bar, shortcut.key(), true);
+    // Another menu bar or a menu holds them: the letters are theirs.
     if (focus && (qobject_cast<QMenuBar*>(focus) || focus->window() == QApplication::activePopupWidget())) return false;
     QWidget* window = detail::FormOf(focus ? focus : static_cast<QWidget*>(receiver));
     if (!window) return false;
     const std::vector<Caption> captions = captionsOf(*window, shortcut.key());
     if (captions.empty()) {
+      // Her window shows no caption with it: the menu bar's first title with it.
+      if (bar) return toTitle(*bar, shortcut.key(), false);
       // A caption out of sight (a hidden tab) takes nothing.
       return detail::FormOf(static_cast<QWidget*>(receiver)) == window;
     }
@@ -215,6 +224,67 @@ class AccessKeys : public QObject {
     walking_ = strip;
     strip->setCurrentIndex(tab);
     walking_ = nullptr;
+  }
+
+  // --- The menu bar's titles by their letters -----------------------------------------
+
+  // The menu bar holds her keys: Alt alone or a menu closed with Esc left them
+  // on a title, or a menu of it is open.
+  static bool holdsKeys(const QMenuBar& bar) {
+    const QAction* on = bar.activeAction();
+    return bar.hasFocus() || (on && on->menu() && on->menu()->isVisible());
+  }
+
+  // A letter typed while the menu bar holds her keys, no menu of it open (the
+  // letter with Alt held comes as a shortcut, letter()).
+  bool titleKey(QObject* receiver, const QKeyEvent& key) {
+    auto* bar = qobject_cast<QMenuBar*>(receiver);
+    if (!bar || !bar->hasFocus() || key.text().size() != 1 || !key.text().front().isLetterOrNumber()) return false;
+    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    return toTitle(*bar, QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.key()))), true);
+  }
+
+  // Goes to the title of `bar` that the letter `key` reaches, as the
+  // platform's menu bar does: from outside it, the first title with the
+  // letter; while it holds her keys on one with the letter, the next one with
+  // it (round to the first), so that a letter several titles share never
+  // lands on one or the other by what went before. False where no title on
+  // show that she can choose carries it: the menu bar does what it does.
+  bool toTitle(QMenuBar& bar, const QKeySequence& key, bool inside) {
+    std::vector<QAction*> titles;
+    for (QAction* title : bar.actions())
+      if (title->isVisible() && title->isEnabled() && !title->isSeparator() && Carries(title->text(), key))
+        titles.push_back(title);
+    if (titles.empty()) return false;
+    QAction* title = titles.front();
+    if (inside) {
+      const auto on = std::find(titles.begin(), titles.end(), bar.activeAction());
+      if (on != titles.end() && std::next(on) != titles.end()) title = *std::next(on);
+    }
+    if (QMenu* menu = title->menu()) {
+      openTitle(bar, *title, *menu);
+      return true;
+    }
+    // A title that is itself a command runs, as Enter on it does: her keys go
+    // back to where she left them first, so that no title stays lit behind
+    // what it opens.
+    if (holdsKeys(bar)) {
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(&bar, &esc);
+    }
+    title->trigger();
+    return true;
+  }
+
+  // Opens the title's menu with its first item lit, as its letter opens it.
+  static void openTitle(QMenuBar& bar, QAction& title, QMenu& menu) {
+    bar.setActiveAction(&title);
+    const bool disabledLit = menu.style()->styleHint(QStyle::SH_Menu_AllowActiveAndDisabled, nullptr, &menu);
+    for (QAction* item : menu.actions()) {
+      if (!item->isVisible() || item->isSeparator() || !(item->isEnabled() || disabledLit)) continue;
+      menu.setActiveAction(item);
+      break;
+    }
   }
 
   // --- A tab strip by its keys --------------------------------------------------------

@@ -9,8 +9,13 @@
 //   of its own): its buttons, the tabs of its tab strips, a label's box, a
 //   frame. The main window's menu bar takes a letter only where her window
 //   shows no caption with it, as the platform's menus do; its titles are one
-//   key further all the same: Alt alone, then the letter (a menu opens; a
-//   title of its own is lit, and Enter runs it).
+//   key further all the same: Alt alone, then the letter.
+// - A letter that reaches the menu bar goes to its first title with it,
+//   every time, whatever she pressed before; only while the menu bar holds
+//   her keys on a title with it (Alt alone, a menu closed with Esc) does the
+//   letter, with Alt or without, go on to the next title with it, round to
+//   the first. A menu opens with its first item lit; a title that is itself a
+//   command runs, her keys going back to where she left them, no title lit.
 // - The tab of the page on show gives its letter to the captions inside that
 //   page: she is on the page already (Alt+S on the chart's Send Requests saves).
 // - One caption with the letter: the letter acts. A button is pressed and
