@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "platform/controls/linekeys.h"
+
 namespace components {
 
 CatalogueModel::CatalogueModel(QStringList headings, QObject* parent)
@@ -53,6 +55,7 @@ QTableView* MakeCatalogueView(QWidget* parent, const QString& name, CatalogueMod
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setTabKeyNavigation(false);
+  controls::MoveByLinesOnHomeAndEnd(*view);
   view->setWordWrap(false);
   view->setAlternatingRowColors(true);
   view->verticalHeader()->hide();

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "platform/controls/linekeys.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/widgets.h"
 
@@ -33,6 +34,7 @@ RoomPickerWindow::RoomPickerWindow(const QList<patientsearch::RoomChoice>& rooms
   grdRooms->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Tab leaves the list for OK, the room she chose staying chosen.
   grdRooms->setTabKeyNavigation(false);
+  controls::MoveByLinesOnHomeAndEnd(*grdRooms);
   grdRooms->verticalHeader()->hide();
   grdRooms->horizontalHeader()->setStretchLastSection(true);
   grdRooms->setRowCount(int(rooms_.size()));

@@ -1035,6 +1035,45 @@ TEST_F(ChargeListTest, WithOnePostedLineAnArrowKeyChoosesItAndEnterRevokesIt) {
   }
 }
 
+// Reached with nothing chosen, End takes her to the last posted line and
+// Home to the first (Ctrl with them the same), each chosen as an arrow key
+// chooses the line it leaves her on: Revoke comes on, and her Enter asks for
+// the line she sees chosen, never the one framed before the key.
+TEST_F(ChargeListTest, EndAndHomeChooseTheLastAndTheFirstLineAndEnterAsksForIt) {
+  wardPostings();
+  frmCharge& w = openCharge(QStringLiteral("900101"));
+  w.Get_Charges();
+  ASSERT_EQ(list().Rows(), 4);
+  list().setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(list().Row(), 1);
+  EXPECT_EQ(shownAsChosen(), QList<int>{});
+  struct Step {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int line;
+    QString description;
+  };
+  const QString zofran = QStringLiteral("ZOFRAN 4 MG/2 ML AMPULE");
+  const QString monitor = QStringLiteral("CARDIAC MONITOR, PER HOUR");
+  const Step steps[] = {
+      {"End", Qt::Key_End, {}, 3, zofran},
+      {"Home", Qt::Key_Home, {}, 1, monitor},
+      {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 3, zofran},
+      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 1, monitor},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    QTest::keyClick(list().view(), step.key, step.modifiers);
+    EXPECT_EQ(list().Row(), step.line);
+    EXPECT_EQ(shownAsChosen(), QList<int>{step.line});
+    EXPECT_TRUE(w.cmdOption(1)->isEnabled());
+    askRevoke(step.description, vbNo);
+    pressEnterInTheList();
+    EXPECT_TRUE(script().verifyDone());
+  }
+}
+
 // The list read again shows the line she chose as chosen, where it now
 // stands, and no line where she chose none.
 TEST_F(ChargeListTest, AListReadAgainShowsHerLineAsChosenAndNoneWhereSheChoseNone) {

@@ -280,7 +280,7 @@ TEST_F(ListPackageTest, AKeyThatLeavesHerOnHerPackageKeepsTheItemSheLeftOut) {
   testsupport::ClickCell(items, 2, 4);
   ASSERT_EQ(state(p, 2), charges::kItemLeftOut);
   clearLog();
-  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Home, Qt::Key_Left, Qt::Key_End}) {
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
     SCOPED_TRACE(QTest::toString(key));
     QTest::keyClick(list.view(), key);
     EXPECT_EQ(list.Row(), rrp02);

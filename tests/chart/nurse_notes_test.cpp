@@ -947,7 +947,7 @@ TEST_F(NurseNotesTest, AKeyThatLeavesHerOnTheNoteShownKeepsHerCorrection) {
 
   const QString correction = correctShownNote();
   ASSERT_EQ(correction, "Bowel sounds presnt. on all four quadrants");
-  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_PageUp}) {
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp}) {
     SCOPED_TRACE(QTest::toString(key));
     QTest::keyClick(list().view(), key);
     EXPECT_EQ(list().Row(), 1);

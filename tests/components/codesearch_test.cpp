@@ -516,6 +516,50 @@ TEST_P(WholeList, TabFramesTheFirstRowAndEnterChoosesItBeforeTakingIt) {
   EXPECT_EQ(search.OtherRevenueRecord.ResultCode.trimmed(), framed);
 }
 
+// End in the list takes her to its last row and Home to its first, each
+// chosen as an arrow key chooses the row it leaves her on; her Enter takes
+// the row she sees chosen.
+TEST_P(WholeList, EndAndHomeChooseTheLastAndTheFirstRowAndEnterTakesIt) {
+  search.OtherSectionID = QStringLiteral("LB");
+  const QString typed = QLatin1String(GetParam());
+  struct Seen {
+    int row = -1;
+    bool chosen = false, selectOn = false;
+  };
+  Seen afterEnd, afterHome;
+  int rows = 0;
+  QString last;
+  Script::instance().onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
+    auto& list = static_cast<frmCodeSearchList&>(w);
+    list.activateWindow();
+    QApplication::setActiveWindow(&list);
+    list.txtSearch->setFocus();
+    forms::SendKeys(QStringLiteral("{TAB}"), list.txtSearch);
+    rows = list.grdList->model()->rowCount();
+    const auto seen = [&list] {
+      const int row = list.grdList->currentIndex().row();
+      return Seen{row, list.grdList->selectionModel()->isRowSelected(row, QModelIndex()), list.cmdSelect->isEnabled()};
+    };
+    forms::SendKeys(QStringLiteral("{END}"), list.grdList);
+    afterEnd = seen();
+    forms::SendKeys(QStringLiteral("{HOME}"), list.grdList);
+    afterHome = seen();
+    forms::SendKeys(QStringLiteral("{END}"), list.grdList);
+    last = list.grdList->currentIndex().siblingAtColumn(0).data().toString();
+    forms::SendKeys(QStringLiteral("{ENTER}"), list.grdList);
+  });
+  ASSERT_TRUE(search.SearchListing(typed, codesearch::OtherRevenue));
+  ASSERT_GT(rows, 2);
+  EXPECT_EQ(afterEnd.row, rows - 1);
+  EXPECT_TRUE(afterEnd.chosen);
+  EXPECT_TRUE(afterEnd.selectOn);
+  EXPECT_EQ(afterHome.row, 0);
+  EXPECT_TRUE(afterHome.chosen);
+  EXPECT_TRUE(afterHome.selectOn);
+  EXPECT_FALSE(last.isEmpty());
+  EXPECT_EQ(search.OtherRevenueRecord.ResultCode.trimmed(), last);
+}
+
 INSTANTIATE_TEST_SUITE_P(Openings, WholeList, ::testing::Values("CBC", ""), [](const auto& info) {
   return std::string(*info.param ? "ForACodeNothingBeginsWith" : "ForAnEmptyCode");
 });

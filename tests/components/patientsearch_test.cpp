@@ -352,6 +352,32 @@ TEST_F(PatientSearchTest, ValidateRoomTypedAndChosen) {
   EXPECT_TRUE(search.Room.RoomID.isEmpty());
 }
 
+// In the list of rooms narrowed by her text, End takes her to the last room
+// shown and Home to the first, passing over the rooms her text hid; OK takes
+// the room she sees chosen.
+TEST_F(PatientSearchTest, EndAndHomeInTheRoomsTakeTheLastAndTheFirstRoomShown) {
+  QStringList seen;
+  Script::instance().onModal(QStringLiteral("frmRoomList"), [&seen](QWidget& w) {
+    auto* grid = w.findChild<QTableWidget*>(QStringLiteral("grdRooms"));
+    ASSERT_TRUE(grid);
+    w.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(QStringLiteral("TR-0"));
+    grid->setFocus();
+    const auto chosen = [grid] {
+      const int row = grid->currentRow();
+      const bool drawn = grid->selectionModel()->isRowSelected(row, QModelIndex()) && !grid->isRowHidden(row);
+      return drawn ? grid->item(row, 0)->text() : QStringLiteral("(not drawn chosen)");
+    };
+    for (const char* keys : {"{END}", "{HOME}", "{END}"}) {
+      forms::SendKeys(QString::fromLatin1(keys), grid);
+      seen << chosen();
+    }
+    w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  });
+  ASSERT_TRUE(search.ValidateRoom(QString()));
+  EXPECT_EQ(seen, QStringList({QStringLiteral("TR-03"), QStringLiteral("TR-01"), QStringLiteral("TR-03")}));
+  EXPECT_EQ(search.Room.RoomID, QStringLiteral("TR-03"));
+}
+
 TEST_F(PatientSearchTest, DischargePatientChangesTheServer) {
   ASSERT_TRUE(search.ValidateAdmission(QStringLiteral("T1001")));
   const QString when = QStringLiteral("03/01/2026 02:45:00 PM");

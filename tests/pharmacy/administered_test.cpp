@@ -302,7 +302,7 @@ TEST_F(AdministeredMedsTest, HerFirstKeyTakesTheFirstMedicineAndAKeyThatLeavesHe
   w.dtpOrder->setValue(ordered);
   ASSERT_TRUE(w.cmdUpdate->isEnabled());
   clearLog();
-  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_Up}) {
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_Up}) {
     SCOPED_TRACE(QTest::toString(key));
     QTest::keyClick(list.view(), key);
     EXPECT_EQ(list.Row(), 1);

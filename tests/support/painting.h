@@ -87,11 +87,21 @@ inline std::vector<ScrollingWay> ScrollingWays(QAbstractItemView& view) {
       QApplication::sendEvent(viewport, &event);
     };
   };
+  const auto lastColumn = [&view] {
+    for (int i = 0, columns = view.model() ? view.model()->columnCount() : 0; i < columns; ++i) {
+      const QModelIndex before = view.currentIndex();
+      QTest::keyClick(&view, Qt::Key_Right);
+      if (view.currentIndex() == before) break;
+    }
+  };
   QScrollBar* across = view.horizontalScrollBar();
   QScrollBar* down = view.verticalScrollBar();
   return {
       {QStringLiteral("Down"), key(Qt::Key_Down)},
       {QStringLiteral("End"), key(Qt::Key_End)},
+      // In a list of whole lines End goes down to the last line: her Right
+      // takes her along the line, to its last column.
+      {QStringLiteral("Right to the last column"), lastColumn},
       {QStringLiteral("the left arrow of the scroll bar"), arrow(across, false)},
       {QStringLiteral("the left arrow again"), arrow(across, false)},
       {QStringLiteral("the right arrow"), arrow(across, true)},

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/controls/celldelegate.h"
+#include "platform/controls/linekeys.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/vb.h"
@@ -724,9 +725,19 @@ class FlexGridView : public QTableView {
   // A current cell in a hidden column (a list's key column, current where
   // the list puts it) moves up and down the lines as any other: the view
   // would find no cell to go to, and the arrow keys would do nothing.
+  // In a list whose lines she chooses whole, Home and End (Ctrl or not) take
+  // her to its first and last line, her column kept (HomeOrEndLine): the
+  // view's own End, to the last cell of her line, would leave her on the
+  // line framed and choose that one.
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
     const QModelIndex current = currentIndex();
     const int rows = model() ? model()->rowCount() : 0;
+    if ((action == MoveHome || action == MoveEnd) && grid_->choosesLines() && model()) {
+      const int row = HomeOrEndLine(*this, action == MoveEnd, grid_->model_->toModelRow(grid_->model_->fixedRows_));
+      if (row < 0) return current;
+      const int col = current.isValid() ? current.column() : std::clamp(grid_->col_, 0, model()->columnCount() - 1);
+      return model()->index(row, col);
+    }
     const auto shownFrom = [&](int from, int step) {
       for (int r = from; r >= 0 && r < rows; r += step)
         if (!isRowHidden(r)) return r;

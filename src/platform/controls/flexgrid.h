@@ -9,9 +9,10 @@
 // subscript out of range is: a window's error trap reports them.
 //
 // The current cell (Row, Col) moves by the nurse's clicks and arrow keys (up
-// and down the lines also from a hidden column, where a list keeps it) or by
-// setting Row/Col; either way LeaveCell, EnterCell and RowColChange follow
-// (MovedByUser after them, for her moves only; NavigatedByKey after a
+// and down the lines also from a hidden column, where a list keeps it; in a
+// list whose lines she chooses whole, Home and End to its first and last
+// line, see linekeys.h) or by setting Row/Col; either way LeaveCell,
+// EnterCell and RowColChange follow (MovedByUser after them, for her moves only; NavigatedByKey after a
 // moving key of hers, moved or not, unless it leaves her on the line shown as
 // her choice).
 // Setting Row or Col collapses the selection (RowSel, ColSel) onto the current
@@ -300,6 +301,10 @@ class FlexGrid : public QWidget {
   // Whether a text of `row` is measured for its column's width.
   bool measured(int row) const;
   bool isHighlighted(int row, int col) const;
+  // Whether the nurse chooses whole lines here: a list that shows her choice,
+  // or highlights whole lines. Home and End take her to its first and last
+  // line; a grid she enters cell by cell keeps them along the line.
+  bool choosesLines() const { return showsChoice_ || selectionMode_ == flexSelectionByRow; }
   void requireRow(int row) const;
   void requireCol(int col) const;
   void requireCell(int row, int col) const;

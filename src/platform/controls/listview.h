@@ -54,7 +54,10 @@ class ImageList : public QObject {
 // or not (a frame is not a choice), and the keys move from there, as a list
 // on her desktop does. Enter, Delete or Space on the framed row, when it is
 // not chosen, choose it and go no further: a key that acts on a row acts only
-// on one she sees chosen (her next Enter reaches the window's button).
+// on one she sees chosen (her next Enter reaches the window's button). Home
+// and End take her to the first and the last row, chosen, as Up and Down
+// take her to the next (the tree view's own keys do so, as linekeys.h asks
+// of every list of whole lines).
 class ListView : public QTreeWidget {
   Q_OBJECT
  public:
