@@ -24,6 +24,7 @@
 #include <initializer_list>
 
 #include "assessment/frmCashAssessment.h"
+#include "chargeentry/frmListPackage.h"
 #include "charges/chargewindow.h"
 #include "core/frmReport.h"
 #include "core/frmReportViewer.h"
@@ -31,6 +32,7 @@
 #include "pharmacy/frmAdministeredMeds.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/grideditor.h"
+#include "receivables/frmRecievable.h"
 #include "shell/mainmenus.h"
 
 namespace focusback_test {
@@ -38,6 +40,7 @@ namespace {
 
 const QString kPatient = QStringLiteral("900101");
 const QString kCashPatient = QStringLiteral("900103");  // on cash basis for the recovery room
+const QString kLatePatient = QStringLiteral("900511");  // discharged, his late charges taken in Receivable Update
 
 // One way to a report: where she goes from the chart first, what she uses,
 // and where the focus is to come back.
@@ -399,6 +402,95 @@ TEST_F(FocusBackTest, TheMedicationSheetAndTheReportDatesGiveTheFocusBack) {
     EXPECT_EQ(viewer(), nullptr);
     EXPECT_TRUE(atWork(&chart));
     EXPECT_TRUE(focusOn(list.view()));
+  }
+}
+
+// A button that opens a window and then puts its own window right behind it
+// (View RR Packages and View Packages lay the entry box over the grid's last
+// line and hide it again once the package list is gone): pressed by its
+// letter from the box she types in, by Enter on it or by a click, the list
+// closed with Esc, its close box or its Close, the focus is back on the
+// button each time, not on the posted charges (whose Enter picks a line to
+// revoke) nor on Search Patient; and her Enter there opens the list again.
+TEST_F(FocusBackTest, AButtonWhoseWindowPutsThingsRightAfterTheWindowHasTheFocusBack) {
+  enum class Press { Letter, Enter, Click };
+  enum class Shut { Esc, CloseBox, CloseButton };
+  struct Round {
+    const char* name;
+    Press press;
+    Shut shut;
+  };
+  const Round rounds[] = {
+      {"by its letter from the entry box, the list closed with Esc", Press::Letter, Shut::Esc},
+      {"by Enter on it, the list closed with its close box", Press::Enter, Shut::CloseBox},
+      {"by a click, the list closed with its Close", Press::Click, Shut::CloseButton},
+      {"by Enter on it once more, the list closed with Esc", Press::Enter, Shut::Esc},
+  };
+  struct Window {
+    const char* name;
+    // Opens the window, her caret in its entry box; returns the button.
+    std::function<QPushButton*()> open;
+  };
+  const Window windows[] = {
+      {"Post Charges, View RR Packages",
+       [this]() -> QPushButton* {
+         frmFinal& chart = chartAtWork(kPatient);
+         QTest::mouseClick(chart.cmdNextPatient[5], Qt::LeftButton);
+         frmCharge* charges = forms::Form<frmCharge>::loaded();
+         return charges ? charges->Command1(1) : nullptr;
+       }},
+      {"Receivable Update, View Packages",
+       [this]() -> QPushButton* {
+         frmRecievable* late = receivableWith(kLatePatient);
+         return late ? late->Command1(1) : nullptr;
+       }},
+  };
+  for (const Window& w : windows) {
+    SCOPED_TRACE(w.name);
+    QPushButton* button = w.open();
+    ASSERT_NE(button, nullptr);
+    QWidget* window = formOf(button);
+    auto* entry = window->findChild<controls::GridEditor*>(QStringLiteral("txtEntry"));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(atWork(window));
+    ASSERT_TRUE(focusOn(entry)) << "the window opens with her caret in the entry box";
+    for (const Round& r : rounds) {
+      SCOPED_TRACE(r.name);
+      script().onModal(QStringLiteral("frmListPackage"), [how = r.shut](QWidget& shown) {
+        auto& picker = static_cast<frmListPackage&>(shown);
+        picker.activateWindow();
+        switch (how) {
+          case Shut::Esc:
+            QTest::keyClick(picker.focusWidget() ? picker.focusWidget() : &picker, Qt::Key_Escape);
+            break;
+          case Shut::CloseBox:
+            picker.windowHandle()->close();
+            break;
+          case Shut::CloseButton:
+            QTest::mouseClick(picker.cmdOption[0], Qt::LeftButton);
+            break;
+        }
+      });
+      switch (r.press) {
+        case Press::Letter:
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+          QTest::qWait(300);
+          break;
+        case Press::Enter:
+          // Where the round before left her (checked there): on the button.
+          if (QApplication::focusWidget() != button) button->setFocus();
+          press(Qt::Key_Return);
+          break;
+        case Press::Click:
+          QTest::mouseClick(button, Qt::LeftButton);
+          break;
+      }
+      EXPECT_TRUE(script().verifyDone()) << "the package list did not open";
+      EXPECT_TRUE(atWork(window));
+      EXPECT_TRUE(focusOn(button));
+      EXPECT_TRUE(entry->isHidden()) << "the entry box stays hidden after the package list";
+    }
+    leaveOnly({forms::Form<frmSearch>::loaded()});
   }
 }
 

@@ -169,6 +169,7 @@ class Openers : public QObject {
   }
 
   void remember(QWidget* window, bool modal) {
+    handedBack_ = {};
     Entry& e = entry(window);
     QWidget* opener = ActiveForm();
     // Shown again from within itself: it keeps the opener it had.
@@ -216,6 +217,7 @@ class Openers : public QObject {
   // The nurse acts (a key, a click): the control she acts on is the one that
   // has the focus, or the one she pressed by its letter.
   void noteUse(QWidget* control) {
+    handedBack_ = {};
     QWidget* form = formOf(control);
     if (!form) return;
     std::erase_if(used_, [](const Used& u) { return u.form.isNull(); });
@@ -252,10 +254,22 @@ class Openers : public QObject {
 
   QWidget* openerOf(QWidget* window) { return returnOf(window).window; }
 
+  // The control she acted on last in `form`.
+  QWidget* lastUsed(QWidget* form) const {
+    const auto it = std::find_if(used_.begin(), used_.end(), [form](const Used& u) { return u.form == form; });
+    return it != used_.end() ? it->last.data() : nullptr;
+  }
+
   QWidget* usedBefore(QWidget* control) const {
     QWidget* form = formOf(control);
     const auto it = std::find_if(used_.begin(), used_.end(), [form](const Used& u) { return u.form == form; });
     return it != used_.end() && it->last == control ? it->before.data() : nullptr;
+  }
+
+  // The control of `form` that got the focus back as a window she opened
+  // from it closed, while she has not acted since; nullptr otherwise.
+  QWidget* handedBack(QWidget* form) const {
+    return form && handedBack_.form == form ? handedBack_.control.data() : nullptr;
   }
 
   bool returning = true;
@@ -270,6 +284,9 @@ class Openers : public QObject {
     QWidget* to = back.window;
     if (!to) return false;
     activate(to, back.controls);
+    // Only the control she opened the window from: where the focus went
+    // back to another (hers turned off meanwhile) it has no claim to stay.
+    if (QWidget* got = focusedControl(to); got && got == lastUsed(to)) handedBack_ = {to, got};
     // An MDI child that goes has the MDI area bring its next child forward
     // (maximized, when it was), whichever that is: the patient list, say,
     // and the main window becomes the active window again. Once that is done,
@@ -398,6 +415,11 @@ class Openers : public QObject {
   std::vector<Entry> entries_;
   std::vector<QPointer<QWidget>> modals_;
   std::vector<Used> used_;
+  // The last hand-back: the window returned to and the control of it that got the focus.
+  struct HandedBack {
+    QPointer<QWidget> form;
+    QPointer<QWidget> control;
+  } handedBack_;
   QPointer<QWidget> working_;
   Unlisted unlisted_{*this};
 };
@@ -481,6 +503,8 @@ QWidget* FormOf(QWidget* control) { return activation_cpp::formOf(control); }
 QMdiSubWindow* FrameOf(const QWidget* window) { return activation_cpp::frameOf(window); }
 
 QWidget* UsedBefore(QWidget* control) { return activation_cpp::Openers::instance().usedBefore(control); }
+
+QWidget* HandedBack(QWidget* form) { return activation_cpp::Openers::instance().handedBack(form); }
 
 void NoteUse(QWidget* control) {
   if (control) activation_cpp::Openers::instance().noteUse(control);

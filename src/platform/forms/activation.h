@@ -23,8 +23,12 @@
 // runs) gets it back once it takes it again; one still disabled (a print that
 // wants a new pick first) hands it to the control she used before it in that
 // window (the list she picked from), else to where the focus was as the
-// window showed. An opener that is gone or hidden by then hands on to its own
-// opener, with the control she opened that one from.
+// window showed. The control she opened it from keeps it while the program
+// puts her window right after the window: a control it gives the focus to
+// and then hides or turns off before she acts again (the entry box laid over
+// the grid's last line after the package list, hidden again) hands it back
+// to hers (handoff.h). An opener that is gone or hidden by then hands on to
+// its own opener, with the control she opened that one from.
 // A window of its own opened from a child of the main window (the clinical
 // assessment from the chart) keeps that child as the main window's active
 // child behind it, whatever its own windows do there: its slip, shown in the
@@ -83,6 +87,10 @@ void NoteUse(QWidget* control);
 // For handoff.cpp: the control she acted on before `control` in its window,
 // while `control` is the one she acted on last there; nullptr otherwise.
 QWidget* UsedBefore(QWidget* control);
+// For handoff.cpp: the control of the window `form` that got the focus back
+// as a window she had opened from it closed, while she has not acted since
+// (a key, a click) nor opened another window; nullptr otherwise.
+QWidget* HandedBack(QWidget* form);
 }  // namespace detail
 
 }  // namespace forms

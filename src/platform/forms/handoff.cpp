@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 
 #include "platform/forms/activation.h"
 #include "platform/forms/appwatch.h"
@@ -40,6 +41,16 @@ class HandOffs : public QObject {
     static HandOffs* h = new HandOffs();
     return *h;
   }
+
+  // A control turned off or hidden while it held the focus, and where the
+  // toolkit put the focus then.
+  struct Pending {
+    QPointer<QWidget> old;
+    QPointer<QWidget> toolkits;
+    bool wasNull = false;
+    // The control she had opened a window from, given the focus back as it closed (activation.h).
+    QPointer<QWidget> handedBack;
+  };
 
   void name(QWidget* from, QWidget* to) {
     if (!from) return;
@@ -83,7 +94,10 @@ class HandOffs : public QObject {
   void watch(QWindow* window) {
     if (!window || watched_.contains(window)) return;
     watched_.insert(window, qobject_cast<QWidget*>(window->focusObject()));
-    connect(window, &QObject::destroyed, this, [this](QObject* gone) { watched_.remove(gone); });
+    connect(window, &QObject::destroyed, this, [this](QObject* gone) {
+      watched_.remove(gone);
+      pending_.remove(gone);
+    });
     connect(window, &QWindow::focusObjectChanged, this, [this, window](QObject* now) { moved(window, now); });
   }
 
@@ -91,15 +105,25 @@ class HandOffs : public QObject {
     QWidget* now = qobject_cast<QWidget*>(nowObject);
     const QPointer<QWidget> old = watched_.value(window);
     watched_.insert(window, now);
+    // The toolkit passing the focus of a hidden control on through the
+    // control around it (the entry box's grid) to the next along: all of it
+    // is where the toolkit put it.
+    if (const auto p = pending_.value(window); p && old && old == p->toolkits && p->old && old->isAncestorOf(p->old)) {
+      p->toolkits = now;
+      p->wasNull = now == nullptr;
+      return;
+    }
     if (!old || old == now || ShuttingDown() || (old->isEnabled() && old->isVisible())) return;
     QWidget* form = detail::FormOf(old);
     if (!form || !form->isVisible()) return;
+    auto p = std::make_shared<Pending>(Pending{old, now, now == nullptr, detail::HandedBack(form)});
+    pending_.insert(window, p);
     // Once the program is done with what turned the control off: it may turn
     // it on again, or put the focus where it wants it.
-    QTimer::singleShot(
-        0, this, [this, old, form = QPointer<QWidget>(form), now = QPointer<QWidget>(now), wasNull = now == nullptr] {
-          if (form && (now || wasNull)) handOff(old, form, now);
-        });
+    QTimer::singleShot(0, this, [this, window = QPointer<QWindow>(window), p, form = QPointer<QWidget>(form)] {
+      if (window && pending_.value(window) == p) pending_.remove(window);
+      if (form && (p->toolkits || p->wasNull)) handOff(*p, form);
+    });
   }
 
   // The window names where its focus goes: the nearest `from` around `control`.
@@ -111,7 +135,9 @@ class HandOffs : public QObject {
     return nullptr;
   }
 
-  void handOff(const QPointer<QWidget>& old, QWidget* form, QWidget* toolkits) {
+  void handOff(const Pending& p, QWidget* form) {
+    const QPointer<QWidget>& old = p.old;
+    QWidget* toolkits = p.toolkits;
     if (!form->isVisible()) return;
     QWidget* top = form->window();
     // The program has put the focus elsewhere meanwhile.
@@ -123,6 +149,13 @@ class HandOffs : public QObject {
     QWidget* named = old ? namedFor(old, form) : nullptr;
     if (named && takesFocus(named, form)) {
       give(named);
+      return;
+    }
+    // The program took the focus from the control she had opened a window
+    // from, once the window was gone, and turned off or hid where it took
+    // it: she is back where the window left her.
+    if (p.handedBack && p.handedBack != old && takesFocus(p.handedBack, form)) {
+      give(p.handedBack);
       return;
     }
     QWidget* to = nullptr;
@@ -169,6 +202,8 @@ class HandOffs : public QObject {
 
   QHash<QObject*, QPointer<QWidget>> named_;
   QHash<QObject*, QPointer<QWidget>> watched_;
+  // The hand-off waiting for the program to be done, by window.
+  QHash<QObject*, std::shared_ptr<Pending>> pending_;
   struct Waiting {
     QPointer<QWidget> to;
     QPointer<QWidget> form;

@@ -11,6 +11,11 @@
 //   - the control the window names for it (HandFocusTo), as soon as that one
 //     takes the focus (the entry grid that the returns window turns off for
 //     the moment it loads again);
+//   - else, where a window she had opened from a control of her window has
+//     just given it the focus back as it closed, and the program took it
+//     from there before she acted again, that control (View RR Packages
+//     after the package list, the entry box laid over the grid's last line
+//     and hidden again): her Enter there opens the window again;
 //   - else the control she acted on before it, where it was the one she acted
 //     on last (the list she picked the line from before Revoke), unless that
 //     is a button;
@@ -23,8 +28,9 @@
 // save is done) gets it back. The focus the program has put elsewhere
 // meanwhile stays where it put it: the hand-off is made once the program is
 // done with the event at hand, and only while the focus is still where the
-// toolkit left it. A window closing or hiding hands nothing here: activation.h
-// returns her to its opener.
+// toolkit left it (where the toolkit passes it on through the control around
+// the one hidden, the entry box's grid, where it ends). A window closing or
+// hiding hands nothing here: activation.h returns her to its opener.
 
 class QWidget;
 

@@ -5,17 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "platform/forms/forms.h"
 #include "platform/forms/script.h"
@@ -277,6 +284,140 @@ TEST_F(OpenersTest, AWindowOfItsOwnGetsBackItsBoxesAndTheDialogsAfterThem) {
     EXPECT_TRUE(atWork(assessment));
     forms::FlushUnloaded();
   }
+}
+
+// A window with a button that opens a window and puts its own window right
+// once that one is gone: the box it lays out for her next entry, given the
+// focus and hidden again (an entry box over a list's last line).
+class Puts : public QWidget {
+ public:
+  // The box of the list, which hands the focus on through the list around it as it goes.
+  class Box : public QLineEdit {
+   public:
+    explicit Box(QListWidget* list) : QLineEdit(list->viewport()), list_(list) { setObjectName("box"); }
+
+   protected:
+    bool focusNextPrevChild(bool next) override {
+      list_->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return QLineEdit::focusNextPrevChild(next);
+    }
+
+   private:
+    QListWidget* list_;
+  };
+
+  Puts() {
+    setObjectName(QStringLiteral("charges"));
+    auto* layout = new QVBoxLayout(this);
+    for (auto [control, name] : std::initializer_list<std::pair<QWidget*, const char*>>{
+             {entry = new QListWidget(this), "entry"},
+             {save = new QPushButton(QStringLiteral("&Save"), this), "save"},
+             {view = new QPushButton(QStringLiteral("&View"), this), "view"},
+             {posted = new QListWidget(this), "posted"}}) {
+      control->setObjectName(QString::fromLatin1(name));
+      layout->addWidget(control);
+    }
+    box = new Box(entry);
+    box->hide();
+    forms::detail::RegisterForm(this, &keepsNoPointer);
+  }
+  QListWidget* entry;
+  Box* box;
+  QPushButton* save;
+  QPushButton* view;
+  QListWidget* posted;
+
+ private:
+  static void keepsNoPointer() {}
+};
+
+// She clicks a button that opens a window, closes it, and the program gives
+// the focus to a control of her window and then hides that control or turns
+// it off (the entry box laid over a list's last line and hidden again): the
+// focus is back on the button, whose Enter opens the window again. Where the
+// program leaves the focus on show, it stays there; where she has typed in
+// the box since, the box hidden hands the focus on as ever, not to the button.
+TEST_F(OpenersTest, TheButtonSheOpenedAWindowFromGetsBackTheFocusTheProgramTookAndDropped) {
+  auto& script = forms::Script::instance();
+  const auto boxShown = [](Puts& w) {
+    w.box->show();
+    w.box->setFocus();
+  };
+  const struct {
+    const char* name;
+    // What the program does once the window is gone.
+    std::function<void(Puts&)> after;
+    // Where the focus is then; the button when not given.
+    std::function<QWidget*(Puts&)> focus = nullptr;
+  } cases[] = {
+      {"the box given the focus and hidden",
+       [boxShown](Puts& w) {
+         boxShown(w);
+         w.box->hide();
+       }},
+      {"the box given the focus and turned off",
+       [boxShown](Puts& w) {
+         boxShown(w);
+         w.box->setEnabled(false);
+       }},
+      {"the box given the focus and left on show", boxShown, [](Puts& w) -> QWidget* { return w.box; }},
+  };
+  const auto focusName = [] {
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName().toStdString() : std::string("none");
+  };
+  // Puts's View opens a window, then `after` runs.
+  const auto viewOpens = [&script](Puts* w, const std::function<void(Puts&)>& after) {
+    QObject::connect(w->view, &QPushButton::clicked, w, [w, &script, after] {
+      auto* packages = new Window(QStringLiteral("packages"));
+      script.onModal(QStringLiteral("packages"), [](QWidget& m) { m.close(); });
+      forms::ShowModal(*packages);
+      forms::Unload(packages);
+      after(*w);
+    });
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* w = new Puts;
+    forms::ShowMdiChild(w);
+    w->entry->setFocus();
+    ASSERT_TRUE(atWork(w));
+    viewOpens(w, c.after);
+    QWidget* expected = c.focus ? c.focus(*w) : w->view;
+    for (int time = 0; time < 2; ++time) {
+      SCOPED_TRACE(time == 0 ? "clicked" : "Enter on it");
+      if (time == 0)
+        QTest::mouseClick(w->view, Qt::LeftButton);
+      else
+        QTest::keyClick(w->view, Qt::Key_Return);
+      EXPECT_TRUE(script.verifyDone()) << "the window did not open";
+      EXPECT_TRUE(atWork(w));
+      EXPECT_EQ(QApplication::focusWidget(), expected) << "the focus is on " << focusName();
+      w->box->setEnabled(true);
+      if (expected != w->view) break;
+      // Her Enter on the button, where she is.
+      w->view->setFocus();
+    }
+    forms::Unload(w);
+    forms::FlushUnloaded();
+  }
+
+  // She types in the box the program gave her, then the program hides it:
+  // the box hands the focus on through its list as it goes, and the focus
+  // goes on in her window to no button (Save after the list).
+  SCOPED_TRACE("she types in the box, then the program hides it");
+  auto* w = new Puts;
+  forms::ShowMdiChild(w);
+  viewOpens(w, boxShown);
+  QTest::mouseClick(w->view, Qt::LeftButton);
+  ASSERT_TRUE(atWork(w));
+  ASSERT_EQ(QApplication::focusWidget(), w->box);
+  QTest::keyClicks(w->box, QStringLiteral("RR"));
+  w->box->hide();
+  EXPECT_TRUE(atWork(w));
+  EXPECT_EQ(qobject_cast<QAbstractButton*>(QApplication::focusWidget()), nullptr) << "the focus is on " << focusName();
+  forms::Unload(w);
+  forms::FlushUnloaded();
 }
 
 }  // namespace
