@@ -254,6 +254,21 @@ class Session {
   bool createStation();
   void checkpoint();
 
+  // What the bound texts with literals found again by their text as their
+  // template hold, for the tests of its bounds: counted afresh over the
+  // statement cache, and as the cache counts them as it goes; the texts
+  // found as a template that no longer stands or that does not name them;
+  // and the most bytes they may hold.
+  struct HeldAliases {
+    qsizetype texts = 0;
+    qsizetype bytes = 0;
+    qsizetype keptTexts = 0;
+    qsizetype keptBytes = 0;
+    qsizetype strays = 0;
+    qsizetype bytesKept = 0;
+  };
+  HeldAliases heldAliases() const;
+
  private:
   friend struct ProcContext;
   struct Entry;

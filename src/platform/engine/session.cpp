@@ -40,6 +40,27 @@ namespace {
 
 const QString kStation = QStringLiteral("STATION");
 const int kCacheSize = 512;
+// Shapes whose literals' values are known to decide their translations,
+// or which have no template, held at most (then forgotten with every
+// template); and bound texts with literals found again by their text as
+// their template (Cache::Slot aliases), held at most (then all forgotten).
+constexpr qsizetype kShapesKept = 4096;
+// What those texts hold at most, in bytes (Cache::heldBy), beside their
+// count. Such a text holds its literals' characters twice (in the text and
+// as the values it binds), so texts with a long literal written in (a note
+// typed in full) held 4,096 times that: 64 MB for notes of 4,000
+// characters. The program's own texts hold far less: through the whole test
+// suite, every window driven on the embedded server, a session held at most
+// 29 of them in 35 KB, and through every benchmark 15 in 19 KB. 1 MB keeps
+// some thirty times that, so they are never forgotten for their bytes, and
+// holds a stream of ever-new long texts to it. One text may take a sixteenth
+// of it (a 4,000-character note's text takes 16 KB); a longer one is not
+// kept (Cache::keepAlias).
+constexpr qsizetype kAliasBytesKept = qsizetype(1) << 20;
+constexpr qsizetype kAliasBytesEach = kAliasBytesKept / 16;
+// A slot of the index with its key, a place in its template's list and a
+// list of literals, beside the characters and values they hold.
+constexpr qsizetype kAliasOverhead = 160;
 
 QString canonicalDb(const QString& name) { return detail::CanonicalDatabase(name); }
 
@@ -643,7 +664,8 @@ struct Session::Cache {
   };
   std::list<Entry> lru;  // most recently used first
   QHash<QString, Slot> index;
-  qsizetype aliases = 0;  // alias slots in `index`
+  qsizetype aliases = 0;     // alias slots in `index`
+  qsizetype aliasBytes = 0;  // what they hold (heldBy)
   // The text found last and what it was found as (find()).
   QString lastText;
   Slot lastSlot;
@@ -708,6 +730,46 @@ struct Session::Cache {
   void touch(Place it) {
     if (it != lru.begin()) lru.splice(lru.begin(), lru, it);
   }
+  // What an alias holds, in bytes: its text (the key, whose characters the
+  // template's list of aliases shares), its literals' values with their
+  // characters, and the slot and places in lists around them. A text's
+  // characters are counted as far as it has room for, not only as far as it
+  // is written.
+  static qsizetype heldBy(const QString& text, const QVariantList& literals) {
+    const auto chars = [](const auto& s) { return qMax(s.size(), s.capacity()); };
+    qsizetype n = kAliasOverhead + chars(text) * qsizetype(sizeof(QChar)) +
+                  literals.size() * qsizetype(sizeof(QVariant));
+    for (const QVariant& v : literals) {
+      if (v.typeId() == QMetaType::QString)
+        n += chars(*static_cast<const QString*>(v.constData())) * qsizetype(sizeof(QChar));
+      else if (v.typeId() == QMetaType::QByteArray)
+        n += chars(*static_cast<const QByteArray*>(v.constData()));
+    }
+    return n;
+  }
+  // Finds `text` as the template `it` with `literals` bound after its own
+  // values, within what the aliases may hold. A text that would fill more
+  // than its share of the bytes is not kept: it is read again each time it
+  // comes, as every text is after the aliases are forgotten, and it never
+  // forgets the others (the statements the program sends every minute)
+  // all on its own.
+  void keepAlias(const QString& text, Place it, QVariantList literals) {
+    const qsizetype bytes = heldBy(text, literals);
+    if (bytes > kAliasBytesEach) return;
+    if (aliases >= kShapesKept || aliasBytes + bytes > kAliasBytesKept) dropAliases();
+    insert(text, {it, std::move(literals), true});
+    it->aliases.append(text);
+    ++aliases;
+    aliasBytes += bytes;
+  }
+  // Forgets the alias `text` found as (the slot `found`), which a text's own
+  // entry takes the place of. Its template's list may still name it: the
+  // template forgets only its own aliases (dropAliases).
+  void overAlias(QHash<QString, Slot>::const_iterator found) {
+    --aliases;
+    aliasBytes -= heldBy(found.key(), found->literals);
+  }
+
   // Forgets an entry, its prepared statement and the texts found as it.
   void drop(Place it) {
     forgetLast();
@@ -722,6 +784,7 @@ struct Session::Cache {
     for (const QString& text : std::as_const(e.aliases)) {
       const auto found = index.constFind(text);
       if (found == index.constEnd() || !found->alias || &*found->entry != &e) continue;
+      aliasBytes -= heldBy(found.key(), found->literals);
       index.erase(found);
       --aliases;
     }
@@ -732,6 +795,7 @@ struct Session::Cache {
     if (aliases == 0) return;
     for (Entry& e : lru) dropAliases(e);
     aliases = 0;
+    aliasBytes = 0;
   }
 };
 
@@ -1587,9 +1651,6 @@ namespace {
 
 constexpr quint64 kNoTemplate = ~quint64(0);
 constexpr int kMaxLiterals = 64;
-// Shapes whose literals' values are known to decide their translations,
-// or which have no template, held at most (then forgotten with every template).
-constexpr qsizetype kShapesKept = 4096;
 
 // A statement text with its string and number literals taken out: the key
 // of the translation its shape shares, each literal's place and its value
@@ -1890,12 +1951,7 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
     bound->append(params);
     for (qsizetype k = 0; k < taken; ++k) bound->append(std::move(shape.values[k]));
     // A text with markers of its own comes again as it stands.
-    if (shape.markers > 0) {
-      if (c.aliases >= kShapesKept) c.dropAliases();
-      c.insert(statement, {it, bound->mid(params.size()), true});
-      e.aliases.append(statement);
-      ++c.aliases;
-    }
+    if (shape.markers > 0) c.keepAlias(statement, it, bound->mid(params.size()));
     return &e;
   };
   QString key = templateKey(statement, shape, kept);
@@ -1943,7 +1999,7 @@ Session::Entry& Session::addEntry(const QString& key, Translation tr) {
   e.ddl = changesSchema(e.tr.sql);
   c.lru.push_front(std::move(e));
   // Over an alias of the same text (its values did not fit its template's markers).
-  if (const auto alias = c.index.constFind(key); alias != c.index.constEnd() && alias->alias) --c.aliases;
+  if (const auto alias = c.index.constFind(key); alias != c.index.constEnd() && alias->alias) c.overAlias(alias);
   c.insert(key, {c.lru.begin(), {}, false});
   evictOne();
   return c.lru.front();
@@ -1972,6 +2028,24 @@ void Session::forgetTemplates() {
   }
   c.dropAliases();
   c.valuesKept.clear();
+}
+
+Session::HeldAliases Session::heldAliases() const {
+  const Cache& c = *cache_;
+  HeldAliases held;
+  held.keptTexts = c.aliases;
+  held.keptBytes = c.aliasBytes;
+  held.bytesKept = kAliasBytesKept;
+  QSet<const Entry*> standing;
+  for (const Entry& e : c.lru) standing.insert(&e);
+  for (auto it = c.index.constBegin(); it != c.index.constEnd(); ++it) {
+    if (!it->alias) continue;
+    ++held.texts;
+    held.bytes += Cache::heldBy(it.key(), it->literals);
+    const Entry* e = &*it->entry;
+    if (!standing.contains(e) || !e->aliases.contains(it.key())) ++held.strays;
+  }
+  return held;
 }
 
 // Forgets the least recently used entry past the cache's size, never one that is running.

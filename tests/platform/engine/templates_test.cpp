@@ -11,6 +11,9 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/engine/fixture.h"
 #include "support/support.h"
@@ -360,6 +363,87 @@ TEST(StatementTemplates, BoundTextsWithLiteralsAnswerAsTranslatedAnewWhenTheyCom
     bothSame(s, {sql}, {1, 2, 3});
   }
   runAll(7);
+}
+
+// A note of 4,000 characters as a nurse types one, its first ones `k`'s own.
+QString longNote(int k) {
+  return QStringLiteral("%1 ").arg(k, 6, 10, QLatin1Char('0')) + QString(3993, QLatin1Char('n'));
+}
+
+// The bytes the process holds on its heap (-1: not known on this platform).
+qint64 heapInUse() {
+#if defined(__GLIBC__)
+  const struct mallinfo2 m = mallinfo2();
+  return qint64(m.uordblks + m.hblkhd);
+#else
+  return -1;
+#endif
+}
+
+// Bound texts with literals found again by their text hold at most their
+// budget of bytes, whatever their literals' length: ever-new texts, each
+// with a note of 4,000 characters written in, leave what those texts hold
+// within it (each found as a template that stands and names it), and the
+// process no larger by more than it. Every answer and refusal stays as the
+// text's own translation gives it, and the texts sent before answer as
+// before after them.
+TEST(StatementTemplates, BoundTextsWithLongLiteralsHoldNoMoreThanTheirBytes) {
+  TemplateStations s;
+  const engine::Session& kept = templateSession(*s.shared);
+  const QStringList ordinary = {
+      "INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (?, ?, 'A')",
+      "UPDATE STATION..tbX SET Amount = Amount + 2.5, Name = Name + 'x' WHERE ID = ?",
+      "SELECT ID, Name, Amount, ? FROM STATION..tbX WHERE ID = ? AND Name <> 'zz' ORDER BY ID",
+  };
+  const auto runOrdinary = [&](int round) {
+    const int id = 100 + round;
+    bothSame(s, {ordinary[0]}, {id, QStringLiteral("n%1").arg(id)});
+    bothSame(s, {ordinary[1]}, {id});
+    bothSame(s, {ordinary[2]}, {round, id});
+  };
+  runOrdinary(0);
+  // A note no row takes (TransNum -1), one read beside a row, and one in a
+  // row written once, then refused as its ID stands.
+  const struct {
+    const char* text;
+    QVariantList values;
+  } kLong[] = {
+      {"UPDATE STATION..tbNurseNotes SET Notes = '%1' WHERE TransNum = ?", {-1}},
+      {"SELECT TransNum, Dayshift FROM STATION..tbNurseNotes WHERE TransNum = ? OR Notes = '%1'", {7}},
+      {"INSERT INTO STATION..tbX (ID, Name) VALUES (?, '%1')", {900}},
+  };
+  constexpr int kTexts = 1200;
+  qsizetype most = 0;
+  int strays = 0, miscounted = 0;
+  for (int k = 0; k < kTexts; ++k) {
+    const auto& c = kLong[k % std::size(kLong)];
+    bothSame(s, {QString::fromLatin1(c.text).arg(longNote(k))}, c.values);
+    const engine::Session::HeldAliases held = kept.heldAliases();
+    most = qMax(most, held.bytes);
+    strays += int(held.strays);
+    miscounted += int(held.texts != held.keptTexts || held.bytes != held.keptBytes);
+  }
+  const qsizetype budget = kept.heldAliases().bytesKept;
+  EXPECT_LE(most, budget) << "held at most " << most << " bytes";
+  EXPECT_EQ(strays, 0);
+  EXPECT_EQ(miscounted, 0);
+  runOrdinary(1);
+
+  // The process, on the station that keeps texts alone: before the texts were
+  // bounded by their bytes, these grew it by some 16 KB each (4,000
+  // characters in the text and as much in its literal's value).
+  const qint64 before = heapInUse();
+  for (int k = kTexts; k < 2 * kTexts; ++k)
+    templateOutcome(*s.shared, QString::fromLatin1(kLong[0].text).arg(longNote(k)), kLong[0].values);
+  if (before >= 0) EXPECT_LE(heapInUse() - before, budget) << "the heap grew by " << heapInUse() - before << " bytes";
+  EXPECT_LE(kept.heldAliases().bytes, budget);
+  runOrdinary(2);
+
+  // A text past its share of the bytes is not kept, and the others stay.
+  const qsizetype texts = kept.heldAliases().texts;
+  bothSame(s, {QString::fromLatin1(kLong[0].text).arg(QString(40000, QLatin1Char('n')))}, kLong[0].values);
+  EXPECT_EQ(kept.heldAliases().texts, texts);
+  runOrdinary(3);
 }
 
 }  // namespace
