@@ -177,6 +177,7 @@ void ViewPackages(const PostingWindow& w, const PostingRules& rules) {
     w.grid->setRow(w.grid->Rows() - 1);
     w.grid->setCol(col::Dept);
     w.entry->EnterCell();
+    if (!rules.packageHidesBox) return;
   }
   w.editor->hide();
 }

@@ -108,6 +108,9 @@ struct PostingRules {
   bool packageOnlySlip = true;
   // Packages only for an in-patient with one tagged, where the hospital asks for it.
   bool packageNeedsTag = true;
+  // After the package picker the box over the last line's department is hidden again (her keys on the
+  // grid open it); else it stays there with her keys in it.
+  bool packageHidesBox = true;
   // Titles of the deletion's refusal and question; package lines kept where the hospital asks for it.
   QString deleteTitle, deleteQuestionTitle;
   bool packageLinesStay = true;
@@ -115,7 +118,8 @@ struct PostingRules {
 
 // The posting of a window by its rules; true when the lines were posted.
 bool SaveCharges(const PostingWindow& window, const PostingRules& rules);
-// The package picker on the entry grid, then the cell entry on its last line.
+// The package picker on the entry grid, then the cell entry on its last line (the box hidden again where
+// the window's rules say so).
 void ViewPackages(const PostingWindow& window, const PostingRules& rules);
 // Deletes or clears the entry grid's current line, the lines renumbered.
 void DeleteLine(const PostingWindow& window, const PostingRules& rules);

@@ -89,6 +89,7 @@ charges::PostingRules PostingRules() {
   rules.supervisorPrices = false;
   rules.packageOnlySlip = false;
   rules.packageNeedsTag = false;
+  rules.packageHidesBox = false;
   rules.deleteTitle = rules.deleteQuestionTitle = QStringLiteral("MESSAGE");
   rules.packageLinesStay = false;
   return rules;

@@ -405,13 +405,15 @@ TEST_F(FocusBackTest, TheMedicationSheetAndTheReportDatesGiveTheFocusBack) {
   }
 }
 
-// A button that opens a window and then puts its own window right behind it
-// (View RR Packages and View Packages lay the entry box over the grid's last
-// line and hide it again once the package list is gone): pressed by its
-// letter from the box she types in, by Enter on it or by a click, the list
-// closed with Esc, its close box or its Close, the focus is back on the
-// button each time, not on the posted charges (whose Enter picks a line to
-// revoke) nor on Search Patient; and her Enter there opens the list again.
+// A button that opens a window and then puts its own window right behind it:
+// pressed by its letter from the box she types in, by Enter on it or by a
+// click, the list closed with Esc, its close box or its Close. View RR
+// Packages lays the entry box over the grid's last line and hides it again
+// once the package list is gone: the focus is back on the button each time,
+// not on the posted charges (whose Enter picks a line to revoke), and her
+// Enter there opens the list again. View Packages of Receivable Update lays
+// the box over the last line's department and leaves it there, her keys in
+// it, as after any other step of the grid.
 TEST_F(FocusBackTest, AButtonWhoseWindowPutsThingsRightAfterTheWindowHasTheFocusBack) {
   enum class Press { Letter, Enter, Click };
   enum class Shut { Esc, CloseBox, CloseButton };
@@ -430,6 +432,8 @@ TEST_F(FocusBackTest, AButtonWhoseWindowPutsThingsRightAfterTheWindowHasTheFocus
     const char* name;
     // Opens the window, her caret in its entry box; returns the button.
     std::function<QPushButton*()> open;
+    // The list gone, the box stands open over the last line's department.
+    bool boxOverLastLine;
   };
   const Window windows[] = {
       {"Post Charges, View RR Packages",
@@ -438,12 +442,14 @@ TEST_F(FocusBackTest, AButtonWhoseWindowPutsThingsRightAfterTheWindowHasTheFocus
          QTest::mouseClick(chart.cmdNextPatient[5], Qt::LeftButton);
          frmCharge* charges = forms::Form<frmCharge>::loaded();
          return charges ? charges->Command1(1) : nullptr;
-       }},
+       },
+       false},
       {"Receivable Update, View Packages",
        [this]() -> QPushButton* {
          frmRecievable* late = receivableWith(kLatePatient);
          return late ? late->Command1(1) : nullptr;
-       }},
+       },
+       true},
   };
   for (const Window& w : windows) {
     SCOPED_TRACE(w.name);
@@ -452,6 +458,7 @@ TEST_F(FocusBackTest, AButtonWhoseWindowPutsThingsRightAfterTheWindowHasTheFocus
     QWidget* window = formOf(button);
     auto* entry = window->findChild<controls::GridEditor*>(QStringLiteral("txtEntry"));
     ASSERT_NE(entry, nullptr);
+    controls::FlexGrid* grid = entry->grid();
     ASSERT_TRUE(atWork(window));
     ASSERT_TRUE(focusOn(entry)) << "the window opens with her caret in the entry box";
     for (const Round& r : rounds) {
@@ -477,7 +484,7 @@ TEST_F(FocusBackTest, AButtonWhoseWindowPutsThingsRightAfterTheWindowHasTheFocus
           QTest::qWait(300);
           break;
         case Press::Enter:
-          // Where the round before left her (checked there): on the button.
+          // On the button, as she would Tab to it where the round before left her elsewhere.
           if (QApplication::focusWidget() != button) button->setFocus();
           press(Qt::Key_Return);
           break;
@@ -487,11 +494,78 @@ TEST_F(FocusBackTest, AButtonWhoseWindowPutsThingsRightAfterTheWindowHasTheFocus
       }
       EXPECT_TRUE(script().verifyDone()) << "the package list did not open";
       EXPECT_TRUE(atWork(window));
-      EXPECT_TRUE(focusOn(button));
-      EXPECT_TRUE(entry->isHidden()) << "the entry box stays hidden after the package list";
+      if (w.boxOverLastLine) {
+        EXPECT_TRUE(focusOn(entry)) << "her keys are in the box";
+        EXPECT_TRUE(entry->isVisible()) << "the box stands over the last line";
+        EXPECT_EQ(std::make_pair(grid->Row(), grid->Col()), std::make_pair(grid->Rows() - 1, 1));
+      } else {
+        EXPECT_TRUE(focusOn(button));
+        EXPECT_TRUE(entry->isHidden()) << "the entry box stays hidden after the package list";
+      }
     }
     leaveOnly({forms::Form<frmSearch>::loaded()});
   }
+}
+
+// After the package list Post Charges leaves the box hidden and her keys on
+// View RR Packages. Shift+Tab takes her back to the entry grid, her cell
+// framed: what she types there goes into the cell, Enter and F2 open it as it
+// stands, so a charge is posted by keys after a look at the packages.
+TEST_F(FocusBackTest, AfterThePackageListHerKeysOnTheEntryGridReachItsCell) {
+  frmFinal& chart = chartAtWork(kPatient);
+  QTest::mouseClick(chart.cmdNextPatient[5], Qt::LeftButton);
+  frmCharge* charges = forms::Form<frmCharge>::loaded();
+  ASSERT_NE(charges, nullptr);
+  controls::GridEditor& entry = *charges->txtEntry;
+  controls::FlexGrid& grid = *charges->mshflexEntry;
+  QPushButton* packages = charges->Command1(1);
+  ASSERT_TRUE(focusOn(&entry));
+  enum class Key { Typed, Enter, F2 };
+  struct Round {
+    const char* name;
+    Key key;
+    const char* holds;  // the box over the department after her key
+  };
+  const Round rounds[] = {{"a code typed", Key::Typed, "RR"},
+                          {"Enter", Key::Enter, "RR"},
+                          {"F2", Key::F2, "RR"}};
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.name);
+    script().onModal(QStringLiteral("frmListPackage"), [](QWidget& shown) {
+      shown.activateWindow();
+      QTest::keyClick(shown.focusWidget() ? shown.focusWidget() : &shown, Qt::Key_Escape);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+    QTest::qWait(300);
+    ASSERT_TRUE(script().verifyDone()) << "the package list did not open";
+    ASSERT_TRUE(focusOn(packages));
+    ASSERT_TRUE(entry.isHidden());
+    for (int guard = 0; QApplication::focusWidget() != grid.view() && guard < 20; ++guard)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusOn(grid.view())) << "Shift+Tab never reached the entry grid";
+    EXPECT_EQ(std::make_pair(grid.Row(), grid.Col()), std::make_pair(1, 1)) << "her cell is the department";
+    switch (r.key) {
+      case Key::Typed:
+        for (Qt::Key key : {Qt::Key_R, Qt::Key_R}) press(key);
+        break;
+      case Key::Enter:
+        press(Qt::Key_Return);
+        break;
+      case Key::F2:
+        press(Qt::Key_F2);
+        break;
+    }
+    EXPECT_TRUE(entry.isVisible()) << "the box opens over her cell";
+    EXPECT_TRUE(focusOn(&entry));
+    EXPECT_EQ(entry.text(), QString::fromLatin1(r.holds));
+    EXPECT_EQ(std::make_pair(grid.Row(), grid.Col()), std::make_pair(1, 1));
+    // Her Enter in the box is the department's step, which takes the code and moves on.
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("RR"));
+    EXPECT_EQ(std::make_pair(grid.Row(), grid.Col()), std::make_pair(1, 2));
+    EXPECT_TRUE(focusOn(&entry));
+  }
+  leaveOnly({forms::Form<frmSearch>::loaded()});
 }
 
 }  // namespace

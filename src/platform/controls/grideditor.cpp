@@ -26,6 +26,7 @@ GridEditor::GridEditor(FlexGrid* grid, const QString& objectName) : QLineEdit(gr
   // and columns and rows may change their sizes while the box is open.
   QTableView* view = grid_->view();
   view->viewport()->installEventFilter(this);
+  view->installEventFilter(this);
   // The grid that takes the focus (Tab, the window giving it back after a
   // dialog) while the box stands open over its current cell hands it on to
   // the box: her keys go where the caret shows, not to a cell the box hides.
@@ -42,7 +43,33 @@ GridEditor::GridEditor(FlexGrid* grid, const QString& objectName) : QLineEdit(gr
 
 bool GridEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_->view()->viewport() && event->type() == QEvent::Resize && !isHidden()) reposition();
+  if (watched == grid_->view() && event->type() == QEvent::KeyPress && opensOnKey(*static_cast<QKeyEvent*>(event)))
+    return true;
   return QLineEdit::eventFilter(watched, event);
+}
+
+bool GridEditor::opensOnKey(QKeyEvent& key) {
+  // The window's own key preview has seen the key by now (F3, the apostrophe).
+  if (!isHidden() || !isEnabled() || !grid_->view()->isEnabled()) return false;
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+  const bool enter = (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+  const bool f2 = key.key() == Qt::Key_F2 && mods == Qt::NoModifier;
+  const QString text = key.text();
+  const bool typed = !enter && !f2 && !text.isEmpty() && text.at(0).isPrint() &&
+                     !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (!enter && !f2 && !typed) return false;
+  if (!isEditable(grid_->Row(), grid_->Col())) return false;
+  // A character the column does not take opens nothing, and is no search of the grid's either.
+  if (typed && numeric_.contains(grid_->Col()) && !numericKeys.contains(text.at(0))) return true;
+  place();
+  if (isHidden()) return true;
+  if (typed) {
+    // Typed as into the open box: the cell's text, all chosen, gives way to
+    // her key, which passes the column's rules (capitals, number keys).
+    QKeyEvent again(QEvent::KeyPress, key.key(), key.modifiers(), text, key.isAutoRepeat(), key.count());
+    QCoreApplication::sendEvent(this, &again);
+  }
+  return true;
 }
 
 bool GridEditor::focusNextPrevChild(bool next) {

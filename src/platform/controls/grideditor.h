@@ -10,7 +10,10 @@
 // after or before the grid. The box is hidden whenever no cell is being edited;
 // while it stands open, the grid taking the focus hands it on to the box (Tab
 // into the grid, the window giving the grid the focus back), so the caret
-// shows where her keys go.
+// shows where her keys go. While it is hidden and her keys are on an editable
+// cell of the grid, the cell still takes them: a character typed opens the
+// box over it holding that character (as typed into the box), and Enter or F2
+// open it holding the cell's text.
 //
 //   auto* txtEntry = new controls::GridEditor(mshflexEntry);   // objectName "txtEntry"
 //   txtEntry->setExceptedColumns({0, 3, 6});
@@ -106,6 +109,8 @@ class GridEditor : public QLineEdit {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A key on the grid while the box is hidden: true when it opened the box.
+  bool opensOnKey(QKeyEvent& key);
   void enter();
   // Up and Down: the line `row` becomes current when the window's rule lets it.
   void moveToRow(int row);

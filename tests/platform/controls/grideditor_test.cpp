@@ -223,6 +223,63 @@ TEST_F(EntryGrid, KeysInTheBoxDoNotReachTheGrid) {
   EXPECT_EQ(gridKeys, 0);
 }
 
+// Her keys on the grid itself while the box is hidden (a window hid it, or
+// she came back into the grid by Tab): an editable cell takes them as the box
+// would; a key the cell does not take opens nothing.
+TEST_F(EntryGrid, HerKeysOnTheGridOpenTheHiddenBoxOverAnEditableCell) {
+  struct Case {
+    const char* name;
+    int col;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* text;  // what the key types
+    bool opens;
+    const char* holds;  // the box's text after the key
+    bool gridHears;     // the key went on to the grid
+  };
+  const Case cases[] = {
+      {"a letter on the department", 1, Qt::Key_R, Qt::NoModifier, "r", true, "R", false},
+      {"a digit on the item code", 2, Qt::Key_5, Qt::NoModifier, "5", true, "5", false},
+      {"a letter on the quantity, which takes none", 4, Qt::Key_X, Qt::NoModifier, "x", false, "", false},
+      {"a digit on the quantity", 4, Qt::Key_3, Qt::NoModifier, "3", true, "3", false},
+      {"Enter on the item code", 2, Qt::Key_Return, Qt::NoModifier, "\r", true, "C1", false},
+      {"F2 on the quantity", 4, Qt::Key_F2, Qt::NoModifier, "", true, "2", false},
+      {"a letter on the description", 3, Qt::Key_R, Qt::NoModifier, "r", false, "", true},
+      {"Enter on the unit price of a line that is no doctor's", 5, Qt::Key_Return, Qt::NoModifier, "\r", false, "",
+       true},
+      {"Ctrl with a letter", 1, Qt::Key_R, Qt::ControlModifier, "\x12", false, "", true},
+  };
+  grid.setTextMatrix(1, 1, QStringLiteral("LB"));
+  grid.setTextMatrix(1, 2, QStringLiteral("C1"));
+  grid.setTextMatrix(1, 3, QStringLiteral("ITEM C1"));
+  grid.setTextMatrix(1, 4, QStringLiteral("2"));
+  grid.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid.setCurrentCell(1, c.col);
+    editor->dismiss();
+    grid.view()->setFocus();
+    ASSERT_TRUE(editor->isHidden());
+    int gridKeys = 0;
+    const auto heard = QObject::connect(&grid, &FlexGrid::KeyDown, [&](int&, int) { ++gridKeys; });
+    const QString text = QString::fromLatin1(c.text);
+    QTest::sendKeyEvent(QTest::KeyAction::Click, grid.view(), c.key, text, c.mods);
+    QObject::disconnect(heard);
+    EXPECT_EQ(editor->isVisible(), c.opens);
+    EXPECT_EQ(cell(), std::make_pair(1, c.col)) << "the key does not move her cell";
+    if (c.opens) {
+      EXPECT_EQ(editor->text(), QString::fromLatin1(c.holds));
+      EXPECT_EQ(editor->geometry(), grid.view()->visualRect(grid.view()->model()->index(0, c.col)));
+      EXPECT_TRUE(editor->hasFocus()) << "her next key goes into the box";
+    }
+    EXPECT_EQ(gridKeys > 0, c.gridHears);
+  }
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("LB")) << "a key that opens the box writes no cell";
+  EXPECT_EQ(grid.TextMatrix(1, 4), QStringLiteral("2"));
+  EXPECT_TRUE(steps.isEmpty()) << "opening the box runs no step";
+}
+
 TEST_F(EntryGrid, WithoutAStepEnterWritesTheCell) {
   editor->onEnter = nullptr;
   type(QStringLiteral("xr"));
