@@ -166,6 +166,7 @@ void frmListPackage::Form_Load() {
     list.setRows(2);
     list.setFixedRows(1);
     list.setFixedCols(1);
+    list.setCurrentCell(1, 1);
     list.setColWidth(0, 0);
     list.setColWidth(1, 500);
     list.setColWidth(2, 2500);
@@ -186,8 +187,15 @@ void frmListPackage::Form_Load() {
     rs.Close();
     list.setEnabled(count > 0);
   }
-  // The items wait for a package.
+  // The items wait for a package: what she chose at an earlier showing, and
+  // the items she left out of it, went with the window.
+  layItems();
   mshflexPackageItems->setEnabled(false);
+  // Her keys start in the packages, however the window was closed last time.
+  if (list.isEnabled())
+    list.setFocus(Qt::OtherFocusReason);
+  else
+    cmdOption(0)->setFocus(Qt::OtherFocusReason);
 }
 
 void frmListPackage::mshflexPackage_Click() {
@@ -214,7 +222,7 @@ void frmListPackage::mshflexPackage_Click() {
   list.setCurrentCell(row, list.Col());
 }
 
-void frmListPackage::LoadPackageItems(const QString& code) {
+void frmListPackage::layItems() {
   using namespace frmlistpackage;
   controls::FlexGrid& items = *mshflexPackageItems;
   locked_.clear();
@@ -226,6 +234,7 @@ void frmListPackage::LoadPackageItems(const QString& code) {
     items.setRows(2);
     items.setFixedRows(1);
     items.setFixedCols(1);
+    items.setCurrentCell(1, Code);
     const bool noExclude = modGlobals::SettingOn(&core::clsSettings::NoPackageItemExclude);
     const bool hidePrice = modGlobals::SettingOn(&core::clsSettings::HidePackageItemPrice);
     const int widths[] = {0, noExclude ? 0 : 350, 600, 800, 3500, 400, hidePrice ? 0 : 800, 0, 0};
@@ -238,6 +247,12 @@ void frmListPackage::LoadPackageItems(const QString& code) {
     items.setColAlignment(Amt, controls::flexAlignRightCenter);
   }
   items.show();
+}
+
+void frmListPackage::LoadPackageItems(const QString& code) {
+  using namespace frmlistpackage;
+  controls::FlexGrid& items = *mshflexPackageItems;
+  layItems();
 
   ado::Recordset rs;
   rs.CursorLocation = ado::adUseClient;

@@ -20,7 +20,8 @@
 // is told and left out; such an item, and one whose quantity is not above
 // 0, cannot be taken in. A click on an item toggles it in or out (not under
 // NoPackageItemExclude, which also hides the picture column);
-// HidePackageItemPrice hides the amounts. Each showing starts afresh.
+// HidePackageItemPrice hides the amounts. Each showing starts afresh, as the
+// first: no package chosen, no items, her keys in the list of packages.
 //
 // The package is the one the nurse chose (controls::ChosenRow): a click on
 // it, or the arrow keys standing on it, shows its items and turns "Accept "
@@ -84,6 +85,8 @@ class frmListPackage : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The item list laid out empty, with its headings.
+  void layItems();
   void accept_();
   void drawState(int row);
   controls::FlexGrid* sourceGrid_ = nullptr;

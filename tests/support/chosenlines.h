@@ -21,7 +21,7 @@ namespace testsupport {
 inline QList<int> HighlightedRows(controls::FlexGrid& list) {
   QApplication::processEvents();
   const QImage drawn = list.grab().toImage();
-  const QColor selected = list.BackColorSel();
+  const QColor selected = list.SelectionDrawn();
   const auto near = [&selected](const QColor& c, int by) {
     return std::abs(c.red() - selected.red()) <= by && std::abs(c.green() - selected.green()) <= by &&
            std::abs(c.blue() - selected.blue()) <= by;

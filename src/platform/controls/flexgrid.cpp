@@ -309,13 +309,13 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
     return back.isValid() && back.alpha() == 255;
   }
   QColor background(int r, int c, bool hasBack, QRgb back) const {
-    if (grid_->isHighlighted(r, c)) return backSel();
+    if (grid_->isHighlighted(r, c)) return awayFromKeys() ? awaySel() : backSel();
     if (hasBack) return QColor::fromRgb(back);
     if (isFixed(r, c)) return QApplication::palette().color(QPalette::Button);
     return back_;
   }
   QColor foreground(int r, int c, const Cell& cell) const {
-    if (grid_->isHighlighted(r, c)) return foreSel();
+    if (grid_->isHighlighted(r, c) && !awayFromKeys()) return foreSel();
     if (cell.hasFore) return QColor::fromRgb(cell.fore);
     if (isFixed(r, c)) return QApplication::palette().color(QPalette::ButtonText);
     return {};
@@ -359,6 +359,13 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
   }
 
   QColor backSel() const { return backSel_.isValid() ? backSel_ : QApplication::palette().color(QPalette::Highlight); }
+  // The desktop's selection colours are those of the list her keys are in: a
+  // list of her window that does not hold them (a second list beside it, a
+  // button she went on to) marks its line as a list without the focus does,
+  // in a quiet grey under the cells' own text colours. A window's own
+  // selection colours stay as it set them.
+  bool awayFromKeys() const { return !backSel_.isValid() && !foreSel_.isValid() && !grid_->holdsKeys(); }
+  static QColor awaySel() { return QApplication::palette().color(QPalette::Window).darker(112); }
   QColor foreSel() const {
     return foreSel_.isValid() ? foreSel_ : QApplication::palette().color(QPalette::HighlightedText);
   }
@@ -1345,8 +1352,17 @@ void FlexGrid::setCurrentCell(int row, int col) {
   moveCurrent(row, col, false);
 }
 
+bool FlexGrid::holdsKeys() const {
+  // Her window's focus, whether or not the window is the active one now: a
+  // dialog over it changes nothing of what the window shows.
+  const QWidget* focus = window()->focusWidget();
+  return focus && (focus == this || isAncestorOf(focus));
+}
+
 bool FlexGrid::isHighlighted(int row, int col) const {
   if (row < model_->fixedRows_ || col < model_->fixedCols_) return false;
+  // A list she cannot use shows nothing chosen.
+  if (!isEnabled()) return false;
   if (showsChoice_) return row == choiceShown_;
   const int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
   const int c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
@@ -1993,6 +2009,9 @@ void FlexGrid::setBackColor(const QColor& color) {
 }
 
 QColor FlexGrid::BackColorSel() const { return model_->backSel(); }
+QColor FlexGrid::SelectionDrawn() const {
+  return model_->awayFromKeys() ? detail::FlexGridModel::awaySel() : model_->backSel();
+}
 void FlexGrid::setBackColorSel(const QColor& color) {
   model_->backSel_ = color;
   model_->rowsChanged(std::min(row_, rowSel_), std::max(row_, rowSel_));

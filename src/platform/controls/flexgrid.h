@@ -217,9 +217,14 @@ class FlexGrid : public QWidget {
   void setRowForeColor(int row, const QColor& color, int fromCol = -1);
   // Both at once: a list colours each of thousands of rows so.
   void setRowColors(int row, const QColor& back, const QColor& fore, int fromCol = -1);
-  // Colours of the selected cells (default: the desktop's selection colours).
+  // Colours of the selected cells (default: the desktop's selection colours,
+  // which mark the line of the grid that holds her window's focus; a grid
+  // without it marks its line in a quiet grey, the cells keeping their own
+  // text colours). A disabled grid shows nothing selected.
   QColor BackColorSel() const;
   void setBackColorSel(const QColor& color);
+  // The background the selected cells are drawn in now (the grid holding the focus or not).
+  QColor SelectionDrawn() const;
   QColor ForeColorSel() const;
   void setForeColorSel(const QColor& color);
   // The background of the non-fixed cells without a colour of their own
@@ -301,6 +306,8 @@ class FlexGrid : public QWidget {
   // Whether a text of `row` is measured for its column's width.
   bool measured(int row) const;
   bool isHighlighted(int row, int col) const;
+  // Her window's focus is on the grid or in it (its edit box).
+  bool holdsKeys() const;
   // Whether the nurse chooses whole lines here: a list that shows her choice,
   // or highlights whole lines. Home and End take her to its first and last
   // line; a grid she enters cell by cell keeps them along the line.

@@ -341,7 +341,7 @@ TEST(FlexGridTest, SettingRowCollapsesTheSelection) {
   grid.setColSel(3);
   EXPECT_EQ(grid.RowSel(), 4);
   EXPECT_EQ(grid.view()->model()->data(grid.view()->model()->index(2, 2), Qt::BackgroundRole).value<QBrush>().color(),
-            grid.BackColorSel())
+            grid.SelectionDrawn())
       << "cells of the selection show the selection colour";
   grid.setRow(5);
   EXPECT_EQ(grid.RowSel(), 5);
