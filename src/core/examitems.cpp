@@ -103,9 +103,12 @@ ExamItem ExamItemOf(const controls::CheckList& list, int index) {
 
 void PutBackItem(controls::CheckList& list, int index, const QString& text) {
   const QVariant data = examitems::itemAt(list, index)->data(examitems::kItemRole);
+  const bool hers = list.ListIndex() == index;
   list.RemoveItem(index);
   list.AddItem(text);
   if (data.isValid()) list.item(list.NewIndex())->setData(examitems::kItemRole, data);
+  // The item her keys were on stays hers: her next arrow goes on from it.
+  if (hers) list.KeepCurrent(list.NewIndex());
   list.Refresh();
 }
 

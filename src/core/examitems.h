@@ -76,7 +76,8 @@ ExamItem ExamItemOf(const controls::CheckList& list, int index);
 
 // Takes item `index` out of `list` and adds `text` again with the taken item's
 // data: the item comes back unchecked at its sorted place, so the positions of
-// the other items stay as they were. Refreshes the list.
+// the other items stay as they were; the current item stays current. Refreshes
+// the list.
 void PutBackItem(controls::CheckList& list, int index, const QString& text);
 
 // Puts back the item a basket row came from: `indexText` is the row's INDEX,

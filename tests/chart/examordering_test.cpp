@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "chart/examordering.h"
 #include "core/lookups_request.h"
@@ -351,6 +352,37 @@ TEST_F(ExamOrderingTest, EscapeTakesTheMarkOffAndUncheckingTakesTheRowOut) {
   EXPECT_EQ(basketRows(f), QStringList{"XR:CXPA"});
   EXPECT_EQ(script().messages().size(), shown);
   EXPECT_TRUE(statements().filter(QStringLiteral("GetExamAmount")).isEmpty());
+}
+
+// Her keys in a list: Down onto an exam, Space ticks it and the remarks
+// open; Esc there takes the tick off and leaves her on that exam, drawn as
+// her line, so that her next Down goes on to the exam after it.
+TEST_F(ExamOrderingTest, EscInTheRemarksLeavesHerOnTheExamSheTicked) {
+  frmFinal& f = chartOf(QStringLiteral("900101"));
+  for (const ListCase& d : kLists) {
+    SCOPED_TRACE(d.list);
+    CheckList& l = list(f, d.list);
+    ASSERT_GE(l.ListCount(), 4);
+    l.setFocus();
+    QTest::keyClick(&l, Qt::Key_Down);
+    QTest::keyClick(&l, Qt::Key_Down);
+    const int at = l.ListIndex();
+    ASSERT_GE(at, 0);
+    const QString ticked = l.List(at);
+    script().onModal(QStringLiteral("frmRemarks"), [](QWidget& w) {
+      QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_Escape);
+    });
+    QTest::keyClick(&l, Qt::Key_Space);
+    ASSERT_TRUE(script().verifyDone()) << "Space opened no remarks";
+    EXPECT_EQ(l.ListIndex(), at) << "her line is the exam she ticked";
+    EXPECT_EQ(l.Text(), ticked);
+    EXPECT_FALSE(l.Selected(at)) << "the tick is off";
+    ASSERT_NE(l.currentItem(), nullptr);
+    EXPECT_TRUE(l.currentItem()->isSelected()) << "drawn as her line";
+    EXPECT_TRUE(f.mshflexOrders->TextMatrix(1, 1).isEmpty());
+    QTest::keyClick(&l, Qt::Key_Down);
+    EXPECT_EQ(l.ListIndex(), at + 1) << "Down goes on from her exam";
+  }
 }
 
 TEST_F(ExamOrderingTest, LaboratoryProfiles) {

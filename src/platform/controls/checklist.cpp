@@ -137,6 +137,12 @@ void CheckList::setListIndex(int index) {
   Q_EMIT Click();
 }
 
+void CheckList::KeepCurrent(int index) {
+  requireItem(index);
+  const QSignalBlocker quiet(this);
+  setCurrentRow(index);
+}
+
 QString CheckList::Text() const {
   const QListWidgetItem* it = currentItem();
   return it ? wholeText(it) : QString();

@@ -53,6 +53,9 @@ class CheckList : public QListWidget {
   // The current item, -1 for none. Setting it raises Click.
   int ListIndex() const { return currentRow(); }
   void setListIndex(int index);
+  // Makes item `index` current, drawn as her line, raising no Click: the
+  // program puts her back on the item she was on.
+  void KeepCurrent(int index);
   // The current item's text; "" when none is current.
   QString Text() const;
   int NewIndex() const { return newIndex_; }
