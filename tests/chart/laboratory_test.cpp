@@ -496,6 +496,56 @@ TEST_F(LaboratoryTest, EnterOnAChosenResultOfTheTableAsksForItsGraph) {
   EXPECT_EQ(testsupport::HighlightedRows(table), QList<int>{section + 1});
 }
 
+// By her keys alone, the table read along an exam's line: from a result,
+// End takes her to its latest day on show (the day without results and the
+// exam's key passed over), Home to its first day (not onto the exam's name),
+// her line kept and drawn chosen; Ctrl+End and Ctrl+Home take her to the
+// table's last and first line, her day kept.
+TEST_F(LaboratoryTest, EndAndHomeGoAlongAnExamsLineOfDaysAndCtrlWithThemToTheLastAndFirstLine) {
+  seed();
+  frmFinal& f = labPage();
+  f.activateWindow();
+  f.cmdTabular->setFocus();
+  QTest::keyClick(f.cmdTabular, Qt::Key_Return);
+  FlexGrid& table = *f.mshflexLabTabular;
+  ASSERT_TRUE(table.isVisible());
+  ASSERT_EQ(widths(table), (QList<int>{3500, 2000, 800, 0, 800, 0}));
+  QTableView* view = table.view();
+  view->setFocus(Qt::TabFocusReason);
+  const int last = table.Rows() - 1;
+  ASSERT_GT(last, 3);
+  // Down onto potassium's results, of the first day and the last.
+  const int result = int(cells(table).indexOf(" POTASSIUM|3.5 - 5.1|4.1||3.3|LT32"));
+  ASSERT_GT(result, 1);
+  ASSERT_LT(result, last);
+  ASSERT_LT(table.Row(), result);
+  while (table.Row() < result) QTest::keyClick(view, Qt::Key_Down);
+  ASSERT_EQ(table.Row(), result);
+
+  struct Step {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int row, col;
+  };
+  const Step steps[] = {
+      {"End", Qt::Key_End, {}, result, 4},         {"Home", Qt::Key_Home, {}, result, 2},
+      {"End", Qt::Key_End, {}, result, 4},         {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, last, 4},
+      {"Home", Qt::Key_Home, {}, last, 2},         {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 1, 2},
+      {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, last, 2},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    QTest::keyClick(view, s.key, s.modifiers);
+    EXPECT_EQ(table.Row(), s.row);
+    EXPECT_EQ(table.Col(), s.col);
+    EXPECT_EQ(table.TextMatrix(0, table.Col()), s.col == 2 ? "05/01/26" : "05/03/26");
+    EXPECT_EQ(testsupport::HighlightedRows(table), QList<int>{s.row});
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->currentIndex()))) << "her cell in sight";
+  }
+  EXPECT_TRUE(script().messages().isEmpty()) << "her keys only move";
+}
+
 TEST_F(LaboratoryTest, AMissingGraphTemplateAndAFailingProcedureAreReported) {
   seed();
   frmFinal& f = labPage();

@@ -182,6 +182,10 @@ void WireLaboratory(frmFinal& chart) {
   // The table shows the line her click or her keys left her on as chosen, and
   // Enter on it asks for its graph as a click does.
   chart.mshflexLabTabular->setSelectionMode(controls::flexSelectionByRow);
+  // She reads an exam's results along its line, a day to a column: End takes
+  // her to its latest day shown and Home to its first, Ctrl with them to the
+  // table's last and first line.
+  chart.mshflexLabTabular->setReadAlongLines(true);
   forms::On(chart.mshflexLabTabular, &controls::FlexGrid::KeyPress, &chart, [&chart](int& KeyAscii) {
     if (KeyAscii != forms::vbKeyReturn) return;
     KeyAscii = 0;

@@ -736,10 +736,21 @@ class FlexGridView : public QTableView {
   // her to its first and last line, her column kept (HomeOrEndLine): the
   // view's own End, to the last cell of her line, would leave her on the
   // line framed and choose that one.
+  // In a table she reads along its lines, Home and End go along her line to
+  // its first and last column on show past the fixed ones (HomeOrEndColumn):
+  // the view's own Home would go to a fixed column, where no cell of hers
+  // lies, and leave her where she was; Ctrl+Home and Ctrl+End go to its
+  // first and last line, her column kept, not to a corner.
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
     const QModelIndex current = currentIndex();
     const int rows = model() ? model()->rowCount() : 0;
-    if ((action == MoveHome || action == MoveEnd) && grid_->choosesLines() && model()) {
+    const bool homeOrEnd = (action == MoveHome || action == MoveEnd) && model();
+    if (homeOrEnd && grid_->readsAlong_ && !(modifiers & Qt::ControlModifier)) {
+      if (!current.isValid()) return current;
+      const int col = HomeOrEndColumn(*this, action == MoveEnd, grid_->model_->fixedCols_);
+      return col < 0 ? current : model()->index(current.row(), col);
+    }
+    if (homeOrEnd && (grid_->readsAlong_ || grid_->choosesLines())) {
       const int row = HomeOrEndLine(*this, action == MoveEnd, grid_->model_->toModelRow(grid_->model_->fixedRows_));
       if (row < 0) return current;
       const int col = current.isValid() ? current.column() : std::clamp(grid_->col_, 0, model()->columnCount() - 1);
@@ -808,6 +819,8 @@ class FlexGridView : public QTableView {
 
  public:
   // Such a cell's line is scrolled into sight as any other's.
+  // In a table she reads along its lines, her first cell past the fixed
+  // columns (Home) brings them back into sight with it: they name her line.
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
     if (index.isValid() && model() && isColumnHidden(index.column()) && !isRowHidden(index.row())) {
       const int shown = columnAt(0);
@@ -815,6 +828,13 @@ class FlexGridView : public QTableView {
       return;
     }
     QTableView::scrollTo(index, hint);
+    const int fixedCols = grid_->model_->fixedCols_;
+    if (!grid_->readsAlong_ || !index.isValid() || fixedCols == 0 || horizontalScrollBar()->value() == 0 ||
+        HomeOrEndColumn(*this, false, fixedCols) != index.column())
+      return;
+    const QHeaderView* header = horizontalHeader();
+    if (header->sectionPosition(index.column()) + header->sectionSize(index.column()) <= viewport()->width())
+      horizontalScrollBar()->setValue(0);
   }
 
  protected:

@@ -11,7 +11,8 @@
 // The current cell (Row, Col) moves by the nurse's clicks and arrow keys (up
 // and down the lines also from a hidden column, where a list keeps it; in a
 // list whose lines she chooses whole, Home and End to its first and last
-// line, see linekeys.h) or by setting Row/Col; either way LeaveCell,
+// line; in a table she reads along its lines, along her line, see
+// linekeys.h) or by setting Row/Col; either way LeaveCell,
 // EnterCell and RowColChange follow (MovedByUser after them, for her moves only; NavigatedByKey after a
 // moving key of hers, moved or not, unless it leaves her on the line shown as
 // her choice).
@@ -177,6 +178,14 @@ class FlexGrid : public QWidget {
   // (NavigatedByKey, as a moving key) and goes no further, and KeyDown and
   // KeyPress do not hear it.
   void ShowChoice(int row);
+  // A table she reads along its lines, each line's values across its columns
+  // (an exam's results, a day to a column): Home and End take her along her
+  // line to its first and last column on show past the fixed ones, her line
+  // kept, and with Ctrl to its first and last line, her column kept, also
+  // where the table highlights her line whole. Off (a list), a grid whose
+  // lines she chooses whole takes Home and End to its lines, Ctrl or not.
+  bool ReadAlongLines() const { return readsAlong_; }
+  void setReadAlongLines(bool on) { readsAlong_ = on; }
 
   // Empties every cell (text and colours); rows, columns, widths and alignments stay.
   void Clear();
@@ -310,7 +319,8 @@ class FlexGrid : public QWidget {
   bool holdsKeys() const;
   // Whether the nurse chooses whole lines here: a list that shows her choice,
   // or highlights whole lines. Home and End take her to its first and last
-  // line; a grid she enters cell by cell keeps them along the line.
+  // line; a grid she enters cell by cell, or a table she reads along its
+  // lines, keeps them along the line.
   bool choosesLines() const { return showsChoice_ || selectionMode_ == flexSelectionByRow; }
   void requireRow(int row) const;
   void requireCol(int col) const;
@@ -343,6 +353,7 @@ class FlexGrid : public QWidget {
   int mouseCol_ = 0;
   int selectionMode_ = flexSelectionFree;
   bool showsChoice_ = false;
+  bool readsAlong_ = false;
   int choiceShown_ = -1;
   bool syncing_ = false;
   bool pressed_ = false;

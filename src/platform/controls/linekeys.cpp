@@ -21,6 +21,18 @@ int HomeOrEndLine(const QTableView& view, bool last, int first) {
   return -1;
 }
 
+int HomeOrEndColumn(const QTableView& view, bool last, int first) {
+  const QAbstractItemModel* model = view.model();
+  if (!model) return -1;
+  const int cols = model->columnCount(view.rootIndex());
+  first = std::max(first, 0);
+  for (int i = 0; i < cols - first; ++i) {
+    const int c = last ? cols - 1 - i : first + i;
+    if (!view.isColumnHidden(c) && view.columnWidth(c) > 0) return c;
+  }
+  return -1;
+}
+
 namespace {
 
 class LineKeys : public QObject {

@@ -7,6 +7,12 @@
 // on, and a line framed there, not chosen, would be the one her key chose.
 // Lines hidden from view are passed over, as the arrows pass them. A list
 // that takes entry cell by cell keeps Home and End along its line.
+//
+// A table she reads along its lines (each line an exam, a result a day
+// across its columns) takes them along her line even where it shows her line
+// whole: End to its last column on show, Home to its first, her line kept;
+// with Ctrl, to its last and first line, her column kept (HomeOrEndColumn
+// with HomeOrEndLine; FlexGrid::setReadAlongLines).
 
 class QTableView;
 
@@ -15,6 +21,11 @@ namespace controls {
 // The row of `view` that Home (`last` false) or End takes her to: its first
 // or its last row on show at or after `first`; -1 where it shows none.
 int HomeOrEndLine(const QTableView& view, bool last, int first = 0);
+
+// The column of `view` that Home (`last` false) or End takes her to along her
+// line: its first or its last column on show (not hidden, no width-0 column)
+// at or after `first`; -1 where it shows none.
+int HomeOrEndColumn(const QTableView& view, bool last, int first = 0);
 
 // Gives `view`, a table whose lines she chooses whole and one at a time
 // (or none), Home and End as above: the line they take her to becomes

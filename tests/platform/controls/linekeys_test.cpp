@@ -2,13 +2,15 @@
 // choices, a list that highlights whole lines, the list view, a table view of
 // whole lines): End takes her to the last line and Home to the first, from a
 // framed line or a chosen one, Ctrl or not, as Down and Up take her to the
-// next; a grid she enters cell by cell keeps them along its line.
+// next; a grid she enters cell by cell, and a table she reads along its
+// lines, keep them along the line.
 
 #include "platform/controls/linekeys.h"
 
 #include <gtest/gtest.h>
 
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTableView>
 #include <QTableWidget>
@@ -299,6 +301,78 @@ TEST(LineKeysTest, AGridEnteredCellByCellKeepsHomeAndEndAlongItsLine) {
     QTest::keyClick(grid.view(), s.key, s.modifiers);
     EXPECT_EQ(grid.Row(), s.row);
     EXPECT_EQ(grid.Col(), s.col);
+  }
+}
+
+// A table she reads along its lines (a line per exam, a day to a column, two
+// fixed columns naming the line, days without a result and the exam's key
+// hidden), highlighting her line whole: Home and End go along her line to
+// its first and last column on show, her line kept and still drawn chosen;
+// Ctrl+Home and Ctrl+End go to its first and last line on show, her column
+// kept. Home brings the columns naming her line back into sight.
+TEST(LineKeysTest, ATableReadAlongItsLinesTakesHomeAndEndAlongHerLine) {
+  FlexGrid grid;
+  grid.setSelectionMode(controls::flexSelectionByRow);
+  grid.setReadAlongLines(true);
+  grid.setCols(12);
+  grid.setRows(7);
+  grid.setFixedCols(2);
+  grid.setColWidth(0, 2000);
+  grid.setColWidth(1, 1500);
+  for (int c = 2; c < 11; ++c) grid.setColWidth(c, 1200);
+  // No result on the first and the last day, and the exam's key.
+  for (int c : {2, 10, 11}) grid.setColWidth(c, 0);
+  for (int r = 1; r < 7; ++r)
+    for (int c = 0; c < 12; ++c) grid.setTextMatrix(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+  grid.resize(420, 260);
+  grid.show();
+  grid.view()->setRowHidden(5, true);  // line 6, not on show
+  QTableView* view = grid.view();
+  QScrollBar* across = view->horizontalScrollBar();
+
+  struct Step {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int row, col;
+  };
+  const Step steps[] = {
+      {"End: her line's last day shown", Qt::Key_End, {}, 3, 9},
+      {"Home: its first day shown", Qt::Key_Home, {}, 3, 3},
+      {"End on the keypad", Qt::Key_End, Qt::KeypadModifier, 3, 9},
+      {"End again: she stays", Qt::Key_End, {}, 3, 9},
+      {"Ctrl+End: the last line on show, her column kept", Qt::Key_End, Qt::ControlModifier, 5, 9},
+      {"Ctrl+Home: the first line, her column kept", Qt::Key_Home, Qt::ControlModifier, 1, 9},
+      {"Home", Qt::Key_Home, {}, 1, 3},
+      {"Home again: she stays", Qt::Key_Home, {}, 1, 3},
+      {"Ctrl+End from the first day", Qt::Key_End, Qt::ControlModifier | Qt::KeypadModifier, 5, 3},
+  };
+  grid.setCurrentCell(3, 5);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    QTest::keyClick(view, s.key, s.modifiers);
+    EXPECT_EQ(grid.Row(), s.row);
+    EXPECT_EQ(grid.Col(), s.col);
+    EXPECT_EQ(testsupport::HighlightedRows(grid), QList<int>{s.row});
+    const QRect cell = view->visualRect(view->model()->index(s.row - 1, s.col));
+    EXPECT_TRUE(view->viewport()->rect().contains(cell)) << "her cell in sight";
+    if (s.key == Qt::Key_End && !s.modifiers) EXPECT_GT(across->value(), 0) << "the table runs past the window";
+    if (s.key == Qt::Key_Home && !s.modifiers) EXPECT_EQ(across->value(), 0) << "the line's names in sight";
+  }
+
+  // From the exam's key, hidden, as well.
+  grid.setCurrentCell(2, 11);
+  QTest::keyClick(view, Qt::Key_Home);
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(grid.Col(), 3);
+
+  // A table without a day shown: Home and End leave her where she was, on no fixed column.
+  for (int c = 3; c < 10; ++c) grid.setColWidth(c, 0);
+  grid.setCurrentCell(4, 11);
+  for (Qt::Key key : {Qt::Key_End, Qt::Key_Home}) {
+    QTest::keyClick(view, key);
+    EXPECT_EQ(grid.Row(), 4);
+    EXPECT_EQ(grid.Col(), 11);
   }
 }
 
