@@ -2,6 +2,8 @@
 // load from the chart header, the save and what it writes back, the keys.
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include "chart/profile/frmHtWt.h"
 #include "chart/windows.h"
@@ -205,6 +207,102 @@ TEST_F(HeightWeightTest, BoxesTakeOnlyTheCharactersOfANumberAndEnterDoesNothing)
   EXPECT_TRUE(statements().isEmpty());
   EXPECT_TRUE(script().messages().isEmpty());
   EXPECT_EQ(f.txtHt->text(), "165");
+}
+
+// Her keys: what each box is to hold typed over what it held (Backspace
+// empties it), then Tab to Save and Enter on it.
+void typeAndSave(frmHtWt& w, const QString& height, const QString& weight) {
+  const QString texts[] = {height, weight};
+  for (int i = 0; i < 2; ++i) {
+    QLineEdit* box = w.txtHeight[i];
+    box->setFocus();
+    box->selectAll();
+    forms::SendKeys(texts[i].isEmpty() ? QStringLiteral("{BACKSPACE}") : texts[i], box);
+    ASSERT_EQ(box->text(), texts[i]);
+  }
+  QTest::keyClick(w.txtHeight[1], Qt::Key_Tab);
+  ASSERT_EQ(w.focusWidget(), w.cmdOption[0]);
+  QTest::keyClick(w.cmdOption[0], Qt::Key_Return);
+}
+
+// The boxes take the characters of a number, not only numbers: a filled box
+// that is no number is refused, naming it, with her keys in it and its text
+// chosen; nothing reaches the server and the header stays as it was.
+TEST_F(HeightWeightTest, SaveRefusesABoxThatIsNoNumberAndLeavesHerKeysInIt) {
+  const struct {
+    const char* height;
+    const char* weight;
+    int refused;  // the box named
+    const char* message;
+  } cases[] = {
+      {"1.2.3", "62", 0, "The height is not a number."},  {".", "62", 0, "The height is not a number."},
+      {"165", "1/7", 1, "The weight is not a number."},   {"165", "6..2", 1, "The weight is not a number."},
+      {"1/7", "1.2.3", 0, "The height is not a number."},  // the first in the tab order
+  };
+  frmFinal& f = open(QStringLiteral("900101"));
+  clearLog();
+  openWindow(f, [&](frmHtWt& w) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.height) + " / " + c.weight);
+      QLineEdit* named = w.txtHeight[c.refused];
+      script()
+          .expectMessage(QString::fromLatin1(c.message), QStringLiteral("Notification"), forms::vbInformation,
+                         forms::vbOK)
+          .whenShown([&] {
+            EXPECT_EQ(w.focusWidget(), named);
+            EXPECT_EQ(named->selectedText(), named->text());
+          });
+      typeAndSave(w, QString::fromLatin1(c.height), QString::fromLatin1(c.weight));
+      EXPECT_TRUE(script().verifyDone());
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_EQ(w.focusWidget(), named);
+      EXPECT_EQ(named->selectedText(), named->text());
+      EXPECT_EQ(f.txtHt->text(), "165");
+      EXPECT_EQ(f.txtWt->text(), "62");
+      // Her next key replaces what the box held.
+      forms::SendKeys(QStringLiteral("7"), named);
+      EXPECT_EQ(named->text(), "7");
+    }
+    w.cmdOption[1]->click();
+  });
+  EXPECT_TRUE(statements().filter(QStringLiteral("HTWT")).isEmpty());
+  EXPECT_TRUE(statements().filter(QStringLiteral("TRANSACTION")).isEmpty());
+  EXPECT_EQ(history(QStringLiteral("900101")), (QStringList{"165", "62"}));
+  EXPECT_EQ(f.txtHt->text(), "165");
+  EXPECT_EQ(f.txtWt->text(), "62");
+}
+
+// Numbers, a trailing point and empty boxes are saved, sent as typed.
+TEST_F(HeightWeightTest, SaveTakesNumbersAndEmptyBoxesAsTyped) {
+  const struct {
+    const char* height;
+    const char* weight;
+  } cases[] = {{"160", "55.5"}, {"37.", ".5"}, {"", "70"}, {"", ""}};
+  frmFinal& f = open(QStringLiteral("900101"));
+  clearLog();
+  openWindow(f, [&](frmHtWt& w) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.height) + " / " + c.weight);
+      expectSaved();
+      typeAndSave(w, QString::fromLatin1(c.height), QString::fromLatin1(c.weight));
+      EXPECT_TRUE(script().verifyDone());
+      EXPECT_EQ(history(QStringLiteral("900101")), (QStringList{c.height, c.weight}));
+      EXPECT_EQ(f.txtHt->text(), c.height);
+      EXPECT_EQ(f.txtWt->text(), c.weight);
+    }
+    w.cmdOption[1]->click();
+  });
+  // Blanks around a number, as a header may hold them, pass and are kept.
+  f.txtHt->setText(QStringLiteral(" 161"));
+  f.txtWt->setText(QStringLiteral(" 55.5 "));
+  openWindow(f, [&](frmHtWt& w) {
+    expectSaved();
+    w.cmdOption[0]->click();
+    w.cmdOption[1]->click();
+  });
+  EXPECT_EQ(statements().filter(QStringLiteral("HTWT")).last(),
+            "STATION..sp_Nurse_Save_Patient_HTWT '900101',' 161',' 55.5 '");
+  EXPECT_EQ(history(QStringLiteral("900101")), (QStringList{" 161", " 55.5 "}));
 }
 
 TEST_F(HeightWeightTest, AFailedSaveIsReportedAndLeavesTheHeaderAndTheServerAsTheyWere) {

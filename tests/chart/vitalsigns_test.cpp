@@ -20,6 +20,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/msgbox.h"
 #include "platform/report/reportview.h"
+#include "support/focusdrawn.h"
 
 namespace vitalsigns_test {
 namespace {
@@ -653,6 +654,73 @@ TEST_F(VitalSignsTest, SaveAsksWhatEnterDidNotAndNotWhatSheConfirmed) {
   EXPECT_TRUE(script().verifyDone());
   EXPECT_TRUE(script().messages().isEmpty());
   EXPECT_EQ(stored().size(), 3);
+}
+
+// Two values left by Tab outside their ranges: each question at Save comes up
+// with her keys in the box it asks about, its text chosen, as Enter there
+// would have asked it; no box asked before still looks chosen.
+TEST_F(VitalSignsTest, EachQuestionAtSaveComesUpWithHerKeysInTheBoxItMeans) {
+  frmFinal& f = tab();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  // Each question stands on screen over the chart as hers does, and goes.
+  script().setShowsMessageBoxes(true);
+  const VitalBox all[] = {VitalBox::Systolic, VitalBox::Diastolic, VitalBox::Temperature, VitalBox::RespiratoryRate,
+                          VitalBox::PulseRate};
+  // Only `b` looks chosen, all of it.
+  auto onlyChosen = [&](VitalBox b) {
+    EXPECT_EQ(box(b)->selectedText(), box(b)->text()) << "her next key is to replace the value asked about";
+    for (VitalBox other : all)
+      if (other != b) EXPECT_FALSE(box(other)->hasSelectedText()) << "a box asked before still looks chosen";
+  };
+  // Her keys in the box, as the question comes up.
+  auto herKeysIn = [&](VitalBox b) {
+    return [&, b] {
+      EXPECT_EQ(f.focusWidget(), box(b));
+      onlyChosen(b);
+    };
+  };
+  typeWithTabs(f, {"12", "80", "37", "", "250"});
+  ASSERT_TRUE(script().messages().isEmpty());
+
+  // No to the second: she is left in the pulse-rate box, its frame drawn, nothing saved.
+  script()
+      .expectMessage(kCorrect, QStringLiteral("Confirmation"), vbQuestion, vbYes)
+      .whenShown(herKeysIn(VitalBox::Systolic));
+  script()
+      .expectMessage(kCorrect, QStringLiteral("Confirmation"), vbQuestion, vbNo)
+      .whenShown(herKeysIn(VitalBox::PulseRate));
+  pressSave(f);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(f.focusWidget(), box(VitalBox::PulseRate));
+  onlyChosen(VitalBox::PulseRate);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  EXPECT_EQ(QApplication::focusWidget(), box(VitalBox::PulseRate));
+  EXPECT_TRUE(testsupport::DrawsItsFocusFrame(*box(VitalBox::PulseRate)));
+  EXPECT_TRUE(script().modalWindows().isEmpty());
+  EXPECT_TRUE(stored().isEmpty());
+
+  // Another reading, Yes to each question: her keys go from box to box, then
+  // back to Save as she signs in, no box left looking chosen.
+  script().reset();
+  fill({}, {}, {}, {}, {});
+  typeWithTabs(f, {"11", "80", "37", "", "260"});
+  script()
+      .expectMessage(kCorrect, QStringLiteral("Confirmation"), vbQuestion, vbYes)
+      .whenShown(herKeysIn(VitalBox::Systolic));
+  script()
+      .expectMessage(kCorrect, QStringLiteral("Confirmation"), vbQuestion, vbYes)
+      .whenShown(herKeysIn(VitalBox::PulseRate));
+  script().onModal(QStringLiteral("frmTransaction_UserValidation"), [&](QWidget& w) {
+    EXPECT_EQ(f.focusWidget(), f.cmdSaveVitalSign);
+    for (VitalBox b : all) EXPECT_FALSE(box(b)->hasSelectedText());
+    auto& d = static_cast<frmTransaction_UserValidation&>(w);
+    d.txtUserID->setText(QStringLiteral("1001"));
+    d.txtAccessCode->setText(QStringLiteral("nurse"));
+    d.cmdOK->click();
+  });
+  pressSave(f);
+  EXPECT_TRUE(script().verifyDone());
+  EXPECT_EQ(stored(), QStringList{"900101|2026-05-04 15:00:00|11/80|37|260||1001"});
 }
 
 TEST_F(VitalSignsTest, AFailureInsideTheSaveLeavesNoReadingAndTheBoxesFilled) {

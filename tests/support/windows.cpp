@@ -39,6 +39,8 @@ void LoggedInTest::TearDown() {
   forms::FlushUnloaded();
   forms::Script::instance().reset();
   forms::Script::instance().setDialogCheck({});
+  // A test that shows its message boxes does so for itself alone.
+  forms::Script::instance().setShowsMessageBoxes(false);
   SessionTest::TearDown();
 }
 

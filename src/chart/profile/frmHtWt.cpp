@@ -81,6 +81,23 @@ void frmHtWt::cmdOption_Click(int Index) {
     return;
   }
   if (!chart_) throw std::runtime_error("The chart of this height and weight is no longer open.");
+  // The boxes take the characters of a number, not only numbers ("1.2.3",
+  // "."): such a text would stand in the patient's record as her height or
+  // weight. An empty box may still be saved.
+  const QString names[] = {QStringLiteral("height"), QStringLiteral("weight")};
+  for (int i = 0; i < 2; ++i) {
+    QLineEdit* box = txtHeight[i];
+    if (box->text().trimmed().isEmpty() || chart::IsVitalNumber(box->text())) continue;
+    // Her keys in the box as the refusal comes up and after it, its text
+    // chosen so that what she types next replaces it.
+    box->setFocus();
+    box->selectAll();
+    forms::MsgBox(QStringLiteral("The %1 is not a number.").arg(names[i]), forms::vbInformation,
+                  QStringLiteral("Notification"));
+    box->setFocus();
+    box->selectAll();
+    return;
+  }
   const QString height = txtHeight[0]->text();
   const QString weight = txtHeight[1]->text();
   const QString admission = chart_->txtId->text();

@@ -4,6 +4,8 @@
 // what the nurse types for the admission (STATION..sp_Nurse_Save_Patient_HTWT)
 // and writes the saved values back into the header; it stays open until Exit.
 // Height and weight are texts everywhere: "55.50" is saved and shown as typed.
+// A filled box that is no number ("1.2.3", ".", "1/7") is refused, naming it,
+// and nothing is saved; an empty one is saved empty.
 // A save that finds them changed at another workstation since the window took
 // them writes nothing, says so, shows the stored ones in the header and leaves
 // the nurse's in the boxes.

@@ -47,33 +47,52 @@ void emptyBoxes(frmFinal& chart) {
   chart.txtBloodPressure[0]->setFocus();
 }
 
-// Her keys go back into the box, its text chosen so that what she types next replaces it.
-void backInto(QLineEdit* box) {
+// No box looks chosen. A box that lost her keys to a message box keeps its
+// chosen text, and the focus moved on while that box goes does not take it
+// off: left so, two boxes would look chosen at the next question.
+void chooseNone(frmFinal& chart) {
+  for (VitalBox box : kBoxes) VitalSignBox(chart, box)->deselect();
+}
+
+// Her keys go back into the box, its text chosen so that what she types next
+// replaces it, and no other box looks chosen.
+void backInto(frmFinal& chart, QLineEdit* box) {
+  chooseNone(chart);
   box->setFocus();
   box->selectAll();
 }
 
-// A filled box that holds no number is refused, naming it, and she is put
-// back in it: true when refused.
+// A filled box that holds no number is refused, naming it, with her keys in
+// the box as the refusal comes up and after it: true when refused.
 bool refusedAsNoNumber(frmFinal& chart, VitalBox box) {
   QLineEdit* edit = VitalSignBox(chart, box);
   if (edit->text().trimmed().isEmpty() || IsVitalNumber(edit->text())) return false;
+  backInto(chart, edit);
   forms::MsgBox(NotANumberMessage(box), forms::vbInformation, QStringLiteral("Notification"));
-  backInto(edit);
+  backInto(chart, edit);
   return true;
 }
 
-// Asks the box's range question when its value lies outside and she has not
-// confirmed this text already; Yes is remembered for the box's text. False
-// when she answered No.
-bool rangeConfirmed(frmFinal& chart, VitalBox box) {
+// The range question the box's value asks, none when it lies within the
+// range or she has confirmed this very text already.
+RangeQuestion pendingQuestion(frmFinal& chart, VitalBox box) {
   const QString text = VitalSignBox(chart, box)->text();
   const RangeQuestion question = OutOfRangeQuestion(box, VitalValue(text));
-  QString& confirmed = chart.VitalConfirmed[int(box)];
-  if (!question.asks() || (!confirmed.isNull() && confirmed == text)) return true;
+  const QString& confirmed = chart.VitalConfirmed[int(box)];
+  if (!confirmed.isNull() && confirmed == text) return {};
+  return question;
+}
+
+// Asks the question; Yes is remembered for the box's text. False when she answered No.
+bool confirmedNow(frmFinal& chart, VitalBox box, const RangeQuestion& question) {
   if (forms::MsgBox(question.text, forms::vbYesNo | forms::vbQuestion, question.title) != forms::vbYes) return false;
-  confirmed = text;
+  chart.VitalConfirmed[int(box)] = VitalSignBox(chart, box)->text();
   return true;
+}
+
+bool rangeConfirmed(frmFinal& chart, VitalBox box) {
+  const RangeQuestion question = pendingQuestion(chart, box);
+  return !question.asks() || confirmedNow(chart, box, question);
 }
 
 // Enter in a box: true when its value may stand and the focus is to move on.
@@ -308,12 +327,25 @@ void cmdSaveVitalSign_Click(frmFinal& chart) {
   // refused or asked here, before anything is saved.
   for (VitalBox box : kBoxes)
     if (refusedAsNoNumber(chart, box)) return;
+  // Each question is asked with her keys in the box it means, its text
+  // chosen, as Enter there would have asked it; No leaves her there.
+  bool asked = false;
   for (VitalBox box : kBoxes) {
-    if (VitalSignBox(chart, box)->text().trimmed().isEmpty()) continue;
-    if (!rangeConfirmed(chart, box)) {
-      backInto(VitalSignBox(chart, box));
+    QLineEdit* edit = VitalSignBox(chart, box);
+    if (edit->text().trimmed().isEmpty()) continue;
+    const RangeQuestion question = pendingQuestion(chart, box);
+    if (!question.asks()) continue;
+    asked = true;
+    backInto(chart, edit);
+    if (!confirmedNow(chart, box, question)) {
+      backInto(chart, edit);
       return;
     }
+  }
+  // Every value confirmed: the save goes on from the button she pressed.
+  if (asked) {
+    chooseNone(chart);
+    chart.cmdSaveVitalSign->setFocus();
   }
   if (!core::ValidatedUser({})) return;
 

@@ -31,10 +31,10 @@ QLineEdit* VitalSignBox(frmFinal& chart, VitalBox box);
 // 0 when there are none (an empty box).
 double VitalValue(const QString& text);
 
-// Whether a filled box holds a number the reading may keep: digits with at
-// most one decimal point among or after them, blanks around ("37.5", "120",
-// " 98", "37."); a second point, a slash, a point alone or any other
-// character is not one.
+// Whether a filled box holds a number the record may keep (a vital sign, a
+// height or a weight): digits with at most one decimal point among or after
+// them, blanks around ("37.5", "120", " 98", "37."); a second point, a slash,
+// a point alone or any other character is not one.
 bool IsVitalNumber(const QString& text);
 
 // The refusal of a box whose text is not a number, naming the box.

@@ -64,22 +64,30 @@ void Script::checkDialog(const QString& dialog) {
 }
 
 Script& Script::expectMessage(const QString& text, const QString& title, int answer) {
-  expected_.push_back({text, false, title, std::nullopt, answer});
+  expected_.push_back({text, false, title, std::nullopt, answer, {}});
   return *this;
 }
 
 Script& Script::expectMessage(const QString& text, const QString& title, int icon, int answer) {
-  expected_.push_back({text, false, title, icon & kMsgBoxIconMask, answer});
+  expected_.push_back({text, false, title, icon & kMsgBoxIconMask, answer, {}});
   return *this;
 }
 
 Script& Script::expectMessageContaining(const QString& fragment, const QString& title, int answer) {
-  expected_.push_back({fragment, true, title, std::nullopt, answer});
+  expected_.push_back({fragment, true, title, std::nullopt, answer, {}});
   return *this;
 }
 
 Script& Script::expectMessageContaining(const QString& fragment, const QString& title, int icon, int answer) {
-  expected_.push_back({fragment, true, title, icon & kMsgBoxIconMask, answer});
+  expected_.push_back({fragment, true, title, icon & kMsgBoxIconMask, answer, {}});
+  return *this;
+}
+
+Script& Script::whenShown(std::function<void()> look) {
+  if (expected_.empty())
+    fail(QStringLiteral("whenShown without a message box expected"));
+  else
+    expected_.back().look = std::move(look);
   return *this;
 }
 
@@ -108,8 +116,21 @@ void Script::standIn(const QString& title) {
   box.hide();
 }
 
+bool Script::matches(const Expected& e, const QString& text, const QString& title, int style) {
+  const bool textMatches = e.contains ? text.contains(e.text) : text == e.text;
+  const bool titleMatches = e.title.isNull() || e.title == title;
+  const bool iconMatches = !e.icon || *e.icon == (style & kMsgBoxIconMask);
+  return textMatches && titleMatches && iconMatches;
+}
+
 int Script::answerMessage(const QString& text, const QString& title, int style) {
   checkDialog(QStringLiteral("Message box %1").arg(shown(text, title, style)));
+  if (!expected_.empty() && expected_.front().look && matches(expected_.front(), text, title, style)) {
+    // Taken out first: a look may script what comes next.
+    const std::function<void()> look = std::move(expected_.front().look);
+    expected_.front().look = nullptr;
+    look();
+  }
   if (showsBoxes_) standIn(title);
   const int safe = MsgBoxSafeAnswer(style);
   ShownMessage message{text, title, style, safe};
@@ -119,10 +140,7 @@ int Script::answerMessage(const QString& text, const QString& title, int style) 
     return safe;
   }
   const Expected& next = expected_.front();
-  const bool textMatches = next.contains ? text.contains(next.text) : text == next.text;
-  const bool titleMatches = next.title.isNull() || next.title == title;
-  const bool iconMatches = !next.icon || *next.icon == (style & kMsgBoxIconMask);
-  if (!textMatches || !titleMatches || !iconMatches) {
+  if (!matches(next, text, title, style)) {
     // Left in the queue: the box that was expected may still come.
     fail(QStringLiteral("Message box %1 where the script expected %2").arg(shown(text, title, style), describe(next)));
     messages_.append(message);

@@ -78,6 +78,10 @@ class Script {
   // As expectMessage, for a message whose text contains `fragment`.
   Script& expectMessageContaining(const QString& fragment, const QString& title, int answer);
   Script& expectMessageContaining(const QString& fragment, const QString& title, int icon, int answer);
+  // Runs `look` when the message box last expected comes up, before it stands
+  // on screen and is answered: what lies behind it at that moment (where the
+  // focus is, what is selected) can be checked. Not run for another box.
+  Script& whenShown(std::function<void()> look);
 
   // Runs `handler` when a modal window of this objectName is shown (once per call,
   // in order for one name). The handler must close or hide the window.
@@ -107,6 +111,7 @@ class Script {
     QString title;  // null: any
     std::optional<int> icon;
     int answer = 0;
+    std::function<void()> look;
   };
   struct Handler {
     QString objectName;
@@ -116,6 +121,7 @@ class Script {
   // Fails when the dialog check refuses `dialog` now.
   void checkDialog(const QString& dialog);
   static QString describe(const Expected& e);
+  static bool matches(const Expected& e, const QString& text, const QString& title, int style);
 
   // A modal window shown and hidden as a message box is.
   static void standIn(const QString& title);

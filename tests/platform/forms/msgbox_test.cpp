@@ -102,6 +102,29 @@ TEST_F(MsgBoxTest, ContainsExpectationAndNullTitleMatchLoosely) {
   EXPECT_TRUE(script.verifyDone());
 }
 
+// What stands behind a box as it comes up is looked at then, not after the answer.
+TEST_F(MsgBoxTest, ALookRunsAsItsBoxComesUpAndForNoOther) {
+  auto& script = Script::instance();
+  QStringList seen;
+  QString state = QStringLiteral("before");
+  script.expectMessage(QStringLiteral("Save the request?"), QStringLiteral("Confirmation"), vbYes).whenShown([&] {
+    seen << QStringLiteral("first while ") + state;
+  });
+  script.expectMessage(QStringLiteral("Save the request?"), QStringLiteral("Confirmation"), vbNo).whenShown([&] {
+    seen << QStringLiteral("second while ") + state;
+  });
+  EXPECT_EQ(askToSave(), QStringLiteral("saved"));
+  state = QStringLiteral("between");
+  MsgBox(QStringLiteral("Another"), vbOKOnly, QStringLiteral("Message"));  // unexpected: no look runs for it
+  EXPECT_EQ(failures.size(), 1);
+  EXPECT_EQ(askToSave(), QStringLiteral("kept"));
+  EXPECT_EQ(seen, (QStringList{"first while before", "second while between"}));
+  EXPECT_TRUE(script.verifyDone());
+
+  script.whenShown([] {});
+  EXPECT_EQ(failures.size(), 2) << "a look needs a box to look at";
+}
+
 TEST_F(MsgBoxTest, ScriptedAnswerTheBoxDoesNotOfferFails) {
   Script::instance().expectMessage(QStringLiteral("Done."), QStringLiteral("Notification"), vbYes);
   EXPECT_EQ(MsgBox(QStringLiteral("Done."), vbOKOnly, QStringLiteral("Notification")), vbOK);
