@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <stdexcept>
 
+#include "platform/controls/focuscolours.h"
+
 namespace controls {
 
 namespace checklist {
@@ -19,6 +21,7 @@ CheckList::CheckList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
+  MarkChosenByFocus(*this);
 }
 
 QAbstractItemDelegate* CheckList::itemDelegateForIndex(const QModelIndex& index) const {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/controls/celldelegate.h"
+#include "platform/controls/focuscolours.h"
 #include "platform/controls/linekeys.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
@@ -365,7 +366,7 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
   // in a quiet grey under the cells' own text colours. A window's own
   // selection colours stay as it set them.
   bool awayFromKeys() const { return !backSel_.isValid() && !foreSel_.isValid() && !grid_->holdsKeys(); }
-  static QColor awaySel() { return QApplication::palette().color(QPalette::Window).darker(112); }
+  static QColor awaySel() { return AwaySelection(); }
   QColor foreSel() const {
     return foreSel_.isValid() ? foreSel_ : QApplication::palette().color(QPalette::HighlightedText);
   }
@@ -1372,12 +1373,7 @@ void FlexGrid::setCurrentCell(int row, int col) {
   moveCurrent(row, col, false);
 }
 
-bool FlexGrid::holdsKeys() const {
-  // Her window's focus, whether or not the window is the active one now: a
-  // dialog over it changes nothing of what the window shows.
-  const QWidget* focus = window()->focusWidget();
-  return focus && (focus == this || isAncestorOf(focus));
-}
+bool FlexGrid::holdsKeys() const { return HoldsKeys(*this); }
 
 bool FlexGrid::isHighlighted(int row, int col) const {
   if (row < model_->fixedRows_ || col < model_->fixedCols_) return false;
