@@ -270,6 +270,17 @@ class LaboratoryTest : public ChartTest {
     f.tabSSTab2->setCurrentIndex(3);
     return f;
   }
+  // The seeded results' page, and the table as Enter on View Tabular Format shows it.
+  FlexGrid& tableByKeys() {
+    seed();
+    frmFinal& f = labPage();
+    f.activateWindow();
+    f.cmdTabular->setFocus();
+    QTest::keyClick(f.cmdTabular, Qt::Key_Return);
+    FlexGrid& table = *f.mshflexLabTabular;
+    EXPECT_TRUE(table.isVisible());
+    return table;
+  }
   void clickLine(frmFinal& f, int row) {
     f.mshflexLab->setRow(row);
     Q_EMIT f.mshflexLab->Click();
@@ -467,12 +478,7 @@ TEST_F(LaboratoryTest, AGraphIsOfferedOnExamRowsOnlyAndOpensModelessForTheRowsEx
 // arrows take her along its lines (the line she is on drawn chosen), Enter
 // on a section's line asks nothing, and Enter on a result asks for its graph.
 TEST_F(LaboratoryTest, EnterOnAChosenResultOfTheTableAsksForItsGraph) {
-  seed();
-  frmFinal& f = labPage();
-  f.activateWindow();
-  f.cmdTabular->setFocus();
-  QTest::keyClick(f.cmdTabular, Qt::Key_Return);
-  FlexGrid& table = *f.mshflexLabTabular;
+  FlexGrid& table = tableByKeys();
   ASSERT_TRUE(table.isVisible());
   const int section = int(cells(table).indexOf("BLOOD CHEMISTRY|||||"));
   ASSERT_GT(section, 0);
@@ -502,12 +508,7 @@ TEST_F(LaboratoryTest, EnterOnAChosenResultOfTheTableAsksForItsGraph) {
 // her line kept and drawn chosen; Ctrl+End and Ctrl+Home take her to the
 // table's last and first line, her day kept.
 TEST_F(LaboratoryTest, EndAndHomeGoAlongAnExamsLineOfDaysAndCtrlWithThemToTheLastAndFirstLine) {
-  seed();
-  frmFinal& f = labPage();
-  f.activateWindow();
-  f.cmdTabular->setFocus();
-  QTest::keyClick(f.cmdTabular, Qt::Key_Return);
-  FlexGrid& table = *f.mshflexLabTabular;
+  FlexGrid& table = tableByKeys();
   ASSERT_TRUE(table.isVisible());
   ASSERT_EQ(widths(table), (QList<int>{3500, 2000, 800, 0, 800, 0}));
   QTableView* view = table.view();
