@@ -268,6 +268,23 @@ class Session {
     qsizetype bytesKept = 0;
   };
   HeldAliases heldAliases() const;
+  // What the statement cache's entries (templates, and texts translated as
+  // they stand) and the shapes known for their literals' values hold, for
+  // the tests of their bounds: counted afresh, and as the cache counts them
+  // as it goes; the keys kept in more room than their characters take; and
+  // the most bytes each may hold.
+  struct HeldStatements {
+    qsizetype entries = 0;
+    qsizetype entryBytes = 0;
+    qsizetype keptEntryBytes = 0;
+    qsizetype entryBytesKept = 0;
+    qsizetype shapes = 0;
+    qsizetype shapeBytes = 0;
+    qsizetype keptShapeBytes = 0;
+    qsizetype shapeBytesKept = 0;
+    qsizetype looseKeys = 0;
+  };
+  HeldStatements heldStatements() const;
 
  private:
   friend struct ProcContext;
@@ -285,7 +302,7 @@ class Session {
                       const QVector<NumberType>* boundInto = nullptr, bool watched = true);
   ado::ExecResult runEntry(Entry& e, const QString& sql, const QString& original, const QVariantList& params);
   Entry* templateEntry(const QString& statement, const QVariantList& params, QVariantList* bound);
-  void evictOne();
+  void keepWithinBounds(const Entry& last);
   void forgetTemplates();
   Entry& addEntry(const QString& key, Translation tr);
   ado::ExecResult invoke(const Procedure& fn, const QVariantList& args, std::vector<ado::Parameter>* params,

@@ -61,6 +61,32 @@ constexpr qsizetype kAliasBytesEach = kAliasBytesKept / 16;
 // A slot of the index with its key, a place in its template's list and a
 // list of literals, beside the characters and values they hold.
 constexpr qsizetype kAliasOverhead = 160;
+// What the statement cache's entries (templates, and texts translated as
+// they stand) hold at most, in bytes (Cache::heldBy), beside their count;
+// and what the shapes known to have their literals' values decide their
+// translations, or to have no template (Cache::valuesKept), hold at most
+// beside theirs. A shape's key was cut out of its text keeping the text's
+// whole room, so ever-new shapes each with a note of 60,000 characters
+// written in held 120 KB each: 4,096 of them 490 MB among the shapes, 512 of
+// them 61 MB in the templates. Keys are now kept in the room their
+// characters take (Cache::tight), and both are held to their bytes. The
+// program's own statements hold far less: through the whole test suite,
+// every window driven on the embedded server, and through every benchmark, a
+// session held at most 512 entries (their count's bound) in 2.6 MB, the
+// largest 259 KB (an INSERT whose prepared statement, with the triggers it
+// runs, takes 198 KB), and 202 shapes in 39 KB, the largest 2.1 KB. The
+// entries may hold 32 MB, some twelve times that and more than 512 of the
+// program's common INSERTs of 52 KB; the shapes 1 MB, some twenty-five
+// times theirs. One entry or shape may take a sixteenth of its bound: a
+// larger entry is not kept past its run (Session::runEntry), a shape with a
+// larger key is translated as it stands (Session::templateEntry); the
+// benchmarks' chains of 200,000 terms, each run once, hold 31 MB.
+constexpr qsizetype kEntryBytesKept = qsizetype(32) << 20;
+constexpr qsizetype kEntryBytesEach = kEntryBytesKept / 16;
+constexpr qsizetype kShapeBytesKept = qsizetype(1) << 20;
+constexpr qsizetype kShapeBytesEach = kShapeBytesKept / 16;
+// A shape's slot in Cache::valuesKept with its key, beside its characters.
+constexpr qsizetype kShapeOverhead = 64;
 
 QString canonicalDb(const QString& name) { return detail::CanonicalDatabase(name); }
 
@@ -628,6 +654,9 @@ struct Session::Entry {
   // A template's: the texts with '?' markers of their own that are found
   // by their text as this template (Cache::Slot).
   QStringList aliases;
+  // What it holds (Cache::heldBy), and of that its prepared statement.
+  qsizetype bytes = 0;
+  qsizetype stmtBytes = 0;
 };
 
 namespace detail {
@@ -666,6 +695,8 @@ struct Session::Cache {
   QHash<QString, Slot> index;
   qsizetype aliases = 0;     // alias slots in `index`
   qsizetype aliasBytes = 0;  // what they hold (heldBy)
+  qsizetype entryBytes = 0;  // what the entries hold (Entry::bytes)
+  qsizetype shapeBytes = 0;  // what `valuesKept` holds (shapeHeld)
   // The text found last and what it was found as (find()).
   QString lastText;
   Slot lastSlot;
@@ -768,11 +799,71 @@ struct Session::Cache {
   void overAlias(QHash<QString, Slot>::const_iterator found) {
     --aliases;
     aliasBytes -= heldBy(found.key(), found->literals);
+    index.erase(found);
+  }
+
+  // A text's characters, counted as far as it has room for.
+  template <class S>
+  static qsizetype roomOf(const S& s) {
+    return qMax(s.size(), s.capacity()) * qsizetype(sizeof(typename S::value_type));
+  }
+  // A key to be kept in no more room than its characters take: a shape's
+  // key is cut out of its whole text, whose room it keeps, and a text made
+  // up piece by piece has room to grow. Copied only when it has room to
+  // spare.
+  static QString tight(QString key) {
+    if (key.capacity() > key.size()) key.squeeze();
+    return key;
+  }
+  // What an entry holds, in bytes: its text (the key of its slot in the
+  // index, which shares its characters), its translation's texts and
+  // values, its prepared statement as SQLite counts it when it is made, and
+  // the entry with its slot and places in lists.
+  static qsizetype heldBy(const Entry& e) {
+    static constexpr qsizetype kOverhead =
+        qsizetype(sizeof(Entry) + sizeof(Slot) + sizeof(QString) + 4 * sizeof(void*)) + 32;
+    const Translation& tr = e.tr;
+    qsizetype n = kOverhead + roomOf(e.text) + roomOf(tr.sql) + roomOf(tr.database) + roomOf(tr.name) +
+                  roomOf(tr.written) + tr.args.capacity() * qsizetype(sizeof(QVariant)) +
+                  tr.argMarkers.capacity() * qsizetype(sizeof(int)) +
+                  tr.boundInto.capacity() * qsizetype(sizeof(NumberType)) + e.stmtBytes;
+    for (const QVariant& v : tr.args) {
+      if (v.typeId() == QMetaType::QString)
+        n += roomOf(*static_cast<const QString*>(v.constData()));
+      else if (v.typeId() == QMetaType::QByteArray)
+        n += roomOf(*static_cast<const QByteArray*>(v.constData()));
+    }
+    return n;
+  }
+  // Counts `more` bytes held by the entry `e`.
+  void count(Entry& e, qsizetype more) {
+    e.bytes += more;
+    entryBytes += more;
+  }
+  // What a shape held in `valuesKept` holds, in bytes; and one whose key
+  // has `chars` characters, once kept (tight).
+  static qsizetype shapeHeld(const QString& key) { return kShapeOverhead + roomOf(key); }
+  static qsizetype shapeHeld(qsizetype chars) { return kShapeOverhead + chars * qsizetype(sizeof(QChar)); }
+  // Knows that the shape `key` has its literals `kept` written into its
+  // templates' keys (or has no template).
+  void keepValues(const QString& key, quint64 kept) {
+    if (const auto found = valuesKept.find(key); found != valuesKept.end()) {
+      *found = kept;
+      return;
+    }
+    const QString held = tight(key);
+    shapeBytes += shapeHeld(held);
+    valuesKept.insert(held, kept);
+  }
+  void forgetShapes() {
+    valuesKept.clear();
+    shapeBytes = 0;
   }
 
   // Forgets an entry, its prepared statement and the texts found as it.
   void drop(Place it) {
     forgetLast();
+    entryBytes -= it->bytes;
     sqlite3_finalize(it->stmt);
     if (const auto own = index.constFind(it->text); own != index.constEnd() && !own->alias && own->entry == it)
       index.erase(own);
@@ -1087,7 +1178,7 @@ void Session::refreshSchema(bool markGuarded) {
     cache_->drop(it++);
   }
   cache_->dropAliases();
-  cache_->valuesKept.clear();
+  cache_->forgetShapes();
   cache_->tables.clear();
   cache_->baseTables.clear();
   for (const QString& db : DatabaseNames()) cache_->tables[db];
@@ -1960,12 +2051,19 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
     c.touch(found->entry);
     return bind(found->entry);
   }
+  // A shape whose key would fill more than its share of what the shapes
+  // hold is translated as it stands, as a text whose shape has no template
+  // is (it is never known, nor its template made): it never forgets the
+  // others (with their templates) all on its own.
+  const qsizetype shapeBytes = Cache::shapeHeld(shape.key.size());
+  if (shapeBytes > kShapeBytesEach) return nullptr;
   Translation exact;
   detail::Translated templ;
-  if (c.valuesKept.size() >= kShapesKept) forgetTemplates();
+  // Room for this shape among those known, in its key's characters alone.
+  if (c.valuesKept.size() >= kShapesKept || c.shapeBytes + shapeBytes > kShapeBytesKept) forgetTemplates();
   if (!detail::TranslateTemplate(statement, c.context, QVector<detail::LiteralSpan>(shape.spans.begin(), shape.spans.end()),
                                  shape.markers, &exact, &templ)) {
-    c.valuesKept.insert(shape.key, kNoTemplate);
+    c.keepValues(shape.key, kNoTemplate);
     c.dropAliases();
     // The text's own translation, as entry() makes it.
     *bound = params;
@@ -1978,7 +2076,7 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
   }
   if ((used & ~kept) != 0) {
     kept |= used;
-    c.valuesKept.insert(shape.key, kept);
+    c.keepValues(shape.key, kept);
     c.dropAliases();
     key = templateKey(statement, shape, kept);
   }
@@ -1993,16 +2091,22 @@ Session::Entry* Session::templateEntry(const QString& statement, const QVariantL
 Session::Entry& Session::addEntry(const QString& key, Translation tr) {
   Cache& c = *cache_;
   Entry e;
-  e.text = key;
+  e.text = Cache::tight(key);
   e.tr = std::move(tr);
   e.watched = !compilesAsItRuns(e.tr.sql);
   e.ddl = changesSchema(e.tr.sql);
   c.lru.push_front(std::move(e));
-  // Over an alias of the same text (its values did not fit its template's markers).
+  Entry& added = c.lru.front();
+  c.count(added, Cache::heldBy(added));
+  // Over an alias of the same text (its values did not fit its template's
+  // markers): the index keeps the entry's own text as its key.
   if (const auto alias = c.index.constFind(key); alias != c.index.constEnd() && alias->alias) c.overAlias(alias);
-  c.insert(key, {c.lru.begin(), {}, false});
-  evictOne();
-  return c.lru.front();
+  c.insert(added.text, {c.lru.begin(), {}, false});
+  // A statement's entry is held to the bounds once its statement is
+  // prepared and all it holds is known (runEntry), before it runs; a
+  // procedure's now.
+  if (added.tr.kind != Translation::Sql) keepWithinBounds(added);
+  return added;
 }
 
 Session::Entry& Session::entry(const QString& statement) {
@@ -2027,7 +2131,7 @@ void Session::forgetTemplates() {
     c.drop(it++);
   }
   c.dropAliases();
-  c.valuesKept.clear();
+  c.forgetShapes();
 }
 
 Session::HeldAliases Session::heldAliases() const {
@@ -2048,14 +2152,45 @@ Session::HeldAliases Session::heldAliases() const {
   return held;
 }
 
-// Forgets the least recently used entry past the cache's size, never one that is running.
-void Session::evictOne() {
+Session::HeldStatements Session::heldStatements() const {
+  const Cache& c = *cache_;
+  HeldStatements held;
+  held.keptEntryBytes = c.entryBytes;
+  held.entryBytesKept = kEntryBytesKept;
+  held.keptShapeBytes = c.shapeBytes;
+  held.shapeBytesKept = kShapeBytesKept;
+  const auto loose = [](const QString& key) { return key.capacity() > key.size(); };
+  for (const Entry& e : c.lru) {
+    ++held.entries;
+    held.entryBytes += Cache::heldBy(e);
+    held.looseKeys += loose(e.text);
+  }
+  // An entry's slot shares its text's characters.
+  for (auto it = c.index.constBegin(); it != c.index.constEnd(); ++it) {
+    if (!it->alias && (loose(it.key()) || it.key().constData() != it->entry->text.constData())) ++held.looseKeys;
+  }
+  for (auto it = c.valuesKept.constBegin(); it != c.valuesKept.constEnd(); ++it) {
+    ++held.shapes;
+    held.shapeBytes += Cache::shapeHeld(it.key());
+    held.looseKeys += loose(it.key());
+  }
+  return held;
+}
+
+// Forgets the least recently used entries past the cache's size or past
+// what its entries may hold, never one that is running nor `last`, the one
+// used last. One that holds more than its share is forgotten after its run
+// (runEntry): the others are not forgotten for it.
+void Session::keepWithinBounds(const Entry& last) {
   Cache& c = *cache_;
-  if (c.lru.size() <= size_t(kCacheSize)) return;
-  for (auto it = std::prev(c.lru.end()); it != c.lru.begin(); --it) {
-    if (it->busy) continue;
+  const bool passing = last.bytes > kEntryBytesEach;
+  const size_t count = size_t(kCacheSize) + (passing ? 1 : 0);
+  const qsizetype bytes = kEntryBytesKept + (passing ? last.bytes : 0);
+  while (c.lru.size() > count || c.entryBytes > bytes) {
+    auto it = std::prev(c.lru.end());
+    while (it != c.lru.begin() && it->busy) --it;
+    if (it == c.lru.begin()) return;
     c.drop(it);
-    break;
   }
 }
 
@@ -2274,6 +2409,7 @@ ado::ExecResult Session::runEntry(Entry& e, const QString& sql, const QString& o
     } fin{st};
     return run(st, original, params, nullptr, &e.tr.boundInto, e.watched);
   }
+  bool made = false;
   if (!e.stmt) {
     try {
       e.stmt = prepare(sql, original);
@@ -2283,12 +2419,23 @@ ado::ExecResult Session::runEntry(Entry& e, const QString& sql, const QString& o
       forget(e);
       throw;
     }
+    e.stmtBytes = sqlite3_stmt_status(e.stmt, SQLITE_STMTSTATUS_MEMUSED, 0);
+    cache_->count(e, e.stmtBytes);
+    made = true;
   }
   e.busy = true;
+  // An entry that holds more than its share of what the entries may hold
+  // is not kept past its run: it is translated again each time it comes,
+  // and never forgets the others all on its own.
   struct Release {
+    Session& session;
     Entry& e;
-    ~Release() { e.busy = false; }
-  } release{e};
+    ~Release() {
+      e.busy = false;
+      if (e.bytes > kEntryBytesEach) session.forget(e);
+    }
+  } release{*this, e};
+  if (made) keepWithinBounds(e);
   return run(e.stmt, original, params, &e.lastRows, &e.tr.boundInto, e.watched);
 }
 
@@ -2461,13 +2608,14 @@ ado::ExecResult Session::executeEntry(Entry& e, const QString& sql, const QVaria
     case Translation::BareName: {
       const Translation tr = e.tr;  // the entry may be evicted while the procedure runs
       const Procedure* fn = registry().findProcedure(tr.database, tr.name, options_.defaultDatabase);
-      if (!fn) {
-        if (tr.kind == Translation::BareName && objectExists(tr.database, tr.name))
-          return runEntry(e, tr.sql, sql, params);
+      if (!fn && tr.kind == Translation::BareName && objectExists(tr.database, tr.name))
+        return runEntry(e, tr.sql, sql, params);
+      // Not kept past its call when it holds more than its share (runEntry).
+      if (e.bytes > kEntryBytesEach) forget(e);
+      if (!fn)
         throw ado::Error(ado::ErrorKind::NotFound,
                          QStringLiteral("Could not find stored procedure '%1'.").arg(tr.written), sql,
                          options_.defaultDatabase);
-      }
       QVariantList args = tr.args;
       int used = 0;
       for (int k = 0; k < tr.argMarkers.size(); ++k) {

@@ -446,4 +446,135 @@ TEST(StatementTemplates, BoundTextsWithLongLiteralsHoldNoMoreThanTheirBytes) {
   runOrdinary(3);
 }
 
+// What a station's statement cache holds, checked after each text: the
+// entries and the shapes within their bytes, as the cache counts them as it
+// goes, their keys kept in no more room than their characters take, and no
+// text found as a template that no longer stands.
+struct HeldWithin {
+  const engine::Session& session;
+  qsizetype mostEntryBytes = 0, mostShapeBytes = 0, mostShapes = 0;
+  int over = 0, miscounted = 0, loose = 0, strays = 0;
+
+  void check() {
+    const engine::Session::HeldStatements held = session.heldStatements();
+    mostEntryBytes = qMax(mostEntryBytes, held.entryBytes);
+    mostShapeBytes = qMax(mostShapeBytes, held.shapeBytes);
+    mostShapes = qMax(mostShapes, held.shapes);
+    over += int(held.entryBytes > held.entryBytesKept || held.shapeBytes > held.shapeBytesKept);
+    miscounted += int(held.entryBytes != held.keptEntryBytes || held.shapeBytes != held.keptShapeBytes);
+    loose += int(held.looseKeys);
+    strays += int(session.heldAliases().strays);
+  }
+  void expectWithin(const char* station) const {
+    SCOPED_TRACE(station);
+    const engine::Session::HeldStatements held = session.heldStatements();
+    EXPECT_EQ(over, 0) << "entries held at most " << mostEntryBytes << " bytes of " << held.entryBytesKept
+                       << ", shapes " << mostShapeBytes << " of " << held.shapeBytesKept;
+    EXPECT_EQ(miscounted, 0);
+    EXPECT_EQ(loose, 0);
+    EXPECT_EQ(strays, 0);
+  }
+};
+
+// Texts of ever-new shapes (a column named anew in each), each with a note
+// of 60,000 characters written in, keep what the statement cache's entries
+// and the shapes it knows hold within their bytes, whatever the literal's
+// length: a shape's key holds the room of its characters, not of its whole
+// text; the entries (templates, and texts that have none) and the shapes are
+// forgotten for their bytes as well as for their count; and the process is
+// no larger by more than they may hold. Every answer and refusal stays as
+// the text's own translation gives it, and the texts sent before answer as
+// before after them.
+TEST(StatementTemplates, EverNewShapesWithLongLiteralsHoldNoMoreThanTheirBytes) {
+  TemplateStations s;
+  HeldWithin kept{templateSession(*s.shared)};
+  HeldWithin anew{templateSession(*s.anew)};
+  const QStringList ordinary = {
+      "INSERT INTO STATION..tbX (ID, Name, Amount) VALUES (?, ?, 'A')",
+      "SELECT ID, Name, Amount, ? FROM STATION..tbX WHERE ID = ? AND Name <> 'zz' ORDER BY ID",
+      "SELECT TOP 2 ID, Name FROM STATION..tbX WHERE Amount > 0.5 ORDER BY ID DESC",
+  };
+  const auto runOrdinary = [&](int round) {
+    for (int k = 0; k < 3; ++k) {
+      const int id = 100 + round * 3 + k;
+      bothSame(s, {ordinary[0]}, {id, QStringLiteral("n%1").arg(id)});
+    }
+    bothSame(s, {ordinary[1]}, {round, 100});
+    bothSame(s, {ordinary[2]});
+  };
+  runOrdinary(0);
+  // Many columns: a shape whose key is long of itself.
+  QStringList columns;
+  for (int k = 0; k < 200; ++k) columns << QStringLiteral("Name AS v%1").arg(k);
+  // A shape whose TOP decides its translation (known among the shapes), one
+  // that has none, a text that is no shape (translated as it stands), one
+  // with a long key, and one refused.
+  const QString kinds[] = {
+      "SELECT TOP 3 ID AS c%1, Name FROM STATION..tbX WHERE Name <> '%2' ORDER BY ID",
+      "SELECT ID + 1 AS c%1, Name FROM STATION..tbX WHERE Name <> '%2' ORDER BY ID",
+      "SELECT TOP 2 ID AS c%1, Name FROM STATION..tbX WHERE Name <> '%2' ORDER BY ID -- the note's rows",
+      "SELECT TOP 1 ID AS c%1, " + columns.join(QStringLiteral(", ")) +
+          " FROM STATION..tbX WHERE Name <> '%2' ORDER BY ID",
+      "SELECT TOP 3 Nope AS c%1 FROM STATION..tbX WHERE Name <> '%2'",
+  };
+  const QString note(60000, QLatin1Char('n'));
+  constexpr int kTexts = 1500;
+  for (int k = 0; k < kTexts; ++k) {
+    bothSame(s, {QString(kinds[k % std::size(kinds)]).arg(k).arg(note)});
+    kept.check();
+    anew.check();
+  }
+  kept.expectWithin("through templates");
+  anew.expectWithin("translated anew");
+  // The bounds were reached by bytes, the shapes' before their count.
+  const engine::Session::HeldStatements bounds = kept.session.heldStatements();
+  EXPECT_GT(kept.mostShapeBytes, bounds.shapeBytesKept / 2);
+  EXPECT_LT(kept.mostShapes, 4096);
+  EXPECT_GT(kept.mostEntryBytes, bounds.entryBytesKept / 2);
+  EXPECT_GT(anew.mostEntryBytes, bounds.entryBytesKept / 2);
+  runOrdinary(1);
+
+  // A text whose entry would hold more than its share of the entries' bytes
+  // (a note of 500,000 characters: 1 MB in the text, as much in its
+  // translation, and its prepared statement) is not kept past its run, and
+  // a shape whose key would hold more than its share of the shapes' bytes
+  // (blanks between its columns) is translated as it stands: the others
+  // stay, on both stations.
+  const auto held = [](const HeldWithin& h) {
+    const engine::Session::HeldStatements now = h.session.heldStatements();
+    return QList<qsizetype>{now.entries, now.entryBytes, now.shapes, now.shapeBytes};
+  };
+  const QList<qsizetype> keptBefore = held(kept), anewBefore = held(anew);
+  bothSame(s, {QString(kinds[2]).arg(kTexts).arg(QString(500000, QLatin1Char('n')))});
+  EXPECT_EQ(held(kept), keptBefore);
+  EXPECT_EQ(held(anew), anewBefore);
+  const QString blanks(40000, QLatin1Char(' '));
+  bothSame(s, {QString(kinds[0])
+                   .arg(kTexts + 1)
+                   .replace(QStringLiteral(", Name"), blanks + QStringLiteral(", Name"))
+                   .arg(note)});
+  EXPECT_EQ(held(kept).mid(2), keptBefore.mid(2));
+  kept.check();
+  anew.check();
+  kept.expectWithin("through templates, after the texts past their share");
+  runOrdinary(2);
+
+  // The process, on a station of its own that keeps templates, as texts of
+  // the first two kinds come: before their keys were kept tight, each held
+  // its text's whole room (120 KB) among the shapes or in a template, and
+  // these grew it by 230 MB (3,000 of the first kind alone by 395 MB, those
+  // of the second by 69 MB once 512 templates were held).
+  const ado::ConnectionPtr alone = enginetest::memoryConnection(QStringLiteral("STATION"), true);
+  HeldWithin aloneHeld{templateSession(*alone)};
+  templateOutcome(*alone, ordinary[2]);
+  const qint64 before = heapInUse();
+  for (int k = 0; k < 3000; ++k) templateOutcome(*alone, QString(kinds[k % 2]).arg(k).arg(note));
+  if (before >= 0)
+    EXPECT_LE(heapInUse() - before, bounds.entryBytesKept + bounds.shapeBytesKept)
+        << "the heap grew by " << heapInUse() - before << " bytes";
+  aloneHeld.check();
+  aloneHeld.expectWithin("a station of its own");
+  runOrdinary(3);
+}
+
 }  // namespace
