@@ -58,8 +58,10 @@ bool GridEditor::opensOnKey(QKeyEvent& key) {
   const bool typed = !enter && !f2 && !text.isEmpty() && text.at(0).isPrint() &&
                      !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
   if (!enter && !f2 && !typed) return false;
-  if (!isEditable(grid_->Row(), grid_->Col())) return false;
-  // A character the column does not take opens nothing, and is no search of the grid's either.
+  // A character typed where no box opens (a description, a column the cell
+  // does not take it in) changes nothing: it is no search of the grid's
+  // either, which would move her to another line.
+  if (!isEditable(grid_->Row(), grid_->Col())) return typed;
   if (typed && numeric_.contains(grid_->Col()) && !numericKeys.contains(text.at(0))) return true;
   place();
   if (isHidden()) return true;

@@ -225,7 +225,7 @@ TEST_F(EntryGrid, KeysInTheBoxDoNotReachTheGrid) {
 
 // Her keys on the grid itself while the box is hidden (a window hid it, or
 // she came back into the grid by Tab): an editable cell takes them as the box
-// would; a key the cell does not take opens nothing.
+// would; a key the cell does not take opens nothing and moves her nowhere.
 TEST_F(EntryGrid, HerKeysOnTheGridOpenTheHiddenBoxOverAnEditableCell) {
   struct Case {
     const char* name;
@@ -244,7 +244,7 @@ TEST_F(EntryGrid, HerKeysOnTheGridOpenTheHiddenBoxOverAnEditableCell) {
       {"a digit on the quantity", 4, Qt::Key_3, Qt::NoModifier, "3", true, "3", false},
       {"Enter on the item code", 2, Qt::Key_Return, Qt::NoModifier, "\r", true, "C1", false},
       {"F2 on the quantity", 4, Qt::Key_F2, Qt::NoModifier, "", true, "2", false},
-      {"a letter on the description", 3, Qt::Key_R, Qt::NoModifier, "r", false, "", true},
+      {"a letter on the description, where no box opens", 3, Qt::Key_I, Qt::NoModifier, "i", false, "", false},
       {"Enter on the unit price of a line that is no doctor's", 5, Qt::Key_Return, Qt::NoModifier, "\r", false, "",
        true},
       {"Ctrl with a letter", 1, Qt::Key_R, Qt::ControlModifier, "\x12", false, "", true},
@@ -253,6 +253,8 @@ TEST_F(EntryGrid, HerKeysOnTheGridOpenTheHiddenBoxOverAnEditableCell) {
   grid.setTextMatrix(1, 2, QStringLiteral("C1"));
   grid.setTextMatrix(1, 3, QStringLiteral("ITEM C1"));
   grid.setTextMatrix(1, 4, QStringLiteral("2"));
+  // A second line whose description a search of the grid would find.
+  grid.AddItem(QStringLiteral("2\tLB\tC2\tITEM C2\t1\t100\t100"));
   grid.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
   for (const Case& c : cases) {
