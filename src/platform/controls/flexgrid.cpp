@@ -310,7 +310,7 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
     return back.isValid() && back.alpha() == 255;
   }
   QColor background(int r, int c, bool hasBack, QRgb back) const {
-    if (grid_->isHighlighted(r, c)) return awayFromKeys() ? awaySel() : backSel();
+    if (grid_->isHighlighted(r, c)) return awayFromKeys() ? AwaySelection() : backSel();
     if (hasBack) return QColor::fromRgb(back);
     if (isFixed(r, c)) return QApplication::palette().color(QPalette::Button);
     return back_;
@@ -365,8 +365,7 @@ class FlexGridModel : public QAbstractTableModel, public PlainCells {
   // button she went on to) marks its line as a list without the focus does,
   // in a quiet grey under the cells' own text colours. A window's own
   // selection colours stay as it set them.
-  bool awayFromKeys() const { return !backSel_.isValid() && !foreSel_.isValid() && !grid_->holdsKeys(); }
-  static QColor awaySel() { return AwaySelection(); }
+  bool awayFromKeys() const { return !backSel_.isValid() && !foreSel_.isValid() && !HoldsKeys(*grid_); }
   QColor foreSel() const {
     return foreSel_.isValid() ? foreSel_ : QApplication::palette().color(QPalette::HighlightedText);
   }
@@ -1373,8 +1372,6 @@ void FlexGrid::setCurrentCell(int row, int col) {
   moveCurrent(row, col, false);
 }
 
-bool FlexGrid::holdsKeys() const { return HoldsKeys(*this); }
-
 bool FlexGrid::isHighlighted(int row, int col) const {
   if (row < model_->fixedRows_ || col < model_->fixedCols_) return false;
   // A list she cannot use shows nothing chosen.
@@ -2026,7 +2023,7 @@ void FlexGrid::setBackColor(const QColor& color) {
 
 QColor FlexGrid::BackColorSel() const { return model_->backSel(); }
 QColor FlexGrid::SelectionDrawn() const {
-  return model_->awayFromKeys() ? detail::FlexGridModel::awaySel() : model_->backSel();
+  return model_->awayFromKeys() ? AwaySelection() : model_->backSel();
 }
 void FlexGrid::setBackColorSel(const QColor& color) {
   model_->backSel_ = color;

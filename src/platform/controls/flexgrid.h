@@ -315,8 +315,6 @@ class FlexGrid : public QWidget {
   // Whether a text of `row` is measured for its column's width.
   bool measured(int row) const;
   bool isHighlighted(int row, int col) const;
-  // Her window's focus is on the grid or in it (its edit box).
-  bool holdsKeys() const;
   // Whether the nurse chooses whole lines here: a list that shows her choice,
   // or highlights whole lines. Home and End take her to its first and last
   // line; a grid she enters cell by cell, or a table she reads along its
