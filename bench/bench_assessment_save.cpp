@@ -50,8 +50,6 @@ struct Station : benchsupport::LoggedInStation {
 
     // Assessment lines of a thousand other admissions, five to a number,
     // doubled until the station holds kLines.
-    const bool logging = conn->log().enabled;
-    conn->log().enabled = false;
     {
       ado::Transaction t(*conn);
       const QDateTime start = engine::Clock::now().addDays(-400);
@@ -77,7 +75,6 @@ struct Station : benchsupport::LoggedInStation {
       }
       t.Commit();
     }
-    conn->log().enabled = logging;
     lines = conn->Execute(QStringLiteral("SELECT count(*) FROM STATION..tbRRAssessment"))->Fields(0).Value().toLongLong();
 
     handOver.modal = false;

@@ -62,7 +62,6 @@ struct Station {
     engine::Session::Options o;
     o.registry = &registry;  // no data folder: in memory
     conn = std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
-    conn->log().enabled = false;
   }
 };
 

@@ -37,7 +37,6 @@ struct Station {
     o.dataFolder = dir.path();
     o.registry = &registry;
     conn = std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
-    conn->log().enabled = false;
     ado::Transaction t(*conn);
     server::GenerateCatalogues(*conn, {7, kItems});
     t.Commit();

@@ -38,7 +38,6 @@ struct Station {
     server::Install(engine::Registry::global());
     engine::EnsureDataFolder(dir.path());
     conn = engine::OpenEmbedded(dir.path());
-    conn->log().enabled = false;
     server::GeneratorOptions g = benchsupport::LargeStation(32, 3000, 400);
     g.items = kItems;
     g.stockCardLines = kLines;

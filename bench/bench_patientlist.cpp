@@ -60,7 +60,6 @@ struct Station {
     g.outpatients = 500;
     g.now = now;
     server::GenerateStation(*conn, g);
-    conn->log().enabled = false;
 
     // The same query, in SQLite's own words, on a plain connection.
     const QString query =

@@ -73,7 +73,6 @@ struct Station {
                     {id, i % 3 == 0 ? 0 : 1});
     }
     t.Commit();
-    conn->log().enabled = false;
   }
   ~Station() { engine::Clock::reset(); }
 };

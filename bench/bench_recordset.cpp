@@ -47,7 +47,6 @@ struct Station {
                      i % 4 == 0 ? QVariant() : QVariant(QStringLiteral("remark %1").arg(i % 11))});
     }
     t.Commit();
-    conn->log().clear();
 
     const QByteArray file = engine::DataFile(dir.path()).toUtf8();
     sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -148,7 +147,6 @@ void BM_Ado(benchmark::State& state) {
     benchmark::DoNotOptimize(rs.RecordCount());
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (rs.RecordCount() != n) state.SkipWithError("wrong row count");
-    s.conn->log().clear();
   }
   timings()[{true, n}] = seconds / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * n);

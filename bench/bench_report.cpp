@@ -77,7 +77,6 @@ struct Data {
         "CREATE TABLE STATION.tbReportBench (StationCode TEXT, Dept TEXT, ChargeDate DATETIME, SlipNo TEXT, "
         "Description TEXT, Qty INTEGER, Amount REAL)"));
     ado::Transaction t(*conn);
-    conn->log().enabled = false;
     const QDateTime start(QDate(2024, 5, 1), QTime(7, 0));
     for (int i = 0; i < rows; ++i)
       conn->Execute(

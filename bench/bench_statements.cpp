@@ -162,7 +162,6 @@ struct Station {
     engine::Session::Options o;
     o.registry = &registry;  // no data folder: in memory
     conn = std::make_shared<ado::Connection>(std::make_unique<engine::EmbeddedBackend>(o));
-    conn->log().enabled = false;
     sqlite3* engineDb = static_cast<engine::EmbeddedBackend*>(conn->backend())->session().handle();
     exec(engineDb, QString::fromLatin1(kFill).arg(QStringLiteral("\"STATION.tbFigures\"")));
 

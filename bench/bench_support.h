@@ -48,7 +48,7 @@ inline server::GeneratorOptions LargeStation(quint32 seed, int admissions, int o
 }
 
 // A data folder with the demo station and `options` generated on it, and the
-// nurse "1001" logged in (statement log off, settings loaded, station RR).
+// nurse "1001" logged in (settings loaded, station RR), as the program logs her in.
 struct LoggedInStation {
   QTemporaryDir dir;
   std::shared_ptr<UserSessionComponent> session = std::make_shared<UserSessionComponent>();
@@ -67,7 +67,6 @@ struct LoggedInStation {
     QString message;
     if (!session->Login(QStringLiteral("1001"), QStringLiteral("nurse"), server, &message))
       std::fprintf(stderr, "login failed: %s\n", qPrintable(message));
-    session->sqlconnection->log().enabled = false;
     modGlobals::UserSession = session;
     modGlobals::StationCode = QStringLiteral("RR");
     modGlobals::StationName = QStringLiteral("RECOVERY ROOM");

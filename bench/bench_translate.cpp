@@ -110,7 +110,6 @@ void BM_RunOrChain(benchmark::State& state) {
   engine::Session::Options o;
   o.registry = &registry;
   ado::Connection conn(std::make_unique<engine::EmbeddedBackend>(o));
-  conn.log().enabled = false;
   conn.Execute(QStringLiteral("CREATE TABLE STATION..tbX (ID INT, Name VARCHAR(20))"));
   conn.Execute(QStringLiteral("INSERT INTO STATION..tbX (ID, Name) VALUES (1, 'alpha'), (2, 'beta'), (3, 'gamma')"));
   QString chain;
@@ -154,8 +153,6 @@ void BM_AfterAnotherProgramsChange(benchmark::State& state) {
   engine::EnsureDataFolder(dir.path());
   const ado::ConnectionPtr here = engine::OpenEmbedded(dir.path());
   const ado::ConnectionPtr other = engine::OpenEmbedded(dir.path());
-  here->log().enabled = false;
-  other->log().enabled = false;
   const QString statement =
       QStringLiteral("SELECT count(*) FROM STATION..tbNurseNotes WHERE Transdate >= '05/13/2014'");
   here->Execute(statement);  // every table's columns held

@@ -75,7 +75,6 @@ struct Station {
     QString message;
     if (!session->Login(QStringLiteral("1001"), QStringLiteral("nurse"), server, &message))
       std::fprintf(stderr, "login failed: %s\n", qPrintable(message));
-    session->sqlconnection->log().enabled = false;
     modGlobals::UserSession = session;
     modGlobals::StationCode = QStringLiteral("RR");
     modGlobals::StationName = QStringLiteral("RECOVERY ROOM");

@@ -321,6 +321,7 @@ TEST_F(AssessmentTest, DeleteWithEachWindowsTexts) {
 }
 
 TEST_F(AssessmentTest, StatusListsWithOpenGivenAndRevokedLinesAndWithNone) {
+  startLog();
   frmCashAssessment& cash = openCash(kCash);
   controls::FlexGrid& list = *cash.mshflexList;
   EXPECT_TRUE(list.isEnabled());

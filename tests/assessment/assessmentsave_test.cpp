@@ -187,6 +187,7 @@ class SaveTest : public chargetest::ChargeTest {
 // --- Refusals, validation -------------------------------------------------------------
 
 TEST_F(SaveTest, CashRefusalsComeInOrderAndWriteNothing) {
+  startLog();
   openCash();
   const int before = scalar(QStringLiteral("SELECT count(*) FROM STATION..tbRRAssessment")).toInt();
   // One line without a department: blank, even with a description.
@@ -224,6 +225,7 @@ TEST_F(SaveTest, CashRefusalsComeInOrderAndWriteNothing) {
 }
 
 TEST_F(SaveTest, ClinicalRefusalsHaveTheirOwnTexts) {
+  startLog();
   openClinical();
   fill({});
   grid().setRows(2);
@@ -265,6 +267,7 @@ TEST_F(SaveTest, CashValidationLoopAndRightNine) {
 // --- The save ----------------------------------------------------------------------------
 
 TEST_F(SaveTest, CashSaveWritesEveryLineUnderOneNumber) {
+  startLog();
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
   exec(QStringLiteral("INSERT INTO STATION..tbRRAssessPrint (AssessNum, ItemID) VALUES ('RR10', 'KEPT')"));
   // The name the chart reads from the patient's record is the one saved and printed.
@@ -328,6 +331,7 @@ TEST_F(SaveTest, CashSaveWritesEveryLineUnderOneNumber) {
 }
 
 TEST_F(SaveTest, WithoutSlipsNothingPrintsAndReprintStaysDisabled) {
+  startLog();
   openCash();
   fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"}});
   expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
@@ -386,6 +390,7 @@ TEST_F(SaveTest, TwoWorkstationsSavingAtOnceGetDifferentNumbers) {
 }
 
 TEST_F(SaveTest, NoCounterRefusesTheSave) {
+  startLog();
   openCash();
   exec(QStringLiteral("DELETE FROM STATION..tbRRChargeSlip"));
   fill({{"RR", "RR01", "RECOVERY ROOM FEE", "1", "1500", "1500"}});
@@ -510,6 +515,7 @@ TEST_F(SaveTest, TheRemarkTextOfASlip) {
 // --- Reprint -------------------------------------------------------------------------------
 
 TEST_F(SaveTest, ReprintOfOpenGivenAndRevokedAssessments) {
+  startLog();
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
   openCash();
   w().txtAge->setText(QStringLiteral(" 45"));
@@ -589,6 +595,7 @@ TEST_F(SaveTest, ClinicalReprintCollectsTheRemarksOfItsNumber) {
 // --- Revocation -----------------------------------------------------------------------------
 
 TEST_F(SaveTest, CashRevocation) {
+  startLog();
   loginAs(QStringLiteral("2001"), QStringLiteral("super"));  // the logged-in user holds right "22"
   openCash();
   auto status = [this](const QString& number) {
@@ -635,6 +642,7 @@ TEST_F(SaveTest, CashRevocation) {
 }
 
 TEST_F(SaveTest, ClinicalRevocationAndALineGivenMeanwhile) {
+  startLog();
   for (const char* number : {"RR910", "RR911"})
     exec(QStringLiteral("INSERT INTO STATION..tbRRAssessment (AssessNum, RevenueID, ItemID, Description, IDNum, "
                         "Clinical, StationID, AssessDate, Quantity, Amount, AssessmentStatus) VALUES (?, 'LB', "
@@ -845,6 +853,8 @@ TEST_F(SaveTest, TheSlipPrintsTheLinesOfItsNumber) {
 // Reprint and Revoke act on it, not on row 1. Once her line is revoked both
 // wait for her next choice.
 TEST_F(SaveTest, AStatusListReadAgainKeepsHerLineUntilSheRevokesIt) {
+  startLog();
+  startLog();
   loginAs(QStringLiteral("2001"), QStringLiteral("super"));
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
   // A clinical line entered before hers, so hers is not the first.
@@ -910,6 +920,7 @@ TEST_F(SaveTest, AStatusListReadAgainKeepsHerLineUntilSheRevokesIt) {
 // cannot move, and Enter revokes it; before a key, nothing shows as chosen
 // and Enter takes nothing.
 TEST_F(SaveTest, InEitherStatusListTheArrowKeysChooseALineAndEnterRevokesIt) {
+  startLog();
   exec(QStringLiteral("INSERT INTO STATION..tbRRAssessment (AssessNum, RevenueID, ItemID, Description, IDNum, "
                       "Clinical, StationID, AssessDate, Quantity, Amount, AssessmentStatus) VALUES ('RR910', 'LB', "
                       "'CBC', 'COMPLETE BLOOD COUNT', '900101', 1, 'RR', ?, 1, 100, '')"),

@@ -224,6 +224,7 @@ TEST_F(CashEntryTest, TheDepartmentMustBeListedAndAChangeAsksBeforeTheLineGoes) 
 // --- Medicines and supplies ----------------------------------------------------------------------
 
 TEST_F(CashEntryTest, AMedicineTypedOrPickedIsPricedForTheAdmission) {
+  startLog();
   openCash(kCash);
   typeLine(QStringLiteral("PH"), QStringLiteral("101"));
   EXPECT_EQ(cells(1), list({"PH", "000101", "BIOGESIC", "1", "6.5", "6.5", "20", "111-31"}));
@@ -309,6 +310,7 @@ TEST_F(CashEntryTest, UnknownInactiveOutOfStockAndRepeatedItemsAreRefused) {
 }
 
 TEST_F(CashEntryTest, PackagesClientsAndRoomClassRates) {
+  startLog();
   // A package supply for a class inside "A" to "E": its rate as the look-up gives it.
   moveTo(kCash, QStringLiteral("RR-D1"));
   openCash(kCash);

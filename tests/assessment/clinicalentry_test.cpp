@@ -356,6 +356,7 @@ TEST_F(ClinicalTest, AnOxygenReadingTakenInItsDialogStaysWithTheLine) {
 }
 
 TEST_F(ClinicalTest, LaboratoryQuantitiesWithinTheExamsMostAndWhole) {
+  startLog();
   struct Case {
     const char* exam;  // CBC: one only; CBG: up to 6
     const char* typed;

@@ -344,6 +344,7 @@ TEST_F(ClinicalLookupTest, ADepartmentWithoutCatalogueGoesStraightToTheRemarks) 
 }
 
 TEST_F(ClinicalLookupTest, TheLaboratoryLinesSpecimenAndRemarksComeFromTheDialog) {
+  startLog();
   openClinical();
   enter(QStringLiteral("LB"));
   script().onModal(QStringLiteral("frmClinicalAssessmentRemarks"), [](QWidget& w) {

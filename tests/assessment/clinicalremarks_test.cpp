@@ -58,6 +58,7 @@ TEST_F(ClinicalRemarksTest, BySpecimenCount) {
 }
 
 TEST_F(ClinicalRemarksTest, SeveralSpecimensArePickedFromTheList) {
+  startLog();
   clearLog();
   show(QStringLiteral("LB"), QStringLiteral("RBS"), [this](frmClinicalAssessmentRemarks& r) {
     ASSERT_TRUE(r.Picture1->isVisible());

@@ -102,6 +102,7 @@ class CdfTest : public chargetest::ChargeTest {
 };
 
 TEST_F(CdfTest, TheFiguresOfAWorkedAdmissionWithPositiveAndNegativeCredits) {
+  startLog();
   worked("900401", 1);
   cdf("990401", 1000);
   usedCdf("990401", 200);
@@ -124,6 +125,7 @@ TEST_F(CdfTest, TheFiguresOfAWorkedAdmissionWithPositiveAndNegativeCredits) {
 }
 
 TEST_F(CdfTest, AnOutPatientNumberReadsTheConsolidatedProcedure) {
+  startLog();
   exec(
       QStringLiteral("INSERT INTO BILLING..tbBillOPDailyOut (IDNum, RefNum, RevenueID, ItemID, Amount) "
                      "VALUES ('0012345B', 'C2R', 'LB', 'X', 150)"));
@@ -135,6 +137,7 @@ TEST_F(CdfTest, AnOutPatientNumberReadsTheConsolidatedProcedure) {
 }
 
 TEST_F(CdfTest, NoOneOrSeveralCdfEntriesAndABalanceOfZero) {
+  startLog();
   struct Case {
     std::vector<double> entries;
     double used;

@@ -240,6 +240,7 @@ class ChargeListTest : public ChargeTest {
 };
 
 TEST_F(ChargeListTest, TheListShowsTheStationsPostingsOfThisAdmission) {
+  startLog();
   frmCharge& w = openCharge(QStringLiteral("900101"));
   w.Get_Charges();
   EXPECT_FALSE(list().isEnabled());
@@ -324,6 +325,7 @@ TEST_F(ChargeListTest, AClickEnablesReprintByTheSettingAndRevoke) {
 }
 
 TEST_F(ChargeListTest, ReprintPrintsTheRowsSlipAsAReprintedCopy) {
+  startLog();
   postings();
   frmCharge& w = openCharge(QStringLiteral("900101"));
   w.Get_Charges();
@@ -359,6 +361,7 @@ TEST_F(ChargeListTest, ReprintPrintsTheRowsSlipAsAReprintedCopy) {
 }
 
 TEST_F(ChargeListTest, RefusalsBeforeAnythingIsWritten) {
+  startLog();
   postings();
   frmCharge& w = openCharge(QStringLiteral("900101"));
   w.Get_Charges();
@@ -428,6 +431,7 @@ TEST_F(ChargeListTest, RefusalsBeforeAnythingIsWritten) {
 }
 
 TEST_F(ChargeListTest, AServiceLineIsReversedOnTheBillOnceOnly) {
+  startLog();
   postings();
   frmCharge& w = openCharge(QStringLiteral("900101"));
   w.Get_Charges();
@@ -473,6 +477,7 @@ TEST_F(ChargeListTest, AServiceLineIsReversedOnTheBillOnceOnly) {
 }
 
 TEST_F(ChargeListTest, MedicineAndSupplyLinesOfInAndOutPatients) {
+  startLog();
   // A visit charged on its account rather than in cash.
   exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET RateType = 'B' WHERE IDNum = '900201B'"));
   issue(QStringLiteral("900201B"), QStringLiteral("C510R"), QStringLiteral("CS"), QStringLiteral("000502"),
@@ -601,6 +606,7 @@ TEST_F(ChargeListTest, AFailedAdjustmentLeavesTheStockCardUnreversed) {
 // server holds it inside its own transaction: nothing of hers is written, she
 // is told in plain words what happened, and the list is reloaded.
 TEST_F(ChargeListTest, ALineChangedAtAnotherWorkstationWhileTheNurseValidatesIsLeftAsItNowStands) {
+  startLog();
   postings();
   // Two ZOFRAN at 365 on slip C123R, and two more on C124R; 44 on hand.
   issue(QStringLiteral("900101"), QStringLiteral("C123R"), QStringLiteral("PH"), QStringLiteral("000106"),
@@ -794,6 +800,7 @@ TEST_F(ChargeListTest, TheServerRefusesAReversalOrCreditBeyondWhatTheSlipStillHo
 // reversal; a line the list itself shows at zero keeps the window's refusal
 // (AServiceLineIsReversedOnTheBillOnceOnly).
 TEST_F(ChargeListTest, ALineChosenFromAListReadBeforeItsReversalElsewhereIsToldAsSuchAndTheListReloads) {
+  startLog();
   postings();
   struct Case {
     const char* item;
@@ -838,6 +845,7 @@ TEST_F(ChargeListTest, ALineChosenFromAListReadBeforeItsReversalElsewhereIsToldA
 // Post Charges refuses it by name as its posting does, writes nothing and
 // reloads the list.
 TEST_F(ChargeListTest, AReversalOnABillMadeFinalWhileTheNurseValidatesIsRefusedByName) {
+  startLog();
   postings();
   struct Case {
     const char* what;
@@ -889,6 +897,7 @@ TEST_F(ChargeListTest, AReversalOnABillMadeFinalWhileTheNurseValidatesIsRefusedB
 // wherever it now stands. A line gone from the list leaves nothing chosen,
 // and a list never chosen in takes nothing.
 TEST_F(ChargeListTest, AListReadAgainActsOnlyOnTheLineTheNurseChose) {
+  startLog();
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
   wardPostings();
   frmCharge& w = openCharge(QStringLiteral("900101"));
@@ -964,6 +973,7 @@ TEST_F(ChargeListTest, AListReadAgainActsOnlyOnTheLineTheNurseChose) {
 // choice, drawn chosen, and takes nothing more; a double-click chooses the
 // line under the pointer (none below the last line).
 TEST_F(ChargeListTest, AfterAReversalTheListWaitsForHerNextChoice) {
+  startLog();
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
   wardPostings();
   frmCharge& w = openCharge(QStringLiteral("900101"));
@@ -1009,6 +1019,7 @@ TEST_F(ChargeListTest, AfterAReversalTheListWaitsForHerNextChoice) {
 // and Enter revokes it. Before a key, no line shows as chosen and Enter takes
 // nothing.
 TEST_F(ChargeListTest, WithOnePostedLineAnArrowKeyChoosesItAndEnterRevokesIt) {
+  startLog();
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
   service(QStringLiteral("900101"), QStringLiteral("C520R"), QStringLiteral("RR04"),
           QStringLiteral("CARDIAC MONITOR, PER HOUR"), 2, 700, QStringLiteral("2026-05-04 08:00:00"));

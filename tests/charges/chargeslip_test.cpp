@@ -69,6 +69,7 @@ TEST_F(ChargeSlipTest, EachActivationShowsTheStoredCounterAndTheStation) {
 }
 
 TEST_F(ChargeSlipTest, SetNextChargeSlipTakesTheFirstFreeNumberFromWhatWasTyped) {
+  startLog();
   struct Case {
     const char* typed;
     std::vector<const char*> used;

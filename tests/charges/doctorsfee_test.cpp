@@ -36,6 +36,7 @@ class DoctorsFeeTest : public ChargeTest {
 };
 
 TEST_F(DoctorsFeeTest, SearchRecordAsksTheServerOnlyForActiveFeesAboveNothing) {
+  startLog();
   fee().DoctorCode = QStringLiteral(" T001 ");
   EXPECT_TRUE(fee().SearchRecord());
   EXPECT_EQ(statements(), QStringList{"Select 1 from BUILD_FILE..tbCoDoctorBill Where DoctorID ='T001' and Status = 1 "
@@ -52,6 +53,7 @@ TEST_F(DoctorsFeeTest, SearchRecordAsksTheServerOnlyForActiveFeesAboveNothing) {
 }
 
 TEST_F(DoctorsFeeTest, TheFeesAreListedByDescriptionAndEnterPicksAsADoubleClickDoes) {
+  startLog();
   EXPECT_EQ(fee().SelectedDoctorFee, 0);
   fee().DoctorCode = QStringLiteral("T001 ");
   fee().DoctorName = QStringLiteral("SANTOS, MARIA");

@@ -117,6 +117,7 @@ TEST_F(ItemStepsTest, TheDepartmentMustBeListedAndAChangeAsksBeforeTheLineGoes) 
 // --- Medicines and supplies --------------------------------------------------------------
 
 TEST_F(ItemStepsTest, AMedicineTypedByCodeIsPricedFromTheItemCatalogue) {
+  startLog();
   openCharge(QStringLiteral("900101"));
   line(QStringLiteral("PH"), QStringLiteral("101"));
   EXPECT_EQ(row(1), cells({"PH", "000101", "BIOGESIC", "1", "6.5", "6.5", "20", "111-11", "6.5"}));
@@ -249,6 +250,7 @@ TEST_F(ItemStepsTest, OutPatientsPayTheOutPatientPriceWhereTheSettingSaysSo) {
 }
 
 TEST_F(ItemStepsTest, UnderInventoryRoomClassRateTheItemIsPricedByThePatientsRoomClass) {
+  startLog();
   setFlag(QStringLiteral("InventoryRoomClassRate"), true);
   exec(
       QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID, RoomRate, Beds, Occupied, "
@@ -304,6 +306,7 @@ TEST_F(ItemStepsTest, TheLongestCodeOfEveryCatalogueIsTypedWhole) {
 }
 
 TEST_F(ItemStepsTest, ADoctorWithoutFeesOfHisOwnIsChargedHisRateForThePatientsClass) {
+  startLog();
   rateType(QStringLiteral("900201B"), QStringLiteral("C"));
   const std::pair<const char*, const char*> cases[] = {
       {"900101", "3000"},   // room RR-01, class A
@@ -486,6 +489,7 @@ TEST_F(ItemStepsTest, AServiceWithoutChargeIsRefusedOnlyWhileAmountsAreHidden) {
 }
 
 TEST_F(ItemStepsTest, TheSameServiceTwiceOrPostedTodayIsRefused) {
+  startLog();
   postedNow(QStringLiteral("900101"), QStringLiteral("OR"), QStringLiteral("OR04"));
   openCharge(QStringLiteral("900101"));
   line(QStringLiteral("RR"), QStringLiteral("RR01"));

@@ -72,6 +72,7 @@ class ListPackageTest : public chargetest::ChargeTest {
 };
 
 TEST_F(ListPackageTest, WithoutPackagesTheListIsDisabledAndAcceptNeverEnabled) {
+  startLog();
   exec(QStringLiteral("DELETE FROM STATION..tbRRPackage"));
   openCharge(QStringLiteral("900101"));
   frmListPackage& p = picker();
@@ -83,6 +84,7 @@ TEST_F(ListPackageTest, WithoutPackagesTheListIsDisabledAndAcceptNeverEnabled) {
 }
 
 TEST_F(ListPackageTest, AChosenPackageShowsItsItemsInRedBoldAndAPackageWithoutItemsCannotBeAccepted) {
+  startLog();
   openCharge(QStringLiteral("900101"));
   frmListPackage& p = picker();
   EXPECT_FALSE(p.cmdOption(1)->isEnabled());
@@ -265,6 +267,7 @@ TEST_F(ListPackageTest, TheArrowKeysChooseAPackageAsAClickDoes) {
 // item she left out stays out, and Accept charges the others alone. A key
 // to another package chooses it.
 TEST_F(ListPackageTest, AKeyThatLeavesHerOnHerPackageKeepsTheItemSheLeftOut) {
+  startLog();
   openCharge(QStringLiteral("900101"));
   frmListPackage& p = picker();
   controls::FlexGrid& list = *p.mshflexPackage;

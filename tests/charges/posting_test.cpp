@@ -95,6 +95,7 @@ class PostingTest : public ChargeTest {
 };
 
 TEST_F(PostingTest, RefusalsComeInOrderAndWriteNothing) {
+  startLog();
   // No line holding entries, one line or several: blank.
   for (int rows : {2, 4}) {
     fill({});
@@ -188,6 +189,7 @@ TEST_F(PostingTest, AQuantityTheSaveOrThePaperCannotHoldIsRefusedAtTheCell) {
 }
 
 TEST_F(PostingTest, AOneItemPackagePickedIntoTheEmptyGridIsSaved) {
+  startLog();
   exec(
       QStringLiteral("INSERT INTO STATION..tbRRPackage (PackageID, Description, PackageSet) VALUES "
                      "('RRP09', 'RECOVERY ROOM USE ONLY', 13)"));
@@ -221,6 +223,7 @@ TEST_F(PostingTest, AOneItemPackagePickedIntoTheEmptyGridIsSaved) {
 }
 
 TEST_F(PostingTest, ValidationLoopAndRightThree) {
+  startLog();
   fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "100", "100"}});
   expect(kVerify, QStringLiteral("Important Message"), vbInformation, vbYes);
   giveUpValidation();
@@ -243,6 +246,7 @@ TEST_F(PostingTest, ValidationLoopAndRightThree) {
 }
 
 TEST_F(PostingTest, PostsEveryKindOfLineUnderOneFreeNumber) {
+  startLog();
   // C123R already carries a posting: the save skips it.
   exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, ItemID, Amount) VALUES "
                       "('OTHER', 'C123R', 'X', 1)"));
@@ -307,6 +311,7 @@ TEST_F(PostingTest, PostsEveryKindOfLineUnderOneFreeNumber) {
 }
 
 TEST_F(PostingTest, PackageLinesPrintAsOnePackageUnderOnlyShowPackageCSlip) {
+  startLog();
   setFlag(QStringLiteral("OnlyShowPackageCSlip"), true);
   fill({{"PH", "101", "BIOGESIC 500MG", "2", "5", "10", "20", "", "RRP01"},
         {"PH", "106", "ZOFRAN 4MG", "1", "48", "48", "20", "", "RRP01"},
@@ -323,6 +328,7 @@ TEST_F(PostingTest, PackageLinesPrintAsOnePackageUnderOnlyShowPackageCSlip) {
 }
 
 TEST_F(PostingTest, PackageItemsLeftOutAreRecordedOnlyWithAPackageCharged) {
+  startLog();
   // The hidden package grid as a picker would leave it: the items of the package not charged.
   auto leftOut = [this] {
     controls::FlexGrid& items = *window().mshflexPackageItems;
@@ -559,6 +565,7 @@ TEST_F(PostingTest, TheSaveShowsTheSlipOfTheValidatedUser) {
 }
 
 TEST_F(PostingTest, BothTemplatesPrintTheSlipsLines) {
+  startLog();
   // Written again with RRS_UPDATE_REFERENCE=1; RRS_REPORT_PDF_DIR=<folder> renders both to PDF.
   engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(14, 6, 30)));
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
@@ -625,6 +632,7 @@ class PostingMeanwhileTest : public PostingTest {
 };
 
 TEST_F(PostingMeanwhileTest, AnAccountClosedWhileTheNurseValidatesRefusesThePostingByName) {
+  startLog();
   struct Case {
     const char* what;
     const char* write;
@@ -658,6 +666,7 @@ TEST_F(PostingMeanwhileTest, AnAccountClosedWhileTheNurseValidatesRefusesThePost
 }
 
 TEST_F(PostingMeanwhileTest, UnderAllowZeroOnHandTheLastUnitsIssuedElsewhereRefuseTheLine) {
+  startLog();
   setHospital(QStringLiteral("AllowZeroOnHand"), 1);
   exec(QStringLiteral("UPDATE INVENTORY..tbInvStock SET OnHand = 2 WHERE ItemID = '000106' AND LocationID = '20'"));
   fill({{"RR", "RR03", "RECOVERY ROOM USE", "1", "150", "150"}, {"PH", "000106", "ZOFRAN", "2", "365", "730", "20"}});

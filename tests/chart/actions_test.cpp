@@ -137,6 +137,7 @@ class ActionsTest : public ChartTest {
 // --- Rights -----------------------------------------------------------------------
 
 TEST_F(ActionsTest, EachButtonAndKeyAsksItsRightFirst) {
+  startLog();
   struct Case {
     const char* what;  // "B<n>" a button, else keys
     const char* rights;
@@ -200,6 +201,7 @@ TEST_F(ActionsTest, EachButtonAndKeyAsksItsRightFirst) {
 // --- Pharmacy and central supply ---------------------------------------------------
 
 TEST_F(ActionsTest, PharmacyButtonRefusesAClosedOrClearedAccountAndNamesOwnMedicines) {
+  startLog();
   const QString clearedPH = QStringLiteral(
       "Patient is already cleared by (Pharmacy Department). If you have requests to make, notify the Billing staff "
       "immediately for further instructions.");
@@ -243,6 +245,7 @@ TEST_F(ActionsTest, PharmacyButtonRefusesAClosedOrClearedAccountAndNamesOwnMedic
 }
 
 TEST_F(ActionsTest, CentralSupplyButtonTestsTheClearanceOnlyAndOpensTheMenuOnSupplies) {
+  startLog();
   // A closed account is no reason here.
   open(QStringLiteral("900102"));
   click(2);
@@ -259,6 +262,7 @@ TEST_F(ActionsTest, CentralSupplyButtonTestsTheClearanceOnlyAndOpensTheMenuOnSup
 }
 
 TEST_F(ActionsTest, PharmacyKeyGoesByTheStaysOwnFlagAndTheStationsSetting) {
+  startLog();
   const QString cash = QStringLiteral(
       "The patient's account has been placed under cash basis for ( Pharmacy Charges ) by the Billing Officer. "
       "Please advise the patient/watcher to see the Billing staff immediately for further instructions.");
@@ -300,6 +304,7 @@ TEST_F(ActionsTest, PharmacyKeyGoesByTheStaysOwnFlagAndTheStationsSetting) {
 }
 
 TEST_F(ActionsTest, AnOutPatientChartReadsItsVisitNeverAnAdmissionLeftFromAnEarlierPatient) {
+  startLog();
   // The component still holds 900102, whose account is closed; the visit's is open.
   open(QStringLiteral("900102"));
   open(QStringLiteral("900201B"));
@@ -318,6 +323,7 @@ TEST_F(ActionsTest, AnOutPatientChartReadsItsVisitNeverAnAdmissionLeftFromAnEarl
 }
 
 TEST_F(ActionsTest, SupplyRequestDecidesByTheFlagForInPatientsAndTheClassForOutPatients) {
+  startLog();
   const QString cash = QStringLiteral(
       "The patient's account has been placed under cash basis for ( Central Supply Charges ) by the Billing "
       "Officer. Please advice the patient/watcher to see the Billing staff immediately for further instructions");
@@ -372,6 +378,7 @@ TEST_F(ActionsTest, SupplyRequestRefusesAClosedOrClearedAccountFirst) {
 // --- Diet, discharge --------------------------------------------------------------
 
 TEST_F(ActionsTest, DietButtonReadsTheNewDietAfterTheWindowCloses) {
+  startLog();
   open(QStringLiteral("900101"));
   EXPECT_EQ(chartWindow().txtAdiet->text(), QStringLiteral("SOFT DIET"));
   whileOpen = [this](const QString&) {
@@ -400,6 +407,7 @@ TEST_F(ActionsTest, DietButtonReadsTheNewDietAfterTheWindowCloses) {
 }
 
 TEST_F(ActionsTest, DischargeMenuFromF8GetsTheStaysAdmissionDateAndTimeFromButton4Nothing) {
+  startLog();
   exec(
       QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmissionDate = '2026-03-07 14:05:09' WHERE IDNum = "
                      "'900101'"));
@@ -426,6 +434,7 @@ TEST_F(ActionsTest, DischargeMenuFromF8GetsTheStaysAdmissionDateAndTimeFromButto
 }
 
 TEST_F(ActionsTest, SendClearanceRefusesPendingRequestsAndUncreditedRemoteControls) {
+  startLog();
   const QString pending =
       QStringLiteral("You can`t send discharge order at this time.There are still pending requests.");
   const QString remote = QStringLiteral(
@@ -463,6 +472,7 @@ TEST_F(ActionsTest, SendClearanceRefusesPendingRequestsAndUncreditedRemoteContro
 }
 
 TEST_F(ActionsTest, F9RunsTheSendClearanceGateAndNothingWhileTheButtonIsDisabled) {
+  startLog();
   open(QStringLiteral("900103"));
   expect(QStringLiteral("Records indicate that the Patient has Remote Control Charges! \nPlease credit first the "
                         "remote control charge before sending Discharge Order."),
@@ -488,6 +498,7 @@ TEST_F(ActionsTest, F9RunsTheSendClearanceGateAndNothingWhileTheButtonIsDisabled
 // --- Post charges -------------------------------------------------------------------
 
 TEST_F(ActionsTest, PostChargesRefusesInItsOrderAndHandsTheChargeWindowItsDepartmentsAndHeader) {
+  startLog();
   const QString clearedRR = QStringLiteral(
       "Patient is already cleared. If you have charges to make, notify the Billing staff immediately for further "
       "instructions.");
@@ -573,6 +584,7 @@ TEST_F(ActionsTest, TheHeaderHandedOverIsTheChartsSixteenBoxesInOrder) {
 // --- Assessments ---------------------------------------------------------------------
 
 TEST_F(ActionsTest, CashAssessmentOpensForCashBasisAndOutPatientsOnly) {
+  startLog();
   const QString notCash = QStringLiteral(
       "The patient's account has not been placed under cash basis \n for ( Recovery Room Charges ). Please use the "
       "Post Charges Option to enter charges.");
@@ -610,6 +622,7 @@ TEST_F(ActionsTest, CashAssessmentOpensForCashBasisAndOutPatientsOnly) {
 }
 
 TEST_F(ActionsTest, ClinicalAssessmentAsksForTheDepartmentsWithTheValidationSetting) {
+  startLog();
   // 900103's laboratory and pulmonary-related flags put those departments on cash basis.
   for (bool without : {false, true}) {
     SCOPED_TRACE(without ? "without validation" : "with validation");
@@ -676,6 +689,7 @@ TEST_F(ActionsTest, ASecondClickFillsTheDepartmentListAfreshAndCopiesTheHeaderAg
 }
 
 TEST_F(ActionsTest, FollowUpsComeAfterTheWindowAndNotWithoutOne) {
+  startLog();
   open(QStringLiteral("900101"));
   // The height and weight window refreshes the stay after it closes.
   clearLog();
@@ -699,6 +713,7 @@ TEST_F(ActionsTest, FollowUpsComeAfterTheWindowAndNotWithoutOne) {
 }
 
 TEST_F(ActionsTest, AnOpenersErrorIsReportedAndTheChartGoesOn) {
+  startLog();
   open(QStringLiteral("900101"));
   forms::Set(chart::windows::frmCharge, [](frmFinal&, const chart::HandOver&) {
     throw ado::Error(ado::ErrorKind::Server, QStringLiteral("The charge window could not load."));

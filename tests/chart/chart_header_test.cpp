@@ -114,6 +114,7 @@ TEST_F(HeaderTest, EveryBoxOfTheHeaderLooksReadOnly) {
 }
 
 TEST_F(HeaderTest, InPatientStatementsAreTheServersTexts) {
+  startLog();
   selectPatient(QStringLiteral("900101"));
   chart::OpenChart(chart::ChartTab::SendRequests);
   clearLog();
@@ -128,6 +129,7 @@ TEST_F(HeaderTest, InPatientStatementsAreTheServersTexts) {
 }
 
 TEST_F(HeaderTest, OutPatientHeaderBoxByBox) {
+  startLog();
   frmFinal& f = open(QStringLiteral("900101"));
   // What an out-patient load leaves alone keeps the previous patient's text.
   const QString diet = box("txtAdiet");
@@ -237,6 +239,7 @@ TEST_F(HeaderTest, UnknownAdmissionLeavesTheHeaderButStillAppliesAvailability) {
 }
 
 TEST_F(HeaderTest, OutPatientNumbersByTheirLastCharacter) {
+  startLog();
   const struct {
     const char* number;
     bool outPatient;
@@ -336,6 +339,7 @@ TEST_F(HeaderCataloguesTest, TheChartOpensWithItsHeaderWholeWhereACatalogueCanno
 // workstation: then each box is as wide as its catalogue's widest value as
 // the catalogue now stands.
 TEST_F(HeaderCataloguesTest, TheCataloguesAreReadOnceAndAgainOnlyWhenTheDataChanged) {
+  startLog();
   clearLog();
   shown(QStringLiteral("900101"));
   EXPECT_EQ(catalogueReads().size(), 4);
@@ -446,6 +450,7 @@ TEST_F(AvailabilityTest, InPatientFlags) {
 }
 
 TEST_F(AvailabilityTest, OutPatientRateTypeAndPersonalRequests) {
+  startLog();
   struct Case {
     const char* name;
     const char* rateType;

@@ -59,6 +59,7 @@ class CheckDataTest : public ChartTest {
 };
 
 TEST_F(CheckDataTest, OpensWithTheAdmissionsTextsAndTheChartsDiet) {
+  startLog();
   frmFinal& f = chart();
   // What the server holds now, not what the header read earlier.
   exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ChiefComplaint = 'PAIN SINCE MORNING' "
@@ -87,6 +88,7 @@ TEST_F(CheckDataTest, OpensWithTheAdmissionsTextsAndTheChartsDiet) {
 }
 
 TEST_F(CheckDataTest, DietSearchPickedCancelledByButtonAndByEnter) {
+  startLog();
   frmFinal& f = chart();
   openWindow(f, [&](frmCheckData& w) {
     // Typed letters are capitals; the apostrophe never lands, here or in the other boxes.
@@ -127,6 +129,7 @@ TEST_F(CheckDataTest, DietSearchPickedCancelledByButtonAndByEnter) {
 }
 
 TEST_F(CheckDataTest, ABlankDietIsRefusedAndNothingIsWritten) {
+  startLog();
   frmFinal& f = chart();
   const QStringList before = history(QStringLiteral("900101"));
   openWindow(f, [&](frmCheckData& w) {
@@ -142,6 +145,7 @@ TEST_F(CheckDataTest, ABlankDietIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(CheckDataTest, SaveWritesTheThreeItemsAndCopiesThemIntoTheChart) {
+  startLog();
   struct Case {
     const char* name;
     bool searchDiet;
@@ -238,6 +242,7 @@ TEST_F(CheckDataTest, TextsSavedAtAnotherWorkstationMeanwhileAreNotWrittenOver) 
 }
 
 TEST_F(CheckDataTest, ASecondOpeningStartsClean) {
+  startLog();
   frmFinal& f = chart();
   openWindow(f, [&](frmCheckData& w) {
     w.txtEntry[0]->setText(QStringLiteral("TYPED, NOT SAVED"));

@@ -164,6 +164,7 @@ class ExamOrderingTest : public OrderEntryTest {
 };
 
 TEST_F(ExamOrderingTest, ACompletePickWritesTheBasketRowAndTheNextIsAppended) {
+  startLog();
   frmFinal& f = chartOf(QStringLiteral("900101"));
   clearLog();
   Seen seen;
@@ -323,6 +324,7 @@ TEST_F(ExamOrderingTest, PendingAndProcessedTodayChecksComeBeforeTheBasket) {
 }
 
 TEST_F(ExamOrderingTest, EscapeTakesTheMarkOffAndUncheckingTakesTheRowOut) {
+  startLog();
   frmFinal& f = chartOf(QStringLiteral("900101"));
   for (const ListCase& d : kLists) {
     escapeRemarks();

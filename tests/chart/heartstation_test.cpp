@@ -93,6 +93,7 @@ class HeartStationTest : public ChartTest {
 // --- Loader ------------------------------------------------------------------------------------
 
 TEST_F(HeartStationTest, TheLoaderLaysTheGridOutWithItsUnheadedColumnAndListsTheResults) {
+  startLog();
   add({"HS2", "CAROTID DUPLEX SCAN", "C", {}, "2026-05-04 08:00:00", "2026-05-04 09:00:00"});
   add({"HS1", "2D ECHO", "A", {}, "2026-05-03 08:00:00", "2026-05-03 10:30:00", QVariant()});
   add({"HS3", "PACKAGE", "", {}, "2026-05-04 10:00:00", "2026-05-04 12:00:00"});
@@ -161,6 +162,7 @@ TEST_F(HeartStationTest, AClickShowsTheRowsCellsAsTheyStandAndEnablesView) {
 }
 
 TEST_F(HeartStationTest, ADoubleClickCopiesTheReadingsOfAnECGOrPulmonaryCodeAndDoesNothingOtherwise) {
+  startLog();
   add({"HS1", "ECG 12 LEADS", "I"});
   exec(QStringLiteral("INSERT INTO RADIOLOGY..tbHSECG (Requestnum, rhythm, atrial, ventric, pwave, pr_inter, qrs, "
                       "st_seg, twave, qt_inter, interpret, ExamTime, ResidentID, bp, WT) VALUES ('HS1', 'Sinus', '78', "
@@ -215,6 +217,7 @@ TEST_F(HeartStationTest, ADoubleClickCopiesTheReadingsOfAnECGOrPulmonaryCodeAndD
 // --- View --------------------------------------------------------------------------------------
 
 TEST_F(HeartStationTest, ViewPrintsEachFormLetterThroughItsTemplatesCaptionsAndValues) {
+  startLog();
   add({"HS1", "THE EXAM", "A"});
   frmFinal& f = chart();
   const QString echo = QStringLiteral(
@@ -299,6 +302,7 @@ TEST_F(HeartStationTest, RenalArteryForTheOneClientDependsOnTheFirstRowsCodeAndT
 }
 
 TEST_F(HeartStationTest, APackagePrintsItsExaminationsInOrderSkippingUnknownFormsWithTheSingleEchoValues) {
+  startLog();
   add({"HS1", "PRE-OPERATIVE PACKAGE", ""});
   add({"HS2", "ECG", "I", QStringLiteral("HS1")});
   add({"HS3", "2D ECHO", "A", QStringLiteral("HS1")});

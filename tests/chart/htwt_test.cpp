@@ -51,6 +51,7 @@ class HeightWeightTest : public ChartTest {
 };
 
 TEST_F(HeightWeightTest, OpensOverTheChartWithTheHeadersValues) {
+  startLog();
   EXPECT_TRUE(forms::IsSet(chart::windows::frmHtWt));
   // 900102's history holds the texts as they were typed.
   frmFinal& f = open(QStringLiteral("900102"));
@@ -82,6 +83,7 @@ TEST_F(HeightWeightTest, OpensOverTheChartWithTheHeadersValues) {
 }
 
 TEST_F(HeightWeightTest, SaveSendsTheTextsAsTypedWritesTheHeaderAndStaysOpen) {
+  startLog();
   frmFinal& f = open(QStringLiteral("900101"));
   clearLog();
   openWindow(f, [&](frmHtWt& w) {
@@ -192,6 +194,7 @@ TEST_F(HeightWeightTest, ValuesSavedAtAnotherWorkstationMeanwhileAreNotWrittenOv
 }
 
 TEST_F(HeightWeightTest, BoxesTakeOnlyTheCharactersOfANumberAndEnterDoesNothing) {
+  startLog();
   frmFinal& f = open(QStringLiteral("900101"));
   clearLog();
   openWindow(f, [](frmHtWt& w) {
@@ -229,6 +232,7 @@ void typeAndSave(frmHtWt& w, const QString& height, const QString& weight) {
 // that is no number is refused, naming it, with her keys in it and its text
 // chosen; nothing reaches the server and the header stays as it was.
 TEST_F(HeightWeightTest, SaveRefusesABoxThatIsNoNumberAndLeavesHerKeysInIt) {
+  startLog();
   const struct {
     const char* height;
     const char* weight;
@@ -274,6 +278,7 @@ TEST_F(HeightWeightTest, SaveRefusesABoxThatIsNoNumberAndLeavesHerKeysInIt) {
 
 // Numbers, a trailing point and empty boxes are saved, sent as typed.
 TEST_F(HeightWeightTest, SaveTakesNumbersAndEmptyBoxesAsTyped) {
+  startLog();
   const struct {
     const char* height;
     const char* weight;

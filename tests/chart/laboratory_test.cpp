@@ -304,6 +304,7 @@ class LaboratoryTest : public ChartTest {
 };
 
 TEST_F(LaboratoryTest, TheFirstVisitListsEveryResultColouredBySectionAndBuildsTheTable) {
+  startLog();
   seed();
   frmFinal& f = labPage();
   EXPECT_EQ(statements(),
@@ -385,6 +386,7 @@ TEST_F(LaboratoryTest, EachViewButtonHandsTheViewerTheClickedLineAndThePatient) 
 }
 
 TEST_F(LaboratoryTest, TheViewButtonsFollowTheClickedLineThroughLoadsTogglesAndRefresh) {
+  startLog();
   seed();
   frmFinal& f = labPage();
   EXPECT_FALSE(viewsEnabled(f));

@@ -12,6 +12,7 @@ using forms::vbOK;
 class LookupsTest : public ChartTest {};
 
 TEST_F(LookupsTest, DischargeNoticeCountsFinalAndProcessedOrdersOnly) {
+  startLog();
   const struct {
     const char* status;  // null: no notice
     bool blocks;
@@ -29,6 +30,7 @@ TEST_F(LookupsTest, DischargeNoticeCountsFinalAndProcessedOrdersOnly) {
 }
 
 TEST_F(LookupsTest, ClearedDepartmentNeedsAClearanceDate) {
+  startLog();
   // The demo's discharged admission: cleared by the pharmacy, the laboratory's clearance begun only.
   const struct {
     const char* dept;
@@ -49,6 +51,7 @@ TEST_F(LookupsTest, ClearedDepartmentNeedsAClearanceDate) {
 }
 
 TEST_F(LookupsTest, RecoveryRoomCashBasisIsTheUnsetFlag) {
+  startLog();
   const struct {
     QVariant okeyRR;
     bool cashBasis;
@@ -64,6 +67,7 @@ TEST_F(LookupsTest, RecoveryRoomCashBasisIsTheUnsetFlag) {
 }
 
 TEST_F(LookupsTest, OwnMedicinesAndSeniorCitizen) {
+  startLog();
   exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET PatientsMed = 1 WHERE IDNum = '900102'"));
   EXPECT_TRUE(core::GetPatientsMed(QStringLiteral("900102")));
   EXPECT_FALSE(core::GetPatientsMed(QStringLiteral("900101")));
@@ -79,6 +83,7 @@ TEST_F(LookupsTest, OwnMedicinesAndSeniorCitizen) {
 }
 
 TEST_F(LookupsTest, PackageComesFromTheAdmissionOrTheVisit) {
+  startLog();
   exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET PackageID = 'CS01' WHERE IDNum = '900201B'"));
   EXPECT_EQ(core::GetPatientRecord(QStringLiteral("900101"), QStringLiteral("I")),
             QStringLiteral("APPENDECTOMY PACKAGE"));
@@ -154,6 +159,7 @@ TEST_F(LookupsTest, TagStatusesOutsideTheCodesKeepTheirTextAndNoRowChangesNothin
 }
 
 TEST_F(LookupsTest, OtherInfoIsStoredForAdmissionsAndVisits) {
+  startLog();
   modGlobals::TransplantID = QStringLiteral("1");
   modGlobals::DialysisID = QStringLiteral("2");
   clearLog();
@@ -170,6 +176,7 @@ TEST_F(LookupsTest, OtherInfoIsStoredForAdmissionsAndVisits) {
 }
 
 TEST_F(LookupsTest, GuarantorTextNamesBothAccounts) {
+  startLog();
   exec(QStringLiteral("INSERT INTO BUILD_FILE..TBCOCOMPANY (ACCOUNTNUM, COMPANY) VALUES ('TC1', 'ACME CORP.')"));
   const struct {
     const char* account;

@@ -254,6 +254,7 @@ TEST_F(NurseNotesTest, TabHoldsBothPagesAndExitInTheirStatesAtCreation) {
 }
 
 TEST_F(NurseNotesTest, LoadPresetsTheEntryByTheServersClockAndListsTheNotesNewestFirst) {
+  startLog();
   add(kAdmission, QStringLiteral("2026-05-03 09:15:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),
       QStringLiteral("First."));
   const qlonglong second = add(kAdmission, QStringLiteral("2026-05-03 23:30:00"), QStringLiteral("10PM-6AM"),
@@ -301,6 +302,7 @@ TEST_F(NurseNotesTest, LoadPresetsTheEntryByTheServersClockAndListsTheNotesNewes
 }
 
 TEST_F(NurseNotesTest, AnAdmissionWithoutNotesLeavesTheListDisabledAndItsClickDoesNothing) {
+  startLog();
   add(QStringLiteral("900105"), QStringLiteral("2026-05-04 01:10:00"), QStringLiteral("10PM-6AM"),
       QStringLiteral("2001"), QStringLiteral("Not this admission."));
   frmFinal& f = tab(QStringLiteral("900102"));
@@ -331,6 +333,7 @@ TEST_F(NurseNotesTest, ATypedNoteSurvivesAChangeOfTabsWhileTheDateTimeAndShiftRe
 }
 
 TEST_F(NurseNotesTest, SaveWritesTheNoteUnderTheValidatedUserAtThePickersTimeAndReloads) {
+  startLog();
   frmFinal& f = tab();
   EXPECT_FALSE(save()->isEnabled());
   f.txtNotesEntry->setText(QStringLiteral("Pain 3/10; it's \"better\" now.\nSecond paragraph."));
@@ -392,6 +395,7 @@ TEST_F(NurseNotesTest, SaveWritesTheNoteUnderTheValidatedUserAtThePickersTimeAnd
 // A note of nothing but blanks and line breaks holds no words: Save
 // refuses it as an empty one, asks no sign-in and writes nothing.
 TEST_F(NurseNotesTest, ANoteOfOnlyBlanksAndLineBreaksIsRefusedAsAnEmptyOne) {
+  startLog();
   frmFinal& f = tab();
   for (const char* blanks : {" ", "   ", "\n", "\n\n", " \n  \n  "}) {
     SCOPED_TRACE(testing::Message() << '"' << blanks << '"');
@@ -415,6 +419,7 @@ TEST_F(NurseNotesTest, ANoteOfOnlyBlanksAndLineBreaksIsRefusedAsAnEmptyOne) {
 }
 
 TEST_F(NurseNotesTest, AFailureInsideTheSaveLeavesNoNoteTheTextTypedAndSaveEnabled) {
+  startLog();
   frmFinal& f = tab();
   failAfter("INSERT", "STATION.tbNurseNotes", "disk full while saving");
   f.txtNotesEntry->setText(QStringLiteral("Kept for another try."));
@@ -439,6 +444,7 @@ TEST_F(NurseNotesTest, AFailureInsideTheSaveLeavesNoNoteTheTextTypedAndSaveEnabl
 }
 
 TEST_F(NurseNotesTest, AClickShowsThePastNoteAndOneDeletedMeanwhileOnlyDisablesPrint) {
+  startLog();
   const qlonglong older = add(kAdmission, QStringLiteral("2026-05-03 23:30:00"), QStringLiteral("10PM-6AM"),
                               QStringLiteral("2001"), QStringLiteral("Slept at intervals."));
   const qlonglong newer = add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"),
@@ -539,6 +545,7 @@ TEST_F(NurseNotesTest, ThePastNotesBoxesAreBlankUntilANoteIsShownAndItsTextReads
 }
 
 TEST_F(NurseNotesTest, TheAuthorCorrectsANoteWithEditAndUpdate) {
+  startLog();
   add(kAdmission, QStringLiteral("2026-05-03 23:30:00"), QStringLiteral("10PM-6AM"), QStringLiteral("2001"),
       QStringLiteral("Slept at intervals."));
   const qlonglong mine = add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"),
@@ -597,6 +604,7 @@ TEST_F(NurseNotesTest, TheAuthorCorrectsANoteWithEditAndUpdate) {
 // then digits, or "a" or "p" on AM/PM; the year shows its digits as typed
 // until it has four. The new note and a correction are saved at what she typed.
 TEST_F(NurseNotesTest, TheDateAndTimeOfANoteAreTypedByField) {
+  startLog();
   const qlonglong mine = add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"),
                              QStringLiteral("1001"), QStringLiteral("Bowel sounds present."));
   frmFinal& f = tab();
@@ -643,6 +651,7 @@ TEST_F(NurseNotesTest, TheDateAndTimeOfANoteAreTypedByField) {
 }
 
 TEST_F(NurseNotesTest, AnotherUserIsRefusedByTheAuthorsNameAndNothingIsWritten) {
+  startLog();
   add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),
       QStringLiteral("Bowel sounds present."));
   frmFinal& f = tab();
@@ -695,6 +704,7 @@ TEST_F(NurseNotesTest, AMoveToAnotherRowBetweenEditAndUpdateDisablesUpdate) {
 }
 
 TEST_F(NurseNotesTest, AFailingUpdateLeavesTheNoteAsItWasAndOpenForCorrection) {
+  startLog();
   const qlonglong mine = add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"),
                              QStringLiteral("1001"), QStringLiteral("Bowel sounds present."));
   frmFinal& f = tab();
@@ -730,6 +740,7 @@ TEST_F(NurseNotesTest, AFailingUpdateLeavesTheNoteAsItWasAndOpenForCorrection) {
 // words: refused as a new note of blanks is, nothing read or written, the
 // note still open for her correction with her keys in it.
 TEST_F(NurseNotesTest, ACorrectionToOnlyBlanksIsRefusedAndTheNoteStaysAsItWas) {
+  startLog();
   add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),
       QStringLiteral("Bowel sounds present."));
   frmFinal& f = tab();
@@ -967,6 +978,7 @@ TEST_F(NurseNotesTest, AKeyThatLeavesHerOnTheNoteShownKeepsHerCorrection) {
 // Update with it; a double-click there does nothing either. A click on a
 // note, her own included, shows it as stored.
 TEST_F(NurseNotesTest, AClickBelowTheLastNoteKeepsHerCorrection) {
+  startLog();
   frmFinal& f = pastNotesWithHerSlip();
   testsupport::ClickCell(list(), 1, 3);
   ASSERT_EQ(f.txtPrevNotes->text(), "Bowel sounds presnt.");

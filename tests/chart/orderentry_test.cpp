@@ -58,6 +58,7 @@ class InitialisationTest : public OrderEntryTest {
 };
 
 TEST_F(InitialisationTest, ListsTakeTheirCataloguesRowsByTheFilters) {
+  startLog();
   exec(QStringLiteral("DELETE FROM BUILD_FILE..tbCoXrayExam"));
   const char* const xray = "INSERT INTO BUILD_FILE..tbCoXrayExam (XrayexamID, Description, Status, Common) VALUES ";
   exec(L(xray) +
@@ -191,6 +192,7 @@ TEST_F(InitialisationTest, TheBasketStandsUnderItsCaption) {
 }
 
 TEST_F(InitialisationTest, ReportsListWithItsIconsByRow) {
+  startLog();
   clearLog();
   frmFinal& f = open(QStringLiteral("900101"));
   EXPECT_TRUE(statements().contains(
@@ -327,6 +329,7 @@ TEST_F(BasketTest, DeletingTheMiddleRowKeepsTheOthersInOrderAndTheirItemsChecked
 }
 
 TEST_F(BasketTest, AnEmptyBasketAndATypedRow) {
+  startLog();
   frmFinal& f = open(QStringLiteral("900101"));
   clearLog();
   f.cmdDelete->click();

@@ -98,6 +98,7 @@ class OrderSaveTest : public charttest::OrderEntryTest {
 };
 
 TEST_F(OrderSaveTest, RefusalsComeInOrderAndWriteNothing) {
+  startLog();
   frmFinal& f = open(kAdmission);
   // Empty basket.
   script().expectMessage(QStringLiteral("No data to save."), QStringLiteral("Notification"), vbInformation, vbOK);
@@ -162,6 +163,7 @@ TEST_F(OrderSaveTest, ValidationLoopAsksAgainOnYesAndGivesUpOnNo) {
 }
 
 TEST_F(OrderSaveTest, BasketOfSeveralDepartmentsIsSentInOneTransactionWithItsCharges) {
+  startLog();
   exec(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsLBDirectCharging = 1, IsXRDirectCharging = 1, "
                        "IsUSDirectCharging = 0"));
   modGlobals::LoadSettings();
@@ -280,6 +282,7 @@ TEST_F(OrderSaveTest, FailureOnALaterRowLeavesNothingAndKeepsTheBasket) {
 // nurse types her code: the save names what happened, writes nothing, keeps
 // the basket for her and reloads the status lists.
 TEST_F(OrderSaveTest, AWayClosedWhileTheNurseValidatesRefusesTheSaveByName) {
+  startLog();
   struct Case {
     const char* what;
     const char* write;
@@ -327,6 +330,7 @@ TEST_F(OrderSaveTest, AWayClosedWhileTheNurseValidatesRefusesTheSaveByName) {
 }
 
 TEST_F(OrderSaveTest, DoctorDialogClosedEmptySendsTheRequestsWithoutADoctor) {
+  startLog();
   frmFinal& f = basketOfFour();
   // The real dialog, which the nurse closes without a doctor.
   requests::RegisterChartDialogs();
@@ -369,6 +373,7 @@ TEST_F(OrderSaveTest, FormFailureAfterTheCommitIsAPrintFailure) {
 }
 
 TEST_F(OrderSaveTest, FormWithoutRecordLeavesEarlierRowsAndPrintsNothing) {
+  startLog();
   frmFinal& f = open(kAdmission);
   exec(QStringLiteral("INSERT INTO LABORATORY..tbLabRequestForm (Source, ExamID, UserID) VALUES ('NS', 'OLD', '1001')"));
   modGlobals::ValidatedUserID = QStringLiteral("1001");

@@ -199,6 +199,7 @@ class ORScheduleTest : public ChartTest {
 };
 
 TEST_F(ORScheduleTest, EnteringTheTabLoadsRoomsGridAndTheDaysCasesAndResetsTheRequest) {
+  startLog();
   frmFinal& f = tab();
   EXPECT_EQ(statements().filter(QStringLiteral("SCHEDULE")),
             (QStringList{QStringLiteral("SCHEDULE..sp_List_ORRooms "),
@@ -245,6 +246,7 @@ TEST_F(ORScheduleTest, WithoutTheSettingsRowTheGridStaysAndTheRoomsAreReloaded) 
 }
 
 TEST_F(ORScheduleTest, ADayClickOfThisMonthShowsItAndOtherMonthsAreRefused) {
+  startLog();
   frmFinal& f = tab();
   f.txtScheduleRemarks->setText(QStringLiteral("typed"));
   auto click = [&f](const QDate& d) {
@@ -287,6 +289,7 @@ TEST_F(ORScheduleTest, ADayClickOfThisMonthShowsItAndOtherMonthsAreRefused) {
 // opened): Save with what it filled in saves it, and the page then offers
 // the next start its save takes again.
 TEST_F(ORScheduleTest, TheStartThePageOffersIsOneItsSaveTakes) {
+  startLog();
   const struct {
     QTime opened, entered;
     const char* offered;
@@ -457,6 +460,7 @@ TEST_F(ORScheduleTest, LookUpsPickedCancelledAndByEnter) {
 }
 
 TEST_F(ORScheduleTest, SaveRefusalsInTheirOrderWriteNothingAndKeepTheFields) {
+  startLog();
   frmFinal& f = tab();
   const QString incomplete = QStringLiteral("Can't Save Incomplete Data! Please enter procedure and assigned surgeon.");
 
@@ -508,6 +512,7 @@ TEST_F(ORScheduleTest, SaveRefusalsInTheirOrderWriteNothingAndKeepTheFields) {
 }
 
 TEST_F(ORScheduleTest, SaveSendsTheRequestUnderTheValidatedUserAndTheListShowsIt) {
+  startLog();
   frmFinal& f = tab();
   fill(f, kNow.date().addDays(1), QStringLiteral("9:00:00 AM"));
   clearLog();
@@ -558,6 +563,7 @@ TEST_F(ORScheduleTest, SaveSendsTheRequestUnderTheValidatedUserAndTheListShowsIt
 // on a field, then digits. A date outside today to six days on is refused
 // as she types it; the starting time only ever holds a time, which the save sends.
 TEST_F(ORScheduleTest, TheDateAndTheStartingTimeAreTypedByField) {
+  startLog();
   frmFinal& f = tab();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   controls::DatePicker* date = f.dtpSchedule[0];

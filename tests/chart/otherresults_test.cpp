@@ -88,6 +88,7 @@ class OtherResultsTest : public ChartTest {
 // --- Loaders -----------------------------------------------------------------------------------
 
 TEST_F(OtherResultsTest, EachLoaderLaysItsGridOutCallsItsProcedureAndFillsItsRows) {
+  startLog();
   exec(QStringLiteral("INSERT INTO RADIOLOGY..tbPTResult (RefNum, Requestnum, IDNum, ExamName, ResultDate, Result, "
                       "InitialEvaluation, Endorsement) VALUES ('PT1', 'RQ1', '900101', 'PT EVALUATION', "
                       "'2026-05-03 10:30:00', 'Walked 15 m.', NULL, 'Walk twice a day.')"));
@@ -267,6 +268,7 @@ TEST_F(OtherResultsTest, NeurologyViewPrintsTheEEGOrTheEMGAndNerveConductionWith
 }
 
 TEST_F(OtherResultsTest, PulmonaryViewPrintsOnlyTheFormTypeAAndNuclearRefreshReloads) {
+  startLog();
   addRead("tbPAResult", "PA1", "ABG", QStringLiteral("R0002"), QStringLiteral("Acidosis."), QStringLiteral("A"));
   addRead("tbPAResult", "PA2", "ABG", QStringLiteral("R0002"), QStringLiteral("Acidosis."), QStringLiteral("A "),
           QStringLiteral("2026-05-04 10:30:00"));

@@ -249,6 +249,7 @@ TEST_F(ProfileTest, PageHoldsItsNotebookFramesBoxesAndButtonsInTheirFirstState) 
 }
 
 TEST_F(ProfileTest, InPatientLoadTakesTheAllergiesTheProfileAndTheHistorysTexts) {
+  startLog();
   // 900101: the demo's allergies and profile; the history's texts replace the nurse's.
   frmFinal& f = tab(QStringLiteral("900101"));
   EXPECT_EQ(f.tabPatientProfile->currentIndex(), 0);
@@ -282,6 +283,7 @@ TEST_F(ProfileTest, InPatientLoadTakesTheAllergiesTheProfileAndTheHistorysTexts)
 }
 
 TEST_F(ProfileTest, LoadForATableOfPatients) {
+  startLog();
   // An in-patient whose history is empty, another with codes the boxes do not
   // know, an out-patient, and a patient with no rows at all.
   exec(
@@ -451,6 +453,7 @@ TEST_F(ProfileTest, TicksWaitForEdit) {
 }
 
 TEST_F(ProfileTest, EditOpensTheBoxesByPatientKindAndClient) {
+  startLog();
   const struct {
     const char* admission;
     const char* client;
@@ -523,6 +526,7 @@ TEST_F(ProfileTest, ExitAsksToCloseTheChartUnlessTheNameStartsWithABlank) {
 // --- The save ---------------------------------------------------------------------
 
 TEST_F(ProfileTest, SaveSendsTheCheckedBoxesAndTextsAndTheServerHoldsThem) {
+  startLog();
   engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(15, 7, 9)));
   frmFinal& f = tab(QStringLiteral("900101"));
   f.cmdUpdate->click();
@@ -581,6 +585,7 @@ TEST_F(ProfileTest, SaveSendsTheCheckedBoxesAndTextsAndTheServerHoldsThem) {
 }
 
 TEST_F(ProfileTest, NothingCheckedAndAllEmptySendsEmptyCodesEverywhere) {
+  startLog();
   frmFinal& f = tab(QStringLiteral("900103"));
   f.cmdUpdate->click();
   clearLog();
@@ -597,6 +602,7 @@ TEST_F(ProfileTest, NothingCheckedAndAllEmptySendsEmptyCodesEverywhere) {
 }
 
 TEST_F(ProfileTest, AnOutPatientsSaveLeavesTheHistoryAlone) {
+  startLog();
   const QStringList history = historyOf(QStringLiteral("900201B"));
   frmFinal& f = tab(QStringLiteral("900201B"));
   f.cmdUpdate->click();
@@ -615,6 +621,7 @@ TEST_F(ProfileTest, AnOutPatientsSaveLeavesTheHistoryAlone) {
 }
 
 TEST_F(ProfileTest, ValidationLoopNoSavesNothingYesAsksAgainAndTheRightIsRequired) {
+  startLog();
   frmFinal& f = tab(QStringLiteral("900101"));
   f.cmdUpdate->click();
   f.txtSkin->setText(QStringLiteral("changed"));
@@ -681,6 +688,7 @@ TEST_F(ProfileTest, AFailureAtTheLastStatementLeavesNothingWrittenAndThePageEdit
 // save writes nothing over it, she is told who saved it and when where the
 // profile says, and what she typed stays, open for her to copy.
 TEST_F(ProfileTest, AProfileWrittenAtAnotherWorkstationDuringTheValidationIsNotWrittenOver) {
+  startLog();
   engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(15, 7, 9)));
   const QString kept = QStringLiteral(
       " since it was opened here. Nothing was saved: what you typed is still on screen for you to copy. Refresh "

@@ -139,6 +139,7 @@ const QString kFormat = QStringLiteral(
 // --- Loaders --------------------------------------------------------------------------------
 
 TEST_F(RadiologyTest, EachLoaderLaysItsGridOutAndListsTheAdmissionsResultsOldestFirst) {
+  startLog();
   struct Case {
     RadiologyPage page;
     const char* kind;
@@ -275,6 +276,7 @@ TEST_F(RadiologyTest, TheXrayLoaderEmptiesEveryPagesValuesAndItsBoxTheOthersOnly
 }
 
 TEST_F(RadiologyTest, TheResultsTabLoadsTheXrayPageOnceAndThePagesOnTheirFirstVisit) {
+  startLog();
   seedXray();
   frmFinal& f = chart();
   f.tabSSTab1->setCurrentIndex(2);
@@ -295,6 +297,7 @@ TEST_F(RadiologyTest, TheResultsTabLoadsTheXrayPageOnceAndThePagesOnTheirFirstVi
 // --- Row clicks -----------------------------------------------------------------------------
 
 TEST_F(RadiologyTest, AClickShowsTheParticularsAndTheFormattedInterpretationOfEachPage) {
+  startLog();
   struct Case {
     RadiologyPage page;
     const char* statement;
@@ -337,6 +340,7 @@ TEST_F(RadiologyTest, AClickShowsTheParticularsAndTheFormattedInterpretationOfEa
 }
 
 TEST_F(RadiologyTest, AResultWithoutAStoredInterpretationStillEnablesViewAndTheRequestNumberIsTrimmed) {
+  startLog();
   seedXray();
   frmFinal& f = chart();
   chart::LoadRadiologyResults(f, XrayPage);
@@ -354,6 +358,7 @@ TEST_F(RadiologyTest, AResultWithoutAStoredInterpretationStillEnablesViewAndTheR
 }
 
 TEST_F(RadiologyTest, TheBlankRowOfAPageWithoutResultsEmptiesEverythingAndDisablesView) {
+  startLog();
   seedXray();
   frmFinal& f = chart();
   chart::LoadRadiologyResults(f, XrayPage);
@@ -442,6 +447,7 @@ TEST_F(RadiologyTest, EveryPressSetsThePrintRightFromRightSixteen) {
 }
 
 TEST_F(RadiologyTest, RefreshReloadsAndReportsAFailingLoadKeepingTheRowsWritten) {
+  startLog();
   seedXray();
   frmFinal& f = chart();
   f.cmdResultX[0]->click();
@@ -523,6 +529,7 @@ class RadiologyPrintTest : public RadiologyTest {
 };
 
 TEST_F(RadiologyPrintTest, ViewPrintsTheRowOfEachSectionWithItsStatementsValuesAndCaption) {
+  startLog();
   struct Case {
     RadiologyPage page;
     int section;
@@ -686,6 +693,7 @@ TEST_F(RadiologyPrintTest, ViewFollowsClicksAndPrintsTheChosenResultAgainWithout
 // ends her choice: View goes off and the line no longer shows chosen, until
 // she chooses a line again.
 TEST_F(RadiologyPrintTest, ARequestWithoutAReleasedResultPrintsNothingAndTurnsViewOff) {
+  startLog();
   seedXray();
   exec(
       QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES ('1001', '900101', "
@@ -715,6 +723,7 @@ TEST_F(RadiologyPrintTest, ARequestWithoutAReleasedResultPrintsNothingAndTurnsVi
 }
 
 TEST_F(RadiologyPrintTest, AMissingRadiologistCodeAndOtherNullFieldsPrintEmpty) {
+  startLog();
   Result r{"P1", "CHEST PA", "2026-05-03 08:00:00", "2026-05-03 10:30:00", QStringLiteral("R0001"), QVariant()};
   r.radCode = QVariant();
   r.film = QVariant();
@@ -741,6 +750,7 @@ TEST_F(RadiologyPrintTest, AMissingRadiologistCodeAndOtherNullFieldsPrintEmpty) 
 }
 
 TEST_F(RadiologyPrintTest, AFailureAfterTheDeleteLeavesTheOldPrintRowsAndSaysSo) {
+  startLog();
   seedXray();
   exec(
       QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES ('1001', '900101', "

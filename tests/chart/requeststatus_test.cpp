@@ -307,6 +307,7 @@ TEST_F(RequestStatusTest, ListsShowEveryStateColumnByColumn) {
 }
 
 TEST_F(RequestStatusTest, OneLoadReadsPendingThenProcessedThenRevokedThenAssessmentsForTheAdmissionShown) {
+  startLog();
   seedEveryState();
   frmFinal& f = chart();
   f.txtId->setText(QStringLiteral("900105"));
@@ -424,6 +425,7 @@ TEST_F(RequestStatusTest, AssessmentListShowsItsColumnsAndTheAmountOnlyWhenAmoun
 // --- Revocation ----------------------------------------------------------------------
 
 TEST_F(RequestStatusTest, RevocationCarriedOutInOneTransactionStoresUserAndReasonAsTypedAndReloads) {
+  startLog();
   seedEveryState();
   chart();
   const QString reason = QStringLiteral("Doctor's order: \"not today\"; patient's request");
@@ -457,6 +459,7 @@ TEST_F(RequestStatusTest, RevocationCarriedOutInOneTransactionStoresUserAndReaso
 }
 
 TEST_F(RequestStatusTest, GivingUpAtTheQuestionOrTheValidationRevokesNothingButReloads) {
+  startLog();
   seedEveryState();
   chart();
   // "No" at the confirmation.
@@ -477,6 +480,8 @@ TEST_F(RequestStatusTest, GivingUpAtTheQuestionOrTheValidationRevokesNothingButR
 }
 
 TEST_F(RequestStatusTest, RevocationRefusedWithoutRightTwoAndForLaboratoryWhenDisabledWithoutReload) {
+  startLog();
+  startLog();
   seedEveryState();
   struct Case {
     const char* name;
@@ -520,6 +525,7 @@ TEST_F(RequestStatusTest, RevocationRefusedWithoutRightTwoAndForLaboratoryWhenDi
 }
 
 TEST_F(RequestStatusTest, ServerCheckRefusesWhatIsNoLongerPendingOrFromAnotherStationThenReloads) {
+  startLog();
   seedEveryState();
   struct Case {
     const char* name;
@@ -568,6 +574,7 @@ TEST_F(RequestStatusTest, ServerCheckRefusesWhatIsNoLongerPendingOrFromAnotherSt
 // her revocation writes nothing, tells her in plain words what happened, and
 // the lists show the request where it now is.
 TEST_F(RequestStatusTest, ARequestChangedAtAnotherWorkstationWhileTheNurseValidatesIsLeftAsItNowStands) {
+  startLog();
   seedEveryState();
   struct Case {
     const char* name;
@@ -627,6 +634,7 @@ TEST_F(RequestStatusTest, ARequestChangedAtAnotherWorkstationWhileTheNurseValida
 }
 
 TEST_F(RequestStatusTest, FailureInsideTheRevocationRollsBackBeforeTheMessageAndLeavesTheRequestAsItWas) {
+  startLog();
   seedEveryState();
   chart();
   // The server fails once the request line has been written.
@@ -672,6 +680,7 @@ TEST_F(RequestStatusTest, FailureInsideTheRevocationRollsBackBeforeTheMessageAnd
 // charge and a credit of it stand on the bill, and the ledger, the income
 // report and the statement of account owe nothing for it.
 TEST_F(RequestStatusTest, ARevokedRequestTakesItsDirectChargeBackSoThePatientOwesNothingForIt) {
+  startLog();
   xrayDirectCharging(true);
   frmFinal& f = chart();
   const QList<double> before = whatTheReportsSay();
@@ -796,6 +805,7 @@ void doubleClickRequest(frmFinal& f, const QString& number) {
 // Billing's change lands while she types her code, or commits only as the
 // revocation's transaction begins, so a gate asked outside it cannot see it.
 TEST_F(RequestStatusTest, ARevocationThatWouldCreditAnAccountBillingClosedMeanwhileIsRefused) {
+  startLog();
   const QString closeAccount =
       QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2026-05-04 15:10:00' WHERE IDNum = '900101'");
   xrayDirectCharging(true);
@@ -851,6 +861,7 @@ TEST_F(RequestStatusTest, ARevocationThatWouldCreditAnAccountBillingClosedMeanwh
 // part credited) is all that its revocation gives back; with nothing left it
 // writes no credit, and so needs no open account.
 TEST_F(RequestStatusTest, ARequestWhoseDirectChargeWasCreditedAlreadyIsRevokedWithoutASecondCredit) {
+  startLog();
   struct Case {
     const char* name;
     double quantity, amount;  // the billing office's credit of the line
@@ -894,6 +905,7 @@ TEST_F(RequestStatusTest, ARequestWhoseDirectChargeWasCreditedAlreadyIsRevokedWi
 }
 
 TEST_F(RequestStatusTest, DoubleClickOnTheOtherListsAndRefreshOnlyReload) {
+  startLog();
   seedEveryState();
   frmFinal& f = chart();
   for (int index : {chart::ProcessedList, chart::RevokedList, chart::VitalSignsList}) {
@@ -962,6 +974,7 @@ TEST_F(RequestStatusTest, AFailingHeaderLoadIsReportedAndLeavesNoMeterOverTheCha
 class CheckRequestRevokeTest : public testsupport::LoggedInTest {};
 
 TEST_F(CheckRequestRevokeTest, AnswersAndMessagesByStationAndState) {
+  startLog();
   const QString insert = QStringLiteral(
       "INSERT INTO STATION..tbNurseCommunicationFile (Requestnum, IDNum, RevenueID, ItemID, Description, StationID, "
       "RecordStatus, ProcessDate, ProcessBy, RevokeDate, RevokeBy) VALUES (?, '900103', 'LB', 'LB1', 'X', ?, ?, ?, ?, "
@@ -1004,6 +1017,7 @@ TEST_F(CheckRequestRevokeTest, AnswersAndMessagesByStationAndState) {
 // a double-click revokes the request under the pointer, and one below the
 // last request revokes none, whatever row the program made current.
 TEST_F(RequestStatusTest, ADoubleClickTakesTheRequestUnderThePointerOnly) {
+  startLog();
   seedEveryState();
   frmFinal& f = chart();
   f.show();

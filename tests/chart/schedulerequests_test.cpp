@@ -96,6 +96,7 @@ class ScheduleRequestsTest : public ChartTest {
 };
 
 TEST_F(ScheduleRequestsTest, TheStationsRequestsNewestFirstWithTheCounter) {
+  startLog();
   openList([&](frmScheduleRequestStatus& list) {
     EXPECT_EQ(list.windowTitle(), "List of Request Entered");
     EXPECT_EQ(statements().filter(QStringLiteral("sp_ListORSchedule_Request")),
@@ -135,6 +136,7 @@ TEST_F(ScheduleRequestsTest, AStationWithoutRequestsShowsAnEmptyDisabledList) {
 }
 
 TEST_F(ScheduleRequestsTest, ConfirmedAndRevokedRequestsAreNotRevoked) {
+  startLog();
   exec(QStringLiteral("UPDATE SCHEDULE..tbORScheduleRequest SET Status = ' Revoked ' WHERE IDNum = '900103'"));
   openList([&](frmScheduleRequestStatus& list) {
     clickRow(list, 3);
@@ -150,6 +152,7 @@ TEST_F(ScheduleRequestsTest, ConfirmedAndRevokedRequestsAreNotRevoked) {
 }
 
 TEST_F(ScheduleRequestsTest, RevokeAsksSendsUnderTheLoggedInNurseAndReloads) {
+  startLog();
   const QString number = numberOf(QStringLiteral("900101"));
   openList([&](frmScheduleRequestStatus& list) {
     clickRow(list, 2);
@@ -177,6 +180,7 @@ TEST_F(ScheduleRequestsTest, RevokeAsksSendsUnderTheLoggedInNurseAndReloads) {
 }
 
 TEST_F(ScheduleRequestsTest, ANurseWithoutTheRightToScheduleCannotRevoke) {
+  startLog();
   exec(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '1|2|3|' WHERE EmployeeID = '1001'"));
   openList([&](frmScheduleRequestStatus& list) {
     clickRow(list, 1);
@@ -209,6 +213,7 @@ TEST_F(ScheduleRequestsTest, ARequestConfirmedMeanwhileIsReportedAndTheListShows
 // as chosen; opened, the list shows none and Revoke waits, and her keys move
 // from the first request, framed as current.
 TEST_F(ScheduleRequestsTest, TheArrowKeysChooseARequestThatRevokeTakes) {
+  startLog();
   const QString number = numberOf(QStringLiteral("900105"));
   openList([&](frmScheduleRequestStatus& list) {
     controls::FlexGrid& grid = *list.mshflexPending;

@@ -138,6 +138,7 @@ std::vector<ListedReport> listedReports() {
 }
 
 TEST_F(StationReportsTest, EachTypeOpensItsTemplateWithItsValuesInOrder) {
+  startLog();
   g::IsShowAmount = true;
   frmFinal& chart = open(QStringLiteral("900101"));
   for (const ListedReport& c : listedReports()) {
@@ -230,6 +231,8 @@ TEST_F(StationReportsTest, PostedItemsFollowTheChartsPatientAndItsAmountSetting)
 }
 
 TEST_F(StationReportsTest, AnUnknownTypeACancelledDialogAndARefusedRightOpenNothing) {
+  startLog();
+  startLog();
   frmFinal& chart = open(QStringLiteral("900101"));
   clearLog();
   for (const char* type : {"10", "A", ""}) {

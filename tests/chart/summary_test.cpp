@@ -465,6 +465,7 @@ class SummaryDocumentTest : public SummaryTest {
 };
 
 TEST_F(SummaryDocumentTest, AnInPatientAdmissionRunByRun) {
+  startLog();
   stateRows();
   frmFinal& f = summaryOf(QStringLiteral("900104"));
   f.cmdClinical[0]->click();
@@ -522,7 +523,7 @@ TEST_F(SummaryDocumentTest, AnInPatientAdmissionRunByRun) {
   QTextCursor at(f.rtbClinical->document());
   at.setPosition(f.rtbClinical->toPlainText().indexOf(QLatin1String("Lastname")) + 1);
   EXPECT_TRUE(at.charFormat().fontFixedPitch());
-  EXPECT_TRUE(conn->log().entries().contains(QStringLiteral("STATION..Nurse_GetPostedMedicines '900104'")));
+  EXPECT_TRUE(statements().contains(QStringLiteral("STATION..Nurse_GetPostedMedicines '900104'")));
 
   // A second View gives the same document.
   const QString first = f.rtbClinical->toHtml();

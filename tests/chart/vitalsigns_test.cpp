@@ -259,6 +259,7 @@ TEST_F(VitalSignsTest, TabHoldsTheEntryFrameTheListAndTheButtonsInTheirStates) {
 }
 
 TEST_F(VitalSignsTest, ListShowsTheAdmissionsReadingsOldestFirstOnEveryVisit) {
+  startLog();
   add(kAdmission, QStringLiteral("2026-05-04 14:15:00"), "132/84", "36.5", "98", "20", "2001");
   add(kAdmission, QStringLiteral("2026-05-04 14:00:00"), "150/95", "35.8", "118", "24", "1001");
   add(QStringLiteral("900105"), QStringLiteral("2026-05-04 14:05:00"), "210/120", "38.2", "108", "22", "1001");
@@ -322,6 +323,7 @@ TEST_F(VitalSignsTest, AFailingLoadIsToldAndTheTabStaysUsable) {
 }
 
 TEST_F(VitalSignsTest, EnterChecksTheBoxsRangeAndMovesOnOnlyWhenTheValueStands) {
+  startLog();
   struct Case {
     const char* name;
     VitalBox box;
@@ -435,6 +437,7 @@ TEST_F(VitalSignsTest, BoxesTakeOnlyTheCharactersOfANumber) {
 }
 
 TEST_F(VitalSignsTest, SaveSendsTheReadingUnderTheValidatedUserAtTheServersTimeAndReloads) {
+  startLog();
   struct Case {
     const char* name;
     QStringList typed;  // systolic, diastolic, temperature, respiration, pulse
@@ -488,6 +491,7 @@ TEST_F(VitalSignsTest, SaveSendsTheReadingUnderTheValidatedUserAtTheServersTimeA
 }
 
 TEST_F(VitalSignsTest, SaveNeedsSystolicTemperatureAndAValidatedUser) {
+  startLog();
   frmFinal& f = tab();
   const QString incomplete = QStringLiteral("Can't save incomplete Vital Signs.");
   // A missing required value: told, nothing asked or sent.
@@ -537,6 +541,7 @@ void pressSave(frmFinal& f) {
 }
 
 TEST_F(VitalSignsTest, SaveRefusesABoxThatHoldsNoNumberAndLeavesHerKeysInIt) {
+  startLog();
   const struct {
     const char* name;
     QStringList typed;  // by keys, Tab after each box
@@ -724,6 +729,7 @@ TEST_F(VitalSignsTest, EachQuestionAtSaveComesUpWithHerKeysInTheBoxItMeans) {
 }
 
 TEST_F(VitalSignsTest, AFailureInsideTheSaveLeavesNoReadingAndTheBoxesFilled) {
+  startLog();
   frmFinal& f = tab();
   failAfter("INSERT", "STATION.tbNurseVitalSigns", "disk full while saving");
   fill("120", "80", "37", "18", "80");
@@ -748,6 +754,7 @@ TEST_F(VitalSignsTest, AFailureInsideTheSaveLeavesNoReadingAndTheBoxesFilled) {
 }
 
 TEST_F(VitalSignsTest, ExitLeavesTheChartAndRefreshReloads) {
+  startLog();
   frmFinal& f = tab();
   add(kAdmission, QStringLiteral("2026-05-04 14:00:00"), "150/95", "35.8", "118", "24", "1001");
   fill("1", "2", "3", "4", "5");

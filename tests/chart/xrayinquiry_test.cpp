@@ -62,6 +62,7 @@ class XrayInquiryTest : public ChartTest {
 };
 
 TEST_F(XrayInquiryTest, EachTypeListsThePatientsReleasedExaminationsNewestFirst) {
+  startLog();
   struct Case {
     const char* type;
     const char* statement;
@@ -95,6 +96,7 @@ TEST_F(XrayInquiryTest, EachTypeListsThePatientsReleasedExaminationsNewestFirst)
 }
 
 TEST_F(XrayInquiryTest, AClickShowsTheInterpretationAndEnablesPrintWhichStaysEnabled) {
+  startLog();
   frmXray& w = load(QStringLiteral("XR"));
   click(w, 2);
   EXPECT_EQ(w.txtXrayInterp->toPlainText(), "FINDINGS: No fracture.");
@@ -112,6 +114,7 @@ TEST_F(XrayInquiryTest, AClickShowsTheInterpretationAndEnablesPrintWhichStaysEna
 }
 
 TEST_F(XrayInquiryTest, APatientWithoutExaminationsGetsAnEmptyListAndAClickDoesNothing) {
+  startLog();
   modGlobals::HospNum = QStringLiteral("900003");
   frmXray& w = load(QStringLiteral("CT"));
   EXPECT_EQ(statements(), QStringList{QStringLiteral("Nurse_GetCT '900003'")});
@@ -122,6 +125,7 @@ TEST_F(XrayInquiryTest, APatientWithoutExaminationsGetsAnEmptyListAndAClickDoesN
 }
 
 TEST_F(XrayInquiryTest, AnotherTypeRunsNothingAndKeepsTwoBlankRows) {
+  startLog();
   for (const char* type : {"", "xr", "LB"}) {
     SCOPED_TRACE(type);
     frmXray& w = load(QLatin1String(type));
@@ -137,6 +141,7 @@ TEST_F(XrayInquiryTest, AnotherTypeRunsNothingAndKeepsTwoBlankRows) {
 }
 
 TEST_F(XrayInquiryTest, APatientNumberWithAnApostropheStaysData) {
+  startLog();
   modGlobals::HospNum = QStringLiteral("9000'01");
   load(QStringLiteral("US"));
   EXPECT_EQ(statements(), QStringList{QStringLiteral("Nurse_GetUltra '9000''01'")});

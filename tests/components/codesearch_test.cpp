@@ -698,7 +698,7 @@ TEST_F(CodeSearchTest, TypedWildcardsAreData) {
                      "('TW1', 'QUASAR 100% LIQUID', '', 'A'), ('TW2', 'QUASAR 1000 KCAL', '', 'A'), "
                      "('TW3', 'QUASAR [LOW] SALT', '', 'A'), ('T_X', 'QUASAR ZERO', '', 'A')"));
   auto& script = Script::instance();
-  conn->log().clear();
+  conn->log().enabled = true;
   script.onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
     EXPECT_EQ(rows(w), QStringList{QStringLiteral("TW1|QUASAR 100% LIQUID|")});
     // Typing on: still only what begins with the text, wildcards as data.

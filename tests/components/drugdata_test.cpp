@@ -59,6 +59,7 @@ TEST_F(DrugDataTest, SearchDrugInItsThreeFormsByATable) {
 }
 
 TEST_F(DrugDataTest, FoundItemDescribesItselfAndTypedTextStaysData) {
+  startLog();
   ASSERT_TRUE(drug.Drug.SearchDrug(QStringLiteral("AB0701"), QStringLiteral("20")));
   EXPECT_EQ(drug.Drug.DrugName, QStringLiteral("LETTERCODE"));
   EXPECT_EQ(drug.Drug.Description, QStringLiteral("1 G VIAL"));

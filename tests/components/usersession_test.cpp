@@ -185,7 +185,10 @@ TEST_F(UserSessionTest, ACodeOutsideTheCodePageIsRefusedAndStoredCodesKeepWorkin
 }
 
 TEST_F(UserSessionTest, TheAccessCodeNeverReachesTheLog) {
-  ASSERT_TRUE(session.Login(QStringLiteral("1001"), QStringLiteral("nurse"), embedded()));
+  ado::StatementLog::onWhenMade = true;
+  const bool loggedIn = session.Login(QStringLiteral("1001"), QStringLiteral("nurse"), embedded());
+  ado::StatementLog::onWhenMade = false;
+  ASSERT_TRUE(loggedIn);
   const QString scrambled = modEncryption::ScrambleAccessCode(QStringLiteral("nurse"));
   const QStringList log = session.sqlconnection->log().entries();
   ASSERT_FALSE(log.isEmpty());
@@ -475,7 +478,7 @@ TEST_F(UserSessionTest, UserSettingsNeedTheCodeAgainAndTheSupervisoryRight) {
   EXPECT_FALSE(session.checkusersettings());
 
   // A code the scrambling cannot hold is never checked, so never taken for another.
-  session.sqlconnection->log().clear();
+  session.sqlconnection->log().enabled = true;
   EXPECT_FALSE(session.checkusersettings(QStringLiteral("ключ")));
   EXPECT_TRUE(session.sqlconnection->log().entries().isEmpty());
 

@@ -39,6 +39,7 @@ class ChargeLookupsTest : public testsupport::LoggedInTest {
 };
 
 TEST_F(ChargeLookupsTest, PackageRateByClassAsTheRateColumnsShowIt) {
+  startLog();
   exec(
       QStringLiteral("INSERT INTO INVENTORY..tbInvPackage (packageid, RateA, RateB, RateC, RateD, RateE) "
                      "VALUES ('PK1', 100, 0, 150, -20, NULL)"));
@@ -58,6 +59,7 @@ TEST_F(ChargeLookupsTest, PackageRateByClassAsTheRateColumnsShowIt) {
 }
 
 TEST_F(ChargeLookupsTest, RoomClassComesInCapitals) {
+  startLog();
   exec(
       QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('LC-1', 'c', 'RR'), "
                      "('NC-1', NULL, 'RR')"));
@@ -68,6 +70,7 @@ TEST_F(ChargeLookupsTest, RoomClassComesInCapitals) {
 }
 
 TEST_F(ChargeLookupsTest, CodesAndTypesByTheirKeys) {
+  startLog();
   exec(
       QStringLiteral("INSERT INTO STATION..tbNurseARCodes (RevenueID, Category, Kind, ARCode) "
                      "VALUES ('XX', 'NIC', '1', '1200-11'), ('XX', 'NIC', '2', NULL)"));
@@ -86,6 +89,7 @@ TEST_F(ChargeLookupsTest, CodesAndTypesByTheirKeys) {
 }
 
 TEST_F(ChargeLookupsTest, DoctorsRateAndBills) {
+  startLog();
   exec(
       QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctorRate (DoctorID, RateClass, Amount) VALUES ('DX', 'B', 1750.5), "
                      "('DX', 'C', NULL)"));
@@ -112,6 +116,7 @@ TEST_F(ChargeLookupsTest, DoctorsRateAndBills) {
 }
 
 TEST_F(ChargeLookupsTest, ASlipNumberFoundInAnyOneReferenceTableIsUsed) {
+  startLog();
   exec(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, Amount) VALUES ('900101', 'C1R', 1)"));
   exec(QStringLiteral("INSERT INTO BILLING..tbBillOPDailyOut (IDNum, RefNum, Amount) VALUES ('900201B', 'C2R', 1)"));
   exec(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (Refnum, IDNum, ItemId) VALUES ('C3R', '900101', 'X')"));
@@ -131,6 +136,7 @@ TEST_F(ChargeLookupsTest, ASlipNumberFoundInAnyOneReferenceTableIsUsed) {
 }
 
 TEST_F(ChargeLookupsTest, NextChargeSlipShowsInTheMainWindowsLabelWithoutChangingTheCounter) {
+  startLog();
   QStringList shown;
   core::SetNextChargeSlipDisplay([&shown](const QString& number) { shown << number; });
   exec(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 100987"));
@@ -190,6 +196,7 @@ TEST_F(ChargeLookupsTest, TheMainWindowShowsTheNextSlipWhileItExists) {
 }
 
 TEST_F(ChargeLookupsTest, RevenueLocationBecomesTheInventoryLocationOnlyWhenThereIsOne) {
+  startLog();
   modGlobals::InventoryLocationID = QStringLiteral("KEPT");
   EXPECT_EQ(sentBy([] { EXPECT_FALSE(core::GetRevenueLocation(QStringLiteral(" RR "))); }),
             QStringList{"Select isnull(locationid,'') AS LocationID from BUILD_FILE..tbCoRevenueCode where "
@@ -204,6 +211,7 @@ TEST_F(ChargeLookupsTest, RevenueLocationBecomesTheInventoryLocationOnlyWhenTher
 }
 
 TEST_F(ChargeLookupsTest, DrugOnHandTakesTheItemFirstAndTheLocationSecond) {
+  startLog();
   EXPECT_EQ(sentBy([] { EXPECT_EQ(core::GetDrugOnHand(QStringLiteral("000510"), QStringLiteral("21")), 70); }),
             QStringList{"INVENTORY..Drug_Invent '000510','21'"});
   EXPECT_EQ(core::GetDrugOnHand(QStringLiteral("000510"), QStringLiteral("20")), 0);
@@ -216,6 +224,7 @@ TEST_F(ChargeLookupsTest, DrugOnHandTakesTheItemFirstAndTheLocationSecond) {
 }
 
 TEST_F(ChargeLookupsTest, HmoRateByTheRoomsClassOrClassAForAVisitAndNothingForOthers) {
+  startLog();
   // 900105's second guarantor is an HMO; 900101 pays personally.
   exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('HM-1', 'b', 'RR')"));
   exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = 'C0002' WHERE IDNum = '900201B'"));
@@ -258,6 +267,7 @@ TEST_F(ChargeLookupsTest, HmoRateByTheRoomsClassOrClassAForAVisitAndNothingForOt
 }
 
 TEST_F(ChargeLookupsTest, OutPatientRateTypeHAndPackagesAndLateCharges) {
+  startLog();
   exec(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET RateType = 'H' WHERE IDNum = '900201B'"));
   EXPECT_EQ(sentBy([] { EXPECT_TRUE(core::IsOPDRateTypeH(QStringLiteral("900201B "))); }),
             QStringList{"Patient_data..sp_Get_OPD_Classification '900201B '"})
@@ -282,6 +292,7 @@ TEST_F(ChargeLookupsTest, OutPatientRateTypeHAndPackagesAndLateCharges) {
 }
 
 TEST_F(ChargeLookupsTest, AnItemPostedTodayAsksWhetherToRepeatIt) {
+  startLog();
   engine::Clock::set(QDateTime(QDate(2026, 5, 4), QTime(15, 0)));
   const QString question = QStringLiteral(
       "This Item has been POSTED TODAY AT 5/4/2026 10:30:00 AM! Do you wish to "

@@ -26,6 +26,7 @@ class LabLookupsTest : public testsupport::LoggedInTest {
 };
 
 TEST_F(LabLookupsTest, SpecimenOfAnExamWithNoneOneOrSeveral) {
+  startLog();
   struct Case {
     const char* exam;
     const char* description;  // the result
@@ -127,6 +128,7 @@ TEST_F(LabLookupsTest, StatOptionByTheExamsFlagTheDayAndTheHour) {
 }
 
 TEST_F(LabLookupsTest, StatOptionOfAnUnknownExamChangesNothingAndSendsTheCodeAsGiven) {
+  startLog();
   OptionPair pair;
   pair.Option1[1]->setChecked(true);
   pair.Option1[0]->setEnabled(false);

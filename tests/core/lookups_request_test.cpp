@@ -54,6 +54,7 @@ class RequestLookupsTest : public testsupport::LoggedInTest {
 };
 
 TEST_F(RequestLookupsTest, PendingExamNoneOneOrSeveral) {
+  startLog();
   request("T1", "LB", "ZZ1", at(8, 15));
   request("T2", "LB", "ZZ1", at(9, 30));
   request("T3", "LB", "ZZ2", at(7, 0), L("X"), at(8, 0));  // processed: not pending
@@ -92,6 +93,7 @@ TEST_F(RequestLookupsTest, PendingExamNoneOneOrSeveral) {
 }
 
 TEST_F(RequestLookupsTest, ProcessedTodayAsksWhetherToRepeat) {
+  startLog();
   request("T1", "LB", "ZZ1", at(7, 0), L("X"), at(9, 5));
   request("T2", "LB", "ZZ2", at(7, 0, 1), L("X"), at(23, 0, 1));  // yesterday
   request("T3", "LB", "ZZ3", at(7, 0));                            // pending only
@@ -167,6 +169,7 @@ struct Grids {
 const QString kElectrolytes = QStringLiteral("ELECTROLYTES (NA, K, CL)");
 
 TEST_F(RequestLookupsTest, ProfilesAccumulateAndOrdinaryExamsLeaveTheListAlone) {
+  startLog();
   Grids grids;
   clearLog();
   EXPECT_TRUE(core::LoadProfileExams(QStringLiteral(" ELEC "), grids.profiles));
@@ -260,6 +263,7 @@ TEST_F(RequestLookupsTest, TheTypedEntryGridBlanksItsOnlyRowAsFarAsItsColumnsGo)
 }
 
 TEST_F(RequestLookupsTest, MaximumQuantityByTheExamsFlags) {
+  startLog();
   exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoultraExam (UltraexamID, Description, Isprocedure, Openquantity, "
                       "MaxQty) VALUES ('NULQ', 'NO LIMIT WRITTEN', 1, 1, NULL), ('OPEN', 'OPEN ONLY', 0, 1, 9)"));
   struct Case {

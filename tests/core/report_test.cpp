@@ -136,6 +136,7 @@ column = Nurse | Nurse | 10
 // --- OpenReport, OpenSubReport -------------------------------------------------------
 
 TEST_F(ReportTest, ParameterValuesFillTheFieldsInOrderUpToTheLastValue) {
+  startLog();
   struct Case {
     const char* name;
     QVariantList values;
@@ -171,6 +172,7 @@ TEST_F(ReportTest, ParameterValuesFillTheFieldsInOrderUpToTheLastValue) {
 }
 
 TEST_F(ReportTest, OpeningGivesTheHospitalTextsAndEveryTableTheSessionsLogOn) {
+  startLog();
   session->ServerName = QStringLiteral("HISDB01");
   session->Database = QStringLiteral("STATION");
   session->UserID = QStringLiteral("rrstation");
@@ -229,6 +231,7 @@ TEST_F(ReportTest, FailuresReachTheCallerAsTypedErrors) {
 // --- ShowReport -------------------------------------------------------------------------
 
 TEST_F(ReportTest, DirectPrintPrintsAndOpensNoWindowWhateverMedicationSheetSays) {
+  startLog();
   for (bool medicationSheet : {false, true}) {
     SCOPED_TRACE(medicationSheet ? "medication sheet" : "viewer");
     for (const QString& f : printedFiles()) QFile::remove(prints_.filePath(f));
@@ -616,6 +619,7 @@ TEST_F(StationReportsTest, MonthlyMatchesItsReferenceText) {
 }
 
 TEST_F(StationReportsTest, AuditCountsTheRoomDaysOfThePeriodForTheStationsPatientsOnly) {
+  startLog();
   knownStays();
   openAudit();
   g::CurrentReport->run(*conn);

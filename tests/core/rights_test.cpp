@@ -54,6 +54,7 @@ class RightsTest : public LoggedInTest {
 };
 
 TEST_F(RightsTest, HasUserRightTestsTheRightEmployee) {
+  startLog();
   setRights(QStringLiteral("1001"), QStringLiteral("1|18|22|"));
   setRights(QStringLiteral(""), QStringLiteral("20|"));
   EXPECT_TRUE(core::HasUserRight(QStringLiteral("18"), QString()));      // the logged-in nurse
@@ -76,6 +77,7 @@ TEST_F(RightsTest, AnEmployeeIdWithAnApostropheIsData) {
 }
 
 TEST_F(RightsTest, EditorLoadsTicksSavesAndReloadsAnEmployeesRights) {
+  startLog();
   setRights(QStringLiteral("3001"), QStringLiteral("1|10|"));
   auto& w = forms::Form<frmUserRights>::instance();
   EXPECT_EQ(w.windowTitle(), "Add/ Edit User Rights ");
@@ -142,6 +144,7 @@ TEST_F(RightsTest, RightsSavedAtAnotherWorkstationMeanwhileAreNotWrittenOver) {
 // The search box stays a search box: what is typed there after the choice does
 // not change whose rights are saved.
 TEST_F(RightsTest, TheRightsSavedAreTheChosenEmployeesWhateverIsTypedInTheSearchBox) {
+  startLog();
   setRights(QStringLiteral("3001"), QStringLiteral("1|10|"));
   const QString supervisor = rightsOf(QStringLiteral("2001"));
   auto& w = forms::Form<frmUserRights>::instance();
@@ -196,6 +199,7 @@ TEST_F(RightsTest, ASearchThatFindsNobodyLeavesTheGridEmptyAndDisabled) {
 }
 
 TEST_F(RightsTest, RightsThatCannotBeReadAreReportedAndCannotBeSavedOver) {
+  startLog();
   setRights(QStringLiteral("3001"), QStringLiteral("1|10|"));
   auto& w = forms::Form<frmUserRights>::instance();
   // Found by the search and chosen from its first row.
@@ -249,6 +253,7 @@ TEST_F(RightsTest, UserPickerLeavesTheChosenUser) {
 }
 
 TEST_F(RightsTest, AdministratorPasswordOpensTheEditorOrRefuses) {
+  startLog();
   auto& w = forms::Form<frmAccessCode>::instance();
   w.show();
   script().expectMessage(QStringLiteral("Invalid Password"), QString(), forms::vbCritical, forms::vbOK);

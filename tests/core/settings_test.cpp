@@ -164,6 +164,7 @@ TEST_F(SettingsTest, NoSetupRowsAndRepeatedRows) {
 }
 
 TEST_F(SettingsTest, ServerDateFollowsTheServerClock) {
+  startLog();
   const QDateTime t(QDate(2026, 12, 13), QTime(10, 20, 30));
   engine::Clock::set(t);
   g::GetServerDate();

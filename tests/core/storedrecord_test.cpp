@@ -127,6 +127,7 @@ TEST_F(StoredRecordTest, AUserIsNamedOneWayByHisCodeOrByHisName) {
 }
 
 TEST_F(StoredRecordTest, ValuesShownAreComparedAsTheyStandAndARecordNeverLoadedIsNotChecked) {
+  startLog();
   conn->Execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = '3001'"));
   conn->Execute(
       QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('3001', '1|10|')"));

@@ -64,6 +64,7 @@ class ValidatedUserTest : public LoggedInTest {
 };
 
 TEST_F(ValidatedUserTest, RoundsRightRefusalAndQuestion) {
+  startLog();
   using V = core::Validation;
   const Box refusal{kRefusal, kNotification, forms::vbInformation, forms::vbOK};
   const Box yes{kQuestion, kConfirmation, forms::vbInformation, forms::vbYes};

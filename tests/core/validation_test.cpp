@@ -62,6 +62,7 @@ class ValidationTest : public LoggedInTest {
 };
 
 TEST_F(ValidationTest, PostingLeavesTheUserAndKeepsTheRemarks) {
+  startLog();
   g::ValidationRemarks = QStringLiteral("untouched");
   validate(0, QStringLiteral(" 1001 "), QStringLiteral("nurse"));
   EXPECT_EQ(g::ValidatedUserID, "1001");
@@ -312,6 +313,7 @@ TEST_F(ValidationTest, SupervisorApprovalComesFromASupervisor) {
 }
 
 TEST_F(ValidationTest, ACodeOutsideTheCodePageIsRefusedWhereItIsTyped) {
+  startLog();
   // Each dialog: the code refused in place, nothing validated and nothing sent;
   // the user's stored code typed again is then checked as ever.
   struct Case {
@@ -373,6 +375,7 @@ TEST(Remarks, AddingAPickedRemark) {
 }
 
 TEST_F(ValidationTest, RemarksPickerFillsTheReason) {
+  startLog();
   auto& w = forms::Form<frmTransaction_UserValidation>::instance();
   w.setPostOrCancel(1);
   script().onModal(QStringLiteral("frmTransaction_UserValidation"), [this](QWidget& win) {

@@ -65,6 +65,7 @@ class DietTest : public ChartWindowsTest {
 // --- Load -------------------------------------------------------------------------------
 
 TEST_F(DietTest, LoadShowsTheStoredDietWithItsCodeAndRemarks) {
+  startLog();
   exec(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {dischargetest::kOtherPatient});
   struct Case {
     const char* what;
@@ -103,6 +104,7 @@ TEST_F(DietTest, LoadShowsTheStoredDietWithItsCodeAndRemarks) {
 // --- The diet list ----------------------------------------------------------------------
 
 TEST_F(DietTest, APickFillsTheNewDietItsCodeAndTheCataloguesRemarks) {
+  startLog();
   openDiet(kPatient, [&](frmPostDiet& w) {
     // The button lists every diet; the pick replaces remarks the nurse had typed.
     w.txtRemarks->setPlainText(QStringLiteral("typed before the pick"));
@@ -151,6 +153,7 @@ TEST_F(DietTest, APickFillsTheNewDietItsCodeAndTheCataloguesRemarks) {
 // --- Save -------------------------------------------------------------------------------
 
 TEST_F(DietTest, SaveWithoutACodeOpensTheListAndSavesNothing) {
+  startLog();
   openDiet(kNoDiet, [&](frmPostDiet& w) {
     pickFromList(QStringLiteral("REG"));
     save(w);
@@ -166,6 +169,7 @@ TEST_F(DietTest, SaveWithoutACodeOpensTheListAndSavesNothing) {
 }
 
 TEST_F(DietTest, AValidationGivenUpOrAUserWithoutTheRightWritesNothing) {
+  startLog();
   openDiet(kPatient, [&](frmPostDiet& w) {
     pickFromList(QStringLiteral("DM"));
     w.cmdSearchDiet->click();
@@ -191,6 +195,7 @@ TEST_F(DietTest, AValidationGivenUpOrAUserWithoutTheRightWritesNothing) {
 }
 
 TEST_F(DietTest, SavePostsTheDietAndItsLogInOneTransaction) {
+  startLog();
   const QString soft = catalogueRemarks(QStringLiteral("SOF"));
   const QString remarks = QStringLiteral("Patient's own soup allowed");
   QString adiet;
@@ -244,6 +249,7 @@ TEST_F(DietTest, SavePostsTheDietAndItsLogInOneTransaction) {
 }
 
 TEST_F(DietTest, SavingAtOnceRepostsTheStoredDietWithoutAnExtraMeal) {
+  startLog();
   const QString soft = catalogueRemarks(QStringLiteral("SOF"));
   QString adiet = QStringLiteral("unset");
   openDiet(kPatient, [&](frmPostDiet& w) {

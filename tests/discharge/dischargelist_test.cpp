@@ -102,6 +102,7 @@ class DischargeListTest : public ChartWindowsTest {
 // --- The list and the pick ------------------------------------------------------------------
 
 TEST_F(DischargeListTest, AnEmptyListShowsOneEmptyRowAndCannotBePicked) {
+  startLog();
   openList([&](frmDischargeComm& w) {
     EXPECT_EQ(w.windowTitle(), "");
     EXPECT_EQ(w.lblInfo->text(), "Discharge Menu");
@@ -314,6 +315,7 @@ TEST_F(DischargeListTest, DiedGoesWithAutopsiedAndWithNoOtherDisposition) {
 }
 
 TEST_F(DischargeListTest, NoToTheWarningShowsTheListAgainAndNothingIsWritten) {
+  startLog();
   readyBoth();
   script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbNo);
   openList([&](frmDischargeComm& w) {
@@ -332,6 +334,7 @@ TEST_F(DischargeListTest, NoToTheWarningShowsTheListAgainAndNothingIsWritten) {
 }
 
 TEST_F(DischargeListTest, TheValidationRepeatsWhileTheNurseSaysYesAndNeedsRightFour) {
+  startLog();
   readyBoth();
   script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbYes);
   giveUpValidation();
@@ -357,6 +360,7 @@ TEST_F(DischargeListTest, TheValidationRepeatsWhileTheNurseSaysYesAndNeedsRightF
 // --- The discharge ----------------------------------------------------------------------------
 
 TEST_F(DischargeListTest, TheDischargeRecordsTheValidatedUserCodesRoomDoctorAndTheFinalDiagnosis) {
+  startLog();
   readyBoth();
   // The main window's watch lists both before.
   EXPECT_EQ(readyCount(), 2);
@@ -415,6 +419,7 @@ TEST_F(DischargeListTest, TheDischargeRecordsTheValidatedUserCodesRoomDoctorAndT
 }
 
 TEST_F(DischargeListTest, TheCodesStayForTheNextPatientAndARefusedDischargeIsTold) {
+  startLog();
   readyBoth();
   script().expectMessage(kWarning, QStringLiteral("WARNING"), vbCritical, vbYes);
   validateAsNurse();

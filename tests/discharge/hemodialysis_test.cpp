@@ -91,6 +91,7 @@ class HemodialysisTest : public ChartWindowsTest {
 // --- Load -------------------------------------------------------------------------------
 
 TEST_F(HemodialysisTest, TheHeaderShowsTheAdmissionAndItsClassification) {
+  startLog();
   struct Case {
     const char* what;
     QString id;
@@ -156,6 +157,7 @@ TEST_F(HemodialysisTest, TheHeaderShowsTheAdmissionAndItsClassification) {
 }
 
 TEST_F(HemodialysisTest, TheWindowOpensCompactWithItsDefaults) {
+  startLog();
   openNotification(kPatient, [&](Window& w) {
     EXPECT_EQ(w.IDNum, kPatient);
     EXPECT_EQ(w.HospNum, "900001");
@@ -201,6 +203,7 @@ TEST_F(HemodialysisTest, TheWindowOpensCompactWithItsDefaults) {
 // --- Dialyzer and doctors ---------------------------------------------------------------
 
 TEST_F(HemodialysisTest, TheDialyzerTextMatchesTheStartOfADescriptionAsTyped) {
+  startLog();
   exec(
       QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoDialyzer (DialyzerID, Description) VALUES "
                      "('T1', 'F_X TRIAL 100% FLUX'), ('T2', '[NEW] HF 20'), ('T3', 'HIGH FX 90')"));
@@ -288,6 +291,7 @@ TEST_F(HemodialysisTest, TheDoctorsArePickedFromTheDoctorList) {
 // --- Save -------------------------------------------------------------------------------
 
 TEST_F(HemodialysisTest, SaveSendsTheNineteenValuesAndTheUnitHoldsThemPending) {
+  startLog();
   ASSERT_TRUE(pendingNumber(kPatient).isEmpty());
   const int before = requests(kPatient);
   openNotification(kPatient, [&](Window& w) {
@@ -352,6 +356,7 @@ TEST_F(HemodialysisTest, TheClassSentIsTheClassificationsFirstLetter) {
 }
 
 TEST_F(HemodialysisTest, APendingNotificationRefusesASecond) {
+  startLog();
   exec(QStringLiteral("UPDATE HEMODIALYSIS..tbHemo_Communication SET Transdate = '2026-05-04 08:05:09' "
                       "WHERE idnum = ? AND ifnull(recordstatus,'') = ''"),
        {kServicePatient});
@@ -405,6 +410,7 @@ TEST_F(HemodialysisTest, AFailingSaveIsReportedAndTheWindowStays) {
 // --- The request list -------------------------------------------------------------------
 
 TEST_F(HemodialysisTest, TheListButtonShowsAndHidesTheStationsRequests) {
+  startLog();
   exec(
       QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemo_Communication (HospNum, idnum, Transdate, StationID, "
                      "recordstatus) VALUES ('900002', '900102', '2026-05-04 09:00:00', '3F', '')"));
@@ -445,6 +451,7 @@ TEST_F(HemodialysisTest, TheListButtonShowsAndHidesTheStationsRequests) {
 }
 
 TEST_F(HemodialysisTest, ADoubleClickRevokesAPendingRequestAfterTheNurseConfirms) {
+  startLog();
   const QString number = pendingNumber(kServicePatient);
   ASSERT_FALSE(number.isEmpty());
   openNotification(kPatient, [&](Window& w) {
@@ -546,6 +553,7 @@ TEST_F(HemodialysisTest, ANotificationOvertakenMeanwhileIsToldAndTheListShowsItA
 }
 
 TEST_F(HemodialysisTest, AnEmptyListIsOneBlankRowThatCannotBeRevoked) {
+  startLog();
   exec(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemo_Communication"));
   openNotification(kPatient, [&](Window& w) {
     w.cmdList->click();
@@ -582,6 +590,7 @@ TEST_F(HemodialysisTest, ActionEntryEightOpensTheWindowOnTheChartsPatientWithout
 // A double-click revokes the request under the pointer; one below the last
 // request revokes none, whatever row the program made current.
 TEST_F(HemodialysisTest, ADoubleClickRevokesTheRequestUnderThePointerOnly) {
+  startLog();
   const QString number = pendingNumber(kServicePatient);
   ASSERT_FALSE(number.isEmpty());
   openNotification(kPatient, [&](Window& w) {

@@ -57,6 +57,7 @@ class MaintainedRoomTest : public ChartWindowsTest {
 };
 
 TEST_F(MaintainedRoomTest, BothWindowsShowThePatientAndTheRoomKept) {
+  startLog();
   const auto room = modGlobals::ReadMaintainedRoom(kOtherPatient);
   ASSERT_TRUE(room);
   openFor<frmMaintainedRoom>(kOtherPatient, [&](frmMaintainedRoom& w) {
@@ -96,6 +97,7 @@ TEST_F(MaintainedRoomTest, APatientWithoutAMaintainedRoomShowsNone) {
 }
 
 TEST_F(MaintainedRoomTest, TheChangeKeepsTheRoomChosenWithItsRateToTheCentAndTheOldRoom) {
+  startLog();
   struct Case {
     const char* how;  // "list", "typed", "same"
     const char* room;
@@ -132,6 +134,7 @@ TEST_F(MaintainedRoomTest, TheChangeKeepsTheRoomChosenWithItsRateToTheCentAndThe
 }
 
 TEST_F(MaintainedRoomTest, ExitWritesNothingAndTheRevocationAsksFirst) {
+  startLog();
   openFor<frmMaintainedRoom>(kPatient, [&](frmMaintainedRoom& w) {
     pickFromList(QStringLiteral("3F-50"));
     w.cmdRoom->click();
@@ -169,6 +172,7 @@ TEST_F(MaintainedRoomTest, ExitWritesNothingAndTheRevocationAsksFirst) {
 // Exit, its access key, Esc and the close box close it at once, with no list,
 // no look-up and nothing written.
 TEST_F(MaintainedRoomTest, ExitEscAndTheCloseBoxCloseAtOnceWithTheRoomUnchecked) {
+  startLog();
   const QString before = modGlobals::ReadMaintainedRoom(kPatient)->OldRoomID;
   struct Case {
     const char* way;
@@ -213,6 +217,7 @@ TEST_F(MaintainedRoomTest, ExitEscAndTheCloseBoxCloseAtOnceWithTheRoomUnchecked)
 }
 
 TEST_F(MaintainedRoomTest, LeavingTheRoomForAnotherControlStillChecksIt) {
+  startLog();
   QString unknownStays, listed, station;
   bool open = false;
   openFor<frmMaintainedRoom>(kPatient, [&](frmMaintainedRoom& w) {
@@ -331,6 +336,7 @@ TEST_F(MaintainedRoomTest, AFailingChangeIsReportedAndTheWindowStays) {
 // none kept, or none left when the revocation's reload reads it again after
 // another workstation revoked it, they are off.
 TEST_F(MaintainedRoomTest, TheirActionsWaitForAMaintainedRoomShown) {
+  startLog();
   struct Case {
     const char* what;
     bool cancel;

@@ -102,6 +102,7 @@ class NoticeTest : public DischargeTest {
 // --- The list ---------------------------------------------------------------------------------
 
 TEST_F(NoticeTest, ListsTheNoticesOfAdmissionsStillInTheHouseNewestFirstWithTheirIcons) {
+  startLog();
   add({QStringLiteral("900101"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:00:00"),
        QStringLiteral("SANTOS, ELENA")});
   add({QStringLiteral("900102"),
@@ -330,6 +331,7 @@ TEST_F(NoticeTest, AFailingLoadIsReportedAndTheListStaysOpen) {
 // --- The clearance ------------------------------------------------------------------------------
 
 TEST_F(NoticeTest, AnOpenNoticeIsClearedThenListedAsClearedAndShownReadOnly) {
+  startLog();
   add({QStringLiteral("900101"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:00:00"),
        QStringLiteral("SANTOS, ELENA")});
   const QString nurse = QStringLiteral("(%1) %2").arg(session->EmployeeCode, session->EmployeeName);
@@ -427,6 +429,7 @@ TEST_F(NoticeTest, AnOpenNoticeIsClearedThenListedAsClearedAndShownReadOnly) {
 }
 
 TEST_F(NoticeTest, ClearingRemarksTakeAtMostThirtyCharactersTypedOrPasted) {
+  startLog();
   add({QStringLiteral("900101"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:00:00")});
   const QString forty = QStringLiteral("0123456789abcdefghijABCDEFGHIJ0123456789");
   openClearance(QStringLiteral("900101"), [&](frmClearPatient& w) {
@@ -488,6 +491,7 @@ TEST_F(NoticeTest, ClearPatientOpensWhereSheTypes) {
 }
 
 TEST_F(NoticeTest, AnAdmissionWithoutANoticeShowsAnEmptyWindowThatClearsNothing) {
+  startLog();
   add({QStringLiteral("900105"), QStringLiteral("S"), QStringLiteral("2026-05-04 09:00:00")});  // no notice yet
   for (const QString& id : {QStringLiteral("999999"), QStringLiteral("900105"), QString()}) {
     SCOPED_TRACE(id.toStdString());
@@ -597,6 +601,7 @@ TEST_F(NoticeTest, TheServerRefusesAClearanceOfNoNotice) {
 // The menu item and a double-click on "merlin" open the list, then the
 // clearance of the chosen notice, then count the notices again.
 TEST_F(NoticeTest, TheMainWindowListsClearsAndCountsAgain) {
+  startLog();
   add({QStringLiteral("900101"), QStringLiteral("F"), QStringLiteral("2026-05-04 09:00:00")});
   add({QStringLiteral("900103"), QStringLiteral("P"), QStringLiteral("2026-05-04 09:30:00")});
   mdiOrMenu& w = main();

@@ -75,6 +75,7 @@ class OrderTest : public ChartWindowsTest {
 // --- Load -------------------------------------------------------------------------------
 
 TEST_F(OrderTest, LoadFollowsTheSavedOrdersStateForInAndOutPatients) {
+  startLog();
   struct Case {
     const char* what;
     QString id;
@@ -244,6 +245,7 @@ TEST_F(OrderTest, TheOperationChoiceEnablesTheOperationAndKeepsWhatWasTyped) {
 // --- Send -------------------------------------------------------------------------------
 
 TEST_F(OrderTest, TheSendStoresTheFourteenValuesAsFinalAndReopensWithThem) {
+  startLog();
   validateAsNurse();
   openOrder(kPatient, [&](frmHBPS& w) {
     w.optWithOperation(0)->click();
@@ -301,6 +303,7 @@ TEST_F(OrderTest, TheSendStoresTheFourteenValuesAsFinalAndReopensWithThem) {
 }
 
 TEST_F(OrderTest, AnOrderWithoutOperationSendsTheOperationTimeAnEmptyProcedureAndReopensAsNo) {
+  startLog();
   validateAsNurse();
   openOrder(kPatient, [&](frmHBPS& w) {
     // The admission's procedure shows, but without an operation it is not sent.
@@ -321,6 +324,7 @@ TEST_F(OrderTest, AnOrderWithoutOperationSendsTheOperationTimeAnEmptyProcedureAn
 }
 
 TEST_F(OrderTest, AnOutPatientsOrderIsSentAsSuch) {
+  startLog();
   validateAsNurse();
   openOrder(kVisit, [&](frmHBPS& w) { send(w); });
   const QStringList calls = sent(QStringLiteral("STATION..Nurse_SendDcrNotice"));
@@ -331,6 +335,7 @@ TEST_F(OrderTest, AnOutPatientsOrderIsSentAsSuch) {
 }
 
 TEST_F(OrderTest, NothingIsSentWithoutAValidatedUserHoldingRightSix) {
+  startLog();
   // Given up: no message, the window stays.
   giveUpValidation();
   bool open = false;
@@ -358,6 +363,7 @@ TEST_F(OrderTest, NothingIsSentWithoutAValidatedUserHoldingRightSix) {
 }
 
 TEST_F(OrderTest, AFailingSendStoresNothingAndKeepsTheWindowFilledForARetry) {
+  startLog();
   failAfterOrderWritten();
   validateAsNurse();
   bool open = false;
@@ -660,6 +666,7 @@ TEST_F(OrderTest, TheServerRefusesAnOrderWhileARequestOfTheStayIsPending) {
 // --- Revoke ------------------------------------------------------------------------------
 
 TEST_F(OrderTest, TheRevocationAsksValidatesUntilGivenUpOrDoneAndTheNextOpeningIsNew) {
+  startLog();
   addOrder(kPatient, Order{});
   const QString question = QStringLiteral("Are you sure you want to Revoke the Discharge Order?");
   const QString invalid =

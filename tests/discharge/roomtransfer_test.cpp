@@ -247,6 +247,7 @@ class RoomTransferWaysOutTest : public RoomTransferTest {
 using Leave = std::function<void(frmDischargeMenu&)>;
 
 TEST_F(RoomTransferWaysOutTest, CancelEscAndTheCloseBoxCloseAtOnceWithNothingCheckedShownOrWritten) {
+  startLog();
   struct Case {
     const char* way;
     const char* from;  // the control she stands on
@@ -372,6 +373,7 @@ TEST_F(RoomTransferTest, ATransferTimeLaterThanTheServersOrBeforeTheAdmissionIsR
 // --- The save ---------------------------------------------------------------------------
 
 TEST_F(RoomTransferTest, ABlankRoomIsNotSaved) {
+  startLog();
   script().expectMessage(QStringLiteral("Can't Save a Blank New Room"), forms::AppTitle(), vbOK);
   openTransfer(kFree, [&](frmDischargeMenu& w) {
     w.cmdTransfer(0)->click();
@@ -399,6 +401,7 @@ TEST_F(RoomTransferTest, NoToTheQuestionClosesTheWindowWithNothingWritten) {
 }
 
 TEST_F(RoomTransferTest, TheTransferMovesTheAdmissionWithItsRateAndReleasesTheMaintainedRoom) {
+  startLog();
   struct Case {
     QString id;
     bool additionalBed;

@@ -154,6 +154,7 @@ class StayTest : public DischargeTest {
 };
 
 TEST_F(StayTest, LoadShowsTheCurrentStayOrTheServersTimeAndAMinuteLater) {
+  startLog();
   const QDate today = kNow.date();
   const QDate yesterday = today.addDays(-1);
   struct Case {
@@ -207,6 +208,7 @@ TEST_F(StayTest, LoadShowsTheCurrentStayOrTheServersTimeAndAMinuteLater) {
 }
 
 TEST_F(StayTest, CheckPreviousRRStayAnswersWhetherTheAdmissionHasACurrentStay) {
+  startLog();
   struct Case {
     const char* what;
     QList<Stay> stays;
@@ -258,6 +260,7 @@ TEST_F(StayTest, TheEntryDateMovesTheExitsEarliestDateAndTheExitBoxItsPickers) {
 }
 
 TEST_F(StayTest, AnExitNotAfterTheEntryIsRefusedWhetherTheExitBoxIsTickedOrNot) {
+  startLog();
   for (bool ended : {false, true}) {
     SCOPED_TRACE(ended);
     clearLog();
@@ -329,6 +332,7 @@ TEST_F(StayTest, ValidationIsAskedAgainUntilTheNurseValidatesOrGivesUp) {
 }
 
 TEST_F(StayTest, EachSaveSupersedesTheCurrentStayAndKeepsItInForce) {
+  startLog();
   // The first save: the entry only, by the nurse.
   validateAs(QStringLiteral("1001"), QStringLiteral("nurse"));
   script().expectMessage(QStringLiteral("Record successfully saved."), QStringLiteral("Notification"), vbInformation,
@@ -404,6 +408,7 @@ TEST_F(StayTest, EachSaveSupersedesTheCurrentStayAndKeepsItInForce) {
 }
 
 TEST_F(StayTest, AResetCancelsEveryRowInForceWithItsUser) {
+  startLog();
   add({QStringLiteral("2026-05-03 20:00:00"), {}, 1});
   add({QStringLiteral("2026-05-03 21:00:00"), QStringLiteral("2026-05-04 01:00:00")});
   add({QStringLiteral("2026-05-02 07:00:00"), {}, 0, QStringLiteral("2026-05-02 08:00:00")});  // reset before
@@ -462,6 +467,7 @@ TEST_F(StayTest, AResetCancelsEveryRowInForceWithItsUser) {
 }
 
 TEST_F(StayTest, ASaveThatFailsAfterTheUpdateKeepsTheCurrentStayAndTheWindowOpen) {
+  startLog();
   add({QStringLiteral("2026-05-04 08:00:00")});
   auto* backend = dynamic_cast<engine::EmbeddedBackend*>(conn->backend());
   ASSERT_NE(backend, nullptr);

@@ -86,6 +86,7 @@ std::vector<std::pair<QString, QPoint>> noLine(QAbstractItemView& view) {
 class NoLineTest : public fits::Session, public ::testing::WithParamInterface<fits::Entry> {};
 
 TEST_P(NoLineTest, AClickOnNoLineOfAListChoosesNothing) {
+  startLog();
   QStringList changes, checked;
   fits::Inspect(GetParam(), *this, [&](QWidget& window) {
     QList<QPointer<QAbstractItemView>> lists;

@@ -126,6 +126,7 @@ class AdministeredMedsTest : public charttest::ChartTest {
 };
 
 TEST_F(AdministeredMedsTest, PatientWithoutMedicinesHasEverythingOff) {
+  startLog();
   clearLog();
   frmAdministeredMeds& w = openFor(QStringLiteral("900104"));
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Entry for Medicine(s) Administered"));
@@ -158,6 +159,7 @@ TEST_F(AdministeredMedsTest, PatientWithoutMedicinesHasEverythingOff) {
 }
 
 TEST_F(AdministeredMedsTest, ChoosingAMedicineShowsItsPostingsAdministrationsAndOrderDate) {
+  startLog();
   frmAdministeredMeds& w = openFor();
   ASSERT_EQ(w.mshflexList->Rows(), 3);
   EXPECT_TRUE(w.mshflexList->isEnabled());
@@ -288,6 +290,7 @@ TEST_F(AdministeredMedsTest, ItOpensWithNoMedicineShownAsChosenAndTheKeysChooseO
 // it reads nothing anew: the quantity she typed and the order date she set
 // stay, and Update with them; a key to another medicine chooses it.
 TEST_F(AdministeredMedsTest, HerFirstKeyTakesTheFirstMedicineAndAKeyThatLeavesHerOnItKeepsWhatSheEntered) {
+  startLog();
   frmAdministeredMeds& w = openFor();
   controls::FlexGrid& list = *w.mshflexList;
   QTest::keyClick(list.view(), Qt::Key_Up);
@@ -373,6 +376,7 @@ TEST_F(AdministeredMedsTest, QuantityBoxTakesDigitsAndOnePoint) {
 }
 
 TEST_F(AdministeredMedsTest, SaveRecordsTheValidatedUserAndReloads) {
+  startLog();
   frmAdministeredMeds& w = openFor();
   choose(w, 1);
   w.dtpADM->setValue(QDateTime(QDate(2026, 5, 5), QTime(9, 15)));
@@ -482,6 +486,7 @@ TEST_F(AdministeredMedsTest, AnOrderDateStoredBeforeTheAdmissionIsShownAsStored)
 }
 
 TEST_F(AdministeredMedsTest, UpdateWithAndWithoutTheOrderDate) {
+  startLog();
   frmAdministeredMeds& w = openFor();
   // Nothing chosen: a ticked box leaves Update off.
   w.chkFromPx->setChecked(true);
@@ -557,6 +562,7 @@ TEST_F(AdministeredMedsTest, UpdateWithAndWithoutTheOrderDate) {
 // before the admission, the time given nothing after the window's loading;
 // what she typed is what Update and Save send.
 TEST_F(AdministeredMedsTest, TheOrderDateAndTheTimeGivenAreTypedByField) {
+  startLog();
   frmAdministeredMeds& w = openFor();
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

@@ -380,6 +380,7 @@ TEST_F(CSRSaveTest, RefusalsBeforeAnyDialog) {
 }
 
 TEST_F(CSRSaveTest, CompleteRowsAreSavedWithTheirOwnStatAndTheFormShown) {
+  startLog();
   setNursing(QStringLiteral("PrintPHCSRequest"), 1);
   openSupplies();
   typeRow(QStringLiteral("501"), QStringLiteral("2"), QStringLiteral("PATIENT'S OWN"), QStringLiteral("Y"));

@@ -63,6 +63,7 @@ class PHSaveTest : public PharmacyTest {
 };
 
 TEST_F(PHSaveTest, RefusalsComeInOrderBeforeAnyDialog) {
+  startLog();
   // An empty first row, even with a later row filled.
   openEntry(QStringLiteral("900105"));
   typeRow(QStringLiteral("101"), QStringLiteral("TID"), QStringLiteral("3"), QString());
@@ -114,6 +115,7 @@ TEST_F(PHSaveTest, AClosedAccountIsRefusedFirst) {
 }
 
 TEST_F(PHSaveTest, CompleteRowsAreSavedAsOneTransactionOfTheValidatedUser) {
+  startLog();
   openEntry();
   typeRow(QStringLiteral("101"), QStringLiteral("TID"), QStringLiteral("3"), QStringLiteral("PATIENT'S OWN CUP"),
           QStringLiteral("Y"));
@@ -204,6 +206,7 @@ class DoctorlessSaveTest : public PHSaveTest, public pharmacytest::EntryDriver<f
 };
 
 TEST_F(DoctorlessSaveTest, TheDoctorDialogClosedEmptySavesTheLinesNamingNoDoctor) {
+  startLog();
   struct Case {
     const char* revenue;
     const char* item;
@@ -255,6 +258,7 @@ TEST_F(DoctorlessSaveTest, TheDoctorDialogClosedEmptySavesTheLinesNamingNoDoctor
 // nurse types her code: the save of either request window names what
 // happened, writes nothing and keeps the window open with its rows.
 TEST_F(DoctorlessSaveTest, AWayClosedWhileTheNurseValidatesRefusesTheSaveByName) {
+  startLog();
   struct Case {
     const char* revenue;
     const char* write;
@@ -324,6 +328,7 @@ TEST_F(DoctorlessSaveTest, AWayClosedWhileTheNurseValidatesRefusesTheSaveByName)
 }
 
 TEST_F(PHSaveTest, UnderTheBypassEveryLineIsFollowedByItsReadBackAndAuditLine) {
+  startLog();
   modGlobals::StatBypassCashBasis = true;
   modGlobals::SupervisorUserID = QStringLiteral("2001");
   modGlobals::ValidationRemarks = QStringLiteral("Allowed ");

@@ -158,6 +158,7 @@ TEST_F(PHEntryTest, UnderTheBypassTheStatColumnIsSkippedAndRemarksEndTheRow) {
 }
 
 TEST_F(PHEntryTest, ZeroZeroMovesOnWithoutALookUpAndLettersOpenThePicker) {
+  startLog();
   openEntry();
   enter(QStringLiteral("00"));
   EXPECT_EQ(grid().TextMatrix(1, col::Code), QString());
@@ -356,6 +357,7 @@ TEST(RequestPriceRule, CompanyPricesAndTheOutPatientPrice) {
 }
 
 TEST_F(PHEntryTest, ACompanyAccountPaysItsCompanyPriceAndAnItemWithoutOneItsOwn) {
+  startLog();
   setHospital(QStringLiteral("isCompanyPrice"), 1);
   // No earlier pharmacy request of the admission stands in the way.
   exec(QStringLiteral("DELETE FROM STATION..tbNurseCommunicationFile WHERE IDNum = '900102' AND RevenueID = 'PH'"));
@@ -571,6 +573,7 @@ TEST_F(PHEntryTest, AServerErrorWhileACellIsEnteredIsShownAndTheRowsStay) {
 }
 
 TEST_F(PHEntryTest, AMedicineListThatCannotBeRefreshedRefusesTheItem) {
+  startLog();
   setNursing(QStringLiteral("ValidateUnusedMedClearance"), 1);
   openEntry(QStringLiteral("900105"));
   renameTable(*conn, "STATION.tbNursePatientMedicines", "STATION.tbNursePatientMedicinesGone");

@@ -141,6 +141,7 @@ TEST_F(PostedListTest, ListsTheAdmissionsMedicinesWithTotals) {
 }
 
 TEST_F(PostedListTest, ReprintRebuildsThePrintLinesAndPrintsThem) {
+  startLog();
   frmListPosted& w = list(false, kAdmission);
   conn->Execute(QStringLiteral("INSERT INTO BILLING..tbBillAdjustInfo (IDNum, Refnum, Remarks) VALUES "
                                "('900101', 'CM000100', 'DISCONTINUED BY DOCTOR')"));
@@ -273,6 +274,7 @@ TEST_F(PostedListTest, TheReturnsWindowOpensItAndEscClosesIt) {
 // list's reading made current: the window read again (opened again without
 // being closed) waits for her next choice.
 TEST_F(PostedListTest, ReprintCMWaitsForARowSheChoseInTheListAsItIsReadNow) {
+  startLog();
   frmListPosted& w = list(false, kAdmission);
   const int returned = rowOfKind(w, QStringLiteral("Returned"));
   ASSERT_GT(returned, 1);

@@ -57,6 +57,7 @@ class ReprintTest : public PharmacyTest {
 };
 
 TEST_F(ReprintTest, BothListsInEachDepartment) {
+  startLog();
   frmRequestReprint& r = openReprint(QStringLiteral("PH"));
   EXPECT_EQ(r.windowTitle(), QStringLiteral("REQUEST FORM REPRINTING"));
   EXPECT_EQ(r.fraPerTransaction->title(), QStringLiteral("List of Requests (per transaction)"));
@@ -97,6 +98,7 @@ TEST_F(ReprintTest, BothListsInEachDepartment) {
 }
 
 TEST_F(ReprintTest, NothingToReprintUntilATransactionIsShown) {
+  startLog();
   // An admission without requests: an empty list, and the selection message.
   frmRequestReprint& r = openReprint(QStringLiteral("CS"), QStringLiteral("900103"));
   EXPECT_EQ(r.mshPerTransaction->Rows(), 2);
@@ -125,6 +127,7 @@ TEST_F(ReprintTest, NothingToReprintUntilATransactionIsShown) {
 }
 
 TEST_F(ReprintTest, ACancelledValidationPrintsNothing) {
+  startLog();
   frmRequestReprint& r = openReprint(QStringLiteral("PH"));
   click(2);
   clearLog();
@@ -137,6 +140,7 @@ TEST_F(ReprintTest, ACancelledValidationPrintsNothing) {
 }
 
 TEST_F(ReprintTest, TheDuplicateIsTheTransactionOnScreen) {
+  startLog();
   struct Case {
     const char* revenue;
     int clicked;

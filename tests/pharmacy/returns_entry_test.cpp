@@ -232,6 +232,7 @@ TEST_F(ReturnsTest, LookUpCases) {
 }
 
 TEST_F(ReturnsTest, SuppliesAndTheRoomClassRate) {
+  startLog();
   conn->Execute(
       QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('InventoryRoomClassRate', '1')"));
   modGlobals::LoadSettings();

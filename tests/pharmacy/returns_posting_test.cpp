@@ -127,6 +127,7 @@ TEST_F(PostingTest, AfterAPostingTheGridComesBackAsItFirstOpened) {
 }
 
 TEST_F(PostingTest, ReadyRowsGoUnderOneMemoAndTheCounterMovesOnce) {
+  startLog();
   frmReturn& w = entered();
   ASSERT_TRUE(w.cmdPrintSave->isEnabled());
   clearLog();
@@ -208,6 +209,7 @@ TEST_F(PostingTest, TheReasonTypedAndWhoDispensedGoOnTheMemoWhenASupervisorAppro
 }
 
 TEST_F(PostingTest, AUsedNumberIsPassedOverAndSuppliesGoAsCC) {
+  startLog();
   frmReturn& w = entered(true);
   // Another station posted CM000101 since the window showed it.
   conn->Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (IDNum, ItemId, Quantity, CreditMemoNum, "
@@ -424,6 +426,7 @@ TEST_F(PostingTest, APrintFailureAfterThePostingPostsNothingTwice) {
 }
 
 TEST_F(PostingTest, TheHiddenSavePostsWithoutValidationOrPrint) {
+  startLog();
   frmReturn& w = entered(true);
   clearLog();
   w.cmdSave_Click();
@@ -442,6 +445,7 @@ TEST_F(PostingTest, TheHiddenSavePostsWithoutValidationOrPrint) {
 }
 
 TEST_F(PostingTest, BlankCellsGoToTheNoticeAsZero) {
+  startLog();
   open(false, kAdmission);
   returns::Posting p;
   p.hospitalNumber = modGlobals::PatientRecord->HospitalNumber;

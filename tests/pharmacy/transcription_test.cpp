@@ -91,6 +91,7 @@ TEST_F(TranscriptionTest, TheHeaderIsTheChartsAndTheWidthsFollowTheGrid) {
 }
 
 TEST_F(TranscriptionTest, KeysAlongARowBeforeAndAfterTheFirstCode) {
+  startLog();
   openNotes();
   // Before any code the description can be reached; "00" looks nothing up.
   type(QStringLiteral("00"));
@@ -146,6 +147,7 @@ TEST_F(TranscriptionTest, KeysAlongARowBeforeAndAfterTheFirstCode) {
 // row keeps the quantity its dosage gave, and the save writes that. "0.5"
 // is the half in numbers, and is taken.
 TEST_F(TranscriptionTest, AQuantityThatIsNoNumberIsRefusedAtTheCell) {
+  startLog();
   openNotes();
   type(QStringLiteral("101"));  // BIOGESIC, 6.5
   type(QStringLiteral("TID"));  // three a day: quantity 3
@@ -332,6 +334,7 @@ TEST_F(TranscriptionTest, DeleteAsksAndRenumbersWhileF3DoesNeither) {
 }
 
 TEST_F(TranscriptionTest, ASaveWritesCompleteRowsUnderOneAssessmentNumber) {
+  startLog();
   openNotes();
   typeRow(QStringLiteral("101"), QStringLiteral("TID"), QStringLiteral("3"), QStringLiteral("PATIENT'S OWN"));
   typeRow(QStringLiteral("103"), QStringLiteral("Q8H"), QStringLiteral("2"), QString());
@@ -361,6 +364,7 @@ TEST_F(TranscriptionTest, ASaveWritesCompleteRowsUnderOneAssessmentNumber) {
 }
 
 TEST_F(TranscriptionTest, RefusedAndFailingSavesLeaveEverythingAsItWas) {
+  startLog();
   openNotes();
   const int before = counter();
   // Nothing complete: refused before anything is read.
@@ -445,6 +449,7 @@ class StatusTest : public TranscriptionTest {
 };
 
 TEST_F(StatusTest, TheListAndTheRulesOfRevocation) {
+  startLog();
   frmTranscriptionStatus& none = openStatus(QStringLiteral("900101"));
   EXPECT_EQ(none.windowTitle(), QStringLiteral("Transcription Status"));
   EXPECT_EQ(none.MSHFlexAssess->Rows(), 2);
@@ -568,6 +573,7 @@ TEST_F(StatusTest, ARevocationDecidesOnTheLineAsTheServerListsItAtTheRevocation)
 // opened again, after a revocation) until she clicks a line; a double-click
 // takes the line under the pointer, one below the last line none.
 TEST_F(StatusTest, RevokeWaitsForALineSheChose) {
+  startLog();
   frmTranscriptionStatus& s = openStatus(QStringLiteral("900103"));
   controls::FlexGrid& list = *s.MSHFlexAssess;
   QTableView* view = list.view();

@@ -554,6 +554,7 @@ TEST_F(EntryTest, LinesAreAddedNumberedAndDeletedWithoutRenumbering) {
 // --- Items --------------------------------------------------------------------------------------
 
 TEST_F(EntryTest, MedicinesTypedRefusedAndPricedForOutPatients) {
+  startLog();
   openFor();
   line(QStringLiteral("PH"), QStringLiteral("101"));
   EXPECT_EQ(cell(1, col::Code), QStringLiteral("000101"));

@@ -128,6 +128,7 @@ class LateChargesTest : public LateTest {
 };
 
 TEST_F(LateChargesTest, TheListFollowsTheHeadersPatient) {
+  startLog();
   frmRecievable& w = openFor(QStringLiteral("900551"));
   EXPECT_TRUE(posted().isEnabled());
   EXPECT_TRUE(w.txtMessage->isHidden());
@@ -194,6 +195,7 @@ TEST_F(LateChargesTest, TheListFollowsTheHeadersPatient) {
 }
 
 TEST_F(LateChargesTest, RefusalsWriteNothing) {
+  startLog();
   frmRecievable& w = openFor(QStringLiteral("900551"));
   struct Case {
     const char* name;
@@ -255,6 +257,7 @@ TEST_F(LateChargesTest, RefusalsWriteNothing) {
 }
 
 TEST_F(LateChargesTest, AServiceLineIsCancelledOnceUnderTheHeadersNumbers) {
+  startLog();
   frmRecievable& w = openFor(QStringLiteral("900551"));
   // The patient list moved the shared component to another patient meanwhile.
   core::SharedPatientSearch().ValidateAdmission(QStringLiteral("900101"));
@@ -308,6 +311,7 @@ TEST_F(LateChargesTest, AReasonWithApostrophesOutlivesTheSupervisorsApproval) {
 }
 
 TEST_F(LateChargesTest, MedicineAndSupplyLinesAreReversedOnTheStockCard) {
+  startLog();
   struct Case {
     const char* stay;
     const char* item;
@@ -381,6 +385,7 @@ TEST_F(LateChargesTest, AFailedAdjustmentLeavesTheStockCardUnreversed) {
 // code: her cancellation writes nothing, says so in plain words and shows the
 // list as it now stands.
 TEST_F(LateChargesTest, ALineCancelledAtAnotherWorkstationWhileTheNurseValidatesIsNotCancelledTwice) {
+  startLog();
   struct Case {
     const char* item;
     double onHandMoved;
@@ -441,6 +446,7 @@ TEST_F(LateChargesTest, ALineCancelledAtAnotherWorkstationWhileTheNurseValidates
 // then chooses: she is told so before anything is asked, and the list shows
 // the cancellation, Cancel disabled.
 TEST_F(LateChargesTest, ALineChosenFromAListReadBeforeItsCancellationElsewhereIsToldAsSuchAndTheListReloads) {
+  startLog();
   ado::ConnectionPtr other = station->connect();
   frmRecievable& w = openFor(QStringLiteral("900551"));
   for (const char* item : {"000106", "OX01"}) {
@@ -463,6 +469,7 @@ TEST_F(LateChargesTest, ALineChosenFromAListReadBeforeItsCancellationElsewhereIs
 }
 
 TEST_F(LateChargesTest, ReprintShowsTheLinesSlipForTheHeadersPatient) {
+  startLog();
   frmRecievable& w = openFor(QStringLiteral("900551"));
   const int r = rowOf(QStringLiteral("000502"));
   choose(r);
@@ -535,6 +542,7 @@ TEST_F(LateChargesTest, ReprintShowsTheLinesSlipForTheHeadersPatient) {
 // the line framed as current makes it her choice, drawn chosen, and takes
 // nothing more; a double-click takes the line under the pointer.
 TEST_F(LateChargesTest, AListReadAgainWaitsForHerNextChoice) {
+  startLog();
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);
   frmRecievable& w = openFor(QStringLiteral("900551"));
   const int oxygen = rowOf(QStringLiteral("OX01"));
@@ -589,6 +597,7 @@ TEST_F(LateChargesTest, AListReadAgainWaitsForHerNextChoice) {
 // hers as a click makes it: it shows as chosen, Revoke comes on, and Enter
 // cancels it. Before a key, no line shows as chosen and Enter cancels nothing.
 TEST_F(LateChargesTest, WithOneLineListedAnArrowKeyChoosesItAndEnterCancelsIt) {
+  startLog();
   exec(QStringLiteral("DELETE FROM BILLING..tbBillDailyBill WHERE IDNum = '900551' AND ItemID <> 'RR01'"));
   exec(QStringLiteral("DELETE FROM INVENTORY..tbInvStockcard WHERE IDNum = '900551'"));
   for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {

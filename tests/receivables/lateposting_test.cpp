@@ -92,6 +92,7 @@ class LatePostingTest : public LateTest {
 };
 
 TEST_F(LatePostingTest, RefusalsInOrderWriteNothing) {
+  startLog();
   frmRecievable& w = openFor(QStringLiteral("900552"));
   const int before = counter();
   struct Case {
@@ -158,6 +159,7 @@ TEST_F(LatePostingTest, RefusalsInOrderWriteNothing) {
 }
 
 TEST_F(LatePostingTest, OneCompleteLineWithoutTheBlankLineIsPostedAndTheFlagCleared) {
+  startLog();
   frmRecievable& w = openFor(QStringLiteral("900552"));
   ASSERT_EQ(text(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IDNum = '900552'")),
             QStringLiteral("True"));
@@ -220,6 +222,7 @@ TEST_F(LatePostingTest, OneCompleteLineWithoutTheBlankLineIsPostedAndTheFlagClea
 }
 
 TEST_F(LatePostingTest, AVisitsMedicineOxygenAndServiceLinesUnderOneNumber) {
+  startLog();
   frmRecievable& w = openFor(QStringLiteral("900556B"));
   const QString tank = text(QStringLiteral("SELECT TankNum FROM INVENTORY..tbCSROxygen ORDER BY TankNum"));
   fill({{"PH", "000106", "ZOFRAN 4 MG/2 ML AMPULE", "2", "365", "20"},
@@ -316,6 +319,7 @@ TEST_F(LatePostingTest, AFailureOnALaterLineLeavesNothingAndARetryPostsOnce) {
 }
 
 TEST_F(LatePostingTest, DeleteRemovesOrClearsAndRefreshReloads) {
+  startLog();
   frmRecievable& w = openFor(QStringLiteral("900552"));
   fill({{"RR", "RR01", "RECOVERY ROOM USE", "1", "2500"}, {"RR", "RR04", "CARDIAC MONITORING", "1", "800"}});
   w.mshflexEntry->setRow(3);
@@ -382,6 +386,7 @@ TEST_F(LatePostingTest, APackageLineAndTheItemsLeftOutOfIt) {
 }
 
 TEST_F(LatePostingTest, ATypedAmountReachesTheBillAndTheSlipToTheCent) {
+  startLog();
   frmRecievable& w = openFor(QStringLiteral("900552"));
   setHospital(QStringLiteral("isAllowEditAmount"), 1);
   setHospital(QStringLiteral("IsPrintChargeSlip"), 1);

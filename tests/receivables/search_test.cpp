@@ -36,6 +36,7 @@ class SearchTest : public ReceivableTest {
 };
 
 TEST_F(SearchTest, EachCriterionIsSentAloneAndTheListShowsWhatTheServerFound) {
+  startLog();
   const struct {
     int box;
     const char* typed;
@@ -72,6 +73,7 @@ TEST_F(SearchTest, EachCriterionIsSentAloneAndTheListShowsWhatTheServerFound) {
 }
 
 TEST_F(SearchTest, CriteriaAreDataAndEnterSearchesWithEveryBoxEmpty) {
+  startLog();
   // Pasted text (the keys never reach the box): %, _ and [ match only
   // themselves, an apostrophe is part of the name.
   const struct {
@@ -127,6 +129,7 @@ TEST_F(SearchTest, SwitchingThePatientTypeEmptiesTheListAndTheTypeFollowsTheNext
 }
 
 TEST_F(SearchTest, RowsAreColouredByBillingAndCashBasis) {
+  startLog();
   // 900512 is billed; on cash basis as well it stays blue.
   exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyRR = 0 WHERE IDNum = '900512'"));
   const QColor blue(0, 0, 255), red(255, 0, 0), plain = forms::VbColor(forms::vbWindowText);

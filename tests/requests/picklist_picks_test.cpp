@@ -92,6 +92,7 @@ TEST_F(PickListPicksTest, EachWindowListsTheActiveExamsOfItsDepartment) {
 }
 
 TEST_F(PickListPicksTest, ACompletePickIntoAnEmptyAndAFilledBasket) {
+  startLog();
   frmFinal& f = chartOf("900101");
   ExamPickList& ct = pickList("frmCTfile");
   clearLog();
@@ -165,6 +166,7 @@ TEST_F(PickListPicksTest, ThePriceForTheRoomClass) {
 }
 
 TEST_F(PickListPicksTest, TheAudiometryWindowPricesNothingAndSendsNoStat) {
+  startLog();
   frmFinal& f = chartOf("900101");
   pickExam(pickList("frmCTfile"), QStringLiteral("CTHP"));
   const QString ctAmount = g::ExamAmount;

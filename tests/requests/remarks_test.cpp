@@ -139,6 +139,7 @@ Seen Look(frmRemarks& r) {
 }
 
 TEST_F(RemarksTest, EveryCallerGetsItsSpecimenBoxesAndHandsBackWhatEnterWrites) {
+  startLog();
   exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET transplantID = '1', dialysisID = '2' WHERE IDNum = ?"),
        {kAdmission});
   const QStringList gramStain{"SP=SPUTUM", "WS=WOUND SWAB", "PUS=PUS", "CSF=CEREBROSPINAL FLUID", "BF=BODY FLUID"};
@@ -228,6 +229,7 @@ TEST_F(RemarksTest, EveryCallerGetsItsSpecimenBoxesAndHandsBackWhatEnterWrites) 
 }
 
 TEST_F(RemarksTest, LaboratoryShowingReadsTheSpecimensAndStoresTheTagsInThisOrder) {
+  startLog();
   show(ChartLab(QStringLiteral("GSTN")), [](frmRemarks& r) {
     pick(r, 1);
     r.Command1->click();
@@ -254,6 +256,7 @@ TEST_F(RemarksTest, EnterPutsTheTagsBackIntoTheChartsCaption) {
 }
 
 TEST_F(RemarksTest, TheTagsAreTheAdmissionsOwnAndAFailedStoreLeavesThemAsTheyWere) {
+  startLog();
   struct Case {
     const char* admission;
     const char* transplant;  // the selections shown
@@ -310,6 +313,7 @@ TEST_F(RemarksTest, TheTagsAreTheAdmissionsOwnAndAFailedStoreLeavesThemAsTheyWer
 // written over. She is told, the dialog stays with her remarks and shows the
 // tags as stored, and Enter again goes on with those.
 TEST_F(RemarksTest, TagsChangedAtAnotherWorkstationMeanwhileAreNotWrittenOver) {
+  startLog();
   frmFinal& chart = chartOf(QStringLiteral("900102"));
   clearLog();
   QString transplant, dialysis, remarks;
@@ -344,6 +348,7 @@ TEST_F(RemarksTest, TagsChangedAtAnotherWorkstationMeanwhileAreNotWrittenOver) {
 }
 
 TEST_F(RemarksTest, AVisitWithoutTagsShowsNoneAndAnAdmissionNobodyHandedStoresNothing) {
+  startLog();
   frmFinal& chart = chartOf(QStringLiteral("900201B"));
   clearLog();
   QString transplant;
@@ -512,6 +517,7 @@ TEST_F(RemarksTest, SeveralSpecimensRefuseEnterUntilOneIsPicked) {
 }
 
 TEST_F(RemarksTest, EscAndTheCloseBoxDropThePickAndStoreNothing) {
+  startLog();
   g::RequestStat = QStringLiteral("Y");
   g::RequestReason = QStringLiteral("EARLIER PATIENT");
   for (const bool closeBox : {false, true}) {
@@ -536,6 +542,7 @@ TEST_F(RemarksTest, EscAndTheCloseBoxDropThePickAndStoreNothing) {
 }
 
 TEST_F(RemarksTest, EachShowingStartsAfreshAfterEscOrAnotherPatient) {
+  startLog();
   frmFinal& first = chartOf(QStringLiteral("900102"));
   show(first, ChartLab(QStringLiteral("UCS")), [](frmRemarks& r) {
     r.Option1[1]->click();
@@ -617,6 +624,7 @@ TEST_F(RemarksTest, TallFormOnlyForTheHeartStationOfWJD) {
 }
 
 TEST_F(RemarksTest, TheReaderIsLookedUpButHandedToNobody) {
+  startLog();
   g::ClientName = QStringLiteral("WJD");
   script().expectMessage(QStringLiteral("Doctor code does not exist!"), QStringLiteral("Notification"), vbInformation,
                          vbOK);
@@ -662,6 +670,7 @@ TEST_F(RemarksTest, TheReaderIsLookedUpButHandedToNobody) {
 // control tells her so and keeps her there; Esc and the close box drop the
 // pick at once, with nothing looked up and nothing said.
 TEST_F(RemarksTest, OnlyLeavingTheReaderForAnotherControlChecksIt) {
+  startLog();
   g::ClientName = QStringLiteral("WJD");
   struct Case {
     const char* way;

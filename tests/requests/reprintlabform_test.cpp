@@ -124,6 +124,7 @@ class ReprintTest : public charttest::ChartTest {
 };
 
 TEST_F(ReprintTest, TheListShowsTheAdmissionsLaboratoryRequests) {
+  startLog();
   open(kAdmission);
   frmReprintLabForm& w = listWindow(kAdmission);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("List of Requested Laboratory Exams - ") + kPatient);
@@ -181,6 +182,7 @@ TEST_F(ReprintTest, AFailedLoadSaysWhyAndTheWindowStays) {
 }
 
 TEST_F(ReprintTest, WithoutLaboratoryRequestsOrWithTheEmptyRowNothingIsReprinted) {
+  startLog();
   for (const QString& admission : {QStringLiteral("900103"), kAdmission}) {
     SCOPED_TRACE(admission.toStdString());
     frmReprintLabForm& w = listWindow(admission);
@@ -206,6 +208,7 @@ TEST_F(ReprintTest, WithoutLaboratoryRequestsOrWithTheEmptyRowNothingIsReprinted
 }
 
 TEST_F(ReprintTest, ACancelledValidationLeavesTheServerUntouched) {
+  startLog();
   frmReprintLabForm& w = listWindow(kAdmission);
   w.mshflexLabList->setRow(2);
   clearLog();
@@ -219,6 +222,7 @@ TEST_F(ReprintTest, ACancelledValidationLeavesTheServerUntouched) {
 }
 
 TEST_F(ReprintTest, APrintGroupAcrossSectionsIsWrittenWholeAndPrintedOnce) {
+  startLog();
   open(kAdmission);
   g::RequestingDoctorName = QStringLiteral("DR. LAST REQUESTER");
   frmReprintLabForm& w = listWindow(kAdmission);
@@ -293,6 +297,7 @@ TEST_F(ReprintTest, AFailedWriteKeepsTheEarlierRowsAndPrintsNothing) {
 }
 
 TEST_F(ReprintTest, TheNoticesReprintGoesStraightToThePrinterAndCloses) {
+  startLog();
   frmFinal& chart = open(kAdmission);
   g::StatRequestReferenceNum = QStringLiteral(" DC00090001 ");
   g::UserSession->EmployeeCode = QStringLiteral("1001");
@@ -442,6 +447,7 @@ TEST_F(ReprintTest, TheLaboratoryChargeOfASaveIsFoundAgainByItsSlip) {
 }
 
 TEST_F(ReprintTest, TheNoticeWithoutRequestsAndItsOkOnlyClose) {
+  startLog();
   open(kAdmission);
   for (int button : {1, 0}) {
     SCOPED_TRACE(button);

@@ -161,6 +161,7 @@ TEST_F(TypedRequestStepsTest, XrayQuantityWithinItsMaximumAndAmountAfterTwoConfi
 }
 
 TEST_F(TypedRequestStepsTest, RequestHistoryRefusalsInTheirOrder) {
+  startLog();
   request("TR1", "XR", "TQP");                                             // pending
   request("TR2", "XR", "TQD", QDateTime(QDate(2026, 5, 5), QTime(9, 5)));  // processed today
   const Catalogue& xr = kSections[1];
@@ -296,6 +297,7 @@ TEST_F(TypedRequestStepsTest, MovementKeysStopAtTheEdgesAndStatBypassSkipsStat) 
 }
 
 TEST_F(TypedRequestStepsTest, KeyFiltersAndACodeHoldingAnApostrophe) {
+  startLog();
   const Catalogue& xr = kSections[1];
   addExam(xr, QStringLiteral("O'Q1"), QStringLiteral("TEST O'QUINN VIEW"), 5);
   openWindow(QStringLiteral("XR"), [&](frmRequest& w) {

@@ -283,6 +283,7 @@ std::vector<ReportItem> reportItems() {
 }
 
 TEST_F(MainMenusTest, EachReportItemOpensItsTemplateWithItsValuesInOrder) {
+  startLog();
   for (const ReportItem& c : reportItems()) {
     SCOPED_TRACE(c.name);
     engine::Clock::set(kServerNow);
@@ -552,6 +553,8 @@ TEST_F(MainMenusTest, UserSettingsOpenTheRightsEditorWhenEitherCheckSucceeds) {
 }
 
 TEST_F(MainMenusTest, UserSettingsRefuseACodeOutsideTheCodePageWhereItIsTyped) {
+  startLog();
+  startLog();
   loginAs(QStringLiteral("2001"), QStringLiteral("super"));
   main();
   clearLog();

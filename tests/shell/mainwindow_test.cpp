@@ -115,8 +115,17 @@ class MainWindowTest : public testsupport::StationTest {
     window().Timer1_Timer();
   }
 
-  QStringList serverLog() const { return modGlobals::UserSession->sqlconnection->log().entries(); }
-  void clearServerLog() { modGlobals::UserSession->sqlconnection->log().clear(); }
+  // The statements of the program's own connection from the last startServerLog() on.
+  QStringList serverLog() const {
+    const ado::StatementLog& log = modGlobals::UserSession->sqlconnection->log();
+    if (!log.enabled) ADD_FAILURE() << "the program's statement log is read but was not started";
+    return log.entries();
+  }
+  void startServerLog() {
+    ado::StatementLog& log = modGlobals::UserSession->sqlconnection->log();
+    log.clear();
+    log.enabled = true;
+  }
   int count(const QString& statement) const { return int(serverLog().count(statement)); }
 
   void setNurseSetup(const char* field, const char* value) {
@@ -144,7 +153,11 @@ class MainWindowTest : public testsupport::StationTest {
 TEST_F(MainWindowTest, StartUpLogsInAndSetsTheStationUp) {
   // A server date unlike the workstation's, so the date panel shows which one it read.
   engine::Clock::set(QDateTime(QDate(2031, 2, 14), QTime(9, 30, 0)));
-  ASSERT_TRUE(startUp());
+  // Its statements from the login's first on.
+  ado::StatementLog::onWhenMade = true;
+  const bool started = startUp();
+  ado::StatementLog::onWhenMade = false;
+  ASSERT_TRUE(started);
   mdiOrMenu& w = window();
 
   EXPECT_EQ(Script::instance().modalWindows(), QStringList{QStringLiteral("frmLogin")});
@@ -583,6 +596,7 @@ TEST_F(MainWindowTest, NoTimerReachesTheServerOrShowsABoxOnceTheShutdownHasBegun
                                        w.tmrNotice, w.tmrChargeSlip,   chart.Timer1};
   for (const QPointer<QTimer>& t : timers) t->start();
   const std::shared_ptr<ado::Connection> server = modGlobals::UserSession->sqlconnection;
+  server->log().enabled = true;
   QStringList failures;
   Script::instance().setFailureHook([&failures](const QString& f) { failures << f; });
 
@@ -670,7 +684,7 @@ TEST_F(MainWindowTest, ActivationShowsTheNextChargeSlipAndKeepsItWhenThereIsNone
   mdiOrMenu& w = window();
   EXPECT_EQ(w.lblCS[0]->text(), QStringLiteral("Next Charge Slip #"));
   conn->Execute(QStringLiteral("UPDATE STATION..tbRRChargeSlip SET Chargeslip = 4321"));
-  clearServerLog();
+  startServerLog();
   w.Form_Activate();
   EXPECT_EQ(w.lblCS[1]->text(), QStringLiteral("4321"));
   ASSERT_FALSE(serverLog().isEmpty());
@@ -767,7 +781,7 @@ TEST_F(MainWindowTest, GenieAnnouncesOnceTwentyMinutesHavePassed) {
     readyForDischarge(QDateTime(today, c.goodUpTo));
     engine::Clock::set(QDateTime(today, c.server));
     genie->ClearLog();
-    clearServerLog();
+    startServerLog();
     w.tmrChkDischarge_Timer();
     EXPECT_EQ(serverLog().first(), dischargeWatchCall());
     EXPECT_TRUE(w.DischargeButtonShown());
@@ -817,7 +831,7 @@ TEST_F(MainWindowTest, MerlinTellsOfWaitingNoticesAtEachCount) {
     SCOPED_TRACE(c.notices);
     readyForDischarge(c.notices ? QDateTime::currentDateTime() : QDateTime());
     merlin->ClearLog();
-    clearServerLog();
+    startServerLog();
     w.tmrNotice_Timer();
     EXPECT_EQ(serverLog(), QStringList{noticeCountCall()});
     EXPECT_EQ(merlin->Log(), c.log);
@@ -861,7 +875,7 @@ TEST_F(MainWindowTest, TheDischargeWindowFromTheButtonAndFromGenie) {
   // The button leaves the watch running; afterwards the current admission is read again, if there is one.
   for (const QString& id : {QString(), QStringLiteral("900101")}) {
     modGlobals::IDNum = id;
-    clearServerLog();
+    startServerLog();
     w.cmdDischarge_Click();
     EXPECT_TRUE(seen.last().watchRunning);
     EXPECT_EQ(modGlobals::PatientSearch->Admission.IDNumber, id);
@@ -878,7 +892,7 @@ TEST_F(MainWindowTest, TheDischargeWindowFromTheButtonAndFromGenie) {
   for (const Case& c : cases) {
     modGlobals::IDNum = c.idNum;
     w.Genie()->Show();
-    clearServerLog();
+    startServerLog();
     w.Agent1_DblClick(QStringLiteral("Genie"));
     EXPECT_FALSE(seen.last().watchRunning);
     EXPECT_FALSE(seen.last().genieVisible);
@@ -911,7 +925,7 @@ TEST_F(MainWindowTest, TheNoticeListPausesTheCountAndOpensTheClearance) {
       return c.choice;
     });
     forms::ReplaceOpener clearance(core::mainwindows::frmClearPatient, [&](const QString& id) { cleared << id; });
-    clearServerLog();
+    startServerLog();
     // The merlin double-click and the menu item are the same list.
     w.Agent1_DblClick(QStringLiteral("merlin"));
     EXPECT_FALSE(countRunning);

@@ -294,6 +294,7 @@ TEST(PatientListRules, ValuesReadAsTheBoundListShowsThem) {
 }
 
 TEST_F(PatientListTest, OpensAsAnMdiChildLaidOutAsTheStationExpects) {
+  startLog();
   frmSearch& w = open();
   auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget());
   ASSERT_NE(sub, nullptr);
@@ -380,6 +381,7 @@ TEST_F(PatientListTest, DemoRowsShowEveryColourState) {
 }
 
 TEST_F(PatientListTest, EachCriterionAndThePatientTypeNarrowTheList) {
+  startLog();
   frmSearch& w = open();
   struct Case {
     int type;  // 0 in-patients, 1 out-patients
@@ -424,6 +426,7 @@ TEST_F(PatientListTest, EachCriterionAndThePatientTypeNarrowTheList) {
 }
 
 TEST_F(PatientListTest, SearchBoxesTakeOneCriterionThroughTheKeyFilter) {
+  startLog();
   frmSearch& w = open();
   QLineEdit* name = w.txtSearch(0);
   QLineEdit* hosp = w.txtSearch(1);
@@ -455,6 +458,7 @@ TEST_F(PatientListTest, SearchBoxesTakeOneCriterionThroughTheKeyFilter) {
 }
 
 TEST_F(PatientListTest, PastedApostropheFindsNothingAndBreaksNothing) {
+  startLog();
   frmSearch& w = open();
   const QVariant before = scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient"));
   for (int box = 0; box < 3; ++box) {
@@ -653,6 +657,7 @@ TEST_F(PatientListTest, AFailedLookUpLeavesNoCurrentPatient) {
 }
 
 TEST_F(PatientListTest, MenusFollowTheChosenPatientAndTheWindow) {
+  startLog();
   frmSearch& w = open();
   EXPECT_EQ(main->states(), menuStates(false, false, false, false, false));
   struct Case {
@@ -832,6 +837,7 @@ TEST_F(PatientListTest, PatientInformationShowsTheChosenRow) {
 }
 
 TEST_F(PatientListTest, MaintainedRoomCheck) {
+  startLog();
   struct Case {
     const char* id;
     bool kept;

@@ -11,10 +11,11 @@ void SessionTest::SetUp() {
   modGlobals::StationCode = QStringLiteral("RR");
   modGlobals::StationName = QStringLiteral("RECOVERY ROOM");
   modGlobals::LoadSettings();
-  clearLog();
 }
 
 void SessionTest::loginAs(const QString& userId, const QString& code) {
+  // The log a test started goes on over the new user's connection.
+  const bool logging = session && conn->log().enabled;
   session = std::make_shared<UserSessionComponent>();
   LoginServer server;
   server.kind = LoginServer::Embedded;
@@ -24,6 +25,7 @@ void SessionTest::loginAs(const QString& userId, const QString& code) {
   ASSERT_TRUE(session->Login(userId, code, server, &message)) << message.toStdString();
   modGlobals::UserSession = session;
   conn = session->sqlconnection;
+  conn->log().enabled = logging;
 }
 
 void SessionTest::TearDown() {
@@ -32,7 +34,15 @@ void SessionTest::TearDown() {
   StationTest::TearDown();
 }
 
-QStringList SessionTest::statements() const { return conn->log().entries(); }
+void SessionTest::startLog() {
+  conn->log().clear();
+  conn->log().enabled = true;
+}
+
+QStringList SessionTest::statements() const {
+  if (!conn->log().enabled) ADD_FAILURE() << "the statement log is read but was not started (startLog())";
+  return conn->log().entries();
+}
 
 void SessionTest::clearLog() { conn->log().clear(); }
 

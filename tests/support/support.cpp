@@ -86,6 +86,8 @@ void StationTest::TearDown() {
   conn.reset();
   station.reset();
   engine::Clock::reset();
+  // A test that stopped before turning it off again leaves the next one's logs as the program has them.
+  ado::StatementLog::onWhenMade = false;
 }
 
 QVariant StationTest::scalar(const QString& sql) {

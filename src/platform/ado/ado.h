@@ -123,6 +123,9 @@ class Backend {
 };
 
 // The statement log: every text sent, in order, with bound values rendered.
+// Off unless its reader turns it on: the program itself reads none, and a log
+// kept costs every statement the rendering of its values and the memory of
+// its text. Tests turn it on for the connection whose statements they read.
 class StatementLog {
  public:
   void add(const QString& text);
@@ -137,8 +140,13 @@ class StatementLog {
   // `text` with every secret masked, also where quoting doubled its apostrophes.
   QString mask(const QString& text) const;
   // Off, nothing is kept and no statement's values are rendered (the values
-  // are still checked as rendering checks them).
-  bool enabled = true;
+  // are still checked as rendering checks them). Secrets are masked in the
+  // data layer's errors either way.
+  bool enabled = onWhenMade;
+  // Whether the log of a connection made from now on starts on; off in the
+  // program. For a test that reads, from its first statement, a connection
+  // the program makes itself (the login's).
+  inline static bool onWhenMade = false;
   // A station runs for days: the log keeps the most recent statements only,
   // and no more text than this all told; a very long statement (a large
   // value) is kept in part.

@@ -1709,7 +1709,6 @@ bool Session::createStation() {
     afterSchemaChange();
     if (!registry().demos().empty()) {
       auto conn = std::make_shared<ado::Connection>(std::make_unique<SessionRef>(*this));
-      conn->log().enabled = false;
       for (const auto& demo : registry().demos()) demo(*conn);
     }
     // The marker is written last: a station without it was never finished.

@@ -83,6 +83,7 @@ TEST(Quoting, ANumberThatIsNotFiniteIsAConversionError) {
 // like any other. A '?' inside a comment or a name is none.
 TEST(Quoting, MarkersAfterCommentsAndNamesAreValues) {
   auto conn = enginetest::memoryConnection();
+  conn->log().enabled = true;
   const double inf = std::numeric_limits<double>::infinity();
   const QString before = query(*conn, "SELECT * FROM STATION..tbX ORDER BY ID");
   struct Case {

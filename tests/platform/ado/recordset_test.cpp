@@ -112,6 +112,7 @@ TEST_F(Update, WritesBackTheCounter) {
 }
 
 TEST_F(Update, WritesExactlyThatRow) {
+  conn->log().enabled = true;
   const QString before = query(*conn, "SELECT * FROM STATION..tbX ORDER BY ID");
   ado::Recordset rs = open("Select * from STATION..tbX");
   rs.MoveNext();  // beta: Null date-time and Null bracketed column
@@ -177,6 +178,7 @@ TEST_F(Update, RefusesWhatItCannotWriteBack) {
 
 TEST(Command, TypedParametersAndAnOutputValue) {
   auto conn = enginetest::memoryConnection();
+  conn->log().enabled = true;
   ado::Command cmd;
   cmd.ActiveConnection = conn;
   cmd.CommandText = QStringLiteral("INVENTORY..Drug_Double");
@@ -206,8 +208,14 @@ TEST(Command, TypedParametersAndAnOutputValue) {
   EXPECT_EQ(enginetest::render(text.Execute()->data()), "alpha;gamma");
 }
 
+// Kept only once turned on: a connection as the program makes it keeps none.
 TEST(StatementLog, EveryTextInOrderWithItsValues) {
   auto conn = enginetest::memoryConnection();
+  conn->Execute("SELECT 2");
+  conn->Execute("SELECT ?", {3});
+  EXPECT_FALSE(conn->log().enabled);
+  EXPECT_EQ(conn->log().entries(), QStringList());
+  conn->log().enabled = true;
   conn->Execute("SELECT 1");
   conn->Execute("SELECT Name FROM STATION..tbX WHERE ID = ? AND Name <> ?", {2, QStringLiteral("it's")});
   conn->BeginTrans();
@@ -222,6 +230,7 @@ TEST(StatementLog, EveryTextInOrderWithItsValues) {
 // doubled an apostrophe in it.
 TEST(StatementLog, SecretsAreMasked) {
   auto conn = enginetest::memoryConnection();
+  conn->log().enabled = true;
   const QString code = QStringLiteral("Pa'ss9");
   conn->log().addSecret(code);
   conn->Execute(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbHospitalInfo WHERE OPDPAssword = %1")
@@ -250,6 +259,7 @@ TEST(StatementLog, SecretsAreMasked) {
 
 TEST(StatementLog, KeepsTheMostRecentStatementsOnly) {
   ado::StatementLog log;
+  log.enabled = true;
   const int total = ado::StatementLog::kMaxEntries + 5;
   for (int i = 0; i < total; ++i) log.add(QString::number(i));
   EXPECT_LE(log.entries().size(), ado::StatementLog::kMaxEntries);
@@ -261,6 +271,7 @@ TEST(StatementLog, KeepsTheMostRecentStatementsOnly) {
 // characters as well as in statements, and a very long statement is kept in part.
 TEST(StatementLog, BoundedInCharactersToo) {
   ado::StatementLog log;
+  log.enabled = true;
   const QString megabyte(1024 * 1024, QLatin1Char('v'));
   for (int i = 0; i < 1000; ++i) log.add(QStringLiteral("INSERT INTO t VALUES (%1, '%2')").arg(i).arg(megabyte));
   EXPECT_LE(log.characters(), ado::StatementLog::kMaxChars);

@@ -26,7 +26,6 @@ int main(int argc, char** argv) {
       return 0;
     }
     auto conn = stress::connect(folder);
-    conn->log().enabled = false;
     auto ready = [] {
       std::printf("ready\n");
       std::fflush(stdout);

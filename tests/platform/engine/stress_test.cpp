@@ -133,7 +133,6 @@ TEST_F(Stress, AReaderBesideTwoWritersNeverSeesHalfATransaction) {
   waitReady(*first);
   waitReady(*second);
   auto reader = stress::connect(dir.path());
-  reader->log().enabled = false;
   const qint64 before = counts(*reader).counter;
   qint64 after = before;
   int reads = 0;

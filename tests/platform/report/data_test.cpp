@@ -34,7 +34,8 @@ class ReportData : public testsupport::StationTest {
     };
     for (const QVariantList& r : rows)
       conn->Execute(QStringLiteral("INSERT INTO STATION..tbReportTest VALUES (?, ?, ?, ?, ?, ?)"), r);
-    conn->log().clear();
+    // What the reports send, from here on.
+    conn->log().enabled = true;
   }
 };
 
