@@ -27,26 +27,11 @@
 namespace {
 
 constexpr int kItems = 20000;
-const QString kAdmission = QStringLiteral("900101");
 
 struct Station : benchsupport::EntryStation {
   chart::HandOver handOver;
 
-  Station() : EntryStation(26, kItems) {
-    modGlobals::IDNum = kAdmission;
-    modGlobals::PatientType = QStringLiteral("I");
-    core::SharedPatientSearch().ValidateAdmission(kAdmission);
-
-    // What the chart hands over for the demo admission.
-    handOver.modal = false;
-    handOver.caption = QStringLiteral("POST CHARGES");
-    handOver.deptCode = QStringLiteral("RR");
-    handOver.departments = chart::ReadDepartments(QStringLiteral("STATION..sp_RR_ChargingCodes"));
-    handOver.header = {{QStringLiteral("txtPatient"), QStringLiteral("DELA CRUZ, JUAN SANTOS")},
-                       {QStringLiteral("txtId"), kAdmission},
-                       {QStringLiteral("txtPno"), QStringLiteral("900001")},
-                       {QStringLiteral("txtRoom"), QStringLiteral("RR-01")}};
-  }
+  Station() : EntryStation(26, kItems), handOver(benchsupport::DemoPostChargesHandOver()) {}
 };
 
 Station& station() {

@@ -16,10 +16,14 @@
 
 #include "bench_support.h"
 #include "chargeentry/chargeentrygrid.h"
+#include "chart/actions.h"
+#include "chart/windows.h"
 #include "components/codesearch.h"
 #include "components/connected.h"
 #include "components/drugdata.h"
 #include "components/druglist.h"
+#include "components/patientsearch.h"
+#include "core/lookups_account.h"
 #include "core/modGlobals.h"
 #include "core/report.h"
 #include "core/validation.h"
@@ -68,6 +72,25 @@ struct EntryStation : LoggedInStation {
     return g;
   }
 };
+
+// The demo admission 900101 made the current patient, and what its chart
+// hands Post Charges (charges::OpenCharge).
+inline chart::HandOver DemoPostChargesHandOver() {
+  const QString admission = QStringLiteral("900101");
+  modGlobals::IDNum = admission;
+  modGlobals::PatientType = QStringLiteral("I");
+  core::SharedPatientSearch().ValidateAdmission(admission);
+  chart::HandOver handOver;
+  handOver.modal = false;
+  handOver.caption = QStringLiteral("POST CHARGES");
+  handOver.deptCode = QStringLiteral("RR");
+  handOver.departments = chart::ReadDepartments(QStringLiteral("STATION..sp_RR_ChargingCodes"));
+  handOver.header = {{QStringLiteral("txtPatient"), QStringLiteral("DELA CRUZ, JUAN SANTOS")},
+                     {QStringLiteral("txtId"), admission},
+                     {QStringLiteral("txtPno"), QStringLiteral("900001")},
+                     {QStringLiteral("txtRoom"), QStringLiteral("RR-01")}};
+  return handOver;
+}
 
 // The seconds of processor time this thread has taken so far: what the
 // machine's other work does not add to, unlike the time on the clock.

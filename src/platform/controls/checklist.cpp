@@ -6,8 +6,6 @@
 #include <QScrollBar>
 #include <stdexcept>
 
-#include "platform/controls/focuscolours.h"
-
 namespace controls {
 
 namespace checklist {
@@ -21,7 +19,11 @@ CheckList::CheckList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
-  MarkChosenByFocus(*this);
+}
+
+void CheckList::initViewItemOption(QStyleOptionViewItem* option) const {
+  QListWidget::initViewItemOption(option);
+  focusColours_.Apply(*this, *option);
 }
 
 QAbstractItemDelegate* CheckList::itemDelegateForIndex(const QModelIndex& index) const {

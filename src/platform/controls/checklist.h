@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "platform/controls/celldelegate.h"
+#include "platform/controls/focuscolours.h"
 
 namespace controls {
 
@@ -86,6 +87,8 @@ class CheckList : public QListWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Its lines in the colours of where her keys are (focuscolours.h).
+  void initViewItemOption(QStyleOptionViewItem* option) const override;
 
  private:
   QListWidgetItem* requireItem(int index) const;
@@ -101,6 +104,7 @@ class CheckList : public QListWidget {
   QAbstractItemDelegate* styleDelegate_ = itemDelegate();
   mutable CellDelegate cells_;
   std::function<QString(const QString&)> shown_;
+  FocusColours focusColours_;
 };
 
 }  // namespace controls

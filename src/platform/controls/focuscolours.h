@@ -6,10 +6,21 @@
 // not where she types. A dialog over the window changes nothing of what the
 // window shows.
 //
-//   controls::MarkChosenByFocus(*lstListLaboratory);   // a list drawn by Qt's selection
+// The colours are chosen where the lines are drawn; the list's palette never
+// changes. A focus move then repaints only the lines, as it does in any list,
+// and not the list's header and scroll bars, and no new palette is made (nor
+// cached by the style) at each move.
+//
+//   void initViewItemOption(QStyleOptionViewItem* option) const override {
+//     QListWidget::initViewItemOption(option);
+//     focusColours_.Apply(*this, *option);
+//   }
+
+#include <QPalette>
 
 class QAbstractItemView;
 class QColor;
+class QStyleOptionViewItem;
 class QWidget;
 
 namespace controls {
@@ -20,8 +31,18 @@ bool HoldsKeys(const QWidget& list);
 // The background of a chosen line in a list that does not hold her keys.
 QColor AwaySelection();
 
-// Gives `view`, whose chosen line Qt's selection draws, the colours above:
-// its palette's selection colours follow the focus of her window.
-void MarkChosenByFocus(QAbstractItemView& view);
+// The colours of the lines of one list whose chosen line Qt's selection draws.
+class FocusColours {
+ public:
+  // `option`, as `view` sets it up for drawing its lines, in the colours
+  // above for where her keys are now.
+  void Apply(const QAbstractItemView& view, QStyleOptionViewItem& option) const;
+
+ private:
+  // The list's palette with the colours of a line away from her keys, made
+  // once for each palette the list has.
+  mutable QPalette away_;
+  mutable qint64 awayFrom_ = -1;  // the cacheKey() of the palette it was made from
+};
 
 }  // namespace controls

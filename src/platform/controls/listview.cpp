@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "platform/controls/focuscolours.h"
 #include "platform/forms/vb.h"
 
 namespace controls {
@@ -47,12 +46,16 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
   setIconSize(QSize(16, 16));
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);
-  MarkChosenByFocus(*this);
   ClearColumnHeaders();
   // The view tells of a double-click past the last column too, on no item: that is on no row.
   connect(this, &QTreeWidget::itemDoubleClicked, this, [this](const QTreeWidgetItem* item) {
     if (item) Q_EMIT DblClick();
   });
+}
+
+void ListView::initViewItemOption(QStyleOptionViewItem* option) const {
+  QTreeWidget::initViewItemOption(option);
+  focusColours_.Apply(*this, *option);
 }
 
 void ListView::keyPressEvent(QKeyEvent* event) {

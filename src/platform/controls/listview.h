@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVector>
 
+#include "platform/controls/focuscolours.h"
+
 namespace controls {
 
 // Pictures by key, for the icons of a list view and the pictures of a window.
@@ -106,10 +108,13 @@ class ListView : public QTreeWidget {
  private:
   void keyPressEvent(QKeyEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  // Its lines in the colours of where her keys are (focuscolours.h).
+  void initViewItemOption(QStyleOptionViewItem* option) const override;
   void noteWidth(int column, const QString& text);
   QPointer<ImageList> smallIcons_;
   int columnCount_ = 0;
   QVector<int> contentWidths_;  // the widest text of each column, in pixels
+  FocusColours focusColours_;
 };
 
 }  // namespace controls

@@ -84,6 +84,10 @@ TEST(FocusColoursTest, OnlyTheListHerKeysAreInDrawsItsChosenLineInTheColourOfThe
       {"the grid", grid->view(), Drawn::Away, Drawn::Away, Drawn::Focus},
       {"a button", button, Drawn::Away, Drawn::Away, Drawn::Away},
   };
+  // The colours are the lines' own: the lists keep their palettes (a new
+  // one would repaint their headers and scroll bars, and fill the style's
+  // cache, at every move of her keys).
+  const qint64 palettes[] = {checks->palette().cacheKey(), view->palette().cacheKey()};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.focus->setFocus(Qt::TabFocusReason);
@@ -91,6 +95,8 @@ TEST(FocusColoursTest, OnlyTheListHerKeysAreInDrawsItsChosenLineInTheColourOfThe
     EXPECT_EQ(drawnAs(*checks, lineOfChecks()), c.checks);
     EXPECT_EQ(drawnAs(*view, lineOfView()), c.view);
     EXPECT_EQ(drawnAs(*grid, lineOfGrid()), c.grid);
+    EXPECT_EQ(checks->palette().cacheKey(), palettes[0]);
+    EXPECT_EQ(view->palette().cacheKey(), palettes[1]);
   }
 
   // A dialog over the window changes nothing of what the window shows.

@@ -11,11 +11,9 @@
 #include <cmath>
 #include <functional>
 #include <random>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "platform/engine/fixture.h"
+#include "support/heap.h"
 #include "support/support.h"
 
 namespace {
@@ -370,16 +368,6 @@ QString longNote(int k) {
   return QStringLiteral("%1 ").arg(k, 6, 10, QLatin1Char('0')) + QString(3993, QLatin1Char('n'));
 }
 
-// The bytes the process holds on its heap (-1: not known on this platform).
-qint64 heapInUse() {
-#if defined(__GLIBC__)
-  const struct mallinfo2 m = mallinfo2();
-  return qint64(m.uordblks + m.hblkhd);
-#else
-  return -1;
-#endif
-}
-
 // Bound texts with literals found again by their text hold at most their
 // budget of bytes, whatever their literals' length: ever-new texts, each
 // with a note of 4,000 characters written in, leave what those texts hold
@@ -432,10 +420,12 @@ TEST(StatementTemplates, BoundTextsWithLongLiteralsHoldNoMoreThanTheirBytes) {
   // The process, on the station that keeps texts alone: before the texts were
   // bounded by their bytes, these grew it by some 16 KB each (4,000
   // characters in the text and as much in its literal's value).
-  const qint64 before = heapInUse();
+  const qint64 before = testsupport::HeapInUse();
   for (int k = kTexts; k < 2 * kTexts; ++k)
     templateOutcome(*s.shared, QString::fromLatin1(kLong[0].text).arg(longNote(k)), kLong[0].values);
-  if (before >= 0) EXPECT_LE(heapInUse() - before, budget) << "the heap grew by " << heapInUse() - before << " bytes";
+  if (before >= 0)
+    EXPECT_LE(testsupport::HeapInUse() - before, budget)
+        << "the heap grew by " << testsupport::HeapInUse() - before << " bytes";
   EXPECT_LE(kept.heldAliases().bytes, budget);
   runOrdinary(2);
 
@@ -567,11 +557,11 @@ TEST(StatementTemplates, EverNewShapesWithLongLiteralsHoldNoMoreThanTheirBytes) 
   const ado::ConnectionPtr alone = enginetest::memoryConnection(QStringLiteral("STATION"), true);
   HeldWithin aloneHeld{templateSession(*alone)};
   templateOutcome(*alone, ordinary[2]);
-  const qint64 before = heapInUse();
+  const qint64 before = testsupport::HeapInUse();
   for (int k = 0; k < 3000; ++k) templateOutcome(*alone, QString(kinds[k % 2]).arg(k).arg(note));
   if (before >= 0)
-    EXPECT_LE(heapInUse() - before, bounds.entryBytesKept + bounds.shapeBytesKept)
-        << "the heap grew by " << heapInUse() - before << " bytes";
+    EXPECT_LE(testsupport::HeapInUse() - before, bounds.entryBytesKept + bounds.shapeBytesKept)
+        << "the heap grew by " << testsupport::HeapInUse() - before << " bytes";
   aloneHeld.check();
   aloneHeld.expectWithin("a station of its own");
   runOrdinary(3);
