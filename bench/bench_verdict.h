@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/notices.h"
 #include "platform/forms/script.h"
 
 namespace benchsupport {
@@ -34,6 +35,17 @@ inline Faults& faults() {
   static Faults f;
   return f;
 }
+
+// The report is the figures: the platform's notices of itself are left out
+// from the program's start (every benchmark program includes this header),
+// and anything else Qt says is printed as Qt prints it.
+inline const bool kPlatformNoticesLeftOut = [] {
+  static QtMessageHandler printed = nullptr;
+  printed = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!forms::IsPlatformNotice(context, message)) printed(type, context, message);
+  });
+  return true;
+}();
 
 // The verdict on one target, as the summary prints it; a miss fails the program.
 inline const char* Verdict(bool met, const char* within, const char* over) {

@@ -39,3 +39,11 @@ configure_and_build() {
   (($#)) && targets=(--target "$@")
   cmake --build "$BUILD" -j "$(nproc)" "${targets[@]}"
 }
+
+# Qt wants a private runtime folder; CI's environment may not name one.
+private_runtime_dir() {
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$(mktemp -d)"
+    chmod 700 "$XDG_RUNTIME_DIR"
+  fi
+}

@@ -104,7 +104,7 @@ QTextEdit* richText(QWidget* parent, const QString& name) {
 // measuring costs more than the rest of the header) and again in other fonts or another style.
 struct HeaderMeasures {
   QFont plain, bold;
-  int dpi = 0;
+  qreal dpi = 0;  // as the font metrics give it: a fractional one told apart too
   QString style;
   int sixDigits = 0, longestName = 0, admission = 0, date = 0, bloodType = 0;
   int accountWidth = -1;  // the heights below are for an account box this wide; -1: none taken

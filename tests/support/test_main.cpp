@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/forms/look.h"
+#include "platform/forms/notices.h"
 
 namespace {
 
@@ -13,12 +14,7 @@ namespace {
 void failOnWarnings(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
   const QByteArray local = msg.toLocal8Bit();
   std::fprintf(stderr, "%s\n", local.constData());
-  if (type == QtDebugMsg || type == QtInfoMsg) return;
-  const QString category = QString::fromLatin1(ctx.category ? ctx.category : "");
-  if (category.startsWith(QStringLiteral("qt.qpa")) || category.startsWith(QStringLiteral("qt.text.font"))) return;
-  if (msg.contains(QStringLiteral("This plugin does not support")) ||
-      msg.contains(QStringLiteral("propagateSizeHints")))
-    return;
+  if (type == QtDebugMsg || type == QtInfoMsg || forms::IsPlatformNotice(ctx, msg)) return;
   if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
     ADD_FAILURE() << "Qt warning: " << local.constData();
 }
