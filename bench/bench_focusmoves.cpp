@@ -38,7 +38,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTreeWidget>
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "bench_entry_support.h"

@@ -23,7 +23,6 @@ class WindowMemoryTest : public apptest::InMainWindow {
   static qint64 heapNow() {
     settle();
     forms::FlushUnloaded();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QPixmapCache::clear();
     return testsupport::HeapInUse();
   }
