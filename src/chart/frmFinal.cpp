@@ -474,7 +474,7 @@ QWidget* frmFinal::buildRequestStatusTab() {
   auto* pending = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
     imgPendingRequest.add(i, Label(page, QString()));
-    imgPendingRequest[i]->setPixmap(forms::StandardIcon(this, QStyle::SP_FileIcon).pixmap(24, 24));
+    imgPendingRequest[i]->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(24, 24));
     lblPendingRequest.add(
         i, Label(page, i == 0 ? QStringLiteral("Pending Requests") : QStringLiteral("Pending Requests (All)")));
     pending->addWidget(imgPendingRequest[i]);

@@ -326,7 +326,7 @@ namespace {
 
 QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip) {
   auto* b = forms::Make<QToolButton>(parent, name);
-  b->setIcon(forms::StandardIcon(parent, QStyle::SP_FileDialogContentsView));
+  b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
   b->setToolButtonStyle(Qt::ToolButtonIconOnly);
   b->setToolTip(tip);
   b->setFocusPolicy(Qt::StrongFocus);

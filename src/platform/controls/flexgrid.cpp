@@ -25,6 +25,7 @@
 #include "platform/controls/celldelegate.h"
 #include "platform/controls/focuscolours.h"
 #include "platform/controls/linekeys.h"
+#include "platform/controls/pictures.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/vb.h"
@@ -1965,7 +1966,7 @@ QPixmap FlexGrid::cellPicture(int row, int col) const {
 void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
   requireCell(row, col);
   attachBeforeRefit(measured(row));
-  model_->ownCell(row, col).picture = picture.isNull() ? nullptr : std::make_shared<const QPixmap>(picture);
+  model_->ownCell(row, col).picture = picture.isNull() ? nullptr : std::make_shared<const QPixmap>(SharedPicture(picture));
   model_->cellsChanged(row, row, col, col);
 }
 

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "platform/controls/pictures.h"
 #include "platform/forms/vb.h"
 
 namespace controls {
@@ -142,7 +143,7 @@ int ListView::AddListItem(const QString& text, const QString& smallIcon) {
   noteWidth(0, text);
   if (!smallIcon.isEmpty()) {
     item->setData(0, kIconKeyRole, smallIcon);
-    if (smallIcons_ && smallIcons_->Contains(smallIcon)) item->setIcon(0, QIcon(smallIcons_->Picture(smallIcon)));
+    if (smallIcons_ && smallIcons_->Contains(smallIcon)) item->setIcon(0, QIcon(SharedPicture(smallIcons_->Picture(smallIcon))));
   }
   // Filled while it has the focus, the list frames its first row, as it does taking the focus.
   if (hasFocus() && !currentIndex().isValid())

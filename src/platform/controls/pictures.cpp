@@ -1,9 +1,53 @@
 #include "platform/controls/pictures.h"
 
+#include <QCoreApplication>
+#include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace controls {
+
+namespace pictures_file {
+namespace {
+
+constexpr qsizetype kMostKinds = 256;
+
+struct Kept {
+  QImage pixels;
+  QPixmap picture;
+};
+
+QMultiHash<size_t, Kept>* g_kept = nullptr;
+
+// By a digest of the pixels; freed before the application, as pictures must be.
+QMultiHash<size_t, Kept>& kept() {
+  if (!g_kept) {
+    g_kept = new QMultiHash<size_t, Kept>;
+    qAddPostRoutine([] {
+      delete g_kept;
+      g_kept = nullptr;
+    });
+  }
+  return *g_kept;
+}
+
+}  // namespace
+}  // namespace pictures_file
+
+QPixmap SharedPicture(const QPixmap& picture) {
+  if (picture.isNull()) return picture;
+  QMultiHash<size_t, pictures_file::Kept>& kept = pictures_file::kept();
+  const QImage pixels = picture.toImage();
+  const size_t digest =
+      qHashMulti(0, pixels.size(), int(pixels.format()),
+                 qHashBits(pixels.constBits(), size_t(pixels.sizeInBytes())));
+  for (auto it = kept.constFind(digest); it != kept.cend() && it.key() == digest; ++it)
+    if (it->pixels == pixels) return it->picture;
+  if (kept.size() >= pictures_file::kMostKinds) return picture;
+  kept.insert(digest, {pixels, picture});
+  return picture;
+}
 
 QPixmap ButtonPicture(bool lit, const QSize& size) {
   QPixmap picture(size);

@@ -8,11 +8,23 @@
 //   ImageList1->Add("5", controls::ButtonPicture(true, size));
 //   imgLegend->setPixmap(controls::ExitPicture(22));
 //   grid->setCellPicture(row, 1, controls::IncludedPicture(14));
+//
+// A grid's cells and a list view's icons keep the shared copy of their
+// pictures (SharedPicture).
 
 #include <QPixmap>
 #include <QSize>
 
 namespace controls {
+
+// The picture as the station keeps it for drawing: the first picture of the
+// same size and pixels it was given, for as long as the application runs.
+// Drawn in a cell or as a list's icon, a picture is kept in Qt's cache of
+// pictures under a name made of its identity; a window that makes its
+// pictures anew at each opening would add names to it without end (the
+// cache drops the pictures at its bound, never their names). Past 256 kinds
+// a picture is handed back as it is.
+QPixmap SharedPicture(const QPixmap& picture);
 
 // A rounded button face: blue, or yellow when lit.
 QPixmap ButtonPicture(bool lit, const QSize& size);

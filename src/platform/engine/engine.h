@@ -285,6 +285,11 @@ class Session {
     qsizetype looseKeys = 0;
   };
   HeldStatements heldStatements() const;
+  // How many schemas the process keeps the views made for (each login onto
+  // another default database or other tables makes one), for the test of
+  // their bound; and the bound.
+  static qsizetype ViewsMadeKept();
+  static constexpr qsizetype kViewsMadeKept = 8;
 
  private:
   friend struct ProcContext;

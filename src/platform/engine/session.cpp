@@ -1297,13 +1297,41 @@ struct ViewsMade {
   QHash<QString, std::shared_ptr<const detail::TableColumns>> columns;
 };
 
-std::mutex& viewsMadeMutex() {
-  static std::mutex m;
-  return m;
-}
+// What the sessions made lately, the latest first, by the digest of what
+// they were made from. Each login onto a schema the process has not seen (a
+// data folder of other tables, tables made again) makes one more; a process
+// that runs for weeks keeps the few it goes back to, not every one it met.
+class ViewsMadeLately {
+ public:
+  static constexpr qsizetype kKept = Session::kViewsMadeKept;
 
-QHash<QByteArray, std::shared_ptr<const ViewsMade>>& viewsMade() {
-  static QHash<QByteArray, std::shared_ptr<const ViewsMade>> made;
+  std::shared_ptr<const ViewsMade> find(const QByteArray& key) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (qsizetype i = 0; i < made_.size(); ++i) {
+      if (made_[i].first != key) continue;
+      if (i > 0) made_.move(i, 0);
+      return made_.front().second;
+    }
+    return nullptr;
+  }
+  void keep(const QByteArray& key, std::shared_ptr<const ViewsMade> made) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    made_.removeIf([&key](const auto& held) { return held.first == key; });
+    made_.prepend({key, std::move(made)});
+    if (made_.size() > kKept) made_.resize(kKept);
+  }
+  qsizetype size() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return made_.size();
+  }
+
+ private:
+  std::mutex mutex_;
+  QList<std::pair<QByteArray, std::shared_ptr<const ViewsMade>>> made_;
+};
+
+ViewsMadeLately& viewsMade() {
+  static ViewsMadeLately made;
   return made;
 }
 
@@ -1402,11 +1430,7 @@ void Session::createViews() {
   }
   digest.addData(cache_->tablesDigest);
   const QByteArray key = digest.result();
-  std::shared_ptr<const ViewsMade> made;
-  {
-    const std::lock_guard<std::mutex> lock(viewsMadeMutex());
-    made = viewsMade().value(key);
-  }
+  const std::shared_ptr<const ViewsMade> made = viewsMade().find(key);
   // What each view reads, for keepUnchangedColumns.
   const auto remember = [this, &reg](const QStringList& statements) {
     for (qsizetype i = 0; i < statements.size() && i < reg.views().size(); ++i) {
@@ -1436,8 +1460,7 @@ void Session::createViews() {
     if (it->readAt == cache_->schema.tablesCookie && it->readAt >= 0)
       making->columns.insert(it.key().toLower(), it->columns);
   }
-  const std::lock_guard<std::mutex> lock(viewsMadeMutex());
-  viewsMade().insert(key, std::move(making));
+  viewsMade().keep(key, std::move(making));
 }
 
 // What the date-time triggers of a table stand for, made with the table: a
@@ -2132,6 +2155,8 @@ void Session::forgetTemplates() {
   c.dropAliases();
   c.forgetShapes();
 }
+
+qsizetype Session::ViewsMadeKept() { return viewsMade().size(); }
 
 Session::HeldAliases Session::heldAliases() const {
   const Cache& c = *cache_;

@@ -210,23 +210,6 @@ void refitInArea(const QMdiArea& area) {
     if (sub->isVisible()) fitInArea(area, *sub);
 }
 
-// The one icon of the frames of the windows in the area, the style's own.
-// Left to itself, each new frame reads a copy of its own, and the style then
-// keeps that copy drawn, in each state of the frame, in its cache of
-// pictures: a place more in the cache for every window she opens.
-const QIcon& frameIcon(const QWidget& frame) {
-  static QIcon* icon = nullptr;
-  if (!icon) {
-    icon = new QIcon(frame.style()->standardIcon(QStyle::SP_TitleBarMenuButton, nullptr, &frame));
-    // Gone with the application, as pictures must be.
-    qAddPostRoutine([] {
-      delete icon;
-      icon = nullptr;
-    });
-  }
-  return *icon;
-}
-
 }  // namespace
 
 void SetMdiArea(QMdiArea* area) {
@@ -271,10 +254,7 @@ void ShowMdiChild(QWidget* window) {
   detail::WatchAccessKeys();
   detail::RememberOpener(window, false);
   auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-  if (!sub || sub->mdiArea() != area) {
-    sub = area->addSubWindow(window);
-    sub->setWindowIcon(frameIcon(*sub));
-  }
+  if (!sub || sub->mdiArea() != area) sub = area->addSubWindow(window);
   detail::WatchSwitching(sub);
   // Opened again while she has it on screen or minimised, it comes forward
   // as it stood, her focus where she left it.

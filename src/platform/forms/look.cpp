@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+#include <QIcon>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QStringList>
@@ -91,11 +94,28 @@ class StationStyle : public QProxyStyle {
     QProxyStyle::drawControl(element, option, painter, widget);
   }
 
+  // One picture of each kind, made once and handed to every window and every
+  // paint. The platform's style makes a new one at each call (a frame's
+  // title-bar buttons are asked for at each paint, a new frame asks for its
+  // own), and the cache of pictures then keeps each under a name of its own:
+  // the pictures go at the cache's bound, their names stay for good. A
+  // standard picture depends on nothing of the widget or the option but the
+  // way the text runs (arrows point back and forth); the style made anew (a
+  // change of style) makes its own.
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    const bool rightToLeft = (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+    const int key = int(which) * 2 + int(rightToLeft);
+    auto made = icons_.constFind(key);
+    if (made == icons_.cend()) made = icons_.insert(key, QProxyStyle::standardIcon(which, option, widget));
+    return *made;
+  }
+
  private:
   static bool isTextBox(const QWidget* widget) {
     return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
   }
 
+  mutable QHash<int, QIcon> icons_;
   const bool fusion_ = qstrcmp(baseStyle()->metaObject()->className(), "QFusionStyle") == 0;
 };
 

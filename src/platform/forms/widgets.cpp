@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -343,20 +342,6 @@ QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, QPushButton*& cancel
   row->addWidget(ok);
   row->addWidget(cancel);
   return row;
-}
-
-QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which) {
-  QStyle* style = widget->style();
-  static QHash<const QStyle*, QHash<int, QIcon>> icons;
-  auto styleIcons = icons.find(style);
-  if (styleIcons == icons.end()) {
-    // Another style may later take this one's address.
-    QObject::connect(style, &QObject::destroyed, [style] { icons.remove(style); });
-    styleIcons = icons.insert(style, {});
-  }
-  auto icon = styleIcons->find(int(which));
-  if (icon == styleIcons->end()) icon = styleIcons->insert(int(which), style->standardIcon(which, nullptr, widget));
-  return *icon;
 }
 
 }  // namespace forms

@@ -15,9 +15,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QSize>
-#include <QIcon>
 #include <QString>
-#include <QStyle>
 #include <QWidget>
 #include <initializer_list>
 
@@ -146,10 +144,6 @@ void MaximizeOnScreen(QWidget& window);
 // its children), or of the work area when there is none on show; always as
 // MoveOnScreen keeps it, never partly off the work area.
 void CenterDialog(QWidget& window, const QWidget* over);
-
-// The standard picture `which` of the style `widget` is drawn in. The style
-// reads its pictures from files each time it is asked; this asks once per style.
-QIcon StandardIcon(const QWidget* widget, QStyle::StandardPixmap which);
 
 // Tab goes through `controls` in the order given, the order they are seen in
 // (the first keeps its place in the window's order, the others follow it).

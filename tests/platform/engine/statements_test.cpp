@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 #include <functional>
+#include <iterator>
 
 #include "platform/engine/fixture.h"
 
@@ -373,6 +374,25 @@ TEST(StatementResults, DefaultDatabaseFirstThenStation) {
   EXPECT_EQ(query(*conn, "sp_Twice"), "1");
   EXPECT_EQ(query(*conn, "sp_RR_ChargingCodes"), "RR|RECOVERY ROOM");
   EXPECT_EQ(query(*conn, "LaboratoryExams").count(QLatin1Char(';')), 1);
+}
+
+// Each default database is a schema of its own to make the views for: the
+// process keeps what it made for the last few, and a login onto one it let
+// go of makes its views again, answering as the first time.
+TEST(StatementResults, TheViewsMadeAreKeptForTheLastFewSchemas) {
+  const char* databases[] = {"STATION", "PATIENT_DATA", "BUILD_FILE", "BILLING",  "INVENTORY",
+                             "HEMODIALYSIS", "RADIOLOGY", "LABORATORY", "SCHEDULE"};
+  static_assert(std::size(databases) > engine::Session::kViewsMadeKept);
+  const QString exams = query(*enginetest::memoryConnection(), "SELECT Code FROM STATION..LaboratoryExams ORDER BY Code");
+  ASSERT_FALSE(exams.isEmpty());
+  for (int round = 0; round < 2; ++round) {
+    for (const char* db : databases) {
+      SCOPED_TRACE(db);
+      auto conn = enginetest::memoryConnection(QString::fromLatin1(db));
+      EXPECT_EQ(query(*conn, "SELECT Code FROM STATION..LaboratoryExams ORDER BY Code"), exams);
+      EXPECT_LE(engine::Session::ViewsMadeKept(), engine::Session::kViewsMadeKept);
+    }
+  }
 }
 
 // A table made through Execute follows the same rules as the schema's:
