@@ -87,26 +87,7 @@ class WindowMemoryTest : public apptest::InMainWindow, public ::testing::WithPar
   }
 
   // The pharmacy menu by the chart's button, Request Entry in it, each left by Close.
-  void medicineRequest(frmFinal* chart) {
-    bool entered = false;
-    script().onModal(QStringLiteral("frmPharmacyRequest"), [&](QWidget& w) {
-      auto& menu = static_cast<frmPharmacyRequest&>(w);
-      ASSERT_TRUE(drawn(&menu));
-      script().onModal(QStringLiteral("frmPHEntry"), [&](QWidget& opened) {
-        auto& entry = static_cast<frmPHEntry&>(opened);
-        entered = drawn(&entry);
-        QTest::mouseClick(entry.cmdMedOption[1], Qt::LeftButton);
-      });
-      QTest::mouseClick(menu.cmdRequest[1], Qt::LeftButton);
-      QTest::mouseClick(menu.cmdRequest[2], Qt::LeftButton);
-    });
-    QTest::mouseClick(chart->cmdNextPatient[1], Qt::LeftButton);
-    ASSERT_TRUE(entered) << "Request Entry did not open";
-    forms::FlushUnloaded();
-    settle();
-    ASSERT_FALSE(forms::Form<frmPHEntry>::isLoaded());
-    ASSERT_FALSE(forms::Form<frmPharmacyRequest>::isLoaded());
-  }
+  void medicineRequest(frmFinal* chart) { requestEntry<frmPHEntry>(chart, 1, "frmPHEntry"); }
 
   // His chart from the patient list (his line, then Enter), its Vital Signs
   // page on show, left by Exit and Yes.
@@ -156,23 +137,7 @@ class WindowMemoryTest : public apptest::InMainWindow, public ::testing::WithPar
   }
 
   // The supplies menu by the chart's button, Request Entry in it, each left by Close.
-  void suppliesRequest(frmFinal* chart) {
-    bool entered = false;
-    script().onModal(QStringLiteral("frmPharmacyRequest"), [&](QWidget& w) {
-      auto& menu = static_cast<frmPharmacyRequest&>(w);
-      ASSERT_TRUE(drawn(&menu));
-      script().onModal(QStringLiteral("frmCSREntry"), [&](QWidget& opened) {
-        auto& entry = static_cast<frmCSREntry&>(opened);
-        entered = drawn(&entry);
-        QTest::mouseClick(entry.cmdMedOption[1], Qt::LeftButton);
-      });
-      QTest::mouseClick(menu.cmdRequest[1], Qt::LeftButton);
-      QTest::mouseClick(menu.cmdRequest[2], Qt::LeftButton);
-    });
-    QTest::mouseClick(chart->cmdNextPatient[2], Qt::LeftButton);
-    ASSERT_TRUE(entered) << "Request Entry did not open";
-    gone<frmCSREntry>();
-  }
+  void suppliesRequest(frmFinal* chart) { requestEntry<frmCSREntry>(chart, 2, "frmCSREntry"); }
 
   // The medicines given, by the chart's entry, left by Exit.
   void administeredMedicines(frmFinal* chart) {
@@ -266,6 +231,27 @@ class WindowMemoryTest : public apptest::InMainWindow, public ::testing::WithPar
     if (frame->isMaximized() != maximised)
       return ::testing::AssertionFailure() << (maximised ? "not maximised" : "maximised");
     return ::testing::AssertionSuccess();
+  }
+  // The menu the chart's `button` opens, Request Entry in it (the window
+  // `entryName`), each left by Close.
+  template <class Entry>
+  void requestEntry(frmFinal* chart, int button, const char* entryName) {
+    bool entered = false;
+    script().onModal(QStringLiteral("frmPharmacyRequest"), [&](QWidget& w) {
+      auto& menu = static_cast<frmPharmacyRequest&>(w);
+      ASSERT_TRUE(drawn(&menu));
+      script().onModal(QString::fromLatin1(entryName), [&](QWidget& opened) {
+        auto& entry = static_cast<Entry&>(opened);
+        entered = drawn(&entry);
+        QTest::mouseClick(entry.cmdMedOption[1], Qt::LeftButton);
+      });
+      QTest::mouseClick(menu.cmdRequest[1], Qt::LeftButton);
+      QTest::mouseClick(menu.cmdRequest[2], Qt::LeftButton);
+    });
+    QTest::mouseClick(chart->cmdNextPatient[button], Qt::LeftButton);
+    ASSERT_TRUE(entered) << "Request Entry did not open";
+    gone<Entry>();
+    ASSERT_FALSE(forms::Form<frmPharmacyRequest>::isLoaded());
   }
   template <class Window>
   void gone() {

@@ -43,7 +43,7 @@ QPixmap SharedPicture(const QPixmap& picture) {
       qHashMulti(0, pixels.size(), int(pixels.format()),
                  qHashBits(pixels.constBits(), size_t(pixels.sizeInBytes())));
   for (auto it = kept.constFind(digest); it != kept.cend() && it.key() == digest; ++it)
-    if (it->pixels == pixels) return it->picture;
+    if (it->pixels == pixels && it->pixels.devicePixelRatio() == pixels.devicePixelRatio()) return it->picture;
   if (kept.size() >= pictures_file::kMostKinds) return picture;
   kept.insert(digest, {pixels, picture});
   return picture;

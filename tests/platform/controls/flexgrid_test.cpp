@@ -120,6 +120,37 @@ TEST(FlexGridTest, FormatStringSetsHeadingsAlignmentsAndWidthsAndKeepsExtraColum
 
 // A format given again, after other formats, widths and texts, or in
 // another heading font, lays the grid out as it does a grid given it afresh.
+// A cell keeps the one shared copy of a picture: the same pixels made apart
+// (a window opened again draws its pictures anew) come back as the picture
+// kept first, which Qt's cache of pictures knows under one name; a picture
+// of other pixels, size or scale keeps its own, drawn as given.
+TEST(FlexGridTest, EqualPicturesMadeApartAreKeptAsOne) {
+  const auto made = [](const QSize& size, const QColor& colour, qreal scale = 1) {
+    QPixmap picture(size);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(colour);
+    return picture;
+  };
+  const struct {
+    QPixmap picture;
+    bool sharesTheFirst;
+  } cells[] = {
+      {made({12, 12}, Qt::red), true},   {made({12, 12}, Qt::red), true},        {made({12, 12}, Qt::blue), false},
+      {made({12, 13}, Qt::red), false},  {made({12, 12}, Qt::red, 2), false},
+  };
+  FlexGrid grid;
+  grid.setCols(2);
+  grid.setRows(int(std::size(cells)) + 1);
+  for (int r = 1; r <= int(std::size(cells)); ++r) grid.setCellPicture(r, 1, cells[r - 1].picture);
+  const qint64 first = grid.cellPicture(1, 1).cacheKey();
+  for (int r = 1; r <= int(std::size(cells)); ++r) {
+    const QPixmap kept = grid.cellPicture(r, 1);
+    EXPECT_EQ(kept.cacheKey() == first, cells[r - 1].sharesTheFirst) << "row " << r;
+    EXPECT_EQ(kept.toImage(), cells[r - 1].picture.toImage()) << "row " << r;
+    EXPECT_EQ(kept.devicePixelRatio(), cells[r - 1].picture.devicePixelRatio()) << "row " << r;
+  }
+}
+
 TEST(FlexGridTest, AFormatGivenAgainLaysOutAsGivenAfresh) {
   // What the format lays out: its columns' widths and headings, and its rows' headings (a column the
   // format leaves unaligned keeps the alignment it had, as a grid given other formats before does).
