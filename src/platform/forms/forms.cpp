@@ -8,7 +8,6 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStyle>
 #include <QWindow>
 #include <algorithm>
 #if defined(__GLIBC__)
