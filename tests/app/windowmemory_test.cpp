@@ -80,10 +80,7 @@ class WindowMemoryTest : public apptest::InMainWindow, public ::testing::WithPar
     core::ReportWindow* open = viewer();
     ASSERT_TRUE(drawn(open));
     ASSERT_TRUE(framed(open, true));
-    press(Qt::Key_Escape);
-    forms::FlushUnloaded();
-    settle();
-    ASSERT_EQ(viewer(), nullptr) << "Esc closed the viewer";
+    escapeTheViewer();
   }
 
   // The pharmacy menu by the chart's button, Request Entry in it, each left by Close.
@@ -166,10 +163,7 @@ class WindowMemoryTest : public apptest::InMainWindow, public ::testing::WithPar
     shell::menus::mnuDiet_Click();
     core::ReportWindow* open = viewer();
     ASSERT_TRUE(drawn(open));
-    press(Qt::Key_Escape);
-    forms::FlushUnloaded();
-    settle();
-    ASSERT_EQ(viewer(), nullptr) << "Esc closed the viewer";
+    escapeTheViewer();
   }
 
   // Receivable Update with 900511 picked through Search Patient, left by Exit.
@@ -252,6 +246,13 @@ class WindowMemoryTest : public apptest::InMainWindow, public ::testing::WithPar
     ASSERT_TRUE(entered) << "Request Entry did not open";
     gone<Entry>();
     ASSERT_FALSE(forms::Form<frmPharmacyRequest>::isLoaded());
+  }
+  // Esc in the viewer she is at work in closes it.
+  void escapeTheViewer() {
+    press(Qt::Key_Escape);
+    forms::FlushUnloaded();
+    settle();
+    ASSERT_EQ(viewer(), nullptr) << "Esc closed the viewer";
   }
   template <class Window>
   void gone() {

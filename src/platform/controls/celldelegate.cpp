@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/controls/withapplication.h"
+
 namespace controls {
 
 namespace {
@@ -75,14 +77,6 @@ size_t qHash(const TextKey& k, size_t seed = 0) {
   return qHashMulti(seed, k.text, k.font, k.roomWidth, k.margin, k.alignment, k.direction, k.elide);
 }
 
-// Runs `empty` as the application goes, before the fonts do: once for each
-// application the program makes (`registered` tells whether it is set).
-void emptyWithApplication(bool& registered, void (*empty)()) {
-  if (registered) return;
-  registered = true;
-  qAddPostRoutine(empty);
-}
-
 // The texts laid out lately, shared by every grid and list: a list painted
 // again (scrolled, refreshed, uncovered) or a window opened again shows the
 // same texts in the same columns, and shaping them is most of the drawing.
@@ -90,7 +84,7 @@ void emptyWithApplication(bool& registered, void (*empty)()) {
 QCache<TextKey, LaidOutText>& laidOutTexts() {
   static auto* cache = new QCache<TextKey, LaidOutText>(2048);
   static bool registered = false;
-  emptyWithApplication(registered, [] {
+  detail::EmptyWithApplication(registered, [] {
     cache->clear();
     registered = false;
   });
@@ -203,7 +197,7 @@ CellTextWidths::Font& CellTextWidths::known(const QFont& font) {
   // Few fonts, kept for the program's life; their texts in bounds by starting afresh.
   static auto* fonts = new std::vector<std::unique_ptr<Font>>;
   static bool registered = false;
-  emptyWithApplication(registered, [] {
+  detail::EmptyWithApplication(registered, [] {
     fonts->clear();
     registered = false;
   });

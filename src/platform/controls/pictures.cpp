@@ -1,10 +1,11 @@
 #include "platform/controls/pictures.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+
+#include "platform/controls/withapplication.h"
 
 namespace controls {
 
@@ -13,23 +14,15 @@ namespace {
 
 constexpr qsizetype kMostKinds = 256;
 
-struct Kept {
-  QImage pixels;
-  QPixmap picture;
-};
-
-QMultiHash<size_t, Kept>* g_kept = nullptr;
-
-// By a digest of the pixels; freed before the application, as pictures must be.
-QMultiHash<size_t, Kept>& kept() {
-  if (!g_kept) {
-    g_kept = new QMultiHash<size_t, Kept>;
-    qAddPostRoutine([] {
-      delete g_kept;
-      g_kept = nullptr;
-    });
-  }
-  return *g_kept;
+// The pictures kept, by a digest of their pixels.
+QMultiHash<size_t, QPixmap>& kept() {
+  static auto* held = new QMultiHash<size_t, QPixmap>;
+  static bool registered = false;
+  detail::EmptyWithApplication(registered, [] {
+    held->clear();
+    registered = false;
+  });
+  return *held;
 }
 
 }  // namespace
@@ -37,15 +30,14 @@ QMultiHash<size_t, Kept>& kept() {
 
 QPixmap SharedPicture(const QPixmap& picture) {
   if (picture.isNull()) return picture;
-  QMultiHash<size_t, pictures_file::Kept>& kept = pictures_file::kept();
+  QMultiHash<size_t, QPixmap>& kept = pictures_file::kept();
   const QImage pixels = picture.toImage();
-  const size_t digest =
-      qHashMulti(0, pixels.size(), int(pixels.format()),
-                 qHashBits(pixels.constBits(), size_t(pixels.sizeInBytes())));
+  const size_t digest = qHashMulti(0, pixels.size(), int(pixels.format()),
+                                   qHashBits(pixels.constBits(), size_t(pixels.sizeInBytes())));
   for (auto it = kept.constFind(digest); it != kept.cend() && it.key() == digest; ++it)
-    if (it->pixels == pixels && it->pixels.devicePixelRatio() == pixels.devicePixelRatio()) return it->picture;
+    if (it->devicePixelRatio() == picture.devicePixelRatio() && it->toImage() == pixels) return *it;
   if (kept.size() >= pictures_file::kMostKinds) return picture;
-  kept.insert(digest, {pixels, picture});
+  kept.insert(digest, picture);
   return picture;
 }
 

@@ -1303,8 +1303,6 @@ struct ViewsMade {
 // that runs for weeks keeps the few it goes back to, not every one it met.
 class ViewsMadeLately {
  public:
-  static constexpr qsizetype kKept = Session::kViewsMadeKept;
-
   std::shared_ptr<const ViewsMade> find(const QByteArray& key) {
     const std::lock_guard<std::mutex> lock(mutex_);
     for (qsizetype i = 0; i < made_.size(); ++i) {
@@ -1318,7 +1316,7 @@ class ViewsMadeLately {
     const std::lock_guard<std::mutex> lock(mutex_);
     made_.removeIf([&key](const auto& held) { return held.first == key; });
     made_.prepend({key, std::move(made)});
-    if (made_.size() > kKept) made_.resize(kKept);
+    if (made_.size() > Session::kViewsMadeKept) made_.resize(Session::kViewsMadeKept);
   }
   qsizetype size() {
     const std::lock_guard<std::mutex> lock(mutex_);
