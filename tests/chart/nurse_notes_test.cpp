@@ -650,6 +650,39 @@ TEST_F(NurseNotesTest, TheDateAndTimeOfANoteAreTypedByField) {
       << stored().join(QLatin1Char('\n')).toStdString();
 }
 
+// The note's date from its calendar, by her keys in the date's month:
+// Alt+Down or F4 drops it on the day shown, Enter takes the day she went to
+// and Esc takes nothing; the note is saved at the day taken.
+TEST_F(NurseNotesTest, TheNotesDateIsChosenFromItsCalendarByKeys) {
+  startLog();
+  frmFinal& f = tab();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  controls::DatePicker* date = f.dtpNotes[0];
+  testsupport::TypeInField(date, 0);
+  testsupport::PressKeys("Alt+↓");
+  ASSERT_NE(date->DroppedCalendar(), nullptr);
+  EXPECT_EQ(date->text(), "05/04/2026") << "Alt+Down moves no month";
+  testsupport::PressKeys("↑ ← Enter");
+  EXPECT_EQ(date->DroppedCalendar(), nullptr);
+  EXPECT_EQ(date->text(), "04/26/2026");
+  EXPECT_TRUE(date->hasFocus());
+  EXPECT_EQ(testsupport::TextOf(date)->selectedText(), "04") << "her keys on the month, where she was";
+
+  testsupport::PressKeys("F4 PgDn → Esc");
+  EXPECT_EQ(date->DroppedCalendar(), nullptr);
+  EXPECT_EQ(date->text(), "04/26/2026");
+  EXPECT_EQ(testsupport::TextOf(date)->selectedText(), "04");
+
+  f.txtNotesEntry->setText(QStringLiteral("Ambulated."));
+  validateAs(QStringLiteral("2001"), QStringLiteral("super"));
+  clearLog();
+  QTest::mouseClick(save(), Qt::LeftButton);
+  const QStringList saved = statements().filter(QStringLiteral("Nurse_SaveNursingNotes"));
+  ASSERT_EQ(saved.size(), 1);
+  EXPECT_TRUE(saved.first().startsWith(QStringLiteral("STATION..Nurse_SaveNursingNotes '900101','04/26/2026 ")))
+      << saved.first().toStdString();
+}
+
 TEST_F(NurseNotesTest, AnotherUserIsRefusedByTheAuthorsNameAndNothingIsWritten) {
   startLog();
   add(kAdmission, QStringLiteral("2026-05-04 10:00:00"), QStringLiteral("6AM-2PM"), QStringLiteral("1001"),

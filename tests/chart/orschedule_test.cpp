@@ -601,6 +601,31 @@ TEST_F(ORScheduleTest, TheDateAndTheStartingTimeAreTypedByField) {
   EXPECT_EQ(lastOperationDate(), QDateTime(kNow.date().addDays(2), QTime(21, 30)));
 }
 
+// The operation's day from the date's calendar, by her keys: F4 drops it on
+// the day shown, no day past the sixth is taken, and Esc takes nothing.
+TEST_F(ORScheduleTest, TheDateIsChosenFromItsCalendarByKeysWithinTheWeek) {
+  frmFinal& f = tab();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  controls::DatePicker* date = f.dtpSchedule[0];
+  const QDate shown = date->Value().date();
+  testsupport::TypeInField(date, 1);
+  testsupport::PressKeys("F4");
+  ASSERT_NE(date->DroppedCalendar(), nullptr);
+  EXPECT_EQ(date->DroppedCalendar()->selectedDate(), shown);
+  testsupport::PressKeys("→ Esc");
+  EXPECT_EQ(date->DroppedCalendar(), nullptr);
+  EXPECT_EQ(date->Value().date(), shown);
+
+  testsupport::PressKeys("Alt+↓ PgDn Enter");
+  EXPECT_EQ(date->DroppedCalendar(), nullptr);
+  EXPECT_EQ(date->Value().date(), kNow.date().addDays(6));
+  EXPECT_TRUE(date->hasFocus());
+  EXPECT_EQ(testsupport::TextOf(date)->selectedText(),
+            QString::number(kNow.date().addDays(6).day()).rightJustified(2, u'0'));
+  testsupport::PressKeys("F4 PgUp PgUp Enter");
+  EXPECT_EQ(date->Value().date(), kNow.date());
+}
+
 // The starting time typed with its half of the day: "a" or "p" sets it from
 // whichever field she clicked, digits typed there taken first.
 TEST_F(ORScheduleTest, TheStartingTimeTakesItsHalfOfTheDayFromAnyField) {

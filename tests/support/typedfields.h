@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QList>
 #include <QTest>
@@ -66,6 +67,28 @@ inline void TypeKeys(QWidget* box, const QString& keys) {
     } else {
       QTest::keyClicks(box, QString(c));
     }
+  }
+}
+
+// Keys as she presses them, to whatever has her keys: "F4", "Enter", "Esc",
+// "PgUp", "PgDn" and the arrows, "Alt+" before one held with Alt, between blanks.
+inline void PressKeys(const char* keys) {
+  static const std::pair<const char*, Qt::Key> named[] = {
+      {"F4", Qt::Key_F4},       {"Enter", Qt::Key_Return},  {"Esc", Qt::Key_Escape},
+      {"PgUp", Qt::Key_PageUp}, {"PgDn", Qt::Key_PageDown}, {"←", Qt::Key_Left},
+      {"→", Qt::Key_Right},     {"↑", Qt::Key_Up},          {"↓", Qt::Key_Down}};
+  for (QString key : QString::fromUtf8(keys).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    if (key.startsWith(QLatin1String("Alt+"))) {
+      held = Qt::AltModifier;
+      key = key.mid(4);
+    }
+    const auto* k = std::find_if(std::begin(named), std::end(named),
+                                 [&](const auto& n) { return key == QString::fromUtf8(n.first); });
+    ASSERT_NE(k, std::end(named)) << key.toStdString();
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, k->second, held);
   }
 }
 

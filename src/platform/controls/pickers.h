@@ -4,6 +4,8 @@
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 
+class QFrame;
+
 namespace controls {
 
 class FieldTyping;
@@ -14,6 +16,15 @@ class FieldTyping;
 // click selects the field under it, digits typed there are taken when the
 // value they make lies within MinDate..MaxDate, and the arrow keys up and
 // down step the field she is on.
+//
+// A picker with a calendar (calendarPopup()) drops it down on a click on its
+// arrow, F4 or Alt+Down, on the day it shows, with her keys in it: Left and
+// Right move a day, Up and Down a week, Page Up and Page Down a month, never
+// past MinDate..MaxDate. Enter (or a click on a day) takes the day: the
+// calendar closes, Change is raised once, and her keys are back in the field
+// she was in. Esc, F4, Alt+Up or Alt+Down, or a click elsewhere close it and
+// take nothing. The box's value does not change while the calendar is open.
+// F4 and Alt+Down change nothing in a picker without a calendar (a time).
 class DatePicker : public QDateTimeEdit {
   Q_OBJECT
  public:
@@ -36,6 +47,12 @@ class DatePicker : public QDateTimeEdit {
   void setBlank(bool blank);
   bool Blank() const { return blank_; }
 
+  // Drops the calendar down, as F4 does; nothing in a picker without one,
+  // nor in one she may not change.
+  void DropDown();
+  // The calendar while it is dropped down, else nullptr.
+  QCalendarWidget* DroppedCalendar() const;
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -48,11 +65,20 @@ class DatePicker : public QDateTimeEdit {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void takeDay(QDate day);
+  void closeCalendar();
+
   mutable bool blank_ = false;
   FieldTyping* typing_;
+  // Made at the first drop and kept: the one calendar of the box.
+  QFrame* drop_ = nullptr;
+  QCalendarWidget* calendar_ = nullptr;
+  int droppedField_ = 0;
 };
 
 // The desktop picker's format notation in Qt's: "tt" is AM/PM, "yyy" the full year.

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -159,6 +162,129 @@ TEST(PickersTest, AClickedFieldTakesTheDigitsTypedThereWithinTheLimits) {
     else
       EXPECT_EQ(dtp.Value(), c.after);
   }
+}
+
+// F4 and Alt+Down drop the calendar down on the day shown; in it her keys go
+// a day, a week or a month within the box's limits; Enter takes the day and
+// Esc takes nothing. What each does to the box she pressed them in (the day
+// clicked first, so her keys are on it).
+TEST(PickersTest, TheCalendarByKeys) {
+  const QDate shown(2026, 12, 16);
+  const QDate none;
+  const struct {
+    const char* what;
+    const char* keys;
+    QDate min, max;
+    bool dropped;  // the calendar still open after the keys
+    QDate after;   // the box's date
+    int changes;
+  } cases[] = {
+      {"F4 drops it on the day shown", "F4", none, none, true, shown, 0},
+      {"Alt+Down drops it and steps nothing", "Alt+↓", none, none, true, shown, 0},
+      {"Right and Enter take the next day", "F4 → Enter", none, none, false, QDate(2026, 12, 17), 1},
+      {"Left goes a day back", "Alt+↓ ← Enter", none, none, false, QDate(2026, 12, 15), 1},
+      {"Down goes a week on", "F4 ↓ Enter", none, none, false, QDate(2026, 12, 23), 1},
+      {"Up goes a week back", "F4 ↑ Enter", none, none, false, QDate(2026, 12, 9), 1},
+      {"Page Down goes a month on", "F4 PgDn Enter", none, none, false, QDate(2027, 1, 16), 1},
+      {"Page Up goes a month back", "F4 PgUp Enter", none, none, false, QDate(2026, 11, 16), 1},
+      {"Enter on the day shown changes nothing", "F4 Enter", none, none, false, shown, 0},
+      {"Esc takes nothing, wherever she went", "F4 → ↓ PgDn Esc", none, none, false, shown, 0},
+      {"F4 again takes nothing", "F4 → F4", none, none, false, shown, 0},
+      {"Alt+Up takes nothing", "F4 → Alt+↑", none, none, false, shown, 0},
+      {"no day past the upper limit", "F4 ↓ → Enter", none, QDate(2026, 12, 20), false, QDate(2026, 12, 20), 1},
+      {"no day before the lower limit", "F4 PgUp Enter", QDate(2026, 12, 10), none, false, QDate(2026, 12, 10), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    controls::DatePicker dtp;
+    dtp.setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+    if (c.min.isValid()) dtp.setMinDate(c.min);
+    if (c.max.isValid()) dtp.setMaxDate(c.max);
+    dtp.setValue(QDateTime(shown, QTime(9, 30)));
+    dtp.show();
+    dtp.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dtp));
+    testsupport::TypeInField(&dtp, 1);
+    int changes = 0;
+    QObject::connect(&dtp, &controls::DatePicker::Change, [&] { ++changes; });
+    testsupport::PressKeys(c.keys);
+    EXPECT_EQ(dtp.Value(), QDateTime(c.after, QTime(9, 30)));
+    EXPECT_EQ(changes, c.changes);
+    QCalendarWidget* calendar = dtp.DroppedCalendar();
+    ASSERT_EQ(calendar != nullptr, c.dropped);
+    if (calendar) {
+      EXPECT_EQ(calendar->selectedDate(), shown);
+      EXPECT_TRUE(calendar->isAncestorOf(QApplication::focusWidget())) << "her keys are in the calendar";
+      testsupport::PressKeys("Esc");
+    } else {
+      EXPECT_TRUE(dtp.hasFocus()) << "her keys are back in the box";
+      EXPECT_EQ(testsupport::TextOf(&dtp)->selectedText(), QString::number(c.after.day()).rightJustified(2, u'0'))
+          << "on the day, the field she was in";
+    }
+    EXPECT_EQ(dtp.DroppedCalendar(), nullptr);
+  }
+}
+
+// A time has no calendar: F4 and Alt+Down change nothing there, and Down
+// still steps the field she is on.
+TEST(PickersTest, ATimeHasNoCalendarAndItsKeysStepAsBefore) {
+  controls::DatePicker dtp;
+  dtp.setCustomFormat(QStringLiteral("hh:mm:ss tt"));
+  dtp.setCalendarPopup(false);
+  dtp.setTime(QTime(9, 15, 30));
+  dtp.show();
+  dtp.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dtp));
+  testsupport::TypeInField(&dtp, 0);
+  for (const char* keys : {"F4", "Alt+↓"}) {
+    testsupport::PressKeys(keys);
+    EXPECT_EQ(dtp.time(), QTime(9, 15, 30)) << keys;
+    EXPECT_EQ(dtp.DroppedCalendar(), nullptr) << keys;
+    EXPECT_TRUE(dtp.hasFocus()) << keys;
+  }
+  testsupport::PressKeys("↓");
+  EXPECT_EQ(dtp.time(), QTime(8, 15, 30));
+}
+
+// A click on the box's arrow drops the same calendar down; a click on a day
+// takes it, and a click elsewhere takes nothing.
+TEST(PickersTest, AClickOnTheArrowDropsTheCalendarAndAClickOnADayTakesIt) {
+  QWidget window;
+  auto* dtp = new controls::DatePicker(&window);
+  dtp->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
+  dtp->setValue(QDate(2026, 12, 16));
+  dtp->resize(140, dtp->sizeHint().height());
+  window.resize(400, 400);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QStyleOptionComboBox opt;
+  opt.initFrom(dtp);
+  opt.editable = true;
+  opt.subControls = QStyle::SC_All;
+  const QRect arrow = dtp->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, dtp);
+  int changes = 0;
+  QObject::connect(dtp, &controls::DatePicker::Change, [&] { ++changes; });
+
+  QTest::mouseClick(dtp, Qt::LeftButton, {}, arrow.center());
+  QCalendarWidget* calendar = dtp->DroppedCalendar();
+  ASSERT_NE(calendar, nullptr);
+  auto* days = calendar->findChild<QTableView*>();
+  ASSERT_NE(days, nullptr);
+  const QModelIndex today = days->currentIndex();
+  const QRect tomorrow = days->visualRect(today.sibling(today.row(), today.column() + 1));
+  QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, tomorrow.center());
+  EXPECT_EQ(dtp->DroppedCalendar(), nullptr);
+  EXPECT_EQ(dtp->Value().date(), QDate(2026, 12, 17));
+  EXPECT_EQ(changes, 1);
+
+  QTest::mouseClick(dtp, Qt::LeftButton, {}, arrow.center());
+  ASSERT_NE(dtp->DroppedCalendar(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  dtp->DroppedCalendar()->parentWidget()->close();  // as a click outside it closes it
+  EXPECT_EQ(dtp->DroppedCalendar(), nullptr);
+  EXPECT_EQ(dtp->Value().date(), QDate(2026, 12, 17));
+  EXPECT_EQ(changes, 1);
 }
 
 // What she typed in a field and left without filling it is taken as she
