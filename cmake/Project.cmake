@@ -100,10 +100,13 @@ endfunction()
 # SourceDir only), station (a fresh embedded station per test), session (a
 # nurse logged in) or windows (the scripted interaction, windows unloaded at
 # the end). DEPS name every project library the tests themselves use: the
-# build fails when a test's own code uses one it does not name.
+# build fails when a test's own code uses one it does not name. ONE_BY_ONE
+# names suites whose tests are long: each of their tests is a CTest test of
+# its own, so that ctest -j spreads them over the processors.
 function(rrs_tests)
-  cmake_parse_arguments(A "" "FIXTURE" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "FIXTURE" "DEPS;ONE_BY_ONE" ${ARGN})
   set_property(DIRECTORY APPEND PROPERTY RRS_TEST_DEPS ${A_DEPS})
+  set_property(DIRECTORY APPEND PROPERTY RRS_TEST_ONE_BY_ONE ${A_ONE_BY_ONE})
   if(A_FIXTURE)
     set_property(DIRECTORY APPEND PROPERTY RRS_TEST_FIXTURES ${A_FIXTURE})
   endif()
@@ -175,8 +178,11 @@ function(rrs_make_test_program)
   # program is built; ctest -R selects suites, the program's --gtest_filter
   # single tests.
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  get_property(oneByOne DIRECTORY PROPERTY RRS_TEST_ONE_BY_ONE)
+  list(JOIN oneByOne "," oneByOne)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DOUTPUT=${suites} -DLABELS=${labels}
+            "-DONE_BY_ONE=${oneByOne}"
             -DENVIRONMENT=RRS_TEST_STATION_CACHE=${CMAKE_BINARY_DIR}/test-stations -DTIMEOUT=600
             -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
     BYPRODUCTS ${suites}

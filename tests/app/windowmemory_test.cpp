@@ -17,15 +17,18 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <cctype>
 #include <cstdio>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "assessment/frmAssessmentClinical.h"
 #include "assessment/frmCashAssessment.h"
 #include "charges/chargewindow.h"
-#include "mainwindow_fixture.h"
 #include "discharge/frmDischargeComm.h"
+#include "mainwindow_fixture.h"
 #include "pharmacy/frmAdministeredMeds.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmPHEntry.h"
@@ -306,8 +309,21 @@ TEST_P(WindowMemoryTest, OpenedAndClosedOverAndOverKeepsTheHeapFlat) {
   EXPECT_LE(grown, 64 * 1024) << "300 openings kept " << grown << " bytes";
 }
 
+// Each window a test of its own, named after it ("PostCharges").
 INSTANTIATE_TEST_SUITE_P(Windows, WindowMemoryTest, ::testing::ValuesIn(kWindows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                           std::string name;
+                           bool upper = true;
+                           for (const char c : std::string_view(info.param.name)) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) {
+                               upper = true;
+                               continue;
+                             }
+                             name += upper ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+                             upper = false;
+                           }
+                           return name;
+                         });
 
 // A shift: the twelve windows in turn, each from where the one before left
 // her, twice round. RRS_SHIFT_OPENINGS=2000 makes it a long shift, the heap

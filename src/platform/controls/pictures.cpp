@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <iterator>
 
 #include "platform/controls/withapplication.h"
 
@@ -13,13 +14,29 @@ namespace pictures_file {
 namespace {
 
 constexpr qsizetype kMostKinds = 256;
+// What the pictures kept may hold of pixels; a picture past a sixteenth of it
+// (a 256 × 256 one at 4 bytes a pixel is the largest kept) is handed back as it is.
+constexpr qsizetype kMostBytes = 4 * 1024 * 1024;
+// The names of pictures given that showed the pixels of one kept: bounded,
+// as a window that makes its pictures anew gives new ones at every opening.
+constexpr qsizetype kMostNamesGiven = 1024;
 
-// The pictures kept, by a digest of their pixels.
-QMultiHash<size_t, QPixmap>& kept() {
-  static auto* held = new QMultiHash<size_t, QPixmap>;
+struct Kept {
+  // The pictures kept, by a digest of their pixels.
+  QMultiHash<size_t, QPixmap> byPixels;
+  // Every picture that shares its pixels with one kept, by its cache key: Qt
+  // changes a picture's key whenever its pixels or scale change, and never
+  // gives one key twice, so a picture found here is the one it names.
+  QHash<qint64, QPixmap> byName;
+  qsizetype bytes = 0;
+  qsizetype namesGiven = 0;
+};
+
+Kept& kept() {
+  static auto* held = new Kept;
   static bool registered = false;
   detail::EmptyWithApplication(registered, [] {
-    held->clear();
+    *held = Kept();
     registered = false;
   });
   return *held;
@@ -30,14 +47,31 @@ QMultiHash<size_t, QPixmap>& kept() {
 
 QPixmap SharedPicture(const QPixmap& picture) {
   if (picture.isNull()) return picture;
-  QMultiHash<size_t, QPixmap>& kept = pictures_file::kept();
+  pictures_file::Kept& kept = pictures_file::kept();
+  // A picture given again (the kept one itself, or one already matched): no pixel read.
+  if (const auto named = kept.byName.constFind(picture.cacheKey()); named != kept.byName.cend()) return *named;
   const QImage pixels = picture.toImage();
-  const size_t digest = qHashMulti(0, pixels.size(), int(pixels.format()),
-                                   qHashBits(pixels.constBits(), size_t(pixels.sizeInBytes())));
-  for (auto it = kept.constFind(digest); it != kept.cend() && it.key() == digest; ++it)
-    if (it->devicePixelRatio() == picture.devicePixelRatio() && it->toImage() == pixels) return *it;
-  if (kept.size() >= pictures_file::kMostKinds) return picture;
-  kept.insert(digest, picture);
+  const size_t digest =
+      qHashMulti(0, pixels.size(), int(pixels.format()), qHashBits(pixels.constBits(), size_t(pixels.sizeInBytes())));
+  for (auto it = kept.byPixels.constFind(digest); it != kept.byPixels.cend() && it.key() == digest; ++it) {
+    if (it->devicePixelRatio() != picture.devicePixelRatio() || it->toImage() != pixels) continue;
+    if (kept.namesGiven >= pictures_file::kMostNamesGiven) {
+      // Forget the names given, keep the kept pictures' own.
+      for (auto n = kept.byName.begin(); n != kept.byName.end();)
+        n = n.key() == n->cacheKey() ? std::next(n) : kept.byName.erase(n);
+      kept.namesGiven = 0;
+    }
+    kept.byName.insert(picture.cacheKey(), *it);
+    ++kept.namesGiven;
+    return *it;
+  }
+  const qsizetype bytes = qsizetype(pixels.sizeInBytes());
+  if (kept.byPixels.size() >= pictures_file::kMostKinds || bytes > pictures_file::kMostBytes / 16 ||
+      kept.bytes + bytes > pictures_file::kMostBytes)
+    return picture;
+  kept.byPixels.insert(digest, picture);
+  kept.byName.insert(picture.cacheKey(), picture);
+  kept.bytes += bytes;
   return picture;
 }
 

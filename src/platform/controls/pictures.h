@@ -22,8 +22,10 @@ namespace controls {
 // Drawn in a cell or as a list's icon, a picture is kept in Qt's cache of
 // pictures under a name made of its identity; a window that makes its
 // pictures anew at each opening would add names to it without end (the
-// cache drops the pictures at its bound, never their names). Past 256 kinds
-// a picture is handed back as it is.
+// cache drops the pictures at its bound, never their names). A picture
+// given again is known by its cache key, without reading its pixels. Past
+// 256 kinds or 4 MB of pixels, or for a picture of over 256 KB, a picture is
+// handed back as it is.
 QPixmap SharedPicture(const QPixmap& picture);
 
 // A rounded button face: blue, or yellow when lit.

@@ -133,21 +133,33 @@ TEST(FlexGridTest, EqualPicturesMadeApartAreKeptAsOne) {
   };
   const struct {
     QPixmap picture;
-    bool sharesTheFirst;
+    int sameAs;  // the row whose kept copy it shares
   } cells[] = {
-      {made({12, 12}, Qt::red), true},   {made({12, 12}, Qt::red), true},        {made({12, 12}, Qt::blue), false},
-      {made({12, 13}, Qt::red), false},  {made({12, 12}, Qt::red, 2), false},
+      {made({12, 12}, Qt::red), 1},     {made({12, 12}, Qt::red), 1},    {made({12, 12}, Qt::blue), 3},
+      {made({12, 13}, Qt::red), 4},     {made({12, 12}, Qt::red, 2), 5}, {made({12, 12}, Qt::red), 1},
+      {made({300, 300}, Qt::green), 7},  // too large to keep: each its own
+      {made({300, 300}, Qt::green), 8},
   };
   FlexGrid grid;
   grid.setCols(2);
   grid.setRows(int(std::size(cells)) + 1);
   for (int r = 1; r <= int(std::size(cells)); ++r) grid.setCellPicture(r, 1, cells[r - 1].picture);
-  const qint64 first = grid.cellPicture(1, 1).cacheKey();
   for (int r = 1; r <= int(std::size(cells)); ++r) {
     const QPixmap kept = grid.cellPicture(r, 1);
-    EXPECT_EQ(kept.cacheKey() == first, cells[r - 1].sharesTheFirst) << "row " << r;
+    for (int other = 1; other <= int(std::size(cells)); ++other)
+      EXPECT_EQ(kept.cacheKey() == grid.cellPicture(other, 1).cacheKey(),
+                cells[r - 1].sameAs == cells[other - 1].sameAs)
+          << "rows " << r << " and " << other;
     EXPECT_EQ(kept.toImage(), cells[r - 1].picture.toImage()) << "row " << r;
     EXPECT_EQ(kept.devicePixelRatio(), cells[r - 1].picture.devicePixelRatio()) << "row " << r;
+  }
+  // A picture given before and painted over since is drawn as it is now, as
+  // is the first's own copy given again (both known by name before).
+  for (const int r : {1, 2}) {
+    QPixmap painted = cells[r - 1].picture;
+    painted.fill(Qt::yellow);
+    grid.setCellPicture(r, 1, painted);
+    EXPECT_EQ(grid.cellPicture(r, 1).toImage(), painted.toImage()) << "row " << r;
   }
 }
 
