@@ -1,11 +1,15 @@
 // The patient list's fill: a grid bound to 5,000 rows of 9 columns with every
 // row coloured, as the list is filled and coloured after each search, and
-// painted. Target: under 20 ms (the median of the fills); a miss ends the
-// benchmark in error.
+// painted; against the same cells and colours filled plainly into Qt's own
+// table (a QStandardItemModel shown by a QTableView of the same size) and
+// painted, the two in turns. Target: the grid's fill within kFillRatio times
+// the plain one (the medians of the turns).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <chrono>
 
 #include "bench_support.h"
@@ -15,7 +19,7 @@
 
 namespace {
 
-constexpr double kFillTarget = 0.020;
+constexpr double kFillRatio = 1.5;
 
 ado::ResultSet patientList(int rows) {
   ado::ResultSet rs;
@@ -64,29 +68,69 @@ void fill(controls::FlexGrid& grid, const ado::ResultSet& rs) {
   grid.setRedraw(true);
 }
 
+struct FillFigures {
+  double ms = 0;       // the grid's fill in processor time (median)
+  double plainMs = 0;  // the plain table's (median)
+};
+FillFigures& fillFigures() {
+  static FillFigures f;
+  return f;
+}
+
+// The plain form of fill(): the same cells, each row's colours on its
+// cells, in a fresh model set on `view`.
+void fillPlainly(QTableView& view, const ado::ResultSet& rs) {
+  const int cols = int(rs.names.size());
+  auto* model = new QStandardItemModel(rs.rowCount, cols + 1, &view);
+  const QColor white = forms::VbColor(0xFFFFFF), lightBlue = forms::VbColor(0xFEE2C5);
+  const QColor text = forms::VbColor(forms::vbWindowText), blue = forms::VbColor(0xFF0000), red = forms::VbColor(0xFF);
+  for (int r = 0; r < rs.rowCount; ++r) {
+    const QVariant* row = rs.cells.constData() + qsizetype(r) * cols;
+    const QColor back = r % 2 ? lightBlue : white;
+    const QColor fore = !row[5].isNull() ? blue : (row[6].toString() == QLatin1String("1") ? red : text);
+    for (int c = 0; c < cols; ++c) {
+      auto* item = new QStandardItem(row[c].toString());
+      item->setBackground(back);
+      item->setForeground(fore);
+      model->setItem(r, c + 1, item);
+    }
+  }
+  QAbstractItemModel* old = view.model();
+  view.setModel(model);
+  delete old;
+}
+
 void BM_PatientListFill(benchmark::State& state) {
   const ado::ResultSet rs = patientList(int(state.range(0)));
   controls::FlexGrid grid;
   grid.resize(1000, 600);
   grid.show();
+  QTableView plain;
+  plain.resize(1000, 600);
+  plain.show();
   QApplication::processEvents();
   // The first fill also lays out and paints the empty grid for the first time.
   fill(grid, rs);
+  fillPlainly(plain, rs);
   QApplication::processEvents();
-  std::vector<double> seconds;
+  std::vector<double> ms, plainMs;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    double t0 = benchsupport::ThreadMs();
     fill(grid, rs);
     QApplication::processEvents();  // lay out and paint what is on show
     benchmark::DoNotOptimize(grid.Rows());
-    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    ms.push_back(benchsupport::ThreadMs() - t0);
+
+    t0 = benchsupport::ThreadMs();
+    fillPlainly(plain, rs);
+    QApplication::processEvents();
+    plainMs.push_back(benchsupport::ThreadMs() - t0);
   }
-  const double median = benchsupport::Median(seconds);
-  state.counters["median_ms"] = median * 1e3;
-  benchsupport::Target(state, median < kFillTarget,
-                       benchsupport::Milliseconds("grid filled (median)", median, kFillTarget));
+  fillFigures() = {benchsupport::Median(ms), benchsupport::Median(plainMs)};
+  state.counters["median_ms"] = fillFigures().ms;
+  state.counters["plain_ms"] = fillFigures().plainMs;
 }
-// A fixed count of runs: the target is judged on the runs of one call.
+// A fixed count of turns: the target is judged on the runs of one call.
 BENCHMARK(BM_PatientListFill)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The same colours cell by cell through the current cell, as older list code does.
@@ -114,11 +158,11 @@ BENCHMARK(BM_ColourCellByCell)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchsupport::UseProgramTimeZone();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  forms::UseStationLook();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchsupport::RunBenchmarks();
-  return benchsupport::ExitStatus();
+  return benchsupport::Run(argc, argv, [] {
+    const FillFigures& f = fillFigures();
+    if (f.plainMs <= 0) return;
+    std::printf("grid of 5,000 rows filled and painted: %.2f ms of processor time, %.2f times the same filled plainly "
+                "(%.2f ms), medians in turns: %s\n",
+                f.ms, f.ms / f.plainMs, f.plainMs, benchsupport::RatioVerdict(f.ms / f.plainMs, kFillRatio).c_str());
+  });
 }

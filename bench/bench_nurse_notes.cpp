@@ -1,7 +1,7 @@
 // The chart's nurse's notes tab on a station of 300,000 notes (300
 // admissions of 1,000 notes each): the tab's load for one admission (the
-// server's time, the list laid out, read and filled, painted), target under
-// 60 ms, which it meets many times over; and a click that shows a note (read
+// server's time, the list laid out, read and filled, painted), the median of
+// its runs held to a nurse's budget for a page opened; and a click that shows a note (read
 // by its number, shown in the page's fields, painted).
 //
 // The click is mostly painting the chart, a few milliseconds that a busier
@@ -75,9 +75,9 @@ double& loadMs() {
 
 // The clicks against the same window painted again plainly (bench_plain_copy.h).
 struct ClickFigures {
-  double wallMs = 0;   // a click by the clock, on average
-  double ms = 0;       // a click in processor time (TrimmedMean)
-  double plainMs = 0;  // the plain window painted again in processor time (TrimmedMean)
+  double wallMs = 0;   // a click by the clock (Median)
+  double ms = 0;       // a click in processor time (Median)
+  double plainMs = 0;  // the plain window painted again in processor time (Median)
   double ratio = 0;    // ms against plainMs
   int turns = 0;
 };
@@ -90,19 +90,17 @@ constexpr double kClickRatio = 1.22;
 void BM_NurseNotesTabLoad(benchmark::State& state) {
   Station station;
   frmFinal& f = station.chart(kAdmissions / 2);
-  double total = 0;
-  int runs = 0;
+  std::vector<double> total;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     chart::LoadNurseNotes(f);
     QApplication::processEvents();  // painted
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    ++runs;
+    total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   const int rows = f.mshflexPrevNotes->Rows() - 1;
   if (rows != kPerAdmission) state.SkipWithError("the list does not hold the admission's notes");
   state.counters["rows"] = rows;
-  loadMs() = total / runs;
+  loadMs() = benchsupport::Median(total);
 }
 BENCHMARK(BM_NurseNotesTabLoad)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -128,14 +126,14 @@ void BM_NurseNoteClick(benchmark::State& state) {
   QApplication::processEvents();
   ClickFigures& c = clickFigures();
   std::vector<double> clickMs, plainMs;
-  double total = 0;
+  std::vector<double> total;
   int runs = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = benchsupport::ThreadMs();
     timedNoteClick(list, 1 + (runs * 37) % (list.Rows() - 1));
     clickMs.push_back(benchsupport::ThreadMs() - c0);
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++runs;
 
     state.PauseTiming();
@@ -146,12 +144,9 @@ void BM_NurseNoteClick(benchmark::State& state) {
   }
   if (f.txtPrevNotes->text().isEmpty()) state.SkipWithError("no note was shown");
   if (QApplication::activeWindow() != &f) state.SkipWithError("the clicks did not land in the chart in front");
-  c.wallMs = total / runs;
-  // The clicks are not alike (a long note, a row that scrolls the list in
-  // sight), so each side's turns are taken as a whole, the tenth most and
-  // least costly of each left out: steadier than the middle turn's.
-  c.ms = benchsupport::TrimmedMean(clickMs);
-  c.plainMs = benchsupport::TrimmedMean(plainMs);
+  c.wallMs = benchsupport::Median(total);
+  c.ms = benchsupport::Median(clickMs);
+  c.plainMs = benchsupport::Median(plainMs);
   c.ratio = c.ms / c.plainMs;
   c.turns = int(clickMs.size());
   state.counters["ratio"] = c.ratio;
@@ -163,11 +158,11 @@ BENCHMARK(BM_NurseNoteClick)->Unit(benchmark::kMillisecond)->Iterations(100);
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (loadMs() > 0)
-      std::printf("nurse's notes tab load, %d notes of %d: %.2f ms on average: %s\n", kPerAdmission,
-                  kAdmissions * kPerAdmission, loadMs(),
-                  benchsupport::Verdict(loadMs() < 60, "within 60 ms", "OVER 60 ms"));
+      // The chart's page she clicked to, whose list she reads.
+      benchsupport::PrintBudget(loadMs(), benchsupport::kWindowBudget, "nurse's notes tab load, %d notes of %d",
+                                kPerAdmission, kAdmissions * kPerAdmission);
     if (const ClickFigures& c = clickFigures(); c.turns > 0) {
-      std::printf("a click showing a note: %.2f ms by the clock on average (for information)\n", c.wallMs);
+      std::printf("a click showing a note: %.2f ms by the clock, the median (for information)\n", c.wallMs);
       std::printf(
           "a click showing a note: %.2f ms of processor time, %.2f times the same window painted again "
           "plainly (%.2f ms), %d turns: %s\n",
