@@ -1,14 +1,14 @@
 // The patient list's fill: a grid bound to 5,000 rows of 9 columns with every
 // row coloured, as the list is filled and coloured after each search, and
-// painted; against the same cells and colours filled plainly into Qt's own
-// table (a QStandardItemModel shown by a QTableView of the same size) and
-// painted, the two in turns. Target: the grid's fill within kFillRatio times
+// painted; against the same cells and colours shown plainly by Qt's own
+// table view of the same size (a model over the same rows, its colours
+// worked out row by row as the list's are) and painted, the two in turns. Target: the grid's fill within kFillRatio times
 // the plain one (the medians of the turns).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QStandardItemModel>
+#include <QAbstractTableModel>
 #include <QTableView>
 #include <chrono>
 
@@ -77,41 +77,60 @@ FillFigures& fillFigures() {
   return f;
 }
 
-// The plain form of fill(): the same cells, each row's colours on its
-// cells, in a fresh model set on `view`.
-void fillPlainly(QTableView& view, const ado::ResultSet& rs) {
-  const int cols = int(rs.names.size());
-  auto* model = new QStandardItemModel(rs.rowCount, cols + 1, &view);
-  const QColor white = forms::VbColor(0xFFFFFF), lightBlue = forms::VbColor(0xFEE2C5);
-  const QColor text = forms::VbColor(forms::vbWindowText), blue = forms::VbColor(0xFF0000), red = forms::VbColor(0xFF);
-  for (int r = 0; r < rs.rowCount; ++r) {
-    const QVariant* row = rs.cells.constData() + qsizetype(r) * cols;
-    const QColor back = r % 2 ? lightBlue : white;
-    const QColor fore = !row[5].isNull() ? blue : (row[6].toString() == QLatin1String("1") ? red : text);
-    for (int c = 0; c < cols; ++c) {
-      auto* item = new QStandardItem(row[c].toString());
-      item->setBackground(back);
-      item->setForeground(fore);
-      model->setItem(r, c + 1, item);
-    }
+// The plain form of the grid: Qt's own table view over the same cells, each
+// row's colours given by the model, with nothing of the grid's own (no
+// format string, no binding, no cell store).
+class PlainList : public QAbstractTableModel {
+ public:
+  explicit PlainList(const ado::ResultSet& rs) : rs_(rs) {}
+  int rowCount(const QModelIndex& = {}) const override { return int(back_.size()); }
+  int columnCount(const QModelIndex& = {}) const override { return int(rs_.names.size()) + 1; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const int r = index.row(), c = index.column();
+    if (role == Qt::DisplayRole)
+      return c == 0 ? QVariant() : rs_.cells.at(qsizetype(r) * rs_.names.size() + c - 1);
+    if (role == Qt::BackgroundRole) return back_[size_t(r)];
+    if (role == Qt::ForegroundRole) return fore_[size_t(r)];
+    return {};
   }
-  QAbstractItemModel* old = view.model();
-  view.setModel(model);
-  delete old;
-}
+  // The same rows and colours as fill(), the view told once.
+  void fill() {
+    beginResetModel();
+    const int cols = int(rs_.names.size());
+    const QColor white = forms::VbColor(0xFFFFFF), lightBlue = forms::VbColor(0xFEE2C5);
+    const QColor text = forms::VbColor(forms::vbWindowText), blue = forms::VbColor(0xFF0000), red = forms::VbColor(0xFF);
+    back_.assign(size_t(rs_.rowCount), white);
+    fore_.assign(size_t(rs_.rowCount), text);
+    for (int r = 0; r < rs_.rowCount; ++r) {
+      const QVariant* row = rs_.cells.constData() + qsizetype(r) * cols;
+      back_[size_t(r)] = r % 2 ? lightBlue : white;
+      if (!row[5].isNull())
+        fore_[size_t(r)] = blue;
+      else if (row[6].toString() == QLatin1String("1"))
+        fore_[size_t(r)] = red;
+    }
+    endResetModel();
+  }
+
+ private:
+  const ado::ResultSet& rs_;
+  std::vector<QColor> back_, fore_;
+};
 
 void BM_PatientListFill(benchmark::State& state) {
   const ado::ResultSet rs = patientList(int(state.range(0)));
   controls::FlexGrid grid;
   grid.resize(1000, 600);
   grid.show();
+  PlainList plainList(rs);
   QTableView plain;
+  plain.setModel(&plainList);
   plain.resize(1000, 600);
   plain.show();
   QApplication::processEvents();
   // The first fill also lays out and paints the empty grid for the first time.
   fill(grid, rs);
-  fillPlainly(plain, rs);
+  plainList.fill();
   QApplication::processEvents();
   std::vector<double> ms, plainMs;
   for (auto _ : state) {
@@ -122,7 +141,7 @@ void BM_PatientListFill(benchmark::State& state) {
     ms.push_back(benchsupport::ThreadMs() - t0);
 
     t0 = benchsupport::ThreadMs();
-    fillPlainly(plain, rs);
+    plainList.fill();
     QApplication::processEvents();
     plainMs.push_back(benchsupport::ThreadMs() - t0);
   }

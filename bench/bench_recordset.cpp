@@ -129,27 +129,41 @@ void BM_AdoAgainstRaw(benchmark::State& state) {
   const int n = int(state.range(0));
   const QString sql = QStringLiteral("select * from STATION..tbBench where id <= %1").arg(n);
   std::vector<double> raw, ado;
+  int turn = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    std::vector<QVariant> cells;
-    cells.reserve(size_t(n) * 8);
-    readRaw(s.rawSelect, n, cells);
-    benchmark::DoNotOptimize(cells.data());
-    raw.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-
-    t0 = std::chrono::steady_clock::now();
-    ado::Recordset rs;
-    rs.Open(sql, s.conn);
-    benchmark::DoNotOptimize(rs.RecordCount());
-    ado.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    if (rs.RecordCount() != n) state.SkipWithError("wrong row count");
+    // Each side goes first in every other turn, so that neither always finds the other's memory given back.
+    const auto readRawTimed = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      std::vector<QVariant> cells;
+      cells.reserve(size_t(n) * 8);
+      readRaw(s.rawSelect, n, cells);
+      benchmark::DoNotOptimize(cells.data());
+      raw.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    };
+    const auto readAdoTimed = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      ado::Recordset rs;
+      rs.Open(sql, s.conn);
+      benchmark::DoNotOptimize(rs.RecordCount());
+      ado.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      if (rs.RecordCount() != n) state.SkipWithError("wrong row count");
+    };
+    if (turn++ % 2) {
+      readAdoTimed();
+      readRawTimed();
+    } else {
+      readRawTimed();
+      readAdoTimed();
+    }
   }
   timings()[{false, n}] = benchsupport::Median(raw);
   timings()[{true, n}] = benchsupport::Median(ado);
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["x_raw"] = timings()[{true, n}] / timings()[{false, n}];
 }
-BENCHMARK(BM_AdoAgainstRaw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdoAgainstRaw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// A turn of 100,000 rows takes a second: a fixed count of them, for a median.
+BENCHMARK(BM_AdoAgainstRaw)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // After the benchmark table: each size's ratio, and the verdict where it has a target.
 void PrintSummary() {

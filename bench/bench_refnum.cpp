@@ -90,7 +90,7 @@ Station& station() {
 }
 
 // At most this many times the prepared look-up (see the figures at the summary).
-constexpr double kTargetRatio = 4;
+constexpr double kTargetRatio = 3;
 
 double& worstRatio() {
   static double r = 0;
