@@ -14,10 +14,16 @@
 // that paints the whole chart again at each click runs at 1.56 and fails; one
 // that reads the note twice (+7 % instructions, nearly none of it painting)
 // stays at 1.13, under what a time can tell.
+//
+// The clicks are not alike (a long note, a row that scrolls the list in
+// sight: 2 to 15 ms), so a run is a round of the same kRoundClicks rows, each
+// click followed by its plain turn, and the figures are the medians of the
+// rounds on each side.
 
 #include <QApplication>
 #include <QTabWidget>
 #include <chrono>
+#include <numeric>
 #include <cstdio>
 
 #include "bench_chart_support.h"
@@ -76,8 +82,8 @@ double& loadMs() {
 // The clicks against the same window painted again plainly (bench_plain_copy.h).
 struct ClickFigures {
   double wallMs = 0;   // a click by the clock (Median)
-  double ms = 0;       // a click in processor time (Median)
-  double plainMs = 0;  // the plain window painted again in processor time (Median)
+  double ms = 0;       // a click in processor time (the median round over its clicks)
+  double plainMs = 0;  // the plain window painted again in processor time (likewise)
   double ratio = 0;    // ms against plainMs
   int turns = 0;
 };
@@ -86,6 +92,8 @@ ClickFigures& clickFigures() {
   return c;
 }
 constexpr double kClickRatio = 1.22;
+constexpr int kRoundClicks = 20;
+constexpr int kRounds = 10;
 
 void BM_NurseNotesTabLoad(benchmark::State& state) {
   Station station;
@@ -131,7 +139,7 @@ void BM_NurseNoteClick(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = benchsupport::ThreadMs();
-    timedNoteClick(list, 1 + (runs * 37) % (list.Rows() - 1));
+    timedNoteClick(list, 1 + (runs % kRoundClicks * 37) % (list.Rows() - 1));
     clickMs.push_back(benchsupport::ThreadMs() - c0);
     total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++runs;
@@ -145,13 +153,20 @@ void BM_NurseNoteClick(benchmark::State& state) {
   if (f.txtPrevNotes->text().isEmpty()) state.SkipWithError("no note was shown");
   if (QApplication::activeWindow() != &f) state.SkipWithError("the clicks did not land in the chart in front");
   c.wallMs = benchsupport::Median(total);
-  c.ms = benchsupport::Median(clickMs);
-  c.plainMs = benchsupport::Median(plainMs);
+  // Each side's rounds, a round the sum of its turns.
+  const auto rounds = [](const std::vector<double>& turns) {
+    std::vector<double> sums;
+    for (size_t i = 0; i + kRoundClicks <= turns.size(); i += kRoundClicks)
+      sums.push_back(std::accumulate(turns.begin() + qsizetype(i), turns.begin() + qsizetype(i + kRoundClicks), 0.0));
+    return sums;
+  };
+  c.ms = benchsupport::Median(rounds(clickMs)) / kRoundClicks;
+  c.plainMs = benchsupport::Median(rounds(plainMs)) / kRoundClicks;
   c.ratio = c.ms / c.plainMs;
   c.turns = int(clickMs.size());
   state.counters["ratio"] = c.ratio;
 }
-BENCHMARK(BM_NurseNoteClick)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_NurseNoteClick)->Unit(benchmark::kMillisecond)->Iterations(kRoundClicks * kRounds);
 
 }  // namespace
 
@@ -165,8 +180,8 @@ int main(int argc, char** argv) {
       std::printf("a click showing a note: %.2f ms by the clock, the median (for information)\n", c.wallMs);
       std::printf(
           "a click showing a note: %.2f ms of processor time, %.2f times the same window painted again "
-          "plainly (%.2f ms), %d turns: %s\n",
-          c.ms, c.ratio, c.plainMs, c.turns, benchsupport::RatioVerdict(c.ratio, kClickRatio).c_str());
+          "plainly (%.2f ms), the medians of rounds of %d turns: %s\n",
+          c.ms, c.ratio, c.plainMs, kRoundClicks, benchsupport::RatioVerdict(c.ratio, kClickRatio).c_str());
     }
   });
 }

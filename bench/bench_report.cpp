@@ -186,7 +186,9 @@ void BM_ReportToPdf(benchmark::State& state) {
   state.counters["rows"] = r->data("lines")->rowCount;
   state.counters["pages"] = r->pageCount();
 }
-BENCHMARK(BM_ReportToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReportToPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A turn of 10,000 rows takes over a second: a fixed count of them, for a median.
+BENCHMARK(BM_ReportToPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // The layout alone (the text rendering the tests compare).
 void BM_ReportLayoutAndText(benchmark::State& state) {
