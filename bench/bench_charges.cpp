@@ -139,7 +139,6 @@ int main(int argc, char** argv) {
                                 "a service line by exact code among %d, Enter to priced", station().otherRevenue);
     if (shiftGrowth() > 0)
       std::printf("the last %d of %d service lines against the first, Enter to priced: %.2f times: %s\n", kShiftBlock,
-                  kShiftEnters, shiftGrowth(),
-                  benchsupport::RatioVerdict(shiftGrowth(), kShiftGrowth).c_str());
+                  kShiftEnters, shiftGrowth(), benchsupport::RatioVerdict(shiftGrowth(), kShiftGrowth).c_str());
   });
 }

@@ -110,7 +110,6 @@ struct Station {
   }
 };
 
-using benchsupport::medians;
 using benchsupport::timed;
 
 Station& station() {
@@ -183,12 +182,9 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     // A search answers her Enter on a code, a returnable quantity her pick
     // of an issue; the lists are ones she opened and reads.
-    const std::pair<const char*, benchsupport::Budget> targets[] = {{"SearchDrug", benchsupport::kKeyBudget},
-                                                                    {"QuantityIssued", benchsupport::kKeyBudget},
-                                                                    {"ListPostedDrugs", benchsupport::kWindowBudget},
-                                                                    {"IssuedListOnScreen", benchsupport::kWindowBudget}};
-    for (const auto& [name, budget] : targets)
-      if (const auto it = medians().find(name); it != medians().end())
-        benchsupport::PrintBudget(it->second * 1e3, budget, "%s", name);
+    benchsupport::PrintBudgets({{"SearchDrug", benchsupport::kKeyBudget},
+                                {"QuantityIssued", benchsupport::kKeyBudget},
+                                {"ListPostedDrugs", benchsupport::kWindowBudget},
+                                {"IssuedListOnScreen", benchsupport::kWindowBudget}});
   });
 }

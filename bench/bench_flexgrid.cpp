@@ -2,13 +2,14 @@
 // row coloured, as the list is filled and coloured after each search, and
 // painted; against the same cells and colours shown plainly by Qt's own
 // table view of the same size (a model over the same rows, its colours
-// worked out row by row as the list's are) and painted, the two in turns. Target: the grid's fill within kFillRatio times
-// the plain one (the medians of the turns).
+// worked out row by row as the list's are) and painted, the two in turns.
+// Target: the grid's fill within kFillRatio times the plain one (the medians
+// of the turns).
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QTableView>
 #include <chrono>
 
@@ -87,8 +88,7 @@ class PlainList : public QAbstractTableModel {
   int columnCount(const QModelIndex& = {}) const override { return int(rs_.names.size()) + 1; }
   QVariant data(const QModelIndex& index, int role) const override {
     const int r = index.row(), c = index.column();
-    if (role == Qt::DisplayRole)
-      return c == 0 ? QVariant() : rs_.cells.at(qsizetype(r) * rs_.names.size() + c - 1);
+    if (role == Qt::DisplayRole) return c == 0 ? QVariant() : rs_.cells.at(qsizetype(r) * rs_.names.size() + c - 1);
     if (role == Qt::BackgroundRole) return back_[size_t(r)];
     if (role == Qt::ForegroundRole) return fore_[size_t(r)];
     return {};
@@ -98,7 +98,8 @@ class PlainList : public QAbstractTableModel {
     beginResetModel();
     const int cols = int(rs_.names.size());
     const QColor white = forms::VbColor(0xFFFFFF), lightBlue = forms::VbColor(0xFEE2C5);
-    const QColor text = forms::VbColor(forms::vbWindowText), blue = forms::VbColor(0xFF0000), red = forms::VbColor(0xFF);
+    const QColor text = forms::VbColor(forms::vbWindowText), blue = forms::VbColor(0xFF0000),
+                 red = forms::VbColor(0xFF);
     back_.assign(size_t(rs_.rowCount), white);
     fore_.assign(size_t(rs_.rowCount), text);
     for (int r = 0; r < rs_.rowCount; ++r) {
@@ -180,8 +181,9 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     const FillFigures& f = fillFigures();
     if (f.plainMs <= 0) return;
-    std::printf("grid of 5,000 rows filled and painted: %.2f ms of processor time, %.2f times the same filled plainly "
-                "(%.2f ms), medians in turns: %s\n",
-                f.ms, f.ms / f.plainMs, f.plainMs, benchsupport::RatioVerdict(f.ms / f.plainMs, kFillRatio).c_str());
+    std::printf(
+        "grid of 5,000 rows filled and painted: %.2f ms of processor time, %.2f times the same filled plainly "
+        "(%.2f ms), medians in turns: %s\n",
+        f.ms, f.ms / f.plainMs, f.plainMs, benchsupport::RatioVerdict(f.ms / f.plainMs, kFillRatio).c_str());
   });
 }

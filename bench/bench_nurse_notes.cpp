@@ -1,8 +1,8 @@
 // The chart's nurse's notes tab on a station of 300,000 notes (300
 // admissions of 1,000 notes each): the tab's load for one admission (the
 // server's time, the list laid out, read and filled, painted), the median of
-// its runs held to a nurse's budget for a page opened; and a click that shows a note (read
-// by its number, shown in the page's fields, painted).
+// its runs held to a nurse's budget for a page opened; and a click that shows
+// a note (read by its number, shown in the page's fields, painted).
 //
 // The click is mostly painting the chart, a few milliseconds that a busier
 // moment of the machine stretches by half: by the clock the same build
@@ -23,8 +23,8 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <chrono>
-#include <numeric>
 #include <cstdio>
+#include <numeric>
 
 #include "bench_chart_support.h"
 #include "bench_plain_copy.h"
@@ -93,7 +93,7 @@ ClickFigures& clickFigures() {
 }
 constexpr double kClickRatio = 1.22;
 constexpr int kRoundClicks = 20;
-constexpr int kRounds = 10;
+constexpr int kClicks = 10 * kRoundClicks;  // ten rounds
 
 void BM_NurseNotesTabLoad(benchmark::State& state) {
   Station station;
@@ -166,7 +166,7 @@ void BM_NurseNoteClick(benchmark::State& state) {
   c.turns = int(clickMs.size());
   state.counters["ratio"] = c.ratio;
 }
-BENCHMARK(BM_NurseNoteClick)->Unit(benchmark::kMillisecond)->Iterations(kRoundClicks * kRounds);
+BENCHMARK(BM_NurseNoteClick)->Unit(benchmark::kMillisecond)->Iterations(kClicks);
 
 }  // namespace
 

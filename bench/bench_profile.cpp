@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (loadMs() > 0)
       // The chart's page she clicked to.
-      benchsupport::PrintBudget(loadMs(), benchsupport::kWindowBudget, "profile tab entered on a station of %d admissions",
-                                kAdmissions);
+      benchsupport::PrintBudget(loadMs(), benchsupport::kWindowBudget,
+                                "profile tab entered on a station of %d admissions", kAdmissions);
     // Her Save, after which she looks at the header.
     if (saveMs() > 0)
       benchsupport::PrintBudget(saveMs(), benchsupport::kSaveBudget, "profile save to the refreshed header");

@@ -37,8 +37,9 @@ struct Station : benchsupport::LoggedInStation {
     const auto table = [](const char* db, const char* name) {
       return QStringLiteral("\"%1\"").arg(engine::StoredTableName(QString::fromLatin1(db), QString::fromLatin1(name)));
     };
-    const QByteArray sql = QStringLiteral("SELECT Refnum FROM %1 WHERE Refnum = ?1 UNION ALL SELECT Refnum FROM %2 "
-                                          "WHERE Refnum = ?1 UNION ALL SELECT Refnum FROM %3 WHERE Refnum = ?1")
+    const QByteArray sql = QStringLiteral(
+                               "SELECT Refnum FROM %1 WHERE Refnum = ?1 UNION ALL SELECT Refnum FROM %2 "
+                               "WHERE Refnum = ?1 UNION ALL SELECT Refnum FROM %3 WHERE Refnum = ?1")
                                .arg(table("BILLING", "tbBillDailyBill"), table("BILLING", "tbBillOPDailyOut"),
                                     table("INVENTORY", "tbInvStockcard"))
                                .toUtf8();
@@ -137,8 +138,9 @@ BENCHMARK(BM_RefNumExists)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (worstRatio() <= 0) return;
-    std::printf("charge slip number look-up on %d lines, at worst of three kinds: %.2f times the prepared look-up "
-                "(medians in turns): %s\n",
-                kLines, worstRatio(), benchsupport::RatioVerdict(worstRatio(), kTargetRatio).c_str());
+    std::printf(
+        "charge slip number look-up on %d lines, at worst of three kinds: %.2f times the prepared look-up "
+        "(medians in turns): %s\n",
+        kLines, worstRatio(), benchsupport::RatioVerdict(worstRatio(), kTargetRatio).c_str());
   });
 }

@@ -202,7 +202,6 @@ void BM_ReportLayoutAndText(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportLayoutAndText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-
 // Each figure the command line asked for, and its verdict where it has a target.
 void Summary() {
   // A report of some 25 pages she prints from the station, and waits for, is
@@ -213,11 +212,10 @@ void Summary() {
     const char* what;
     const benchsupport::Budget* budget;
   };
-  const Figure lines[] = {
-      {"pdf", 1000, "1,000 rows read, laid out and written to PDF", &benchsupport::kReportBudget},
-      {"pdf", 10000, "10,000 rows read, laid out and written to PDF", nullptr},
-      {"text", 1000, "1,000 rows laid out and rendered as text", nullptr},
-      {"text", 10000, "10,000 rows laid out and rendered as text", nullptr}};
+  const Figure lines[] = {{"pdf", 1000, "1,000 rows read, laid out and written to PDF", &benchsupport::kReportBudget},
+                          {"pdf", 10000, "10,000 rows read, laid out and written to PDF", nullptr},
+                          {"text", 1000, "1,000 rows laid out and rendered as text", nullptr},
+                          {"text", 10000, "10,000 rows laid out and rendered as text", nullptr}};
   for (const Figure& f : lines) {
     const auto it = figures().find({f.name, f.rows});
     if (it == figures().end() || it->second.empty()) continue;

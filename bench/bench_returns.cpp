@@ -86,7 +86,6 @@ struct Station : benchsupport::LoggedInStation {
   }
 };
 
-using benchsupport::medians;
 using benchsupport::timed;
 
 Station& station() {
@@ -218,13 +217,9 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     // The window and the list are ones she opened and reads, the row the
     // answer to her pick, the posting a save she waits on for its slip.
-    const std::pair<const char*, benchsupport::Budget> targets[] = {
-        {"ReturnsWindowOpen", benchsupport::kWindowBudget},
-        {"PickToFilledRow", benchsupport::kKeyBudget},
-        {"Post30Rows", benchsupport::kSaveBudget},
-        {"PostedListWithTotals", benchsupport::kWindowBudget}};
-    for (const auto& [name, budget] : targets)
-      if (const auto it = medians().find(name); it != medians().end())
-        benchsupport::PrintBudget(it->second * 1e3, budget, "%s", name);
+    benchsupport::PrintBudgets({{"ReturnsWindowOpen", benchsupport::kWindowBudget},
+                                {"PickToFilledRow", benchsupport::kKeyBudget},
+                                {"Post30Rows", benchsupport::kSaveBudget},
+                                {"PostedListWithTotals", benchsupport::kWindowBudget}});
   });
 }

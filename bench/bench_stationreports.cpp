@@ -140,8 +140,7 @@ int main(int argc, char** argv) {
     if (parts().readMs > 0) {
       const double ratio = parts().layoutMs / parts().readMs;
       std::printf("its pages laid out in %.2f ms, %.2f times its data read of %.2f ms (medians): %s\n",
-                  parts().layoutMs, ratio, parts().readMs,
-                  benchsupport::RatioVerdict(ratio, kLayoutToRead).c_str());
+                  parts().layoutMs, ratio, parts().readMs, benchsupport::RatioVerdict(ratio, kLayoutToRead).c_str());
     }
   });
 }

@@ -110,6 +110,13 @@ void timed(benchmark::State& state, const char* name, Body body, const std::func
   medians()[name] = Median(seconds);
 }
 
+// The summary's lines of the timed() benchmarks that ran, each by its name
+// against its nurse's budget.
+inline void PrintBudgets(const std::vector<std::pair<const char*, Budget>>& budgets) {
+  for (const auto& [name, budget] : budgets)
+    if (const auto it = medians().find(name); it != medians().end()) PrintBudget(it->second * 1e3, budget, "%s", name);
+}
+
 // The report window on show with its report laid out, or nullptr.
 inline core::ReportWindow* ShownReportWindow() {
   for (QWidget* w : forms::LoadedForms())

@@ -215,8 +215,8 @@ void BM_AfterAnotherProgramsChange(benchmark::State& state) {
   here->Execute(statement);  // every table's columns held
   sqlite3* plain = nullptr;
   sqlite3_stmt* plainStatement = nullptr;
-  sqlite3_open_v2(engine::DataFile(dir.path()).toUtf8().constData(), &plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                  nullptr);
+  sqlite3_open_v2(engine::DataFile(dir.path()).toUtf8().constData(), &plain,
+                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   engine::RegisterServerFunctions(plain);
   const QByteArray plainText =
       QStringLiteral("SELECT count(*) FROM \"%1\" WHERE Transdate >= ?1")
@@ -270,13 +270,16 @@ BENCHMARK(BM_AfterAnotherProgramsChange)->Unit(benchmark::kMillisecond)->Iterati
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     for (const auto& [which, g] : growth())
-      std::printf("%s, %d terms%s: %.1f ms of processor time, %.2f times ten of %d terms (%.1f ms), medians in "
-                  "turns: %s\n",
-                  kChains[which == kRun ? 4 : which].name, kTerms, which == kRun ? ", run" : "", g.wholeMs, g.ratio(),
-                  kTerms / kTenths, g.tenthsMs, benchsupport::RatioVerdict(g.ratio(), which == kRun ? kRunGrowthRatio : kGrowthRatio).c_str());
+      std::printf(
+          "%s, %d terms%s: %.1f ms of processor time, %.2f times ten of %d terms (%.1f ms), medians in "
+          "turns: %s\n",
+          kChains[which == kRun ? 4 : which].name, kTerms, which == kRun ? ", run" : "", g.wholeMs, g.ratio(),
+          kTerms / kTenths, g.tenthsMs,
+          benchsupport::RatioVerdict(g.ratio(), which == kRun ? kRunGrowthRatio : kGrowthRatio).c_str());
     if (const AfterChange& f = afterChangeFigures(); f.plainMs > 0)
-      std::printf("the first statement after another program's change: %.2f ms of processor time, %.2f times the "
-                  "prepared statement's (%.2f ms), medians in turns: %s\n",
-                  f.ms, f.ratio(), f.plainMs, benchsupport::RatioVerdict(f.ratio(), kAfterChangeRatio).c_str());
+      std::printf(
+          "the first statement after another program's change: %.2f ms of processor time, %.2f times the "
+          "prepared statement's (%.2f ms), medians in turns: %s\n",
+          f.ms, f.ratio(), f.plainMs, benchsupport::RatioVerdict(f.ratio(), kAfterChangeRatio).c_str());
   });
 }

@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (stepSeconds() <= 0) return;
     // Her Enter on a code, whose filled row she reads before the next.
-    benchsupport::PrintBudget(stepSeconds() * 1e3, benchsupport::kKeyBudget, "typed request code step, slowest section");
+    benchsupport::PrintBudget(stepSeconds() * 1e3, benchsupport::kKeyBudget,
+                              "typed request code step, slowest section");
   });
 }

@@ -21,8 +21,8 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <cstdarg>
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -108,6 +108,10 @@ inline constexpr Budget kSaveBudget{500, "a save"};
 // A report shown or printed: she expects a report to take a moment; past two
 // seconds she looks away from the screen to wait.
 inline constexpr Budget kReportBudget{2000, "a report shown or printed"};
+// The station started, from her start to its main window: she starts it once
+// a shift and expects a moment; past two seconds she wonders whether it
+// started, and starts it again.
+inline constexpr Budget kStartBudget{2000, "the station started"};
 
 // The verdict on `ms` held to `budget`: "within 150 ms, a nurse's budget for a
 // window or list opened", or "OVER ..."; a miss fails the program.
