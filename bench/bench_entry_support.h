@@ -122,7 +122,7 @@ inline double EnterServiceLine(charges::ChargeEntryGrid& entry, const QString& p
   return seconds;
 }
 
-// The benchmark's iterations of EnterServiceLine. Returns the mean seconds.
+// The benchmark's iterations of EnterServiceLine. Returns the median seconds.
 inline double TimeServiceLine(benchmark::State& state, charges::ChargeEntryGrid& entry, const EntryStation& station,
                               int items, const QString& price = QString()) {
   std::vector<double> seconds;
@@ -191,7 +191,7 @@ inline QStringList StockedItemCodes(ado::Connection& conn, const QString& locati
 // The benchmark's iterations of a request window opened by `open`, a code
 // of `codes` typed whole in its box (a different one each time: no cache
 // helps) and Enter pressed, timed from Enter to the row priced (`amountColumn`
-// filled); the window is unloaded after each. Returns the mean seconds.
+// filled); the window is unloaded after each. Returns the median seconds.
 template <class Window>
 double TimeTypedCode(benchmark::State& state, const QStringList& codes, const std::function<Window&()>& open,
                      int amountColumn) {
