@@ -4,11 +4,11 @@
 // summary missed a target, or when something measured showed a message box or
 // modal window that the script was not told of. Every program runs its
 // benchmarks through RunBenchmarks(), prints each target's verdict through
-// RatioVerdict() or BudgetVerdict() and returns ExitStatus().
+// RatioVerdict() or PrintBudget() and returns ExitStatus().
 //
 //   benchsupport::RunBenchmarks();
 //   std::printf("...: %.2f times: %s\n", ratio, benchsupport::RatioVerdict(ratio, 1.5).c_str());
-//   std::printf("...: %.2f ms: %s\n", ms, benchsupport::BudgetVerdict(ms, benchsupport::kWindowBudget).c_str());
+//   benchsupport::PrintBudget(ms, benchsupport::kWindowBudget, "the list of %d patients opened", rows);
 //   return benchsupport::ExitStatus();
 //
 // What a target judges is what the station adds to its work: a ratio to a
