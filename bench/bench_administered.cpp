@@ -1,9 +1,10 @@
 // The administered-medicines window for a patient with 200 medicine requests,
 // each posted by the pharmacy, and 2,000 administrations, on a station of
 // 2,000 admissions: the window opened (the list refreshed and read, the grids
-// laid out and painted), target under 150 ms; a medicine chosen (its
-// postings, the posting's inventory lines and its administrations read and
-// shown), target under 50 ms.
+// laid out and painted), held to a nurse's budget for a window opened; a
+// medicine chosen (its postings, the posting's inventory lines and its
+// administrations read and shown), to her budget for a click's answer. Each
+// the median of its runs.
 
 #include <benchmark/benchmark.h>
 
@@ -67,8 +68,8 @@ double& chooseSeconds() {
 void BM_AdministeredMeds(benchmark::State& state) {
   Station station;
   pharmacytest::EnsureMedicineListRefresh();
-  double opened = 0, chosen = 0;
-  int runs = 0, listed = 0, details = 0;
+  std::vector<double> opened, chosen;
+  int listed = 0, details = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     frmAdministeredMeds& w = forms::Form<frmAdministeredMeds>::instance();
@@ -81,9 +82,8 @@ void BM_AdministeredMeds(benchmark::State& state) {
     w.mshflexList_Click();
     QApplication::processEvents();
     const auto t2 = std::chrono::steady_clock::now();
-    opened += std::chrono::duration<double>(t1 - t0).count();
-    chosen += std::chrono::duration<double>(t2 - t1).count();
-    ++runs;
+    opened.push_back(std::chrono::duration<double>(t1 - t0).count());
+    chosen.push_back(std::chrono::duration<double>(t2 - t1).count());
     listed = w.mshflexList->Rows() - 1;
     details = w.mshflexDetails->Rows() - 1;
     if (listed != kRequests || w.mshflexMeds->TextMatrix(1, 1).isEmpty() || details < 1) {
@@ -95,8 +95,8 @@ void BM_AdministeredMeds(benchmark::State& state) {
     forms::FlushUnloaded();
     state.ResumeTiming();
   }
-  openSeconds() = runs ? opened / runs : 0;
-  chooseSeconds() = runs ? chosen / runs : 0;
+  openSeconds() = benchsupport::Median(opened);
+  chooseSeconds() = benchsupport::Median(chosen);
   state.counters["requests"] = listed;
   state.counters["details"] = details;
   modGlobals::Reset();
@@ -108,11 +108,11 @@ BENCHMARK(BM_AdministeredMeds)->Unit(benchmark::kMillisecond)->Iterations(20);
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (openSeconds() <= 0) return;
-    std::printf(
-        "administered medicines, %d requests and %d administrations: opened in %.2f ms (%s), "
-        "a medicine chosen in %.2f ms (%s)\n",
-        kRequests, kAdministrations, openSeconds() * 1e3,
-        benchsupport::Verdict(openSeconds() < 0.150, "within 150 ms", "OVER 150 ms"), chooseSeconds() * 1e3,
-        benchsupport::Verdict(chooseSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
+    // She opened it from the chart and looks for the list.
+    benchsupport::PrintBudget(openSeconds() * 1e3, benchsupport::kWindowBudget,
+                              "administered medicines, %d requests and %d administrations, opened", kRequests,
+                              kAdministrations);
+    // A click on a medicine, whose details she reads at once.
+    benchsupport::PrintBudget(chooseSeconds() * 1e3, benchsupport::kKeyBudget, "a medicine chosen");
   });
 }

@@ -3,8 +3,8 @@
 // first department, with 500 assessment lines of the admission listed (the
 // window made, the settings read, the grid laid out, the hand-over applied,
 // shown, the status list loaded); and a line whose code is typed whole, a
-// service and a medicine, from Enter to the line priced. Targets: under
-// 150 ms and under 30 ms.
+// service and a medicine, from Enter to the line priced. Each the median of
+// its runs, held to a nurse's budget: a window opened, a key's answer.
 
 #include <QLineEdit>
 #include <chrono>
@@ -102,7 +102,7 @@ double& lineSeconds() {
 
 void BM_CashOpenerToGridReady(benchmark::State& state) {
   Station& s = station();
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   int listed = 0;
   for (auto _ : state) {
@@ -110,7 +110,7 @@ void BM_CashOpenerToGridReady(benchmark::State& state) {
     assessment::OpenCashAssessment(s.handOver);
     frmCashAssessment* w = forms::Form<frmCashAssessment>::loaded();
     QApplication::processEvents();  // lay out and paint what is on show
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (!w || !w->txtEntry->isVisible() || w->mshflexEntry->Col() != charges::col::Dept) ++wrong;
     listed = w ? w->mshflexList->Rows() - 1 : 0;
     forms::Form<frmCashAssessment>::unload();
@@ -119,7 +119,7 @@ void BM_CashOpenerToGridReady(benchmark::State& state) {
   if (wrong) state.SkipWithError("the grid was not ready for the department");
   if (listed != kListed) state.SkipWithError("the status list does not hold the admission's lines");
   state.counters["listed"] = listed;
-  openSeconds() = seconds / double(state.iterations());
+  openSeconds() = benchsupport::Median(seconds);
 }
 
 // Alternately a service ("RR03") and a medicine ("101") typed whole, each on line 1.
@@ -130,7 +130,7 @@ void BM_LineByWholeCode(benchmark::State& state) {
   charges::ChargeEntryGrid& entry = w.Entry();
   const std::pair<QString, QString> lines[] = {{QStringLiteral("RR"), QStringLiteral("RR03")},
                                                {QStringLiteral("PH"), QStringLiteral("101")}};
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   long run = 0;
   for (auto _ : state) {
@@ -140,7 +140,7 @@ void BM_LineByWholeCode(benchmark::State& state) {
     w.txtEntry->setText(code);
     const auto t0 = std::chrono::steady_clock::now();
     forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (entry.Number(1, charges::col::UnitPrice) <= 0) ++wrong;
     entry.RestartLine(1);
   }
@@ -148,7 +148,7 @@ void BM_LineByWholeCode(benchmark::State& state) {
   if (s.services < kCatalogue || s.items < kCatalogue) state.SkipWithError("the catalogues are smaller than asked for");
   state.counters["services"] = s.services;
   state.counters["items"] = s.items;
-  lineSeconds() = seconds / double(state.iterations());
+  lineSeconds() = benchsupport::Median(seconds);
   forms::Form<frmCashAssessment>::unload();
   forms::FlushUnloaded();
 }
@@ -160,12 +160,14 @@ BENCHMARK(BM_LineByWholeCode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
+    // She chose cash assessment on the chart and waits for the grid to type in.
     if (openSeconds() > 0)
-      std::printf("Cash assessment from the opener to the grid ready, %d lines listed: %.2f ms: %s\n", kListed,
-                  openSeconds() * 1e3, benchsupport::Verdict(openSeconds() < 0.150, "within 150 ms", "OVER 150 ms"));
+      benchsupport::PrintBudget(openSeconds() * 1e3, benchsupport::kWindowBudget,
+                                "Cash assessment from the opener to the grid ready, %d lines listed", kListed);
+    // Her Enter on a code, whose price she reads before the next line.
     if (lineSeconds() > 0)
-      std::printf("a line by its whole code among %d services and %d items, Enter to priced: %.2f ms: %s\n",
-                  station().services, station().items, lineSeconds() * 1e3,
-                  benchsupport::Verdict(lineSeconds() < 0.030, "within 30 ms", "OVER 30 ms"));
+      benchsupport::PrintBudget(lineSeconds() * 1e3, benchsupport::kKeyBudget,
+                                "a line by its whole code among %d services and %d items, Enter to priced",
+                                station().services, station().items);
   });
 }

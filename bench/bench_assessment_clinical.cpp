@@ -2,7 +2,8 @@
 // each: a laboratory exam typed whole in the item code, from Enter to the
 // remarks and specimen dialog on screen (the other revenue searched first,
 // then the exam catalogue, the line priced, the dialog made, its specimen
-// looked up, laid out and painted). Target: under 50 ms.
+// looked up, laid out and painted). The median of its runs, held to a
+// nurse's budget for a key's answer.
 
 #include <QApplication>
 #include <QGroupBox>
@@ -63,7 +64,7 @@ void BM_ExamCodeToRemarksDialog(benchmark::State& state) {
   charges::ChargeEntryGrid& entry = w.Entry();
   forms::Script& script = forms::Script::instance();
   script.setActive(true);
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   for (auto _ : state) {
     entry.SetCell(1, charges::col::Dept, QStringLiteral("LB"));
@@ -80,7 +81,7 @@ void BM_ExamCodeToRemarksDialog(benchmark::State& state) {
     });
     const auto t0 = std::chrono::steady_clock::now();
     forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
-    seconds += std::chrono::duration<double>(shown - t0).count();
+    seconds.push_back(std::chrono::duration<double>(shown - t0).count());
     if (!onScreen || entry.Cell(1, assessment::clinical_col::Specimen) != QStringLiteral("WB")) ++wrong;
     state.PauseTiming();
     entry.RestartLine(1);
@@ -90,7 +91,7 @@ void BM_ExamCodeToRemarksDialog(benchmark::State& state) {
   if (wrong) state.SkipWithError("the remarks dialog was not on show for the exam");
   if (s.labExams < kItems) state.SkipWithError("the catalogue is smaller than asked for");
   state.counters["exams"] = s.labExams;
-  shownSeconds() = seconds / double(state.iterations());
+  shownSeconds() = benchsupport::Median(seconds);
   forms::Form<frmAssessmentClinical>::unload();
   forms::FlushUnloaded();
 }
@@ -101,7 +102,8 @@ BENCHMARK(BM_ExamCodeToRemarksDialog)->Unit(benchmark::kMillisecond)->Iterations
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (shownSeconds() > 0)
-      std::printf("an exam code typed whole among %d, Enter to the remarks dialog on screen: %.2f ms: %s\n", kItems,
-                  shownSeconds() * 1e3, benchsupport::Verdict(shownSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
+      // Her Enter on the code: the dialog is the answer she waits for to go on.
+      benchsupport::PrintBudget(shownSeconds() * 1e3, benchsupport::kKeyBudget,
+                                "an exam code typed whole among %d, Enter to the remarks dialog on screen", kItems);
   });
 }

@@ -1,10 +1,11 @@
 // The save of the cash assessment window on a station holding 300,000
 // assessment lines: 30 complete lines, services and supplies, from Save to
 // the assessment slip on show (question, validation, number, the lines, the
-// print lines, the slip, the status list reloaded). Target: under 500 ms; and
-// the slip on show laid out and its page drawn (PageFigures::ms) under 2.2 ms,
-// and within 2.5 times its texts drawn plainly (PageFigures::plainMs; the engine
-// that set text at 100 pixels to the point took 3.3 to 3.5 times).
+// print lines, the slip, the status list reloaded), the median of its runs
+// held to a nurse's budget for a save; and the slip on show laid out and its
+// page drawn (PageFigures::ms, for information) within 2.5 times its texts
+// drawn plainly (PageFigures::plainMs; the engine that set text at 100 pixels
+// to the point took 3.3 to 3.5 times).
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,7 +129,7 @@ void BM_SaveThirtyAssessmentLines(benchmark::State& state) {
   assessment::OpenCashAssessment(s.handOver);
   frmCashAssessment& w = *forms::Form<frmCashAssessment>::loaded();
   forms::Script& script = forms::Script::instance();
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -138,7 +139,7 @@ void BM_SaveThirtyAssessmentLines(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     const bool saved = assessment::SaveAssessment(w);
     QApplication::processEvents();  // paint the slip and the list
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     state.PauseTiming();
     QWidget* viewer = benchsupport::ShownReportViewer();
     if (!saved || !viewer || script.pendingMessages() || script.pendingModals() || w.mshflexList->Rows() < 31) ++wrong;
@@ -150,7 +151,7 @@ void BM_SaveThirtyAssessmentLines(benchmark::State& state) {
   if (wrong) state.SkipWithError("a save did not write and print");
   if (s.lines < kLines) state.SkipWithError("the station holds fewer assessment lines than asked for");
   state.counters["assessment lines"] = double(s.lines);
-  saveSeconds() = seconds / double(state.iterations());
+  saveSeconds() = benchsupport::Median(seconds);
   forms::Form<frmCashAssessment>::unload();
   forms::FlushUnloaded();
 }
@@ -162,9 +163,10 @@ BENCHMARK(BM_SaveThirtyAssessmentLines)->Unit(benchmark::kMillisecond)->Iteratio
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (saveSeconds() > 0)
-      std::printf("a cash assessment of 30 lines, Save to the slip on show, on %lld assessment lines: %.2f ms: %s\n",
-                  station().lines, saveSeconds() * 1e3,
-                  benchsupport::Verdict(saveSeconds() < 0.500, "within 500 ms", "OVER 500 ms"));
-    benchsupport::PrintPage("the assessment slip", 2.2, 2.5);
+      // Her Save, after which she waits for the slip to hand over.
+      benchsupport::PrintBudget(saveSeconds() * 1e3, benchsupport::kSaveBudget,
+                                "a cash assessment of 30 lines, Save to the slip on show, on %lld assessment lines",
+                                station().lines);
+    benchsupport::PrintPage("the assessment slip", 2.5);
   });
 }

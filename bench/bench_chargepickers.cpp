@@ -2,7 +2,8 @@
 // opening over 500 packages, and showing a package of 200 items (half of
 // them medicines whose stock is looked up); Get_CDF over an admission of
 // 5,000 transaction rows, which every opening of the charge window waits
-// for. Targets: under 100 ms, under 100 ms and under 50 ms.
+// for. Each the median of its runs, held to a nurse's budget for a window or
+// list opened.
 
 #include <QApplication>
 #include <chrono>
@@ -77,51 +78,51 @@ frmListPackage& picker() {
 
 void BM_PickerOpening(benchmark::State& state) {
   const Station& s = station();
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   for (auto _ : state) {
     frmListPackage& p = picker();
     const auto t0 = std::chrono::steady_clock::now();
     p.show();
     QApplication::processEvents();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (p.mshflexPackage->Rows() != s.packages + 1) ++wrong;
     p.hide();
   }
   if (wrong) state.SkipWithError("the packages were not all listed");
   if (s.packages < kPackages) state.SkipWithError("the station holds fewer packages than asked for");
-  openMs = seconds * 1e3 / double(state.iterations());
+  openMs = benchsupport::Median(seconds) * 1e3;
 }
 
 void BM_PackageOf200Items(benchmark::State& state) {
   station();
   frmListPackage& p = picker();
   p.show();
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   for (auto _ : state) {
     p.mshflexPackage->setCurrentCell(1, 1);
     const auto t0 = std::chrono::steady_clock::now();
     Q_EMIT p.mshflexPackage->Click();
     QApplication::processEvents();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (p.mshflexPackageItems->Rows() != kItems + 1) ++wrong;
   }
   if (wrong) state.SkipWithError("the items were not all shown");
-  itemsMs = seconds * 1e3 / double(state.iterations());
+  itemsMs = benchsupport::Median(seconds) * 1e3;
   p.hide();
 }
 
 void BM_GetCdf5000Rows(benchmark::State& state) {
   station();
-  double seconds = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(modCDF::Get_CDF(kAdmission, kHospNum));
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   if (modCDF::ReadTotals(kAdmission).Charges() <= 0) state.SkipWithError("no transaction rows were read");
-  cdfMs = seconds * 1e3 / double(state.iterations());
+  cdfMs = benchsupport::Median(seconds) * 1e3;
 }
 
 BENCHMARK(BM_PickerOpening)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -132,13 +133,12 @@ BENCHMARK(BM_GetCdf5000Rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
-    auto line = [](const char* what, double ms, double target) {
-      if (ms > 0)
-        std::printf("%s: %.2f ms: %s %.0f ms\n", what, ms, benchsupport::Verdict(ms < target, "within", "OVER"),
-                    target);
-    };
-    line("package picker opening over 500 packages", openMs, 100);
-    line("a package of 200 items shown", itemsMs, 100);
-    line("Get_CDF over 5,000 transaction rows", cdfMs, 50);
+    // Each is a list she opened with a click and looks for; Get_CDF is part
+    // of the charge window's opening, which waits for it.
+    const std::pair<const char*, double> figures[] = {{"package picker opening over 500 packages", openMs},
+                                                      {"a package of 200 items shown", itemsMs},
+                                                      {"Get_CDF over 5,000 transaction rows", cdfMs}};
+    for (const auto& [what, ms] : figures)
+      if (ms > 0) benchsupport::PrintBudget(ms, benchsupport::kWindowBudget, "%s", what);
   });
 }

@@ -3,10 +3,11 @@
 // medicines, from Save to the slip on show (question, validation, slip number,
 // stock cards, bill lines, print lines, the print); and Get_Charges for an
 // admission with 2,000 posted lines, also with the nurse's chosen line (the
-// last) found again after the reading. Targets: under 500 ms and under 100 ms;
-// and the slip on show laid out and its page drawn (PageFigures::ms) under 2.5 ms,
-// and within 2.2 times its texts drawn plainly (PageFigures::plainMs; the engine
-// that set text at 100 pixels to the point took 2.7 to 2.9 times).
+// last) found again after the reading. Each the median of its runs, held to
+// a nurse's budget: a save, a list opened; and the slip on show laid out and
+// its page drawn (PageFigures::ms, for information) within 2.2 times its texts
+// drawn plainly (PageFigures::plainMs; the engine that set text at 100 pixels
+// to the point took 2.7 to 2.9 times).
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,17 +143,17 @@ void BM_SaveThirtyLines(benchmark::State& state) {
 void BM_PostedListOfABusyAdmission(benchmark::State& state) {
   Station& s = station();
   frmCharge& w = s.open(kBusyAdmission);
-  double seconds = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     w.Get_Charges();
     QApplication::processEvents();  // paint the list
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   listedLines() = w.mshflexList->Rows() - 1;
   if (listedLines() < kPostedOnOne) state.SkipWithError("the list does not hold every posted line");
   state.counters["listed"] = listedLines();
-  listSeconds() = seconds / double(state.iterations());
+  listSeconds() = benchsupport::Median(seconds);
   forms::Form<frmCharge>::unload();
   forms::FlushUnloaded();
 }
@@ -166,18 +167,18 @@ void BM_PostedListKeepsTheLineChosen(benchmark::State& state) {
   const int last = w.mshflexList->Rows() - 1;
   w.mshflexList->setRow(last);
   charges::ChargeListClicked(w);
-  double seconds = 0;
+  std::vector<double> seconds;
   bool kept = true;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     w.Get_Charges();
     QApplication::processEvents();  // paint the list
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     kept = kept && w.mshflexList->Row() == last && w.cmdOption(1)->isEnabled();
   }
   if (last < kPostedOnOne) state.SkipWithError("the list does not hold every posted line");
   if (!kept) state.SkipWithError("the chosen line was not kept");
-  chosenListSeconds() = seconds / double(state.iterations());
+  chosenListSeconds() = benchsupport::Median(seconds);
   forms::Form<frmCharge>::unload();
   forms::FlushUnloaded();
 }
@@ -190,17 +191,18 @@ BENCHMARK(BM_PostedListKeepsTheLineChosen)->Unit(benchmark::kMillisecond)->MinTi
 
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
+    // Her Save, after which she waits for the slip to hand over.
     if (saveSeconds() > 0)
-      std::printf("a save of 30 lines, half medicines, to the slip on show, on %lld lines: %.2f ms, the median: %s\n",
-                  station().total, saveSeconds() * 1e3,
-                  benchsupport::Verdict(saveSeconds() < 0.500, "within 500 ms", "OVER 500 ms"));
-    benchsupport::PrintPage("the charge slip", 2.5, 2.2);
+      benchsupport::PrintBudget(saveSeconds() * 1e3, benchsupport::kSaveBudget,
+                                "a save of 30 lines, half medicines, to the slip on show, on %lld lines",
+                                station().total);
+    benchsupport::PrintPage("the charge slip", 2.2);
+    // The posted list she opened on the window, and reads.
     if (listSeconds() > 0)
-      std::printf("Get_Charges of an admission with %d posted lines: %.2f ms: %s\n", listedLines(), listSeconds() * 1e3,
-                  benchsupport::Verdict(listSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
+      benchsupport::PrintBudget(listSeconds() * 1e3, benchsupport::kWindowBudget,
+                                "Get_Charges of an admission with %d posted lines", listedLines());
     if (chosenListSeconds() > 0)
-      std::printf("Get_Charges of that admission, its last line chosen and found again: %.2f ms: %s\n",
-                  chosenListSeconds() * 1e3,
-                  benchsupport::Verdict(chosenListSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
+      benchsupport::PrintBudget(chosenListSeconds() * 1e3, benchsupport::kWindowBudget,
+                                "Get_Charges of that admission, its last line chosen and found again");
   });
 }

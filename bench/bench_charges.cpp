@@ -2,7 +2,8 @@
 // each: from the chart's opener to the grid ready for the first department
 // (the window made, the settings read, the grid laid out, the hand-over
 // applied, shown), and a service line entered by its exact code, from Enter
-// to the line priced. Targets: under 150 ms and under 30 ms. And a long
+// to the line priced, each the median of its runs held to a nurse's budget: a
+// window opened, a key's answer. And a long
 // shift's 15,000 such lines in one window: the last thousand Enters no
 // slower than 1.5 times the first thousand.
 
@@ -50,20 +51,20 @@ double& lineSeconds() {
 
 void BM_OpenerToGridReady(benchmark::State& state) {
   Station& s = station();
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     charges::OpenCharge(s.handOver);
     frmCharge* w = forms::Form<frmCharge>::loaded();
     QApplication::processEvents();  // lay out and paint what is on show
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (!w || !w->txtEntry->isVisible() || w->mshflexEntry->Col() != charges::col::Dept) ++wrong;
     forms::Form<frmCharge>::unload();
     forms::FlushUnloaded();
   }
   if (wrong) state.SkipWithError("the grid was not ready for the department");
-  openSeconds() = seconds / double(state.iterations());
+  openSeconds() = benchsupport::Median(seconds);
 }
 
 void BM_ServiceLineByExactCode(benchmark::State& state) {
@@ -128,15 +129,16 @@ BENCHMARK(BM_ServiceLinesOfALongShift)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
+    // She chose Post Charges on the chart and waits for the grid to type in.
     if (openSeconds() > 0)
-      std::printf("Post Charges from the opener to the grid ready: %.2f ms: %s\n", openSeconds() * 1e3,
-                  benchsupport::Verdict(openSeconds() < 0.150, "within 150 ms", "OVER 150 ms"));
+      benchsupport::PrintBudget(openSeconds() * 1e3, benchsupport::kWindowBudget,
+                                "Post Charges from the opener to the grid ready");
+    // Her Enter on a code, whose price she reads before the next line.
     if (lineSeconds() > 0)
-      std::printf("a service line by exact code among %d, Enter to priced: %.2f ms: %s\n", station().otherRevenue,
-                  lineSeconds() * 1e3, benchsupport::Verdict(lineSeconds() < 0.030, "within 30 ms", "OVER 30 ms"));
+      benchsupport::PrintBudget(lineSeconds() * 1e3, benchsupport::kKeyBudget,
+                                "a service line by exact code among %d, Enter to priced", station().otherRevenue);
     if (shiftGrowth() > 0)
       std::printf("the last %d of %d service lines against the first, Enter to priced: %.2f times: %s\n", kShiftBlock,
-                  kShiftEnters, shiftGrowth(),
-                  benchsupport::Verdict(shiftGrowth() < kShiftGrowth, "within 1.5 times", "OVER 1.5 times"));
+                  kShiftEnters, shiftGrowth(), benchsupport::RatioVerdict(shiftGrowth(), kShiftGrowth).c_str());
   });
 }

@@ -1,7 +1,8 @@
 // The code search on catalogues of 20,000 items: a search by an exact code
 // (no window), and a search whose list of 5,000 candidates opens filled
 // (queried, the rows made, the window laid out and painted).
-// Targets: under 10 ms and under 150 ms.
+// Each the median of its runs, held to a nurse's budget: the exact code is
+// what her Enter on a code waits for, the list one she opened.
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +67,7 @@ int& listRows() {
 void BM_ExactCode(benchmark::State& state) {
   Station& s = station();
   int i = 0;
-  double seconds = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     // Codes of the generated laboratory exams, spread over the catalogue; every
     // fortieth (n % 40 == 3) is inactive.
@@ -75,10 +76,10 @@ void BM_ExactCode(benchmark::State& state) {
     const QString code = QString::number(n, 36).toUpper().rightJustified(4, QLatin1Char('0'));
     const auto t0 = std::chrono::steady_clock::now();
     const bool found = s.search.SearchListing(code, codesearch::LabExams);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (!found) state.SkipWithError("a code was not found");
   }
-  exactSeconds() = seconds / double(state.iterations());
+  exactSeconds() = benchsupport::Median(seconds);
 }
 
 void BM_ListOf5000(benchmark::State& state) {
@@ -86,7 +87,7 @@ void BM_ListOf5000(benchmark::State& state) {
   auto& script = forms::Script::instance();
   script.setActive(true);
   const QString leading = QString::fromLatin1(server::GeneratedLeadingWords()[0]);
-  double seconds = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     std::chrono::steady_clock::time_point shown;
     script.onModal(QStringLiteral("frmCodeSearchList"), [&](QWidget& w) {
@@ -98,9 +99,9 @@ void BM_ListOf5000(benchmark::State& state) {
     });
     const auto t0 = std::chrono::steady_clock::now();
     s.search.SearchListing(leading, codesearch::LabExams);
-    seconds += std::chrono::duration<double>(shown - t0).count();
+    seconds.push_back(std::chrono::duration<double>(shown - t0).count());
   }
-  listSeconds() = seconds / double(state.iterations());
+  listSeconds() = benchsupport::Median(seconds);
   state.counters["rows"] = listRows();
   script.reset();
 }
@@ -118,10 +119,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchsupport::RunBenchmarks();
   if (exactSeconds() > 0)
-    std::printf("exact code in a catalogue of %d: %.3f ms: %s\n", kItems, exactSeconds() * 1e3,
-                benchsupport::Verdict(exactSeconds() < 0.010, "within 10 ms", "OVER 10 ms"));
+    benchsupport::PrintBudget(exactSeconds() * 1e3, benchsupport::kKeyBudget, "exact code in a catalogue of %d",
+                              kItems);
   if (listSeconds() > 0)
-    std::printf("list of %d candidates opened filled: %.2f ms: %s\n", listRows(), listSeconds() * 1e3,
-                benchsupport::Verdict(listSeconds() < 0.150, "within 150 ms", "OVER 150 ms"));
+    benchsupport::PrintBudget(listSeconds() * 1e3, benchsupport::kWindowBudget, "list of %d candidates opened filled",
+                              listRows());
   return benchsupport::ExitStatus();
 }

@@ -1,7 +1,7 @@
 // The discharge notice list with 500 notices waiting: from the main window's
 // "List Discharge Notices" to the list on screen with every row (the notice
 // count stopped, the window loaded, the notices read and listed, painted).
-// Target: under 100 ms.
+// The median of its runs, held to a nurse's budget for a list opened.
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +83,7 @@ void BM_ListDischargeNotices(benchmark::State& state) {
   QAction* item = main.findChild<QAction*>(QStringLiteral("mnuListDischargeNotice"));
   forms::Script& script = forms::Script::instance();
 
-  double seconds = 0;
+  std::vector<double> seconds;
   int listed = 0, opened = 0;
   for (auto _ : state) {
     std::chrono::steady_clock::time_point shown;
@@ -96,14 +96,14 @@ void BM_ListDischargeNotices(benchmark::State& state) {
     });
     const auto t0 = std::chrono::steady_clock::now();
     item->trigger();
-    seconds += std::chrono::duration<double>(shown - t0).count();
+    seconds.push_back(std::chrono::duration<double>(shown - t0).count());
     ++opened;
     state.PauseTiming();
     forms::FlushUnloaded();
     if (listed != station.notices) state.SkipWithError("the list does not show every notice");
     state.ResumeTiming();
   }
-  listSeconds() = seconds / double(opened);
+  listSeconds() = benchsupport::Median(seconds);
   state.counters["notices"] = listed;
   forms::Form<mdiOrMenu>::unload();
   forms::FlushUnloaded();
@@ -123,8 +123,9 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchsupport::RunBenchmarks();
   if (listSeconds() > 0) {
-    std::printf("discharge notice list of %d notices: %.2f ms on average: %s\n", kNotices, listSeconds() * 1e3,
-                benchsupport::Verdict(listSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
+    // She asked for the list from the main window and reads it.
+    benchsupport::PrintBudget(listSeconds() * 1e3, benchsupport::kWindowBudget, "discharge notice list of %d notices",
+                              kNotices);
   }
   return benchsupport::ExitStatus();
 }

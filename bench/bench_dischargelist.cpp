@@ -2,7 +2,7 @@
 // station of 5,000 admissions: from the main window's opener (the discharge
 // button and "genie") to the list on screen (the window loaded, the ready
 // patients read, their dates formatted, the list laid out and painted).
-// Target: under 150 ms.
+// The median of its runs, held to a nurse's budget for a list opened.
 
 #include <QApplication>
 #include <chrono>
@@ -45,7 +45,7 @@ void BM_ShowDischargeList(benchmark::State& state) {
   discharge::RegisterWindows();
   forms::Script& script = forms::Script::instance();
 
-  double seconds = 0;
+  std::vector<double> seconds;
   int listed = 0, opened = 0;
   for (auto _ : state) {
     std::chrono::steady_clock::time_point shown;
@@ -58,7 +58,7 @@ void BM_ShowDischargeList(benchmark::State& state) {
     });
     const auto t0 = std::chrono::steady_clock::now();
     forms::Open(core::mainwindows::frmDischargeComm);
-    seconds += std::chrono::duration<double>(shown - t0).count();
+    seconds.push_back(std::chrono::duration<double>(shown - t0).count());
     ++opened;
     state.PauseTiming();
     forms::FlushUnloaded();
@@ -68,7 +68,7 @@ void BM_ShowDischargeList(benchmark::State& state) {
     std::fprintf(stderr, "listed %d of %d\n", listed, kReady);
     state.SkipWithError("the list does not show every patient ready for discharge");
   }
-  listSeconds() = seconds / double(opened);
+  listSeconds() = benchsupport::Median(seconds);
   state.counters["ready"] = listed;
 }
 BENCHMARK(BM_ShowDischargeList)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -78,7 +78,8 @@ BENCHMARK(BM_ShowDischargeList)->Unit(benchmark::kMillisecond)->Iterations(30);
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (listSeconds() <= 0) return;
-    std::printf("discharge list of %d patients ready on 5,000 admissions: %.2f ms on average: %s\n", kReady,
-                listSeconds() * 1e3, benchsupport::Verdict(listSeconds() < 0.150, "within 150 ms", "OVER 150 ms"));
+    // She asked for the list from the main window and reads it.
+    benchsupport::PrintBudget(listSeconds() * 1e3, benchsupport::kWindowBudget,
+                              "discharge list of %d patients ready on 5,000 admissions", kReady);
   });
 }

@@ -1,8 +1,8 @@
 // The drug data component and the issued-items list on a station of 20,000
 // items and 300,000 stock card lines, with one admission that has 2,000 lines
-// at the pharmacy (1,000 issues still returnable). Targets: an item search
-// under 10 ms, a returnable quantity under 5 ms, the list of 2,000 posted
-// lines under 100 ms, 1,000 issues listed on screen under 150 ms.
+// at the pharmacy (1,000 issues still returnable): an item search, a
+// returnable quantity, the list of 2,000 posted lines, 1,000 issues listed on
+// screen. Each the median of its runs, held to a nurse's budget (below).
 
 #include <benchmark/benchmark.h>
 
@@ -110,7 +110,6 @@ struct Station {
   }
 };
 
-using benchsupport::averages;
 using benchsupport::timed;
 
 Station& station() {
@@ -181,13 +180,11 @@ int main(int argc, char** argv) {
   // As the program does: local date-times without a look-up of the zone file each.
   if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
   return benchsupport::Run(argc, argv, [] {
-    const std::pair<const char*, double> targets[] = {
-        {"SearchDrug", 10}, {"QuantityIssued", 5}, {"ListPostedDrugs", 100}, {"IssuedListOnScreen", 150}};
-    for (const auto& [name, ms] : targets) {
-      const auto it = averages().find(name);
-      if (it == averages().end()) continue;
-      std::printf("%s: %.2f ms on average: %s %.0f ms\n", name, it->second * 1e3,
-                  benchsupport::Verdict(it->second * 1e3 < ms, "within", "OVER"), ms);
-    }
+    // A search answers her Enter on a code, a returnable quantity her pick
+    // of an issue; the lists are ones she opened and reads.
+    benchsupport::PrintBudgets({{"SearchDrug", benchsupport::kKeyBudget},
+                                {"QuantityIssued", benchsupport::kKeyBudget},
+                                {"ListPostedDrugs", benchsupport::kWindowBudget},
+                                {"IssuedListOnScreen", benchsupport::kWindowBudget}});
   });
 }

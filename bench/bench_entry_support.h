@@ -122,20 +122,20 @@ inline double EnterServiceLine(charges::ChargeEntryGrid& entry, const QString& p
   return seconds;
 }
 
-// The benchmark's iterations of EnterServiceLine. Returns the mean seconds.
+// The benchmark's iterations of EnterServiceLine. Returns the median seconds.
 inline double TimeServiceLine(benchmark::State& state, charges::ChargeEntryGrid& entry, const EntryStation& station,
                               int items, const QString& price = QString()) {
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   for (auto _ : state) {
     bool priced = false;
-    seconds += EnterServiceLine(entry, price, priced);
+    seconds.push_back(EnterServiceLine(entry, price, priced));
     if (!priced) ++wrong;
   }
   if (wrong) state.SkipWithError("the line was not priced");
   if (station.otherRevenue < items) state.SkipWithError("the catalogue is smaller than asked for");
   state.counters["services"] = station.otherRevenue;
-  return seconds / double(state.iterations());
+  return benchsupport::Median(seconds);
 }
 
 // The station of the posting benchmarks: `lines` charge lines on bill and
@@ -191,11 +191,11 @@ inline QStringList StockedItemCodes(ado::Connection& conn, const QString& locati
 // The benchmark's iterations of a request window opened by `open`, a code
 // of `codes` typed whole in its box (a different one each time: no cache
 // helps) and Enter pressed, timed from Enter to the row priced (`amountColumn`
-// filled); the window is unloaded after each. Returns the mean seconds.
+// filled); the window is unloaded after each. Returns the median seconds.
 template <class Window>
 double TimeTypedCode(benchmark::State& state, const QStringList& codes, const std::function<Window&()>& open,
                      int amountColumn) {
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   int i = 0;
   for (auto _ : state) {
@@ -204,13 +204,13 @@ double TimeTypedCode(benchmark::State& state, const QStringList& codes, const st
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     const auto t0 = std::chrono::steady_clock::now();
     QCoreApplication::sendEvent(w.txtEntry, &enter);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (w.mshflexEntry->TextMatrix(1, amountColumn).isEmpty()) ++wrong;
     forms::Form<Window>::unload();
     forms::FlushUnloaded();
   }
   if (wrong) state.SkipWithError("a typed code was not priced");
-  return seconds / double(state.iterations());
+  return benchsupport::Median(seconds);
 }
 
 // The answers a posting window's save asks for, scripted ahead: Yes to the

@@ -2,7 +2,7 @@
 // (the remarks dialog answered by the script): the right, the stay, the
 // clearance, the pending and processed-today checks, the profile list and
 // the price, on a station of 5,000 admissions and 100,000 request lines.
-// Target under 50 ms.
+// The median of its runs, held to a nurse's budget for a click's answer.
 
 #include <benchmark/benchmark.h>
 
@@ -63,14 +63,12 @@ void BM_LaboratoryPick(benchmark::State& state) {
     return;
   }
   forms::Script& script = forms::Script::instance();
-  double seconds = 0;
-  int runs = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     script.onModal(QStringLiteral("frmRemarks"), [](QWidget& w) { static_cast<frmRemarks&>(w).Command1_Click(); });
     const auto t0 = std::chrono::steady_clock::now();
     list.clickItem(cbc);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++runs;
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (chart.mshflexOrders->TextMatrix(1, 2) != QLatin1String("CBC")) {
       state.SkipWithError("the pick wrote no basket row");
       break;
@@ -78,7 +76,7 @@ void BM_LaboratoryPick(benchmark::State& state) {
     list.clickItem(cbc);  // unchecked again: the row goes
     forms::FlushUnloaded();
   }
-  pickSeconds() = runs ? seconds / double(runs) : 0;
+  pickSeconds() = benchsupport::Median(seconds);
   state.counters["request_lines"] = station.written;
   forms::UnloadAllForms();
   forms::FlushUnloaded();
@@ -91,7 +89,7 @@ BENCHMARK(BM_LaboratoryPick)->Unit(benchmark::kMillisecond)->Iterations(50);
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (pickSeconds() <= 0) return;
-    std::printf("laboratory pick: %.2f ms on average: %s\n", pickSeconds() * 1e3,
-                benchsupport::Verdict(pickSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
+    // Her click on an exam, whose basket row she looks for.
+    benchsupport::PrintBudget(pickSeconds() * 1e3, benchsupport::kKeyBudget, "laboratory pick");
   });
 }

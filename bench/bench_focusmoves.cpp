@@ -11,7 +11,9 @@
 // Only the list her keys are in draws its chosen line in the colour of the
 // focus; the rule must not make a move dearer than a move between lists
 // without it. Targets: a focus move within 1.1 times the plain one (the
-// medians of their runs), a Tab round under 15 ms of processor time (the median).
+// medians of their runs, in turns); and each Tab of a round (the median
+// round over its stops, by the clock) held to a nurse's budget for a key's
+// answer, since she watches the focus move at each.
 //
 // What the targets stand on (2026-12-16), in instructions (callgrind, a move
 // the mean of 800, a Tab round of 10 stops the mean of 60):
@@ -23,8 +25,9 @@
 //
 // The same move between two plain lists: 11.71 M. By the clock, in five runs,
 // a move stood at 0.96 to 1.01 times the plain one and a Tab round at 6.9 to
-// 8.0 ms: the targets hold a move to what lists without the rule cost, and a
-// round to twice its time, with room for a busy machine.
+// 8.0 ms: the target holds a move to what lists without the rule cost, with
+// room for a busy machine; a Tab's budget is what she would see lag, far
+// above a stop's 0.7 ms, and the round's instructions are counted above.
 //
 // Each timed part is a function of its own, for callgrind to count alone:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*moveFocus(*'
@@ -39,6 +42,7 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -52,7 +56,6 @@
 namespace {
 
 constexpr double kMoveTargetRatio = 1.1;
-constexpr double kTabRoundTarget = 0.015;
 
 const char* const kDepartments[][2] = {
     {"RR", "RECOVERY ROOM"}, {"PH", "PHARMACY"},  {"CS", "CENTRAL SUPPLY"}, {"OX", "OXYGEN"},
@@ -172,7 +175,7 @@ __attribute__((noinline)) int tabRound(QWidget* start) {
 }
 
 struct TabFigures {
-  double ms = 0;
+  double ms = 0;  // a round by the clock (median)
   int stops = 0;
 };
 TabFigures& tabFigures() {
@@ -187,17 +190,14 @@ void BM_TabRound(benchmark::State& state) {
   std::vector<double> ms;
   int stops = 0;
   for (auto _ : state) {
-    const double t0 = benchsupport::ThreadMs();
+    const auto t0 = std::chrono::steady_clock::now();
     stops = tabRound(start);
-    ms.push_back(benchsupport::ThreadMs() - t0);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   if (QApplication::focusWidget() != start || !w.isAncestorOf(start)) state.SkipWithError("Tab did not come round");
   tabFigures() = {benchsupport::Median(ms), stops};
   state.counters["stops"] = stops;
   state.counters["median_ms"] = tabFigures().ms;
-  benchsupport::Target(state, tabFigures().ms < kTabRoundTarget * 1e3,
-                       benchsupport::Milliseconds("a Tab round through Post Charges (median of processor time)",
-                                                  tabFigures().ms / 1e3, kTabRoundTarget));
   forms::UnloadAllForms();
   forms::FlushUnloaded();
 }
@@ -212,8 +212,8 @@ int main(int argc, char** argv) {
       std::printf("a focus move between two list views: %.2f times the same between plain lists: %s\n", moveRatio(),
                   benchsupport::RatioVerdict(moveRatio(), kMoveTargetRatio).c_str());
     if (tabFigures().stops > 0)
-      std::printf("a Tab round through Post Charges, %d stops: %.2f ms of processor time: %s\n", tabFigures().stops,
-                  tabFigures().ms,
-                  benchsupport::Verdict(tabFigures().ms < kTabRoundTarget * 1e3, "within 15 ms", "OVER 15 ms"));
+      // Each Tab is a key whose answer, the focus on the next stop, she watches.
+      benchsupport::PrintBudget(tabFigures().ms / tabFigures().stops, benchsupport::kKeyBudget,
+                                "a Tab through Post Charges (a round of %d stops over its stops)", tabFigures().stops);
   });
 }

@@ -1,5 +1,6 @@
 // How long the generator takes to build a station of a given size on a fresh
-// embedded data folder. The station of 5,000 admissions must take under 10 s.
+// embedded data folder, for information: it is what the tests and the
+// benchmarks spend making their stations, not the station's own work.
 
 #include <benchmark/benchmark.h>
 

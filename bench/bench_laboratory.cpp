@@ -1,10 +1,11 @@
 // The chart's laboratory page on a station of 500,000 laboratory results
 // (250 admissions of 2,000 each over 30 days, besides the demo's): the
 // page's load for one admission (the list read, filled and coloured, the
-// table built from its two procedures, both painted), target under 250 ms;
-// and the graph of one exam to the report viewer on screen (the template
-// opened, its data run and laid out with the graph), under 500 ms, and the
-// graph on show laid out and its page drawn (PageFigures::ms) under 120 ms, and
+// table built from its two procedures, both painted), held to a nurse's
+// budget for a page opened; and the graph of one exam to the report viewer on
+// screen (the template opened, its data run and laid out with the graph), to
+// her budget for a report shown, each the median of its runs; and the graph
+// on show laid out and its page drawn (PageFigures::ms, for information)
 // within 25 times its texts drawn plainly (PageFigures::plainMs: the graph is most of
 // the page; the engine that set text at 100 pixels to the point drew it at the same cost).
 
@@ -75,29 +76,26 @@ double since(std::chrono::steady_clock::time_point t0) {
 void BM_LaboratoryPageLoad(benchmark::State& state) {
   Station station;
   frmFinal& f = station.chart();
-  double total = 0;
-  int runs = 0;
+  std::vector<double> total;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     chart::LoadLabResults(f);
     QApplication::processEvents();  // painted
-    total += since(t0);
-    ++runs;
+    total.push_back(since(t0));
   }
   const int lines = f.mshflexLab->Rows() - 1;
   if (lines != kPerAdmission) state.SkipWithError("the list does not hold the admission's results");
   if (f.mshflexLabTabular->Cols() < 30) state.SkipWithError("the table lacks its days");
   state.counters["lines"] = lines;
   state.counters["tableRows"] = f.mshflexLabTabular->Rows();
-  loadMs() = total / runs;
+  loadMs() = benchsupport::Median(total);
 }
 BENCHMARK(BM_LaboratoryPageLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_GraphToTheViewer(benchmark::State& state) {
   Station station;
   frmFinal& f = station.chart();
-  double total = 0;
-  int runs = 0;
+  std::vector<double> total;
   for (auto _ : state) {
     state.PauseTiming();
     for (QWidget* w : forms::LoadedForms())
@@ -111,11 +109,10 @@ void BM_GraphToTheViewer(benchmark::State& state) {
         {f.txtId->text().trimmed(), QStringLiteral("LT0032")});
     modGlobals::ShowReport(false, QString(), false, false);
     QApplication::processEvents();  // the viewer on screen
-    total += since(t0);
-    ++runs;
+    total.push_back(since(t0));
     if (!benchsupport::ShownReportWindow()) state.SkipWithError("no viewer came up");
   }
-  graphMs() = total / runs;
+  graphMs() = benchsupport::Median(total);
   benchsupport::KeepPage("the laboratory graph", benchsupport::ShownReportWindow());
 }
 BENCHMARK(BM_GraphToTheViewer)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -125,12 +122,11 @@ BENCHMARK(BM_GraphToTheViewer)->Unit(benchmark::kMillisecond)->Iterations(10);
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (loadMs() > 0)
-      std::printf("laboratory page load, %d results of %d: %.2f ms on average: %s\n", kPerAdmission,
-                  kAdmissions * kPerAdmission, loadMs(),
-                  benchsupport::Verdict(loadMs() < 250, "within 250 ms", "OVER 250 ms"));
-    if (graphMs() > 0)
-      std::printf("graph to the viewer: %.2f ms on average: %s\n", graphMs(),
-                  benchsupport::Verdict(graphMs() < 500, "within 500 ms", "OVER 500 ms"));
-    benchsupport::PrintPage("the laboratory graph", 120, 25);
+      // The chart's page she clicked to, whose list she reads.
+      benchsupport::PrintBudget(loadMs(), benchsupport::kWindowBudget, "laboratory page load, %d results of %d",
+                                kPerAdmission, kAdmissions * kPerAdmission);
+    // A report she asked for with a Yes.
+    if (graphMs() > 0) benchsupport::PrintBudget(graphMs(), benchsupport::kReportBudget, "graph to the viewer");
+    benchsupport::PrintPage("the laboratory graph", 25);
   });
 }

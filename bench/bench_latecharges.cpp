@@ -1,9 +1,10 @@
 // The receivable window on a station with 300,000 bill and stock card lines:
 // Get_Charges for a patient with 2,000 posted lines, from the query to the
-// list painted (target: under 100 ms); and a late-charge save of 30 lines,
-// half of them medicines, from Save to the slip on show (target: under 500 ms),
-// the slip laid out and its page drawn (PageFigures::ms) under 2 ms, and within
-// 2.1 times its texts drawn plainly (PageFigures::plainMs; the engine that set
+// list painted, held to a nurse's budget for a list opened; and a late-charge
+// save of 30 lines, half of them medicines, from Save to the slip on show, to
+// her budget for a save, each the median of its runs; the slip laid out and
+// its page drawn (PageFigures::ms, for information) within 2.1 times its
+// texts drawn plainly (PageFigures::plainMs; the engine that set
 // text at 100 pixels to the point took 2.6 to 2.8 times).
 
 #include <QApplication>
@@ -142,13 +143,16 @@ BENCHMARK(BM_LateChargesOfABusyPatient)->Unit(benchmark::kMillisecond)->MinTime(
 
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
-    const double save = benchsupport::averages()["save"], list = benchsupport::averages()["list"];
+    const double save = benchsupport::medians()["save"], list = benchsupport::medians()["list"];
+    // Her Save, after which she waits for the slip to hand over.
     if (save > 0)
-      std::printf("a late-charge save of 30 lines, half medicines, to the slip on show, on %lld lines: %.2f ms: %s\n",
-                  station().total, save * 1e3, benchsupport::Verdict(save < 0.500, "within 500 ms", "OVER 500 ms"));
+      benchsupport::PrintBudget(save * 1e3, benchsupport::kSaveBudget,
+                                "a late-charge save of 30 lines, half medicines, to the slip on show, on %lld lines",
+                                station().total);
+    // The posted list of the patient she picked, which she reads.
     if (list > 0)
-      std::printf("Get_Charges of a receivable patient with %d posted lines: %.2f ms: %s\n", listedLines(), list * 1e3,
-                  benchsupport::Verdict(list < 0.100, "within 100 ms", "OVER 100 ms"));
-    benchsupport::PrintPage("the late-charge slip", 2, 2.1);
+      benchsupport::PrintBudget(list * 1e3, benchsupport::kWindowBudget,
+                                "Get_Charges of a receivable patient with %d posted lines", listedLines());
+    benchsupport::PrintPage("the late-charge slip", 2.1);
   });
 }

@@ -1,8 +1,8 @@
 // The chart's nurse's notes tab on a station of 300,000 notes (300
 // admissions of 1,000 notes each): the tab's load for one admission (the
-// server's time, the list laid out, read and filled, painted), target under
-// 60 ms, which it meets many times over; and a click that shows a note (read
-// by its number, shown in the page's fields, painted).
+// server's time, the list laid out, read and filled, painted), the median of
+// its runs held to a nurse's budget for a page opened; and a click that shows
+// a note (read by its number, shown in the page's fields, painted).
 //
 // The click is mostly painting the chart, a few milliseconds that a busier
 // moment of the machine stretches by half: by the clock the same build
@@ -14,11 +14,17 @@
 // that paints the whole chart again at each click runs at 1.56 and fails; one
 // that reads the note twice (+7 % instructions, nearly none of it painting)
 // stays at 1.13, under what a time can tell.
+//
+// The clicks are not alike (a long note, a row that scrolls the list in
+// sight: 2 to 15 ms), so a run is a round of the same kRoundClicks rows, each
+// click followed by its plain turn, and the figures are the medians of the
+// rounds on each side.
 
 #include <QApplication>
 #include <QTabWidget>
 #include <chrono>
 #include <cstdio>
+#include <numeric>
 
 #include "bench_chart_support.h"
 #include "bench_plain_copy.h"
@@ -75,9 +81,9 @@ double& loadMs() {
 
 // The clicks against the same window painted again plainly (bench_plain_copy.h).
 struct ClickFigures {
-  double wallMs = 0;   // a click by the clock, on average
-  double ms = 0;       // a click in processor time (TrimmedMean)
-  double plainMs = 0;  // the plain window painted again in processor time (TrimmedMean)
+  double wallMs = 0;   // a click by the clock (Median)
+  double ms = 0;       // a click in processor time (the median round over its clicks)
+  double plainMs = 0;  // the plain window painted again in processor time (likewise)
   double ratio = 0;    // ms against plainMs
   int turns = 0;
 };
@@ -86,23 +92,23 @@ ClickFigures& clickFigures() {
   return c;
 }
 constexpr double kClickRatio = 1.22;
+constexpr int kRoundClicks = 20;
+constexpr int kClicks = 10 * kRoundClicks;  // ten rounds
 
 void BM_NurseNotesTabLoad(benchmark::State& state) {
   Station station;
   frmFinal& f = station.chart(kAdmissions / 2);
-  double total = 0;
-  int runs = 0;
+  std::vector<double> total;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     chart::LoadNurseNotes(f);
     QApplication::processEvents();  // painted
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    ++runs;
+    total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   const int rows = f.mshflexPrevNotes->Rows() - 1;
   if (rows != kPerAdmission) state.SkipWithError("the list does not hold the admission's notes");
   state.counters["rows"] = rows;
-  loadMs() = total / runs;
+  loadMs() = benchsupport::Median(total);
 }
 BENCHMARK(BM_NurseNotesTabLoad)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -128,14 +134,14 @@ void BM_NurseNoteClick(benchmark::State& state) {
   QApplication::processEvents();
   ClickFigures& c = clickFigures();
   std::vector<double> clickMs, plainMs;
-  double total = 0;
+  std::vector<double> total;
   int runs = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = benchsupport::ThreadMs();
-    timedNoteClick(list, 1 + (runs * 37) % (list.Rows() - 1));
+    timedNoteClick(list, 1 + (runs % kRoundClicks * 37) % (list.Rows() - 1));
     clickMs.push_back(benchsupport::ThreadMs() - c0);
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++runs;
 
     state.PauseTiming();
@@ -146,32 +152,36 @@ void BM_NurseNoteClick(benchmark::State& state) {
   }
   if (f.txtPrevNotes->text().isEmpty()) state.SkipWithError("no note was shown");
   if (QApplication::activeWindow() != &f) state.SkipWithError("the clicks did not land in the chart in front");
-  c.wallMs = total / runs;
-  // The clicks are not alike (a long note, a row that scrolls the list in
-  // sight), so each side's turns are taken as a whole, the tenth most and
-  // least costly of each left out: steadier than the middle turn's.
-  c.ms = benchsupport::TrimmedMean(clickMs);
-  c.plainMs = benchsupport::TrimmedMean(plainMs);
+  c.wallMs = benchsupport::Median(total);
+  // Each side's rounds, a round the sum of its turns.
+  const auto rounds = [](const std::vector<double>& turns) {
+    std::vector<double> sums;
+    for (size_t i = 0; i + kRoundClicks <= turns.size(); i += kRoundClicks)
+      sums.push_back(std::accumulate(turns.begin() + qsizetype(i), turns.begin() + qsizetype(i + kRoundClicks), 0.0));
+    return sums;
+  };
+  c.ms = benchsupport::Median(rounds(clickMs)) / kRoundClicks;
+  c.plainMs = benchsupport::Median(rounds(plainMs)) / kRoundClicks;
   c.ratio = c.ms / c.plainMs;
   c.turns = int(clickMs.size());
   state.counters["ratio"] = c.ratio;
 }
-BENCHMARK(BM_NurseNoteClick)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_NurseNoteClick)->Unit(benchmark::kMillisecond)->Iterations(kClicks);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (loadMs() > 0)
-      std::printf("nurse's notes tab load, %d notes of %d: %.2f ms on average: %s\n", kPerAdmission,
-                  kAdmissions * kPerAdmission, loadMs(),
-                  benchsupport::Verdict(loadMs() < 60, "within 60 ms", "OVER 60 ms"));
+      // The chart's page she clicked to, whose list she reads.
+      benchsupport::PrintBudget(loadMs(), benchsupport::kWindowBudget, "nurse's notes tab load, %d notes of %d",
+                                kPerAdmission, kAdmissions * kPerAdmission);
     if (const ClickFigures& c = clickFigures(); c.turns > 0) {
-      std::printf("a click showing a note: %.2f ms by the clock on average (for information)\n", c.wallMs);
+      std::printf("a click showing a note: %.2f ms by the clock, the median (for information)\n", c.wallMs);
       std::printf(
           "a click showing a note: %.2f ms of processor time, %.2f times the same window painted again "
-          "plainly (%.2f ms), %d turns: %s\n",
-          c.ms, c.ratio, c.plainMs, c.turns, benchsupport::RatioVerdict(c.ratio, kClickRatio).c_str());
+          "plainly (%.2f ms), the medians of rounds of %d turns: %s\n",
+          c.ms, c.ratio, c.plainMs, kRoundClicks, benchsupport::RatioVerdict(c.ratio, kClickRatio).c_str());
     }
   });
 }

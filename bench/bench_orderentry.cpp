@@ -1,7 +1,8 @@
 // The chart's order entry rebuilt from catalogues of 1,000 exams per
 // department more than the demo's: Form_Initialize with the reports list and
 // its icons, the basket, the profile list and the eleven lists (the chart's
-// four and the seven pick lists, loaded hidden), target under 150 ms.
+// four and the seven pick lists, loaded hidden): part of the chart's opening,
+// the median of its runs held to a nurse's budget for a window opened.
 
 #include <benchmark/benchmark.h>
 
@@ -44,16 +45,14 @@ void BM_FormInitialize(benchmark::State& state) {
   frmFinal& chart = forms::Form<frmFinal>::instance();
   chart.Timer1_Timer();
   QApplication::processEvents();
-  double seconds = 0;
-  int runs = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     chart.Form_Initialize();
     QApplication::processEvents();  // the visible lists painted
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++runs;
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  runSeconds() = seconds / double(runs);
+  runSeconds() = benchsupport::Median(seconds);
   int items = 0;
   for (const char* name : {"lstListLaboratory", "lstListXray", "lstListUltra", "lstListOthers", "lstListPT",
                            "lstListCT", "lstListRTS", "lstListAudio", "lstListHS", "lstListNuclear", "lstListNeuro"}) {
@@ -72,7 +71,7 @@ BENCHMARK(BM_FormInitialize)->Unit(benchmark::kMillisecond)->Iterations(20);
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (runSeconds() <= 0) return;
-    std::printf("order entry initialised: %.2f ms on average: %s\n", runSeconds() * 1e3,
-                benchsupport::Verdict(runSeconds() < 0.150, "within 150 ms", "OVER 150 ms"));
+    // The chart she opened waits for it.
+    benchsupport::PrintBudget(runSeconds() * 1e3, benchsupport::kWindowBudget, "order entry initialised");
   });
 }

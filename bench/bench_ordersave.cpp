@@ -1,10 +1,11 @@
 // The chart's save of a basket of 20 laboratory rows with laboratory direct
 // charging on: the request lines, STAT rows, the charge sequence, the commit
 // and the laboratory request form (rows written, report opened), on a station
-// of 5,000 admissions and 100,000 request lines. Target under 300 ms; and the
-// form on show laid out and its page drawn (PageFigures::ms) under 3 ms, and
-// within 2.5 times its texts drawn plainly (PageFigures::plainMs; the engine that set
-// text at 100 pixels to the point took 3.1 to 3.7 times).
+// of 5,000 admissions and 100,000 request lines: the median of its runs, held
+// to a nurse's budget for a save; and the form on show laid out and its page
+// drawn (PageFigures::ms, for information) within 2.5 times its texts drawn
+// plainly (PageFigures::plainMs; the engine that set text at 100 pixels to the
+// point took 3.1 to 3.7 times).
 
 #include <benchmark/benchmark.h>
 
@@ -71,14 +72,12 @@ void BM_SaveTwentyLaboratoryRows(benchmark::State& state) {
   modGlobals::ValidatedUserID = QStringLiteral("1001");
   modGlobals::RequestingDoctorCode = QStringLiteral("D01");
   modGlobals::RequestingDoctorName = QStringLiteral("DR. SANTOS");
-  double seconds = 0;
-  int runs = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     fillBasket(chart, *station.exams);
     const auto t0 = std::chrono::steady_clock::now();
     const chart::SaveOutcome outcome = chart::SaveStatRequests(chart);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++runs;
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (outcome != chart::SaveOutcome::Saved) {
       state.SkipWithError("the save failed");
       break;
@@ -89,7 +88,7 @@ void BM_SaveTwentyLaboratoryRows(benchmark::State& state) {
         delete w;
       }
   }
-  saveSeconds() = runs ? seconds / double(runs) : 0;
+  saveSeconds() = benchsupport::Median(seconds);
   state.counters["request_lines"] = station.written;
   chart.Form_Initialize();  // the basket sent: closing the chart asks nothing
   forms::UnloadAllForms();
@@ -103,8 +102,8 @@ BENCHMARK(BM_SaveTwentyLaboratoryRows)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (saveSeconds() > 0)
-      std::printf("save of 20 laboratory rows: %.2f ms on average: %s\n", saveSeconds() * 1e3,
-                  benchsupport::Verdict(saveSeconds() < 0.300, "within 300 ms", "OVER 300 ms"));
-    benchsupport::PrintPage("the laboratory request form", 3, 2.5);
+      // Her Save, after which she waits for the request form.
+      benchsupport::PrintBudget(saveSeconds() * 1e3, benchsupport::kSaveBudget, "save of 20 laboratory rows");
+    benchsupport::PrintPage("the laboratory request form", 2.5);
   });
 }

@@ -1,9 +1,10 @@
 // The chart's operating-room schedule on a station of 5,000 admissions more
 // than the demo's, with six rooms, 40 cases on the day shown and 2,000 requests
 // of this station: entering the tab (the right test, the rooms and grid, the
-// reset and the day's cases, painted), target under 100 ms; a day click in the
-// month view (the reset and that day's cases, painted), target under 50 ms; and
-// the list of 2,000 requests opened (loaded, bound and laid out), target under 100 ms.
+// reset and the day's cases, painted); a day click in the month view (the
+// reset and that day's cases, painted); and the list of 2,000 requests opened
+// (loaded, bound and laid out). Each the median of its runs, held to a
+// nurse's budget: a page opened, a click's answer, a list opened.
 
 #include <QApplication>
 #include <QTabWidget>
@@ -96,7 +97,7 @@ double& listMs() {
 void BM_ScheduleTabEnter(benchmark::State& state) {
   Station station;
   frmFinal& f = station.chart();
-  double total = 0;
+  std::vector<double> total;
   int runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -106,13 +107,13 @@ void BM_ScheduleTabEnter(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     f.tabSSTab1->setCurrentIndex(kScheduleTab);
     QApplication::processEvents();  // painted
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++runs;
   }
   if (f.Schedule1->Items().size() != kCasesADay || f.Schedule1->Rooms().size() != 6)
     state.SkipWithError("the day view does not show the day's cases in six rooms");
   state.counters["cases"] = f.Schedule1->Items().size();
-  enterMs() = total / runs;
+  enterMs() = benchsupport::Median(total);
 }
 BENCHMARK(BM_ScheduleTabEnter)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -127,7 +128,7 @@ void BM_ScheduleDayClick(benchmark::State& state) {
     const QDate day(station.today.year(), station.today.month(), d);
     if (day != station.today && qAbs(day.daysTo(station.today)) <= 15) days << day;
   }
-  double total = 0;
+  std::vector<double> total;
   int runs = 0;
   for (auto _ : state) {
     const QDate day = days[runs % days.size()];
@@ -135,17 +136,17 @@ void BM_ScheduleDayClick(benchmark::State& state) {
     f.MonthView1->setSelectedDate(day);
     Q_EMIT f.MonthView1->DateClick(day);
     QApplication::processEvents();  // painted
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++runs;
   }
   if (f.Schedule1->Items().size() != kCasesADay) state.SkipWithError("a day click did not show the day's cases");
-  clickMs() = total / runs;
+  clickMs() = benchsupport::Median(total);
 }
 BENCHMARK(BM_ScheduleDayClick)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_RequestListOpen(benchmark::State& state) {
   Station station;
-  double total = 0;
+  std::vector<double> total;
   int runs = 0;
   int rows = 0;
   for (auto _ : state) {
@@ -153,7 +154,7 @@ void BM_RequestListOpen(benchmark::State& state) {
     auto& list = forms::Form<frmScheduleRequestStatus>::instance();
     list.show();  // loads
     QApplication::processEvents();  // laid out and painted
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++runs;
     state.PauseTiming();
     rows = list.mshflexPending->Rows() - 1;
@@ -163,7 +164,7 @@ void BM_RequestListOpen(benchmark::State& state) {
   }
   if (rows < kRequests) state.SkipWithError("the list does not hold the station's requests");
   state.counters["rows"] = rows;
-  listMs() = total / runs;
+  listMs() = benchsupport::Median(total);
 }
 BENCHMARK(BM_RequestListOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -172,13 +173,13 @@ BENCHMARK(BM_RequestListOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (enterMs() > 0)
-      std::printf("schedule tab entered, %d cases in 6 rooms: %.2f ms on average: %s\n", kCasesADay, enterMs(),
-                  benchsupport::Verdict(enterMs() < 100, "within 100 ms", "OVER 100 ms"));
-    if (clickMs() > 0)
-      std::printf("day click in the month view: %.2f ms on average: %s\n", clickMs(),
-                  benchsupport::Verdict(clickMs() < 50, "within 50 ms", "OVER 50 ms"));
+      // The chart's page she clicked to.
+      benchsupport::PrintBudget(enterMs(), benchsupport::kWindowBudget, "schedule tab entered, %d cases in 6 rooms",
+                                kCasesADay);
+    // Her click on a day, whose cases she reads at once.
+    if (clickMs() > 0) benchsupport::PrintBudget(clickMs(), benchsupport::kKeyBudget, "day click in the month view");
+    // A list she opened.
     if (listMs() > 0)
-      std::printf("list of %d requests opened: %.2f ms on average: %s\n", kRequests, listMs(),
-                  benchsupport::Verdict(listMs() < 100, "within 100 ms", "OVER 100 ms"));
+      benchsupport::PrintBudget(listMs(), benchsupport::kWindowBudget, "list of %d requests opened", kRequests);
   });
 }

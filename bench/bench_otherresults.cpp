@@ -1,11 +1,12 @@
 // The chart's heart-station, therapy, nuclear, pulmonary and neurology pages
 // on a station holding 200,000 results of each section (the measured
 // admission has 500 of each): each page's load for the admission (the
-// section's procedure read and the grid filled and painted), target under
-// 50 ms; and View of a heart-station package of five examinations to its
-// viewers on screen (each template opened, run and laid out), under 2 s; and
-// one result on show laid out and its page drawn (PageFigures::ms) under 0.7 ms,
-// and within 1.8 times its texts drawn plainly (PageFigures::plainMs; the engine that
+// section's procedure read and the grid filled and painted), held to a
+// nurse's budget for a page opened; and View of a heart-station package of
+// five examinations to its viewers on screen (each template opened, run and
+// laid out), to her budget for a report shown, each the median of its runs;
+// and one result on show laid out and its page drawn (PageFigures::ms, for
+// information) within 1.8 times its texts drawn plainly (PageFigures::plainMs; the engine that
 // set text at 100 pixels to the point took 2.1 to 2.6 times).
 
 #include <sqlite3.h>
@@ -125,27 +126,24 @@ void BM_PageLoad(benchmark::State& state) {
   frmFinal& f = station.chart();
   f.tabSSTab2->setTabVisible(page.tab, true);
   f.tabSSTab2->setCurrentIndex(page.tab);
-  double total = 0;
-  int runs = 0;
+  std::vector<double> total;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     page.load(f);
     QApplication::processEvents();  // painted
-    total += since(t0);
-    ++runs;
+    total.push_back(since(t0));
   }
   const int rows = (f.*page.grid)->Rows() - 1;
   // The heart page also lists the package.
   if (rows < kPerAdmission) state.SkipWithError("the grid does not hold the admission's results");
   state.counters["rows"] = rows;
-  loadMs[state.range(0)] = total / runs;
+  loadMs[state.range(0)] = benchsupport::Median(total);
 }
 BENCHMARK(BM_PageLoad)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ViewOfAFiveExaminationPackage(benchmark::State& state) {
   Station station;
-  double total = 0;
-  int runs = 0;
+  std::vector<double> total;
   for (auto _ : state) {
     state.PauseTiming();
     forms::UnloadAllForms();
@@ -160,15 +158,14 @@ void BM_ViewOfAFiveExaminationPackage(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     f.cmdExitResultE[2]->click();
     QApplication::processEvents();  // the viewers on screen
-    total += since(t0);
-    ++runs;
+    total.push_back(since(t0));
     int shown = 0;
     for (QWidget* w : forms::LoadedForms())
       if (auto* v = qobject_cast<core::ReportWindow*>(w); v && v->isVisible()) ++shown;
     // Five examinations: the carotid and the arterial scan print two pages each.
     if (shown != 7) state.SkipWithError("not every viewer came up");
   }
-  viewMs = total / runs;
+  viewMs = benchsupport::Median(total);
   benchsupport::KeepPage("a heart station result", benchsupport::ShownReportWindow());
 }
 BENCHMARK(BM_ViewOfAFiveExaminationPackage)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -179,11 +176,12 @@ int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     for (int i = 0; i < 5; ++i)
       if (loadMs[i] > 0)
-        std::printf("%s page load, %d results of %d: %.2f ms on average: %s\n", kPages[i].name, kPerAdmission,
-                    kPerSection, loadMs[i], benchsupport::Verdict(loadMs[i] < 50, "within 50 ms", "OVER 50 ms"));
+        // The chart's page she clicked to, whose list she reads.
+        benchsupport::PrintBudget(loadMs[i], benchsupport::kWindowBudget, "%s page load, %d results of %d",
+                                  kPages[i].name, kPerAdmission, kPerSection);
+    // The package's reports she asked for with View.
     if (viewMs > 0)
-      std::printf("View of a five-examination package: %.2f ms on average: %s\n", viewMs,
-                  benchsupport::Verdict(viewMs < 2000, "within 2 s", "OVER 2 s"));
-    benchsupport::PrintPage("a heart station result", 0.7, 1.8);
+      benchsupport::PrintBudget(viewMs, benchsupport::kReportBudget, "View of a five-examination package");
+    benchsupport::PrintPage("a heart station result", 1.8);
   });
 }

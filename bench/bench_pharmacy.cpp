@@ -1,9 +1,10 @@
 // The medicine request window on a station of 20,000 items and 100,000
-// request lines: the window opened on the chart (target under 100 ms), Enter
-// on a typed code to the priced row with every item check on (pending,
-// processed today, doses not administered, stock, tags; under 50 ms), and the
-// save of 20 rows under the STAT cash-basis bypass, each line with its
-// read-back and audit line, to the request form's data (under 300 ms).
+// request lines: the window opened on the chart, Enter on a typed code to the
+// priced row with every item check on (pending, processed today, doses not
+// administered, stock, tags), and the save of 20 rows under the STAT
+// cash-basis bypass, each line with its read-back and audit line, to the
+// request form's data. Each the median of its runs, held to a nurse's budget:
+// a window opened, a key's answer, a save.
 
 #include <benchmark/benchmark.h>
 
@@ -94,18 +95,18 @@ void closeEntry() {
 
 void BM_OpenRequestWindow(benchmark::State& state) {
   Station& s = station();
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     frmPHEntry& w = openEntry(s);
     QApplication::processEvents();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (!w.txtEntry->isVisible() || w.mshflexEntry->Col() != col::Code) ++wrong;
     closeEntry();
   }
   if (wrong) state.SkipWithError("the grid was not ready for a code");
-  openSeconds() = seconds / double(state.iterations());
+  openSeconds() = benchsupport::Median(seconds);
 }
 BENCHMARK(BM_OpenRequestWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -125,7 +126,7 @@ void BM_SaveTwentyRowsUnderTheBypass(benchmark::State& state) {
   modGlobals::ValidationRemarks = QStringLiteral("Allowed ");
   modGlobals::RequestingDoctorCode = QStringLiteral("D0002");
   modGlobals::RequestingDoctorName = QStringLiteral("SANTOS, MARIA");
-  double seconds = 0;
+  std::vector<double> seconds;
   int batch = 0;
   for (auto _ : state) {
     QList<pharmacy::RequestRow> rows;
@@ -154,11 +155,11 @@ void BM_SaveTwentyRowsUnderTheBypass(benchmark::State& state) {
                             QStringLiteral("PH"), s.chart->txtId->text(), modGlobals::ValidatedUserID, false,
                             QString()});
     modGlobals::CurrentReport->run(modGlobals::Conn());
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     modGlobals::CurrentReport.reset();
   }
   state.counters["request_lines"] = s.written;
-  saveSeconds() = seconds / double(state.iterations());
+  saveSeconds() = benchsupport::Median(seconds);
 }
 BENCHMARK(BM_SaveTwentyRowsUnderTheBypass)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -166,11 +167,10 @@ BENCHMARK(BM_SaveTwentyRowsUnderTheBypass)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
-    std::printf("request window open: %.2f ms on average: %s\n", openSeconds() * 1e3,
-                benchsupport::Verdict(openSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
-    std::printf("Enter on a typed code: %.2f ms on average: %s\n", enterSeconds() * 1e3,
-                benchsupport::Verdict(enterSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
-    std::printf("save of 20 rows under the bypass: %.2f ms on average: %s\n", saveSeconds() * 1e3,
-                benchsupport::Verdict(saveSeconds() < 0.300, "within 300 ms", "OVER 300 ms"));
+    // The window she opened on the chart; her Enter on a code, whose priced
+    // row she reads; her Save, after which she waits for the form.
+    benchsupport::PrintBudget(openSeconds() * 1e3, benchsupport::kWindowBudget, "request window open");
+    benchsupport::PrintBudget(enterSeconds() * 1e3, benchsupport::kKeyBudget, "Enter on a typed code");
+    benchsupport::PrintBudget(saveSeconds() * 1e3, benchsupport::kSaveBudget, "save of 20 rows under the bypass");
   });
 }

@@ -1,7 +1,8 @@
 // One pick from a department pick list (CT scan), from the check to the
 // basket row (the remarks dialog answered by the script): the pending and
 // processed-today checks, the basket look-up and the price, with 1,000 exams
-// in each department's catalogue and 100,000 request lines. Target under 50 ms.
+// in each department's catalogue and 100,000 request lines. The median of its
+// runs, held to a nurse's budget for a click's answer.
 
 #include <benchmark/benchmark.h>
 
@@ -69,8 +70,7 @@ void BM_PickListPick(benchmark::State& state) {
     return;
   }
   forms::Script& script = forms::Script::instance();
-  double seconds = 0;
-  int runs = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     script.onModal(QStringLiteral("frmRemarks"), [](QWidget& w) {
       auto& r = static_cast<frmRemarks&>(w);
@@ -79,8 +79,7 @@ void BM_PickListPick(benchmark::State& state) {
     });
     const auto t0 = std::chrono::steady_clock::now();
     list.clickItem(exam);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++runs;
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (chart.mshflexOrders->TextMatrix(1, 2) != QLatin1String("CTHP")) {
       state.SkipWithError("the pick wrote no basket row");
       break;
@@ -88,7 +87,7 @@ void BM_PickListPick(benchmark::State& state) {
     list.clickItem(exam);  // unchecked again: the row goes
     forms::FlushUnloaded();
   }
-  pickSeconds() = runs ? seconds / double(runs) : 0;
+  pickSeconds() = benchsupport::Median(seconds);
   state.counters["request_lines"] = station.written;
   state.counters["ct_exams"] = list.ListCount();
   forms::UnloadAllForms();
@@ -102,7 +101,7 @@ BENCHMARK(BM_PickListPick)->Unit(benchmark::kMillisecond)->Iterations(50);
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (pickSeconds() <= 0) return;
-    std::printf("pick-list pick: %.2f ms on average: %s\n", pickSeconds() * 1e3,
-                benchsupport::Verdict(pickSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
+    // Her click on an exam, whose basket row she looks for.
+    benchsupport::PrintBudget(pickSeconds() * 1e3, benchsupport::kKeyBudget, "pick-list pick");
   });
 }

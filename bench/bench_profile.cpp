@@ -1,8 +1,9 @@
 // The chart's patient profile tab on a station of 5,000 admissions more than
 // the demo's, each with a nurse profile and its patient's allergies: entering
-// the tab (the right test and the page's load, painted), target under 30 ms;
-// and a save (the validation answered, the three statements in their
-// transaction, the notice answered) to the refreshed header, target under 150 ms.
+// the tab (the right test and the page's load, painted); and a save (the
+// validation answered, the three statements in their transaction, the notice
+// answered) to the refreshed header. Each the median of its runs, held to a
+// nurse's budget: a page opened, a save.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,7 +65,7 @@ double& saveMs() {
 void BM_ProfileTabEnter(benchmark::State& state) {
   Station station;
   frmFinal& f = station.chart(station.admissions.value(kAdmissions / 2));
-  double total = 0;
+  std::vector<double> total;
   int runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -75,12 +76,12 @@ void BM_ProfileTabEnter(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     f.tabSSTab1->setCurrentIndex(kProfileTab);
     QApplication::processEvents();  // painted
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++runs;
   }
   if (!f.chkAllergy[1]->isChecked() || f.txtSkin->text() != QStringLiteral("Warm, dry"))
     state.SkipWithError("the page does not show the admission's profile");
-  loadMs() = total / runs;
+  loadMs() = benchsupport::Median(total);
 }
 BENCHMARK(BM_ProfileTabEnter)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -90,7 +91,7 @@ void BM_ProfileSaveToRefreshedHeader(benchmark::State& state) {
   f.tabSSTab1->setCurrentIndex(kProfileTab);
   QApplication::processEvents();
   auto& script = forms::Script::instance();
-  double total = 0;
+  std::vector<double> total;
   int runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -110,12 +111,12 @@ void BM_ProfileSaveToRefreshedHeader(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     f.cmdSaveprofile->click();
     QApplication::processEvents();  // the refreshed header painted
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++runs;
   }
   if (f.txtADMDiagnosis->text() != QStringLiteral("DIAGNOSIS %1").arg(runs - 1) || f.cmdSaveprofile->isEnabled())
     state.SkipWithError("a save did not reach the header");
-  saveMs() = total / runs;
+  saveMs() = benchsupport::Median(total);
 }
 BENCHMARK(BM_ProfileSaveToRefreshedHeader)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -124,10 +125,11 @@ BENCHMARK(BM_ProfileSaveToRefreshedHeader)->Unit(benchmark::kMillisecond)->Itera
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (loadMs() > 0)
-      std::printf("profile tab entered on a station of %d admissions: %.2f ms on average: %s\n", kAdmissions, loadMs(),
-                  benchsupport::Verdict(loadMs() < 30, "within 30 ms", "OVER 30 ms"));
+      // The chart's page she clicked to.
+      benchsupport::PrintBudget(loadMs(), benchsupport::kWindowBudget,
+                                "profile tab entered on a station of %d admissions", kAdmissions);
+    // Her Save, after which she looks at the header.
     if (saveMs() > 0)
-      std::printf("profile save to the refreshed header: %.2f ms on average: %s\n", saveMs(),
-                  benchsupport::Verdict(saveMs() < 150, "within 150 ms", "OVER 150 ms"));
+      benchsupport::PrintBudget(saveMs(), benchsupport::kSaveBudget, "profile save to the refreshed header");
   });
 }

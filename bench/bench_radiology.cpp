@@ -1,13 +1,14 @@
 // The chart's X-ray page on a station of 200,000 x-ray results (200
 // admissions of 1,000 each, besides the demo's): the page's load for one
 // admission (the results read through the results component and the grid
-// filled and painted), target under 100 ms; a click on a result whose
-// interpretation is 30 KB of rich text to the formatted text on screen, under
-// 50 ms; and View to the result in the report viewer (the print fields read,
-// the print row written in its transaction, the template opened, run and laid
-// out, the viewer on screen), under 500 ms, and the result on show laid out
-// and its page drawn (PageFigures::ms) under 1 ms, and within 2.2 times its
-// texts drawn plainly (PageFigures::plainMs; the engine that set text at 100
+// filled and painted); a click on a result whose interpretation is 30 KB of
+// rich text to the formatted text on screen; and View to the result in the
+// report viewer (the print fields read, the print row written in its
+// transaction, the template opened, run and laid out, the viewer on screen).
+// Each the median of its runs, held to a nurse's budget: a page opened, a
+// click's answer, a report shown. And the result on show laid out and its
+// page drawn (PageFigures::ms, for information) within 2.2 times its texts
+// drawn plainly (PageFigures::plainMs; the engine that set text at 100
 // pixels to the point took 2.5 to 3.3 times).
 
 #include <QApplication>
@@ -96,19 +97,17 @@ double since(std::chrono::steady_clock::time_point t0) {
 void BM_XrayPageLoad(benchmark::State& state) {
   Station station;
   frmFinal& f = station.chart();
-  double total = 0;
-  int runs = 0;
+  std::vector<double> total;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     chart::LoadRadiologyResults(f, chart::XrayPage);
     QApplication::processEvents();  // painted
-    total += since(t0);
-    ++runs;
+    total.push_back(since(t0));
   }
   const int rows = f.mshflexXray->Rows() - 1;
   if (rows != kPerAdmission) state.SkipWithError("the grid does not hold the admission's results");
   state.counters["rows"] = rows;
-  fillMs() = total / runs;
+  fillMs() = benchsupport::Median(total);
 }
 BENCHMARK(BM_XrayPageLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -129,8 +128,7 @@ void BM_ClickShowingALongInterpretation(benchmark::State& state) {
     state.SkipWithError("no result with a long interpretation");
     return;
   }
-  double total = 0;
-  int runs = 0;
+  std::vector<double> total;
   for (auto _ : state) {
     state.PauseTiming();
     grid.setRow(1);
@@ -141,12 +139,11 @@ void BM_ClickShowingALongInterpretation(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     Q_EMIT grid.Click();
     QApplication::processEvents();  // the formatted text on screen
-    total += since(t0);
-    ++runs;
+    total.push_back(since(t0));
   }
   if (f.txtXrayInterp->document()->characterCount() < 20000) state.SkipWithError("the report did not show");
   state.counters["chars"] = f.txtXrayInterp->document()->characterCount();
-  clickMs() = total / runs;
+  clickMs() = benchsupport::Median(total);
 }
 BENCHMARK(BM_ClickShowingALongInterpretation)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -178,15 +175,14 @@ BENCHMARK(BM_ViewToTheViewer)->Unit(benchmark::kMillisecond)->Iterations(10);
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (fillMs() > 0)
-      std::printf("X-ray page load, %d results of %d: %.2f ms on average: %s\n", kPerAdmission,
-                  kAdmissions * kPerAdmission, fillMs(),
-                  benchsupport::Verdict(fillMs() < 100, "within 100 ms", "OVER 100 ms"));
+      // The chart's page she clicked to, whose list she reads.
+      benchsupport::PrintBudget(fillMs(), benchsupport::kWindowBudget, "X-ray page load, %d results of %d",
+                                kPerAdmission, kAdmissions * kPerAdmission);
+    // Her click on a result, whose reading she looks for.
     if (clickMs() > 0)
-      std::printf("click showing a 30 KB interpretation: %.2f ms on average: %s\n", clickMs(),
-                  benchsupport::Verdict(clickMs() < 50, "within 50 ms", "OVER 50 ms"));
-    if (viewMs() > 0)
-      std::printf("View to the viewer: %.2f ms, the median of its runs: %s\n", viewMs(),
-                  benchsupport::Verdict(viewMs() < 500, "within 500 ms", "OVER 500 ms"));
-    benchsupport::PrintPage("the x-ray result", 1, 2.2);
+      benchsupport::PrintBudget(clickMs(), benchsupport::kKeyBudget, "click showing a 30 KB interpretation");
+    // The report she asked for with View.
+    if (viewMs() > 0) benchsupport::PrintBudget(viewMs(), benchsupport::kReportBudget, "View to the viewer");
+    benchsupport::PrintPage("the x-ray result", 2.2);
   });
 }

@@ -1,12 +1,13 @@
 // The receivable search on a station of 20,000 admissions: a last-name
 // search that finds 500 discharged patients (some billed, some on cash
 // basis), the rows read, every row coloured (a cash-basis question to the
-// server for each row without a billing date) and the window painted.
-// Target: under 200 ms.
+// server for each row without a billing date) and the window painted: the
+// median of its runs, held to a nurse's budget for a list opened.
 //
 // The receivable window's entry grid on a station whose catalogues hold
 // 20,000 records each: a service line entered by its exact code for a picked
-// discharged patient, from Enter to the line priced. Target: under 30 ms.
+// discharged patient, from Enter to the line priced: the median of its runs,
+// held to her budget for a key's answer.
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,15 +97,15 @@ void BM_ReceivableSearch(benchmark::State& state) {
   w.show();
   w.txtSearch(0)->setText(QStringLiteral("ZQUIST"));
   QApplication::processEvents();
-  double seconds = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     w.Command1->click();
     QApplication::processEvents();  // lay out and paint what is on show
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (w.mshflexList->Rows() - 1 != kFound) state.SkipWithError("the search did not find the 500 patients");
   }
-  searchSeconds() = seconds / double(state.iterations());
+  searchSeconds() = benchsupport::Median(seconds);
   state.counters["rows"] = w.mshflexList->Rows() - 1;
   forms::Form<frmSearchRecievable>::unload();
   forms::FlushUnloaded();
@@ -161,12 +162,13 @@ BENCHMARK(BM_ReceivableServiceLineByExactCode)->Unit(benchmark::kMillisecond)->M
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (searchSeconds() > 0)
-      std::printf("receivable search of %d patients among %d admissions: %.2f ms: %s\n", kFound, kAdmissions,
-                  searchSeconds() * 1e3,
-                  benchsupport::Verdict(searchSeconds() < 0.200, "within 200 ms", "OVER 200 ms"));
+      // The list her search fills, which she reads.
+      benchsupport::PrintBudget(searchSeconds() * 1e3, benchsupport::kWindowBudget,
+                                "receivable search of %d patients among %d admissions", kFound, kAdmissions);
+    // Her Enter on a code, whose price she reads before the next line.
     if (lineSeconds() > 0)
-      std::printf("a receivable service line by exact code among %d, Enter to priced: %.2f ms: %s\n",
-                  entryStation().otherRevenue, lineSeconds() * 1e3,
-                  benchsupport::Verdict(lineSeconds() < 0.030, "within 30 ms", "OVER 30 ms"));
+      benchsupport::PrintBudget(lineSeconds() * 1e3, benchsupport::kKeyBudget,
+                                "a receivable service line by exact code among %d, Enter to priced",
+                                entryStation().otherRevenue);
   });
 }

@@ -1,7 +1,7 @@
 // Opening a record set through ado on the embedded server against reading the
 // same rows through the SQLite C API into QVariants (the same value
-// conversions: numbers, text, flags, date-times). Target: ado at most 1.5
-// times the raw read at 10,000 and 100,000 rows.
+// conversions: numbers, text, flags, date-times), the two in turns. Target:
+// ado within 1.5 times the raw read at 10,000 and 100,000 rows (the medians).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "bench_verdict.h"
 #include "platform/ado/ado.h"
@@ -65,6 +66,8 @@ Station& station() {
 }
 
 // Seconds per iteration of the last run of each benchmark, by (ado?, rows).
+constexpr double kTargetRatio = 1.5;
+
 std::map<std::pair<bool, int>, double>& timings() {
   // Never destroyed: the summary reads it while the program ends.
   static auto* t = new std::map<std::pair<bool, int>, double>;
@@ -119,48 +122,48 @@ void readRaw(sqlite3_stmt* st, int upTo, std::vector<QVariant>& cells) {
   sqlite3_reset(st);
 }
 
-void BM_Raw(benchmark::State& state) {
-  Station& s = station();
-  const int n = int(state.range(0));
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    std::vector<QVariant> cells;
-    cells.reserve(size_t(n) * 8);
-    readRaw(s.rawSelect, n, cells);
-    benchmark::DoNotOptimize(cells.data());
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  timings()[{false, n}] = seconds / double(state.iterations());
-  state.SetItemsProcessed(state.iterations() * n);
-}
-
-void BM_Ado(benchmark::State& state) {
+// The raw read and ado's, in turns in each iteration, so that both meet the
+// same load of the machine; their medians are compared.
+void BM_AdoAgainstRaw(benchmark::State& state) {
   Station& s = station();
   const int n = int(state.range(0));
   const QString sql = QStringLiteral("select * from STATION..tbBench where id <= %1").arg(n);
-  double seconds = 0;
+  std::vector<double> raw, ado;
+  int turn = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    ado::Recordset rs;
-    rs.Open(sql, s.conn);
-    benchmark::DoNotOptimize(rs.RecordCount());
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (rs.RecordCount() != n) state.SkipWithError("wrong row count");
+    // Each side goes first in every other turn, so that neither always finds the other's memory given back.
+    const auto readRawTimed = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      std::vector<QVariant> cells;
+      cells.reserve(size_t(n) * 8);
+      readRaw(s.rawSelect, n, cells);
+      benchmark::DoNotOptimize(cells.data());
+      raw.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    };
+    const auto readAdoTimed = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      ado::Recordset rs;
+      rs.Open(sql, s.conn);
+      benchmark::DoNotOptimize(rs.RecordCount());
+      ado.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      if (rs.RecordCount() != n) state.SkipWithError("wrong row count");
+    };
+    if (turn++ % 2) {
+      readAdoTimed();
+      readRawTimed();
+    } else {
+      readRawTimed();
+      readAdoTimed();
+    }
   }
-  timings()[{true, n}] = seconds / double(state.iterations());
+  timings()[{false, n}] = benchsupport::Median(raw);
+  timings()[{true, n}] = benchsupport::Median(ado);
   state.SetItemsProcessed(state.iterations() * n);
-  const auto raw = timings().find({false, n});
-  if (raw != timings().end() && raw->second > 0) state.counters["x_raw"] = timings()[{true, n}] / raw->second;
+  state.counters["x_raw"] = timings()[{true, n}] / timings()[{false, n}];
 }
-
-// Raw first at each size, so the ado run can state its ratio.
-BENCHMARK(BM_Raw)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ado)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Raw)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ado)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Raw)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ado)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdoAgainstRaw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// A turn of 100,000 rows takes a second: a fixed count of them, for a median.
+BENCHMARK(BM_AdoAgainstRaw)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // After the benchmark table: each size's ratio, and the verdict where it has a target.
 void PrintSummary() {
@@ -169,8 +172,9 @@ void PrintSummary() {
     const auto r = timings().find({false, n});
     if (a == timings().end() || r == timings().end() || r->second <= 0) continue;
     const double ratio = a->second / r->second;
-    std::printf("ado / raw at %6d rows: %.2f (%.2f ms / %.2f ms)%s\n", n, ratio, a->second * 1e3, r->second * 1e3,
-                n >= 10000 ? benchsupport::Verdict(ratio <= 1.5, "  within 1.5", "  OVER 1.5") : "");
+    std::printf("ado / raw at %6d rows: %.2f (%.2f ms / %.2f ms, medians in turns)%s%s\n", n, ratio, a->second * 1e3,
+                r->second * 1e3, n >= 10000 ? ": " : "",
+                n >= 10000 ? benchsupport::RatioVerdict(ratio, kTargetRatio).c_str() : "");
   }
 }
 

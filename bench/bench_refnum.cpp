@@ -1,12 +1,20 @@
 // Whether a charge slip number is already a reference (RefNumExists), on a
 // station with 300,000 bill and stock-card lines: a number in use, a number
 // found only among the stock cards, and a free one (the case a posting meets
-// while it draws its slip). Target: under 2 ms a look-up.
+// while it draws its slip). Each against the same look-up in SQLite's own
+// words with one prepared statement, its number bound, on the same data file,
+// the two in turns: the station's look-up goes through ado, a quoted text
+// and a record set, and must keep to what the index makes of it (a scan of
+// the 300,000 lines costs hundreds of times the prepared look-up). Target: the
+// medians, at worst over the three kinds, within kTargetRatio.
+
+#include <sqlite3.h>
 
 #include <chrono>
 
 #include "bench_support.h"
 #include "core/lookups_charge.h"
+#include "platform/engine/engine.h"
 
 namespace {
 
@@ -18,7 +26,39 @@ struct Station : benchsupport::LoggedInStation {
   qlonglong lines = 0;  // bill and stock-card lines on the station
   const QString stockCardOnly = QStringLiteral("C9999991R");
 
-  Station() : LoggedInStation(options()) { measure(modGlobals::Conn()); }
+  sqlite3* raw = nullptr;
+  sqlite3_stmt* rawLookUp = nullptr;  // the plain form: the three tables' Refnum, bound
+
+  Station() : LoggedInStation(options()) {
+    measure(modGlobals::Conn());
+    const QByteArray file = engine::DataFile(dir.path()).toUtf8();
+    sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    engine::RegisterServerFunctions(raw);
+    const auto table = [](const char* db, const char* name) {
+      return QStringLiteral("\"%1\"").arg(engine::StoredTableName(QString::fromLatin1(db), QString::fromLatin1(name)));
+    };
+    const QByteArray sql = QStringLiteral(
+                               "SELECT Refnum FROM %1 WHERE Refnum = ?1 UNION ALL SELECT Refnum FROM %2 "
+                               "WHERE Refnum = ?1 UNION ALL SELECT Refnum FROM %3 WHERE Refnum = ?1")
+                               .arg(table("BILLING", "tbBillDailyBill"), table("BILLING", "tbBillOPDailyOut"),
+                                    table("INVENTORY", "tbInvStockcard"))
+                               .toUtf8();
+    if (sqlite3_prepare_v2(raw, sql.constData(), -1, &rawLookUp, nullptr) != SQLITE_OK)
+      std::fprintf(stderr, "the plain look-up: %s\n", sqlite3_errmsg(raw));
+  }
+  ~Station() {
+    sqlite3_finalize(rawLookUp);
+    sqlite3_close_v2(raw);
+  }
+
+  // The plain form of RefNumExists: the first row of the prepared statement.
+  bool rawExists(const QString& number) const {
+    const QByteArray text = number.toUtf8();
+    sqlite3_bind_text(rawLookUp, 1, text.constData(), int(text.size()), SQLITE_STATIC);
+    const bool found = sqlite3_step(rawLookUp) == SQLITE_ROW;
+    sqlite3_reset(rawLookUp);
+    return found;
+  }
 
   static server::GeneratorOptions options() {
     server::GeneratorOptions g = benchsupport::LargeStation(17, 2000, 600);
@@ -50,9 +90,12 @@ Station& station() {
   return s;
 }
 
-double& worstMeanMs() {
-  static double ms = 0;
-  return ms;
+// At most this many times the prepared look-up (see the figures at the summary).
+constexpr double kTargetRatio = 3;
+
+double& worstRatio() {
+  static double r = 0;
+  return r;
 }
 
 // Kind 0: numbers in use, spread over the range; 1: the stock-card-only number; 2: free numbers past the last.
@@ -61,7 +104,7 @@ void BM_RefNumExists(benchmark::State& state) {
   const int kind = int(state.range(0));
   int i = 0;
   int wrong = 0;
-  double seconds = 0;
+  std::vector<double> raw, ours;
   for (auto _ : state) {
     QString number;
     if (kind == 0)
@@ -70,17 +113,23 @@ void BM_RefNumExists(benchmark::State& state) {
       number = s.stockCardOnly;
     else
       number = QStringLiteral("C%1R").arg(s.lastSlip + 1 + i);
-    const auto t0 = std::chrono::steady_clock::now();
+    auto t0 = std::chrono::steady_clock::now();
+    const bool rawUsed = s.rawExists(number);
+    raw.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    t0 = std::chrono::steady_clock::now();
     const bool used = core::RefNumExists(number);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (used != (kind != 2)) ++wrong;
+    ours.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (used != (kind != 2) || rawUsed != used) ++wrong;
     ++i;
   }
   if (wrong) state.SkipWithError("a look-up gave the wrong answer");
   if (s.lines < kLines) state.SkipWithError("the station holds fewer lines than asked for");
-  const double meanMs = seconds / double(i) * 1e3;
-  worstMeanMs() = std::max(worstMeanMs(), meanMs);
+  const double ratio = benchsupport::Median(ours) / benchsupport::Median(raw);
+  worstRatio() = std::max(worstRatio(), ratio);
   state.counters["lines"] = double(s.lines);
+  state.counters["station_us"] = benchsupport::Median(ours) * 1e6;
+  state.counters["plain_us"] = benchsupport::Median(raw) * 1e6;
+  state.counters["ratio"] = ratio;
 }
 BENCHMARK(BM_RefNumExists)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -88,8 +137,10 @@ BENCHMARK(BM_RefNumExists)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond
 
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
-    if (worstMeanMs() <= 0) return;
-    std::printf("charge slip number look-up on %d lines: %.3f ms at worst on average: %s\n", kLines, worstMeanMs(),
-                benchsupport::Verdict(worstMeanMs() < 2.0, "within 2 ms", "OVER 2 ms"));
+    if (worstRatio() <= 0) return;
+    std::printf(
+        "charge slip number look-up on %d lines, at worst of three kinds: %.2f times the prepared look-up "
+        "(medians in turns): %s\n",
+        kLines, worstRatio(), benchsupport::RatioVerdict(worstRatio(), kTargetRatio).c_str());
   });
 }

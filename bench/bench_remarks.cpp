@@ -2,7 +2,8 @@
 // station of 5,000 admissions: from the caller's first touch to the dialog on
 // screen with its specimen picker filled (the window made, the admission's
 // tags read, the specimen looked up and listed, the window laid out and
-// painted). Target: under 50 ms.
+// painted). The median of its runs, held to a nurse's budget for a click's
+// answer.
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,7 @@ void BM_RemarksLabSpecimens(benchmark::State& state) {
   benchsupport::LoggedInStation station(benchsupport::LargeStation(23, kAdmissions, 200));
   const QString admission =
       QString::number(benchsupport::LargeStation(23, kAdmissions, 200).firstAdmission + kAdmissions / 2);
-  double seconds = 0;
+  std::vector<double> seconds;
   int shown = 0, offered = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -39,7 +40,7 @@ void BM_RemarksLabSpecimens(benchmark::State& state) {
     r.DeptID = QStringLiteral("LB");
     r.show();
     QApplication::processEvents();  // lay out and paint
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     ++shown;
     state.PauseTiming();
     offered = r.mshflexSpecimen->Rows() - 1;
@@ -48,7 +49,7 @@ void BM_RemarksLabSpecimens(benchmark::State& state) {
     forms::FlushUnloaded();
     state.ResumeTiming();
   }
-  shownSeconds() = seconds / double(shown);
+  shownSeconds() = benchsupport::Median(seconds);
   state.counters["specimens"] = offered;
 }
 BENCHMARK(BM_RemarksLabSpecimens)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -58,7 +59,8 @@ BENCHMARK(BM_RemarksLabSpecimens)->Unit(benchmark::kMillisecond)->Iterations(30)
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (shownSeconds() <= 0) return;
-    std::printf("remarks dialog with the specimen picker, %d admissions: %.2f ms on average: %s\n", kAdmissions,
-                shownSeconds() * 1e3, benchsupport::Verdict(shownSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
+    // Her pick of the exam; the dialog is the answer she waits for to go on.
+    benchsupport::PrintBudget(shownSeconds() * 1e3, benchsupport::kKeyBudget,
+                              "remarks dialog with the specimen picker, %d admissions", kAdmissions);
   });
 }

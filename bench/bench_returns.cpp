@@ -1,9 +1,9 @@
 // The returns window and the posted list on a station of 20,000 items and
 // 300,000 stock card lines, with one demo admission that has 2,000 lines at
-// the pharmacy (1,000 issues on 250 slips, each partly returned). Targets: the
-// returns window open under 100 ms, a picked issue to its filled row under
-// 50 ms, a posting of 30 rows to its slip under 500 ms, the list of the 2,000
-// posted lines with its totals under 150 ms.
+// the pharmacy (1,000 issues on 250 slips, each partly returned): the returns
+// window opened, a picked issue to its filled row, a posting of 30 rows to its
+// slip, the list of the 2,000 posted lines with its totals. Each the median
+// of its runs, held to a nurse's budget (below).
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -86,7 +86,6 @@ struct Station : benchsupport::LoggedInStation {
   }
 };
 
-using benchsupport::averages;
 using benchsupport::timed;
 
 Station& station() {
@@ -216,13 +215,11 @@ BENCHMARK(BM_PostedListWithTotals)->Unit(benchmark::kMillisecond)->Iterations(20
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
   return benchsupport::Run(argc, argv, [] {
-    const std::pair<const char*, double> targets[] = {
-        {"ReturnsWindowOpen", 100}, {"PickToFilledRow", 50}, {"Post30Rows", 500}, {"PostedListWithTotals", 150}};
-    for (const auto& [name, ms] : targets) {
-      const auto it = averages().find(name);
-      if (it == averages().end()) continue;
-      std::printf("%s: %.2f ms on average: %s %.0f ms\n", name, it->second * 1e3,
-                  benchsupport::Verdict(it->second * 1e3 < ms, "within", "OVER"), ms);
-    }
+    // The window and the list are ones she opened and reads, the row the
+    // answer to her pick, the posting a save she waits on for its slip.
+    benchsupport::PrintBudgets({{"ReturnsWindowOpen", benchsupport::kWindowBudget},
+                                {"PickToFilledRow", benchsupport::kKeyBudget},
+                                {"Post30Rows", benchsupport::kSaveBudget},
+                                {"PostedListWithTotals", benchsupport::kWindowBudget}});
   });
 }

@@ -2,8 +2,8 @@
 // after a scripted log-in, on a station of 5,000 admissions. Each iteration
 // starts this program again as a child that runs the real start-up (login,
 // settings, components, main window) and says when the window is up; the
-// time is the parent's, from starting the child to that word. Must stay
-// under one second.
+// time is the parent's, from starting the child to that word. The median of
+// the runs is held to a nurse's budget for the station started.
 //
 //   bench_startup                      the benchmark
 //   bench_startup --start-up <folder>  the child (what each iteration runs)
@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "bench_support.h"
 #include "platform/engine/engine.h"
@@ -64,8 +65,14 @@ int startUp(const QString& folder, QElapsedTimer& sinceStart) {
   std::_Exit(0);
 }
 
+double& startedMs() {
+  static double ms = 0;
+  return ms;
+}
+
 void BM_StartupToMainWindow(benchmark::State& state) {
   qint64 inProcess = 0;
+  std::vector<double> ms;
   for (auto _ : state) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -85,7 +92,9 @@ void BM_StartupToMainWindow(benchmark::State& state) {
     }
     inProcess += out.mid(6).trimmed().toLongLong();
     state.SetIterationTime(seconds);
+    ms.push_back(seconds * 1e3);
   }
+  startedMs() = benchsupport::Median(ms);
   state.counters["in_process_ms"] = benchmark::Counter(double(inProcess), benchmark::Counter::kAvgIterations);
   state.counters["admissions"] = 5000;
 }
@@ -119,5 +128,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchsupport::RunBenchmarks();
+  // She starts the station at the start of her shift and waits for its window.
+  if (startedMs() > 0)
+    benchsupport::PrintBudget(startedMs(), benchsupport::kStartBudget,
+                              "the station started to its main window on 5,000 admissions");
   return benchsupport::ExitStatus();
 }

@@ -2,8 +2,8 @@
 // picture) on a station of 100,000 request lines, 10,000 of them pending,
 // spread over 300 admissions and six stations: from the click to the report
 // viewer on screen (the template opened, its data read and laid out in
-// groups by station and patient). Targets: under 2 seconds; and the pages'
-// layout alone at most 0.6 times the report's data read alone, both timed on
+// groups by station and patient), the median of its runs held to a nurse's
+// budget for a report shown; and the pages' layout alone at most 0.6 times the report's data read alone, both timed on
 // the shown report in each run (the medians compared), so that a cost the
 // layout takes on for every row (such as shaping the texts of its growing
 // columns again and again) stands out whatever the machine.
@@ -87,8 +87,7 @@ double msSince(std::chrono::steady_clock::time_point t0) {
 void BM_AllStationsPendingToTheViewer(benchmark::State& state) {
   Station station;
   frmFinal& chart = benchsupport::OpenInPatientChart(*station.session, QStringLiteral("500001"));
-  double total = 0;
-  int runs = 0;
+  std::vector<double> total;
   int rows = 0;
   std::vector<double> reads, layouts;
   for (auto _ : state) {
@@ -100,8 +99,7 @@ void BM_AllStationsPendingToTheViewer(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     chart::imgPendingRequest_Click(chart, 1);
     QApplication::processEvents();  // the viewer on screen
-    total += msSince(t0);
-    ++runs;
+    total.push_back(msSince(t0));
     core::ReportWindow* shown = nullptr;
     for (QWidget* w : forms::LoadedForms())
       if (auto* v = qobject_cast<core::ReportWindow*>(w); v && v->isVisible() && v->isLoaded()) shown = v;
@@ -124,7 +122,7 @@ void BM_AllStationsPendingToTheViewer(benchmark::State& state) {
   }
   if (rows < kPending) state.SkipWithError("the report lacks pending requests");
   state.counters["pending"] = rows;
-  viewerMs() = runs ? total / runs : 0;
+  viewerMs() = benchsupport::Median(total);
   parts() = Parts{benchsupport::Median(reads), benchsupport::Median(layouts)};
   state.counters["read_ms"] = parts().readMs;
   state.counters["layout_ms"] = parts().layoutMs;
@@ -136,13 +134,13 @@ BENCHMARK(BM_AllStationsPendingToTheViewer)->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (viewerMs() > 0)
-      std::printf("pending requests of all stations to the viewer, %d of %d lines: %.2f ms on average: %s\n", kPending,
-                  kLines, viewerMs(), benchsupport::Verdict(viewerMs() < 2000, "within 2 seconds", "OVER 2 seconds"));
+      // A report she asked for with a click.
+      benchsupport::PrintBudget(viewerMs(), benchsupport::kReportBudget,
+                                "pending requests of all stations to the viewer, %d of %d lines", kPending, kLines);
     if (parts().readMs > 0) {
       const double ratio = parts().layoutMs / parts().readMs;
       std::printf("its pages laid out in %.2f ms, %.2f times its data read of %.2f ms (medians): %s\n",
-                  parts().layoutMs, ratio, parts().readMs,
-                  benchsupport::Verdict(ratio <= kLayoutToRead, "within 0.6 times", "OVER 0.6 times"));
+                  parts().layoutMs, ratio, parts().readMs, benchsupport::RatioVerdict(ratio, kLayoutToRead).c_str());
     }
   });
 }

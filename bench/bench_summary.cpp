@@ -1,12 +1,13 @@
 // The chart's clinical summary tab for a patient with 40 admissions: the
 // tab's first visit (the personal information read, the admissions listed
-// through the confinement component and painted), target under 60 ms; View
-// of an admission with 300 medicines and 60 examinations whose
-// interpretations are 5 KB of rich text each (the whole document written run
-// by run and painted), under 300 ms; Print to the report viewer (template
-// opened, its data and sections read, laid out, the viewer on screen), under
-// 150 ms, and the summary on show laid out and its page drawn (PageFigures::ms)
-// under 60 ms, and within 40 times its texts drawn plainly (PageFigures::plainMs: its
+// through the confinement component and painted), held to a nurse's budget
+// for a page opened; View of an admission with 300 medicines and 60
+// examinations whose interpretations are 5 KB of rich text each (the whole
+// document written run by run and painted), and Print to the report viewer
+// (template opened, its data and sections read, laid out, the viewer on
+// screen), to her budget for a report shown; each the median of its runs. And
+// the summary on show laid out and its page drawn (PageFigures::ms, for
+// information) within 40 times its texts drawn plainly (PageFigures::plainMs: its
 // text blocks and boxes are laid out and drawn besides; the engine that set
 // text at 100 pixels to the point took 196 times).
 
@@ -130,8 +131,7 @@ double since(std::chrono::steady_clock::time_point t0) {
 
 void BM_FirstVisit(benchmark::State& state) {
   Station station;
-  double total = 0;
-  int runs = 0;
+  std::vector<double> total;
   int rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -142,13 +142,12 @@ void BM_FirstVisit(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     f.tabSSTab1->setCurrentIndex(6);
     QApplication::processEvents();  // painted
-    total += since(t0);
-    ++runs;
+    total.push_back(since(t0));
     rows = f.mshflexClin->Rows() - 1;
   }
   if (rows < kAdmissions) state.SkipWithError("the list does not hold the patient's admissions");
   state.counters["rows"] = rows;
-  visitMs() = total / runs;
+  visitMs() = benchsupport::Median(total);
 }
 BENCHMARK(BM_FirstVisit)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -169,19 +168,17 @@ frmFinal& picked(Station& station) {
 void BM_ViewOfALongAdmission(benchmark::State& state) {
   Station station;
   frmFinal& f = picked(station);
-  double total = 0;
-  int runs = 0;
+  std::vector<double> total;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     f.cmdClinical[0]->click();
     QApplication::processEvents();  // the document on screen
-    total += since(t0);
-    ++runs;
+    total.push_back(since(t0));
   }
   const int chars = f.rtbClinical->document()->characterCount();
   if (chars < 3 * kExamsPerSection * 5000) state.SkipWithError("the summary is not whole");
   state.counters["chars"] = chars;
-  viewMs() = total / runs;
+  viewMs() = benchsupport::Median(total);
 }
 BENCHMARK(BM_ViewOfALongAdmission)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -208,15 +205,15 @@ BENCHMARK(BM_PrintToTheViewer)->Unit(benchmark::kMillisecond)->Iterations(10);
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (visitMs() > 0)
-      std::printf("clinical summary first visit, %d admissions: %.2f ms on average: %s\n", kAdmissions, visitMs(),
-                  benchsupport::Verdict(visitMs() < 60, "within 60 ms", "OVER 60 ms"));
+      // The chart's page she clicked to, whose list she reads.
+      benchsupport::PrintBudget(visitMs(), benchsupport::kWindowBudget, "clinical summary first visit, %d admissions",
+                                kAdmissions);
+    // The summary she asked for with View, a document of many pages to read.
     if (viewMs() > 0)
-      std::printf("View of %d medicines and %d examinations of 5 KB: %.2f ms on average: %s\n", kMedicines,
-                  3 * kExamsPerSection, viewMs(),
-                  benchsupport::Verdict(viewMs() < 300, "within 300 ms", "OVER 300 ms"));
-    if (printMs() > 0)
-      std::printf("Print to the viewer: %.2f ms, the median of its runs: %s\n", printMs(),
-                  benchsupport::Verdict(printMs() < 150, "within 150 ms", "OVER 150 ms"));
-    benchsupport::PrintPage("the clinical summary", 60, 40);
+      benchsupport::PrintBudget(viewMs(), benchsupport::kReportBudget,
+                                "View of %d medicines and %d examinations of 5 KB", kMedicines, 3 * kExamsPerSection);
+    // The report she asked for with Print.
+    if (printMs() > 0) benchsupport::PrintBudget(printMs(), benchsupport::kReportBudget, "Print to the viewer");
+    benchsupport::PrintPage("the clinical summary", 40);
   });
 }

@@ -1,8 +1,9 @@
 // The supply request window and the request form reprint on a station of
 // 20,000 items: Enter on a typed supply code to the priced row with the
-// stock check on (under 50 ms), and the reprint window opened on an
-// admission with 500 supply request transactions (under 100 ms), and the
-// transcription status list of 500 lines on screen (under 100 ms).
+// stock check on, the reprint window opened on an admission with 500 supply
+// request transactions, and the transcription status list of 500 lines on
+// screen. Each the median of its runs, held to a nurse's budget: a key's
+// answer, a window opened, a list opened.
 
 #include <benchmark/benchmark.h>
 
@@ -103,7 +104,7 @@ BENCHMARK(BM_EnterTypedSupplyCode)->Unit(benchmark::kMillisecond)->Iterations(30
 
 void BM_OpenReprintWith500Transactions(benchmark::State& state) {
   Station& s = station();
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -112,19 +113,19 @@ void BM_OpenReprintWith500Transactions(benchmark::State& state) {
     w.Load(*s.chart);
     w.show();
     QApplication::processEvents();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (w.mshPerTransaction->Rows() != kTransactions + 1) ++wrong;
     forms::Form<frmRequestReprint>::unload();
     forms::FlushUnloaded();
   }
   if (wrong) state.SkipWithError("the transactions were not all listed");
-  reprintSeconds() = seconds / double(state.iterations());
+  reprintSeconds() = benchsupport::Median(seconds);
 }
 BENCHMARK(BM_OpenReprintWith500Transactions)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_StatusListOf500Lines(benchmark::State& state) {
   station();
-  double seconds = 0;
+  std::vector<double> seconds;
   int wrong = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -132,13 +133,13 @@ void BM_StatusListOf500Lines(benchmark::State& state) {
     w.Load(QStringLiteral("900101"));
     w.show();
     QApplication::processEvents();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (w.MSHFlexAssess->Rows() != kTranscriptionLines + 1) ++wrong;
     forms::Form<frmTranscriptionStatus>::unload();
     forms::FlushUnloaded();
   }
   if (wrong) state.SkipWithError("the lines were not all listed");
-  statusSeconds() = seconds / double(state.iterations());
+  statusSeconds() = benchsupport::Median(seconds);
 }
 BENCHMARK(BM_StatusListOf500Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -146,11 +147,12 @@ BENCHMARK(BM_StatusListOf500Lines)->Unit(benchmark::kMillisecond)->Iterations(20
 
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
-    std::printf("Enter on a typed supply code: %.2f ms on average: %s\n", enterSeconds() * 1e3,
-                benchsupport::Verdict(enterSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
-    std::printf("reprint window with 500 transactions: %.2f ms on average: %s\n", reprintSeconds() * 1e3,
-                benchsupport::Verdict(reprintSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
-    std::printf("transcription status list of 500 lines: %.2f ms on average: %s\n", statusSeconds() * 1e3,
-                benchsupport::Verdict(statusSeconds() < 0.100, "within 100 ms", "OVER 100 ms"));
+    // Her Enter on a code, whose priced row she reads; a window and a list
+    // she opened.
+    benchsupport::PrintBudget(enterSeconds() * 1e3, benchsupport::kKeyBudget, "Enter on a typed supply code");
+    benchsupport::PrintBudget(reprintSeconds() * 1e3, benchsupport::kWindowBudget,
+                              "reprint window with 500 transactions");
+    benchsupport::PrintBudget(statusSeconds() * 1e3, benchsupport::kWindowBudget,
+                              "transcription status list of 500 lines");
   });
 }

@@ -90,47 +90,31 @@ inline int AddRequestLines(ado::Connection& conn, quint32 seed, int lines) {
   return server::GenerateRequestLines(conn, stays, options);
 }
 
-// The mean seconds of each timed benchmark by name, for the summary.
-inline std::map<std::string, double>& averages() {
+// The median seconds of each timed benchmark's runs by name, for the summary.
+inline std::map<std::string, double>& medians() {
   static std::map<std::string, double> m;
   return m;
 }
 
 // The benchmark's iterations, each running `between` untimed (when given) and
-// then `body(run)` timed; the mean goes to averages()[name].
+// then `body(run)` timed; the median of the runs goes to medians()[name].
 template <class Body>
 void timed(benchmark::State& state, const char* name, Body body, const std::function<void()>& between = {}) {
-  double seconds = 0;
-  int runs = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     if (between) between();
     const auto t0 = std::chrono::steady_clock::now();
-    body(runs);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++runs;
+    body(int(seconds.size()));
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  averages()[name] = seconds / std::max(runs, 1);
+  medians()[name] = Median(seconds);
 }
 
-// The middle of per-run figures: on a machine shared with other work a few
-// runs are slowed by it, and the median is not moved by them.
-inline double Median(std::vector<double> figures) {
-  if (figures.empty()) return 0;
-  const auto middle = figures.begin() + figures.size() / 2;
-  std::nth_element(figures.begin(), middle, figures.end());
-  return *middle;
-}
-
-// The mean of per-run figures without the tenth highest and the tenth
-// lowest: where the runs differ in what they do, steadier than the middle
-// one, and as deaf as the median to a few runs slowed by other work.
-inline double TrimmedMean(std::vector<double> figures) {
-  if (figures.empty()) return 0;
-  std::sort(figures.begin(), figures.end());
-  const std::size_t cut = figures.size() / 10;
-  double sum = 0;
-  for (std::size_t i = cut; i < figures.size() - cut; ++i) sum += figures[i];
-  return sum / double(figures.size() - 2 * cut);
+// The summary's lines of the timed() benchmarks that ran, each by its name
+// against its nurse's budget.
+inline void PrintBudgets(const std::vector<std::pair<const char*, Budget>>& budgets) {
+  for (const auto& [name, budget] : budgets)
+    if (const auto it = medians().find(name); it != medians().end()) PrintBudget(it->second * 1e3, budget, "%s", name);
 }
 
 // The report window on show with its report laid out, or nullptr.
@@ -138,13 +122,6 @@ inline core::ReportWindow* ShownReportWindow() {
   for (QWidget* w : forms::LoadedForms())
     if (auto* v = qobject_cast<core::ReportWindow*>(w); v && v->isVisible() && v->isLoaded()) return v;
   return nullptr;
-}
-
-// The milliseconds of processor time the calling thread has had.
-inline double ThreadMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // What a benchmark saw of the first report window of each print on show, by
@@ -217,21 +194,18 @@ inline void KeepPage(const char* name, QWidget* viewer) {
   auto* window = qobject_cast<core::ReportWindow*>(viewer);
   if (window && pages().count(name) == 0) pages()[name] = MeasurePage(*window);
 }
-// The summary's lines of pages()[name] against its targets, when it was
-// measured: its processor time against `targetMs`, and against the same
-// page's texts drawn plainly, which the engine's own work (laying the page
-// out, measuring its texts, drawing them at the paper's widths) must keep
-// within `targetRatio` times:
-// "the charge slip laid out and its page drawn as the viewer shows it: 0.84 ms of processor time: within 2 ms"
+// The summary's lines of pages()[name], when it was measured: its processor
+// time, for information (a slower processor takes longer over any page), and
+// its ratio to the same page's texts drawn plainly in the same runs, which the
+// engine's own work (laying the page out, measuring its texts, drawing them at
+// the paper's widths) must keep within `targetRatio` times:
+// "the charge slip laid out and its page drawn as the viewer shows it: 0.84 ms of processor time (for information)"
 // "the charge slip: 1.30 times its texts drawn plainly (0.65 ms): within 2.2 times".
-inline void PrintPage(const char* name, double targetMs, double targetRatio) {
+inline void PrintPage(const char* name, double targetRatio) {
   const auto it = pages().find(name);
   if (it == pages().end()) return;
-  char within[40], over[40];
-  std::snprintf(within, sizeof within, "within %g ms", targetMs);
-  std::snprintf(over, sizeof over, "OVER %g ms", targetMs);
-  std::printf("%s laid out and its page drawn as the viewer shows it: %.2f ms of processor time: %s\n", name,
-              it->second.ms, Verdict(it->second.ms < targetMs, within, over));
+  std::printf("%s laid out and its page drawn as the viewer shows it: %.2f ms of processor time (for information)\n",
+              name, it->second.ms);
   std::printf("%s: %.2f times its texts drawn plainly (%.2f ms): %s\n", name, it->second.ratio(), it->second.plainMs,
               RatioVerdict(it->second.ratio(), targetRatio).c_str());
 }
@@ -242,13 +216,6 @@ inline void PrintPage(const char* name, double targetMs, double targetRatio) {
 inline bool Target(benchmark::State& state, bool met, const std::string& message) {
   if (!met) state.SkipWithError(message.c_str());
   return met;
-}
-
-// "what: 12.34 ms, target under 20 ms" for a figure in seconds.
-inline std::string Milliseconds(const char* what, double seconds, double limitSeconds) {
-  char text[160];
-  std::snprintf(text, sizeof text, "%s: %.2f ms, target under %.0f ms", what, seconds * 1e3, limitSeconds * 1e3);
-  return text;
 }
 
 // The time zone named as the program names it at its start (see app/main.cpp):

@@ -2,7 +2,8 @@
 // the row filled (the search, the price, the checks against the grid, the
 // basket and the request history, the profile look-up, the remarks dialog
 // answered by the script, the maximum quantity), with catalogues of 20,000
-// exams per department and 100,000 request lines. Target under 50 ms.
+// exams per department and 100,000 request lines. The median of its runs in
+// the slowest section, held to a nurse's budget for a key's answer.
 
 #include <benchmark/benchmark.h>
 
@@ -92,8 +93,7 @@ void BM_CodeStep(benchmark::State& state, const char* dept, const char* table, c
   QApplication::processEvents();
 
   forms::Script& script = forms::Script::instance();
-  double seconds = 0;
-  int runs = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     state.PauseTiming();
     // Row 1 emptied (F3) and the box back on its CODE.
@@ -108,8 +108,7 @@ void BM_CodeStep(benchmark::State& state, const char* dept, const char* table, c
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     forms::SendKeys(QStringLiteral("{ENTER}"), w.txtEntry);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++runs;
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (w.mshflexEntry->TextMatrix(1, requests::reqcol::Code) != code ||
         w.mshflexEntry->TextMatrix(1, requests::reqcol::Amount).isEmpty()) {
       state.SkipWithError("the code step left the row unfilled");
@@ -117,7 +116,7 @@ void BM_CodeStep(benchmark::State& state, const char* dept, const char* table, c
     }
     forms::FlushUnloaded();
   }
-  stepSeconds() = std::max(stepSeconds(), runs ? seconds / double(runs) : 0.0);
+  stepSeconds() = std::max(stepSeconds(), benchsupport::Median(seconds));
   state.counters["request_lines"] = station.written;
   forms::UnloadAllForms();
   forms::FlushUnloaded();
@@ -135,7 +134,8 @@ BENCHMARK_CAPTURE(BM_CodeStep, xray, "XR", "BUILD_FILE..tbCoXrayExam", "Xrayexam
 int main(int argc, char** argv) {
   return benchsupport::Run(argc, argv, [] {
     if (stepSeconds() <= 0) return;
-    std::printf("typed request code step, slowest section: %.2f ms on average: %s\n", stepSeconds() * 1e3,
-                benchsupport::Verdict(stepSeconds() < 0.050, "within 50 ms", "OVER 50 ms"));
+    // Her Enter on a code, whose filled row she reads before the next.
+    benchsupport::PrintBudget(stepSeconds() * 1e3, benchsupport::kKeyBudget,
+                              "typed request code step, slowest section");
   });
 }

@@ -4,17 +4,27 @@
 // summary missed a target, or when something measured showed a message box or
 // modal window that the script was not told of. Every program runs its
 // benchmarks through RunBenchmarks(), prints each target's verdict through
-// Verdict() and returns ExitStatus().
+// RatioVerdict() or PrintBudget() and returns ExitStatus().
 //
 //   benchsupport::RunBenchmarks();
-//   std::printf("...: %.2f ms: %s\n", ms, benchsupport::Verdict(ms < 100, "within 100 ms", "OVER 100 ms"));
+//   std::printf("...: %.2f times: %s\n", ratio, benchsupport::RatioVerdict(ratio, 1.5).c_str());
+//   benchsupport::PrintBudget(ms, benchsupport::kWindowBudget, "the list of %d patients opened", rows);
 //   return benchsupport::ExitStatus();
+//
+// What a target judges is what the station adds to its work: a ratio to a
+// plain form of the same work measured in the same run, in turns, which a
+// slower or busier processor slows as much. A limit in milliseconds is only
+// ever a nurse's budget (Budget): how long she waits for something on a ward
+// laptop before the wait is one she notices.
 
 #include <benchmark/benchmark.h>
 
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -59,6 +69,68 @@ inline std::string RatioVerdict(double ratio, double target) {
   char text[40];
   std::snprintf(text, sizeof text, "%s %g times", Verdict(ratio < target, "within", "OVER"), target);
   return text;
+}
+
+// The middle of per-run figures: on a machine shared with other work a few
+// runs are slowed by it, and the median is not moved by them.
+inline double Median(std::vector<double> figures) {
+  if (figures.empty()) return 0;
+  const auto middle = figures.begin() + figures.size() / 2;
+  std::nth_element(figures.begin(), middle, figures.end());
+  return *middle;
+}
+
+// The milliseconds of processor time the calling thread has had.
+inline double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// A nurse's budget: the milliseconds she waits for something before she
+// notices the wait, whatever the machine; `waitsFor` names it in the verdict.
+struct Budget {
+  double ms;
+  const char* waitsFor;
+};
+
+// Her key's or click's answer (a code priced on Enter, a pick, a line shown):
+// under a tenth of a second the screen answers as her hand moves; past it she
+// sees the screen lag behind her typing.
+inline constexpr Budget kKeyBudget{100, "a key's or click's answer"};
+// A window, a chart's page or a list opened on her click: she has looked to
+// where it comes, and sees it come; past about a sixth of a second she waits
+// for it.
+inline constexpr Budget kWindowBudget{150, "a window or list opened"};
+// A save to what it shows after (a slip on show, a list refilled): she has
+// finished and waits to go on; past half a second she wonders whether it took.
+inline constexpr Budget kSaveBudget{500, "a save"};
+// A report shown or printed: she expects a report to take a moment; past two
+// seconds she looks away from the screen to wait.
+inline constexpr Budget kReportBudget{2000, "a report shown or printed"};
+// The station started, from her start to its main window: she starts it once
+// a shift and expects a moment; past two seconds she wonders whether it
+// started, and starts it again.
+inline constexpr Budget kStartBudget{2000, "the station started"};
+
+// The verdict on `ms` held to `budget`: "within 150 ms, a nurse's budget for a
+// window or list opened", or "OVER ..."; a miss fails the program.
+inline std::string BudgetVerdict(double ms, const Budget& budget) {
+  char text[120];
+  std::snprintf(text, sizeof text, "%s %g ms, a nurse's budget for %s", Verdict(ms < budget.ms, "within", "OVER"),
+                budget.ms, budget.waitsFor);
+  return text;
+}
+
+// The summary's line of a figure held to a nurse's budget, `what` formatted
+// as printf formats it: "<what>: 12.34 ms, the median of its runs: within
+// 150 ms, a nurse's budget for a window or list opened".
+[[gnu::format(printf, 3, 4)]] inline void PrintBudget(double ms, const Budget& budget, const char* what, ...) {
+  std::va_list args;
+  va_start(args, what);
+  std::vprintf(what, args);
+  va_end(args);
+  std::printf(": %.2f ms, the median of its runs: %s\n", ms, BudgetVerdict(ms, budget).c_str());
 }
 
 // Passes every run on to the display the command line chose (console, JSON or

@@ -1,9 +1,10 @@
 // The chart's vital-signs tab on a station of 300,000 readings (600
 // admissions of 500 readings each): the tab's load for one admission (the
 // boxes emptied, the readings read through the request component and the list
-// filled and painted), target under 50 ms; and a save (the validation answered,
-// the server's time, the reading written in its transaction) to the refilled
-// list on screen, target under 100 ms. Each makes its own station and chart
+// filled and painted); and a save (the validation answered, the server's
+// time, the reading written in its transaction) to the refilled list on
+// screen. Each the median of its runs, held to a nurse's budget: a page
+// opened, a save. Each makes its own station and chart
 // (in the main window, as the program opens it) and lets them go; run one
 // after the other, the second may raise the program's peak memory by less
 // than 2 MB over the first's: what the first left behind would show there.
@@ -122,19 +123,19 @@ double& saveMs() {
 void BM_VitalSignsTabLoad(benchmark::State& state) {
   Station station;
   frmFinal& f = station.chart(station.admissions.value(kAdmissions / 2));
-  double total = 0;
+  std::vector<double> total;
   int runs = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     f.Get_VitalSigns();
     QApplication::processEvents();  // painted
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++runs;
   }
   const int rows = f.mshflexProcessed[chart::VitalSignsList]->Rows() - 1;
   if (rows != kPerAdmission) state.SkipWithError("the list does not hold the admission's readings");
   state.counters["rows"] = rows;
-  loadMs() = total / runs;
+  loadMs() = benchsupport::Median(total);
   peaks().emplace_back("the tab load", PeakMb());
 }
 BENCHMARK(BM_VitalSignsTabLoad)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -143,7 +144,7 @@ void BM_VitalSignSaveToRefilledList(benchmark::State& state) {
   Station station;
   frmFinal& f = station.chart(station.admissions.value(kAdmissions / 3));
   auto& script = forms::Script::instance();
-  double total = 0;
+  std::vector<double> total;
   int runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -163,13 +164,13 @@ void BM_VitalSignSaveToRefilledList(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     f.cmdSaveVitalSign->click();
     QApplication::processEvents();  // the refilled list painted
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++runs;
   }
   const int rows = f.mshflexProcessed[chart::VitalSignsList]->Rows() - 1;
   if (rows != kPerAdmission + runs) state.SkipWithError("a save did not reach the list");
   state.counters["rows"] = rows;
-  saveMs() = total / runs;
+  saveMs() = benchsupport::Median(total);
   peaks().emplace_back("the save", PeakMb());
 }
 BENCHMARK(BM_VitalSignSaveToRefilledList)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -195,12 +196,12 @@ int main(int argc, char** argv) {
   forms::SetMdiArea(&mainWindowArea);
   benchsupport::RunBenchmarks();
   if (loadMs() > 0)
-    std::printf("vital-signs tab load, %d readings of %d: %.2f ms on average: %s\n", kPerAdmission,
-                kAdmissions * kPerAdmission, loadMs(),
-                benchsupport::Verdict(loadMs() < 50, "within 50 ms", "OVER 50 ms"));
+    // The chart's page she clicked to, whose list she reads.
+    benchsupport::PrintBudget(loadMs(), benchsupport::kWindowBudget, "vital-signs tab load, %d readings of %d",
+                              kPerAdmission, kAdmissions * kPerAdmission);
+  // Her Save, after which she reads the refilled list.
   if (saveMs() > 0)
-    std::printf("vital-sign save to the refilled list: %.2f ms on average: %s\n", saveMs(),
-                benchsupport::Verdict(saveMs() < 100, "within 100 ms", "OVER 100 ms"));
+    benchsupport::PrintBudget(saveMs(), benchsupport::kSaveBudget, "vital-sign save to the refilled list");
   if (peaks().size() == 2) {
     const double rise = peaks()[1].second - peaks()[0].second;
     std::printf("peak memory after %s %.1f MB, after %s %.1f MB: %.1f MB more: %s\n", peaks()[0].first,
