@@ -1373,9 +1373,8 @@ void calcFrom(sqlite3_context* ctx, sqlite3_value** at, sqlite3_value** end, boo
 // on, the rest is worked in Terms (calcTerms).
 //
 // A step reads its value's type before its operator, and the loops know
-// their place by one pointer and its end: what a step keeps across its
-// calls of SQLite's then fits the registers a call leaves alone, where
-// more was put aside and read back at every step.
+// their place by one pointer and its end: less of what a step keeps across
+// its calls of SQLite's is then put aside and read back at every step.
 [[gnu::always_inline]] inline void calcNumbers(sqlite3_context* ctx, sqlite3_value** at, sqlite3_value** const end,
                                                bool whole, qint64 i, double d, CalcPlan plan) {
   if (!whole) goto real;

@@ -157,8 +157,8 @@ inline void put(QVariant& cell, V&& v) {
 }
 
 // A number cell, its type named here: Qt's QVariant(int) and QVariant(double)
-// find the type by its number, a call into the library for each cell of a
-// large set. The value is the one they make, bit for bit.
+// are calls into the library, one for each cell of a large set. The value
+// is the one they make, bit for bit.
 template <class T>
 inline void putNumber(QVariant& cell, T v) {
   QVariant::Private& d = cell.data_ptr();
