@@ -75,22 +75,24 @@ struct Figure {
   const char* name;
   double target;  // engine / floor, at most
 };
-// What the targets stand on (2026-12-15): the instructions each statement
+// What the targets stand on (2026-12-16): the instructions each statement
 // costs (callgrind, per statement, per row for the SELECT and the SUM; the
-// floor's beside them, and the ratio) and the medians (ranges) of five runs
-// of each build side by side, in turns, on a quiet machine (load 0 to 1 on
-// eight processors):
+// floor's beside them, and the ratio) and the medians (ranges) of ten runs
+// of each build side by side, in turns, on a quiet machine (load 1 on eight
+// processors, the benchmark's own):
 //
-//   statement     floor   before (9f3eb44)                now                            target
+//   statement     floor   before (445dae9)                now                            target
 //                 instr.  instr.  ratio  time              instr.  ratio  time
-//   quoted INSERT  5.6 k  29.1 k  5.20   5.18 (4.98-5.55)  12.5 k  2.23   2.29 (2.26-2.69)    4
-//   bound INSERT   5.7 k   9.3 k  1.62   1.90 (1.84-2.02)   6.1 k  1.07   1.15 (1.14-1.24)    1.4
-//   one-row UPD.   5.5 k  19.4 k  3.55   3.78 (3.44-3.92)  12.3 k  2.25   2.43 (2.42-2.59)    3
-//   100,000 rows   168 M          1.01   1.02 (1.01-1.02)          1.01   1.01 (1.01-1.02)    1.3
-//   SELECT         1,648   1,986  1.20   1.22 (1.14-1.26)   1,816  1.10   1.06 (1.04-1.09)    1.15
-//   SUM            1,083   1,256  1.16   1.26 (1.23-1.26)   1,149  1.06   1.09 (1.07-1.20)    1.15
+//   quoted INSERT  5.6 k  12.5 k  2.24   2.26 (2.22-2.69)  12.4 k  2.22   2.15 (2.05-2.58)    4
+//   bound INSERT   5.7 k   6.1 k  1.07   1.15 (1.12-1.20)   6.1 k  1.07   1.11 (0.81-1.17)    1.4
+//   one-row UPD.   5.5 k  12.3 k  2.26   2.31 (2.22-2.48)  12.3 k  2.24   2.19 (2.06-2.49)    3
+//   100,000 rows   168 M          1.01   1.01 (1.01-1.03)          1.01   1.01 (1.00-1.02)    1.3
+//   SELECT         1,648   1,816  1.10   1.07 (1.03-1.09)   1,735  1.05   1.00 (0.97-1.28)    1.15
+//   SUM            1,083   1,149  1.06   1.10 (1.08-1.12)   1,127  1.04   1.05 (0.97-1.09)    1.15
 //
-// Ten more runs of the SELECT and the SUM gave 1.03-1.09 and 1.07-1.11.
+// Ten runs of each while the machine built other programs (load 3 to 4)
+// gave the SELECT 1.04 (1.01-1.10) and 1.00 (0.97-1.04), the SUM 1.08
+// (1.06-1.10) and 1.06 (1.02-1.06).
 //
 // Where the engine's instructions go now, beyond SQLite's own work: a quoted
 // statement is read once for its shape and literals (the quoted INSERT's
@@ -98,17 +100,21 @@ struct Figure {
 // then runs as the shape's prepared statement with the literals bound, as
 // the floor does; the bound INSERT spends 0.4 k binding and checking its
 // five numbers and 0.6 k in ado and the session. A SELECT or SUM of
-// arithmetic calls rrs_calc once per row, about 290 instructions with the
-// calls it makes of SQLite's, where SQLite's own three operators take 170;
-// the SELECT reads each cell into a QVariant as the floor does, through
-// Qt's general insertion (about 60 instructions a cell more).
+// arithmetic calls rrs_calc once per row, about 260 instructions with the
+// calls it makes of SQLite's, where SQLite's own three operators take 170.
+// The SELECT makes each row's cells where they stand, a number cell with
+// its type named (session.cpp, readRows): fewer instructions a cell than
+// the floor's QVariants made by Qt's constructors and moved into place.
 //
 // A statement's time lies further from its floor than its instructions do:
 // the engine's path through ado, the translation cache and its checks is
 // code and calls of its own beside SQLite's. rrs_calc's time is mostly its
 // calls of SQLite's functions (each value's type and value, the result):
 // its operators, read once per statement (functions.cpp, calcPlan), cost
-// the SUM about 8 % of its time when they were read for every row.
+// the SUM about 8 % of its time when they were read for every row. The
+// engine makes those calls, ten a row for the SUM, and the record set's
+// reading its own straight through each function's address, without the
+// jump through the procedure linkage table (the engine's CMakeLists.txt).
 const Figure kFigures[kStatementCount] = {
     {"quoted INSERT", 4.0},      {"bound INSERT", 1.4}, {"one-row UPDATE", 3.0},
     {"100,000-row UPDATE", 1.3}, {"SELECT", 1.15},      {"SUM", 1.15},

@@ -1346,55 +1346,66 @@ struct CallSites {
   return makeCalcPlan(ctx, argc, argv);
 }
 
-// The operator at argv[k]: the plan's next (taken off it), or read.
-[[gnu::always_inline]] inline int nextOp(CalcPlan* plan, sqlite3_value** argv, int k) {
-  if (*plan == 0) return sqlite3_value_int(argv[k]);
+// The operator at *at: the plan's next (taken off it), or read.
+[[gnu::always_inline]] inline int nextOp(CalcPlan* plan, sqlite3_value* const* at) {
+  if (*plan == 0) return sqlite3_value_int(*at);
   const int code = int(*plan & ((CalcPlan(1) << kCalcPlanBits) - 1));
   *plan >>= kCalcPlanBits;
   return code;
 }
 
-// rrs_calc from argv[k] on, its value so far the whole number i (after a
+// rrs_calc from the operator at `at` on to `end`, its value so far whole (i)
+// or a float (d): calcNumbers out of the way of a caller's own loop (after a
 // float written into an integer column).
-void calcResume(sqlite3_context* ctx, int argc, sqlite3_value** argv, int k, qint64 i, CalcPlan plan);
+void calcFrom(sqlite3_context* ctx, sqlite3_value** at, sqlite3_value** end, bool whole, qint64 i, double d,
+              CalcPlan plan);
 
-// rrs_calc's loops of numbers from argv[k] on, the value so far whole (i)
-// or a float (d): a loop for each, holding its one value in a register.
-// From the first value or operator of any other kind on, the rest is worked
-// in Terms (calcTerms).
-[[gnu::always_inline]] inline void calcNumbers(sqlite3_context* ctx, int argc, sqlite3_value** argv, int k, bool whole,
-                                               qint64 i, double d, CalcPlan plan) {
+// The rest of the chain from the operator at `at` on to `end`, worked in
+// Terms: calcTermsAfter of the arguments that are left.
+[[gnu::always_inline]] inline void calcTermsFrom(sqlite3_context* ctx, sqlite3_value** at, sqlite3_value** end,
+                                                 bool whole, qint64 i, double d) {
+  calcTermsAfter(ctx, int(end - at), at, 0, whole, i, d);
+}
+
+// rrs_calc's loops of numbers from the operator at `at` on to `end`, the
+// value so far whole (i) or a float (d): a loop for each, holding its one
+// value in a register. From the first value or operator of any other kind
+// on, the rest is worked in Terms (calcTerms).
+//
+// A step reads its value's type before its operator, and the loops know
+// their place by one pointer and its end: less of what a step keeps across
+// its calls of SQLite's is then put aside and read back at every step.
+[[gnu::always_inline]] inline void calcNumbers(sqlite3_context* ctx, sqlite3_value** at, sqlite3_value** const end,
+                                               bool whole, qint64 i, double d, CalcPlan plan) {
   if (!whole) goto real;
   // A whole number so far.
-  for (; k + 1 < argc; k += 2) {
+  for (; end - at > 1; at += 2) {
+    const int type = sqlite3_value_type(at[1]);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) break;
     // An operator is an int; a run of operands is a pointer, which reads as
     // Null, so as no operator (0).
-    const int code = nextOp(&plan, argv, k);
-    sqlite3_value* const value = argv[k + 1];
-    const int type = sqlite3_value_type(value);
+    const int code = nextOp(&plan, at);
     const auto op = CalcOp(code & kCalcOpMask);
     if (op == CalcOp::Written) {
-      if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) break;
       Number n{true, i, 0};
-      if (!calcWritten(ctx, value, &n)) return;
+      if (!calcWritten(ctx, at[1], &n)) return;
       if (n.whole) {
         i = n.i;
         continue;
       }
       d = n.d;
-      k += 2;
+      at += 2;
       goto real;
     }
     if (type == SQLITE_FLOAT) {
       // One of them a float: on in floats.
-      const Stepped s = realStep(ctx, code, double(i), sqlite3_value_double(value), &d);
+      const Stepped s = realStep(ctx, code, double(i), sqlite3_value_double(at[1]), &d);
       if (s == Stepped::Failed) return;
       if (s == Stepped::NotPlain) break;
-      k += 2;
+      at += 2;
       goto real;
     }
-    if (type != SQLITE_INTEGER) break;
-    const qint64 y = sqlite3_value_int64(value);
+    const qint64 y = sqlite3_value_int64(at[1]);
     bool overflow;
     switch (op) {
       case CalcOp::Add:
@@ -1414,39 +1425,39 @@ void calcResume(sqlite3_context* ctx, int argc, sqlite3_value** argv, int k, qin
         overflow = !wholeArith(code, i, y, &i);
         break;
       default:
-        return calcTermsAfter(ctx, argc, argv, k, true, i, 0);  // no operator of numbers
+        return calcTermsFrom(ctx, at, end, true, i, 0);  // no operator of numbers
     }
     // An operator of two ints gives an int on the server (wholeArith's).
     if (overflow || ((code & kCalcIntResult) && (i < INT_MIN || i > INT_MAX)))
       return sqlite3_result_error(ctx, kIntOverflow, -1);
   }
-  if (k < argc) return calcTermsAfter(ctx, argc, argv, k, true, i, 0);
+  if (at < end) return calcTermsFrom(ctx, at, end, true, i, 0);
   return sqlite3_result_int64(ctx, i);
 
 real:
   // A float so far.
-  for (; k + 1 < argc; k += 2) {
-    const int code = nextOp(&plan, argv, k);
-    sqlite3_value* const value = argv[k + 1];
-    const int type = sqlite3_value_type(value);
+  for (; end - at > 1; at += 2) {
+    const int type = sqlite3_value_type(at[1]);
     if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) break;
+    const int code = nextOp(&plan, at);
     if (CalcOp(code & kCalcOpMask) == CalcOp::Written) {
       Number n{false, 0, d};
-      if (!calcWritten(ctx, value, &n)) return;
-      if (n.whole) return calcResume(ctx, argc, argv, k + 2, n.i, plan);
+      if (!calcWritten(ctx, at[1], &n)) return;
+      if (n.whole) return calcFrom(ctx, at + 2, end, true, n.i, 0, plan);
       d = n.d;
       continue;
     }
-    const Stepped s = realStep(ctx, code, d, sqlite3_value_double(value), &d);
+    const Stepped s = realStep(ctx, code, d, sqlite3_value_double(at[1]), &d);
     if (s == Stepped::Failed) return;
     if (s == Stepped::NotPlain) break;
   }
-  if (k < argc) return calcTermsAfter(ctx, argc, argv, k, false, 0, d);
+  if (at < end) return calcTermsFrom(ctx, at, end, false, 0, d);
   sqlite3_result_double(ctx, d);
 }
 
-[[gnu::noinline]] void calcResume(sqlite3_context* ctx, int argc, sqlite3_value** argv, int k, qint64 i, CalcPlan plan) {
-  calcNumbers(ctx, argc, argv, k, true, i, 0, plan);
+[[gnu::noinline]] void calcFrom(sqlite3_context* ctx, sqlite3_value** at, sqlite3_value** end, bool whole, qint64 i,
+                                double d, CalcPlan plan) {
+  calcNumbers(ctx, at, end, whole, i, d, plan);
 }
 
 // rrs_calc(a, op, b, op, c, ...): the server's operators of one level (CalcOp)
@@ -1460,9 +1471,9 @@ real:
 void fnCalc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   switch (sqlite3_value_type(argv[0])) {
     case SQLITE_INTEGER:
-      return calcNumbers(ctx, argc, argv, 1, true, sqlite3_value_int64(argv[0]), 0, calcPlan(ctx, argc, argv));
+      return calcNumbers(ctx, argv + 1, argv + argc, true, sqlite3_value_int64(argv[0]), 0, calcPlan(ctx, argc, argv));
     case SQLITE_FLOAT:
-      return calcNumbers(ctx, argc, argv, 1, false, 0, sqlite3_value_double(argv[0]), calcPlan(ctx, argc, argv));
+      return calcNumbers(ctx, argv + 1, argv + argc, false, 0, sqlite3_value_double(argv[0]), calcPlan(ctx, argc, argv));
     case SQLITE_NULL:
       return sqlite3_result_null(ctx);
     default:

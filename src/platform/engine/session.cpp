@@ -148,12 +148,30 @@ void planColumn(const char* decl, Mode* mode, ado::DataTypeEnum* type) {
   *type = known->second.second;
 }
 
+// A cell of a record set made in its place in the row: the place holds the
+// empty value the row was made with, which owns nothing, so it is made over
+// and not destroyed first.
+template <class V>
+inline void put(QVariant& cell, V&& v) {
+  new (&cell) QVariant(std::forward<V>(v));
+}
+
+// A number cell, its type named here: Qt's QVariant(int) and QVariant(double)
+// are calls into the library, one for each cell of a large set. The value
+// is the one they make, bit for bit.
+template <class T>
+inline void putNumber(QVariant& cell, T v) {
+  QVariant::Private& d = cell.data_ptr();
+  d = QVariant::Private(QMetaType::fromType<T>());
+  d.set(v);
+}
+
 // A whole number as a record set holds it: an int where it fits.
-inline void appendInt(QVector<QVariant>& cells, qint64 v) {
+inline void putInt(QVariant& cell, qint64 v) {
   if (v >= INT_MIN && v <= INT_MAX)
-    cells.emplaceBack(int(v));
+    putNumber(cell, int(v));
   else
-    cells.emplaceBack(qlonglong(v));
+    putNumber(cell, qlonglong(v));
 }
 
 inline QString textCell(sqlite3_stmt* st, int c) {
@@ -177,78 +195,71 @@ inline bool sameShortText(const QVariant* above, const char* p, int n) {
   return true;
 }
 
-// A text cell; `above` is the place of the same column's cell in the row
-// before, or -1.
-inline void appendText(QVector<QVariant>& cells, const char* p, int n, qsizetype above) {
-  const QVariant* cellAbove = above >= 0 ? cells.constData() + above : nullptr;
-  if (sameShortText(cellAbove, p, n))
-    cells.emplaceBack(*cellAbove);  // copied before the cells move
+// A text cell; `above` is the same column's cell in the row before, or null.
+inline void putText(QVariant& cell, const char* p, int n, const QVariant* above) {
+  if (sameShortText(above, p, n))
+    put(cell, *above);
   else
-    cells.emplaceBack(QString::fromUtf8(p, n));
+    put(cell, QString::fromUtf8(p, n));
 }
 
-// Column c of the row `st` stands on, appended to `cells` in place (a
-// record set's cells are most of what reading a large one costs). `above`
-// is the place of the same column's cell in the row before, or -1.
-inline void readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* dynamicType, qsizetype above,
-                     detail::StoredDateTimes& dates, QVector<QVariant>& cells) {
+// Column c of the row `st` stands on, made in `cell` (a record set's cells
+// are most of what reading a large one costs). `above` is the same column's
+// cell in the row before, or null.
+inline void readCell(sqlite3_stmt* st, int c, Mode mode, ado::DataTypeEnum* dynamicType, const QVariant* above,
+                     detail::StoredDateTimes& dates, QVariant& cell) {
   const int t = sqlite3_column_type(st, c);
-  if (t == SQLITE_NULL) {
-    cells.emplaceBack();
-    return;
-  }
+  if (t == SQLITE_NULL) return;  // the empty value the cell holds
   switch (mode) {
     case Mode::Int:
-      if (t == SQLITE_INTEGER) return appendInt(cells, sqlite3_column_int64(st, c));
-      if (t == SQLITE_FLOAT) return void(cells.emplaceBack(sqlite3_column_double(st, c)));
-      return void(cells.emplaceBack(textCell(st, c)));
+      if (t == SQLITE_INTEGER) return putInt(cell, sqlite3_column_int64(st, c));
+      if (t == SQLITE_FLOAT) return putNumber(cell, sqlite3_column_double(st, c));
+      return put(cell, textCell(st, c));
     case Mode::Bool:
-      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return void(cells.emplaceBack(sqlite3_column_double(st, c) != 0));
-      return void(cells.emplaceBack(textCell(st, c)));
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return putNumber(cell, sqlite3_column_double(st, c) != 0);
+      return put(cell, textCell(st, c));
     case Mode::Double:
-      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return void(cells.emplaceBack(sqlite3_column_double(st, c)));
-      return void(cells.emplaceBack(textCell(st, c)));
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return putNumber(cell, sqlite3_column_double(st, c));
+      return put(cell, textCell(st, c));
     case Mode::DateTime: {
       if (t != SQLITE_TEXT) {
-        if (t == SQLITE_INTEGER) return appendInt(cells, sqlite3_column_int64(st, c));
-        return void(cells.emplaceBack(sqlite3_column_double(st, c)));
+        if (t == SQLITE_INTEGER) return putInt(cell, sqlite3_column_int64(st, c));
+        return putNumber(cell, sqlite3_column_double(st, c));
       }
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
       const int n = sqlite3_column_bytes(st, c);
       QDateTime dt;
-      if (dates.parse(p, n, &dt)) return void(cells.emplaceBack(dt));
+      if (dates.parse(p, n, &dt)) return put(cell, dt);
       const QString s = QString::fromUtf8(p, n);
-      if (detail::ParseDateTime(s, &dt, true)) return void(cells.emplaceBack(dt));
-      return void(cells.emplaceBack(s));
+      if (detail::ParseDateTime(s, &dt, true)) return put(cell, dt);
+      return put(cell, s);
     }
     case Mode::Text: {
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-      return appendText(cells, p, sqlite3_column_bytes(st, c), above);
+      return putText(cell, p, sqlite3_column_bytes(st, c), above);
     }
     case Mode::Dynamic:
       switch (t) {
         case SQLITE_INTEGER:
           if (*dynamicType == ado::adVarChar) *dynamicType = ado::adInteger;
-          return appendInt(cells, sqlite3_column_int64(st, c));
+          return putInt(cell, sqlite3_column_int64(st, c));
         case SQLITE_FLOAT:
           if (*dynamicType == ado::adVarChar) *dynamicType = ado::adDouble;
-          return void(cells.emplaceBack(sqlite3_column_double(st, c)));
+          return putNumber(cell, sqlite3_column_double(st, c));
         case SQLITE_TEXT: {
           const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
           const int n = sqlite3_column_bytes(st, c);
           QDateTime dt;
           if (n == 19 && dates.parse(p, n, &dt)) {
             if (*dynamicType == ado::adVarChar) *dynamicType = ado::adDBTimeStamp;
-            return void(cells.emplaceBack(dt));
+            return put(cell, dt);
           }
-          return appendText(cells, p, n, above);
+          return putText(cell, p, n, above);
         }
         default:
-          return void(cells.emplaceBack(
-              QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c))));
+          return put(cell, QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
       }
   }
-  cells.emplaceBack();
 }
 
 bool bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
@@ -2320,11 +2331,17 @@ inline bool writtenAsItStands(const NumberType& type, const detail::Number& n) {
   // large set step by step costs more than reading it.
   const qsizetype expected = qMax<qsizetype>(16, rowsHint ? *rowsHint : 0);
   cells.reserve(expected * nc);
+  const Mode* const modeOf = modes.data();
+  ado::DataTypeEnum* const dynamicTypeOf = dynamicTypes.data();
   while ((*rc = sqlite3_step(st)) == SQLITE_ROW) {
-    // The row above by place: the cells move as they grow.
-    const qsizetype above = cells.size() - nc;
+    // The row is made empty at once and its cells filled in place: one
+    // check of the room per row, not one call per cell.
+    const qsizetype at = cells.size();
+    cells.resize(at + nc);
+    QVariant* const row = cells.data() + at;  // found again each row: the cells move as they grow
+    const QVariant* const above = rows > 0 ? row - nc : nullptr;
     for (int c = 0; c < nc; ++c)
-      readCell(st, c, modes[size_t(c)], &dynamicTypes[c], rows > 0 ? above + c : -1, dates, cells);
+      readCell(st, c, modeOf[c], dynamicTypeOf + c, above ? above + c : nullptr, dates, row[c]);
     ++rows;
   }
   for (int c = 0; c < nc; ++c) {

@@ -2,6 +2,8 @@
 // test registry: each returns the rows the server would.
 
 #include <QTemporaryDir>
+#include <climits>
+#include <cstring>
 #include <functional>
 #include <iterator>
 
@@ -343,6 +345,61 @@ TEST(StatementResults, TextsReadAsTheyStandUnderTheRowAbove) {
     if (!rows[r].isValid()) continue;
     EXPECT_EQ(got.typeId(), rows[r].typeId()) << r;
     EXPECT_EQ(got, rows[r]) << r;
+  }
+}
+
+// A number cell of a record set is the value Qt's own constructors make of
+// the number, type and bits alike (a negative zero keeps its sign), however
+// its column is read: declared whole, a bit, money or a float, or computed
+// and so typed by its value; a whole number that fits is an int. Each is
+// read as the second row of its set, under a row of another number.
+TEST(StatementResults, NumberCellsAreTheValuesQtMakes) {
+  auto conn = enginetest::memoryConnection();
+  struct Cell {
+    const char* column;  // of tbNt; null: the value bound and read back as it came
+    QVariant written;
+    QVariant read;
+  } const cells[] = {
+      {"Whole", INT_MAX, QVariant(INT_MAX)},
+      {"Whole", INT_MIN, QVariant(INT_MIN)},
+      {"Big", qlonglong(INT_MAX) + 1, QVariant(qlonglong(INT_MAX) + 1)},
+      {"Big", LLONG_MIN, QVariant(qlonglong(LLONG_MIN))},
+      {"Big", LLONG_MAX, QVariant(qlonglong(LLONG_MAX))},
+      {"Big", -5, QVariant(-5)},
+      {"Flag", 1, QVariant(true)},
+      {"Flag", 0, QVariant(false)},
+      {"Cash", 12.5, QVariant(12.5)},
+      {"Cash", 3, QVariant(3.0)},
+      {"Cash", -922337203685477.5, QVariant(-922337203685477.5)},
+      {"Ratio", 1e308, QVariant(1e308)},
+      {"Ratio", 5e-324, QVariant(5e-324)},
+      {"Ratio", -2.5, QVariant(-2.5)},
+      {nullptr, -0.0, QVariant(-0.0)},
+      {nullptr, 0.1, QVariant(0.1)},
+      {nullptr, LLONG_MAX, QVariant(qlonglong(LLONG_MAX))},
+      {nullptr, qlonglong(7), QVariant(7)},
+      {nullptr, QVariant(), QVariant()},
+  };
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.column ? c.column : "bound", c.written.toString()).toStdString());
+    ado::RecordsetPtr rs;
+    if (c.column) {
+      conn->Execute(QStringLiteral("UPDATE STATION..tbNt SET %1 = ? WHERE k = 'r'").arg(c.column), {c.written});
+      conn->Execute(QStringLiteral("DELETE FROM STATION..tbNt WHERE k = 'q'"));
+      conn->Execute(QStringLiteral("INSERT INTO STATION..tbNt (k, %1) VALUES ('q', 1)").arg(c.column));
+      rs = conn->Execute(QStringLiteral("SELECT %1 FROM STATION..tbNt WHERE k IN ('q', 'r') ORDER BY k").arg(c.column));
+    } else {
+      rs = conn->Execute(QStringLiteral("SELECT 1 AS v UNION ALL SELECT ?"), {c.written});
+    }
+    const ado::ResultSet& set = *rs->data();
+    ASSERT_EQ(set.rowCount, 2);
+    const QVariant& got = set.at(1, 0);
+    ASSERT_EQ(got.isValid(), c.read.isValid());
+    if (!c.read.isValid()) continue;
+    ASSERT_EQ(got.typeId(), c.read.typeId());
+    EXPECT_EQ(got, c.read);
+    EXPECT_EQ(got.isNull(), c.read.isNull());
+    EXPECT_EQ(std::memcmp(got.constData(), c.read.constData(), size_t(got.metaType().sizeOf())), 0);
   }
 }
 
