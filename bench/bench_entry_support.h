@@ -5,13 +5,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <functional>
 
 #include "bench_support.h"
@@ -92,14 +91,6 @@ inline chart::HandOver DemoPostChargesHandOver() {
   return handOver;
 }
 
-// The seconds of processor time this thread has taken so far: what the
-// machine's other work does not add to, unlike the time on the clock.
-inline double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // A recovery-room service entered on line 1 of `entry` by its exact code
 // ("RR03"), timed from Enter to the line priced, and the line then emptied
 // again; `price` is the unit price the line must show ("": any above 0).
@@ -111,9 +102,10 @@ inline double EnterServiceLine(charges::ChargeEntryGrid& entry, const QString& p
   entry.grid()->setCurrentCell(1, charges::col::Code);
   entry.editor()->setText(QStringLiteral("RR03"));
   const auto t0 = std::chrono::steady_clock::now();
-  const double c0 = processorTime ? ThreadSeconds() : 0;
+  const double c0 = processorTime ? benchsupport::ThreadMs() : 0;
   forms::SendKeys(QStringLiteral("{ENTER}"), entry.editor());
-  const double seconds = processorTime ? ThreadSeconds() - c0
+  // The thread's processor time, which the machine's other work does not add to, or the clock's.
+  const double seconds = processorTime ? (benchsupport::ThreadMs() - c0) / 1e3
                                        : std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   priced = (price.isEmpty() ? entry.Number(1, charges::col::UnitPrice) > 0
                             : entry.Cell(1, charges::col::UnitPrice) == price) &&
@@ -180,10 +172,11 @@ struct PostedChargesStation : LoggedInStation {
 // as nurses type them (five characters at most), in item order.
 inline QStringList StockedItemCodes(ado::Connection& conn, const QString& location) {
   QStringList codes;
-  auto rs = conn.Execute(QStringLiteral("SELECT M.ItemKey FROM INVENTORY..tbInvMaster M INNER JOIN INVENTORY..tbInvStock S "
-                                        "ON S.ItemID = M.ItemID AND S.LocationID = ? WHERE M.Inactive = 0 AND "
-                                        "S.OnHand > 100 AND length(M.ItemKey) <= 5 ORDER BY M.ItemID"),
-                         {location});
+  auto rs =
+      conn.Execute(QStringLiteral("SELECT M.ItemKey FROM INVENTORY..tbInvMaster M INNER JOIN INVENTORY..tbInvStock S "
+                                  "ON S.ItemID = M.ItemID AND S.LocationID = ? WHERE M.Inactive = 0 AND "
+                                  "S.OnHand > 100 AND length(M.ItemKey) <= 5 ORDER BY M.ItemID"),
+                   {location});
   for (; !rs->Eof(); rs->MoveNext()) codes << rs->Fields(0).Value().toString();
   return codes;
 }
