@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -20,6 +21,7 @@
 
 #include "pixels.h"
 #include "platform/controls/celldelegate.h"
+#include "platform/controls/pictures.h"
 #include "platform/forms/format.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/vb.h"
@@ -160,6 +162,29 @@ TEST(FlexGridTest, EqualPicturesMadeApartAreKeptAsOne) {
     painted.fill(Qt::yellow);
     grid.setCellPicture(r, 1, painted);
     EXPECT_EQ(grid.cellPicture(r, 1).toImage(), painted.toImage()) << "row " << r;
+  }
+}
+
+// What a shared picture draws is the picture given, to the pixel and the
+// scale, whether it was found by its name, by its pixels or not kept at all:
+// random pictures of every size up to past the largest kept, many of them
+// equal, each given, given again, and painted over and given again, past
+// the count of names the shared pictures keep.
+TEST(FlexGridTest, ASharedPictureDrawsWhatWasGivenWhateverFoundIt) {
+  QRandomGenerator random(20261216);
+  const QColor colours[] = {Qt::red, Qt::blue, QColor(0, 0, 0, 0), QColor(10, 20, 30, 128)};
+  const int sides[] = {1, 2, 15, 16, 64, 200, 256, 257, 300};
+  for (int n = 0; n < 1000; ++n) {
+    const int side = sides[random.bounded(int(std::size(sides)))];
+    QPixmap picture(side, random.bounded(2) ? side : side / 2 + 1);
+    picture.setDevicePixelRatio(random.bounded(2) ? 1 : 2);
+    picture.fill(colours[random.bounded(4)]);
+    for (int turn = 0; turn < 3; ++turn) {
+      if (turn == 2) picture.fill(colours[random.bounded(4)]);
+      const QPixmap shared = controls::SharedPicture(picture);
+      ASSERT_EQ(shared.toImage(), picture.toImage()) << "picture " << n << ", turn " << turn;
+      ASSERT_EQ(shared.devicePixelRatio(), picture.devicePixelRatio()) << "picture " << n << ", turn " << turn;
+    }
   }
 }
 
